@@ -1,4 +1,5 @@
 #include "capture/CaptureController.h"
+#include "capture/ScreenshotWeb.h"
 
 #include "rl/frame/RenderingMode.h"
 
@@ -9,6 +10,7 @@
 #include "rhi/RenderExecutor.h"
 #include "foundation/Log.h"
 #include "foundation/math/MathUtils.h"
+#include "foundation/text/StringUtils.h"
 #include "world/time/TimeOfDay.h"
 
 #include <fstream>
@@ -45,17 +47,18 @@ void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::Came
 CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
                                      std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
                                      const world::ViewDataManager& views, FilesystemBase& filesystem,
-                                     rl::RenderingMode& renderingMode)
+                                     rl::RenderingMode& renderingMode, bool webPath)
     : m_registry(registry)
     , m_timeOfDay(timeOfDay)
     , m_views(views)
     , m_filesystem(filesystem)
     , m_renderingMode(renderingMode)
     , m_camera(camera)
-    , m_screenshot(filesystem, registry, camera, renderingMode)
+    , m_screenshot(webPath ? std::make_unique<ScreenshotWeb>(filesystem, registry, camera, renderingMode)
+                           : std::make_unique<Screenshot>(filesystem, registry, camera, renderingMode))
     , m_panorama(registry, fixAnimationFrameTime, camera, filesystem)
     , m_vrCapture(registry, timeOfDay, m_onCaptureFinished)
-    , m_batchScreenshot(registry, m_screenshot)
+    , m_batchScreenshot(registry, *m_screenshot)
     , m_fixAnimationFrameTime(std::move(fixAnimationFrameTime))
     , m_editor(registry, camera, timeOfDay)
 {
@@ -70,12 +73,14 @@ void CaptureController::setAudioSourceProvider(std::function<std::optional<std::
 }
 
 void CaptureController::initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator,
-                                   std::unique_ptr<IVideoEncoder> encoder, std::function<double()> elapsedSeconds)
+                                   std::unique_ptr<IVideoEncoder> encoder, std::function<double()> elapsedSeconds,
+                                   rhi::RendererErrorState* errorState)
 {
-    m_panorama.setGPUResourceAllocator(std::move(allocator));
+    m_panorama.setGPUResourceAllocator(allocator);
     if (encoder) {
         m_video = std::make_unique<VideoCaptureController>(m_fixAnimationFrameTime, std::move(elapsedSeconds), m_camera,
                                                            m_registry, m_renderingMode, std::move(encoder));
+        m_video->setRecordingResources(std::move(allocator), errorState);
     }
 }
 
@@ -103,7 +108,7 @@ void CaptureController::connectConsole()
         obtainSlot());
     m_registry.r_unscaledscreenshot.getTriggeredSignal().create_connection(
         [this](const CVarBase&) {
-            m_screenshot.setUnscaled();
+            m_screenshot->setUnscaled();
             requestCapturing(Process::Screenshot, m_registry.r_unscaledscreenshot.value, true);
         },
         obtainSlot());
@@ -131,6 +136,8 @@ void CaptureController::connectConsole()
             requestVideoCapturing("", false, false, m_registry.rec_previewFromKeyframe.value, false);
         },
         obtainSlot());
+    m_registry.vr_capture.getTriggeredSignal().create_connection([this](const CVarBase&) { requestEyeViewCapture(); },
+                                                                 obtainSlot());
     m_registry.rec_loadPath.getTriggeredSignal().create_connection(
         [this](const CVarBase&) { loadVideoPath(std::filesystem::u8path(m_registry.rec_loadPath.value)); },
         obtainSlot());
@@ -170,10 +177,31 @@ void CaptureController::connectConsole()
         obtainSlot());
 }
 
+bool CaptureController::requestEyeViewCapture()
+{
+    if (!m_registry.vr_hmd.value) {
+        PLOG_WARNING << "vr_capture: no headset is on";
+        return false;
+    }
+    if (hasCaptureRequest() || getActiveProcess() != Process::None) {
+        PLOG_WARNING << "Screenshot could not be triggered: Another capture is active.";
+        return false;
+    }
+    m_screenshot->onEyeViewCaptureTriggered();
+    if (m_screenshot->getScreenshotType() != Screenshot::JobType::EyeView) {
+        return false;
+    }
+    requestCapturing(Process::Screenshot, util::convertToUtf8String(m_screenshot->getOutputPath()), true);
+    std::lock_guard lock(m_requestMutex);
+    m_pending.eyeView = true;
+    return true;
+}
+
 void CaptureController::requestCapturing(Process type, const std::string& path, bool saveOutput)
 {
     std::lock_guard lock(m_requestMutex);
     m_pending.type = type;
+    m_pending.eyeView = false;
     m_pending.path = path;
     m_pending.saveOutput = saveOutput;
     // The renderer draws no progress bar of its own beside a CAD host.
@@ -216,6 +244,7 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
         std::lock_guard lock(m_requestMutex);
         m_active.type = Process::Preparing;
         m_active.hq = m_pending.hq;
+        m_activeEyeView = m_pending.eyeView;
         m_activeType = Process::Preparing;
     } else if (active == Process::Preparing && sceneReady) {
         CaptureRequest request;
@@ -225,7 +254,7 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
             m_pending.type = Process::None;
             m_pendingType = Process::None;
         }
-        startCapturing(request);
+        startCapturing(request, executor);
     }
     // A path the application handed over is recorded from the next video on, not by a running one.
     m_editor.update(m_activeType.load() != Process::Video);
@@ -234,7 +263,7 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
     if (m_video) {
         m_video->update();
     }
-    m_screenshot.update();
+    m_screenshot->update();
 
     VistrelResult result = OK;
     bool cancelled = false;
@@ -285,10 +314,10 @@ bool CaptureController::isActiveProcessDone(VistrelResult& result) const
 {
     switch (m_activeType.load()) {
     case Process::Screenshot:
-        if (!m_screenshot.isDone()) {
+        if (!m_screenshot->isDone()) {
             return false;
         }
-        result = m_screenshot.wasLastFrameSaved() ? OK : IO_ERROR;
+        result = m_screenshot->wasLastFrameSaved() ? OK : IO_ERROR;
         return true;
     case Process::BatchScreenshot:
         if (!m_batchScreenshot.isDone()) {
@@ -321,7 +350,7 @@ bool CaptureController::isActiveProcessDone(VistrelResult& result) const
     }
 }
 
-void CaptureController::startCapturing(const CaptureRequest& request)
+void CaptureController::startCapturing(const CaptureRequest& request, rhi::RenderExecutor& executor)
 {
     if (m_activeType != Process::Preparing) {
         PLOG_WARNING << "Cannot start capture while other capture process is active or preparation not started";
@@ -335,7 +364,17 @@ void CaptureController::startCapturing(const CaptureRequest& request)
         std::lock_guard lock(m_requestMutex);
         m_active = request;
     }
+    const bool eyeView = m_screenshot->getScreenshotType() == Screenshot::JobType::EyeView;
+    m_activeEyeView = request.type == Process::Screenshot && request.eyeView && eyeView;
     m_activeType = request.type;
+    if (m_activeEyeView) {
+        // The eye view's job is under way: it is watched as the capture, and changes nothing.
+        return;
+    }
+    if (eyeView) {
+        // A request that replaced the eye view's before it started: its job takes no frame.
+        m_screenshot->stop(executor);
+    }
     m_preCaptureState = savePreCaptureState();
     // Only a change is set: setting the variable redraws the sky box, even to its own value.
     if (m_registry.r_stereoModeNoCapture.value && m_registry.r_stereoMode.value != 0) {
@@ -344,10 +383,10 @@ void CaptureController::startCapturing(const CaptureRequest& request)
     m_renderingMode.interrupt(rl::InterruptionRequest::FLUSH_TEMPORAL_BUFFERS);
     switch (request.type) {
     case Process::Screenshot:
-        m_screenshot.setCaptureResolution(captureResolution());
-        m_screenshot.queryScreenshot(std::filesystem::u8path(request.path),
-                                     m_camera.getCurrentMainCamera().getCameraParams(), Screenshot::JobType::Single,
-                                     FileType::Data);
+        m_screenshot->setCaptureResolution(captureResolution());
+        m_screenshot->queryScreenshot(std::filesystem::u8path(request.path),
+                                      m_camera.getCurrentMainCamera().getCameraParams(), Screenshot::JobType::Single,
+                                      FileType::Data);
         break;
     case Process::BatchScreenshot:
         m_batchScreenshot.setCaptureResolution(captureResolution());
@@ -401,14 +440,16 @@ void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecuto
         m_editor.handleCurrentStateExit();
         return;
     }
-    const bool started = m_activeType != Process::Preparing;
+    // An eye view held and changed nothing; there is nothing to give back.
+    const bool started = m_activeType != Process::Preparing && !m_activeEyeView;
     m_batchScreenshot.stop(executor);
     m_panorama.stop(executor);
     if (m_video) {
         m_video->stop(executor);
     }
-    m_screenshot.stop(executor);
+    m_screenshot->stop(executor);
     m_activeType = Process::None;
+    m_activeEyeView = false;
     {
         std::lock_guard lock(m_requestMutex);
         m_active.type = Process::None;
@@ -449,7 +490,7 @@ bool CaptureController::isCaptureFrameComplete(bool skipFrame) const
         || m_renderingMode.isSkipRenderPipelineFrame()) {
         return false;
     }
-    if (active == Process::Video) {
+    if (active == Process::Video || m_activeEyeView) {
         return m_renderingMode.isTemporalBufferRecacheComplete();
     }
     if (m_registry.r_rollingAverageConvergenceFrames.value <= 0) {
@@ -469,7 +510,7 @@ void CaptureController::onCaptureFrameFinished(const CaptureTextures& textures, 
     if (m_video && m_video->isActive() && renderInstanceIndex == 0) {
         m_video->onCaptureFrameFinished(textures, executor);
     }
-    m_screenshot.onCaptureFrameFinished(textures, renderInstanceIndex, executor);
+    m_screenshot->onCaptureFrameFinished(textures, renderInstanceIndex, executor);
     m_panorama.onCaptureFrameFinished(textures, executor);
 }
 
@@ -519,7 +560,12 @@ void CaptureController::loadVideoPath(const std::filesystem::path& file)
 
 bool CaptureController::isCaptureActive() const
 {
-    return m_activeType.load() != Process::None;
+    return m_activeType.load() != Process::None && !m_activeEyeView;
+}
+
+bool CaptureController::isVRCapture() const
+{
+    return m_activeType.load() == Process::Screenshot && m_activeEyeView;
 }
 
 bool CaptureController::hasCaptureRequest() const
@@ -543,7 +589,7 @@ float CaptureController::getProgress() const
 {
     switch (m_activeType.load()) {
     case Process::Screenshot:
-        return m_screenshot.getProgress();
+        return m_screenshot->getProgress();
     case Process::BatchScreenshot:
         return m_batchScreenshot.getProgress();
     case Process::Video:
@@ -558,7 +604,7 @@ float CaptureController::getProgress() const
 bool CaptureController::showRendererProgressBar() const
 {
     std::lock_guard lock(m_requestMutex);
-    return m_active.type != Process::None && m_active.drawProgressBar;
+    return m_active.type != Process::None && !m_activeEyeView && m_active.drawProgressBar;
 }
 
 bool CaptureController::setApiFinishCallback(void (*callback)(int))
@@ -594,7 +640,7 @@ void CaptureController::setProgressCallback(std::function<void(float)> callback)
 void CaptureController::reportProgress()
 {
     const Process active = m_activeType.load();
-    if (active == Process::None) {
+    if (active == Process::None || m_activeEyeView) {
         return;
     }
     std::function<void(float)> report;

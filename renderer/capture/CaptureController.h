@@ -76,23 +76,33 @@ public:
         bool fixedFPS = false;
         bool drawProgressBar = false;
         int32_t startKeyframeIdx = 0;
+        // A headset's eye view: the screenshot's job was queried by the request itself.
+        bool eyeView = false;
     };
 
     // `fixAnimationFrameTime` holds animated scene content at a fixed step (0: still) while a
-    // panorama is taken.
+    // panorama is taken. The web render path's screenshots are taken at the window's resolution
+    // without interrupting rendering (ScreenshotWeb).
     CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
                       std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
-                      const world::ViewDataManager& views, FilesystemBase& filesystem,
-                      rl::RenderingMode& renderingMode);
-    // The panorama's render targets come from the allocator; videos are written by the encoder,
-    // a preview follows the frame clock's total seconds.
+                      const world::ViewDataManager& views, FilesystemBase& filesystem, rl::RenderingMode& renderingMode,
+                      bool webPath = false);
+    // The panorama's render targets and the video frames' read-back buffers come from the
+    // allocator; videos are written by the encoder, a preview follows the frame clock's total
+    // seconds; failed read-backs of video frames go to `errorState` (logged without one).
     void initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator, std::unique_ptr<IVideoEncoder> encoder,
-                    std::function<double()> elapsedSeconds);
+                    std::function<double()> elapsedSeconds, rhi::RendererErrorState* errorState = nullptr);
     ~CaptureController() override;
 
     // Replaces the pending request's kind, path and output flag; checks nothing.
     void requestCapturing(Process type, const std::string& path, bool saveOutput);
     void requestVideoCapturing(const std::string& path, bool hq, bool fixedFPS, int startKeyframeIdx, bool saveOutput);
+    // A headset's eye view (`vr_capture` while the headset is on): the image of the first eye,
+    // or of the view `r_screenshotInstance` selects, written at once to the headset's capture
+    // file. It is no capture of its own: nothing else is held or given back. Refused (false,
+    // logged) while no headset is on, while another capture is requested or runs, or when the
+    // file name is invalid.
+    bool requestEyeViewCapture();
     // The path videos follow: the editor's committed path (read from a file with `rec_loadPath`,
     // written with `rec_savePath`, or handed over by the editor). Setting it also makes it the
     // editor's pending path.
@@ -112,6 +122,8 @@ public:
                                 rhi::RenderExecutor& executor) override;
 
     bool isCaptureActive() const override;
+    // A headset's eye view is under way (it does not count as an active capture).
+    bool isVRCapture() const;
     bool hasCaptureRequest() const;
     bool isHQCapture() const override;
     bool isPendingRequestHQCapture() const override;
@@ -134,7 +146,7 @@ public:
 
     lsignal::signal<void(Process)>& getOnCaptureStarted() { return m_onCaptureStarted; }
     lsignal::signal<void(VistrelResult)>& getOnCaptureFinished() { return m_onCaptureFinished; }
-    const Screenshot& getScreenshot() const { return m_screenshot; }
+    const Screenshot& getScreenshot() const { return *m_screenshot; }
     BatchScreenshot& getBatchScreenshot() { return m_batchScreenshot; }
     Panorama& getPanorama() { return m_panorama; }
     VRCaptureController& getVRCaptureController() { return m_vrCapture; }
@@ -143,7 +155,7 @@ public:
 
 private:
     void connectConsole();
-    void startCapturing(const CaptureRequest& request);
+    void startCapturing(const CaptureRequest& request, rhi::RenderExecutor& executor);
     void finishCapturing(VistrelResult result, rhi::RenderExecutor& executor);
     void reportProgress();
     // The views queued in the headset, rendered as a batch without preparation.
@@ -161,7 +173,7 @@ private:
     FilesystemBase& m_filesystem;
     rl::RenderingMode& m_renderingMode;
     ::vistrel::control::CameraControl& m_camera;
-    Screenshot m_screenshot;
+    std::unique_ptr<Screenshot> m_screenshot;
     Panorama m_panorama;
     lsignal::signal<void(Process)> m_onCaptureStarted;
     lsignal::signal<void(VistrelResult)> m_onCaptureFinished;
@@ -177,6 +189,7 @@ private:
     CaptureRequest m_active;
     std::atomic<Process> m_pendingType{Process::None};
     std::atomic<Process> m_activeType{Process::None};
+    std::atomic<bool> m_activeEyeView{false};
 
     std::mutex m_callbackMutex;
     std::function<void(VistrelResult)> m_apiFinishCallback;

@@ -152,7 +152,10 @@ void scaleFloatTexels(std::vector<uint8_t>& texels, rhi::TextureFormat& format, 
     }
 }
 
-// The texels written by the path's extension, floats scaled by the factor; logged on failure.
+} // namespace
+
+namespace detail {
+
 bool writeImage(std::vector<uint8_t> texels, glm::uvec2 resolution, rhi::TextureFormat format, float factor,
                 const std::filesystem::path& path)
 {
@@ -172,6 +175,12 @@ bool writeImage(std::vector<uint8_t> texels, glm::uvec2 resolution, rhi::Texture
     }
     return true;
 }
+
+} // namespace detail
+
+namespace {
+
+using detail::writeImage;
 
 bool saveTexture(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::TextureBase>& texture, float factor,
                  const std::filesystem::path& path)
@@ -239,12 +248,17 @@ Screenshot::~Screenshot()
     }
 }
 
-void Screenshot::queryScreenshot(const std::filesystem::path& path, const CameraParams& camera, JobType jobType,
-                                 FileType fileType)
+void Screenshot::startJob(const std::filesystem::path& outputPath, const CameraParams& camera, JobType jobType)
 {
     m_active = true;
     m_awaitingRestart = true;
-    m_job = ScreenshotRequest{camera, m_filesystem.getFullPath(fileType, path, L"png", DirType::Writable), jobType};
+    m_job = ScreenshotRequest{camera, outputPath, jobType};
+}
+
+void Screenshot::queryScreenshot(const std::filesystem::path& path, const CameraParams& camera, JobType jobType,
+                                 FileType fileType)
+{
+    startJob(m_filesystem.getFullPath(fileType, path, L"png", DirType::Writable), camera, jobType);
     if (jobType != JobType::EyeView || m_registry.vr_captureInterrupt.value) {
         m_renderingMode.interrupt(rl::InterruptionRequest::FLUSH_TEMPORAL_BUFFERS);
     }
@@ -282,7 +296,8 @@ void Screenshot::onCaptureFrameFinished(const CaptureTextures& textures, size_t 
     }
     m_active = false;
     m_done = true;
-    if (!saveFinishedFrame(textures, executor)) {
+    m_lastFrameSaved = saveFinishedFrame(textures, executor);
+    if (!m_lastFrameSaved) {
         PLOG_WARNING << "Screenshot failed to save capture to the file!";
     }
 }
@@ -291,7 +306,6 @@ bool Screenshot::saveFinishedFrame(const CaptureTextures& textures, rhi::RenderE
 {
     const bool unscaled = m_unscaled;
     m_unscaled = false;
-    m_lastFrameSaved = false;
     if (!m_job || !textures.color) {
         return false;
     }
@@ -303,11 +317,9 @@ bool Screenshot::saveFinishedFrame(const CaptureTextures& textures, rhi::RenderE
     }
     if (m_job->jobType == JobType::EyeView) {
         if (m_registry.vr_asyncSave.value) {
-            m_lastFrameSaved = TextureUtils::TextureFiles::saveTextureToFileAsync(executor, source, path);
-        } else {
-            m_lastFrameSaved = saveTexture(executor, source, ImageValueFactor, path);
+            return TextureUtils::TextureFiles::saveTextureToFileAsync(executor, source, path);
         }
-        return m_lastFrameSaved;
+        return saveTexture(executor, source, ImageValueFactor, path);
     }
     bool saved = saveColorAndAlpha(source, textures.alphaMaskLayer,
                                    unscaled ? UnscaledImageValueFactor : ImageValueFactor, path, executor);
@@ -321,7 +333,6 @@ bool Screenshot::saveFinishedFrame(const CaptureTextures& textures, rhi::RenderE
     if (saved) {
         PLOG_INFO << "Screenshot written to " << path.string();
     }
-    m_lastFrameSaved = saved;
     return saved;
 }
 

@@ -62,6 +62,10 @@ namespace detail {
 bool isHdrRequested(const std::filesystem::path& path);
 // Whether the format of the extension keeps an alpha channel (".exr", ".png", ".tga").
 bool isAppliedAlphaMaskSupported(const std::filesystem::path& path);
+// The texels written by the path's extension (its folder made when missing), floats scaled by
+// the factor; logged on failure.
+bool writeImage(std::vector<uint8_t> texels, glm::uvec2 resolution, rhi::TextureFormat format, float factor,
+                const std::filesystem::path& path);
 // The file of a layer beside the screenshot: stem + suffix + extension, PNG for an HDR image.
 std::filesystem::path layerPath(const std::filesystem::path& path, const std::string& suffix);
 
@@ -118,6 +122,12 @@ public:
                            const std::filesystem::path& path, rhi::RenderExecutor& executor) const;
     bool saveLayer(const std::shared_ptr<rhi::TextureBase>& texture, const std::filesystem::path& path,
                    const std::string& suffix, rhi::RenderExecutor& executor) const;
+
+protected:
+    // The job replaces the current one and waits for its frame.
+    void startJob(const std::filesystem::path& outputPath, const CameraParams& camera, JobType jobType);
+    CVarRegistry& registry() const noexcept { return m_registry; }
+    FilesystemBase& filesystem() const noexcept { return m_filesystem; }
 
 private:
     struct ScreenshotRequest {

@@ -66,7 +66,7 @@ VistrelResult VideoCaptureController::start(const VideoCaptureParams& params)
                 recording.audioSources = std::move(*sources);
             }
         }
-        m_recorder = std::make_unique<VideoRecorder>(recording, *m_encoder);
+        m_recorder = std::make_unique<VideoRecorder>(recording, *m_encoder, m_allocator, m_errorState);
         const VistrelResult result = m_recorder->start();
         if (result != OK) {
             m_recorder.reset();

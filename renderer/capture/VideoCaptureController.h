@@ -34,8 +34,10 @@ class RenderingMode;
 }
 
 namespace vistrel::renderer::rhi {
+class GPUResourceAllocator;
 class RenderExecutor;
-}
+class RendererErrorState;
+} // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::capture {
 
@@ -89,6 +91,14 @@ public:
     // The scene's sounds for a video's sound track when spatial sound plays; none: no sound track.
     using AudioSourceProvider = std::function<std::optional<std::vector<VideoAudioSource>>()>;
     void setAudioSourceProvider(AudioSourceProvider provider) { m_audioSources = std::move(provider); }
+    // Where recorded frames' read-back buffers come from, and where failed read-backs are
+    // reported (logged without one).
+    void setRecordingResources(std::shared_ptr<rhi::GPUResourceAllocator> allocator,
+                               rhi::RendererErrorState* errorState)
+    {
+        m_allocator = std::move(allocator);
+        m_errorState = errorState;
+    }
 
 private:
     void applyPathToWorldAt(float position);
@@ -101,6 +111,8 @@ private:
     rl::RenderingMode& m_renderingMode;
     std::unique_ptr<VideoRecorder> m_recorder;
     AudioSourceProvider m_audioSources;
+    std::shared_ptr<rhi::GPUResourceAllocator> m_allocator;
+    rhi::RendererErrorState* m_errorState = nullptr;
     bool m_active = false;
     VideoCaptureParams m_params;
     bool m_frameFinished = false;

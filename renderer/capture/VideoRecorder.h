@@ -1,20 +1,32 @@
 #pragma once
 
-// Carries the finished frames of a recorded video from the GPU into the video encoder: each
-// frame's colour image is read back and handed to the encoder in order, followed by one frame's
-// worth of audio; at the end the encoder finishes the file. Render thread only.
+// Carries the finished frames of a recorded video from the GPU into the video encoder. Each
+// finished frame's colour image starts a copy into a host-readable buffer of its own, queued
+// oldest first; once a frame later the copies that have completed are read into memory and
+// handed to the encoder in their order, each followed by one frame's worth of audio, so the
+// render thread never waits for a frame's read-back while the video records. At the end the
+// queue is drained (waiting for the copies still under way) and the encoder finishes the file.
+//
+// Render thread only; the encoder is used under the recorder's lock.
 
 #include "capture/IVideoEncoder.h"
 
+#include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/TransferOperation.h"
+
 #include <glm/vec2.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 
 namespace vistrel::renderer::rhi {
+class PixelPackBuffer;
 class RenderExecutor;
+class RendererErrorState;
 class TextureBase;
 } // namespace vistrel::renderer::rhi
 
@@ -30,28 +42,57 @@ struct VideoRecorderParams {
     std::vector<VideoAudioSource> audioSources;
 };
 
-class VideoRecorder {
+class VideoRecorder : public rhi::GPUResourceAllocatorUser {
 public:
-    VideoRecorder(const VideoRecorderParams& params, IVideoEncoder& encoder);
-    ~VideoRecorder();
+    // One frame's copy under way: the buffer it goes into and the transfer to wait on.
+    struct TextureDownload {
+        std::shared_ptr<rhi::PixelPackBuffer> buffer;
+        std::shared_ptr<rhi::TransferOperation> transfer;
+        glm::uvec2 resolution{0, 0};
+        uint64_t size = 0;
+        // Waits that answered a failure so far.
+        uint32_t failedWaits = 0;
+    };
+
+    // Failures of the device are recorded in `errorState` when one is given, else logged.
+    VideoRecorder(const VideoRecorderParams& params, IVideoEncoder& encoder,
+                  const std::shared_ptr<rhi::GPUResourceAllocator>& allocator, rhi::RendererErrorState* errorState);
+    ~VideoRecorder() override;
 
     VistrelResult start();
-    // Reads the frame back and hands it to the encoder; false when the encoder refused it.
+    // Starts the copy of one finished frame; false when the frame cannot be recorded (no image,
+    // another size than the video's, no buffer for it).
     bool enqueueFrame(const std::shared_ptr<rhi::TextureBase>& color, rhi::RenderExecutor& executor);
-    // The result of the last frame handed over: false once the encoder refused one.
+    // Hands every completed copy, oldest first, to the encoder without waiting for the others;
+    // false once the encoder refused a frame or a copy kept failing.
     bool processFinishedFrames(rhi::RenderExecutor& executor);
+    // With `finishPendingFrames` the copies still queued are waited for and written first;
+    // without, they are dropped. Either way the encoder's file is ended.
     void stop(rhi::RenderExecutor& executor, bool finishPendingFrames);
     bool isActive() const noexcept { return m_active; }
     uint32_t getNumSavedFrames() const noexcept { return m_numSavedFrames; }
     VistrelResult getLastResult() const noexcept { return m_lastResult; }
+    size_t getNumQueuedDownloads() const noexcept { return m_downloads.size(); }
+
+    // Copies queued at most; a frame beyond them waits for the oldest one first.
+    static constexpr size_t MaxQueuedDownloads = 8;
+    // Failed waits after which a copy is given up and the video ends.
+    static constexpr uint32_t MaxFailedWaits = 3;
 
 private:
+    VistrelResult finishDownloadAndAppendFrame(rhi::RenderExecutor& executor, const TextureDownload& download);
+    // Waits for the oldest copy in steps of 10 ms, at most about 10 s.
+    rhi::TransferState waitForOldest() const;
+    void reportError(const std::string& text) const;
+
     VideoRecorderParams m_params;
     IVideoEncoder& m_encoder;
+    rhi::RendererErrorState* m_errorState;
     std::recursive_mutex m_mutex;
     uint32_t m_numSavedFrames = 0;
     bool m_active = false;
     VistrelResult m_lastResult = OK;
+    std::deque<TextureDownload> m_downloads;
 };
 
 namespace detail {

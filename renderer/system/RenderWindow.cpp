@@ -346,9 +346,10 @@ void RenderWindow::setupViewerAndRenderer()
     }
     m_capture = std::make_unique<capture::CaptureController>(
         m_registry, *m_cameraControl, [this](double step) { m_timer.setFixedAnimationFrameTime(step); },
-        m_world.getTimeOfDay(), *m_views, m_filesystem, *m_renderingMode);
-    m_capture->initialize(m_allocator, std::make_unique<capture::VideoEncoder>(m_filesystem),
-                          [this] { return m_timer.getTotalElapsed().second; });
+        m_world.getTimeOfDay(), *m_views, m_filesystem, *m_renderingMode, m_webPath);
+    m_capture->initialize(
+        m_allocator, std::make_unique<capture::VideoEncoder>(m_filesystem),
+        [this] { return m_timer.getTotalElapsed().second; }, &m_errorState);
     // The video path is drawn among the auxiliary renderables while its editor is shown.
     m_capture->getVideoPathEditor().setDrawing(m_auxRenderables.get(), m_textures.get());
     m_capture->setAudioSourceProvider([this] {

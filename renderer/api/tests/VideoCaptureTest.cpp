@@ -137,7 +137,10 @@ TEST_F(VideoCapture, ARecordedVideoDecodesToTheCaptureSizeFrameCountAndDuration)
         luma += 0.257 * image.rgba[i] + 0.504 * image.rgba[i + 1] + 0.098 * image.rgba[i + 2] + 16.0;
     }
     luma /= double(image.rgba.size() / 4);
-    EXPECT_NEAR(video.meanLuma.front(), luma, 20.0) << "the video shows the rendered view";
+    // Every frame, read back while later ones were drawn, shows it (the camera moves only a step).
+    for (size_t i = 0; i < video.meanLuma.size(); ++i) {
+        EXPECT_NEAR(video.meanLuma[i], luma, 20.0) << "frame " << i << " shows the rendered view";
+    }
 }
 
 TEST_F(VideoCapture, APreviewPlaysThePathInRealTimeAndWritesNothing)

@@ -137,6 +137,27 @@ TEST_F(VideoTextureTest, TheTextureShowsTheVideosPictureAndFollowsTheClock)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Every frame in turn, each shown from its own slot's upload out of the buffers decoding wrote
+// its rows into (one slot after the other round the ring).
+TEST_F(VideoTextureTest, EveryFrameShowsInTurnFromItsSlotsUpload)
+{
+    ASSERT_EQ(manager->registerVideoTextureAndReturnDimensions(video, executor()), glm::uvec2(VideoSize));
+    manager->registerTextureIdWithVideoTexture(video, 7);
+    const auto target = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(VideoSize), 6);
+    const auto lookup = [&](videotextures::MaterialTextureId) {
+        return VideoTextureManager::Target{target, nullptr, -1};
+    };
+    // Half a frame after each frame is due (the last frame, whose end is the video's, is left
+    // out: there the next round's first frame is due too).
+    for (int frame = 0; frame < 7; ++frame) {
+        SCOPED_TRACE(frame);
+        context->registry.r_forceVideoTimeInMilliseconds.set(frame * 100 + 50, SignalingMode::Emit);
+        ASSERT_TRUE(updateUntilNewPicture(lookup));
+        expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), frame, "the frame due");
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(VideoTextureTest, AnArrayLayerGetsThePictureWithItsMipChain)
 {
     ASSERT_EQ(manager->registerVideoTextureAndReturnDimensions(video, executor()), glm::uvec2(VideoSize));

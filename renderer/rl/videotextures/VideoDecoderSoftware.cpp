@@ -2,10 +2,12 @@
 
 #include "foundation/Log.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/BufferFlags.h"
 #include "rhi/SamplerSpecification.h"
 #include "rhi/Texture2D.h"
 #include "rhi/TextureBase.h"
 #include "rhi/TransferOperation.h"
+#include "rhi/TypedBuffers.h"
 #include "rhi/videotextures/FFmpegFunctions.h"
 #include "rhi/videotextures/FFmpegHelper.h"
 #include "textures/ImageLoader.h"
@@ -18,6 +20,17 @@
 namespace vistrel::renderer::rl::videotextures {
 
 namespace {
+
+// Counts one more case, reported once for every `threshold` of them: the message, the threshold
+// and "!".
+void countAndReport(int& count, int& sinceReport, int threshold, const char* message)
+{
+    ++count;
+    if (sinceReport++ >= threshold) {
+        PLOG_WARNING << message << threshold << "!";
+        sinceReport -= threshold;
+    }
+}
 
 using rhi::video::FFmpegDLLHelper;
 
@@ -173,8 +186,29 @@ bool VideoDecoderSoftware::initializeInternalImpl(bool)
         PLOG_ERROR << "[VideoDecoderSoftware] Unable to allocate the video's textures";
         return false;
     }
-    lumaPixels.assign(lumaSlot * RingSize, 0);
-    chromaPixels.assign(chromaSlot * RingSize, 128);
+    // Written by the decoding step through the mappings, read by the uploads on the device.
+    const rhi::BufferUsageFlags bufferUsage =
+        rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_SRC) | rhi::BufferUsageFlagBits::WRITE;
+    const rhi::MemoryPropertyFlags bufferMemory =
+        rhi::MemoryPropertyFlags(rhi::MemoryPropertyFlagBits::HOST_VISIBLE) | rhi::MemoryPropertyFlagBits::PERSISTENT;
+    const auto lumaBytes = static_cast<unsigned>(lumaSlot * RingSize);
+    const auto chromaBytes = static_cast<unsigned>(chromaSlot * RingSize);
+    lumaPixelBuffer =
+        allocateBufferPtr<rhi::PixelUnpackBuffer>("PixelBufferY", lumaBytes, nullptr, bufferUsage, bufferMemory);
+    if (lumaPixelBuffer) {
+        lumaMapping = lumaPixelBuffer->map(0, lumaBytes);
+    }
+    chromaPixelBuffer =
+        allocateBufferPtr<rhi::PixelUnpackBuffer>("PixelBufferUV", chromaBytes, nullptr, bufferUsage, bufferMemory);
+    if (chromaPixelBuffer) {
+        chromaMapping = chromaPixelBuffer->map(0, chromaBytes);
+    }
+    if (lumaMapping.data() == nullptr || chromaMapping.data() == nullptr) {
+        PLOG_ERROR << "[VideoDecoderSoftware] Unable to map the video's frame buffers";
+        return false;
+    }
+    std::memset(lumaMapping.data(), 0, lumaBytes);
+    std::memset(chromaMapping.data(), 128, chromaBytes);
     for (int k = 0; k < RingSize; ++k) {
         decodedFrames[k].lumaOffset = uint64_t(k) * lumaSlot;
         decodedFrames[k].chromaOffset = uint64_t(k) * chromaSlot;
@@ -208,19 +242,19 @@ int VideoDecoderSoftware::decodePacket(const AVPacket* packet, int64_t loopOffse
             sortDecodedFramesInPresentOrder();
             std::swap(decodedFrames[readIndex], decodedFrames[(readIndex + 1) % RingSize]);
             readIndex = (readIndex + 1) % RingSize;
-            ++droppedFrameCount;
-            if (droppedSinceReport++ >= DroppedFramesReportThreshold) {
-                PLOG_WARNING << "[VideoDecoderSoftware] Dropped frames count is above " << DroppedFramesReportThreshold
-                             << "!";
-                droppedSinceReport -= DroppedFramesReportThreshold;
-            }
+            countAndReport(droppedFrameCount, droppedSinceReport, DroppedFramesReportThreshold,
+                           "[VideoDecoderSoftware] Dropped frames count is above ");
         }
         DecodedFrame& slot = decodedFrames[writeIndex];
         writeIndex = (writeIndex + 1) % RingSize;
         const int64_t ticks = decodeFrame->best_effort_timestamp;
         slot.presentTimestampMs =
             loopOffsetMs + static_cast<int64_t>(static_cast<double>(ticks * 1000) * demuxer.getTimeBase());
-        copyDecodedFrame(decodeFrame, lumaPixels.data() + slot.lumaOffset, chromaPixels.data() + slot.chromaOffset);
+        // A slot decoded into faster than frames were presented may still be read by its last
+        // upload: that is waited for first, so no frame is torn.
+        freeSlot(slot, std::chrono::milliseconds(100));
+        copyDecodedFrame(decodeFrame, static_cast<uint8_t*>(lumaMapping.data()) + slot.lumaOffset,
+                         static_cast<uint8_t*>(chromaMapping.data()) + slot.chromaOffset);
         ++count;
     }
     if (count > 0) {
@@ -232,17 +266,17 @@ int VideoDecoderSoftware::decodePacket(const AVPacket* packet, int64_t loopOffse
 void VideoDecoderSoftware::sortDecodedFramesInPresentOrder()
 {
     for (int i = (readIndex + 1) % RingSize; i != writeIndex; i = (i + 1) % RingSize) {
-        DecodedFrame moved = decodedFrames[i];
+        DecodedFrame moved = std::move(decodedFrames[i]);
         int free = i;
         while (free != readIndex) {
             const int earlier = (free + RingSize - 1) % RingSize;
             if (decodedFrames[earlier].presentTimestampMs <= moved.presentTimestampMs) {
                 break;
             }
-            decodedFrames[free] = decodedFrames[earlier];
+            decodedFrames[free] = std::move(decodedFrames[earlier]);
             free = earlier;
         }
-        decodedFrames[free] = moved;
+        decodedFrames[free] = std::move(moved);
     }
 }
 
@@ -270,11 +304,25 @@ void VideoDecoderSoftware::copyDecodedFrame(const AVFrame* frame, uint8_t* lumaD
 int VideoDecoderSoftware::prepareFrameForPresenting(long long positionMs)
 {
     int count = 0;
-    const DecodedFrame* chosen = nullptr;
+    DecodedFrame* chosen = nullptr;
     while (readIndex != writeIndex && decodedFrames[readIndex].presentTimestampMs <= positionMs) {
-        chosen = &decodedFrames[readIndex];
+        DecodedFrame& due = decodedFrames[readIndex];
+        chosen = &due;
+        if (due.lumaUpload || due.chromaUpload) {
+            countAndReport(unsignaledFenceCount, unsignaledFencesSinceReport, FenceReportThreshold,
+                           "[VideoDecoderSoftware] Non-signaled fences count is above ");
+            due.lumaUpload.reset();
+            due.chromaUpload.reset();
+        }
         readIndex = (readIndex + 1) % RingSize;
         ++count;
+    }
+    if (readIndex != writeIndex) {
+        // The slots decoding fills next: their last uploads are done with before it resumes.
+        freeSlot(decodedFrames[writeIndex], std::chrono::microseconds(1));
+        if ((writeIndex + 1) % RingSize != readIndex) {
+            freeSlot(decodedFrames[(writeIndex + 1) % RingSize], std::chrono::microseconds(1));
+        }
     }
     if (chosen != nullptr) {
         uploadDecodedFrame(*chosen);
@@ -284,19 +332,43 @@ int VideoDecoderSoftware::prepareFrameForPresenting(long long positionMs)
     return count;
 }
 
-void VideoDecoderSoftware::uploadDecodedFrame(const DecodedFrame& frame)
+void VideoDecoderSoftware::freeSlot(DecodedFrame& frame, std::chrono::nanoseconds timeout)
 {
-    // The transfers copy the rows before they return: the slot may be decoded into again.
-    rhi::TransferOperation luma(lumaPixels.data() + frame.lumaOffset,
-                                std::static_pointer_cast<rhi::TextureBase>(nextLumaTexture),
-                                MemoryAmount(lumaRow * lumaSize.y), rhi::TextureFormat::R_8);
-    luma.setRowAlignment(4);
-    executor.executeTransferOperation(luma);
-    rhi::TransferOperation chroma(chromaPixels.data() + frame.chromaOffset,
-                                  std::static_pointer_cast<rhi::TextureBase>(nextChromaTexture),
-                                  MemoryAmount(chromaRow * chromaSize.y), rhi::TextureFormat::RG_8);
-    chroma.setRowAlignment(4);
-    executor.executeTransferOperation(chroma);
+    if (!frame.lumaUpload) {
+        return;
+    }
+    bool completed = frame.lumaUpload->wait(timeout) == rhi::TransferState::FINISHED;
+    if (completed && frame.chromaUpload) {
+        completed = frame.chromaUpload->wait(timeout) == rhi::TransferState::FINISHED;
+    }
+    if (!completed) {
+        countAndReport(failedFenceWaitCount, failedFenceWaitsSinceReport, FenceReportThreshold,
+                       "[VideoDecoderSoftware] Failed to wait fences count is above");
+    }
+    frame.lumaUpload.reset();
+    frame.chromaUpload.reset();
+}
+
+void VideoDecoderSoftware::uploadDecodedFrame(DecodedFrame& frame)
+{
+    // The device reads the rows from the slot's regions of the buffers after this returns; the
+    // slot keeps the uploads until they are waited for.
+    const auto upload = [this](rhi::BufferObject::ScopedMapping& mapping,
+                               const std::shared_ptr<rhi::PixelUnpackBuffer>& buffer,
+                               const std::shared_ptr<rhi::Texture2D>& texture, uint64_t offset, uint64_t bytes,
+                               rhi::TextureFormat format, std::optional<rhi::TransferOperation>& transfer) {
+        mapping.flushMappedRange(static_cast<unsigned long>(offset), static_cast<unsigned long>(bytes));
+        transfer.emplace(std::static_pointer_cast<rhi::BufferObject>(buffer),
+                         std::static_pointer_cast<rhi::TextureBase>(texture), MemoryAmount(bytes), format,
+                         MemoryOffset(offset));
+        transfer->setRowAlignment(4);
+        transfer->setWaitable(true);
+        executor.executeTransferOperation(*transfer);
+    };
+    upload(lumaMapping, lumaPixelBuffer, nextLumaTexture, frame.lumaOffset, lumaRow * lumaSize.y,
+           rhi::TextureFormat::R_8, frame.lumaUpload);
+    upload(chromaMapping, chromaPixelBuffer, nextChromaTexture, frame.chromaOffset, chromaRow * chromaSize.y,
+           rhi::TextureFormat::RG_8, frame.chromaUpload);
 }
 
 VideoCheckResult VideoDecoderSoftware::IsVideoStreamInfoSupported(const FFmpegDemuxer::VideoStreamInfo& info)

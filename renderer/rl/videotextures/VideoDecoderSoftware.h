@@ -7,12 +7,18 @@
 // with the current one the draw reads. The ring's memory is made once; nothing is allocated per
 // frame. The pool step and the render thread never run at once (the base waits for the step).
 //
+// The slots' rows live in two buffers the decoding step writes through persistent mappings; a
+// frame's upload copies its slot's rows from them into the textures on the device, and the slot
+// keeps the upload until it is waited for before the slot is decoded into again.
+//
 // The class also offers the services that need no decoder object: whether a file can be played
 // (FFmpeg loaded, a video container's extension, a video stream of an accepted codec and pixel
 // format) and the first frame of a video written as an 8-bit RGB image, its pixels made square.
 // Those run on any thread; nothing is shared.
 
+#include "rhi/BufferObject.h"
 #include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/TransferOperation.h"
 #include "rhi/videotextures/FFmpegDemuxer.h"
 #include "rhi/videotextures/VideoDecoderBase.h"
 
@@ -21,8 +27,10 @@
 #include <glm/vec2.hpp>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct AVCodec;
@@ -31,8 +39,9 @@ struct AVFrame;
 struct AVPacket;
 
 namespace vistrel::renderer::rhi {
+class PixelUnpackBuffer;
 class RenderExecutor;
-}
+} // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::rl::videotextures {
 
@@ -41,11 +50,14 @@ using rhi::videotextures::VideoCheckResult;
 
 class VideoDecoderSoftware : public rhi::videotextures::VideoDecoderBase, public rhi::GPUResourceAllocatorUser {
 public:
-    // One slot of the ring: when it is due (loop offset included) and where its rows lie.
+    // One slot of the ring: when it is due (loop offset included), where its rows lie in the
+    // two buffers and the uploads that last copied them (held until they are waited for).
     struct DecodedFrame {
         int64_t presentTimestampMs = 0;
         uint64_t lumaOffset = 0;
+        std::optional<rhi::TransferOperation> lumaUpload;
         uint64_t chromaOffset = 0;
+        std::optional<rhi::TransferOperation> chromaUpload;
     };
     static constexpr int RingSize = 8;
 
@@ -57,6 +69,12 @@ public:
     // The frames kept in the ring (tests).
     int getKeptFrameCount() const noexcept { return (writeIndex - readIndex + RingSize) % RingSize; }
     int getDroppedFrameCount() const noexcept { return droppedFrameCount; }
+    // Due frames whose previous upload was still held, and freed slots whose uploads had not
+    // completed in time (tests).
+    int getUnsignaledFenceCount() const noexcept { return unsignaledFenceCount; }
+    int getFailedFenceWaitCount() const noexcept { return failedFenceWaitCount; }
+    // Waits for a report of each kind.
+    static constexpr int FenceReportThreshold = 1000;
 
     static VideoCheckResult IsVideoFileSupported(const std::filesystem::path& videoFile);
     // Supported for MPEG-2, MPEG-4, DV, H.264 and HEVC in the 8-bit YUV formats the decoders take.
@@ -76,7 +94,10 @@ private:
     int decodePacket(const AVPacket* packet, int64_t loopOffsetMs);
     void sortDecodedFramesInPresentOrder();
     void copyDecodedFrame(const AVFrame* frame, uint8_t* lumaDestination, uint8_t* chromaDestination) const;
-    void uploadDecodedFrame(const DecodedFrame& frame);
+    void uploadDecodedFrame(DecodedFrame& frame);
+    // Waits briefly for the slot's uploads (counted when they had not completed) and releases
+    // them; nothing when it holds none.
+    void freeSlot(DecodedFrame& frame, std::chrono::nanoseconds timeout);
 
     rhi::RenderExecutor& executor;
     AVCodecContext* codecContext = nullptr;
@@ -87,9 +108,11 @@ private:
     std::array<DecodedFrame, RingSize> decodedFrames;
     int readIndex = 0;
     int writeIndex = 0;
-    // The rows of the eight slots, made once at initialisation.
-    std::vector<uint8_t> lumaPixels;
-    std::vector<uint8_t> chromaPixels;
+    // The rows of the eight slots, made once at initialisation, each buffer mapped for good.
+    std::shared_ptr<rhi::PixelUnpackBuffer> lumaPixelBuffer;
+    rhi::BufferObject::ScopedMapping lumaMapping;
+    std::shared_ptr<rhi::PixelUnpackBuffer> chromaPixelBuffer;
+    rhi::BufferObject::ScopedMapping chromaMapping;
     // The plane geometry: size, chroma size, bytes per row (multiples of 4), pixel format.
     glm::uvec2 lumaSize{0, 0};
     glm::uvec2 chromaSize{0, 0};
@@ -98,6 +121,10 @@ private:
     int pixelFormat = -1;
     int droppedFrameCount = 0;
     int droppedSinceReport = 0;
+    int failedFenceWaitCount = 0;
+    int failedFenceWaitsSinceReport = 0;
+    int unsignaledFenceCount = 0;
+    int unsignaledFencesSinceReport = 0;
 };
 
 namespace detail {

@@ -7,6 +7,7 @@
 #include "WindowedEngine.h"
 
 #include "capture/CaptureController.h"
+#include "capture/ScreenshotWeb.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/renderer/RendererWeb.h"
 #include "textures/ImageLoader.h"
@@ -34,6 +35,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -261,11 +264,23 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
     EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground";
 
     // A screenshot takes the web renderer's converged frame (its pending auxiliary renderables,
-    // which it does not draw, restart no frame).
-    const capture::CaptureController& capture = startScreenshot(folder / "web.png", "64 48", 4);
+    // which it does not draw, restart no frame), at the window's size whatever the capture size,
+    // and keeps the file's bytes.
+    const capture::CaptureController& capture = startScreenshot(folder / "web.png", "32 16", 4);
     waitForCaptureEnd(capture, 60);
     EXPECT_FALSE(capture.isCaptureActive());
-    EXPECT_TRUE(std::filesystem::exists(folder / "web.png"));
+    TextureUtils::ImageLoader image;
+    ASSERT_TRUE(image.loadImage(folder / "web.png"));
+    ASSERT_EQ(image.getResolution(), glm::uvec2(Width, Height));
+    // Scan line 0 of the file is its bottom row.
+    const glm::vec3 ground(image.getPixel(glm::uvec2(Width / 2, 3)));
+    EXPECT_NEAR(ground.r, recoloured.r, 0.1f) << "the web renderer's picture of the red ground";
+    EXPECT_NEAR(ground.g, recoloured.g, 0.1f);
+    const auto* web = dynamic_cast<const capture::ScreenshotWeb*>(&capture.getScreenshot());
+    ASSERT_NE(web, nullptr) << "the web path's screenshots";
+    std::ifstream file(folder / "web.png", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(web->getLastScreenshotData(), bytes);
 }
 
 TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
