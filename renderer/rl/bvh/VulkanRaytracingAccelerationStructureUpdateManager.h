@@ -232,6 +232,9 @@ public:
     // no top level or none of its dynamic models moved.
     bool updateDynamicInstances(const std::function<std::optional<glm::mat4>(world::EntityId)>& transformOf,
                                 BvhInstance instance);
+    // Once per frame: both usable sets follow the transforms of the scene's model entities
+    // (index slots may be null); true when a set was refit.
+    bool updateDynamicMeshes(const std::vector<std::shared_ptr<world::ModelEntity>>& entities);
     // Bottom levels kept for meshes.
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
     // Bottom levels moved into copies of their compacted size since the start.

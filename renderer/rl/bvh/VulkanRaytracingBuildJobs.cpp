@@ -67,8 +67,10 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
     if (inputs.fixedBatchCount > 0 || set.invisibleQuad) {
         LOGD << getName() << ": Using 0 faces per BLAS in a total of " << batchCount() + modelCount << " batches.";
     } else {
-        inputs.facesPerBlas = rl::bvh::MeshletBatching::facesPerBlas(registry().r_jobsGPUTimeBudget.value, msPerFaceSamples);
-        layout.batchFaceCounts = rl::bvh::MeshletBatching::automaticBatches(layout, inputs.facesPerBlas, modelCount > 0);
+        inputs.facesPerBlas =
+            rl::bvh::MeshletBatching::facesPerBlas(registry().r_jobsGPUTimeBudget.value, msPerFaceSamples);
+        layout.batchFaceCounts =
+            rl::bvh::MeshletBatching::automaticBatches(layout, inputs.facesPerBlas, modelCount > 0);
         for (size_t t = 0; t < 3; ++t) {
             layout.batchCountPerType[t] = (layout.faceCountPerType[t] + inputs.facesPerBlas - 1) / inputs.facesPerBlas;
         }
@@ -84,8 +86,8 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
     set.faceCursor = 0;
 
     using Promise = std::shared_ptr<std::promise<Microseconds>>;
-    const auto enqueue = [this, &set](std::string_view name, JobCategory category,
-                                      std::optional<Microseconds> hint, JobBody body) {
+    const auto enqueue = [this, &set](std::string_view name, JobCategory category, std::optional<Microseconds> hint,
+                                      JobBody body) {
         set.trackJobTimes(jobScheduler().enqueueTimedJob(guardedJob(set, std::move(body)), name, hint, 0).first,
                           category);
     };
@@ -144,9 +146,7 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
     m_pendingTlasFuture = future;
     m_tlasTimings.addFuture(std::shared_future<Microseconds>(future), std::max<uint64_t>(instances, 1), tlasHint);
     enqueue("BuildTLAS", JobCategory::BuildTopLevel, tlasHint,
-            [this, promise = Promise(promise)](AccelerationStructureData& target) {
-                buildTopLevel(target, *promise);
-            });
+            [this, promise = Promise(promise)](AccelerationStructureData& target) { buildTopLevel(target, *promise); });
 }
 
 void Manager::allocateMeshletStructures(AccelerationStructureData& set)
@@ -189,8 +189,7 @@ void Manager::allocateModelStructures(AccelerationStructureData& set)
         entry.firstIndex = 3 * model.firstFace;
         entry.indexCount = uint32_t(model.indices.size());
         const auto cached = m_bottomLevels.find(entry.model);
-        if (cached != m_bottomLevels.end() && cached->second.structure
-            && cached->second.mesh.lock() == model.mesh
+        if (cached != m_bottomLevels.end() && cached->second.structure && cached->second.mesh.lock() == model.mesh
             && cached->second.vertexCount == model.mesh->getVertices().size()
             && cached->second.indexCount == model.indices.size()) {
             // Built before: it only points at this set's buffers now.
@@ -201,9 +200,9 @@ void Manager::allocateModelStructures(AccelerationStructureData& set)
         } else {
             entry.allowUpdate = false;
             entry.allowCompaction = inputs.compactModels;
-            const auto sizes = device.queryBottomLevelBuildSizes(
-                set.vertexBuffer, set.indexBuffer, entry.allowUpdate, entry.allowCompaction, entry.firstVertex,
-                entry.vertexCount, entry.firstIndex, entry.indexCount);
+            const auto sizes = device.queryBottomLevelBuildSizes(set.vertexBuffer, set.indexBuffer, entry.allowUpdate,
+                                                                 entry.allowCompaction, entry.firstVertex,
+                                                                 entry.vertexCount, entry.firstIndex, entry.indexCount);
             placeInScratch(set, entry, sizes.buildScratchSize);
         }
         set.modelFirstFace.push_back(model.firstFace);
@@ -260,9 +259,8 @@ void Manager::compactStructures(AccelerationStructureData& set)
     for (const auto& candidate : candidates) {
         handles.push_back(candidate->handle());
     }
-    QueryPool sizes =
-        device.createQueryPool("CompactedSizePool", vk::QueryType::eAccelerationStructureCompactedSizeKHR,
-                               uint32_t(handles.size()));
+    QueryPool sizes = device.createQueryPool("CompactedSizePool", vk::QueryType::eAccelerationStructureCompactedSizeKHR,
+                                             uint32_t(handles.size()));
     TimedCommand query(device);
     query.commands().resetQueryPool(sizes);
     query.commands().accelerationStructureUseBarrier();

@@ -163,8 +163,7 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
             try {
                 set.vertexBuffer = buildInputBuffer(device, "VertexBuffer", set.vertexCount * sizeof(glm::vec3));
                 set.indexBuffer = buildInputBuffer(device, "Index Buffer", set.indexCount * sizeof(uint32_t));
-                set.faceMaplets =
-                    shaderBuffer(device, "BvhFaceMaplets", set.faceCount * sizeof(rl::bvh::FaceMaplet));
+                set.faceMaplets = shaderBuffer(device, "BvhFaceMaplets", set.faceCount * sizeof(rl::bvh::FaceMaplet));
                 set.mapletWords = shaderBuffer(device, "BvhMapletWords", set.mapletWordCount * sizeof(uint32_t));
                 // Made here too, so that the build thread only fills host-visible memory.
                 set.vertexStaging = stagingBuffer(device, "VertexStagingBuffer", set.vertexCount * sizeof(glm::vec3));
@@ -214,8 +213,8 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
                 indices[j] = j;
                 ++j;
             }
-            rl::bvh::FaceMaplet face = rl::bvh::FaceMapletOf(
-                meshlet.meshletInstance, &meshlet.meshlet->vertices, triangles[i], triangles[i + 1], triangles[i + 2]);
+            rl::bvh::FaceMaplet face = rl::bvh::FaceMapletOf(meshlet.meshletInstance, &meshlet.meshlet->vertices,
+                                                             triangles[i], triangles[i + 1], triangles[i + 2]);
             if (mirrored) {
                 std::swap(face.corners[1], face.corners[2]);
             }
@@ -233,9 +232,9 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
             indices[3 * size_t(model.firstFace) + i] = model.indices[i] + model.baseVertex;
         }
         for (size_t f = 0; f < model.indices.size() / 3; ++f) {
-            faces[model.firstFace + f] = rl::bvh::FaceMapletOf(rl::bvh::NoMeshletInstance, nullptr,
-                                                               model.indices[3 * f], model.indices[3 * f + 1],
-                                                               model.indices[3 * f + 2]);
+            faces[model.firstFace + f] =
+                rl::bvh::FaceMapletOf(rl::bvh::NoMeshletInstance, nullptr, model.indices[3 * f],
+                                      model.indices[3 * f + 1], model.indices[3 * f + 2]);
         }
     }
     if (set.invisibleQuad) {

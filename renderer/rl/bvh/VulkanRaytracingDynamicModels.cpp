@@ -4,9 +4,11 @@
 #include "rl/bvh/VulkanRaytracingBuildSupport.h"
 
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
+#include "world/models/ModelEntity.h"
 #include "vulkan/raytracing/AccelerationStructureResource.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace vistrel::renderer::vulkan {
 
@@ -77,6 +79,26 @@ bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4
     commands.accelerationStructureUseBarrier();
     command.submitAndWait();
     return true;
+}
+
+bool Manager::updateDynamicMeshes(const std::vector<std::shared_ptr<world::ModelEntity>>& entities)
+{
+    if (m_sets[0].dynamicModels.empty() && m_sets[1].dynamicModels.empty()) {
+        return false;
+    }
+    std::unordered_map<uint64_t, glm::mat4> transforms;
+    for (const std::shared_ptr<world::ModelEntity>& entity : entities) {
+        if (entity) {
+            transforms.emplace(entity->getEntityId().getFullId(), entity->getTransformMatrix());
+        }
+    }
+    const auto transformOf = [&transforms](world::EntityId entity) -> std::optional<glm::mat4> {
+        const auto found = transforms.find(entity.getFullId());
+        return found == transforms.end() ? std::nullopt : std::optional<glm::mat4>(found->second);
+    };
+    const bool primary = updateDynamicInstances(transformOf, BvhInstance::Primary);
+    const bool secondary = updateDynamicInstances(transformOf, BvhInstance::Secondary);
+    return primary || secondary;
 }
 
 } // namespace vistrel::renderer::vulkan

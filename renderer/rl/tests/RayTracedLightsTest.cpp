@@ -15,6 +15,7 @@
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
 #include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -420,6 +421,16 @@ TEST_F(RayTracedLightsTest, MovingADynamicModelRefitsTheStructureWithoutABuild)
     EXPECT_GT(at(second, before), 0.05f) << "the old shadow is gone";
     EXPECT_LT(at(second, after), 0.01f) << "the shadow follows the model";
     EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).version, version) << "no build ran";
+
+    // The frame's form: the scene's model entities (empty slots among them) bring it home.
+    auto entity = std::make_shared<world::ModelEntity>(BlockerId);
+    entity->setRotationScale(glm::mat3(0.4f));
+    entity->setTranslation(BlockerHome);
+    EXPECT_TRUE(updater->updateDynamicMeshes({nullptr, entity}));
+    EXPECT_FALSE(updater->updateDynamicMeshes({nullptr, entity}));
+    const std::vector<glm::vec4> third = shadeFrame(updater);
+    EXPECT_LT(at(third, before), 0.01f) << "back home";
+    EXPECT_GT(at(third, after), 0.05f);
 }
 
 TEST_F(RayTracedLightsTest, AModelThatIsNotDynamicDoesNotMoveBetweenBuilds)
