@@ -10,6 +10,7 @@
 #include "vulkan/raytracing/AccelerationStructureResource.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vistrel::renderer::vulkan {

@@ -239,6 +239,8 @@ public:
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
     // Bottom levels moved into copies of their compacted size since the start.
     size_t getCompactionCount() const noexcept { return m_compactions; }
+    // The compaction passes that moved bottom levels since the start.
+    size_t getCompactionPassCount() const noexcept { return m_compactionPasses; }
     // The summed sizes of the bottom levels before and after their compactions since the start.
     uint64_t getCompactionSourceBytes() const noexcept { return m_compactionSourceBytes; }
     uint64_t getCompactedBytes() const noexcept { return m_compactedBytes; }
@@ -306,6 +308,7 @@ private:
     std::shared_ptr<BufferResource> m_updateScratchBuffer;
     std::exception_ptr m_storedException;
     size_t m_compactions = 0;
+    size_t m_compactionPasses = 0;
     uint64_t m_compactionSourceBytes = 0;
     uint64_t m_compactedBytes = 0;
     std::map<const rl::meshes::IndexedMesh*, BottomLevel> m_bottomLevels;

@@ -300,6 +300,7 @@ void Manager::compactStructures(AccelerationStructureData& set)
     }
     copy.commands().accelerationStructureBuildBarrier();
     gpu += copy.submitAndWait();
+    ++m_compactionPasses;
     candidates.clear();
     set.gpuTime[size_t(JobCategory::Compaction)] += gpu.count();
 }

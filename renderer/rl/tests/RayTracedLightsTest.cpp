@@ -130,11 +130,10 @@ protected:
         DeferredLightsTest::TearDown();
     }
 
-    std::vector<bvh::BvhModelInstance> geometry() const
+    std::vector<bvh::BvhModelInstance> geometry() const { return sceneGeometry ? sceneGeometry() : geometry0(); }
+    // The ground and the blocker.
+    std::vector<bvh::BvhModelInstance> geometry0() const
     {
-        if (sceneGeometry) {
-            return sceneGeometry();
-        }
         return {{quad, Ground, GroundId}, {blockerMesh, blockerAt(blocker), BlockerId}};
     }
 
@@ -458,6 +457,31 @@ TEST_F(RayTracedLightsTest, CompactionKeepsThePictureAndShrinksTheBottomLevel)
     EXPECT_EQ(shadeFrame(updater), compacted);
     EXPECT_EQ(updater->getTlasTimings().getSampleCount(), 2u) << "each build timed its top level";
     EXPECT_EQ(updater->getBlasTimings().getSampleCount(), 2u);
+}
+
+TEST_F(RayTracedLightsTest, ManyNewMeshesAreCompactedInPassesOfAtMostTheBatchSize)
+{
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    addSideLight(world::LightType::Point);
+    // The ground and the blocker share a mesh; further meshes of their own lie out of the way.
+    std::vector<std::shared_ptr<meshes::IndexedMesh>> others;
+    for (size_t i = 0; i < Updater::CompactionBatchSize + 1; ++i) {
+        others.push_back(unitQuad());
+    }
+    sceneGeometry = [this, &others] {
+        std::vector<bvh::BvhModelInstance> models = geometry0();
+        for (size_t i = 0; i < others.size(); ++i) {
+            models.push_back(
+                {others[i], blockerAt(glm::vec3(40.0f + float(i), 40.0f, 0.0f)), world::EntityId(uint64_t(1000 + i))});
+        }
+        return models;
+    };
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    EXPECT_EQ(updater->getCompactionCount(), Updater::CompactionBatchSize + 2);
+    EXPECT_EQ(updater->getCompactionPassCount(), 2u)
+        << "one as soon as more than the batch size wait, one for the last at the end";
+    const std::vector<glm::vec4> traced = shadeFrame(updater);
+    EXPECT_LT(at(traced, glm::vec2(0.55f, 0.05f)), 0.01f) << "the compacted blocker still casts its shadow";
 }
 
 TEST_F(RayTracedLightsTest, AnEmptySceneAndAMeshWithIndicesPastItsVerticesCastNoShadow)
