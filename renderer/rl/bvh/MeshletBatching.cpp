@@ -16,13 +16,155 @@ std::uint32_t ceilDiv(std::uint32_t a, std::uint32_t b) noexcept
     return b == 0 ? 0 : (a + b - 1) / b;
 }
 
-std::uint32_t facesOf(const std::vector<BvhMeshletInstance>& meshlets, std::uint32_t start, std::uint32_t count)
+// What the grouping reads of a meshlet instance and of an item.
+std::uint32_t faceCountOf(const BvhMeshletInstance& meshlet)
+{
+    return static_cast<std::uint32_t>(meshlet.getMeshlet()->getFaceCount());
+}
+std::uint32_t faceCountOf(const MeshletBatching::Item& item) noexcept
+{
+    return item.faceCount;
+}
+rhi::DrawType drawTypeOf(const BvhMeshletInstance& meshlet)
+{
+    return meshlet.getMeshlet()->drawType;
+}
+rhi::DrawType drawTypeOf(const MeshletBatching::Item& item) noexcept
+{
+    return item.drawType;
+}
+const Aabb& boundsOf(const BvhMeshletInstance& meshlet)
+{
+    return meshlet.getAabb();
+}
+const Aabb& boundsOf(const MeshletBatching::Item& item) noexcept
+{
+    return item.bounds;
+}
+
+template <typename T>
+std::uint32_t facesOf(const std::vector<T>& meshlets, std::uint32_t start, std::uint32_t count)
 {
     std::uint32_t faces = 0;
     for (std::uint32_t i = start; i < start + count; ++i) {
-        faces += static_cast<std::uint32_t>(meshlets[i].getMeshlet()->getFaceCount());
+        faces += faceCountOf(meshlets[i]);
     }
     return faces;
+}
+
+template <typename T>
+void sortPerGeometryType(std::vector<T>& meshlets, MeshletBatching::Layout& layout)
+{
+    using Batching = MeshletBatching;
+    std::vector<bool> taken(meshlets.size(), false);
+    std::vector<T> sorted;
+    sorted.reserve(meshlets.size());
+    for (const Batching::GeometryType type : {Batching::Opaque, Batching::Alpha, Batching::Water}) {
+        layout.meshletCountPerType[type] = 0;
+        layout.faceCountPerType[type] = 0;
+        for (std::size_t i = 0; i < meshlets.size(); ++i) {
+            if (taken[i] || Batching::SkipGeometryType(type, drawTypeOf(meshlets[i]))) {
+                continue;
+            }
+            taken[i] = true;
+            ++layout.meshletCountPerType[type];
+            layout.faceCountPerType[type] += faceCountOf(meshlets[i]);
+            sorted.push_back(meshlets[i]);
+        }
+        layout.geometryTypeEnd[type] = static_cast<std::uint32_t>(sorted.size());
+    }
+    meshlets = std::move(sorted);
+}
+
+template <typename T>
+std::vector<std::uint32_t> splitInHalf(std::vector<T>& meshlets, std::uint32_t start, std::uint32_t count,
+                                       std::uint32_t depth)
+{
+    if (count == 0) {
+        return {0};
+    }
+    if (depth == 0) {
+        return {facesOf(meshlets, start, count)};
+    }
+    Aabb box;
+    for (std::uint32_t i = start; i < start + count; ++i) {
+        box.addBox(boundsOf(meshlets[i]));
+    }
+    const int axis = box.maxDim();
+    const float min = box.getMin()[axis];
+    const float step = box.getDimensions()[axis] / 10.0f;
+    std::array<float, 10> thresholds{};
+    thresholds[1] = min + step;
+    thresholds[2] = min + (step + step);
+    for (int k = 3; k <= 9; ++k) {
+        thresholds[k] = min + float(k) * step;
+    }
+    std::array<std::uint32_t, 10> binFaces{};
+    std::array<std::uint32_t, 10> binMeshlets{};
+    for (std::uint32_t i = start; i < start + count; ++i) {
+        const float centre = boundsOf(meshlets[i]).getCenter()[axis];
+        for (int k = 1; k <= 9; ++k) {
+            if (thresholds[k] >= centre) {
+                binFaces[k] += faceCountOf(meshlets[i]);
+                ++binMeshlets[k];
+                break;
+            }
+        }
+    }
+    const std::uint32_t total = facesOf(meshlets, start, count);
+    double bestRatio = DBL_MAX;
+    int best = 0;
+    std::uint32_t leftFaces = 0;
+    for (int k = 1; k <= 9; ++k) {
+        leftFaces += binFaces[k];
+        const std::uint32_t rest = total - leftFaces;
+        const double ratio = double(leftFaces) / double(rest == 0 ? 1u : rest);
+        if (std::abs(1.0 - bestRatio) >= std::abs(1.0 - ratio)) {
+            bestRatio = ratio;
+            best = k;
+        }
+    }
+    std::uint32_t split = 0;
+    for (int k = 1; k <= best; ++k) {
+        split += binMeshlets[k];
+    }
+    const float pivot = thresholds[best];
+    std::uint32_t i = start;
+    std::uint32_t j = start + count - 1;
+    while (i < j) {
+        if (boundsOf(meshlets[i]).getCenter()[axis] < pivot) {
+            ++i;
+        } else {
+            std::swap(meshlets[i], meshlets[j]);
+            --j;
+        }
+    }
+    std::vector<std::uint32_t> result;
+    if (split > 0) {
+        result = splitInHalf(meshlets, start, split, depth - 1);
+    }
+    if (split != count) {
+        const auto right = splitInHalf(meshlets, start + split, count - split, depth - 1);
+        result.insert(result.end(), right.begin(), right.end());
+    }
+    return result;
+}
+
+template <typename T>
+void splitIntoBatches(std::vector<T>& meshlets, int blasCount, MeshletBatching::Layout& layout)
+{
+    using Batching = MeshletBatching;
+    const auto depth = static_cast<std::uint32_t>(std::floor(std::log2(double(std::max(blasCount, 1)))));
+    layout.batchFaceCounts.clear();
+    std::uint32_t start = 0;
+    for (const Batching::GeometryType type : {Batching::Opaque, Batching::Alpha, Batching::Water}) {
+        std::vector<std::uint32_t> faces =
+            splitInHalf(meshlets, start, layout.meshletCountPerType[type], type == Batching::Water ? 0 : depth);
+        faces.erase(std::remove(faces.begin(), faces.end(), 0u), faces.end());
+        layout.batchCountPerType[type] = static_cast<std::uint32_t>(faces.size());
+        layout.batchFaceCounts.insert(layout.batchFaceCounts.end(), faces.begin(), faces.end());
+        start += layout.meshletCountPerType[type];
+    }
 }
 
 } // namespace
@@ -60,113 +202,35 @@ void MeshletBatching::preprocessMeshletsInternal(const CVarRegistry& registry,
 
 void MeshletBatching::sortMeshletsPerGeometryType(std::vector<BvhMeshletInstance>& meshlets, Layout& layout)
 {
-    std::vector<bool> taken(meshlets.size(), false);
-    std::vector<BvhMeshletInstance> sorted;
-    sorted.reserve(meshlets.size());
-    for (const GeometryType type : {Opaque, Alpha, Water}) {
-        layout.meshletCountPerType[type] = 0;
-        layout.faceCountPerType[type] = 0;
-        for (std::size_t i = 0; i < meshlets.size(); ++i) {
-            if (taken[i] || SkipGeometryType(type, meshlets[i].getMeshlet()->drawType)) {
-                continue;
-            }
-            taken[i] = true;
-            ++layout.meshletCountPerType[type];
-            layout.faceCountPerType[type] += static_cast<std::uint32_t>(meshlets[i].getMeshlet()->getFaceCount());
-            sorted.push_back(meshlets[i]);
-        }
-        layout.geometryTypeEnd[type] = static_cast<std::uint32_t>(sorted.size());
-    }
-    meshlets = std::move(sorted);
+    sortPerGeometryType(meshlets, layout);
+}
+
+void MeshletBatching::sortMeshletsPerGeometryType(std::vector<Item>& items, Layout& layout)
+{
+    sortPerGeometryType(items, layout);
 }
 
 void MeshletBatching::splitMeshletsIntoBatches(std::vector<BvhMeshletInstance>& meshlets, int blasCount, Layout& layout)
 {
-    const auto depth = static_cast<std::uint32_t>(std::floor(std::log2(double(std::max(blasCount, 1)))));
-    layout.batchFaceCounts.clear();
-    std::uint32_t start = 0;
-    for (const GeometryType type : {Opaque, Alpha, Water}) {
-        std::vector<std::uint32_t> faces =
-            spatiallySplitMeshletsInHalf(meshlets, start, layout.meshletCountPerType[type], type == Water ? 0 : depth);
-        faces.erase(std::remove(faces.begin(), faces.end(), 0u), faces.end());
-        layout.batchCountPerType[type] = static_cast<std::uint32_t>(faces.size());
-        layout.batchFaceCounts.insert(layout.batchFaceCounts.end(), faces.begin(), faces.end());
-        start += layout.meshletCountPerType[type];
-    }
+    splitIntoBatches(meshlets, blasCount, layout);
+}
+
+void MeshletBatching::splitMeshletsIntoBatches(std::vector<Item>& items, int blasCount, Layout& layout)
+{
+    splitIntoBatches(items, blasCount, layout);
 }
 
 std::vector<std::uint32_t> MeshletBatching::spatiallySplitMeshletsInHalf(std::vector<BvhMeshletInstance>& meshlets,
                                                                          std::uint32_t start, std::uint32_t count,
                                                                          std::uint32_t depth)
 {
-    if (count == 0) {
-        return {0};
-    }
-    if (depth == 0) {
-        return {facesOf(meshlets, start, count)};
-    }
-    Aabb box;
-    for (std::uint32_t i = start; i < start + count; ++i) {
-        box.addBox(meshlets[i].getAabb());
-    }
-    const int axis = box.maxDim();
-    const float min = box.getMin()[axis];
-    const float step = box.getDimensions()[axis] / 10.0f;
-    std::array<float, 10> thresholds{};
-    thresholds[1] = min + step;
-    thresholds[2] = min + (step + step);
-    for (int k = 3; k <= 9; ++k) {
-        thresholds[k] = min + float(k) * step;
-    }
-    std::array<std::uint32_t, 10> binFaces{};
-    std::array<std::uint32_t, 10> binMeshlets{};
-    for (std::uint32_t i = start; i < start + count; ++i) {
-        const float centre = meshlets[i].getAabb().getCenter()[axis];
-        for (int k = 1; k <= 9; ++k) {
-            if (thresholds[k] >= centre) {
-                binFaces[k] += static_cast<std::uint32_t>(meshlets[i].getMeshlet()->getFaceCount());
-                ++binMeshlets[k];
-                break;
-            }
-        }
-    }
-    const std::uint32_t total = facesOf(meshlets, start, count);
-    double bestRatio = DBL_MAX;
-    int best = 0;
-    std::uint32_t leftFaces = 0;
-    for (int k = 1; k <= 9; ++k) {
-        leftFaces += binFaces[k];
-        const std::uint32_t rest = total - leftFaces;
-        const double ratio = double(leftFaces) / double(rest == 0 ? 1u : rest);
-        if (std::abs(1.0 - bestRatio) >= std::abs(1.0 - ratio)) {
-            bestRatio = ratio;
-            best = k;
-        }
-    }
-    std::uint32_t split = 0;
-    for (int k = 1; k <= best; ++k) {
-        split += binMeshlets[k];
-    }
-    const float pivot = thresholds[best];
-    std::uint32_t i = start;
-    std::uint32_t j = start + count - 1;
-    while (i < j) {
-        if (meshlets[i].getAabb().getCenter()[axis] < pivot) {
-            ++i;
-        } else {
-            std::swap(meshlets[i], meshlets[j]);
-            --j;
-        }
-    }
-    std::vector<std::uint32_t> result;
-    if (split > 0) {
-        result = spatiallySplitMeshletsInHalf(meshlets, start, split, depth - 1);
-    }
-    if (split != count) {
-        const auto right = spatiallySplitMeshletsInHalf(meshlets, start + split, count - split, depth - 1);
-        result.insert(result.end(), right.begin(), right.end());
-    }
-    return result;
+    return splitInHalf(meshlets, start, count, depth);
+}
+
+std::vector<std::uint32_t> MeshletBatching::spatiallySplitMeshletsInHalf(std::vector<Item>& items, std::uint32_t start,
+                                                                         std::uint32_t count, std::uint32_t depth)
+{
+    return splitInHalf(items, start, count, depth);
 }
 
 std::uint32_t MeshletBatching::facesPerBlas(float gpuTimeBudget, const std::vector<double>& msPerFaceSamples) noexcept

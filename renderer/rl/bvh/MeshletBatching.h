@@ -4,7 +4,8 @@
 // geometry class (opaque, alpha, water; each kept apart so ray masks can select them and alpha
 // geometry can have its own hit shaders), then cut into batches, either spatially into up to
 // 2^floor(log2 r_rtNumBlases) per class, or (r_rtNumBlases 0) to a face count that the GPU time
-// budget allows. Pure functions over the build thread's own lists.
+// budget allows. Pure functions over the build thread's own lists: the meshlet instances
+// themselves, or items that stand for them (their draw type, traced faces and world bounds).
 
 #include "rl/bvh/BvhMeshletInstance.h"
 
@@ -22,6 +23,14 @@ class MeshletBatching {
 public:
     enum GeometryType : std::uint32_t { Opaque = 0, Alpha = 1, Water = 2 };
     static constexpr std::size_t GEOMETRY_TYPE_COUNT = 3;
+
+    // One meshlet as the grouping sees it; `source` names it in the caller's list.
+    struct Item {
+        rhi::DrawType drawType = rhi::DrawType::OPAQUE_DRAW_STD;
+        std::uint32_t faceCount = 0;
+        Aabb bounds;
+        std::uint32_t source = 0;
+    };
 
     // What the grouping decides about one build.
     struct Layout {
@@ -44,6 +53,10 @@ public:
     static std::vector<std::uint32_t> spatiallySplitMeshletsInHalf(std::vector<BvhMeshletInstance>& meshlets,
                                                                    std::uint32_t start, std::uint32_t count,
                                                                    std::uint32_t depth);
+    static void sortMeshletsPerGeometryType(std::vector<Item>& items, Layout& layout);
+    static void splitMeshletsIntoBatches(std::vector<Item>& items, int blasCount, Layout& layout);
+    static std::vector<std::uint32_t> spatiallySplitMeshletsInHalf(std::vector<Item>& items, std::uint32_t start,
+                                                                   std::uint32_t count, std::uint32_t depth);
     static bool SkipGeometryType(GeometryType type, rhi::DrawType drawType) noexcept;
     static bool isMeshletOfGeometryType(std::uint64_t index, GeometryType type,
                                         const std::array<std::uint32_t, GEOMETRY_TYPE_COUNT>& ends) noexcept;

@@ -1,24 +1,17 @@
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 
-#include "rl/bvh/BvhMeshlet.h"
+#include "rl/bvh/VulkanRaytracingBuildSupport.h"
 
 #include "foundation/Log.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/shader/UberParams.h"
-#include "vulkan/device/Device.h"
-#include "vulkan/executor/CommandTarget.h"
-#include "vulkan/executor/QueryPool.h"
-#include "vulkan/memory/BufferResource.h"
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
 #include "vulkan/raytracing/AccelerationStructureResource.h"
-#include "world/models/ModelData.h"
-
-#include <glm/mat4x4.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <optional>
 
 namespace vistrel::renderer::vulkan {
 
@@ -26,40 +19,101 @@ namespace {
 
 // The hit and miss shaders of every ray-tracing call: a hit reports its distance, a miss -1.
 constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
-// Custom indices of top-level instances have 24 bits; this one names no faces.
-constexpr uint32_t NoFaces = 0xFFFFFFu;
-// Scratch addresses of builds: the largest alignment a device may ask.
-constexpr uint64_t ScratchAlignment = 256;
-
-const vk::BufferUsageFlags BuildInputUsage = vk::BufferUsageFlagBits::eAccelerationStructureBuildInputReadOnlyKHR
-                                             | vk::BufferUsageFlagBits::eShaderDeviceAddress
-                                             | vk::BufferUsageFlagBits::eStorageBuffer;
-
-std::shared_ptr<BufferResource> hostBuffer(Device& device, const char* name, uint64_t size, const void* data)
-{
-    auto buffer = std::make_shared<BufferResource>(device.createAlignedBufferWithMemory(
-        name, std::max<uint64_t>(size, 16), BuildInputUsage, 16,
-        vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {}, nullptr));
-    if (size > 0) {
-        std::memcpy(buffer->map(), data, size);
-        buffer->unmap();
-    }
-    return buffer;
-}
-
-// The instance record's 3 x 4 row-major transform.
-vk::TransformMatrixKHR transformOf(const glm::mat4& m)
-{
-    vk::TransformMatrixKHR transform;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            transform.matrix[row][column] = m[column][row];
-        }
-    }
-    return transform;
-}
 
 } // namespace
+
+const std::array<std::string_view, VulkanRaytracingAccelerationStructureUpdateManager::JobCategoryCount>
+    VulkanRaytracingAccelerationStructureUpdateManager::JobCategoryLabels = {
+        "Allocation", "Preparation", "Build (Bottom-Level)", "Build (Top-Level)", "Upload", "Compaction", "Wait"};
+
+VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::AccelerationStructureData() = default;
+VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::AccelerationStructureData(
+    AccelerationStructureData&&) noexcept = default;
+VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData&
+VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::operator=(
+    AccelerationStructureData&&) noexcept = default;
+VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::~AccelerationStructureData() = default;
+
+void VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::cleanup() noexcept
+{
+    const uint32_t kept = version;
+    *this = AccelerationStructureData{};
+    version = kept;
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::trackJobTimes(
+    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>&& futures, JobCategory category)
+{
+    cpuFutures.push_back({std::move(futures.first), category});
+    gpuFutures.push_back({std::move(futures.second), category});
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::trackJobTimes(
+    std::pair<Microseconds, std::shared_future<Microseconds>>&& times, JobCategory category)
+{
+    trackJobTimes(times.first, category);
+    gpuFutures.push_back({std::move(times.second), category});
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::trackJobTimes(
+    std::future<Microseconds>&& cpu, JobCategory category)
+{
+    cpuFutures.push_back({std::move(cpu), category});
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::trackJobTimes(Microseconds cpu,
+                                                                                                  JobCategory category)
+{
+    cpuTime[size_t(category)] += cpu.count();
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData::collectAndLogJobTimes(
+    std::string_view name)
+{
+    const auto ready = [](const auto& future) {
+        return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    for (CategorizedCPUFuture& entry : cpuFutures) {
+        if (!entry.future.valid()) {
+            LOGW << "CPU future invalid when build is finished";
+        } else if (!ready(entry.future)) {
+            LOGW << "CPU future not ready when build is finished";
+        } else {
+            try {
+                cpuTime[size_t(entry.category)] += entry.future.get().count();
+            } catch (const std::exception&) {
+                // An aborted or failed job has no time.
+            }
+        }
+    }
+    cpuFutures.clear();
+    for (CategorizedGPUFuture& entry : gpuFutures) {
+        if (entry.future.valid() && ready(entry.future)) {
+            try {
+                gpuTime[size_t(entry.category)] += entry.future.get().count();
+            } catch (const std::exception&) {
+            }
+        } else {
+            LOGW << "GPU future not ready when build is finished";
+        }
+    }
+    gpuFutures.clear();
+    LOGD << name << ": AS build timing (jobs):";
+    int64_t cpuSum = 0;
+    int64_t gpuSum = 0;
+    const auto line = [name](std::string_view label, int64_t cpu, int64_t gpu) {
+        char text[160];
+        std::snprintf(text, sizeof(text), "%.*s:   %-20.*s: CPU %6.2fms, GPU %6.2fms", int(name.size()), name.data(),
+                      int(label.size()), label.data(), double(cpu) / 1000.0, double(gpu) / 1000.0);
+        LOGD << text;
+    };
+    for (size_t c = 0; c < JobCategoryCount; ++c) {
+        line(JobCategoryLabels[c], cpuTime[c], gpuTime[c]);
+        cpuSum += cpuTime[c];
+        gpuSum += gpuTime[c];
+    }
+    line("SUM", cpuSum, gpuSum);
+}
 
 VulkanRaytracingAccelerationStructureUpdateManager::VulkanRaytracingAccelerationStructureUpdateManager(
     std::string name, const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
@@ -107,10 +161,10 @@ void VulkanRaytracingAccelerationStructureUpdateManager::cleanupInternal() noexc
 {
     m_executor.executePendingDrawCommands();
     for (AccelerationStructureData& set : m_sets) {
-        const uint32_t version = set.version;
-        set = AccelerationStructureData{};
-        set.version = version;
+        set.cleanup();
     }
+    m_pending.cleanup();
+    m_updateScratchBuffer.reset();
     m_bottomLevels.clear();
 }
 
@@ -152,261 +206,125 @@ VulkanRaytracingAccelerationStructureUpdateManager::buildBVH(const std::vector<r
     if (m_device == nullptr) {
         return BvhBuildResult::Success;
     }
+    AccelerationStructureData& set = m_pending;
+    if (!set.transfers.empty()) {
+        LOGE << getName() << ": Pending Transfers for full BVH build is not empty at the beginning of a new build.";
+    }
+    // A failure ends its own build only: the next one starts afresh.
+    m_storedException = nullptr;
     try {
+        set.cleanup();
+        prepareBuildInputs(models, set);
+        allocateGpuBuffers(set);
+        prepareBuildDataInStagingBuffers(set);
+        uploadBuffers(set);
+        generateAndScheduleBuildJobs(set);
+        waitUntilConstructionIsFinishedAndEvaluateResults(set);
         jobScheduler().executeUntimedJob(
-            [this, &models](rhi::RenderExecutor&) {
-                if (!isAbortRequested()) {
-                    buildAndSwitch(models);
-                }
+            [this](rhi::RenderExecutor&) {
+                switchToNewBvh();
                 return false;
             },
-            "Build and switch Vulkan AS", 0);
+            "Switch Vulkan AS", 0);
     } catch (const rhi::IJobScheduler::JobAbortException&) {
+        discardPendingData();
         return BvhBuildResult::Aborted;
     } catch (const vk::OutOfDeviceMemoryError& error) {
-        LOGE << getName() << ": out of device memory while building: " << error.what();
+        LOGE << "BVH build aborted because of not enough device memory: " << error.what();
+        discardPendingData();
         return BvhBuildResult::OutOfMemory;
     } catch (const std::exception& error) {
-        LOGE << getName() << ": the acceleration structure build failed: " << error.what();
+        LOGE << "Caught exception when building acceleration structure: " << error.what();
+        discardPendingData();
         return BvhBuildResult::Failed;
     }
     return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
 }
 
-// The working state of one build, from the meshes gathered to the submitted top level. Members
-// are destroyed in reverse order: the command first, then what its work reads.
-struct VulkanRaytracingAccelerationStructureUpdateManager::BuildBatch {
-    AccelerationStructureData built;
-    std::vector<vk::AccelerationStructureInstanceKHR> records;
-    // New bottom levels to build, and the inputs they read until the builds have run.
-    std::vector<std::shared_ptr<AccelerationStructureResource>> toBuild;
-    std::vector<std::shared_ptr<BufferResource>> inputs;
-    // The placed meshes in order, and the new bottom levels to compact once built.
-    std::vector<std::pair<const rl::meshes::IndexedMesh*, glm::mat4>> placed;
-    // Per placed mesh its first face, and the faces' lightmap references and maplet words.
-    std::vector<uint32_t> faceStarts;
-    std::vector<rl::bvh::FaceMaplet> faces;
-    std::vector<uint32_t> mapletWords;
-    std::vector<const rl::meshes::IndexedMesh*> toCompact;
-    std::vector<uint64_t> compactedSizes;
-    // Bottom levels replaced by their compacted copies, released once the copies have run.
-    std::vector<std::shared_ptr<AccelerationStructureResource>> compactionSources;
-    std::shared_ptr<AccelerationStructureResource> topLevel;
-    BufferResource scratch;
-    std::optional<CommandTarget::AutoSubmitCommand> command;
-};
-
-void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
-    const std::vector<rl::bvh::BvhModelInstance>& models)
+void VulkanRaytracingAccelerationStructureUpdateManager::discardPendingData() noexcept
 {
-    BuildBatch batch;
-    batch.built.hierarchy = std::make_shared<AccelerationStructureHierarchy>();
-    gatherBottomLevels(models, batch);
-    if (batch.placed.empty()) {
-        addInvisibleQuad(batch);
-    }
-    createTopLevelAndScratch(batch);
-    buildNewBottomLevels(batch);
-    batch.command.emplace(m_device->defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer());
-    recordCompactions(batch);
-    recordTopLevelBuild(batch);
-    if (!batch.command->submitAndWait()) {
-        throw std::runtime_error("The acceleration structure build could not be executed");
-    }
-    switchTo(std::move(batch.built));
+    // Only once no job of the build can run any more (they run in order before the wait).
+    m_pending.submittedEntries.clear();
+    m_pending.cleanup();
+    m_pendingTlasFuture = {};
 }
 
-void VulkanRaytracingAccelerationStructureUpdateManager::gatherBottomLevels(
-    const std::vector<rl::bvh::BvhModelInstance>& models, BuildBatch& batch)
+rhi::IJobScheduler::Job VulkanRaytracingAccelerationStructureUpdateManager::guardedJob(AccelerationStructureData& set,
+                                                                                       JobBody body)
 {
-    Device& device = *m_device;
-    // Meshes that went away free their bottom levels.
-    for (auto it = m_bottomLevels.begin(); it != m_bottomLevels.end();) {
-        it = it->second.mesh.expired() ? m_bottomLevels.erase(it) : std::next(it);
-    }
-    for (const rl::bvh::BvhModelInstance& model : models) {
-        const rl::meshes::IndexedMesh* mesh = model.mesh.get();
-        if (!mesh || mesh->getNumPolygons() == 0 || mesh->getVertices().empty()) {
-            continue;
+    return [this, &set, body = std::move(body)](rhi::RenderExecutor&) {
+        if (m_storedException) {
+            return false;
         }
-        const std::vector<uint32_t> casting = rl::bvh::OpaqueTriangleIndices(*mesh);
-        if (casting.empty()) {
-            continue;
+        try {
+            body(set);
+        } catch (const vk::OutOfDeviceMemoryError&) {
+            handleOutOfDeviceMemory(set);
+        } catch (...) {
+            m_storedException = std::current_exception();
         }
-        BottomLevel& level = m_bottomLevels[mesh];
-        if (!level.structure || level.mesh.lock() != model.mesh || level.vertexCount != mesh->getVertices().size()
-            || level.indexCount != casting.size()) {
-            level = BottomLevel{};
-            level.mesh = model.mesh;
-            level.vertexCount = mesh->getVertices().size();
-            level.indexCount = casting.size();
-            const size_t indexCount = level.indexCount;
-            auto vertices = hostBuffer(device, "BvhModelVertices", level.vertexCount * sizeof(glm::vec3),
-                                       mesh->getVertices().data());
-            auto indices = hostBuffer(device, "BvhModelIndices", indexCount * sizeof(uint32_t), casting.data());
-            level.structure = device.createBottomLevelAccelerationStructure(
-                "BvhModel", vertices, indices, false, true, device.getDefaultMemoryPool(), 0,
-                uint32_t(level.vertexCount), 0, uint32_t(indexCount));
-            batch.inputs.push_back(std::move(vertices));
-            batch.inputs.push_back(std::move(indices));
-            batch.toBuild.push_back(level.structure);
-            batch.toCompact.push_back(mesh);
-        }
-        batch.placed.emplace_back(mesh, model.transform);
-        batch.faceStarts.push_back(uint32_t(std::min<size_t>(batch.faces.size(), NoFaces)));
-        for (size_t i = 0; i + 2 < casting.size(); i += 3) {
-            batch.faces.push_back(rl::bvh::FaceMapletOf(model.meshletInstance,
-                                                        model.meshlet ? &model.meshlet->vertices : nullptr, casting[i],
-                                                        casting[i + 1], casting[i + 2]));
-        }
-        if (model.meshletInstance != rl::bvh::NoMeshletInstance) {
-            if (batch.mapletWords.size() <= model.meshletInstance) {
-                batch.mapletWords.resize(size_t(model.meshletInstance) + 1, 0);
+        return false;
+    };
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::handleOutOfDeviceMemory(AccelerationStructureData& set)
+{
+    set.modelCompactionCandidates.clear();
+    LOGE << "ran out of GPU memory during BVH build (" << getName() << ")";
+    m_storedException = std::current_exception();
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::waitUntilConstructionIsFinishedAndEvaluateResults(
+    AccelerationStructureData& set)
+{
+    const Microseconds waited = jobScheduler().executeUntimedJob(
+        [this, &set](rhi::RenderExecutor&) {
+            if (m_storedException) {
+                std::rethrow_exception(m_storedException);
             }
-            batch.mapletWords[model.meshletInstance] = model.mapletWord;
-        }
-    }
+            if (!m_pendingTlasFuture.valid()
+                || m_pendingTlasFuture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                return true;
+            }
+            m_blasTimings.checkFuturesAndUpdateStatistics();
+            m_tlasTimings.checkFuturesAndUpdateStatistics();
+            set.collectAndLogJobTimes(getName());
+            set.submittedEntries.clear();
+            set.blasEntries.clear();
+            // Dynamic models refit the top level from their records later.
+            if (set.dynamicModels.empty()) {
+                set.instanceBuffer.reset();
+            }
+            set.inputs.reset();
+            set.state = ConstructionState::Finished;
+            return false;
+        },
+        "WaitForASBuildDone", 0);
+    set.trackJobTimes(waited, JobCategory::Wait);
 }
 
-void VulkanRaytracingAccelerationStructureUpdateManager::addInvisibleQuad(BuildBatch& batch)
+void VulkanRaytracingAccelerationStructureUpdateManager::switchToNewBvh()
 {
-    // An empty scene still gets a structure: one quad that no ray sees (mask 0).
-    Device& device = *m_device;
-    static const std::vector<glm::vec3> QuadVertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
-    static const std::vector<uint32_t> QuadIndices = {0, 1, 2, 0, 2, 3};
-    auto vertices = hostBuffer(device, "BvhDefaultQuad", sizeof(glm::vec3) * 4, QuadVertices.data());
-    auto indices = hostBuffer(device, "BvhDefaultQuadIndices", sizeof(uint32_t) * 6, QuadIndices.data());
-    auto quad = device.createBottomLevelAccelerationStructure("BvhDefaultQuad", vertices, indices, false, false,
-                                                              device.getDefaultMemoryPool(), 0, 4, 0, 6);
-    batch.inputs.push_back(std::move(vertices));
-    batch.inputs.push_back(std::move(indices));
-    batch.toBuild.push_back(quad);
-    batch.built.hierarchy->addBottomLevelStructure(quad);
-    vk::AccelerationStructureInstanceKHR record = quad->getDefaultInstanceDescription();
-    record.mask = 0;
-    batch.records.push_back(record);
-}
-
-void VulkanRaytracingAccelerationStructureUpdateManager::createTopLevelAndScratch(BuildBatch& batch)
-{
-    Device& device = *m_device;
-    batch.built.instanceCount = uint32_t(batch.placed.empty() ? batch.records.size() : batch.placed.size());
-    batch.topLevel = device.createTopLevelAccelerationStructure("BvhScene", batch.built.instanceCount, false,
-                                                                device.getDefaultMemoryPool());
-    batch.built.hierarchy->addTopLevelStructure(batch.topLevel);
-    uint64_t scratchSize = batch.topLevel->getBuildScratchBufferSize();
-    for (const auto& structure : batch.toBuild) {
-        scratchSize = std::max(scratchSize, structure->getBuildScratchBufferSize());
-    }
-    // One scratch buffer, reused by every build behind a barrier.
-    batch.scratch = device.createAlignedBufferWithMemory(
-        "BuildScratchBuffer", std::max<uint64_t>(scratchSize, 1),
-        vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eShaderDeviceAddress, ScratchAlignment,
-        vk::MemoryPropertyFlagBits::eDeviceLocal, {}, nullptr);
-}
-
-void VulkanRaytracingAccelerationStructureUpdateManager::buildNewBottomLevels(BuildBatch& batch)
-{
-    // The new bottom levels, with their compacted sizes queried behind the builds (0: unknown).
-    const std::vector<const rl::meshes::IndexedMesh*>& toCompact = batch.toCompact;
-    batch.compactedSizes.assign(toCompact.size(), 0);
-    if (batch.toBuild.empty()) {
-        return;
-    }
-    Device& device = *m_device;
-    QueryPool sizes;
-    if (!toCompact.empty()) {
-        sizes = device.createQueryPool("BvhCompactedSizes", vk::QueryType::eAccelerationStructureCompactedSizeKHR,
-                                       uint32_t(toCompact.size()));
-    }
-    CommandTarget::AutoSubmitCommand bottom = device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
-    if (!toCompact.empty()) {
-        bottom.resetQueryPool(sizes);
-    }
-    for (const auto& structure : batch.toBuild) {
-        structure->recordBuildCommands(bottom, batch.scratch, 0);
-        bottom.accelerationStructureBuildBarrier();
-    }
-    for (size_t i = 0; i < toCompact.size(); ++i) {
-        bottom.writeAccelerationStructuresPropertiesKHR(m_bottomLevels[toCompact[i]].structure->handle(),
-                                                        vk::QueryType::eAccelerationStructureCompactedSizeKHR,
-                                                        sizes.handle(), uint32_t(i));
-    }
-    if (!bottom.submitAndWait()) {
-        throw std::runtime_error("The acceleration structure build could not be executed");
-    }
-    std::vector<uint64_t>& compacted = batch.compactedSizes;
-    if (!toCompact.empty()
-        && !sizes.getResults(0, uint32_t(toCompact.size()), compacted.size() * sizeof(uint64_t), compacted.data(),
-                             sizeof(uint64_t), vk::QueryResultFlagBits::e64 | vk::QueryResultFlagBits::eWait)) {
-        std::fill(compacted.begin(), compacted.end(), 0);
-    }
-}
-
-void VulkanRaytracingAccelerationStructureUpdateManager::recordCompactions(BuildBatch& batch)
-{
-    // Each new bottom level moves into a copy of its compacted size (kept as built when the size
-    // is unknown).
-    Device& device = *m_device;
-    for (size_t i = 0; i < batch.toCompact.size(); ++i) {
-        BottomLevel& level = m_bottomLevels[batch.toCompact[i]];
-        if (batch.compactedSizes[i] == 0) {
-            continue;
-        }
-        auto compacted = device.createBottomLevelCompactionTargetAccelerationStructure(
-            "BvhModelCompacted", *level.structure, device.getDefaultMemoryPool(), batch.compactedSizes[i]);
-        compacted->recordCompactionCommands(*batch.command, *level.structure);
-        batch.compactionSources.push_back(std::move(level.structure));
-        level.structure = std::move(compacted);
-        ++m_compactions;
-    }
-    if (!batch.compactionSources.empty()) {
-        batch.command->accelerationStructureBuildBarrier();
-    }
-}
-
-void VulkanRaytracingAccelerationStructureUpdateManager::recordTopLevelBuild(BuildBatch& batch)
-{
-    std::map<const rl::meshes::IndexedMesh*, bool> inSet;
-    for (size_t i = 0; i < batch.placed.size(); ++i) {
-        const auto& [mesh, transform] = batch.placed[i];
-        const BottomLevel& level = m_bottomLevels[mesh];
-        if (!inSet[mesh]) {
-            inSet[mesh] = true;
-            batch.built.hierarchy->addBottomLevelStructure(level.structure);
-        }
-        vk::AccelerationStructureInstanceKHR record = level.structure->getDefaultInstanceDescription();
-        record.transform = transformOf(transform);
-        record.instanceCustomIndex = batch.faceStarts[i];
-        batch.records.push_back(record);
-    }
-    if (batch.faces.empty()) {
-        batch.faces.emplace_back();
-    }
-    if (batch.mapletWords.empty()) {
-        batch.mapletWords.push_back(0);
-    }
-    batch.built.faceMaplets =
-        hostBuffer(*m_device, "BvhFaceMaplets", batch.faces.size() * sizeof(batch.faces[0]), batch.faces.data());
-    batch.built.mapletWords =
-        hostBuffer(*m_device, "BvhMapletWords", batch.mapletWords.size() * sizeof(uint32_t), batch.mapletWords.data());
-    batch.built.instanceBuffer =
-        hostBuffer(*m_device, "BvhInstances", batch.records.size() * sizeof(batch.records[0]), batch.records.data());
-    batch.topLevel->recordBuildCommands(*batch.command, 0, batch.built.instanceCount, batch.built.instanceBuffer,
-                                        batch.scratch, 0);
-    batch.command->accelerationStructureUseBarrier();
-}
-
-void VulkanRaytracingAccelerationStructureUpdateManager::switchTo(AccelerationStructureData&& built)
-{
-    // The new set becomes Primary, the old one waits as Secondary until the next build replaces it.
-    built.state = ConstructionState::Active;
-    built.version = m_versionCounter++;
+    // The new set becomes Primary; the old one stays usable as Secondary while the blending
+    // between the two needs it.
     m_sets[1] = std::move(m_sets[0]);
-    m_sets[0] = std::move(built);
-    if (m_sets[1].hierarchy) {
-        m_sets[1].state = ConstructionState::Retained;
+    m_sets[0] = std::move(m_pending);
+    m_pending.cleanup();
+    m_sets[0].version = m_versionCounter++;
+    m_sets[0].state = ConstructionState::Active;
+    AccelerationStructureData& old = m_sets[1];
+    old.cpuTime = {};
+    old.gpuTime = {};
+    old.cpuFutures.clear();
+    old.gpuFutures.clear();
+    if (!old.hierarchy) {
+        old.state = ConstructionState::Empty;
+    } else if (!canReleaseSecondaryAccelerationStructureInstance()) {
+        old.state = ConstructionState::Retained;
+    } else {
+        old.cleanup();
     }
+    m_pendingTlasFuture = {};
 }
 
 rl::bvh::AccelerationStructureUpdaterBase::BvhBuildResult
@@ -422,17 +340,29 @@ VulkanRaytracingAccelerationStructureUpdateManager::updateGeometryAttributesInBV
         jobScheduler().executeUntimedJob(
             [this, &words](rhi::RenderExecutor&) {
                 AccelerationStructureData& set = m_sets[0];
-                if (!isAbortRequested() && set.hierarchy) {
-                    set.mapletWords =
-                        hostBuffer(*m_device, "BvhMapletWords", words.size() * sizeof(uint32_t), words.data());
+                if (isAbortRequested() || !set.hierarchy) {
+                    return false;
                 }
+                const uint64_t bytes = words.size() * sizeof(uint32_t);
+                auto staging = raytracing_build::stagingBuffer(*m_device, "MapletWordsStagingBuffer", bytes);
+                std::memcpy(staging->map(), words.data(), bytes);
+                staging->unmap();
+                auto buffer = raytracing_build::shaderBuffer(*m_device, "BvhMapletWords", bytes);
+                raytracing_build::TimedCommand command(*m_device);
+                command.commands().copyBuffer(staging->handle(), buffer->handle(), bytes, 0, 0);
+                command.commands().pipelineBarrier(
+                    vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eAllCommands,
+                    vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eShaderRead));
+                command.submitAndWait();
+                set.mapletWords = std::move(buffer);
+                set.mapletWordCount = words.size();
                 return false;
             },
-            "Upload Vulkan AS maplet words", 0);
+            "UpdateMetadataBuffers", 0);
     } catch (const rhi::IJobScheduler::JobAbortException&) {
         return BvhBuildResult::Aborted;
     } catch (const std::exception& error) {
-        LOGE << getName() << ": the maplet words could not be uploaded: " << error.what();
+        LOGE << "Caught exception when updating acceleration structure: " << error.what();
         return BvhBuildResult::Failed;
     }
     return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;

@@ -1,24 +1,48 @@
 #pragma once
 
-// The hardware ray-tracing kind of acceleration-structure updater: each build makes one bottom
-// level per distinct model mesh (kept between builds while the mesh lives and keeps its size)
-// and one top level over every placed model with its transform, as the Secondary set; a finished
-// build swaps it with the Primary set that ray-tracing calls bind. Each top-level instance's
-// custom index is the first of its faces in the set's "BvhFaceMaplets" (the faces' lightmap
-// references, in the order of the instances and their bottom levels' triangles; 0xFFFFFF past
-// the index's 24 bits), beside the meshlet instances' maplet words "BvhMapletWords", which a
-// processors' update of per-face attributes uploads anew. The GPU work runs as one job
-// on the render thread, so that rendering never sees a half-built or half-switched set.
+// The hardware ray-tracing kind of acceleration-structure updater. It keeps two complete sets of
+// structures and buffers: the Primary set, which ray-tracing calls bind, and the Secondary set,
+// which a build fills while the Primary one stays in use; a finished build swaps the two.
+//
+// A build takes the request's placed models apart: the meshlet instances are grouped by geometry
+// class (opaque, alpha, water) and cut into batches, whose triangles are written unindexed in
+// world space into the set's shared vertex buffer, one bottom level per batch; every other mesh
+// is written once in its own space behind them and gets a bottom level of its own (kept between
+// builds while the mesh lives and keeps its size, compacted once built), placed by each of its
+// models' transforms. The build inputs go through host-visible staging buffers into device-local
+// buffers, the faces' lightmap references ("BvhFaceMaplets", in the order of the triangles) and
+// the meshlet instances' maplet words ("BvhMapletWords") likewise. Each top-level instance's
+// custom index is the first of its faces there (0xFFFFFF past the index's 24 bits).
+//
+// The GPU work runs as a fixed sequence of jobs on the render thread, each timed (CPU and GPU)
+// under its category; the build thread only prepares host-visible memory, queues the jobs and
+// waits for them ("WaitForASBuildDone") and for the switch ("Switch Vulkan AS"), so that
+// rendering never sees a half-built or half-switched set. A job that fails stores its exception;
+// every later job of that build returns at once and the wait rethrows it.
+//
+// Models whose mesh is a dynamic model keep their instance records with the set; moving them
+// (updateDynamicInstances) rewrites their records and refits the top level in place, without a
+// build.
 //
 // Lives beside the updater's interface (not with the Vulkan back end below it), since it is one.
-// Threads: buildBVH on the build thread (it waits for its job); everything else on the render
+// Threads: buildBVH on the build thread (it waits for its jobs); everything else on the render
 // thread.
 
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/bvh/MeshletBatching.h"
+#include "rhi/SingleGPUTimingCollector.h"
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
@@ -33,18 +57,144 @@ class Device;
 
 class VulkanRaytracingAccelerationStructureUpdateManager : public rl::bvh::AccelerationStructureUpdaterBase {
 public:
-    // Where a set is in its life.
-    enum class ConstructionState : uint32_t { Empty = 0, Finished = 6, Active = 7, Retained = 8 };
+    using Microseconds = std::chrono::microseconds;
+    using GeometryType = rl::bvh::MeshletBatching::GeometryType;
 
-    // One complete build.
+    // Where a set is in its life; only Active and Retained sets are bound.
+    enum class ConstructionState : uint32_t {
+        Empty = 0,
+        Staged = 1,
+        Uploaded = 2,
+        BottomLevelAllocated = 3,
+        BottomLevelBuilding = 4,
+        TopLevelBuilt = 5,
+        Finished = 6,
+        Active = 7,
+        Retained = 8,
+    };
+
+    // What a build's job times are summed under.
+    enum class JobCategory : uint32_t {
+        Allocation = 0,
+        Preparation = 1,
+        BuildBottomLevel = 2,
+        BuildTopLevel = 3,
+        Upload = 4,
+        Compaction = 5,
+        Wait = 6,
+    };
+    static constexpr size_t JobCategoryCount = 7;
+    // The labels of the categories in the timing log, in their order.
+    static const std::array<std::string_view, JobCategoryCount> JobCategoryLabels;
+
+    // One recorded copy of the upload.
+    struct BufferToBufferTransfer {
+        std::shared_ptr<BufferResource> source;
+        std::shared_ptr<BufferResource> destination;
+        uint64_t sourceOffset = 0;
+        uint64_t destinationOffset = 0;
+        uint64_t size = 0;
+    };
+
+    // One bottom or top level to build: its options and its triangles in the set's buffers.
+    struct SingleConstructionData {
+        std::shared_ptr<AccelerationStructureResource> structure;
+        bool allowUpdate = false;
+        bool allowCompaction = false;
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        uint64_t scratchOffset = 0;
+        // The mesh of a model's own bottom level (null for a batch).
+        const rl::meshes::IndexedMesh* model = nullptr;
+        // Whether the structure comes from the cache of kept bottom levels (nothing to build).
+        bool cached = false;
+    };
+
+    // A placed dynamic model: its instance in the top level (the dynamic ones are the last),
+    // where it stands and its 64-byte instance record as the top level reads it.
+    struct DynamicModelData {
+        world::EntityId entity;
+        uint32_t instance = 0;
+        glm::mat4 transform{1.0f};
+        std::array<uint32_t, 16> record{};
+    };
+
+    struct CategorizedCPUFuture {
+        std::future<Microseconds> future;
+        JobCategory category = JobCategory::Allocation;
+    };
+    struct CategorizedGPUFuture {
+        std::shared_future<Microseconds> future;
+        JobCategory category = JobCategory::Allocation;
+    };
+
+    // What the jobs of one build read besides the set: the meshes with bottom levels of their
+    // own and the placed instances, prepared on the build thread.
+    struct BuildInputs;
+
+    // One complete build (move only).
     struct AccelerationStructureData {
+        AccelerationStructureData();
+        AccelerationStructureData(AccelerationStructureData&&) noexcept;
+        AccelerationStructureData& operator=(AccelerationStructureData&&) noexcept;
+        ~AccelerationStructureData();
+
+        // Releases every buffer, structure and list and zeroes the counts; keeps the version.
+        void cleanup() noexcept;
+        // The timing entries of a job (CPU future or duration, GPU future).
+        void trackJobTimes(std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>&& futures,
+                           JobCategory category);
+        void trackJobTimes(std::pair<Microseconds, std::shared_future<Microseconds>>&& times, JobCategory category);
+        void trackJobTimes(std::future<Microseconds>&& cpu, JobCategory category);
+        void trackJobTimes(Microseconds cpu, JobCategory category);
+        // Sums the finished futures into the per-category times and logs them under `name`.
+        void collectAndLogJobTimes(std::string_view name);
+
         std::shared_ptr<AccelerationStructureHierarchy> hierarchy;
-        std::shared_ptr<BufferResource> instanceBuffer;
+        // What the hit shaders and the builds read.
+        std::shared_ptr<BufferResource> vertexBuffer;
+        std::shared_ptr<BufferResource> indexBuffer;
         std::shared_ptr<BufferResource> faceMaplets;
         std::shared_ptr<BufferResource> mapletWords;
+        std::shared_ptr<BufferResource> instanceBuffer;
+        // The staging buffers of the upload.
+        std::shared_ptr<BufferResource> vertexStaging;
+        std::shared_ptr<BufferResource> indexStaging;
+        std::shared_ptr<BufferResource> faceStaging;
+        std::shared_ptr<BufferResource> mapletStaging;
+        std::vector<BufferToBufferTransfer> transfers;
+        // Instances of the top level; the dynamic ones among them.
         uint32_t instanceCount = 0;
+        std::vector<DynamicModelData> dynamicModels;
         ConstructionState state = ConstructionState::Empty;
+        // Counts of the build.
+        uint64_t vertexCount = 0;
+        uint64_t indexCount = 0;
+        uint64_t faceCount = 0;
+        uint64_t mapletWordCount = 0;
+        uint32_t meshletCount = 0;
+        uint32_t meshletFaceCount = 0;
+        // The meshlets' classes and batches.
+        rl::bvh::MeshletBatching::Layout batching;
+        // An empty scene's stand-in: one batch of a quad that no ray sees.
+        bool invisibleQuad = false;
+        std::vector<SingleConstructionData> blasEntries;
+        std::vector<SingleConstructionData> tlasEntries;
+        std::vector<SingleConstructionData> submittedEntries;
+        std::vector<std::shared_ptr<AccelerationStructureResource>> modelCompactionCandidates;
+        // First face of each own bottom level in the set's faces.
+        std::vector<uint32_t> modelFirstFace;
+        uint64_t scratchSize = 0;
+        std::shared_ptr<BufferResource> scratchBuffer;
+        uint32_t faceCursor = 0;
         uint32_t version = 0;
+        std::shared_ptr<BuildInputs> inputs;
+        std::vector<CategorizedCPUFuture> cpuFutures;
+        std::vector<CategorizedGPUFuture> gpuFutures;
+        std::array<int64_t, JobCategoryCount> cpuTime{};
+        std::array<int64_t, JobCategoryCount> gpuTime{};
     };
 
     VulkanRaytracingAccelerationStructureUpdateManager(std::string name,
@@ -77,12 +227,32 @@ public:
 
     // The set of `instance` when it is Active or Retained, else an empty set.
     const AccelerationStructureData& getASData(BvhInstance instance) const;
+    // Render thread: moves the dynamic models of the set for which `transformOf` answers a
+    // transform (their records rewritten, the top level refit in place); false when the set has
+    // no top level or none of its dynamic models moved.
+    bool updateDynamicInstances(const std::function<std::optional<glm::mat4>(world::EntityId)>& transformOf,
+                                BvhInstance instance);
+    // Once per frame: both usable sets follow the transforms of the scene's model entities
+    // (index slots may be null); true when a set was refit.
+    bool updateDynamicMeshes(const std::vector<std::shared_ptr<world::ModelEntity>>& entities);
     // Bottom levels kept for meshes.
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
     // Bottom levels moved into copies of their compacted size since the start.
     size_t getCompactionCount() const noexcept { return m_compactions; }
+    // The compaction passes that moved bottom levels since the start.
+    size_t getCompactionPassCount() const noexcept { return m_compactionPasses; }
+    // The summed sizes of the bottom levels before and after their compactions since the start.
+    uint64_t getCompactionSourceBytes() const noexcept { return m_compactionSourceBytes; }
+    uint64_t getCompactedBytes() const noexcept { return m_compactedBytes; }
     // Drops the kept bottom levels (the sets in use keep theirs alive).
     void clearBottomLevelCache() noexcept { m_bottomLevels.clear(); }
+    // Mean GPU milliseconds of meshlet bottom-level builds per face, of top-level builds per
+    // instance, and their sample counts.
+    const rhi::SingleGPUTimingCollector<10>& getBlasTimings() const noexcept { return m_blasTimings; }
+    const rhi::SingleGPUTimingCollector<10>& getTlasTimings() const noexcept { return m_tlasTimings; }
+
+    // A bottom level is compacted with the ones before it once more than this many wait.
+    static constexpr size_t CompactionBatchSize = 128;
 
 private:
     struct BottomLevel {
@@ -92,28 +262,55 @@ private:
         std::shared_ptr<AccelerationStructureResource> structure;
     };
 
-    struct BuildBatch;
+    using JobBody = std::function<void(AccelerationStructureData&)>;
 
-    // Render thread, inside the build's job: builds the Secondary set and switches to it.
-    void buildAndSwitch(const std::vector<rl::bvh::BvhModelInstance>& models);
-    // Its steps: the bottom levels of the placed meshes (new or changed ones made, gone ones
-    // freed), the invisible quad of an empty scene, the top level and the shared scratch buffer,
-    // the new bottom levels built with their compacted sizes read back, their compactions and the
-    // top level recorded, and the switch.
-    void gatherBottomLevels(const std::vector<rl::bvh::BvhModelInstance>& models, BuildBatch& batch);
-    void addInvisibleQuad(BuildBatch& batch);
-    void createTopLevelAndScratch(BuildBatch& batch);
-    void buildNewBottomLevels(BuildBatch& batch);
-    void recordCompactions(BuildBatch& batch);
-    void recordTopLevelBuild(BuildBatch& batch);
-    void switchTo(AccelerationStructureData&& built);
+    // Build thread: the steps of a build, in order.
+    void prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& models, AccelerationStructureData& set);
+    void allocateGpuBuffers(AccelerationStructureData& set);
+    void prepareBuildDataInStagingBuffers(AccelerationStructureData& set);
+    void uploadBuffers(AccelerationStructureData& set);
+    void generateAndScheduleBuildJobs(AccelerationStructureData& set);
+    void waitUntilConstructionIsFinishedAndEvaluateResults(AccelerationStructureData& set);
+    void switchToNewBvh();
+    void discardPendingData() noexcept;
+
+    // A job's body behind the stored-exception check: a failure is stored, and once one is, the
+    // body no longer runs.
+    rhi::IJobScheduler::Job guardedJob(AccelerationStructureData& set, JobBody body);
+    void handleOutOfDeviceMemory(AccelerationStructureData& set);
+
+    // Render thread: the jobs' work.
+    void recordUpload(AccelerationStructureData& set, std::promise<Microseconds>& gpu);
+    void allocateMeshletStructures(AccelerationStructureData& set);
+    void allocateModelStructures(AccelerationStructureData& set);
+    void buildMeshletStructures(AccelerationStructureData& set, std::promise<Microseconds>& gpu);
+    void buildModelStructure(AccelerationStructureData& set, size_t model, std::promise<Microseconds>& gpu);
+    void compactStructures(AccelerationStructureData& set);
+    void allocateTopLevel(AccelerationStructureData& set);
+    void transferInstanceData(AccelerationStructureData& set);
+    void buildTopLevel(AccelerationStructureData& set, std::promise<Microseconds>& gpu);
+    // The scratch buffer of the set grown to its summed size.
+    void ensureScratchBuffer(AccelerationStructureData& set);
+    void placeInScratch(AccelerationStructureData& set, SingleConstructionData& entry, uint64_t buildScratchSize);
     void cleanupInternal() noexcept;
 
     rhi::RenderExecutor& m_executor;
     Device* m_device = nullptr;
     AccelerationStructureData m_sets[2];
+    // The set a build fills: it takes the Secondary set's place at the switch, so that the build
+    // thread never writes a set that rendering may still bind.
+    AccelerationStructureData m_pending;
+    // The GPU time of the last queued top-level build: the wait watches it.
+    std::shared_future<Microseconds> m_pendingTlasFuture;
     uint32_t m_versionCounter = 1;
+    rhi::SingleGPUTimingCollector<10> m_blasTimings;
+    rhi::SingleGPUTimingCollector<10> m_tlasTimings;
+    std::shared_ptr<BufferResource> m_updateScratchBuffer;
+    std::exception_ptr m_storedException;
     size_t m_compactions = 0;
+    size_t m_compactionPasses = 0;
+    uint64_t m_compactionSourceBytes = 0;
+    uint64_t m_compactedBytes = 0;
     std::map<const rl::meshes::IndexedMesh*, BottomLevel> m_bottomLevels;
 };
 

@@ -16,6 +16,7 @@
 #include "control/camera/Camera.h"
 #include "foundation/math/Aabb.h"
 #include "foundation/signals/Signal.h"
+#include "rhi/DrawCall.h"
 #include "rhi/DrawType.h"
 #include "rhi/RenderTarget.h"
 

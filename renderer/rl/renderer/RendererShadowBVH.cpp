@@ -159,6 +159,12 @@ void Renderer::updateShadowBVH()
     if (requested) {
         m_globalShadowMapChanged = false;
     }
+    // Moved dynamic models reach the traced shadows before the build that follows them.
+    auto* hardware =
+        dynamic_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(m_shadowBVHUpdater.get());
+    if (hardware && scene) {
+        hardware->updateDynamicMeshes(scene->getModelEntities());
+    }
 }
 
 bool Renderer::isUpdatingAnyBvh(const world::Camera* camera) const

@@ -887,7 +887,7 @@ TEST_F(GlobalIlluminationTest, TheGiStructureHoldsTheMeshletsItsCullerChoosesAro
         const auto* hardware =
             dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(updater.get());
         ASSERT_TRUE(hardware);
-        EXPECT_EQ(hardware->getASData(bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary).instanceCount,
+        EXPECT_EQ(hardware->getASData(bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary).meshletCount,
                   c.instances)
             << "the structure is built over the chosen meshlets alone";
     }

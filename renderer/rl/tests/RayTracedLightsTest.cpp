@@ -8,15 +8,19 @@
 
 #include "../../vulkan/tests/RayTracingTestSupport.h"
 
+#include "rl/bvh/BvhMeshletBuilder.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 
 #include "rhi/GPUJobRunner.h"
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
+#include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace vistrel::renderer::rl::testing {
@@ -45,6 +49,44 @@ std::shared_ptr<meshes::IndexedMesh> unitQuad()
     mesh->getVertices() = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
     mesh->getIndices() = {0, 1, 2, 0, 2, 3};
     return mesh;
+}
+
+// The part of the unit quad from x0 to x1 (two triangles) as a meshlet of the draw type, and the
+// placed model the hardware build takes for it: the meshlet's own vertices placed by `transform`.
+bvh::BvhModelInstance meshletStrip(const glm::mat4& transform, rhi::DrawType drawType, float x0, float x1,
+                                   uint32_t instance)
+{
+    bvh::BvhMeshletBuilder builder;
+    MaterialIdIndex material;
+    material.materialId = world::EntityId(world::EntityIDType::Api, 1, 0);
+    const uint32_t a = builder.findVertexOrAdd({x0, -0.5f, 0.0f}, {0, 0, 1}, {0, 0});
+    const uint32_t b = builder.findVertexOrAdd({x1, -0.5f, 0.0f}, {0, 0, 1}, {0, 0});
+    const uint32_t c = builder.findVertexOrAdd({x1, 0.5f, 0.0f}, {0, 0, 1}, {0, 0});
+    const uint32_t d = builder.findVertexOrAdd({x0, 0.5f, 0.0f}, {0, 0, 1}, {0, 0});
+    builder.addFace({a, b, c}, material);
+    builder.addFace({a, c, d}, material);
+    builder.setDrawType(drawType, {});
+    std::shared_ptr<bvh::BvhMeshlet> meshlet = builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet();
+    auto mesh = std::make_shared<meshes::IndexedMesh>();
+    for (const bvh::Vertex& vertex : meshlet->vertices) {
+        mesh->getVertices().push_back(vertex.position);
+    }
+    mesh->getIndices() = meshlet->indices;
+    bvh::BvhModelInstance placed{mesh, transform, world::EntityId(uint64_t(100 + instance))};
+    placed.meshletInstance = instance;
+    placed.meshlet = meshlet;
+    return placed;
+}
+
+// The unit quad as a dynamic model (a billboard), which moves without a build.
+std::shared_ptr<world::ModelData> dynamicQuad()
+{
+    auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, 77, 0));
+    const auto quad = unitQuad();
+    model->getVertices() = quad->getVertices();
+    model->getIndices() = quad->getIndices();
+    model->setBillboardTypeFlags(world::BillboardTypeFlags(world::BillboardTypeFlagBits::Billboard));
+    return model;
 }
 
 class RayTracedLightsTest : public lighttest::DeferredLightsTest {
@@ -88,9 +130,11 @@ protected:
         DeferredLightsTest::TearDown();
     }
 
-    std::vector<bvh::BvhModelInstance> geometry() const
+    std::vector<bvh::BvhModelInstance> geometry() const { return sceneGeometry ? sceneGeometry() : geometry0(); }
+    // The ground and the blocker.
+    std::vector<bvh::BvhModelInstance> geometry0() const
     {
-        return {{quad, Ground, GroundId}, {quad, blockerAt(blocker), BlockerId}};
+        return {{quad, Ground, GroundId}, {blockerMesh, blockerAt(blocker), BlockerId}};
     }
 
     // Frames until a build the trigger requested has been taken over; true when one was.
@@ -152,7 +196,10 @@ protected:
     }
 
     std::shared_ptr<meshes::IndexedMesh> quad = unitQuad();
+    std::shared_ptr<meshes::IndexedMesh> blockerMesh = quad;
     glm::vec3 blocker = BlockerHome;
+    // Replaces the ground and the blocker when set.
+    std::function<std::vector<bvh::BvhModelInstance>()> sceneGeometry;
     std::mutex buildMutex;
     std::unique_ptr<rhi::GPUJobRunner> jobs;
     std::shared_ptr<Updater> updater;
@@ -294,6 +341,171 @@ TEST_F(RayTracedLightsTest, AbortingARequestedBuildKeepsItsChangesForTheNextTrig
     EXPECT_TRUE(updater->hasValidAccelerationStructure(1));
     EXPECT_TRUE(updater->hasValidAccelerationStructure(0));
     EXPECT_FALSE(updater->hasValidAccelerationStructure(2));
+}
+
+struct MeshletBatchCase {
+    const char* name;
+    int blases;
+    std::array<uint32_t, 3> batchesPerClass;
+};
+
+TEST_F(RayTracedLightsTest, MeshletsBakedIntoBatchesShadowAsTheWholeModelDoes)
+{
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    addSideLight(world::LightType::Point);
+    const std::vector<glm::vec4> whole = shadeFrame(updater);
+    const glm::vec2 shadow(0.55f, 0.05f);
+    ASSERT_LT(at(whole, shadow), 0.01f);
+
+    // The blocker's halves as meshlets of the opaque class (a grass one among them), and an alpha
+    // meshlet out of the light's way.
+    sceneGeometry = [this] {
+        return std::vector<bvh::BvhModelInstance>{
+            {quad, Ground, GroundId},
+            meshletStrip(blockerAt(BlockerHome), rhi::DrawType::OPAQUE_DRAW_STD, -0.5f, 0.0f, 0),
+            meshletStrip(glm::translate(glm::mat4(1.0f), glm::vec3(-30, 30, 5)), rhi::DrawType::TRANSPARENT_DRAW, -0.5f,
+                         0.5f, 1),
+            meshletStrip(blockerAt(BlockerHome), rhi::DrawType::GRASS_DRAW, 0.0f, 0.5f, 2),
+        };
+    };
+    const MeshletBatchCase cases[] = {
+        {"one per class", 1, {1, 1, 0}},
+        {"split in two", 2, {2, 1, 0}},
+        {"by the time budget", 0, {1, 1, 0}},
+    };
+    for (const MeshletBatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        context->registry.r_rtNumBlases.set(c.blases, SignalingMode::Emit);
+        ASSERT_TRUE(runFramesUntilBuilt({}, true));
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        EXPECT_EQ(set.meshletCount, 3u);
+        EXPECT_EQ(set.batching.meshletCountPerType, (std::array<uint32_t, 3>{2, 1, 0}));
+        EXPECT_EQ(set.batching.geometryTypeEnd, (std::array<uint32_t, 3>{2, 3, 3}));
+        EXPECT_EQ(set.batching.batchCountPerType, c.batchesPerClass);
+        const uint32_t batches = c.batchesPerClass[0] + c.batchesPerClass[1];
+        EXPECT_EQ(set.instanceCount, batches + 1) << "the batches and the ground";
+        EXPECT_EQ(set.faceCount, 6u + 2u) << "the meshlets' faces, then the ground's";
+        EXPECT_EQ(set.vertexCount, 18u + 4u) << "unindexed meshlet triangles, then the ground's vertices";
+        const std::vector<glm::vec4> batched = shadeFrame(updater);
+        for (size_t i = 0; i < whole.size(); ++i) {
+            ASSERT_NEAR(batched[i].r, whole[i].r, 0.002f) << "pixel " << i;
+        }
+    }
+}
+
+TEST_F(RayTracedLightsTest, MovingADynamicModelRefitsTheStructureWithoutABuild)
+{
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    blockerMesh = dynamicQuad();
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    addSideLight(world::LightType::Point);
+    const glm::vec2 before(0.55f, 0.05f);
+    const glm::vec2 after(0.55f, 1.5f);
+    const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+    ASSERT_EQ(set.dynamicModels.size(), 1u);
+    EXPECT_EQ(set.dynamicModels[0].instance, 1u) << "the dynamic model is the last instance";
+    const uint32_t version = set.version;
+    const std::vector<glm::vec4> first = shadeFrame(updater);
+    EXPECT_LT(at(first, before), 0.01f);
+
+    const glm::mat4 moved = blockerAt(BlockerHome + glm::vec3(0.0f, 1.0f, 0.0f));
+    const auto transformOf = [&moved](world::EntityId entity) -> std::optional<glm::mat4> {
+        return entity == BlockerId ? std::optional<glm::mat4>(moved) : std::nullopt;
+    };
+    EXPECT_FALSE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Secondary)) << "no structure there";
+    EXPECT_TRUE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Primary));
+    EXPECT_FALSE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Primary)) << "it stands there";
+    const std::vector<glm::vec4> second = shadeFrame(updater);
+    EXPECT_GT(at(second, before), 0.05f) << "the old shadow is gone";
+    EXPECT_LT(at(second, after), 0.01f) << "the shadow follows the model";
+    EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).version, version) << "no build ran";
+
+    // The frame's form: the scene's model entities (empty slots among them) bring it home.
+    auto entity = std::make_shared<world::ModelEntity>(BlockerId);
+    entity->setRotationScale(glm::mat3(0.4f));
+    entity->setTranslation(BlockerHome);
+    EXPECT_TRUE(updater->updateDynamicMeshes({nullptr, entity}));
+    EXPECT_FALSE(updater->updateDynamicMeshes({nullptr, entity}));
+    const std::vector<glm::vec4> third = shadeFrame(updater);
+    EXPECT_LT(at(third, before), 0.01f) << "back home";
+    EXPECT_GT(at(third, after), 0.05f);
+}
+
+TEST_F(RayTracedLightsTest, AModelThatIsNotDynamicDoesNotMoveBetweenBuilds)
+{
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    EXPECT_TRUE(updater->getASData(Updater::BvhInstance::Primary).dynamicModels.empty());
+    EXPECT_FALSE(updater->updateDynamicInstances([](world::EntityId) { return std::optional<glm::mat4>(Ground); },
+                                                 Updater::BvhInstance::Primary));
+}
+
+TEST_F(RayTracedLightsTest, CompactionKeepsThePictureAndShrinksTheBottomLevel)
+{
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    addSideLight(world::LightType::Point);
+    const std::vector<glm::vec4> compacted = shadeFrame(updater);
+    ASSERT_EQ(updater->getCompactionCount(), 1u);
+    EXPECT_GT(updater->getCompactedBytes(), 0u);
+    EXPECT_LE(updater->getCompactedBytes(), updater->getCompactionSourceBytes());
+
+    context->registry.r_rtxCompactModelBLASes.set(false, SignalingMode::Emit);
+    updater->clearBottomLevelCache();
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    EXPECT_EQ(updater->getCompactionCount(), 1u) << "built as it is";
+    EXPECT_EQ(shadeFrame(updater), compacted);
+    EXPECT_EQ(updater->getTlasTimings().getSampleCount(), 2u) << "each build timed its top level";
+    EXPECT_EQ(updater->getBlasTimings().getSampleCount(), 2u);
+}
+
+TEST_F(RayTracedLightsTest, ManyNewMeshesAreCompactedInPassesOfAtMostTheBatchSize)
+{
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    addSideLight(world::LightType::Point);
+    // The ground and the blocker share a mesh; further meshes of their own lie out of the way.
+    std::vector<std::shared_ptr<meshes::IndexedMesh>> others;
+    for (size_t i = 0; i < Updater::CompactionBatchSize + 1; ++i) {
+        others.push_back(unitQuad());
+    }
+    sceneGeometry = [this, &others] {
+        std::vector<bvh::BvhModelInstance> models = geometry0();
+        for (size_t i = 0; i < others.size(); ++i) {
+            models.push_back(
+                {others[i], blockerAt(glm::vec3(40.0f + float(i), 40.0f, 0.0f)), world::EntityId(uint64_t(1000 + i))});
+        }
+        return models;
+    };
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    EXPECT_EQ(updater->getCompactionCount(), Updater::CompactionBatchSize + 2);
+    EXPECT_EQ(updater->getCompactionPassCount(), 2u)
+        << "one as soon as more than the batch size wait, one for the last at the end";
+    const std::vector<glm::vec4> traced = shadeFrame(updater);
+    EXPECT_LT(at(traced, glm::vec2(0.55f, 0.05f)), 0.01f) << "the compacted blocker still casts its shadow";
+}
+
+TEST_F(RayTracedLightsTest, AnEmptySceneAndAMeshWithIndicesPastItsVerticesCastNoShadow)
+{
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    addSideLight(world::LightType::Point);
+    const std::vector<glm::vec4> analytic = shadeFrame(nullptr);
+    auto broken = unitQuad();
+    broken->getIndices().back() = 40;
+    const std::vector<std::vector<bvh::BvhModelInstance>> scenes = {
+        {},
+        {{broken, blockerAt(BlockerHome), BlockerId}},
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.size());
+        sceneGeometry = [&scene] { return scene; };
+        ASSERT_TRUE(runFramesUntilBuilt({}, true));
+        ASSERT_TRUE(updater->hasValidAccelerationStructure(0));
+        const std::vector<glm::vec4> traced = shadeFrame(updater);
+        const glm::vec2 shadow(0.55f, 0.05f);
+        EXPECT_NEAR(at(traced, shadow), at(analytic, shadow), 0.01f * at(analytic, shadow));
+    }
+    EXPECT_TRUE(updater->getASData(Updater::BvhInstance::Primary).invisibleQuad)
+        << "the broken mesh is left out, leaving nothing to trace";
 }
 
 TEST(RaysPerLightTest, TheRayCountFollowsTheMaximumTheQualityAndTheAccumulation)

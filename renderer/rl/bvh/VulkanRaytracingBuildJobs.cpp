@@ -1,0 +1,388 @@
+// The build jobs of the hardware updater: bottom levels of the meshlet batches and of the meshes
+// of their own (kept between builds), their compaction, the top level and its instances, queued
+// in a fixed order on the build thread and run on the render thread, each timed under its
+// category.
+
+#include "rl/bvh/VulkanRaytracingBuildSupport.h"
+
+#include "foundation/Log.h"
+#include "vulkan/raytracing/AccelerationStructureHierarchy.h"
+#include "vulkan/raytracing/AccelerationStructureResource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vistrel::renderer::vulkan {
+
+using namespace raytracing_build;
+using Manager = VulkanRaytracingAccelerationStructureUpdateManager;
+
+namespace {
+
+// The instance record's 3 x 4 row-major transform.
+vk::TransformMatrixKHR transformOf(const glm::mat4& m)
+{
+    vk::TransformMatrixKHR transform;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            transform.matrix[row][column] = m[column][row];
+        }
+    }
+    return transform;
+}
+
+// Ray masks of the geometry classes.
+constexpr uint32_t ClassMasks[3] = {0x01, 0x02, 0x04};
+
+} // namespace
+
+void Manager::placeInScratch(AccelerationStructureData& set, SingleConstructionData& entry, uint64_t buildScratchSize)
+{
+    entry.scratchOffset = (set.scratchSize + ScratchAlignment - 1) / ScratchAlignment * ScratchAlignment;
+    set.scratchSize = entry.scratchOffset + buildScratchSize;
+}
+
+void Manager::ensureScratchBuffer(AccelerationStructureData& set)
+{
+    if (set.scratchSize > 0 && (!set.scratchBuffer || set.scratchBuffer->size() < set.scratchSize)) {
+        set.scratchBuffer = scratchBuffer(*m_device, "BuildScratchBuffer", set.scratchSize);
+    }
+}
+
+void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
+{
+    BuildInputs& inputs = *set.inputs;
+    rl::bvh::MeshletBatching::Layout& layout = set.batching;
+    if (m_blasTimings.getSampleCount() >= 3) {
+        inputs.msPerFace = m_blasTimings.getMean();
+    }
+    const auto batchCount = [&layout] { return layout.batchFaceCounts.size(); };
+    const size_t modelCount = inputs.models.size();
+    const float budget = registry().r_jobsGPUTimeBudget.value * 0.5f;
+    std::vector<double> msPerFaceSamples;
+    if (m_blasTimings.getSampleCount() >= 3) {
+        msPerFaceSamples.assign(3, inputs.msPerFace);
+    }
+    if (inputs.fixedBatchCount > 0 || set.invisibleQuad) {
+        LOGD << getName() << ": Using 0 faces per BLAS in a total of " << batchCount() + modelCount << " batches.";
+    } else {
+        inputs.facesPerBlas =
+            rl::bvh::MeshletBatching::facesPerBlas(registry().r_jobsGPUTimeBudget.value, msPerFaceSamples);
+        layout.batchFaceCounts =
+            rl::bvh::MeshletBatching::automaticBatches(layout, inputs.facesPerBlas, modelCount > 0);
+        for (size_t t = 0; t < 3; ++t) {
+            layout.batchCountPerType[t] = (layout.faceCountPerType[t] + inputs.facesPerBlas - 1) / inputs.facesPerBlas;
+        }
+        LOGD << getName() << ": Using " << inputs.facesPerBlas << " faces per BLAS for time budget " << budget
+             << "ms (current estimated time per face is " << 1e6 * inputs.msPerFace << "ns) in a total of "
+             << batchCount() + modelCount << " batches.";
+    }
+
+    set.hierarchy = std::make_shared<AccelerationStructureHierarchy>();
+    set.blasEntries.assign(batchCount() + modelCount, SingleConstructionData{});
+    set.modelCompactionCandidates.clear();
+    set.scratchSize = 0;
+    set.faceCursor = 0;
+
+    using Promise = std::shared_ptr<std::promise<Microseconds>>;
+    const auto enqueue = [this, &set](std::string_view name, JobCategory category, std::optional<Microseconds> hint,
+                                      JobBody body) {
+        set.trackJobTimes(jobScheduler().enqueueTimedJob(guardedJob(set, std::move(body)), name, hint, 0).first,
+                          category);
+    };
+    // A job with GPU work: its time comes from its own command.
+    const auto gpuTimed = [&set](JobCategory category) {
+        auto promise = std::make_shared<std::promise<Microseconds>>();
+        std::shared_future<Microseconds> future = promise->get_future().share();
+        set.gpuFutures.push_back({future, category});
+        return std::make_pair(promise, future);
+    };
+
+    enqueue("AllocateMeshletAccelerationStructures", JobCategory::Allocation, std::nullopt,
+            [this](AccelerationStructureData& target) { allocateMeshletStructures(target); });
+    enqueue("AllocateModelAccelerationStructures", JobCategory::Preparation, std::nullopt,
+            [this](AccelerationStructureData& target) { allocateModelStructures(target); });
+
+    const auto meshletHint =
+        Microseconds(int64_t(std::floor(double(set.meshletFaceCount) * inputs.msPerFace * 1e6)) / 1000);
+    {
+        auto [promise, future] = gpuTimed(JobCategory::BuildBottomLevel);
+        m_blasTimings.addFuture(std::shared_future<Microseconds>(future), std::max(set.meshletFaceCount, 1u),
+                                meshletHint);
+        enqueue("BuildMeshletBLAS", JobCategory::BuildBottomLevel, meshletHint,
+                [this, promise = Promise(promise)](AccelerationStructureData& target) {
+                    buildMeshletStructures(target, *promise);
+                });
+    }
+    const auto compaction = [&] {
+        enqueue("CompactBLASes", JobCategory::Compaction, std::nullopt,
+                [this](AccelerationStructureData& target) { compactStructures(target); });
+    };
+    size_t sinceCompaction = 0;
+    for (size_t model = 0; model < modelCount; ++model) {
+        auto [promise, future] = gpuTimed(JobCategory::BuildBottomLevel);
+        enqueue("BuildModelBLAS", JobCategory::BuildBottomLevel, std::nullopt,
+                [this, model, promise = Promise(promise)](AccelerationStructureData& target) {
+                    buildModelStructure(target, model, *promise);
+                });
+        if (inputs.compactModels && ++sinceCompaction > CompactionBatchSize) {
+            compaction();
+            sinceCompaction = 0;
+        }
+    }
+    if (inputs.compactModels) {
+        compaction();
+    }
+    enqueue("AllocateTopLevelAccelerationStructures", JobCategory::Allocation, std::nullopt,
+            [this](AccelerationStructureData& target) { allocateTopLevel(target); });
+    enqueue("TransferInstanceData", JobCategory::Upload, std::nullopt,
+            [this](AccelerationStructureData& target) { transferInstanceData(target); });
+
+    const double nsPerInstance = m_tlasTimings.getSampleCount() >= 3 ? m_tlasTimings.getMean() * 1e6 : 10.0;
+    const uint64_t instances = batchCount() + inputs.placed.size();
+    const auto tlasHint = Microseconds(int64_t(std::floor(double(instances) * nsPerInstance)) / 1000);
+    auto [promise, future] = gpuTimed(JobCategory::BuildTopLevel);
+    m_pendingTlasFuture = future;
+    m_tlasTimings.addFuture(std::shared_future<Microseconds>(future), std::max<uint64_t>(instances, 1), tlasHint);
+    enqueue("BuildTLAS", JobCategory::BuildTopLevel, tlasHint,
+            [this, promise = Promise(promise)](AccelerationStructureData& target) { buildTopLevel(target, *promise); });
+}
+
+void Manager::allocateMeshletStructures(AccelerationStructureData& set)
+{
+    Device& device = *m_device;
+    const std::vector<uint32_t>& batches = set.batching.batchFaceCounts;
+    for (size_t j = 0; j < batches.size(); ++j) {
+        SingleConstructionData& entry = set.blasEntries[j];
+        entry.firstVertex = 0;
+        entry.vertexCount = uint32_t(set.vertexCount);
+        entry.firstIndex = 3 * set.faceCursor;
+        entry.indexCount = 3 * batches[j];
+        entry.structure = device.createBottomLevelAccelerationStructure(
+            "MeshletBLASBatch", set.vertexBuffer, set.indexBuffer, false, false, device.getDefaultMemoryPool(),
+            entry.firstVertex, entry.vertexCount, entry.firstIndex, entry.indexCount);
+        placeInScratch(set, entry, entry.structure->getBuildScratchBufferSize());
+        set.hierarchy->addBottomLevelStructure(entry.structure);
+        set.faceCursor += batches[j];
+    }
+    set.state = ConstructionState::BottomLevelAllocated;
+}
+
+void Manager::allocateModelStructures(AccelerationStructureData& set)
+{
+    Device& device = *m_device;
+    // Meshes that went away free their bottom levels.
+    for (auto it = m_bottomLevels.begin(); it != m_bottomLevels.end();) {
+        it = it->second.mesh.expired() ? m_bottomLevels.erase(it) : std::next(it);
+    }
+    const BuildInputs& inputs = *set.inputs;
+    const size_t batches = set.batching.batchFaceCounts.size();
+    set.modelFirstFace.clear();
+    for (size_t i = 0; i < inputs.models.size(); ++i) {
+        const BuildInputs::OwnModel& model = inputs.models[i];
+        SingleConstructionData& entry = set.blasEntries[batches + i];
+        entry.model = model.mesh.get();
+        entry.firstVertex = 0;
+        // The rebased indices reach up to the mesh's last vertex.
+        entry.vertexCount = uint32_t(model.baseVertex + model.mesh->getVertices().size());
+        entry.firstIndex = 3 * model.firstFace;
+        entry.indexCount = uint32_t(model.indices.size());
+        const auto cached = m_bottomLevels.find(entry.model);
+        if (cached != m_bottomLevels.end() && cached->second.structure && cached->second.mesh.lock() == model.mesh
+            && cached->second.vertexCount == model.mesh->getVertices().size()
+            && cached->second.indexCount == model.indices.size()) {
+            // Built before: it only points at this set's buffers now.
+            entry.structure = cached->second.structure;
+            entry.cached = true;
+            entry.structure->retargetGeometry(0, set.vertexBuffer, set.indexBuffer, entry.firstVertex,
+                                              entry.vertexCount, entry.firstIndex, entry.indexCount);
+        } else {
+            entry.allowUpdate = false;
+            entry.allowCompaction = inputs.compactModels;
+            const auto sizes = device.queryBottomLevelBuildSizes(set.vertexBuffer, set.indexBuffer, entry.allowUpdate,
+                                                                 entry.allowCompaction, entry.firstVertex,
+                                                                 entry.vertexCount, entry.firstIndex, entry.indexCount);
+            placeInScratch(set, entry, sizes.buildScratchSize);
+        }
+        set.modelFirstFace.push_back(model.firstFace);
+    }
+}
+
+void Manager::buildMeshletStructures(AccelerationStructureData& set, std::promise<Microseconds>& gpu)
+{
+    set.state = ConstructionState::BottomLevelBuilding;
+    ensureScratchBuffer(set);
+    TimedCommand command(*m_device);
+    for (size_t j = 0; j < set.batching.batchFaceCounts.size(); ++j) {
+        SingleConstructionData& entry = set.blasEntries[j];
+        entry.structure->recordBuildCommands(command.commands(), *set.scratchBuffer, entry.scratchOffset);
+        set.submittedEntries.push_back(entry);
+    }
+    command.commands().accelerationStructureBuildBarrier();
+    gpu.set_value(command.submitAndWait());
+}
+
+void Manager::buildModelStructure(AccelerationStructureData& set, size_t model, std::promise<Microseconds>& gpu)
+{
+    SingleConstructionData& entry = set.blasEntries[set.batching.batchFaceCounts.size() + model];
+    if (entry.cached) {
+        gpu.set_value(Microseconds(0));
+        return;
+    }
+    Device& device = *m_device;
+    ensureScratchBuffer(set);
+    entry.structure = device.createBottomLevelAccelerationStructure(
+        "ModelBLAS", set.vertexBuffer, set.indexBuffer, entry.allowUpdate, entry.allowCompaction,
+        device.getDefaultMemoryPool(), entry.firstVertex, entry.vertexCount, entry.firstIndex, entry.indexCount);
+    TimedCommand command(device);
+    entry.structure->recordBuildCommands(command.commands(), *set.scratchBuffer, entry.scratchOffset);
+    command.commands().accelerationStructureBuildBarrier();
+    gpu.set_value(command.submitAndWait());
+    const BuildInputs::OwnModel& own = set.inputs->models[model];
+    m_bottomLevels[entry.model] =
+        BottomLevel{own.mesh, own.mesh->getVertices().size(), own.indices.size(), entry.structure};
+    if (entry.allowCompaction) {
+        set.modelCompactionCandidates.push_back(entry.structure);
+    }
+    set.submittedEntries.push_back(entry);
+}
+
+void Manager::compactStructures(AccelerationStructureData& set)
+{
+    std::vector<std::shared_ptr<AccelerationStructureResource>>& candidates = set.modelCompactionCandidates;
+    if (candidates.empty()) {
+        return;
+    }
+    Device& device = *m_device;
+    std::vector<vk::AccelerationStructureKHR> handles;
+    for (const auto& candidate : candidates) {
+        handles.push_back(candidate->handle());
+    }
+    QueryPool sizes = device.createQueryPool("CompactedSizePool", vk::QueryType::eAccelerationStructureCompactedSizeKHR,
+                                             uint32_t(handles.size()));
+    TimedCommand query(device);
+    query.commands().resetQueryPool(sizes);
+    query.commands().accelerationStructureUseBarrier();
+    query.commands().writeAccelerationStructuresPropertiesKHR(
+        handles, vk::QueryType::eAccelerationStructureCompactedSizeKHR, sizes.handle(), 0);
+    Microseconds gpu = query.submitAndWait();
+    std::vector<uint64_t> compacted(handles.size(), 0);
+    // The work has finished: the results are read without waiting, so that a device that never
+    // delivers them cannot hold the render thread.
+    const bool read = sizes.getResults(0, uint32_t(handles.size()), compacted.size() * sizeof(uint64_t),
+                                       compacted.data(), sizeof(uint64_t), vk::QueryResultFlagBits::e64);
+    if (!read || std::find(compacted.begin(), compacted.end(), 0u) != compacted.end()) {
+        LOGE << "Querying compacted BVH sizes failed or sizes are zero.";
+        candidates.clear();
+        set.trackJobTimes(Microseconds(0), JobCategory::Compaction);
+        return;
+    }
+    TimedCommand copy(device);
+    std::vector<std::shared_ptr<AccelerationStructureResource>> sources;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        std::shared_ptr<AccelerationStructureResource>& source = candidates[i];
+        auto target = device.createBottomLevelCompactionTargetAccelerationStructure(
+            "ModelBLAS (Compacted)", *source, device.getDefaultMemoryPool(), compacted[i]);
+        target->recordCompactionCommands(copy.commands(), *source);
+        m_compactionSourceBytes += source->getEstimatedVulkanGPUMemorySize().getBytes();
+        m_compactedBytes += compacted[i];
+        // The entries and the kept bottom levels take the copy in the source's place.
+        for (SingleConstructionData& entry : set.blasEntries) {
+            if (entry.structure == source) {
+                entry.structure = target;
+                m_bottomLevels[entry.model].structure = target;
+            }
+        }
+        sources.push_back(std::move(source));
+        source = std::move(target);
+        ++m_compactions;
+    }
+    copy.commands().accelerationStructureBuildBarrier();
+    gpu += copy.submitAndWait();
+    ++m_compactionPasses;
+    candidates.clear();
+    set.gpuTime[size_t(JobCategory::Compaction)] += gpu.count();
+}
+
+void Manager::allocateTopLevel(AccelerationStructureData& set)
+{
+    Device& device = *m_device;
+    const size_t batches = set.batching.batchFaceCounts.size();
+    // The meshes' bottom levels join the hierarchy once compacted.
+    for (size_t i = batches; i < set.blasEntries.size(); ++i) {
+        set.hierarchy->addBottomLevelStructure(set.blasEntries[i].structure);
+    }
+    set.instanceCount = uint32_t(batches + set.inputs->placed.size());
+    SingleConstructionData entry;
+    // Updatable, so that moving dynamic models refit it in place.
+    entry.allowUpdate = true;
+    entry.structure =
+        device.createTopLevelAccelerationStructure("TLAS", set.instanceCount, true, device.getDefaultMemoryPool());
+    set.hierarchy->addTopLevelStructure(entry.structure);
+    set.scratchSize = std::max(set.scratchSize, entry.structure->getBuildScratchBufferSize());
+    set.tlasEntries.push_back(std::move(entry));
+    ensureScratchBuffer(set);
+}
+
+void Manager::transferInstanceData(AccelerationStructureData& set)
+{
+    Device& device = *m_device;
+    const BuildInputs& inputs = *set.inputs;
+    const std::vector<uint32_t>& batches = set.batching.batchFaceCounts;
+    std::vector<vk::AccelerationStructureInstanceKHR> records;
+    records.reserve(set.instanceCount);
+    uint32_t firstFace = 0;
+    for (size_t j = 0; j < batches.size(); ++j) {
+        vk::AccelerationStructureInstanceKHR record = set.blasEntries[j].structure->getDefaultInstanceDescription();
+        record.instanceCustomIndex = set.invisibleQuad ? NoFaces : std::min(firstFace, NoFaces);
+        const uint32_t opaque = set.batching.batchCountPerType[GeometryType::Opaque];
+        const uint32_t alpha = set.batching.batchCountPerType[GeometryType::Alpha];
+        record.mask = set.invisibleQuad ? 0 : ClassMasks[j < opaque ? 0 : (j < opaque + alpha ? 1 : 2)];
+        records.push_back(record);
+        firstFace += batches[j];
+    }
+    set.dynamicModels.clear();
+    for (const BuildInputs::Placed& placed : inputs.placed) {
+        const SingleConstructionData& entry = set.blasEntries[batches.size() + placed.model];
+        vk::AccelerationStructureInstanceKHR record = entry.structure->getDefaultInstanceDescription();
+        record.transform = transformOf(placed.transform);
+        record.instanceCustomIndex = std::min(set.modelFirstFace[placed.model], NoFaces);
+        if (placed.dynamic) {
+            DynamicModelData dynamic{placed.entity, uint32_t(records.size()), placed.transform, {}};
+            static_assert(sizeof(dynamic.record) == sizeof(record));
+            std::memcpy(dynamic.record.data(), &record, sizeof(record));
+            set.dynamicModels.push_back(dynamic);
+        }
+        records.push_back(record);
+    }
+    const uint64_t bytes = records.size() * sizeof(vk::AccelerationStructureInstanceKHR);
+    auto staging = stagingBuffer(device, "InstanceStagingBuffer", bytes);
+    std::memcpy(staging->map(), records.data(), bytes);
+    staging->unmap();
+    set.instanceBuffer = buildInputBuffer(device, "Instance", bytes);
+    TimedCommand command(device);
+    command.commands().copyBuffer(staging->handle(), set.instanceBuffer->handle(), bytes, 0, 0);
+    command.commands().pipelineBarrier(
+        vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR,
+        vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
+                          vk::AccessFlagBits::eAccelerationStructureReadKHR | vk::AccessFlagBits::eMemoryRead));
+    set.gpuTime[size_t(JobCategory::Upload)] += command.submitAndWait().count();
+}
+
+void Manager::buildTopLevel(AccelerationStructureData& set, std::promise<Microseconds>& gpu)
+{
+    TimedCommand command(*m_device);
+    for (SingleConstructionData& entry : set.tlasEntries) {
+        command.commands().accelerationStructureBuildBarrier();
+        entry.structure->recordBuildCommands(command.commands(), 0, set.instanceCount, set.instanceBuffer,
+                                             *set.scratchBuffer, 0);
+        set.submittedEntries.push_back(entry);
+    }
+    command.commands().accelerationStructureUseBarrier();
+    gpu.set_value(command.submitAndWait());
+    set.state = ConstructionState::TopLevelBuilt;
+    set.tlasEntries.clear();
+}
+
+} // namespace vistrel::renderer::vulkan

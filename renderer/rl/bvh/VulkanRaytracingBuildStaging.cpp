@@ -1,0 +1,294 @@
+// The build inputs of the hardware updater: the request's models taken apart into grouped
+// meshlets and meshes of their own, written into staging buffers on the build thread and copied
+// into the set's device-local buffers by the upload job.
+
+#include "rl/bvh/VulkanRaytracingBuildSupport.h"
+
+#include "rl/bvh/BvhMeshlet.h"
+
+#include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
+#include "world/models/ModelData.h"
+
+#include <glm/mat3x3.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vistrel::renderer::vulkan {
+
+using namespace raytracing_build;
+using Manager = VulkanRaytracingAccelerationStructureUpdateManager;
+
+namespace {
+
+// An empty scene's stand-in: a quad that no ray sees (instance mask 0).
+const glm::vec3 QuadVertices[4] = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+const uint32_t QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+Aabb worldBounds(const rl::meshes::IndexedMesh& mesh, const glm::mat4& transform)
+{
+    Aabb box;
+    for (const glm::vec3& vertex : mesh.getVertices()) {
+        box.addPoint(glm::vec3(transform * glm::vec4(vertex, 1.0f)));
+    }
+    return box;
+}
+
+bool indicesWithin(const std::vector<uint32_t>& indices, size_t vertexCount)
+{
+    return std::all_of(indices.begin(), indices.end(), [vertexCount](uint32_t index) { return index < vertexCount; });
+}
+
+template <typename T>
+T* mapped(const std::shared_ptr<BufferResource>& buffer)
+{
+    return static_cast<T*>(buffer->map());
+}
+
+} // namespace
+
+void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& models, AccelerationStructureData& set)
+{
+    auto inputs = std::make_shared<BuildInputs>();
+    inputs->fixedBatchCount = registry().r_rtNumBlases.value;
+    inputs->compactModels = registry().r_rtxCompactModelBLASes.value;
+
+    // Meshlet instances go into batches; every other mesh gets a bottom level of its own.
+    std::vector<rl::bvh::MeshletBatching::Item> items;
+    std::vector<const rl::bvh::BvhModelInstance*> meshlets;
+    std::vector<const rl::bvh::BvhModelInstance*> placed;
+    for (const rl::bvh::BvhModelInstance& model : models) {
+        const rl::meshes::IndexedMesh* mesh = model.mesh.get();
+        if (!mesh || mesh->getVertices().empty() || mesh->getIndices().size() < 3) {
+            continue;
+        }
+        if (model.meshlet) {
+            rl::bvh::MeshletBatching::Item item;
+            item.drawType = model.meshlet->drawType;
+            item.faceCount = uint32_t(mesh->getIndices().size() / 3);
+            item.bounds = worldBounds(*mesh, model.transform);
+            item.source = uint32_t(meshlets.size());
+            items.push_back(item);
+            meshlets.push_back(&model);
+        } else {
+            placed.push_back(&model);
+        }
+    }
+    rl::bvh::MeshletBatching::Layout& layout = set.batching;
+    rl::bvh::MeshletBatching::sortMeshletsPerGeometryType(items, layout);
+    if (inputs->fixedBatchCount > 0) {
+        rl::bvh::MeshletBatching::splitMeshletsIntoBatches(items, inputs->fixedBatchCount, layout);
+    }
+    for (const rl::bvh::MeshletBatching::Item& item : items) {
+        inputs->meshlets.push_back(*meshlets[item.source]);
+    }
+    set.meshletCount = uint32_t(items.size());
+    set.meshletFaceCount = layout.faceCountPerType[0] + layout.faceCountPerType[1] + layout.faceCountPerType[2];
+
+    // The meshes of their own, sorted by pointer, each once.
+    for (const rl::bvh::BvhModelInstance* model : placed) {
+        inputs->models.push_back({model->mesh, {}, 0, 0});
+    }
+    const auto byMesh = [](const BuildInputs::OwnModel& a, const BuildInputs::OwnModel& b) {
+        return a.mesh.get() < b.mesh.get();
+    };
+    std::sort(inputs->models.begin(), inputs->models.end(), byMesh);
+    inputs->models.erase(std::unique(inputs->models.begin(), inputs->models.end(),
+                                     [](const auto& a, const auto& b) { return a.mesh == b.mesh; }),
+                         inputs->models.end());
+    // Meshes without traced faces, or with indices past their vertices (which would read other
+    // models' vertices, or past the buffer), are left out.
+    for (BuildInputs::OwnModel& model : inputs->models) {
+        model.indices = rl::bvh::OpaqueTriangleIndices(*model.mesh);
+        if (!indicesWithin(model.indices, model.mesh->getVertices().size())) {
+            LOGE << getName() << ": a mesh with indices past its " << model.mesh->getVertices().size()
+                 << " vertices is left out of the acceleration structure";
+            model.indices.clear();
+        }
+    }
+    inputs->models.erase(std::remove_if(inputs->models.begin(), inputs->models.end(),
+                                        [](const BuildInputs::OwnModel& model) { return model.indices.empty(); }),
+                         inputs->models.end());
+
+    // Where the meshes start: behind the meshlets' unindexed triangles.
+    uint64_t vertices = 3 * uint64_t(set.meshletFaceCount);
+    uint64_t faces = set.meshletFaceCount;
+    for (BuildInputs::OwnModel& model : inputs->models) {
+        model.baseVertex = uint32_t(vertices);
+        model.firstFace = uint32_t(faces);
+        vertices += model.mesh->getVertices().size();
+        faces += model.indices.size() / 3;
+    }
+
+    // The placed models, the dynamic ones last (their records are rewritten as they move).
+    for (const rl::bvh::BvhModelInstance* model : placed) {
+        const auto found = std::lower_bound(inputs->models.begin(), inputs->models.end(),
+                                            BuildInputs::OwnModel{model->mesh, {}, 0, 0}, byMesh);
+        if (found == inputs->models.end() || found->mesh != model->mesh) {
+            continue;
+        }
+        const auto* data = dynamic_cast<const world::ModelData*>(model->mesh.get());
+        inputs->placed.push_back({uint32_t(found - inputs->models.begin()), model->transform, model->entity,
+                                  data != nullptr && data->isDynamicModel()});
+    }
+    std::stable_partition(inputs->placed.begin(), inputs->placed.end(),
+                          [](const BuildInputs::Placed& placedModel) { return !placedModel.dynamic; });
+
+    if (vertices == 0) {
+        set.invisibleQuad = true;
+        layout.batchFaceCounts = {2};
+        layout.batchCountPerType = {1, 0, 0};
+        vertices = 4;
+        faces = 2;
+    }
+    set.vertexCount = vertices;
+    set.faceCount = faces;
+    set.indexCount = 3 * faces;
+    uint64_t words = 1;
+    for (const rl::bvh::BvhModelInstance& meshlet : inputs->meshlets) {
+        if (meshlet.meshletInstance != rl::bvh::NoMeshletInstance) {
+            words = std::max<uint64_t>(words, uint64_t(meshlet.meshletInstance) + 1);
+        }
+    }
+    set.mapletWordCount = words;
+    set.inputs = std::move(inputs);
+}
+
+void Manager::allocateGpuBuffers(AccelerationStructureData& set)
+{
+    const auto times = jobScheduler().executeTimedJob(
+        [this, &set](rhi::RenderExecutor&) {
+            Device& device = *m_device;
+            try {
+                set.vertexBuffer = buildInputBuffer(device, "VertexBuffer", set.vertexCount * sizeof(glm::vec3));
+                set.indexBuffer = buildInputBuffer(device, "Index Buffer", set.indexCount * sizeof(uint32_t));
+                set.faceMaplets = shaderBuffer(device, "BvhFaceMaplets", set.faceCount * sizeof(rl::bvh::FaceMaplet));
+                set.mapletWords = shaderBuffer(device, "BvhMapletWords", set.mapletWordCount * sizeof(uint32_t));
+                // Made here too, so that the build thread only fills host-visible memory.
+                set.vertexStaging = stagingBuffer(device, "VertexStagingBuffer", set.vertexCount * sizeof(glm::vec3));
+                set.indexStaging = stagingBuffer(device, "IndicesStagingBuffer", set.indexCount * sizeof(uint32_t));
+                set.faceStaging =
+                    stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(rl::bvh::FaceMaplet));
+                set.mapletStaging =
+                    stagingBuffer(device, "MapletWordsStagingBuffer", set.mapletWordCount * sizeof(uint32_t));
+            } catch (const vk::OutOfDeviceMemoryError&) {
+                LOGE << getName() << ": ran out of GPU memory during BVH buffer allocation (" << getName() << ")";
+                m_storedException = std::current_exception();
+            } catch (...) {
+                m_storedException = std::current_exception();
+            }
+            return false;
+        },
+        "AllocateASBuffers", std::nullopt, 0);
+    set.trackJobTimes(times.first, JobCategory::Allocation);
+}
+
+void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
+{
+    if (m_storedException) {
+        // The allocation failed: the wait reports it.
+        return;
+    }
+    const BuildInputs& inputs = *set.inputs;
+    auto* vertices = mapped<glm::vec3>(set.vertexStaging);
+    auto* indices = mapped<uint32_t>(set.indexStaging);
+    auto* faces = mapped<rl::bvh::FaceMaplet>(set.faceStaging);
+    auto* words = mapped<uint32_t>(set.mapletStaging);
+    std::fill(words, words + set.mapletWordCount, 0u);
+
+    // The meshlets' triangles in world space, unindexed, in the order of the batches; a mirroring
+    // placement swaps the last two corners, so that the world-space winding keeps the facing.
+    uint32_t j = 0;
+    for (const rl::bvh::BvhModelInstance& meshlet : inputs.meshlets) {
+        const std::vector<glm::vec3>& local = meshlet.mesh->getVertices();
+        const std::vector<uint32_t>& triangles = meshlet.mesh->getIndices();
+        const bool mirrored = glm::determinant(glm::mat3(meshlet.transform)) < 0.0f;
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            const uint32_t a = triangles[i];
+            const uint32_t b = mirrored ? triangles[i + 2] : triangles[i + 1];
+            const uint32_t c = mirrored ? triangles[i + 1] : triangles[i + 2];
+            for (const uint32_t corner : {a, b, c}) {
+                vertices[j] = glm::vec3(meshlet.transform * glm::vec4(local[corner], 1.0f));
+                indices[j] = j;
+                ++j;
+            }
+            rl::bvh::FaceMaplet face = rl::bvh::FaceMapletOf(meshlet.meshletInstance, &meshlet.meshlet->vertices,
+                                                             triangles[i], triangles[i + 1], triangles[i + 2]);
+            if (mirrored) {
+                std::swap(face.corners[1], face.corners[2]);
+            }
+            faces[j / 3 - 1] = face;
+        }
+        if (meshlet.meshletInstance != rl::bvh::NoMeshletInstance) {
+            words[meshlet.meshletInstance] = meshlet.mapletWord;
+        }
+    }
+    // The meshes of their own in their own space, their indices rebased to their first vertex.
+    for (const BuildInputs::OwnModel& model : inputs.models) {
+        const std::vector<glm::vec3>& local = model.mesh->getVertices();
+        std::copy(local.begin(), local.end(), vertices + model.baseVertex);
+        for (size_t i = 0; i < model.indices.size(); ++i) {
+            indices[3 * size_t(model.firstFace) + i] = model.indices[i] + model.baseVertex;
+        }
+        for (size_t f = 0; f < model.indices.size() / 3; ++f) {
+            faces[model.firstFace + f] =
+                rl::bvh::FaceMapletOf(rl::bvh::NoMeshletInstance, nullptr, model.indices[3 * f],
+                                      model.indices[3 * f + 1], model.indices[3 * f + 2]);
+        }
+    }
+    if (set.invisibleQuad) {
+        std::copy(std::begin(QuadVertices), std::end(QuadVertices), vertices);
+        std::copy(std::begin(QuadIndices), std::end(QuadIndices), indices);
+        faces[0] = rl::bvh::FaceMaplet{};
+        faces[1] = rl::bvh::FaceMaplet{};
+    }
+    set.vertexStaging->unmap();
+    set.indexStaging->unmap();
+    set.faceStaging->unmap();
+    set.mapletStaging->unmap();
+    set.transfers = {
+        {set.vertexStaging, set.vertexBuffer, 0, 0, set.vertexCount * sizeof(glm::vec3)},
+        {set.indexStaging, set.indexBuffer, 0, 0, set.indexCount * sizeof(uint32_t)},
+        {set.faceStaging, set.faceMaplets, 0, 0, set.faceCount * sizeof(rl::bvh::FaceMaplet)},
+        {set.mapletStaging, set.mapletWords, 0, 0, set.mapletWordCount * sizeof(uint32_t)},
+    };
+    set.state = ConstructionState::Staged;
+}
+
+void Manager::uploadBuffers(AccelerationStructureData& set)
+{
+    auto gpu = std::make_shared<std::promise<Microseconds>>();
+    std::shared_future<Microseconds> gpuTime = gpu->get_future().share();
+    const auto times = jobScheduler().executeTimedJob(
+        guardedJob(set, [this, gpu](AccelerationStructureData& target) { recordUpload(target, *gpu); }),
+        "UploadASBuffers", std::nullopt, 0);
+    set.trackJobTimes(times.first, JobCategory::Upload);
+    set.gpuFutures.push_back({std::move(gpuTime), JobCategory::Upload});
+}
+
+void Manager::recordUpload(AccelerationStructureData& set, std::promise<Microseconds>& gpu)
+{
+    TimedCommand command(*m_device);
+    for (const BufferToBufferTransfer& transfer : set.transfers) {
+        if (transfer.size > 0) {
+            command.commands().copyBuffer(transfer.source->handle(), transfer.destination->handle(), transfer.size,
+                                          transfer.sourceOffset, transfer.destinationOffset);
+        }
+    }
+    // The builds read the geometry, the hit shaders the faces and words.
+    command.commands().pipelineBarrier(
+        vk::PipelineStageFlagBits::eTransfer,
+        vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR | vk::PipelineStageFlagBits::eRayTracingShaderKHR,
+        vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
+                          vk::AccessFlagBits::eAccelerationStructureReadKHR | vk::AccessFlagBits::eShaderRead));
+    gpu.set_value(command.submitAndWait());
+    set.transfers.clear();
+    set.vertexStaging.reset();
+    set.indexStaging.reset();
+    set.faceStaging.reset();
+    set.mapletStaging.reset();
+    set.state = ConstructionState::Uploaded;
+}
+
+} // namespace vistrel::renderer::vulkan

@@ -1,0 +1,72 @@
+#include "rl/bvh/VulkanRaytracingBuildSupport.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vistrel::renderer::vulkan::raytracing_build {
+
+namespace {
+
+std::shared_ptr<BufferResource> deviceBuffer(Device& device, const char* name, uint64_t size,
+                                             vk::BufferUsageFlags usage, uint64_t alignment)
+{
+    // Empty buffers cannot exist: the smallest one stands in.
+    return std::make_shared<BufferResource>(device.createAlignedBufferWithMemory(
+        name, std::max<uint64_t>(size, 16), usage, alignment, {}, vk::MemoryPropertyFlagBits::eDeviceLocal, nullptr));
+}
+
+} // namespace
+
+std::shared_ptr<BufferResource> stagingBuffer(Device& device, const char* name, uint64_t size)
+{
+    return std::make_shared<BufferResource>(device.createAlignedBufferWithMemory(
+        name, std::max<uint64_t>(size, 16), vk::BufferUsageFlagBits::eTransferSrc, 16,
+        vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {}, nullptr));
+}
+
+std::shared_ptr<BufferResource> buildInputBuffer(Device& device, const char* name, uint64_t size)
+{
+    return deviceBuffer(device, name, size,
+                        vk::BufferUsageFlagBits::eTransferDst | vk::BufferUsageFlagBits::eStorageBuffer
+                            | vk::BufferUsageFlagBits::eShaderDeviceAddress
+                            | vk::BufferUsageFlagBits::eAccelerationStructureBuildInputReadOnlyKHR,
+                        16);
+}
+
+std::shared_ptr<BufferResource> shaderBuffer(Device& device, const char* name, uint64_t size)
+{
+    return deviceBuffer(device, name, size,
+                        vk::BufferUsageFlagBits::eTransferDst | vk::BufferUsageFlagBits::eStorageBuffer, 16);
+}
+
+std::shared_ptr<BufferResource> scratchBuffer(Device& device, const char* name, uint64_t size)
+{
+    return deviceBuffer(device, name, size,
+                        vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eShaderDeviceAddress,
+                        ScratchAlignment);
+}
+
+TimedCommand::TimedCommand(Device& device)
+    : m_device(device)
+    , m_timestamps(device.createQueryPool("ASBuildTimestamps", vk::QueryType::eTimestamp, 2))
+    , m_command(device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer())
+{
+    m_command.resetQueryPool(m_timestamps);
+    m_command.writeTimestamp(m_timestamps.handle(), 0, vk::PipelineStageFlagBits::eTopOfPipe);
+}
+
+std::chrono::microseconds TimedCommand::submitAndWait()
+{
+    m_command.writeTimestamp(m_timestamps.handle(), 1, vk::PipelineStageFlagBits::eBottomOfPipe);
+    if (!m_command.submitAndWait()) {
+        throw std::runtime_error("The acceleration structure build could not be executed");
+    }
+    int64_t ticks[2] = {0, 0};
+    if (!m_timestamps.copyTimestampsRaw(0, 2, ticks, sizeof(ticks), true) || ticks[1] < ticks[0]) {
+        return std::chrono::microseconds(0);
+    }
+    const double period = m_device.getPhysicalDeviceProperties().limits.timestampPeriod;
+    return std::chrono::microseconds(int64_t(double(ticks[1] - ticks[0]) * period / 1000.0));
+}
+
+} // namespace vistrel::renderer::vulkan::raytracing_build

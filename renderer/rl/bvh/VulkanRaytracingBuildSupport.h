@@ -1,0 +1,84 @@
+#pragma once
+
+// What the hardware acceleration-structure updater's build steps share: the build inputs of one
+// build, the buffer kinds they make and a one-time command whose GPU time is measured with two
+// timestamps. Only the updater's own sources include it.
+
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/CommandTarget.h"
+#include "vulkan/executor/QueryPool.h"
+#include "vulkan/memory/BufferResource.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vistrel::renderer::vulkan {
+
+struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
+    // A mesh with a bottom level of its own: its traced indices, its first vertex in the set's
+    // vertex buffer and its first face in the set's faces.
+    struct OwnModel {
+        std::shared_ptr<const rl::meshes::IndexedMesh> mesh;
+        std::vector<uint32_t> indices;
+        uint32_t baseVertex = 0;
+        uint32_t firstFace = 0;
+    };
+    // A placed model: its mesh in `models` and where it stands.
+    struct Placed {
+        uint32_t model = 0;
+        glm::mat4 transform{1.0f};
+        world::EntityId entity;
+        bool dynamic = false;
+    };
+    // The meshlet instances in the order of the batches.
+    std::vector<rl::bvh::BvhModelInstance> meshlets;
+    // Sorted by mesh pointer.
+    std::vector<OwnModel> models;
+    std::vector<Placed> placed;
+    // r_rtNumBlases, r_rtxCompactModelBLASes and the automatic batches' faces per bottom level
+    // as the build started.
+    int fixedBatchCount = 0;
+    bool compactModels = true;
+    uint32_t facesPerBlas = 0;
+    // 1e-5 ms per face until three builds were timed.
+    double msPerFace = 1e-5;
+};
+
+namespace raytracing_build {
+
+// Scratch addresses of builds: the largest alignment a device may ask.
+inline constexpr uint64_t ScratchAlignment = 256;
+// Custom indices of top-level instances have 24 bits; this one names no faces.
+inline constexpr uint32_t NoFaces = 0xFFFFFFu;
+
+// A host-visible, coherent buffer that copies read from.
+std::shared_ptr<BufferResource> stagingBuffer(Device& device, const char* name, uint64_t size);
+// A device-local buffer that copies fill and builds or shaders read.
+std::shared_ptr<BufferResource> buildInputBuffer(Device& device, const char* name, uint64_t size);
+std::shared_ptr<BufferResource> shaderBuffer(Device& device, const char* name, uint64_t size);
+// A device-local buffer of build scratch memory.
+std::shared_ptr<BufferResource> scratchBuffer(Device& device, const char* name, uint64_t size);
+
+// One command on the device's compute target, run at once, with its GPU time.
+class TimedCommand {
+public:
+    explicit TimedCommand(Device& device);
+    CommandBuffer& commands() noexcept { return m_command; }
+    // Ends, submits and waits; throws std::runtime_error when the work could not run. Answers the
+    // time between the two timestamps (0 when they cannot be read).
+    std::chrono::microseconds submitAndWait();
+
+private:
+    Device& m_device;
+    QueryPool m_timestamps;
+    CommandTarget::AutoSubmitCommand m_command;
+};
+
+} // namespace raytracing_build
+
+} // namespace vistrel::renderer::vulkan

@@ -1,0 +1,104 @@
+// Dynamic models of the hardware updater between builds: their instance records rewritten where
+// they moved and the top level refit in place.
+
+#include "rl/bvh/VulkanRaytracingBuildSupport.h"
+
+#include "vulkan/raytracing/AccelerationStructureHierarchy.h"
+#include "world/models/ModelEntity.h"
+#include "vulkan/raytracing/AccelerationStructureResource.h"
+
+#include <cstring>
+#include <unordered_map>
+
+namespace vistrel::renderer::vulkan {
+
+using namespace raytracing_build;
+using Manager = VulkanRaytracingAccelerationStructureUpdateManager;
+
+bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4>(world::EntityId)>& transformOf,
+                                     BvhInstance instance)
+{
+    AccelerationStructureData& set = m_sets[instance == BvhInstance::Secondary ? 1 : 0];
+    const bool usable = set.state == ConstructionState::Active || set.state == ConstructionState::Retained;
+    if (m_device == nullptr || !usable || !set.hierarchy || set.dynamicModels.empty() || !set.instanceBuffer
+        || set.hierarchy->getTopLevelStructures().size() == 0) {
+        return false;
+    }
+    const std::shared_ptr<AccelerationStructureResource>& topLevel = set.hierarchy->getTopLevelStructures()[0];
+    if (!topLevel || !topLevel->handle() || !topLevel->allowUpdate()) {
+        return false;
+    }
+    bool moved = false;
+    for (DynamicModelData& dynamic : set.dynamicModels) {
+        const std::optional<glm::mat4> transform = transformOf(dynamic.entity);
+        if (!transform || *transform == dynamic.transform) {
+            continue;
+        }
+        dynamic.transform = *transform;
+        // The record starts with the 3 x 4 row-major transform.
+        float rows[3][4];
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                rows[row][column] = (*transform)[column][row];
+            }
+        }
+        std::memcpy(dynamic.record.data(), rows, sizeof(rows));
+        moved = true;
+    }
+    if (!moved) {
+        return false;
+    }
+    Device& device = *m_device;
+    // The dynamic models are the last instances: their records go in one copy.
+    const uint64_t recordSize = AccelerationStructureResource::InstanceRecordSize;
+    const uint64_t bytes = set.dynamicModels.size() * recordSize;
+    auto staging = stagingBuffer(device, "DynamicInstanceStagingBuffer", bytes);
+    auto* records = static_cast<uint8_t*>(staging->map());
+    for (size_t i = 0; i < set.dynamicModels.size(); ++i) {
+        std::memcpy(records + i * recordSize, set.dynamicModels[i].record.data(), recordSize);
+    }
+    staging->unmap();
+    const uint64_t updateScratch = topLevel->getUpdateScratchBufferSize();
+    if (!m_updateScratchBuffer || m_updateScratchBuffer->size() < updateScratch) {
+        m_updateScratchBuffer = scratchBuffer(device, "UpdateScratchBuffer", updateScratch);
+    }
+    TimedCommand command(device);
+    CommandBuffer& commands = command.commands();
+    commands.pipelineBarrier(vk::PipelineStageFlagBits::eAllCommands, vk::PipelineStageFlagBits::eTransfer,
+                             vk::MemoryBarrier(vk::AccessFlagBits::eMemoryRead | vk::AccessFlagBits::eMemoryWrite,
+                                               vk::AccessFlagBits::eTransferWrite));
+    commands.copyBuffer(staging->handle(), set.instanceBuffer->handle(), bytes, 0,
+                        uint64_t(set.dynamicModels.front().instance) * recordSize);
+    commands.pipelineBarrier(
+        vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR,
+        vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
+                          vk::AccessFlagBits::eAccelerationStructureReadKHR | vk::AccessFlagBits::eMemoryRead));
+    commands.accelerationStructureBuildBarrier();
+    topLevel->recordUpdateCommands(commands, 0, set.instanceCount, set.instanceBuffer, *topLevel,
+                                   *m_updateScratchBuffer, 0);
+    commands.accelerationStructureUseBarrier();
+    command.submitAndWait();
+    return true;
+}
+
+bool Manager::updateDynamicMeshes(const std::vector<std::shared_ptr<world::ModelEntity>>& entities)
+{
+    if (m_sets[0].dynamicModels.empty() && m_sets[1].dynamicModels.empty()) {
+        return false;
+    }
+    std::unordered_map<uint64_t, glm::mat4> transforms;
+    for (const std::shared_ptr<world::ModelEntity>& entity : entities) {
+        if (entity) {
+            transforms.emplace(entity->getEntityId().getFullId(), entity->getTransformMatrix());
+        }
+    }
+    const auto transformOf = [&transforms](world::EntityId entity) -> std::optional<glm::mat4> {
+        const auto found = transforms.find(entity.getFullId());
+        return found == transforms.end() ? std::nullopt : std::optional<glm::mat4>(found->second);
+    };
+    const bool primary = updateDynamicInstances(transformOf, BvhInstance::Primary);
+    const bool secondary = updateDynamicInstances(transformOf, BvhInstance::Secondary);
+    return primary || secondary;
+}
+
+} // namespace vistrel::renderer::vulkan
