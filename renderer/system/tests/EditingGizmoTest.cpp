@@ -451,17 +451,25 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
             last = to;
         }
         // The pie from the display's right through the sweep; it is uploaded by the frames after
-        // the moves.
+        // the moves, which a loaded machine may hand on over several frames: the picture counts
+        // once the pie reaches the sweep's last ten degrees.
         const auto within = [&](const std::vector<glm::vec3>& now) {
             return greenerBetween(now, pressed, 0.3f * sweep.swept, 0.7f * sweep.swept);
         };
+        const float side = sweep.swept < 0.0f ? -1.0f : 1.0f;
+        const auto reachesTheSweepsEnd = [&](const std::vector<glm::vec3>& now) {
+            return greenerBetween(now, pressed, side * (std::abs(sweep.swept) - 15.0f),
+                                  side * (std::abs(sweep.swept) - 5.0f))
+                   > 8;
+        };
         std::vector<glm::vec3> dragging = picture();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (within(dragging) <= 20 && std::chrono::steady_clock::now() < deadline) {
+        while ((within(dragging) <= 20 || !reachesTheSweepsEnd(dragging))
+               && std::chrono::steady_clock::now() < deadline) {
             dragging = picture();
         }
         EXPECT_GT(within(dragging), 20) << "a translucent green pie shows the sweep";
-        const float side = sweep.swept < 0.0f ? -1.0f : 1.0f;
+        EXPECT_TRUE(reachesTheSweepsEnd(dragging)) << "through the whole sweep";
         EXPECT_LT(greenerBetween(dragging, pressed, side * (std::abs(sweep.swept) + 25.0f),
                                  side * (std::abs(sweep.swept) + 55.0f)),
                   5)
