@@ -12,7 +12,8 @@
 #include "rl/bvh/BvhCullingParameters.h"
 #include "rl/bvh/BvhStrategy.h"
 #include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
-#include "rl/bvh/nextgen/BVHCullingGI.h"
+#include "rl/bvh/BvhCullingViewerLocal.h"
+#include "rl/bvh/nextgen/BVHCullingBase.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
 #include "rl/gi/maplets/LightmapMaintainer.h"
 #include "rl/gi/maplets/LightmapSizeCalculator.h"
@@ -120,8 +121,11 @@ void Renderer::setupGiBVHUpdater()
             m_giBVHUpdater = startSoftwareBVHUpdater("GI BVH updater", GiUpdaterVertexAttributes, GiUpdaterJobTag);
             m_giBVHUpdater->setBvhCullingParameterFunction(&softwareGiParameters);
         }
-        // Its meshlets are chosen around the viewer: it follows the camera.
-        m_giBVHUpdater->setCameraDependent(true);
+        // Its meshlets are chosen around the viewer on its build thread, from the scene's
+        // entities as they stand at the request (weighed by the rays' hits where the parameters
+        // ask for it); the culler makes it follow the camera.
+        m_giBVHUpdater->setCuller(std::make_shared<bvh::BvhCullingViewerLocal>(m_registry),
+                                  [&scene] { return scene.getModelEntities(); });
         // It is built over those meshlets, and over the models that are taken whole (animated
         // vegetation, billboards) as they stand.
         m_giBVHUpdater->setBuildOverMeshlets(true);
@@ -135,11 +139,6 @@ void Renderer::setupGiBVHUpdater()
             }
             return models;
         });
-        m_giBVHUpdater->setMeshletSource(
-            [&scene](const world::Camera& camera, const bvh::BvhCullingParameters& parameters) {
-                bvh::nextgen::BVHCullingGI culling(parameters, camera.getPosition());
-                return culling.cullModels(scene.getModelEntities()).meshletInstances;
-            });
         // After each of its builds the transparent and water objects' occlusion is traced through
         // it, over the scene's entities at their model entity indices.
         m_giBVHUpdater->setAlphaOcclusionGenerator(

@@ -5,7 +5,6 @@
 
 #include "rl/bvh/BvhGlobalCulling.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
-#include "rl/bvh/nextgen/BVHCullingArtificialLights.h"
 #include "rl/scene/SceneRenderingManager.h"
 
 #include "cvars/CVarRegistry.h"
@@ -79,8 +78,7 @@ void Renderer::setupShadowBVHUpdater()
         auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
         auto culling = std::make_shared<bvh::BvhGlobalCulling>(
             m_executor, m_allocator, *m_jobRunner, ShadowUpdaterJobTag, m_registry,
-            m_sunShadows.getGlobalShadowMapConst(), m_sceneRenderingManager,
-            [&scene] { return bvh::nextgen::BVHCullingArtificialLights::gatherLights(scene.getLightManager()); });
+            m_sunShadows.getGlobalShadowMapConst(), m_sceneRenderingManager, scene.getLightManager());
         culling->setSunMeshlets(true);
         m_shadowBVHUpdater->setSceneGeometry({});
         m_shadowBVHUpdater->setBuildOverMeshlets(true);
