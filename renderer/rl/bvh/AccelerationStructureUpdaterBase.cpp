@@ -95,6 +95,13 @@ AccelerationStructureUpdaterBase::AccelerationStructureUpdaterBase(
     , m_vertexAttributes(vertexAttributes)
     , m_sharedBuildMutex(sharedBuildMutex)
 {
+    for (const CVarBase* variable : std::initializer_list<const CVarBase*>{
+             &registry.r_giSkipShadows, &registry.r_giMinMaxBvhEdgeLengthLit, &registry.r_giMinMaxBvhEdgeLengthUnlit,
+             &registry.vr_hmd, &registry.sys_spec, &registry.r_lightBrightness, &registry.r_meshletRayQueries}) {
+        // A set to the variable's own value changes nothing: only a changed value counts.
+        variable->getChangedSignal().create_connection([this] { m_watchedVariableSet = true; },
+                                                       m_variableConnections.obtainSlot());
+    }
     // The first frame finds a finished, empty result.
     std::promise<BvhBuildResult> first;
     m_buildResult = first.get_future();
@@ -549,7 +556,8 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     if (needToSkipUpdate(mode)) {
         m_pendingUpdateType = None;
     } else {
-        m_pendingUpdateType = forceRebuild ? int(FullRebuild) : std::max(m_pendingUpdateType, worldUpdate);
+        m_pendingUpdateType =
+            forceRebuild || m_watchedVariableSet ? int(FullRebuild) : std::max(m_pendingUpdateType, worldUpdate);
         requestType = std::max(m_pendingUpdateType, determineUpdateTypeFromCameraChanges(camera, mode));
     }
     if (m_buildResult.valid() || m_buildRequested || !canStartNewConstruction() || requestType == None
@@ -588,6 +596,9 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
         if (isHQCapture()) {
             LOGD << "Requesting capture BVH with " << request.cullingParameters.maxTriangleCount << " triangles";
         }
+    }
+    if (request.updateType == FullRebuild) {
+        m_watchedVariableSet = false;
     }
     m_worldChangedSinceRequest = false;
     m_pendingUpdateType = None;

@@ -24,6 +24,7 @@
 #include "control/camera/Camera.h"
 #include "foundation/meshes/IndexedMesh.h"
 #include "foundation/signals/Signal.h"
+#include "foundation/signals/SignalContainer.h"
 #include "rl/bvh/BvhCullingParameters.h"
 #include "rl/bvh/BvhFaceMaplets.h"
 #include "rl/bvh/IAccelerationStructureMeshletProcessor.h"
@@ -338,6 +339,13 @@ private:
     std::unordered_map<const void*, MeshletMesh> m_meshletMeshes;
     bool m_lastBuildOutOfMemory = false;
     uint64_t m_nextBuildNumber = 1;
+    // Set by a change of one of the variables that change what a structure holds or how it is
+    // traced (r_giSkipShadows, r_giMinMaxBvhEdgeLengthLit and -Unlit, vr_hmd, sys_spec,
+    // r_lightBrightness, r_meshletRayQueries; on whichever thread sets it): the next request is a
+    // full rebuild, also when frames that took no request came between.
+    std::atomic<bool> m_watchedVariableSet{false};
+    // Last, so that the connections end before the rest.
+    SignalContainer m_variableConnections;
 };
 
 } // namespace vistrel::renderer::rl::bvh

@@ -243,6 +243,39 @@ TEST_F(AccelerationStructureUpdaterTest, ABuildIsAskedForByForceOrByTheWorldAndT
     EXPECT_EQ(updater->builds, before + 1);
 }
 
+TEST_F(AccelerationStructureUpdaterTest, AChangedVariableOfWhatAStructureHoldsRebuildsItAtTheNextRequest)
+{
+    ASSERT_TRUE(triggerAndWait({}, true));
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"r_giSkipShadows", "1"},
+        {"r_giMinMaxBvhEdgeLengthLit", "3 20"},
+        {"r_giMinMaxBvhEdgeLengthUnlit", "20 60"},
+        {"vr_hmd", "1"},
+        {"sys_spec", "1"},
+        {"r_lightBrightness", "2"},
+        {"r_meshletRayQueries", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVarBase* variable = registry.getCVarByName(c.name);
+        ASSERT_NE(variable, nullptr);
+        variable->parseAndSet(variable->getValueAsString());
+        EXPECT_FALSE(updater->triggerUpdateIfRequired(camera, mode, {}, false)) << "a set to its own value";
+        // While updates are skipped the change waits for the next request.
+        registry.r_skipBVHUpdate.value = true;
+        variable->parseAndSet(c.value);
+        EXPECT_FALSE(updater->triggerUpdateIfRequired(camera, mode, {}, false));
+        registry.r_skipBVHUpdate.value = false;
+        const int before = updater->builds;
+        EXPECT_TRUE(triggerAndWait({}, false));
+        EXPECT_EQ(updater->builds, before + 1) << "a full build";
+        EXPECT_FALSE(updater->triggerUpdateIfRequired(camera, mode, {}, false)) << "once";
+    }
+}
+
 TEST_F(AccelerationStructureUpdaterTest, AFixedRateVideoIsBuiltForTheCameraOfItsNextUpdate)
 {
     StandInVideoCapture capture;
