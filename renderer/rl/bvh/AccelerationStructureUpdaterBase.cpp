@@ -136,6 +136,17 @@ void AccelerationStructureUpdaterBase::updateDrawcallUniforms(rhi::DrawCall& dra
     }
 }
 
+void AccelerationStructureUpdaterBase::updateDynamicMeshes(int, const world::Camera&, BvhInstance) {}
+
+void AccelerationStructureUpdaterBase::preprocessMeshlets(std::vector<BvhMeshletInstance>&) {}
+
+void AccelerationStructureUpdaterBase::preprocessMeshletsPartialBuildBVH(std::vector<BvhMeshletInstance>&) {}
+
+void AccelerationStructureUpdaterBase::clearUnusedBLASCaches(
+    const std::vector<std::shared_ptr<world::ModelData>>&) const
+{
+}
+
 AccelerationStructureUpdaterBase::BvhBuildResult
 AccelerationStructureUpdaterBase::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>&, size_t)
 {
@@ -292,11 +303,16 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
     for (const BvhMeshletInstance& instance : *request.meshletInstances) {
         request.meshletFaceCount += instance.getMeshlet() ? instance.getMeshlet()->getFaceCount() : 0;
     }
+    preprocessMeshlets(*request.meshletInstances);
     if (m_buildOverMeshlets) {
         addMeshletGeometry(request);
     }
     const auto processed = std::chrono::steady_clock::now();
     const BvhBuildResult outcome = buildBVH(request.models);
+    if (outcome == BvhBuildResult::Success && !request.modelDatas.empty() && m_sceneModelDatas) {
+        clearUnusedBLASCaches(request.sceneModelDatas);
+    }
+    request.sceneModelDatas.clear();
     if (outcome == BvhBuildResult::Success && m_alphaOcclusionGenerator
         && !m_registry.r_skipAlphaOcclusionUpdate.value) {
         // Half of the frame's GPU job budget, in microseconds.
@@ -330,6 +346,10 @@ bool AccelerationStructureUpdaterBase::cullRequest(AccelerationStructureUpdatePa
     if (!result) {
         return false;
     }
+    request.firstModelList = lists.size() > 0 ? lists[0] : BvhCullingBase::ModelEntityList();
+    request.secondModelList = lists.size() > 1 ? lists[1] : BvhCullingBase::ModelEntityList();
+    request.modelDatas = std::move(modelDatas);
+    request.modelTriangleCount = size_t(result->modelTriangleCount);
     // A model in more than one list is built once.
     std::unordered_set<const world::ModelEntity*> taken;
     for (const BvhCullingBase::ModelEntityList& list : lists) {
@@ -405,6 +425,10 @@ AccelerationStructureUpdaterBase::doPartialBVHUpdate(AccelerationStructureUpdate
     // first build).
     const AccelerationStructureUpdateParameters& built = m_parameterSlots[0];
     request.models = built.models;
+    request.firstModelList = built.firstModelList;
+    request.secondModelList = built.secondModelList;
+    request.modelDatas = built.modelDatas;
+    request.modelTriangleCount = built.modelTriangleCount;
     request.meshletInstances =
         built.meshletInstances ? built.meshletInstances : std::make_shared<std::vector<BvhMeshletInstance>>();
     request.meshletFaceCount = built.meshletFaceCount;
@@ -421,6 +445,7 @@ AccelerationStructureUpdaterBase::doPartialBVHUpdate(AccelerationStructureUpdate
         return BvhBuildResult::Success;
     }
     request.updateType = GeometryAttributes;
+    preprocessMeshletsPartialBuildBVH(*request.meshletInstances);
     return updateGeometryAttributesInBVH(*request.meshletInstances, request.meshletFaceCount);
 }
 
@@ -593,6 +618,8 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
                             : std::vector<BvhMeshletInstance>());
         request.cullEntities =
             m_culler && m_cullEntities ? m_cullEntities() : std::vector<std::shared_ptr<world::ModelEntity>>();
+        request.sceneModelDatas =
+            m_culler && m_sceneModelDatas ? m_sceneModelDatas() : std::vector<std::shared_ptr<world::ModelData>>();
         if (isHQCapture()) {
             LOGD << "Requesting capture BVH with " << request.cullingParameters.maxTriangleCount << " triangles";
         }

@@ -5,7 +5,10 @@
 
 #include "rl/bvh/BvhGlobalCulling.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/settings/RenderSettings.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -83,6 +86,7 @@ void Renderer::setupShadowBVHUpdater()
         m_shadowBVHUpdater->setSceneGeometry({});
         m_shadowBVHUpdater->setBuildOverMeshlets(true);
         m_shadowBVHUpdater->setCuller(std::move(culling), [&scene] { return scene.getModelEntities(); });
+        m_shadowBVHUpdater->setSceneModelDatas([&scene] { return scene.getModelDatas(); });
         m_sunShadows.redrawAllShadowMaps();
         m_globalShadowMapChanged = true;
     } else if (!enabled && m_shadowBVHUpdater) {
@@ -156,6 +160,16 @@ void Renderer::updateShadowBVH()
     }
     if (requested) {
         m_globalShadowMapChanged = false;
+    }
+    const RenderInstance* first = m_renderInstances.front().get();
+    if (first && (first->useRaytracedSunShadows() || first->useRaytracedArtificialLightsShadows())) {
+        // All of them while the picture converges or a capture's quality is asked for.
+        const bool all =
+            m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+            || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+        m_shadowBVHUpdater->updateDynamicMeshes(all ? -1 : m_registry.r_rtxMaxDynamicMeshesPerFrame.value,
+                                                getMainCamera(),
+                                                bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary);
     }
 }
 
