@@ -10,9 +10,9 @@
 
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/bvh/BvhCullingParameters.h"
+#include "rl/bvh/BvhCullingViewerLocal.h"
 #include "rl/bvh/BvhStrategy.h"
 #include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
-#include "rl/bvh/BvhCullingViewerLocal.h"
 #include "rl/bvh/nextgen/BVHCullingBase.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
 #include "rl/gi/maplets/LightmapMaintainer.h"
