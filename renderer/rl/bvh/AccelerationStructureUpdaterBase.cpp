@@ -95,6 +95,13 @@ AccelerationStructureUpdaterBase::AccelerationStructureUpdaterBase(
     , m_vertexAttributes(vertexAttributes)
     , m_sharedBuildMutex(sharedBuildMutex)
 {
+    for (const CVarBase* variable : std::initializer_list<const CVarBase*>{
+             &registry.r_giSkipShadows, &registry.r_giMinMaxBvhEdgeLengthLit, &registry.r_giMinMaxBvhEdgeLengthUnlit,
+             &registry.vr_hmd, &registry.sys_spec, &registry.r_lightBrightness, &registry.r_meshletRayQueries}) {
+        // A set to the variable's own value changes nothing: only a changed value counts.
+        variable->getChangedSignal().create_connection([this] { m_watchedVariableSet = true; },
+                                                       m_variableConnections.obtainSlot());
+    }
     // The first frame finds a finished, empty result.
     std::promise<BvhBuildResult> first;
     m_buildResult = first.get_future();
@@ -127,6 +134,17 @@ void AccelerationStructureUpdaterBase::updateDrawcallUniforms(rhi::DrawCall& dra
     for (const auto& entry : m_processorChain) {
         entry.first->updateDrawcallUniforms(drawCall);
     }
+}
+
+void AccelerationStructureUpdaterBase::updateDynamicMeshes(int, const world::Camera&, BvhInstance) {}
+
+void AccelerationStructureUpdaterBase::preprocessMeshlets(std::vector<BvhMeshletInstance>&) {}
+
+void AccelerationStructureUpdaterBase::preprocessMeshletsPartialBuildBVH(std::vector<BvhMeshletInstance>&) {}
+
+void AccelerationStructureUpdaterBase::clearUnusedBLASCaches(
+    const std::vector<std::shared_ptr<world::ModelData>>&) const
+{
 }
 
 AccelerationStructureUpdaterBase::BvhBuildResult
@@ -285,11 +303,16 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
     for (const BvhMeshletInstance& instance : *request.meshletInstances) {
         request.meshletFaceCount += instance.getMeshlet() ? instance.getMeshlet()->getFaceCount() : 0;
     }
+    preprocessMeshlets(*request.meshletInstances);
     if (m_buildOverMeshlets) {
         addMeshletGeometry(request);
     }
     const auto processed = std::chrono::steady_clock::now();
     const BvhBuildResult outcome = buildBVH(request.models);
+    if (outcome == BvhBuildResult::Success && !request.modelDatas.empty() && m_sceneModelDatas) {
+        clearUnusedBLASCaches(request.sceneModelDatas);
+    }
+    request.sceneModelDatas.clear();
     if (outcome == BvhBuildResult::Success && m_alphaOcclusionGenerator
         && !m_registry.r_skipAlphaOcclusionUpdate.value) {
         // Half of the frame's GPU job budget, in microseconds.
@@ -323,6 +346,10 @@ bool AccelerationStructureUpdaterBase::cullRequest(AccelerationStructureUpdatePa
     if (!result) {
         return false;
     }
+    request.firstModelList = lists.size() > 0 ? lists[0] : BvhCullingBase::ModelEntityList();
+    request.secondModelList = lists.size() > 1 ? lists[1] : BvhCullingBase::ModelEntityList();
+    request.modelDatas = std::move(modelDatas);
+    request.modelTriangleCount = size_t(result->modelTriangleCount);
     // A model in more than one list is built once.
     std::unordered_set<const world::ModelEntity*> taken;
     for (const BvhCullingBase::ModelEntityList& list : lists) {
@@ -398,6 +425,10 @@ AccelerationStructureUpdaterBase::doPartialBVHUpdate(AccelerationStructureUpdate
     // first build).
     const AccelerationStructureUpdateParameters& built = m_parameterSlots[0];
     request.models = built.models;
+    request.firstModelList = built.firstModelList;
+    request.secondModelList = built.secondModelList;
+    request.modelDatas = built.modelDatas;
+    request.modelTriangleCount = built.modelTriangleCount;
     request.meshletInstances =
         built.meshletInstances ? built.meshletInstances : std::make_shared<std::vector<BvhMeshletInstance>>();
     request.meshletFaceCount = built.meshletFaceCount;
@@ -414,6 +445,7 @@ AccelerationStructureUpdaterBase::doPartialBVHUpdate(AccelerationStructureUpdate
         return BvhBuildResult::Success;
     }
     request.updateType = GeometryAttributes;
+    preprocessMeshletsPartialBuildBVH(*request.meshletInstances);
     return updateGeometryAttributesInBVH(*request.meshletInstances, request.meshletFaceCount);
 }
 
@@ -549,7 +581,8 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     if (needToSkipUpdate(mode)) {
         m_pendingUpdateType = None;
     } else {
-        m_pendingUpdateType = forceRebuild ? int(FullRebuild) : std::max(m_pendingUpdateType, worldUpdate);
+        m_pendingUpdateType =
+            forceRebuild || m_watchedVariableSet ? int(FullRebuild) : std::max(m_pendingUpdateType, worldUpdate);
         requestType = std::max(m_pendingUpdateType, determineUpdateTypeFromCameraChanges(camera, mode));
     }
     if (m_buildResult.valid() || m_buildRequested || !canStartNewConstruction() || requestType == None
@@ -585,9 +618,14 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
                             : std::vector<BvhMeshletInstance>());
         request.cullEntities =
             m_culler && m_cullEntities ? m_cullEntities() : std::vector<std::shared_ptr<world::ModelEntity>>();
+        request.sceneModelDatas =
+            m_culler && m_sceneModelDatas ? m_sceneModelDatas() : std::vector<std::shared_ptr<world::ModelData>>();
         if (isHQCapture()) {
             LOGD << "Requesting capture BVH with " << request.cullingParameters.maxTriangleCount << " triangles";
         }
+    }
+    if (request.updateType == FullRebuild) {
+        m_watchedVariableSet = false;
     }
     m_worldChangedSinceRequest = false;
     m_pendingUpdateType = None;

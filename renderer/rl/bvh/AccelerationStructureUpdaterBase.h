@@ -24,6 +24,7 @@
 #include "control/camera/Camera.h"
 #include "foundation/meshes/IndexedMesh.h"
 #include "foundation/signals/Signal.h"
+#include "foundation/signals/SignalContainer.h"
 #include "rl/bvh/BvhCullingParameters.h"
 #include "rl/bvh/BvhFaceMaplets.h"
 #include "rl/bvh/IAccelerationStructureMeshletProcessor.h"
@@ -67,8 +68,9 @@ class SceneRenderingManager;
 } // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::world {
+class ModelData;
 class ModelEntity;
-}
+} // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::rl::gi {
 class AlphaOcclusionGenerator;
@@ -142,6 +144,14 @@ public:
         std::vector<std::shared_ptr<world::ModelEntity>> occlusionEntities;
         // The entities the culler chooses from (taken with the request, dropped once culled).
         std::vector<std::shared_ptr<world::ModelEntity>> cullEntities;
+        // What the culler chose whole: its first two lists (empty where it made fewer) and the
+        // distinct model data of its lists with their triangles.
+        std::vector<std::shared_ptr<world::ModelEntity>> firstModelList;
+        std::vector<std::shared_ptr<world::ModelEntity>> secondModelList;
+        std::vector<std::shared_ptr<world::ModelData>> modelDatas;
+        size_t modelTriangleCount = 0;
+        // The scene's model data (taken with the request, dropped once the build is done).
+        std::vector<std::shared_ptr<world::ModelData>> sceneModelDatas;
     };
 
     // `gpuJobScheduler` runs the build's GPU work on the render thread (tagged with `jobTag`);
@@ -166,6 +176,18 @@ public:
     // Build thread: a complete new structure over `models`.
     virtual BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) = 0;
     virtual bool canStartNewConstruction() const = 0;
+    // Render thread, once a frame while the structure is traced: brings up to `limit` (-1: all) of
+    // its animated and dynamic meshes up to date for `camera` in the structure of `instance`. By
+    // default the structure holds none.
+    virtual void updateDynamicMeshes(int limit, const world::Camera& camera, BvhInstance instance);
+    // Build thread, by default nothing: the meshlet instances of a full build once the processors
+    // ran over them, before buildBVH; those of the structure in use before their per-face
+    // attributes are uploaded again.
+    virtual void preprocessMeshlets(std::vector<BvhMeshletInstance>& meshletInstances);
+    virtual void preprocessMeshletsPartialBuildBVH(std::vector<BvhMeshletInstance>& meshletInstances);
+    // Build thread, after a full build that took models the culler chose: what is kept per model
+    // for models no longer among `modelDatas` (the scene's) may go. By default nothing is kept.
+    virtual void clearUnusedBLASCaches(const std::vector<std::shared_ptr<world::ModelData>>& modelDatas) const;
     // Build thread: a processor changed per-face attributes of the instances of the structure in
     // use, which are to be uploaded again without a rebuild; by default there are none to upload.
     virtual BvhBuildResult updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances,
@@ -198,6 +220,12 @@ public:
     // build as aborted. The culler's answer to isCameraDependent becomes the updater's. Not while
     // a build is outstanding.
     void setCuller(std::shared_ptr<BvhCullingBase> culler, ModelEntityListFunction entities);
+    // The scene's model data, taken with each full request whose build is to drop what it kept
+    // for models the scene no longer has (clearUnusedBLASCaches); without it nothing is dropped.
+    void setSceneModelDatas(std::function<std::vector<std::shared_ptr<world::ModelData>>()> modelDatas)
+    {
+        m_sceneModelDatas = std::move(modelDatas);
+    }
     const std::shared_ptr<BvhCullingBase>& getCuller() const noexcept { return m_culler; }
     // The updater owns the generator and becomes its tracer: at the end of each full build (unless
     // r_skipAlphaOcclusionUpdate) it samples the entities `entities` lists at the request, from
@@ -300,6 +328,7 @@ private:
     ModelEntityListFunction m_alphaOcclusionEntities;
     std::shared_ptr<BvhCullingBase> m_culler;
     ModelEntityListFunction m_cullEntities;
+    std::function<std::vector<std::shared_ptr<world::ModelData>>()> m_sceneModelDatas;
     lsignal::signal<void()> m_rebuildBecauseOfWorldChange;
     const ICaptureFrameSink* m_capture = nullptr;
     mutable std::mutex m_updaterMutex;
@@ -338,6 +367,13 @@ private:
     std::unordered_map<const void*, MeshletMesh> m_meshletMeshes;
     bool m_lastBuildOutOfMemory = false;
     uint64_t m_nextBuildNumber = 1;
+    // Set by a change of one of the variables that change what a structure holds or how it is
+    // traced (r_giSkipShadows, r_giMinMaxBvhEdgeLengthLit and -Unlit, vr_hmd, sys_spec,
+    // r_lightBrightness, r_meshletRayQueries; on whichever thread sets it): the next request is a
+    // full rebuild, also when frames that took no request came between.
+    std::atomic<bool> m_watchedVariableSet{false};
+    // Last, so that the connections end before the rest.
+    SignalContainer m_variableConnections;
 };
 
 } // namespace vistrel::renderer::rl::bvh

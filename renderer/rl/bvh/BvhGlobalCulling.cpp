@@ -1,6 +1,7 @@
 #include "rl/bvh/BvhGlobalCulling.h"
 
 #include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/bvh/nextgen/BVHCullingArtificialLights.h"
 #include "rl/bvh/nextgen/BVHCullingBase.h"
 
 #include "cvars/CVarRegistry.h"
@@ -43,6 +44,15 @@ BvhGlobalCulling::BvhGlobalCulling(rhi::RenderExecutor& executor, const rhi::GPU
     , m_sunShadowGenerator(sunShadowGenerator)
     , m_lights(std::move(lights))
     , m_boxCulling(executor, allocator, scheduler, tag, registry, sunShadowGenerator, scene)
+{
+}
+
+BvhGlobalCulling::BvhGlobalCulling(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator,
+                                   rhi::IJobScheduler& scheduler, unsigned long tag, const CVarRegistry& registry,
+                                   const ShadowGeneratorDirectional& sunShadowGenerator, ISceneRenderingManager& scene,
+                                   const world::LightManagerBase& lightManager)
+    : BvhGlobalCulling(executor, allocator, scheduler, tag, registry, sunShadowGenerator, scene,
+                       [&lightManager] { return nextgen::BVHCullingArtificialLights::gatherLights(lightManager); })
 {
 }
 

@@ -28,7 +28,8 @@
 
 namespace vistrel::renderer::world {
 class Light;
-}
+class LightManagerBase;
+} // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::rl::bvh {
 
@@ -42,6 +43,12 @@ public:
                      rhi::IJobScheduler& scheduler, unsigned long tag, const CVarRegistry& registry,
                      const ShadowGeneratorDirectional& sunShadowGenerator, ISceneRenderingManager& scene,
                      std::function<Lights()> lights);
+    // Over the manager's point, spot and hemispherical lights, in that order, as they stand at
+    // each call.
+    BvhGlobalCulling(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator,
+                     rhi::IJobScheduler& scheduler, unsigned long tag, const CVarRegistry& registry,
+                     const ShadowGeneratorDirectional& sunShadowGenerator, ISceneRenderingManager& scene,
+                     const world::LightManagerBase& lightManager);
 
     std::optional<CullResult>
     cullModels(const ModelEntityList& models, const glm::vec3& viewPosition, const glm::vec3& viewDirection,

@@ -235,6 +235,7 @@ public:
     // Once per frame: both usable sets follow the transforms of the scene's model entities
     // (index slots may be null); true when a set was refit.
     bool updateDynamicMeshes(const std::vector<std::shared_ptr<world::ModelEntity>>& entities);
+    using AccelerationStructureUpdaterBase::updateDynamicMeshes;
     // Bottom levels kept for meshes.
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
     // Bottom levels moved into copies of their compacted size since the start.

@@ -249,6 +249,11 @@ public:
     void setupGiBVHUpdater();
     // Aborts, joins and drops the GI updater; the render instances are not told.
     void stopGiBVHUpdater();
+    // Chains the scene's unwrapper processor and a fresh lightmap maintainer onto the GI updater
+    // once the scene has its unwrapper (made with its first meshlets) and no build is outstanding;
+    // false while it cannot yet.
+    bool
+    configureAccelerationStructureProcessors(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater);
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getGiBVHUpdater() const noexcept
     {
         return m_giBVHUpdater;

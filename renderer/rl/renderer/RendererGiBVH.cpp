@@ -10,9 +10,10 @@
 
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/bvh/BvhCullingParameters.h"
+#include "rl/bvh/BvhCullingViewerLocal.h"
 #include "rl/bvh/BvhStrategy.h"
 #include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
-#include "rl/bvh/nextgen/BVHCullingGI.h"
+#include "rl/bvh/nextgen/BVHCullingBase.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
 #include "rl/gi/maplets/LightmapMaintainer.h"
 #include "rl/gi/maplets/LightmapSizeCalculator.h"
@@ -34,18 +35,6 @@ namespace {
 constexpr unsigned long GiUpdaterJobTag = 0xA5A5A5A5;
 // Normals and texture coordinates.
 constexpr uint32_t GiUpdaterVertexAttributes = 7;
-
-// The software kind's culling parameters. Its early-out threshold is made for meshlets that carry
-// their projected surface areas; nothing computes those yet (an unset area is negative and scores
-// every meshlet below the threshold, which left the software structure empty), so the early-out
-// is the hardware kind's, which takes meshlets scored without their areas.
-bvh::BvhCullingParameters softwareGiParameters(const CVarRegistry& registry, bool highQualityCapture)
-{
-    bvh::BvhCullingParameters parameters =
-        bvh::BvhCullingParameters::GetGiBvhParametersForSWRT(registry, highQualityCapture);
-    parameters.cullEarlyOutThreshold = registry.r_giCullEarlyOutThresholdRTX.value;
-    return parameters;
-}
 
 // The lightmap maintainer with the changed signal it is made with, which must outlive it.
 struct OwnedLightmapMaintainer {
@@ -118,10 +107,13 @@ void Renderer::setupGiBVHUpdater()
             m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForHWRT);
         } else {
             m_giBVHUpdater = startSoftwareBVHUpdater("GI BVH updater", GiUpdaterVertexAttributes, GiUpdaterJobTag);
-            m_giBVHUpdater->setBvhCullingParameterFunction(&softwareGiParameters);
+            m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForSWRT);
         }
-        // Its meshlets are chosen around the viewer: it follows the camera.
-        m_giBVHUpdater->setCameraDependent(true);
+        // Its meshlets are chosen around the viewer on its build thread, from the scene's
+        // entities as they stand at the request (weighed by the rays' hits where the parameters
+        // ask for it); the culler makes it follow the camera.
+        m_giBVHUpdater->setCuller(std::make_shared<bvh::BvhCullingViewerLocal>(m_registry),
+                                  [&scene] { return scene.getModelEntities(); });
         // It is built over those meshlets, and over the models that are taken whole (animated
         // vegetation, billboards) as they stand.
         m_giBVHUpdater->setBuildOverMeshlets(true);
@@ -135,11 +127,6 @@ void Renderer::setupGiBVHUpdater()
             }
             return models;
         });
-        m_giBVHUpdater->setMeshletSource(
-            [&scene](const world::Camera& camera, const bvh::BvhCullingParameters& parameters) {
-                bvh::nextgen::BVHCullingGI culling(parameters, camera.getPosition());
-                return culling.cullModels(scene.getModelEntities()).meshletInstances;
-            });
         // After each of its builds the transparent and water objects' occlusion is traced through
         // it, over the scene's entities at their model entity indices.
         m_giBVHUpdater->setAlphaOcclusionGenerator(
@@ -176,13 +163,8 @@ void Renderer::updateGiBVH()
     const std::vector<world::ModificationInfo::ChangeInfo> changes =
         scene ? scene->getAllChangesInThisFrame() : std::vector<world::ModificationInfo::ChangeInfo>();
     m_giBVHUpdater->setCaptureSink(m_captureSink);
-    // The scene makes its unwrapper with its first meshlets; the chain takes it between builds.
-    bvh::MeshletUnwrapper* unwrapper = scene ? scene->getMeshletUnwrapper() : nullptr;
-    if (unwrapper && m_giBVHUpdater->getMeshletProcessorCount() == 0 && !m_giBVHUpdater->isBuildRequested()) {
-        m_giBVHUpdater->addMeshletProcessorToChain(
-            std::make_shared<bvh::MeshletUnwrapperBVHProcessor>(m_registry, *unwrapper));
-        // The lightmaps are drawn at the coordinates the unwrapper gives.
-        m_giBVHUpdater->addMeshletProcessorToChain(makeLightmapMaintainer(m_registry, *scene, m_executor, m_allocator));
+    if (m_giBVHUpdater->getMeshletProcessorCount() == 0) {
+        configureAccelerationStructureProcessors(m_giBVHUpdater);
     }
     if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes, m_giBVHUpdaterNeedsBuild)) {
         m_giBVHUpdaterNeedsBuild = false;
@@ -191,6 +173,21 @@ void Renderer::updateGiBVH()
         m_errorState.setLastError(rhi::RendererErrorState::ErrorStateType::ResourceAllocationError,
                                   "GI BVH build out of memory.");
     }
+}
+
+bool Renderer::configureAccelerationStructureProcessors(
+    const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater)
+{
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    // The scene makes its unwrapper with its first meshlets; the chain takes it between builds.
+    bvh::MeshletUnwrapper* unwrapper = scene ? scene->getMeshletUnwrapper() : nullptr;
+    if (!unwrapper || updater->isBuildRequested()) {
+        return false;
+    }
+    updater->addMeshletProcessorToChain(std::make_shared<bvh::MeshletUnwrapperBVHProcessor>(m_registry, *unwrapper));
+    // The lightmaps are drawn at the coordinates the unwrapper gives.
+    updater->addMeshletProcessorToChain(makeLightmapMaintainer(m_registry, *scene, m_executor, m_allocator));
+    return true;
 }
 
 void Renderer::changePSFMode(bool enabled)

@@ -5,8 +5,10 @@
 
 #include "rl/bvh/BvhGlobalCulling.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
-#include "rl/bvh/nextgen/BVHCullingArtificialLights.h"
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/settings/RenderSettings.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -79,12 +81,12 @@ void Renderer::setupShadowBVHUpdater()
         auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
         auto culling = std::make_shared<bvh::BvhGlobalCulling>(
             m_executor, m_allocator, *m_jobRunner, ShadowUpdaterJobTag, m_registry,
-            m_sunShadows.getGlobalShadowMapConst(), m_sceneRenderingManager,
-            [&scene] { return bvh::nextgen::BVHCullingArtificialLights::gatherLights(scene.getLightManager()); });
+            m_sunShadows.getGlobalShadowMapConst(), m_sceneRenderingManager, scene.getLightManager());
         culling->setSunMeshlets(true);
         m_shadowBVHUpdater->setSceneGeometry({});
         m_shadowBVHUpdater->setBuildOverMeshlets(true);
         m_shadowBVHUpdater->setCuller(std::move(culling), [&scene] { return scene.getModelEntities(); });
+        m_shadowBVHUpdater->setSceneModelDatas([&scene] { return scene.getModelDatas(); });
         m_sunShadows.redrawAllShadowMaps();
         m_globalShadowMapChanged = true;
     } else if (!enabled && m_shadowBVHUpdater) {
@@ -164,6 +166,16 @@ void Renderer::updateShadowBVH()
         dynamic_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(m_shadowBVHUpdater.get());
     if (hardware && scene) {
         hardware->updateDynamicMeshes(scene->getModelEntities());
+    }
+    const RenderInstance* first = m_renderInstances.empty() ? nullptr : m_renderInstances.front().get();
+    if (first && (first->useRaytracedSunShadows() || first->useRaytracedArtificialLightsShadows())) {
+        // All of them while the picture converges or a capture's quality is asked for.
+        const bool all =
+            m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+            || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+        m_shadowBVHUpdater->updateDynamicMeshes(all ? -1 : m_registry.r_rtxMaxDynamicMeshesPerFrame.value,
+                                                getMainCamera(),
+                                                bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary);
     }
 }
 

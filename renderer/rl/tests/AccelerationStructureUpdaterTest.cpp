@@ -65,6 +65,14 @@ public:
         return next;
     }
     bool canStartNewConstruction() const override { return true; }
+    void preprocessMeshlets(std::vector<bvh::BvhMeshletInstance>& instances) override
+    {
+        preprocessed = instances.size();
+    }
+    void clearUnusedBLASCaches(const std::vector<std::shared_ptr<world::ModelData>>& kept) const override
+    {
+        keptModelDatas = kept;
+    }
     BvhBuildResult updateGeometryAttributesInBVH(const std::vector<bvh::BvhMeshletInstance>& instances,
                                                  size_t faces) override
     {
@@ -84,6 +92,9 @@ public:
     bool throwNext = false;
     std::atomic<int> builds{0};
     std::atomic<size_t> lastBuiltCount{0};
+    // Read once the build is taken over.
+    size_t preprocessed = 0;
+    mutable std::vector<std::shared_ptr<world::ModelData>> keptModelDatas;
 };
 
 // A meshlet processor that answers each run with `answer`, counts its runs and remembers what it
@@ -241,6 +252,39 @@ TEST_F(AccelerationStructureUpdaterTest, ABuildIsAskedForByForceOrByTheWorldAndT
     const int before = updater->builds;
     EXPECT_TRUE(triggerAndWait({cases[1].change}, false));
     EXPECT_EQ(updater->builds, before + 1);
+}
+
+TEST_F(AccelerationStructureUpdaterTest, AChangedVariableOfWhatAStructureHoldsRebuildsItAtTheNextRequest)
+{
+    ASSERT_TRUE(triggerAndWait({}, true));
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"r_giSkipShadows", "1"},
+        {"r_giMinMaxBvhEdgeLengthLit", "3 20"},
+        {"r_giMinMaxBvhEdgeLengthUnlit", "20 60"},
+        {"vr_hmd", "1"},
+        {"sys_spec", "1"},
+        {"r_lightBrightness", "2"},
+        {"r_meshletRayQueries", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVarBase* variable = registry.getCVarByName(c.name);
+        ASSERT_NE(variable, nullptr);
+        variable->parseAndSet(variable->getValueAsString());
+        EXPECT_FALSE(updater->triggerUpdateIfRequired(camera, mode, {}, false)) << "a set to its own value";
+        // While updates are skipped the change waits for the next request.
+        registry.r_skipBVHUpdate.value = true;
+        variable->parseAndSet(c.value);
+        EXPECT_FALSE(updater->triggerUpdateIfRequired(camera, mode, {}, false));
+        registry.r_skipBVHUpdate.value = false;
+        const int before = updater->builds;
+        EXPECT_TRUE(triggerAndWait({}, false));
+        EXPECT_EQ(updater->builds, before + 1) << "a full build";
+        EXPECT_FALSE(updater->triggerUpdateIfRequired(camera, mode, {}, false)) << "once";
+    }
 }
 
 TEST_F(AccelerationStructureUpdaterTest, AFixedRateVideoIsBuiltForTheCameraOfItsNextUpdate)
@@ -652,15 +696,16 @@ TEST_F(AccelerationStructureUpdaterTest, ABuildThreadThatDiedEndsTheRenderLoopAt
     updater.reset();
 }
 
-// Answers each culling with two quads and the entities it was given in both of its lists, or
-// (aborted) with nothing; remembers what it was asked with.
+// Answers each culling with two quads, three lists (the entities it was given, the first of them,
+// all again) and the first entity's model data, or (aborted) with nothing; remembers what it was
+// asked with.
 class ScriptedCuller : public bvh::BvhCullingBase {
 public:
     bool isCameraDependent() const override { return cameraDependent; }
     std::optional<CullResult> cullModels(const ModelEntityList& models, const glm::vec3& viewPosition, const glm::vec3&,
                                          std::vector<bvh::BvhMeshletInstance>& meshletInstances,
                                          std::vector<ModelEntityList>& modelLists,
-                                         std::vector<std::shared_ptr<world::ModelData>>&,
+                                         std::vector<std::shared_ptr<world::ModelData>>& modelDatas,
                                          std::vector<bvh::BVHNode>&) override
     {
         ++runs;
@@ -671,8 +716,9 @@ public:
             return std::nullopt;
         }
         meshletInstances.assign(2, bvh::BvhMeshletInstance(bvh::BvhMeshlet::GetDefaultQuad()));
-        modelLists = {models, models};
-        return CullResult{4, 0, 0};
+        modelLists = {models, {models.front()}, models};
+        modelDatas = {models.front()->getModelData()};
+        return CullResult{4, 12, 8};
     }
 
     bool cameraDependent = false;
@@ -698,6 +744,9 @@ TEST_F(AccelerationStructureUpdaterTest, ACullersChoiceIsBuiltOnceEachAndAnAbort
     // An entry without model data is not built.
     entities.push_back(std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 9, 3)));
     updater->setCuller(culler, [&entities] { return entities; });
+    const std::vector<std::shared_ptr<world::ModelData>> sceneModelDatas{
+        model, std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, 10, 0))};
+    updater->setSceneModelDatas([&sceneModelDatas] { return sceneModelDatas; });
     EXPECT_TRUE(updater->isCameraDependent()) << "the culler's answer";
     updater->setBvhCullingParameterFunction([](const CVarRegistry&, bool) {
         bvh::BvhCullingParameters parameters;
@@ -717,6 +766,12 @@ TEST_F(AccelerationStructureUpdaterTest, ACullersChoiceIsBuiltOnceEachAndAnAbort
     ASSERT_TRUE(updater->getCurrentParameters().meshletInstances);
     EXPECT_EQ(updater->getCurrentParameters().meshletInstances->size(), 2u);
     EXPECT_EQ(updater->getCurrentParameters().meshletFaceCount, 4u);
+    EXPECT_EQ(updater->preprocessed, 2u) << "the culled instances, before the build";
+    EXPECT_EQ(updater->getCurrentParameters().firstModelList, entities);
+    EXPECT_EQ(updater->getCurrentParameters().secondModelList, (std::vector{entities[0]})) << "the third not kept";
+    EXPECT_EQ(updater->getCurrentParameters().modelDatas, (std::vector{model}));
+    EXPECT_EQ(updater->getCurrentParameters().modelTriangleCount, 12u);
+    EXPECT_EQ(updater->keptModelDatas, sceneModelDatas) << "the scene's, taken with the request";
 
     culler->aborted = true;
     const int builds = updater->builds;

@@ -24,6 +24,7 @@
 
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/bvh/BvhDebugDraw.h"
 #include "rl/bvh/BvhStrategy.h"
 #include "rl/gi/GIBase.h"
 #include "NoJobs.h"
@@ -31,6 +32,7 @@
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
+#include "system/TimerBase.h"
 #include "world/lights/LightDescription.h"
 
 #include <glm/geometric.hpp>
@@ -617,6 +619,101 @@ TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorB
     ASSERT_GT(farBefore, 0.0f);
     EXPECT_GT(nearAfter / nearBefore, farAfter / farBefore + 0.1f)
         << "near " << nearBefore << " -> " << nearAfter << ", far " << farBefore << " -> " << farAfter;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationTracerTest, WhereItsParametersAskTheGiCullerTakesTheMeshletsTheRaysHit)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const auto& updater = renderer->getGiBVHUpdater();
+    ASSERT_TRUE(updater->getCurrentParameters().meshletInstances);
+    EXPECT_EQ(updater->getCurrentParameters().meshletInstances->size(), 2u) << "the floor's and the wall's";
+    // A view angle no meshlet fills and a threshold no plain score reaches: only the hits can
+    // bring a meshlet in (1000 at most, weighing 0.75).
+    updater->setBvhCullingParameterFunction([](const CVarRegistry& registry, bool highQuality) {
+        bvh::BvhCullingParameters parameters =
+            bvh::BvhCullingParameters::GetGiBvhParametersForHWRT(registry, highQuality);
+        parameters.useHitCounts = true;
+        parameters.viewAngleRatio = 10.0f;
+        parameters.cullEarlyOutThreshold = 700.0f;
+        return parameters;
+    });
+    for (const std::shared_ptr<world::ModelEntity>& entity : scene->getModelEntities()) {
+        if (entity && entity->getEntityId() == Wall) {
+            entity->setMeshletCount(entity->getModelData()->getMeshlets().size());
+            entity->setMeshletHitCount(0, 5000);
+        }
+    }
+    frame(InterruptionRequest::MOVEMENT);
+    ASSERT_TRUE(framesUntilBuilt(true));
+    const auto& instances = updater->getCurrentParameters().meshletInstances;
+    ASSERT_TRUE(instances);
+    ASSERT_EQ(instances->size(), 1u);
+    EXPECT_EQ(instances->front().id.entityId.getShortId(), Wall.getShortId());
+    EXPECT_EQ(instances->front().id.entityId.getInstanceId(), Wall.getInstanceId());
+    EXPECT_EQ(instances->front().id.meshletIndex, 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationTracerTest, TheDebugViewOfTheStructureShowsItsSurfacesByModeAndNothingBeyondThem)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    struct StillTimer : system::TimerBase {
+        std::pair<uint64_t, double> getTotalElapsed() const override { return {0, 0.0}; }
+    } timer;
+    bvh::BvhDebugDraw debug(executor(), context->registry, timer, m_renderTargets, rhi::GpuMode::UNDETERMINED, *scene);
+    using Mode = bvh::BvhDebugDraw::DebugMode;
+    const auto updater = renderer->getGiBVHUpdater();
+    const world::Camera down = frontCamera(glm::uvec2(64));
+    world::Camera up = down;
+    up.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    // The floor seen past the wall's top through pixel (4, 32), whichever way the columns run;
+    // the hardware's hits report only their distance.
+    const float x = (4.5f / 64.0f) * 4.0f - 2.0f;
+    const float distance = std::sqrt(x * x + 0.03125f * 0.03125f + 4.0f);
+    const glm::vec3 shaded(1.0f / (1.0f + 0.25f * distance));
+    const struct {
+        Mode mode;
+        const char* name;
+        glm::vec3 software;
+    } cases[] = {
+        {Mode::NORMALS, "NORMALS", {0.5f, 0.5f, 1.0f}},
+        {Mode::ALBEDO, "ALBEDO", {1.0f, 1.0f, 1.0f}},
+        {Mode::ALPHA_MATERIAL, "ALPHA_MATERIAL", {1.0f, 1.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [target, name] = debug.draw(updater, down, nullptr, 0, c.mode);
+        ASSERT_TRUE(target.isValid()) << name;
+        EXPECT_EQ(name, c.name);
+        const glm::uvec2 size = target.getTargetTextureResolution();
+        const std::vector<glm::vec4> colours = readColours(target);
+        const glm::vec4 seen = colours[size_t(size.y / 2) * size.x + 4u * size.x / 64u];
+        const glm::vec3 expected = softwareKind() ? c.software : shaded;
+        EXPECT_LT(glm::distance(glm::vec3(seen), expected), 0.02f) << seen.r << " " << seen.g << " " << seen.b;
+        EXPECT_EQ(seen.a, 1.0f);
+    }
+    // The barycentric weights of a hit sum to one; a view that meets no surface stays empty.
+    if (softwareKind()) {
+        const auto [target, name] = debug.draw(updater, down, nullptr, 0, Mode::BARYCENTRIC);
+        ASSERT_TRUE(target.isValid());
+        const glm::vec4 seen = readColours(target)[32 * 64 + 4];
+        EXPECT_NEAR(seen.r + seen.g + seen.b, 1.0f, 0.02f);
+    }
+    const auto [empty, name] = debug.draw(updater, up, nullptr, 0, Mode::NORMALS);
+    ASSERT_TRUE(empty.isValid()) << name;
+    for (const glm::vec4& colour : readColours(empty)) {
+        ASSERT_EQ(colour, glm::vec4(0.0f));
+    }
+
+    EXPECT_EQ(bvh::detail::getModeString(Mode(13)), "<unknown>");
+    EXPECT_FALSE(debug.draw(nullptr, down, nullptr, 0, Mode::NORMALS).first.isValid());
+    std::mutex mutex;
+    NoJobs jobs;
+    bvh::BvhStrategy unbuilt("Unbuilt", m_allocator, {}, executor(), context->registry, 7, mutex, &jobs, 0x99);
+    const auto answer = debug.draw(unbuilt, down, nullptr, Mode::NORMALS);
+    EXPECT_FALSE(answer.first.isValid());
+    EXPECT_EQ(answer.second, "No BVH available");
     EXPECT_EQ(validationErrors(), "");
 }
 
