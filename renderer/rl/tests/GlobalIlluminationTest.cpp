@@ -559,6 +559,44 @@ TEST_P(GlobalIlluminationTracerTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLightAsTheTracedOnesDo)
+{
+    // The sun on the wall's face and the floor: the rays that meet the wall in the view take the
+    // light the last frame showed there, the others go on to the structure; the floor beside the
+    // wall comes out as it does when every ray is traced against the structure.
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> marched;
+    ASSERT_TRUE(lightWithoutAndWithGi(24, without, marched));
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    const std::optional<uint32_t> listed = gi->downloadListedRayCount(GIBase::TracedPass::Diffuse);
+    ASSERT_TRUE(listed.has_value()) << "the diffuse rays were marched through the last frame";
+    // The floor fills the view: every pixel has a ray; the sky takes those that leave the view.
+    EXPECT_GT(*listed, 0u) << "rays that leave the view are traced against the structure";
+    EXPECT_LT(*listed, FrameSize.x * FrameSize.y * 9 / 10) << "rays that meet the wall on screen are answered there";
+
+    gi->setScreenSpaceTracing(false);
+    gi->onFlushGIRequest(gi::GiHistoryReset);
+    frames(24);
+    EXPECT_FALSE(gi->downloadListedRayCount(GIBase::TracedPass::Diffuse).has_value()) << "nothing marched";
+    const std::vector<glm::vec4> traced = lightBuffer();
+    const auto level = [](const glm::vec3& c) { return c.r + c.g + c.b; };
+    const glm::vec3 nearMarched = floorMean(marched, 0.1f, 0.45f);
+    const glm::vec3 nearTraced = floorMean(traced, 0.1f, 0.45f);
+    const glm::vec3 nearWithout = floorMean(without, 0.1f, 0.45f);
+    ASSERT_GT(level(nearTraced), level(nearWithout)) << "the wall's light reaches the floor";
+    // The share of the floor's light that the bounce brings, screen-marched against traced.
+    const float bounceMarched = level(nearMarched) - level(nearWithout);
+    const float bounceTraced = level(nearTraced) - level(nearWithout);
+    EXPECT_NEAR(bounceMarched / bounceTraced, 1.0f, 0.25f)
+        << "marched " << level(nearMarched) << ", traced " << level(nearTraced) << ", without "
+        << level(nearWithout);
+    // A traced hit the last frame saw only at a grazing angle is lit as a surface of the view's
+    // mean albedo; the march takes the wall's own red there: a little redder.
+    EXPECT_NEAR(redness(nearMarched), redness(nearTraced), 0.2f * redness(nearTraced));
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(GlobalIlluminationTracerTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBesideIt)
 {
     // The sun from behind the floor's plane: only the wall's face takes its light.
@@ -597,6 +635,10 @@ TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorB
     std::vector<glm::vec4> with;
     ASSERT_TRUE(lightWithoutAndWithGi(40, without, with));
     ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().x, -0.5f, 1e-4f);
+    const std::optional<uint32_t> listed =
+        renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_GT(*listed, 0u) << "the rays towards the wall leave the view and are traced against the structure";
     // The mean level of the view's columns [first, last].
     const auto columns = [](const std::vector<glm::vec4>& light, uint32_t first, uint32_t last) {
         float sum = 0.0f;
@@ -961,6 +1003,12 @@ TEST_P(GlobalIlluminationOpenSkyTracerTest, TheTracedSkyLightIsTheSkyBoxsDiffuse
         std::vector<glm::vec4> skyBoxLight;
         std::vector<glm::vec4> tracedLight;
         ASSERT_TRUE(lightWithoutAndWithGi(24, skyBoxLight, tracedLight));
+        // Nothing stands on the floor: no ray meets a surface in the view, all go on to the
+        // structure.
+        const std::optional<uint32_t> listed =
+            renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
+        ASSERT_TRUE(listed.has_value());
+        EXPECT_EQ(*listed, FrameSize.x * FrameSize.y);
         const glm::vec3 without = floorMean(skyBoxLight, -1.5f, 1.5f);
         const glm::vec3 with = floorMean(tracedLight, -1.5f, 1.5f);
         ASSERT_GT(without.b, 0.0f);
