@@ -179,8 +179,9 @@ public:
     };
     // The requests' reflected radiance (rgb) and ray lengths (a; -1 where the ray left the scene)
     // in "AlphaRadianceAndRaysLengths", cleared to (0, 0, 0, 1) where nothing was traced: the
-    // reflection rays are traced against the structure from reflection mode HIGH on (below it the
-    // target stays cleared). Invalid without the frame's camera, last camera or sky box.
+    // reflection rays are marched through the previous view, and from reflection mode HIGH on
+    // those it leaves are traced against the structure (below it they see the sky). Invalid
+    // without the frame's camera, last camera or sky box.
     rhi::RenderTarget renderAlphaReflections(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                              settings::ReflectionMode mode);
 
@@ -294,8 +295,8 @@ private:
     // ray kind) through the previous view. Listed: the rays left are listed, `call` serves them
     // (DEFERRED_LIST in `macros`, the list bound); AllAnswered: none is left for the structure
     // (`raysOnly`: those the march cannot answer see the sky); NotMarched: every ray is left.
-    MarchResult marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid,
-                                 TracedPass pass, bool raysOnly);
+    MarchResult marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid, TracedPass pass,
+                                 bool raysOnly);
     // Whether the march can run this frame.
     bool screenSpaceTracingActive() const noexcept;
 

@@ -157,8 +157,7 @@ void GISoftwareRaytracing::writeIndirectCommandBuffer(const std::shared_ptr<rhi:
     rhi::DrawCall call;
     call.setShader(IndirectShader, rhi::shader::UberParams());
     call.setupComputeDispatchGroups(glm::uvec3(1, 1, 1));
-    call.storageBuffer("CommandBuffer", m_pathTraceIndirectBuffer, rhi::BufferAccessDirectionFlagBits::WRITE, true,
-                       {});
+    call.storageBuffer("CommandBuffer", m_pathTraceIndirectBuffer, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
     call.storageBuffer("NumMissedRaysBuffer", rayCount,
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
     call.attachResource("GiIndirectParams", rhi::DataBlock<128>::fromValue(params));

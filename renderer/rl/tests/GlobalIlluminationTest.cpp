@@ -600,8 +600,7 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     const float bounceMarched = level(nearMarched) - level(nearWithout);
     const float bounceTraced = level(nearTraced) - level(nearWithout);
     EXPECT_NEAR(bounceMarched / bounceTraced, 1.0f, 0.25f)
-        << "marched " << level(nearMarched) << ", traced " << level(nearTraced) << ", without "
-        << level(nearWithout);
+        << "marched " << level(nearMarched) << ", traced " << level(nearTraced) << ", without " << level(nearWithout);
     // A traced hit the last frame saw only at a grazing angle is lit as a surface of the view's
     // mean albedo; the march takes the wall's own red there: a little redder.
     EXPECT_NEAR(redness(nearMarched), redness(nearTraced), 0.2f * redness(nearTraced));
