@@ -31,6 +31,7 @@ namespace vistrel::renderer::rl::gi {
 namespace {
 
 constexpr const char* TraceShader = "Vistrel/GI/GiTrace.rgen";
+constexpr const char* MarchShader = "Vistrel/GI/Gi.glsl";
 constexpr const char* PrefilterShader = "Vistrel/GI/GiBlurPrefilter.glsl";
 constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
 constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
@@ -78,11 +79,23 @@ static_assert(sizeof(GiFilterParams) == 16 + 16 * MaxFilterTaps);
 
 constexpr std::array<float, 5> Binomial = {1.0f, 4.0f, 6.0f, 4.0f, 1.0f};
 
+// "GiScreenSpaceParams" of the march (std140).
+struct GiScreenSpaceParams {
+    glm::uvec2 grid{1, 1};
+    uint32_t steps = GIBase::ScreenSpaceSteps;
+    uint32_t padding = 0;
+};
+static_assert(sizeof(GiScreenSpaceParams) == 16);
+
+constexpr std::array<const char*, 3> MissedRayBufferNames = {"GI::NumDesiredPathRays", "GI::NumDesiredPathRaysSpecular",
+                                                             "GI::NumDesiredPathRaysAlpha"};
+
 } // namespace
 
 GIBase::GIBase(rhi::RenderExecutor& executorToUse, const CVarRegistry& registryToUse,
                const std::shared_ptr<rhi::RenderTargetManager>& targets, const RenderingMode& renderingMode)
     : RendererSubclass(executorToUse, targets)
+    , GPUResourceAllocatorUser("GIBase", std::nullopt, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::GI)
     , registry(registryToUse)
     , m_renderingMode(renderingMode)
     , m_svgfSamplePositions(SvgfSamplePositions())
@@ -397,18 +410,106 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
     macros.setEmptyMacro("SPECULAR", specular);
     macros.setEmptyMacro("HALF_RES", halfRes);
-    // Hidden hits take the artificial lights from the lightmaps, once their array is bound.
-    macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
-    if (m_psf && m_psf->isEnabled()) {
-        m_psf->setSharedUberParams(macros, false);
-        m_psf->setSharedResourceBindings(call);
-    }
-    if (!traceRays(call, TraceShader, macros)) {
-        return false;
+    const MarchResult march = marchScreenSpace(call, macros, dispatch, pass, registry.r_giForceSsRaysOnly.value);
+    if (march != MarchResult::AllAnswered) {
+        // Hidden hits take the artificial lights from the lightmaps, once their array is bound.
+        macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
+        if (m_psf && m_psf->isEnabled()) {
+            m_psf->setSharedUberParams(macros, false);
+            m_psf->setSharedResourceBindings(call);
+        }
+        const bool ran = traceRays(call, TraceShader, macros);
+        m_listedRayCount.reset();
+        if (!ran) {
+            return false;
+        }
     }
     m_diffuseDispatches += specular ? 0 : 1;
     history = cache;
     return true;
+}
+
+bool GIBase::screenSpaceTracingActive() const noexcept
+{
+    return m_screenSpaceTracing && getGPUResourceAllocator() && !bvhTracingOnlyFrame();
+}
+
+GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid,
+                                             TracedPass pass, bool raysOnly)
+{
+    const size_t kind = size_t(pass);
+    m_marched[kind] = false;
+    const uint64_t pixels = uint64_t(grid.x) * grid.y;
+    // The list packs a pixel into 16 bits an axis.
+    if (!screenSpaceTracingActive() || pixels == 0 || grid.x > 0xffffu || grid.y > 0xffffu) {
+        return MarchResult::NotMarched;
+    }
+    const rhi::BufferUsageFlags usage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
+                                        | rhi::BufferUsageFlagBits::TRANSFER_DST
+                                        | rhi::BufferUsageFlagBits::TRANSFER_SRC;
+    std::shared_ptr<rhi::SSBO>& counter = m_missedRays[kind];
+    if (!counter) {
+        counter = allocateBufferPtr<rhi::SSBO>(MissedRayBufferNames[kind], 4, nullptr, usage,
+                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    if (!raysOnly && (!m_rayLocations || m_rayLocations->getSize() < pixels * 4)) {
+        // One entry a pixel of the largest grid so far.
+        m_rayLocations.reset();
+        m_rayLocations = allocateBufferPtr<rhi::SSBO>("GI::PathraysLocations", unsigned(pixels * 4), nullptr, usage,
+                                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    const auto readWrite = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
+                           | rhi::BufferAccessDirectionFlagBits::WRITE;
+    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+    if (!raysOnly) {
+        // Emptied in the device's order of work: a clear from the host could land before the
+        // previous frame's march has run.
+        rhi::shader::UberParams resetMacros;
+        resetMacros.setEmptyMacro("RESET_LIST", true);
+        rhi::DrawCall reset;
+        reset.setShader(MarchShader, resetMacros);
+        reset.setupComputeDispatchGroups(glm::uvec3(1, 1, 1));
+        reset.storageBuffer("NumMissedRaysBuffer", counter, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
+        executor.executeDrawCall(reset);
+    }
+
+    // The march reads what the trace reads; what it does not need it may leave unbound.
+    rhi::DrawCall marchCall = call.shallowCopy();
+    for (int32_t i = 0; i < marchCall.numResources; ++i) {
+        marchCall.resources[size_t(i)].flags |= rhi::BindingFlagBits::OPTIONAL;
+    }
+    rhi::shader::UberParams marchMacros = macros;
+    marchMacros.setEmptyMacro("SS_RAYS_ONLY", raysOnly);
+    marchCall.setShader(MarchShader, marchMacros);
+    marchCall.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(grid, 1), glm::uvec3(8, 8, 1));
+    GiScreenSpaceParams params;
+    params.grid = grid;
+    marchCall.attachResource("GiScreenSpaceParams", rhi::DataBlock<128>::fromValue(params));
+    if (!raysOnly) {
+        marchCall.storageBuffer("FragList", m_rayLocations, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
+        marchCall.storageBuffer("NumMissedRaysBuffer", counter, readWrite, true, {});
+    }
+    executor.executeDrawCall(marchCall);
+    m_marched[kind] = true;
+    if (raysOnly) {
+        return MarchResult::AllAnswered;
+    }
+    macros.setEmptyMacro("DEFERRED_LIST", true);
+    call.storageBuffer("FragList", m_rayLocations, read, false, {});
+    call.storageBuffer("NumMissedRaysBuffer", counter, read, false, {});
+    m_listedRayCount = counter;
+    return MarchResult::Listed;
+}
+
+std::optional<uint32_t> GIBase::downloadListedRayCount(TracedPass pass) const
+{
+    const size_t kind = size_t(pass);
+    if (!m_marched[kind] || !m_missedRays[kind]) {
+        return std::nullopt;
+    }
+    uint32_t count = 0;
+    executor.downloadBufferContents(*m_missedRays[kind], &count, 4, 0);
+    return count;
 }
 
 void GIBase::PackForFilter(rhi::RenderExecutor& executor, const rhi::RenderTarget& rayCache,
@@ -487,7 +588,7 @@ rhi::RenderTarget GIBase::renderAlphaReflections(const AlphaRayRequests& request
 }
 
 bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
-                                const rhi::RenderTarget& result)
+                                const rhi::RenderTarget& result, bool screenSpaceOnly)
 {
     // The frame's diffuse trace leaves the distances the hits are matched against the last scene
     // by; without it nothing is traced.
@@ -503,10 +604,22 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
                                           true, result, distances, m_diffuseRayCache, macros);
     lighting::bindStorageImage(call, "AlphaRequests", requests.requests, rhi::ImageAccessType::READ,
                                rhi::ImageUnitFormat::RG32UI);
-    call.setupRaytracingDispatch(glm::uvec3(glm::uvec2(traceResolution(inputs)), 1), 1);
+    const glm::uvec2 grid(traceResolution(inputs));
+    call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
     macros.setEmptyMacro("SPECULAR", true);
     macros.setEmptyMacro("ALPHA_REQUESTS", true);
-    return traceRays(call, TraceShader, macros);
+    const bool raysOnly = screenSpaceOnly || registry.r_giForceSsRaysOnly.value;
+    const MarchResult march = marchScreenSpace(call, macros, grid, TracedPass::Alpha, raysOnly);
+    if (march == MarchResult::AllAnswered) {
+        return true;
+    }
+    if (raysOnly) {
+        // Without the march (a full flush) the screen answers nothing.
+        return false;
+    }
+    const bool ran = traceRays(call, TraceShader, macros);
+    m_listedRayCount.reset();
+    return ran;
 }
 
 rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)

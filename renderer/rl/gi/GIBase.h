@@ -14,6 +14,12 @@
 //   (split-sum, through the BRDF lookup table) times the traced reflection.
 // Below GI mode 3 the rays look for surfaces no further than the low ranges (r_giLowRangeDiffuse,
 // r_giLowRangeReflection); a ray that finds none within its range sees the sky.
+// Each pass's rays are first marched through the previous view (its distances and lit scene):
+// those that cross a surface shown there take the light it showed, and only the rest, listed on
+// the device, are traced against the back end's structure (the software back end dispatches
+// them indirectly from the list's length). A full flush, a filtering map collecting its
+// reference, or no GPU allocator (`setGPUResourceAllocator`) traces every ray against the
+// structure; r_giForceSsRaysOnly traces none there (the rays the march leaves see the sky).
 //
 // The GI render state decides when the accumulated history is thrown away (levels of
 // `GiRenderState`): flush requests raise it, and the rendering mode's per-frame evaluation
@@ -27,6 +33,7 @@
 #include "rl/frame/FrameAccumulationDependency.h"
 #include "rl/settings/RenderSettingsTypes.h"
 
+#include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderTarget.h"
 
 #include <glm/mat4x4.hpp>
@@ -34,6 +41,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +54,7 @@ class CVarRegistry;
 namespace vistrel::renderer::rhi {
 class Cubemap;
 class DrawCall;
+class SSBO;
 class Texture2D;
 class UniformBuffer;
 class RenderExecutor;
@@ -116,7 +125,7 @@ struct GiFrameInputs {
 // An entry of the filter's sample positions: offset in pixels (x, y) and weight (z).
 using SamplePosition = glm::vec4;
 
-class GIBase : public RendererSubclass, private FrameAccumulationDependency {
+class GIBase : public RendererSubclass, public rhi::GPUResourceAllocatorUser, private FrameAccumulationDependency {
 public:
     // The ray-tracing modes of the back ends.
     static constexpr int SoftwareRayTracing = 1;
@@ -128,6 +137,10 @@ public:
     static constexpr float InteractiveHistory = 24.0f;
     static constexpr float InteractiveSpecularHistory = 8.0f;
     static constexpr float ConvergingHistory = 4096.0f;
+    // The most steps of a ray's march through the previous view.
+    static constexpr uint32_t ScreenSpaceSteps = 32;
+    // The kinds of traced rays.
+    enum class TracedPass { Diffuse = 0, Specular = 1, Alpha = 2 };
 
     GIBase(rhi::RenderExecutor& executor, const CVarRegistry& registry,
            const std::shared_ptr<rhi::RenderTargetManager>& targets, const RenderingMode& renderingMode);
@@ -166,8 +179,9 @@ public:
     };
     // The requests' reflected radiance (rgb) and ray lengths (a; -1 where the ray left the scene)
     // in "AlphaRadianceAndRaysLengths", cleared to (0, 0, 0, 1) where nothing was traced: the
-    // reflection rays are traced against the structure from reflection mode HIGH on (below it the
-    // target stays cleared). Invalid without the frame's camera, last camera or sky box.
+    // reflection rays are marched through the previous view, and from reflection mode HIGH on
+    // those it leaves are traced against the structure (below it they see the sky). Invalid
+    // without the frame's camera, last camera or sky box.
     rhi::RenderTarget renderAlphaReflections(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                              settings::ReflectionMode mode);
 
@@ -197,6 +211,12 @@ public:
     rhi::RenderTarget getSpecularHistoryBuffer() const { return m_specularHistory; }
     // Diffuse rays traced so far (one dispatch a frame).
     uint64_t getDiffuseDispatchCount() const noexcept { return m_diffuseDispatches; }
+    // The march through the previous view before the structure (on by default); off, every ray
+    // is traced against the structure.
+    void setScreenSpaceTracing(bool on) noexcept { m_screenSpaceTracing = on; }
+    // How many rays the pass's last march left for the structure (read back from the device,
+    // which waits for it); none when that pass's last trace had no march.
+    std::optional<uint32_t> downloadListedRayCount(TracedPass pass) const;
 
     // Samples a pixel of the frame's diffuse pass: 1, but while capturing without a denoiser the
     // capture's count (r_giSppDiffuseQuality by the detail level), fewer at a low exposure (the
@@ -241,9 +261,13 @@ protected:
     virtual void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                             const rhi::RenderTarget& result, settings::ReflectionMode mode) = 0;
     // One trace of the requests' layers into `result`; false when nothing ran (no requests, no
-    // layers, or no diffuse trace of the frame before it).
+    // layers, or no diffuse trace of the frame before it). With `screenSpaceOnly` the rays are
+    // only marched through the previous view (those it leaves see the sky).
     bool traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
-                            const rhi::RenderTarget& result);
+                            const rhi::RenderTarget& result, bool screenSpaceOnly = false);
+    // While `traceRays` serves the rays a march listed: the list's length on the device (its
+    // dispatch covers the whole grid; the list may be shorter). Null otherwise.
+    const std::shared_ptr<rhi::SSBO>& listedRayCount() const noexcept { return m_listedRayCount; }
     const CVarRegistry& registry;
 
 private:
@@ -254,7 +278,6 @@ private:
     // Traces the frame's samples into a fresh ray cache from the previous one; false when no ray
     // ran.
     bool diffusePass(const GiFrameInputs& inputs);
-    enum class TracedPass { Diffuse, Specular };
     // One sample of a pass: `last` is the camera whose cache and distances (m_distances) are the
     // history; the frame's distances go to `distances`.
     bool traceSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight, uint32_t sample,
@@ -269,6 +292,15 @@ private:
                                    const rhi::RenderTarget& distances, const rhi::RenderTarget& history,
                                    rhi::shader::UberParams& macros) const;
     rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
+    enum class MarchResult { NotMarched, Listed, AllAnswered };
+    // Marches the rays of the trace `call` (its inputs bound, `grid` its launch grid, `macros` its
+    // ray kind) through the previous view. Listed: the rays left are listed, `call` serves them
+    // (DEFERRED_LIST in `macros`, the list bound); AllAnswered: none is left for the structure
+    // (`raysOnly`: those the march cannot answer see the sky); NotMarched: every ray is left.
+    MarchResult marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid, TracedPass pass,
+                                 bool raysOnly);
+    // Whether the march can run this frame.
+    bool screenSpaceTracingActive() const noexcept;
 
     const RenderingMode& m_renderingMode;
     GiRenderState m_flushRequest = GiSceneChanged;
@@ -289,6 +321,13 @@ private:
     std::vector<SamplePosition> m_svgfSamplePositions;
     uint64_t m_diffuseDispatches = 0;
     const hwrt::GIPathSpaceFiltering* m_psf = nullptr;
+    bool m_screenSpaceTracing = true;
+    // The march's list of the pixels whose rays it left ("GI::PathraysLocations") and each
+    // pass's count of them ("GI::NumDesiredPathRays"; null until that pass marched).
+    std::shared_ptr<rhi::SSBO> m_rayLocations;
+    std::array<std::shared_ptr<rhi::SSBO>, 3> m_missedRays;
+    std::array<bool, 3> m_marched{};
+    std::shared_ptr<rhi::SSBO> m_listedRayCount;
 };
 
 } // namespace vistrel::renderer::rl::gi

@@ -3,7 +3,9 @@
 #include "rl/bvh/BvhStrategy.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
 #include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
 #include "rhi/TypedBuffers.h"
 
 #include <algorithm>
@@ -24,6 +26,17 @@ struct GiSubpassParams {
     uint32_t root = 0;
 };
 static_assert(sizeof(GiSubpassParams) == 16);
+
+// "GiIndirectParams" of the writer of the subpasses' work-group counts (std140).
+struct GiIndirectParams {
+    uint32_t maxInvocationsPerSubpass = 0;
+    uint32_t groupSize = 0;
+    uint32_t subpassCount = 0;
+    uint32_t padding = 0;
+};
+static_assert(sizeof(GiIndirectParams) == 16);
+
+constexpr const char* IndirectShader = "Vistrel/GI/GiIndirect.glsl";
 
 } // namespace
 
@@ -96,6 +109,11 @@ bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shade
     const uint32_t each = std::max(getMaxNumberOfInvocationsPerSubpass(RaysPerPath), PathtraceGroupSize);
     const uint64_t pixels = uint64_t(grid.x) * grid.y;
     const std::string compute = ComputeShaderFor(shader);
+    // Rays a march listed: the subpasses' work comes from the list's length on the device.
+    const std::shared_ptr<rhi::SSBO>& listed = listedRayCount();
+    if (listed) {
+        writeIndirectCommandBuffer(listed, subpasses, each);
+    }
     for (uint32_t i = 0; i < subpasses; ++i) {
         GiSubpassParams block;
         block.first = i * each;
@@ -104,8 +122,13 @@ bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shade
         block.root = m_bvh->getNodeSet(BvhInstance::Primary).root;
         rhi::DrawCall subpass = call.shallowCopy();
         // The shader's work groups are PathtraceGroupSize wide.
-        subpass.setupComputeDispatchGroups(
-            glm::uvec3((block.count + PathtraceGroupSize - 1) / PathtraceGroupSize, 1, 1));
+        if (listed) {
+            block.count = each;
+            subpass.setupComputeDispatchIndirect(m_pathTraceIndirectBuffer, int(IndirectRecordSize * i));
+        } else {
+            subpass.setupComputeDispatchGroups(
+                glm::uvec3((block.count + PathtraceGroupSize - 1) / PathtraceGroupSize, 1, 1));
+        }
         subpass.attachResource("GiSubpassParams", rhi::DataBlock<128>::fromValue(block));
         if (!m_bvh->executeRaytracingCall(subpass, compute, params, 0, BvhInstance::Primary)) {
             return false;
@@ -115,10 +138,38 @@ bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shade
     return true;
 }
 
+void GISoftwareRaytracing::writeIndirectCommandBuffer(const std::shared_ptr<rhi::SSBO>& rayCount, uint32_t subpasses,
+                                                      uint32_t each)
+{
+    const uint64_t bytes = uint64_t(IndirectRecordSize) * subpasses;
+    if (!m_pathTraceIndirectBuffer || m_pathTraceIndirectBuffer->getSize() < bytes) {
+        LOGD << "Allocating path trace indirect dispatch buffer for " << subpasses << " subpasses.";
+        m_pathTraceIndirectBuffer.reset();
+        m_pathTraceIndirectBuffer = allocateBufferPtr<rhi::DispatchIndirectBo>(
+            "GI::IndirectBufferPathTrace", unsigned(bytes), nullptr,
+            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::INDIRECT_DRAW,
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    GiIndirectParams params;
+    params.maxInvocationsPerSubpass = each;
+    params.groupSize = PathtraceGroupSize;
+    params.subpassCount = subpasses;
+    rhi::DrawCall call;
+    call.setShader(IndirectShader, rhi::shader::UberParams());
+    call.setupComputeDispatchGroups(glm::uvec3(1, 1, 1));
+    call.storageBuffer("CommandBuffer", m_pathTraceIndirectBuffer, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
+    call.storageBuffer("NumMissedRaysBuffer", rayCount,
+                       rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    call.attachResource("GiIndirectParams", rhi::DataBlock<128>::fromValue(params));
+    executor.executeDrawCall(call);
+}
+
 void GISoftwareRaytracing::renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                                       const rhi::RenderTarget& result, settings::ReflectionMode mode)
 {
     if (mode < settings::ReflectionMode::HIGH) {
+        // Below High the reflections come from the previous view alone.
+        traceAlphaRequests(requests, inputs, result, true);
         return;
     }
     int32_t first = requests.firstLayer;

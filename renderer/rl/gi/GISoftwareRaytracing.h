@@ -6,7 +6,10 @@
 // r_giPathTraceMaxMegaRayCount million rays, a pixel's path taking up to RaysPerPath of them), each
 // its own dispatch, so that no single dispatch runs long enough to stall the device. Other
 // updaters are refused (the back end then has none and traces nothing). A new updater resets the
-// history as a scene change does. Render thread only.
+// history as a scene change does. The rays a march through the previous view listed are served
+// by the same subpasses, each dispatched indirectly: a small compute pass turns the list's length
+// into each subpass's work groups ("GI::IndirectBufferPathTrace", which only grows). Render
+// thread only.
 
 #include "rl/gi/GIBase.h"
 
@@ -16,6 +19,9 @@
 #include <memory>
 #include <string>
 
+namespace vistrel::renderer::rhi {
+class DispatchIndirectBo;
+}
 namespace vistrel::renderer::rl::bvh {
 class BvhStrategy;
 }
@@ -29,6 +35,8 @@ public:
     // The rays one pixel's trace takes at most: the ray itself, two beside it for the normal of a
     // surface the last frame did not show, and one towards the sun.
     static constexpr uint32_t RaysPerPath = 4;
+    // Bytes of a subpass's indirect dispatch record (x, y and z work-group counts).
+    static constexpr uint32_t IndirectRecordSize = 12;
 
     using GIBase::GIBase;
     ~GISoftwareRaytracing() override;
@@ -58,7 +66,11 @@ protected:
                                     const rhi::RenderTarget& result, settings::ReflectionMode mode) override;
 
 private:
+    // Fills the indirect records of `subpasses` subpasses of `each` rays from the list's length.
+    void writeIndirectCommandBuffer(const std::shared_ptr<rhi::SSBO>& rayCount, uint32_t subpasses, uint32_t each);
+
     std::shared_ptr<bvh::BvhStrategy> m_bvh;
+    std::shared_ptr<rhi::DispatchIndirectBo> m_pathTraceIndirectBuffer;
     uint64_t m_subpasses = 0;
 };
 

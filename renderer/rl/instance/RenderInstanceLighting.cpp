@@ -109,6 +109,7 @@ void RenderInstance::setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureU
         m_gi = std::make_unique<gi::GISoftwareRaytracing>(executor, registry, fboManager, m_renderingMode);
     }
     if (m_gi) {
+        m_gi->setGPUResourceAllocator(getGPUResourceAllocator(), 0, rhi::GpuMemoryTrackerBase::AllocationGroup::GI);
         m_gi->initialize(m_sunDirection);
         m_gi->setBvhUpdater(m_giBVHUpdater);
         m_gi->setPSF(m_psf);

@@ -79,11 +79,6 @@ TEST_P(AlphaReflectionTest, TheNearestGlassReflectsWhatLiesBehindTheCamera)
     AlphaPass* alpha = renderer->getRenderInstance(0).getAlphaPass();
     ASSERT_NE(alpha, nullptr);
     const rhi::RenderTarget& reflections = alpha->getLastReflections();
-    if (GetParam().sysSpec < 2) {
-        EXPECT_FALSE(reflections.isValid());
-        EXPECT_EQ(validationErrors(), "");
-        return;
-    }
     ASSERT_TRUE(reflections.isValid()) << "the glass's reflections were traced";
     const std::vector<glm::vec4> traced = readColours(reflections);
     ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
@@ -93,7 +88,7 @@ TEST_P(AlphaReflectionTest, TheNearestGlassReflectsWhatLiesBehindTheCamera)
         EXPECT_GE(middle[c], 0.0f);
         EXPECT_LT(middle[c], 1.0e4f);
     }
-    if (GetParam().wall) {
+    if (GetParam().wall && GetParam().sysSpec >= 2) {
         EXPECT_NEAR(middle.a, 2.8f, 0.15f) << "the ray meets the wall behind the camera";
     } else {
         EXPECT_EQ(middle.a, -1.0f) << "the ray leaves the scene";

@@ -32,6 +32,7 @@
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
+#include "rl/transparency/AlphaPass.h"
 #include "system/TimerBase.h"
 #include "world/lights/LightDescription.h"
 
@@ -387,21 +388,27 @@ glm::vec2 floorPoint(uint32_t column, uint32_t row)
     return (glm::vec2(column, row) + 0.5f) / glm::vec2(FrameSize) * 4.0f - 2.0f;
 }
 
-// The mean colour of the floor's pixels whose x lies in [low, high] and |y| below 0.5.
-glm::vec3 floorMean(const std::vector<glm::vec4>& light, float low, float high)
+// The mean texel of the floor's pixels whose x lies in [low, high] and |y| below 0.5.
+glm::vec4 floorMeanTexel(const std::vector<glm::vec4>& texels, float low, float high)
 {
-    glm::vec3 sum(0.0f);
+    glm::vec4 sum(0.0f);
     int count = 0;
     for (uint32_t row = 0; row < FrameSize.y; ++row) {
         for (uint32_t column = 0; column < FrameSize.x; ++column) {
             const glm::vec2 p = floorPoint(column, row);
             if (p.x >= low && p.x <= high && std::abs(p.y) < 0.5f) {
-                sum += glm::vec3(light[row * FrameSize.x + column]);
+                sum += texels[row * FrameSize.x + column];
                 ++count;
             }
         }
     }
-    return count ? sum / float(count) : glm::vec3(0.0f);
+    return count ? sum / float(count) : glm::vec4(0.0f);
+}
+
+// Their mean colour.
+glm::vec3 floorMean(const std::vector<glm::vec4>& light, float low, float high)
+{
+    return glm::vec3(floorMeanTexel(light, low, high));
 }
 
 float redness(const glm::vec3& c)
@@ -422,12 +429,16 @@ protected:
         white.roughness = 1.0f;
         world::MaterialParams red = white;
         red.albedoColor = Color(1.0f, 0.05f, 0.05f);
+        world::MaterialParams glass = white;
+        glass.opacity = 0.5f;
+        glass.roughness = 0.05f;
         world::MaterialParams mirror = white;
         mirror.metallic = 1.0f;
         mirror.roughness = 0.05f;
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiWhite"), white, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiRed"), red, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiMirror"), mirror, {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GiGlass"), glass, {});
         // A 4 x 4 floor at z = 0 and a red wall at x = 0.5 facing the floor's left part: 1 high,
         // 3 wide.
         ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw(floorMaterial())), world::WorldResult::OK);
@@ -561,6 +572,43 @@ TEST_P(GlobalIlluminationTracerTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLightAsTheTracedOnesDo)
+{
+    // The sun on the wall's face and the floor: the rays that meet the wall in the view take the
+    // light the last frame showed there, the others go on to the structure; the floor beside the
+    // wall comes out as it does when every ray is traced against the structure.
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> marched;
+    ASSERT_TRUE(lightWithoutAndWithGi(24, without, marched));
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    const std::optional<uint32_t> listed = gi->downloadListedRayCount(GIBase::TracedPass::Diffuse);
+    ASSERT_TRUE(listed.has_value()) << "the diffuse rays were marched through the last frame";
+    // The floor fills the view: every pixel has a ray; the sky takes those that leave the view.
+    EXPECT_GT(*listed, 0u) << "rays that leave the view are traced against the structure";
+    EXPECT_LT(*listed, FrameSize.x * FrameSize.y * 9 / 10) << "rays that meet the wall on screen are answered there";
+
+    gi->setScreenSpaceTracing(false);
+    gi->onFlushGIRequest(gi::GiHistoryReset);
+    frames(24);
+    EXPECT_FALSE(gi->downloadListedRayCount(GIBase::TracedPass::Diffuse).has_value()) << "nothing marched";
+    const std::vector<glm::vec4> traced = lightBuffer();
+    const auto level = [](const glm::vec3& c) { return c.r + c.g + c.b; };
+    const glm::vec3 nearMarched = floorMean(marched, 0.1f, 0.45f);
+    const glm::vec3 nearTraced = floorMean(traced, 0.1f, 0.45f);
+    const glm::vec3 nearWithout = floorMean(without, 0.1f, 0.45f);
+    ASSERT_GT(level(nearTraced), level(nearWithout)) << "the wall's light reaches the floor";
+    // The share of the floor's light that the bounce brings, screen-marched against traced.
+    const float bounceMarched = level(nearMarched) - level(nearWithout);
+    const float bounceTraced = level(nearTraced) - level(nearWithout);
+    EXPECT_NEAR(bounceMarched / bounceTraced, 1.0f, 0.25f)
+        << "marched " << level(nearMarched) << ", traced " << level(nearTraced) << ", without " << level(nearWithout);
+    // A traced hit the last frame saw only at a grazing angle is lit as a surface of the view's
+    // mean albedo; the march takes the wall's own red there: a little redder.
+    EXPECT_NEAR(redness(nearMarched), redness(nearTraced), 0.2f * redness(nearTraced));
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(GlobalIlluminationTracerTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBesideIt)
 {
     // The sun from behind the floor's plane: only the wall's face takes its light.
@@ -599,6 +647,10 @@ TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorB
     std::vector<glm::vec4> with;
     ASSERT_TRUE(lightWithoutAndWithGi(40, without, with));
     ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().x, -0.5f, 1e-4f);
+    const std::optional<uint32_t> listed =
+        renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_GT(*listed, 0u) << "the rays towards the wall leave the view and are traced against the structure";
     // The mean level of the view's columns [first, last].
     const auto columns = [](const std::vector<glm::vec4>& light, uint32_t first, uint32_t last) {
         float sum = 0.0f;
@@ -1058,6 +1110,12 @@ TEST_P(GlobalIlluminationOpenSkyTracerTest, TheTracedSkyLightIsTheSkyBoxsDiffuse
         std::vector<glm::vec4> skyBoxLight;
         std::vector<glm::vec4> tracedLight;
         ASSERT_TRUE(lightWithoutAndWithGi(24, skyBoxLight, tracedLight));
+        // Nothing stands on the floor: no ray meets a surface in the view, all go on to the
+        // structure.
+        const std::optional<uint32_t> listed =
+            renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
+        ASSERT_TRUE(listed.has_value());
+        EXPECT_EQ(*listed, FrameSize.x * FrameSize.y);
         const glm::vec3 without = floorMean(skyBoxLight, -1.5f, 1.5f);
         const glm::vec3 with = floorMean(tracedLight, -1.5f, 1.5f);
         ASSERT_GT(without.b, 0.0f);
@@ -1122,6 +1180,41 @@ TEST_P(GlobalIlluminationMirrorTracerTest, APolishedFloorReflectsTheRedWallWhere
     EXPECT_GT(redness(mirrored), redness(sky) + 0.5f)
         << "mirrored " << mirrored.r << " " << mirrored.g << " sky " << sky.r << " " << sky.g;
     EXPECT_GT(sky.b, 0.0f) << "the floor far from the wall reflects the sky";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A glass floor at the Medium detail level, whose reflections of transparent surfaces come from
+// the previous view alone: where the floor mirrors the red wall, which the view shows, it reflects
+// the wall; elsewhere its rays leave the view and it reflects the sky.
+class GlobalIlluminationGlassFloorTest : public GlobalIlluminationTest {
+protected:
+    const char* floorMaterial() const override { return "GiGlass"; }
+};
+
+using GlobalIlluminationGlassFloorTracerTest = BothTracers<GlobalIlluminationGlassFloorTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationGlassFloorTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationGlassFloorTracerTest, AtMediumTheGlassReflectsTheWallInViewAndTheSkyElsewhere)
+{
+    context->registry.sys_spec.set(1, SignalingMode::Emit);
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightWithoutAndWithGi(4, without, with));
+    AlphaPass* alpha = renderer->getRenderInstance(0).getAlphaPass();
+    ASSERT_NE(alpha, nullptr);
+    const rhi::RenderTarget& reflections = alpha->getLastReflections();
+    ASSERT_TRUE(reflections.isValid()) << "the glass's reflections were marched";
+    const std::vector<glm::vec4> marched = readColours(reflections);
+    ASSERT_EQ(marched.size(), size_t(FrameSize.x * FrameSize.y));
+    // Seen from (0, 0, 2), the floor mirrors the wall (x = 0.5, 1 high) for x between 1/3 and 1/2.
+    const glm::vec4 mirrored = floorMeanTexel(marched, 0.36f, 0.48f);
+    const glm::vec4 sky = floorMeanTexel(marched, -1.8f, -1.2f);
+    EXPECT_GT(mirrored.a, 0.0f) << "the rays meet the wall";
+    EXPECT_GT(redness(glm::vec3(mirrored)), redness(glm::vec3(sky)) + 0.5f)
+        << "mirrored " << mirrored.r << " " << mirrored.g << " sky " << sky.r << " " << sky.g;
+    EXPECT_EQ(sky.a, -1.0f) << "the rays far from the wall leave the view";
+    EXPECT_GT(sky.b, 0.0f) << "and bring the sky's light";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -132,7 +132,8 @@ std::shared_ptr<rhi::Texture2D> AlphaPass::depthNormals() const
 rhi::RenderTarget AlphaPass::traceNearestLayerReflections(const GBuffer& gbuffer, const AlphaPassParameters& parameters)
 {
     const settings::ReflectionMode mode = getAlphaReflectionMode(m_layerCount - 1, parameters);
-    if (!parameters.gi || !parameters.giInputs || mode < settings::ReflectionMode::HIGH || !hasTransparentCommands()) {
+    if (!parameters.gi || !parameters.giInputs || mode < settings::ReflectionMode::MEDIUM
+        || !hasTransparentCommands()) {
         return rhi::RenderTarget();
     }
     rhi::RenderTarget requests = requestTarget("AlphaFullResSpecRayRequests", rhi::TextureFormat::RG_32UI, true);

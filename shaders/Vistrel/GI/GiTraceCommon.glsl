@@ -279,27 +279,45 @@ bool sameDistance(float stored, float expected)
     return stored > 0.0 && abs(stored - expected) <= 0.03 * expected + 0.02;
 }
 
-void tracePixel(ivec2 launchPixel)
+// One pixel's ray: where it starts and goes, and the history its result blends with.
+struct GiPixelRay {
+    ivec2 pixel;
+    ivec2 cachePixel;
+    vec3 position;
+    vec3 eye;
+    vec3 origin;
+    vec3 direction;
+    float offset;
+    float skyLevel;
+    float seenFrom;
+    vec4 history;
+};
+
+// The ray of a launch pixel; false (its cache texel and distance cleared) where the pixel shows
+// no surface. The same pixel and seed give the same ray, so that a ray passed on from the screen
+// to the structure is the one the screen could not answer.
+bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
 {
     vec2 shading = max(GiTraceParams.shadingResolution.xy, vec2(1.0));
 #if defined(HALF_RES)
     // The cache holds a 2 x 2 block a texel, traced at one of its pixels, another each frame; the
     // distances are the diffuse pass's.
-    ivec2 cachePixel = launchPixel;
+    ray.cachePixel = launchPixel;
     uint turn = GiTraceParams.randomSeed & 3u;
-    ivec2 pixel = min(cachePixel * 2 + ivec2(turn & 1u, turn >> 1), ivec2(shading) - 1);
+    ray.pixel = min(ray.cachePixel * 2 + ivec2(turn & 1u, turn >> 1), ivec2(shading) - 1);
 #else
-    ivec2 pixel = launchPixel;
-    ivec2 cachePixel = pixel;
+    ray.pixel = launchPixel;
+    ray.cachePixel = launchPixel;
 #endif
+    ivec2 pixel = ray.pixel;
     uvec2 depthNormal = requestedDepthNormal(pixel);
     float depth = uintBitsToFloat(depthNormal.x);
     if (depth <= 0.0) {
-        imageStore(RayCache, cachePixel, vec4(0.0));
+        imageStore(RayCache, ray.cachePixel, vec4(0.0));
 #if !defined(HALF_RES)
         imageStore(Distance, pixel, vec4(0.0));
 #endif
-        return;
+        return false;
     }
     vec2 uv = (vec2(pixel) + 0.5) / shading;
     uv.y = 1.0 - uv.y;
@@ -340,23 +358,50 @@ void tracePixel(ivec2 launchPixel)
     if (dot(direction, geometricNormal) <= 0.0) {
         direction = reflect(-view, normal);
     }
-    float skyLevel = max(GiTraceParams.skyLevel, roughness * RoughestLevel);
+    ray.skyLevel = max(GiTraceParams.skyLevel, roughness * RoughestLevel);
 #else
     vec3 direction = cosineDirection(normal, vec2(random01(state), random01(state)));
     if (dot(direction, geometricNormal) <= 0.0) {
         direction = reflect(direction, geometricNormal);
     }
-    float skyLevel = GiTraceParams.skyLevel;
+    ray.skyLevel = GiTraceParams.skyLevel;
 #endif
-    float offset = 1e-3 * (1.0 + length(position - eye));
-    vec3 origin = position + geometricNormal * offset;
-    float rayLength = traceClosest(origin, direction, clamp(GiTraceParams.rayRange, 1e-3, FarRay));
+    ray.position = position;
+    ray.eye = eye;
+    ray.offset = 1e-3 * (1.0 + length(position - eye));
+    ray.origin = position + geometricNormal * ray.offset;
+    ray.direction = direction;
+    ray.seenFrom = length(position - eye);
+    ray.history = history;
+    return true;
+}
 
-    // The sky box's light relative to the amount's default, as the sky box's lighting takes it.
-    float skyAmount = GiTraceParams.iblAmount / SkyLightDefaultAmount;
+// The sky box's light relative to the amount's default, as the sky box's lighting takes it.
+float skyAmountOfRays()
+{
+    return GiTraceParams.iblAmount / SkyLightDefaultAmount;
+}
+
+// The light a ray that found no surface sees.
+vec3 missedRayRadiance(GiPixelRay ray)
+{
+    return textureLod(SkyboxShading, ray.direction, ray.skyLevel).rgb * skyAmountOfRays();
+}
+
+// The light along a pixel's ray traced against the scene, and the ray's length (-1: none found).
+vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
+{
+    vec2 shading = max(GiTraceParams.shadingResolution.xy, vec2(1.0));
+    vec3 origin = ray.origin;
+    vec3 direction = ray.direction;
+    vec3 eye = ray.eye;
+    float offset = ray.offset;
+    rayLength = traceClosest(origin, direction, clamp(GiTraceParams.rayRange, 1e-3, FarRay));
+
+    float skyAmount = skyAmountOfRays();
     vec3 radiance;
     if (rayLength < 0.0) {
-        radiance = textureLod(SkyboxShading, direction, skyLevel).rgb * skyAmount;
+        radiance = missedRayRadiance(ray);
     } else {
         vec3 hit = origin + direction * rayLength;
         ivec2 seen;
@@ -388,16 +433,59 @@ void tracePixel(ivec2 launchPixel)
 #endif
         }
     }
+    return radiance;
+}
+
+// Blends a ray's light into the pixel's cache texel and stores the pixel's distance.
+void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
+{
     // Half-float light buffers can hold infinities; they must not enter the mean.
     radiance = clamp(radiance, vec3(0.0), vec3(65000.0));
-
 #if defined(ALPHA_REQUESTS)
-    imageStore(RayCache, cachePixel, vec4(radiance, rayLength));
+    imageStore(RayCache, ray.cachePixel, vec4(radiance, rayLength));
     return;
 #endif
-    float count = history.a + 1.0;
-    imageStore(RayCache, cachePixel, vec4((history.rgb * history.a + radiance) / count, count));
+    float count = ray.history.a + 1.0;
+    imageStore(RayCache, ray.cachePixel, vec4((ray.history.rgb * ray.history.a + radiance) / count, count));
 #if !defined(HALF_RES)
-    imageStore(Distance, pixel, vec4(length(position - eye)));
+    imageStore(Distance, ray.pixel, vec4(ray.seenFrom));
 #endif
 }
+
+void tracePixel(ivec2 launchPixel)
+{
+    GiPixelRay ray;
+    if (!pixelRay(launchPixel, ray)) {
+        return;
+    }
+    float rayLength;
+    vec3 radiance = tracedRadiance(ray, rayLength);
+    storeRayRadiance(ray, radiance, rayLength);
+}
+
+#if defined(DEFERRED_LIST) || defined(SCREEN_SPACE_LIST)
+// The launch pixels (x | y << 16) whose rays the march through the previous view could not
+// answer, in "FragList", and how many there are, in "NumMissedRaysBuffer": the march lists them,
+// the trace against the scene serves them.
+layout(std430, set = 0, binding = 40) buffer FragListBlock
+{
+    uint pixels[];
+}
+FragList;
+layout(std430, set = 0, binding = 41) buffer NumMissedRaysBlock
+{
+    uint count;
+}
+NumMissedRaysBuffer;
+#endif
+#if defined(DEFERRED_LIST)
+// Traces the listed pixel `index`; nothing past the list's end.
+void traceListedPixel(uint index)
+{
+    if (index >= NumMissedRaysBuffer.count || index >= uint(FragList.pixels.length())) {
+        return;
+    }
+    uint packed = FragList.pixels[index];
+    tracePixel(ivec2(packed & 0xffffu, packed >> 16));
+}
+#endif

@@ -39,9 +39,8 @@ bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader,
 void GIVulkanRaytracing::renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                                     const rhi::RenderTarget& result, settings::ReflectionMode mode)
 {
-    if (mode >= settings::ReflectionMode::HIGH) {
-        traceAlphaRequests(requests, inputs, result);
-    }
+    // Below High the reflections come from the previous view alone.
+    traceAlphaRequests(requests, inputs, result, mode < settings::ReflectionMode::HIGH);
 }
 
 } // namespace vistrel::renderer::rl::gi::hwrt
