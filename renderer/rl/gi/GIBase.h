@@ -65,8 +65,9 @@ namespace bvh {
 class AccelerationStructureUpdaterBase;
 }
 namespace gi::hwrt {
+class GIDynamicDiffuse;
 class GIPathSpaceFiltering;
-}
+} // namespace gi::hwrt
 } // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::rl::gi {
@@ -188,6 +189,10 @@ public:
     settings::DenoiserConfig getDenoiserConfig() const noexcept { return m_denoiserConfig; }
     // The path-space filtering map the traced rays share their samples through (null: none).
     void setPSF(const hwrt::GIPathSpaceFiltering* psf) noexcept { m_psf = psf; }
+    // The probe grid (null: none): with its secondary rays on, the rays take its light at the
+    // hits the previous view did not show; with its primary rays on, the overlay takes its light
+    // at the view's surfaces in place of the traced diffuse light.
+    void setDDGI(const hwrt::GIDynamicDiffuse* ddgi) noexcept { m_ddgi = ddgi; }
     // Every ray path traced (no screen-space shortcut) this frame (also while the filtering map
     // collects a reference).
     bool bvhTracingOnlyFrame() const noexcept;
@@ -287,6 +292,7 @@ private:
     std::vector<SamplePosition> m_svgfSamplePositions;
     uint64_t m_diffuseDispatches = 0;
     const hwrt::GIPathSpaceFiltering* m_psf = nullptr;
+    const hwrt::GIDynamicDiffuse* m_ddgi = nullptr;
 };
 
 } // namespace vistrel::renderer::rl::gi
