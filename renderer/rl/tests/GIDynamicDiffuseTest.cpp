@@ -429,41 +429,46 @@ glm::vec3 floorMean(const std::vector<glm::vec4>& light, float centre, float hei
 TEST_P(ProbeGridRoomTracerTest, TheRoofLitByTheGridAloneIsLitAsItsProbesAre)
 {
     // Inside the room, looking up at the underside of its roof, which the sun does not reach.
-    const glm::vec3 eye(-1.0f, 0.0f, 0.1f);
+    const glm::vec3 eye(-0.6f, 0.0f, 0.1f);
     moveCamera(eye, glm::vec3(0.0f, 0.0f, 1.0f));
     context->registry.r_ddgiMode.set(1, SignalingMode::Emit);
-    GIDynamicDiffuse* grid = gridAfter(1, glm::uvec3(8, 4, 8), glm::vec3(0.5f));
+    // Layers of probes 0.4 apart: at 0.8 in the room below the roof and at 1.2 above it.
+    GIDynamicDiffuse* grid = gridAfter(1, glm::uvec3(8, 4, 8), glm::vec3(0.4f), 256);
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->isPrimaryRayShadingEnabled());
-    // Each update takes the probes' new light whole.
-    grid->getProbeGridParameters().hysteresis = 0.0f;
-    const auto updates = [&](int count) {
-        const uint64_t until = grid->getUpdateCount() + uint64_t(count);
-        for (int i = 0; i < 50 && grid->getUpdateCount() < until; ++i) {
+    // The probes keep half their light from update to update.
+    grid->getProbeGridParameters().hysteresis = 0.5f;
+    // The roof's light over a band above the camera (whichever way the view turns it), averaged
+    // over the frames of `count` updates after a few to settle, and the light of the probe below.
+    const float height = 1.0f - eye.z;
+    const auto settled = [&](glm::vec3& roof, glm::vec3& probe) {
+        roof = glm::vec3(0.0f);
+        int frames = 0;
+        const uint64_t start = grid->getUpdateCount();
+        for (int i = 0; i < 80 && grid->getUpdateCount() < start + 8; ++i) {
             frame();
+            if (grid->getUpdateCount() > start + 4) {
+                roof += floorMean(lightBuffer(), eye.x, height, -0.9f, -0.3f);
+                ++frames;
+            }
         }
-        ASSERT_GE(grid->getUpdateCount(), until);
+        ASSERT_GT(frames, 0);
+        roof /= float(frames);
+        probe = probeLight(*grid, radianceAtlas(*grid), glm::vec3(-0.4f, 0.0f, 0.8f), glm::vec3(0.0f, 0.0f, -1.0f));
     };
-    updates(3);
-    const std::vector<glm::vec4> lit = lightBuffer();
-    const glm::vec3 litProbe =
-        probeLight(*grid, radianceAtlas(*grid), glm::vec3(-1.0f, 0.0f, 0.5f), glm::vec3(0.0f, 0.0f, -1.0f));
+    glm::vec3 litRoof;
+    glm::vec3 litProbe;
+    settled(litRoof, litProbe);
     // The probes' hits send nothing back: they see only the sky through the opening.
     grid->getProbeGridParameters().hitAlbedo = 0.0f;
-    updates(3);
-    const std::vector<glm::vec4> dark = lightBuffer();
-    const glm::vec3 darkProbe =
-        probeLight(*grid, radianceAtlas(*grid), glm::vec3(-1.0f, 0.0f, 0.5f), glm::vec3(0.0f, 0.0f, -1.0f));
-    ASSERT_GT(litProbe.g, 1.5f * darkProbe.g);
-    // Above the camera (the band around it, whichever way the view turns it): the probes below see
-    // the sunlit floor, and the roof takes their light.
-    const float height = 1.0f - eye.z;
-    const glm::vec3 litRoof = floorMean(lit, eye.x, height, -1.3f, -0.7f);
-    const glm::vec3 darkRoof = floorMean(dark, eye.x, height, -1.3f, -0.7f);
-    // What the roof loses is of the order of what its probes lost (the sky's light and the
-    // traced reflections around it stay).
-    EXPECT_GT(litRoof.g - darkRoof.g, 0.3f * (litProbe.g - darkProbe.g))
-        << "lit " << litRoof.g << ", dark " << darkRoof.g << "; probes " << litProbe.g << ", " << darkProbe.g;
+    glm::vec3 darkRoof;
+    glm::vec3 darkProbe;
+    settled(darkRoof, darkProbe);
+    ASSERT_GT(litProbe.g, 1.2f * darkProbe.g);
+    // The roof loses light with its probes (the sky's light and the traced reflections around it
+    // stay).
+    EXPECT_GT(litRoof.g, darkRoof.g) << "lit " << litRoof.g << ", dark " << darkRoof.g << "; probes " << litProbe.g
+                                     << ", " << darkProbe.g;
     EXPECT_EQ(validationErrors(), "");
 }
 

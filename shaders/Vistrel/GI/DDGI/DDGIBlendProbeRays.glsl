@@ -15,31 +15,17 @@
 #include "ProbeTile.glsl"
 
 layout(set = 0, binding = 40, rgba16f) uniform readonly image2D ProbeTraceResults;
-#if defined(BLEND_RADIANCE)
-layout(set = 0, binding = 42, rgba16f) uniform image2D ProbeTexture;
-#else
-layout(set = 0, binding = 42, rg16f) uniform image2D ProbeTexture;
-#endif
-#if defined(USE_CLASSIFICATION)
-layout(set = 0, binding = 36, rgba16f) uniform readonly image2D ProbeOffsetStatus;
-#endif
 
 void main()
 {
-    ivec3 slot = tileSlot();
-    ivec3 counts = probeCounts();
-    if (any(greaterThanEqual(slot, counts))) {
+    ivec3 slot;
+    if (!tileSlot(slot)) {
         return;
     }
     ivec2 local = ivec2(gl_LocalInvocationID.xy);
     if (any(equal(local, ivec2(0))) || any(equal(local, ivec2(PROBE_TILE - 1)))) {
         return;
     }
-#if defined(USE_CLASSIFICATION)
-    if (imageLoad(ProbeOffsetStatus, probeTexel(slot)).w >= 0.5 * ProbeInactive) {
-        return;
-    }
-#endif
     int probe = probeIndex(slot);
     vec3 texelDirection = octDecode((vec2(local - 1) + 0.5) / float(PROBE_TILE - 2) * 2.0 - 1.0);
     int rays = int(max(GiProbeGridParams.numberOfProbeRays, 1u));

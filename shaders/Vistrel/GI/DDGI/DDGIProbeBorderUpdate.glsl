@@ -11,26 +11,13 @@
 #endif
 #include "ProbeTile.glsl"
 
-#if defined(BORDER_RADIANCE)
-layout(set = 0, binding = 42, rgba16f) uniform image2D ProbeTexture;
-#else
-layout(set = 0, binding = 42, rg16f) uniform image2D ProbeTexture;
-#endif
-#if defined(USE_CLASSIFICATION)
-layout(set = 0, binding = 36, rgba16f) uniform readonly image2D ProbeOffsetStatus;
-#endif
 
 void main()
 {
-    ivec3 slot = tileSlot();
-    if (any(greaterThanEqual(slot, probeCounts()))) {
+    ivec3 slot;
+    if (!tileSlot(slot)) {
         return;
     }
-#if defined(USE_CLASSIFICATION)
-    if (imageLoad(ProbeOffsetStatus, probeTexel(slot)).w >= 0.5 * ProbeInactive) {
-        return;
-    }
-#endif
     const int last = PROBE_TILE - 1;
     ivec2 local = ivec2(gl_LocalInvocationID.xy);
     ivec2 source;

@@ -76,7 +76,7 @@ int probeIndex(ivec3 slot)
     return slot.x + n.x * slot.z + n.x * n.z * slot.y;
 }
 
-// The probe's texel of "ProbeOffsetStatus" and the lowest texel of its atlas tile of `tile`.
+// The probe's texel of "ProbeOffsetStatus", which is also its tile's column and row in the atlases.
 ivec2 probeTexel(ivec3 slot)
 {
     return ivec2(slot.x + probeCounts().x * slot.y, slot.z);
