@@ -12,6 +12,7 @@
 #include "rhi/DepthStencilState.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/RenderTarget.h"
 #include "rhi/shader/UberParams.h"
 #include "rhi/Texture2D.h"
 #include "rhi/TypedBuffers.h"
@@ -275,7 +276,8 @@ glm::ivec3 GIDynamicDiffuse::GridBaseFor(const glm::vec3& viewer, const glm::uve
 glm::vec3 GIDynamicDiffuse::probeGridPosition(uint32_t index) const
 {
     const glm::ivec3 n(glm::max(m_gridParameters->numberOfProbes, glm::uvec3(1)));
-    const glm::ivec3 slot(DebugInstances(m_gridParameters->numberOfProbes)[index % getProbeCount()]);
+    const int j = int(index % std::max(getProbeCount(), 1u));
+    const glm::ivec3 slot(j % n.x, j / (n.x * n.z), (j % (n.x * n.z)) / n.x);
     const glm::ivec3 coordinate = m_base + (((slot - m_base) % n) + n) % n;
     return glm::vec3(coordinate) * m_gridParameters->probeSpacing;
 }

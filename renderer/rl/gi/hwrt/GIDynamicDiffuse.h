@@ -26,7 +26,6 @@
 // Render thread only; the GPU work is ordered by submission.
 
 #include "rhi/GPUResourceAllocatorUser.h"
-#include "rhi/RenderTarget.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -44,6 +43,7 @@ namespace vistrel::renderer::rhi {
 class Cubemap;
 class DrawCall;
 class RenderExecutor;
+class RenderTarget;
 class Texture2D;
 class UniformBuffer;
 class VBO;
