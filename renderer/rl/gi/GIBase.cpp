@@ -1,6 +1,7 @@
 #include "rl/gi/GIBase.h"
 
 #include "rl/frame/RenderingMode.h"
+#include "rl/gi/hwrt/GIDynamicDiffuse.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/settings/RenderSettings.h"
@@ -418,6 +419,11 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
             m_psf->setSharedUberParams(macros, false);
             m_psf->setSharedResourceBindings(call);
         }
+        if (m_ddgi && m_ddgi->isSecondaryRayShadingEnabled()) {
+            macros.setEmptyMacro("DDGI_SECONDARY_RAYS", true);
+            m_ddgi->setSharedUberParams(macros);
+            m_ddgi->setSharedResourceBindings(call);
+        }
         const bool ran = traceRays(call, TraceShader, macros);
         m_listedRayCount.reset();
         if (!ran) {
@@ -649,8 +655,16 @@ void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const Re
     if (!result.diffuse.isTexture() || !lightBuffer.isTexture() || !depth.isTexture()) {
         return;
     }
+    // The probe grid's light at the view's surfaces stands in for the traced diffuse light.
+    rhi::RenderTarget diffuse = result.diffuse;
+    const bool probes = m_ddgi && m_ddgi->isPrimaryRayShadingEnabled() && cameraUbo;
+    if (probes) {
+        diffuse = requestTarget(gBuffer, "GiDDGIResult", rhi::TextureFormat::RGBA_32F);
+        m_ddgi->shadePrimaryRays(diffuse, cameraUbo, gBuffer, glm::uvec2(gBuffer.getResolution()));
+    }
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value);
+    macros.setEmptyMacro("DDGI_PRIMARY_RAYS", probes);
     const bool specular = result.specular.isTexture() && cameraUbo;
     macros.setEmptyMacro("SPECULAR", specular);
     macros.setEmptyMacro("BRDF_APPROXIMATION", specular && !brdfLookup);
@@ -666,7 +680,7 @@ void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const Re
                                                              GBuffer::MaskStencilBit(GBuffer::StencilBits::GEOMETRY));
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
-    call.uniformSampler("DiffuseGi", result.diffuse, nearest);
+    call.uniformSampler("DiffuseGi", diffuse, nearest);
     call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
     call.uniformSampler("NormalTex", gBuffer[GBufferTarget::NORMAL], nearest);
     if (specular) {

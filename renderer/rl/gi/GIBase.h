@@ -74,8 +74,9 @@ namespace bvh {
 class AccelerationStructureUpdaterBase;
 }
 namespace gi::hwrt {
+class GIDynamicDiffuse;
 class GIPathSpaceFiltering;
-}
+} // namespace gi::hwrt
 } // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::rl::gi {
@@ -202,6 +203,10 @@ public:
     settings::DenoiserConfig getDenoiserConfig() const noexcept { return m_denoiserConfig; }
     // The path-space filtering map the traced rays share their samples through (null: none).
     void setPSF(const hwrt::GIPathSpaceFiltering* psf) noexcept { m_psf = psf; }
+    // The probe grid (null: none): with its secondary rays on, the rays take its light at the
+    // hits the previous view did not show; with its primary rays on, the overlay takes its light
+    // at the view's surfaces in place of the traced diffuse light.
+    void setDDGI(const hwrt::GIDynamicDiffuse* ddgi) noexcept { m_ddgi = ddgi; }
     // Every ray path traced (no screen-space shortcut) this frame (also while the filtering map
     // collects a reference).
     bool bvhTracingOnlyFrame() const noexcept;
@@ -328,6 +333,7 @@ private:
     std::array<std::shared_ptr<rhi::SSBO>, 3> m_missedRays;
     std::array<bool, 3> m_marched{};
     std::shared_ptr<rhi::SSBO> m_listedRayCount;
+    const hwrt::GIDynamicDiffuse* m_ddgi = nullptr;
 };
 
 } // namespace vistrel::renderer::rl::gi

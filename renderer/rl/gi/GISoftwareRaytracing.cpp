@@ -94,6 +94,32 @@ std::string GISoftwareRaytracing::ComputeShaderFor(std::string_view shader)
     return std::string(shader) + "Software.glsl";
 }
 
+uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi::DrawCall& call,
+                                                const std::string& computeShader, const rhi::shader::UberParams& params,
+                                                glm::uvec2 grid, float megaRays, uint32_t raysPerItem)
+{
+    const uint32_t most = MaxNumberOfInvocationsPerSubpass(megaRays, raysPerItem);
+    const uint32_t subpasses = RequiredNumberOfSubpasses(grid, most);
+    const uint32_t each = std::max(most, PathtraceGroupSize);
+    const uint64_t items = uint64_t(grid.x) * grid.y;
+    for (uint32_t i = 0; i < subpasses; ++i) {
+        GiSubpassParams block;
+        block.first = i * each;
+        block.count = uint32_t(std::min<uint64_t>(each, items - block.first));
+        block.width = std::max(grid.x, 1u);
+        block.root = bvh.getNodeSet(BvhInstance::Primary).root;
+        rhi::DrawCall subpass = call.shallowCopy();
+        // The shader's work groups are PathtraceGroupSize wide.
+        subpass.setupComputeDispatchGroups(
+            glm::uvec3((block.count + PathtraceGroupSize - 1) / PathtraceGroupSize, 1, 1));
+        subpass.attachResource("GiSubpassParams", rhi::DataBlock<128>::fromValue(block));
+        if (!bvh.executeRaytracingCall(subpass, computeShader, params, 0, BvhInstance::Primary)) {
+            return i;
+        }
+    }
+    return subpasses;
+}
+
 bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader,
                                      const rhi::shader::UberParams& params)
 {

@@ -58,6 +58,14 @@ public:
     static std::string ComputeShaderFor(std::string_view shader);
     // Subpasses dispatched so far.
     uint64_t getSubpassCount() const noexcept { return m_subpasses; }
+    // Runs the compute shader `computeShader` once for each item of `grid` (x fastest) against
+    // the updater's current hierarchy, in subpasses of at most MaxNumberOfInvocationsPerSubpass
+    // (`megaRays`, `raysPerItem`) items, each a copy of `call` with its own dispatch and
+    // "GiSubpassParams"; answers the subpasses dispatched (0: none, nothing ran or the updater
+    // has no hierarchy).
+    static uint32_t TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi::DrawCall& call, const std::string& computeShader,
+                                     const rhi::shader::UberParams& params, glm::uvec2 grid, float megaRays,
+                                     uint32_t raysPerItem);
 
 protected:
     bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) override;

@@ -1,4 +1,6 @@
 #include "rl/instance/RenderInstance.h"
+
+#include "rl/gi/hwrt/GIDynamicDiffuse.h"
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/denoiser/NvDenoiser.h"
 #include "rl/gi/GIBase.h"
@@ -312,6 +314,9 @@ RenderInstance::Result RenderInstance::startPipeline()
     if (cameraBuffer.buffer) {
         composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
                                 gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
+    }
+    if (m_ddgi && registry.r_ddgiDebugView.value && cameraBuffer.buffer) {
+        m_ddgi->debugRenderProbes(composed, cameraBuffer.buffer, gBuffer);
     }
     storeAntiAliasedScene(composed, gBuffer);
     addBloomAndGlare(gBuffer);

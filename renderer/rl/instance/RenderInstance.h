@@ -84,8 +84,9 @@ namespace gi {
 class GIBase;
 struct GiFrameInputs;
 namespace hwrt {
+class GIDynamicDiffuse;
 class GIPathSpaceFiltering;
-}
+} // namespace hwrt
 } // namespace gi
 namespace denoiser {
 class NvDenoiser;
@@ -177,6 +178,9 @@ public:
     void setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureUpdaterBase> updater);
     // The path-space filtering map of the GI rays (null: none); counts its frames while GI runs.
     void setPSF(gi::hwrt::GIPathSpaceFiltering* psf);
+    // The probe grid the GI passes read (null: none); with r_ddgiDebugView its probes are drawn
+    // over the view after the depth of field.
+    void setDDGI(const gi::hwrt::GIDynamicDiffuse* ddgi);
     gi::GIBase* getGI() noexcept { return m_gi.get(); }
     // The scene's acceleration structures for ray-traced shadows (the renderer's shadow updater,
     // shared by the views); null: none, shadows come from shadow maps.
@@ -356,6 +360,7 @@ private:
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_giBVHUpdater;
     std::unique_ptr<gi::GIBase> m_gi;
     gi::hwrt::GIPathSpaceFiltering* m_psf = nullptr;
+    const gi::hwrt::GIDynamicDiffuse* m_ddgi = nullptr;
     std::unique_ptr<denoiser::NvDenoiser> m_denoiser;
     vulkan::VulkanRaytracingSunlight* m_raytracedSunlight = nullptr;
     auxrenderables::AuxRenderablesDrawer* m_auxDrawer = nullptr;

@@ -113,6 +113,7 @@ void RenderInstance::setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureU
         m_gi->initialize(m_sunDirection);
         m_gi->setBvhUpdater(m_giBVHUpdater);
         m_gi->setPSF(m_psf);
+        m_gi->setDDGI(m_ddgi);
     }
     if (m_gi && !m_denoiser) {
         m_denoiser = std::make_unique<denoiser::NvDenoiser>();
@@ -124,6 +125,14 @@ void RenderInstance::setPSF(gi::hwrt::GIPathSpaceFiltering* psf)
     m_psf = psf;
     if (m_gi) {
         m_gi->setPSF(psf);
+    }
+}
+
+void RenderInstance::setDDGI(const gi::hwrt::GIDynamicDiffuse* ddgi)
+{
+    m_ddgi = ddgi;
+    if (m_gi) {
+        m_gi->setDDGI(ddgi);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "rl/frame/LayeredAccumulator.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/shadows/SunlightFromGlobalShadowMap.h"
 #include "rl/sky/AtmosphereConstants.h"
 #include "rl/sky/SkyScreenRenderer.h"
 #include "rl/sky/SunTransmittance.h"
@@ -186,6 +187,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
         instance->setShadowBVHUpdater(m_shadowBVHUpdater);
     }
     instance->setGiBVHUpdater(m_giBVHUpdater);
+    instance->setDDGI(m_ddgi.get());
     return instance;
 }
 
@@ -338,6 +340,16 @@ void Renderer::updateSunAndSky(IWatchdog* watchdog)
     sky.sunDirection = sun;
     sky.sunIntensity = sunIlluminance;
     const bool sunShadows = sunUp && m_sunShadowMapDrawn;
+    m_probeFrame.sunDirection = sun;
+    m_probeFrame.sunColor = sunUp ? glm::vec3(sunColor.r, sunColor.g, sunColor.b) : glm::vec3(0.0f);
+    m_probeFrame.skybox = std::dynamic_pointer_cast<rhi::Cubemap>(background.skyboxShading);
+    m_probeFrame.sunShadowMap = nullptr;
+    if (sunShadows) {
+        const ShadowGeneratorDirectional& global = m_sunShadows.getGlobalShadowMapConst();
+        m_probeFrame.sunShadowMap = global.getShadowMap();
+        m_probeFrame.sunShadowMatrix = global.getShadowMatrix();
+        m_probeFrame.sunShadowNormalOffset = shadow::SunlightNormalOffset(global);
+    }
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setSunDirection(sun);
         instance->setBackground(background);
@@ -537,6 +549,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
             m_grass->writePositions(m_renderInstances[0]->getCameraBuffer(), m_renderingMode.getQualityState());
         }
         updateAutoFocus();
+        updateProbeGrid();
         runRenderInstances();
     }
     if (m_virtualCamera) {

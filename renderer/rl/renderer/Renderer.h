@@ -18,6 +18,7 @@
 // skipped until they exist.
 
 #include "rl/base/RendererBase.h"
+#include "rl/gi/hwrt/GIDynamicDiffuse.h"
 #include "rl/grass/GrassRenderer.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/lighting/LightViewLegend.h"
@@ -262,6 +263,12 @@ public:
     // the GI updater exists, checked on every frame) and hands it to the views.
     void changePSFMode(bool enabled);
     gi::hwrt::GIPathSpaceFiltering* getPSF() const noexcept { return m_psf.get(); }
+    // Makes (replacing any previous one) or drops the probe grid and hands it to the views. The
+    // grid is kept while the GI updater exists and r_ddgiMode asks for a bounce from it
+    // (`GIDynamicDiffuse::PrimaryRayShading`, `SecondaryRayShading`) or r_ddgiDebugView is set,
+    // checked on every frame; once a rendered frame, after the focus, it traces around the viewer.
+    void changeDDGIMode(bool enabled);
+    gi::hwrt::GIDynamicDiffuse* getDDGI() const noexcept { return m_ddgi.get(); }
     void setSunShadowStatusCallback(void (*callback)(int status)) noexcept { m_sunShadowStatusCallback = callback; }
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getShadowBVHUpdater() const noexcept
     {
@@ -281,6 +288,8 @@ private:
     // The frame's GI step: keeps the GI updater by the GI mode and asks it for a build when the
     // scene changed; a build out of memory is a critical error.
     void updateGiBVH();
+    // The probe grid's frame around the main camera.
+    void updateProbeGrid();
     // Aborts the shadow updater's build, joins its thread and drops its bottom levels.
     void abortAndJoinShadowBVHUpdater();
     // The device ray-traces in hardware and the scene has geometry to build from.
@@ -380,6 +389,9 @@ private:
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_giBVHUpdater;
     std::unique_ptr<gi::hwrt::GIPathSpaceFiltering> m_psf;
+    std::unique_ptr<gi::hwrt::GIDynamicDiffuse> m_ddgi;
+    // The sun and sky of the frame as the probe grid's rays see them.
+    gi::hwrt::ProbeFrameInputs m_probeFrame;
     // The GI updater has not yet asked for its first build.
     bool m_giBVHUpdaterNeedsBuild = false;
     bool m_globalIllumination = true;

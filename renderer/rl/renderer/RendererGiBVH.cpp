@@ -156,6 +156,11 @@ void Renderer::updateGiBVH()
 {
     setupGiBVHUpdater();
     changePSFMode(m_giBVHUpdater && m_registry.r_giPsfMode.value == 1);
+    const int32_t probeMode = m_registry.r_ddgiMode.value;
+    changeDDGIMode(m_giBVHUpdater
+                   && (gi::hwrt::GIDynamicDiffuse::PrimaryRayShading(probeMode)
+                       || gi::hwrt::GIDynamicDiffuse::SecondaryRayShading(probeMode)
+                       || m_registry.r_ddgiDebugView.value));
     if (!m_giBVHUpdater || m_renderInstances.empty()) {
         return;
     }
@@ -205,6 +210,34 @@ void Renderer::changePSFMode(bool enabled)
             instance->setPSF(m_psf.get());
         }
     }
+}
+
+void Renderer::changeDDGIMode(bool enabled)
+{
+    const bool changed = enabled != (m_ddgi != nullptr);
+    if (enabled && !m_ddgi) {
+        m_ddgi = std::make_unique<gi::hwrt::GIDynamicDiffuse>(m_executor, m_allocator, m_registry, m_renderingMode);
+    } else if (!enabled) {
+        m_ddgi.reset();
+    }
+    if (!changed) {
+        return;
+    }
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        if (instance) {
+            instance->setDDGI(m_ddgi.get());
+        }
+    }
+}
+
+void Renderer::updateProbeGrid()
+{
+    if (!m_ddgi || !m_giBVHUpdater || m_renderInstances.empty()) {
+        return;
+    }
+    m_probeFrame.viewer = getMainCamera().getPosition();
+    m_ddgi->setFrameInputs(m_probeFrame);
+    m_ddgi->updateProbeData(*m_giBVHUpdater, m_renderingMode.currentFrameSampleIndex());
 }
 
 } // namespace vistrel::renderer::rl

@@ -26,6 +26,8 @@
 // SPECULAR traces the reflection instead: the ray leaves along the view direction mirrored about
 // a GGX-distributed normal of the surface's roughness (the roughness in the normal word), and the
 // sky box's level follows the roughness; the cache holds the mean reflected radiance.
+// DDGI_SECONDARY_RAYS (the probe grid bound, DDGI/ProbeIrradiance.glsl) takes the grid's light
+// around a hidden hit's normal in place of the sky's diffuse light there, where a probe reaches it.
 // PATH_SPACE_FILTERING (the path-space filtering map bound) stores the light of each hit shaded
 // as hidden from the previous view by its cell of path space and takes the cell's mean instead,
 // so that the paths through one cell share their samples (PSF_SKIP_WRITE: only reads).
@@ -47,6 +49,10 @@
 #endif
 #include "../Frame/GBufferEncoding.glsl"
 #include "../Sky/Circumsolar.glsl"
+#if defined(DDGI_SECONDARY_RAYS)
+#include "DDGI/ProbeGrid.glsl"
+#include "DDGI/ProbeIrradiance.glsl"
+#endif
 
 layout(set = 0, binding = 0, rgba32f) uniform writeonly image2D RayCache;
 layout(set = 0, binding = 1, r32f) uniform writeonly image2D Distance;
@@ -266,6 +272,10 @@ float sunVisibility(vec3 point, vec3 facing, float offset)
 vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec2 shading)
 {
     vec3 light = textureLod(SkyboxShading, facing, DiffuseLevel).rgb * skyAmount;
+#if defined(DDGI_SECONDARY_RAYS)
+    vec4 probes = probeIrradiance(hit, facing, facing);
+    light = probes.a > 0.0 ? probes.rgb : light;
+#endif
     vec3 sun = GiTraceParams.sunDirection.xyz;
     float cosine = dot(facing, sun);
     if (cosine > 0.0 && dot(GiTraceParams.sunColor.rgb, vec3(1.0)) > 0.0) {

@@ -1,0 +1,74 @@
+// The scene queries of a GI trace run as compute work against the renderer's own hierarchy of
+// the scene's triangles (BvhTraverse.glsl): traceClosest, traceOccluded, closestHitNormal and
+// closestHitFace, as GiTraceCommon.glsl describes them. The dispatch covers `count` items from
+// `first` on (GiSubpassParams, with the row width of the items' grid and the tree's root), one
+// an invocation in groups of 64. Bindings 9, 11 and 12 are taken.
+layout(local_size_x = 64) in;
+
+#include "BvhTraverse.glsl"
+
+layout(std140, set = 0, binding = 12) uniform GiSubpassParamsBlock
+{
+    uint first;
+    uint count;
+    uint width;
+    uint root;
+} GiSubpassParams;
+
+const uint NoTriangle = 0xffffffffu;
+// The triangle the last traceClosest found, and the ray that found it.
+uint closestTriangle = NoTriangle;
+vec3 closestOrigin = vec3(0.0);
+vec3 closestDirection = vec3(0.0, 0.0, 1.0);
+float closestDistance = -1.0;
+
+float traceClosest(vec3 origin, vec3 direction, float range)
+{
+    float distance = traverse(GiSubpassParams.root, origin, direction, range, false);
+    closestTriangle = distance >= 0.0 ? bvhNearestTriangle : NoTriangle;
+    closestOrigin = origin;
+    closestDirection = direction;
+    closestDistance = distance;
+    return distance;
+}
+
+bool closestHitNormal(out vec3 normal)
+{
+    normal = vec3(0.0);
+    if (closestTriangle == NoTriangle) {
+        return false;
+    }
+    BvhTriangle t = triangles[closestTriangle];
+    normal = cross(t.b.xyz - t.a.xyz, t.c.xyz - t.a.xyz);
+    return dot(normal, normal) > 0.0;
+}
+
+bool traceOccluded(vec3 origin, vec3 direction, float range)
+{
+    return traverse(GiSubpassParams.root, origin, direction, range, true) >= 0.0;
+}
+
+// The faces' records are in the triangles' order.
+bool closestHitFace(out uint face, out vec3 weights, out bool windingFacesRay)
+{
+    face = closestTriangle;
+    weights = vec3(1.0, 0.0, 0.0);
+    windingFacesRay = false;
+    if (closestTriangle == NoTriangle) {
+        return false;
+    }
+    BvhTriangle t = triangles[closestTriangle];
+    vec3 e1 = t.b.xyz - t.a.xyz;
+    vec3 e2 = t.c.xyz - t.a.xyz;
+    vec3 n = cross(e1, e2);
+    float area = dot(n, n);
+    if (area <= 0.0) {
+        return false;
+    }
+    vec3 p = closestOrigin + closestDirection * closestDistance - t.a.xyz;
+    float v = dot(cross(p, e2), n) / area;
+    float w = dot(cross(e1, p), n) / area;
+    weights = clamp(vec3(1.0 - v - w, v, w), vec3(0.0), vec3(1.0));
+    windingFacesRay = dot(n, closestDirection) < 0.0;
+    return true;
+}
