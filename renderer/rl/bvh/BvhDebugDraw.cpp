@@ -113,12 +113,11 @@ void updateParamsBasedOnMode(BvhDebugDraw::DebugMode mode, rhi::DrawCall& drawCa
 
 } // namespace detail
 
-BvhDebugDraw::BvhDebugDraw(rhi::RenderExecutor& executor, const CVarRegistry& registry, const system::TimerBase& timer,
+BvhDebugDraw::BvhDebugDraw(rhi::RenderExecutor& executor, const CVarRegistry& registry,
                            const std::shared_ptr<rhi::RenderTargetManager>& targets, rhi::GpuMode gpuMode,
                            const SceneRenderingManager& scene)
     : RendererSubclass(executor, targets)
     , m_registry(registry)
-    , m_timer(timer)
     , m_gpuMode(gpuMode)
     , m_scene(scene)
 {

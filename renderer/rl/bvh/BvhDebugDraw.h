@@ -27,10 +27,6 @@ namespace vistrel::renderer {
 class CVarRegistry;
 }
 
-namespace vistrel::renderer::system {
-class TimerBase;
-}
-
 namespace vistrel::renderer::rhi {
 class Texture2D;
 enum class GpuMode : uint32_t;
@@ -85,7 +81,7 @@ public:
     };
     using BvhInstance = AccelerationStructureUpdaterBase::BvhInstance;
 
-    BvhDebugDraw(rhi::RenderExecutor& executor, const CVarRegistry& registry, const system::TimerBase& timer,
+    BvhDebugDraw(rhi::RenderExecutor& executor, const CVarRegistry& registry,
                  const std::shared_ptr<rhi::RenderTargetManager>& targets, rhi::GpuMode gpuMode,
                  const SceneRenderingManager& scene);
     ~BvhDebugDraw() override;
@@ -122,7 +118,6 @@ private:
                                     DebugMode mode, glm::uvec2 outputSize) const;
 
     const CVarRegistry& m_registry;
-    [[maybe_unused]] const system::TimerBase& m_timer;
     [[maybe_unused]] rhi::GpuMode m_gpuMode;
     const SceneRenderingManager& m_scene;
 };

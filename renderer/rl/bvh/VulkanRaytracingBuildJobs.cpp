@@ -5,6 +5,11 @@
 
 #include "rl/bvh/VulkanRaytracingBuildSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/CommandTarget.h"
+#include "vulkan/executor/QueryPool.h"
+#include "vulkan/memory/BufferResource.h"
+
 #include "foundation/Log.h"
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
 #include "vulkan/raytracing/AccelerationStructureResource.h"

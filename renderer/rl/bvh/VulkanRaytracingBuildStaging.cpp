@@ -4,6 +4,11 @@
 
 #include "rl/bvh/VulkanRaytracingBuildSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/CommandTarget.h"
+#include "vulkan/executor/QueryPool.h"
+#include "vulkan/memory/BufferResource.h"
+
 #include "rl/bvh/BvhMeshlet.h"
 
 #include "cvars/CVarRegistry.h"

@@ -1,5 +1,10 @@
 #include "rl/bvh/VulkanRaytracingBuildSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/CommandTarget.h"
+#include "vulkan/executor/QueryPool.h"
+#include "vulkan/memory/BufferResource.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -46,26 +51,43 @@ std::shared_ptr<BufferResource> scratchBuffer(Device& device, const char* name, 
                         ScratchAlignment);
 }
 
+struct TimedCommand::State {
+    explicit State(Device& device)
+        : device(device)
+        , timestamps(device.createQueryPool("ASBuildTimestamps", vk::QueryType::eTimestamp, 2))
+        , command(device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer())
+    {
+    }
+    Device& device;
+    QueryPool timestamps;
+    CommandTarget::AutoSubmitCommand command;
+};
+
 TimedCommand::TimedCommand(Device& device)
-    : m_device(device)
-    , m_timestamps(device.createQueryPool("ASBuildTimestamps", vk::QueryType::eTimestamp, 2))
-    , m_command(device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer())
+    : m_state(std::make_unique<State>(device))
 {
-    m_command.resetQueryPool(m_timestamps);
-    m_command.writeTimestamp(m_timestamps.handle(), 0, vk::PipelineStageFlagBits::eTopOfPipe);
+    m_state->command.resetQueryPool(m_state->timestamps);
+    m_state->command.writeTimestamp(m_state->timestamps.handle(), 0, vk::PipelineStageFlagBits::eTopOfPipe);
+}
+
+TimedCommand::~TimedCommand() = default;
+
+CommandBuffer& TimedCommand::commands() noexcept
+{
+    return m_state->command;
 }
 
 std::chrono::microseconds TimedCommand::submitAndWait()
 {
-    m_command.writeTimestamp(m_timestamps.handle(), 1, vk::PipelineStageFlagBits::eBottomOfPipe);
-    if (!m_command.submitAndWait()) {
+    m_state->command.writeTimestamp(m_state->timestamps.handle(), 1, vk::PipelineStageFlagBits::eBottomOfPipe);
+    if (!m_state->command.submitAndWait()) {
         throw std::runtime_error("The acceleration structure build could not be executed");
     }
     int64_t ticks[2] = {0, 0};
-    if (!m_timestamps.copyTimestampsRaw(0, 2, ticks, sizeof(ticks), true) || ticks[1] < ticks[0]) {
+    if (!m_state->timestamps.copyTimestampsRaw(0, 2, ticks, sizeof(ticks), true) || ticks[1] < ticks[0]) {
         return std::chrono::microseconds(0);
     }
-    const double period = m_device.getPhysicalDeviceProperties().limits.timestampPeriod;
+    const double period = m_state->device.getPhysicalDeviceProperties().limits.timestampPeriod;
     return std::chrono::microseconds(int64_t(double(ticks[1] - ticks[0]) * period / 1000.0));
 }
 

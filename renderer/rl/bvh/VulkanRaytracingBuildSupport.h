@@ -2,22 +2,20 @@
 
 // What the hardware acceleration-structure updater's build steps share: the build inputs of one
 // build, the buffer kinds they make and a one-time command whose GPU time is measured with two
-// timestamps. Only the updater's own sources include it.
+// timestamps. Only the updater's own sources include it (with the Vulkan headers they use).
 
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 
-#include "vulkan/device/Device.h"
-#include "vulkan/executor/CommandTarget.h"
-#include "vulkan/executor/QueryPool.h"
-#include "vulkan/memory/BufferResource.h"
-
 #include <glm/mat4x4.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace vistrel::renderer::vulkan {
+
+class CommandBuffer;
 
 struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
     // A mesh with a bottom level of its own: its traced indices, its first vertex in the set's
@@ -68,15 +66,17 @@ std::shared_ptr<BufferResource> scratchBuffer(Device& device, const char* name, 
 class TimedCommand {
 public:
     explicit TimedCommand(Device& device);
-    CommandBuffer& commands() noexcept { return m_command; }
+    ~TimedCommand();
+    TimedCommand(const TimedCommand&) = delete;
+    TimedCommand& operator=(const TimedCommand&) = delete;
+    CommandBuffer& commands() noexcept;
     // Ends, submits and waits; throws std::runtime_error when the work could not run. Answers the
     // time between the two timestamps (0 when they cannot be read).
     std::chrono::microseconds submitAndWait();
 
 private:
-    Device& m_device;
-    QueryPool m_timestamps;
-    CommandTarget::AutoSubmitCommand m_command;
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace raytracing_build

@@ -33,7 +33,6 @@
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/transparency/AlphaPass.h"
-#include "system/TimerBase.h"
 #include "world/lights/LightDescription.h"
 
 #include <glm/geometric.hpp>
@@ -710,10 +709,7 @@ TEST_P(GlobalIlluminationTracerTest, WhereItsParametersAskTheGiCullerTakesTheMes
 TEST_P(GlobalIlluminationTracerTest, TheDebugViewOfTheStructureShowsItsSurfacesByModeAndNothingBeyondThem)
 {
     ASSERT_TRUE(framesUntilTraced());
-    struct StillTimer : system::TimerBase {
-        std::pair<uint64_t, double> getTotalElapsed() const override { return {0, 0.0}; }
-    } timer;
-    bvh::BvhDebugDraw debug(executor(), context->registry, timer, m_renderTargets, rhi::GpuMode::UNDETERMINED, *scene);
+    bvh::BvhDebugDraw debug(executor(), context->registry, m_renderTargets, rhi::GpuMode::UNDETERMINED, *scene);
     using Mode = bvh::BvhDebugDraw::DebugMode;
     const auto updater = renderer->getGiBVHUpdater();
     const world::Camera down = frontCamera(glm::uvec2(64));
