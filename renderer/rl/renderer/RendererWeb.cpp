@@ -9,12 +9,15 @@
 #include "rl/scene/ISceneRenderingManager.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
+#include "rl/shadows/LocalShadowFrame.h"
+#include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/SunShadowsWeb.h"
 #include "rl/sky/SkyBoxDrawer.h"
 
 #include "control/environment/HorizonPlate.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "textures/cubemaps/CubemapManager.h"
+#include "world/lights/LightManager.h"
 #include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
 
@@ -56,6 +59,7 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
     , m_font(std::make_unique<overlay::Font>(m_allocator, executor, registry))
 {
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+        m_localShadows = std::make_unique<shadow::LocalShadowMapGenerator>(sceneRenderingManager, registry, executor);
         m_atmosphere.setWind(&scene->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
@@ -88,6 +92,18 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
                                                               m_brdfTable->getBrdfLookupTexture()));
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
+    // A redraw asked for, or a new depth bias, makes every local shadow map stale.
+    for (const CVarBase* variable : {static_cast<const CVarBase*>(&m_registry.r_updateShadowMaps),
+                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetFactor),
+                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetUnits)}) {
+        variable->getTriggeredSignal().create_connection(
+            [this](const CVarBase&) {
+                if (m_desktopLights) {
+                    m_desktopLights->invalidateShadowMaps();
+                }
+            },
+            obtainSlot());
+    }
 }
 
 RenderInstanceWeb& RendererWeb::getRenderInstance(size_t index) const
@@ -127,14 +143,31 @@ bool RendererWeb::hasChangingOverlays() const
     return m_console && m_console->isShown();
 }
 
-void RendererWeb::prepareFrame(const ::vistrel::control::CameraControl& /*camera*/, bool /*windowFocused*/,
+void RendererWeb::prepareFrame(const ::vistrel::control::CameraControl& camera, bool windowFocused,
                                glm::uvec2 scaledWindowSize)
 {
     m_executor.startFrame(m_resting ? glm::uvec2(0) : scaledWindowSize);
     m_executor.resetRendererState();
-    if (m_captureStarted.exchange(false)) {
+    assignLocalShadowMaps(camera, windowFocused);
+}
+
+void RendererWeb::assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused)
+{
+    const bool captureStarted = m_captureStarted.exchange(false);
+    if (captureStarted) {
         m_exposureControl.requestInstantAdjustment();
     }
+    if (!m_desktopLights || !m_localShadows || m_instances.empty()) {
+        return;
+    }
+    // The shadow maps of the local lights show the scene as it was.
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    if (scene && scene->didSceneGeometryChangeThisFrame()) {
+        m_desktopLights->invalidateShadowMaps();
+    }
+    rl::assignLocalShadowMaps(LocalShadowFrame{m_registry, m_renderingMode, m_sceneRenderingManager, m_captureSink},
+                              *m_desktopLights, *m_localShadows, m_shadowFrame++, getMainCamera(), camera,
+                              windowFocused, captureStarted);
 }
 
 void RendererWeb::updateSunAndSky(IWatchdog* watchdog)
@@ -155,6 +188,7 @@ void RendererWeb::updateSunAndSky(IWatchdog* watchdog)
         instance->setSun(frame.sunDirection, frame.sunColor,
                          sunShadows ? &m_sunShadows->getGlobalShadowMapConst() : nullptr);
         instance->setLightManager(m_lights);
+        instance->setDesktopLightManager(m_desktopLights);
     }
 }
 
@@ -168,6 +202,9 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
     for (size_t i = 0; i < m_instances.size(); ++i) {
         m_instances[i]->setCamera(camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(int(i))), watchdog, 1.0f,
                                   1.0f);
+    }
+    if (m_desktopLights && m_localShadows) {
+        renderLocalShadowMaps(m_renderingMode, *m_desktopLights, *m_localShadows);
     }
     updateSunAndSky(watchdog);
     if (!skipping) {

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,7 @@ class CubemapManager;
 
 namespace vistrel::renderer::world {
 class Camera;
+class LightManager;
 class LightManagerWeb;
 class TimeOfDay;
 } // namespace vistrel::renderer::world
@@ -38,6 +40,9 @@ class TimeOfDay;
 namespace vistrel::renderer::rl {
 
 class BrdfLookupTable;
+namespace shadow {
+class LocalShadowMapGenerator;
+}
 class ConsoleRenderer;
 class ConsoleState;
 class OverlayFont;
@@ -86,6 +91,9 @@ public:
 
     // The world's lights, shaded deferred after the sun; null: no artificial light.
     void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }
+    // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
+    // with their shadow maps, which this renderer assigns and draws; null: no artificial light.
+    void setDesktopLightManager(world::LightManager* lights) noexcept { m_desktopLights = lights; }
     void setConsole(ConsoleState* console, OverlayFont* font);
     // The window's font, built at initialisation (silent until then, or without its file).
     overlay::Font& getFont() noexcept { return *m_font; }
@@ -102,12 +110,18 @@ public:
 
 private:
     void updateSunAndSky(IWatchdog* watchdog);
+    // The desktop scene side's local shadow maps: assigned before the frame, drawn before the view.
+    void assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused);
     void deliverCaptureFrame(const EyeResults& results, bool skipping);
 
     ISceneRenderingManager& m_sceneRenderingManager;
     world::TimeOfDay& m_timeOfDay;
     const Aabb& m_sceneBounds;
     const world::LightManagerWeb* m_lights = nullptr;
+    world::LightManager* m_desktopLights = nullptr;
+    // Over the desktop scene side only.
+    std::unique_ptr<shadow::LocalShadowMapGenerator> m_localShadows;
+    std::size_t m_shadowFrame = 0;
     std::unique_ptr<BrdfLookupTable> m_brdfTable;
     AtmosphereRenderer m_atmosphere;
     std::unique_ptr<CubemapManager> m_cubemaps;

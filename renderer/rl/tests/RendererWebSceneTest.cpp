@@ -6,6 +6,7 @@
 // renderer draws the cubes where the desktop renderer draws them from its world, a textured one
 // with the texels the desktop renderer shows, and its water over what lies behind.
 
+#include "FrameTestSupport.h"
 #include "SceneWorldTest.h"
 
 #include "rl/frame/RenderingMode.h"
@@ -23,6 +24,7 @@
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/XForm.h"
 #include "world/file/WorldDataContainer.h"
+#include "world/lights/LightDescription.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderRaw.h"
 #include "world/time/TimeOfDay.h"
@@ -40,6 +42,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -222,6 +225,16 @@ protected:
         // The web path traces no indirect light: the desktop picture it is held against leaves it
         // out too.
         renderer.setGlobalIllumination(false);
+        renderer.setLightManager(&scene->getLightManager());
+        return finalImage(renderer);
+    }
+    // The web renderer's final image of the desktop scene side, lit by its lights as a render
+    // window's web path lights it.
+    std::vector<glm::vec4> webImageOfDesktopScene(bool lights = true)
+    {
+        RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                             scene->getGlobalBoundingBox(), m_allocator, executor());
+        renderer.setDesktopLightManager(lights ? &scene->getLightManager() : nullptr);
         return finalImage(renderer);
     }
     static world::MaterialParams grey()
@@ -393,6 +406,92 @@ TEST_F(RendererWebSceneTest, AHalfTransparentCubeOverAnOpaqueOneLooksAsOnTheDesk
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The desktop scene side (as a render window's web path draws it) with the grey cube and, in front
+// of it, glass, water or a point light: the web renderer shows the glass and the light's pool as
+// the desktop renderer does, and the cube through the water bluer than without it.
+enum class DesktopSideKind { Glass, Water, PointLight };
+
+class RendererWebDesktopSideTest : public RendererWebSceneTest,
+                                   public ::testing::WithParamInterface<DesktopSideKind> {};
+
+TEST_P(RendererWebDesktopSideTest, GlassWaterAndALightShowAsOnTheDesktop)
+{
+    using Kind = DesktopSideKind;
+    const Kind kind = GetParam();
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    const Placement inFront{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)};
+    if (kind == Kind::PointLight) {
+        world::LightDescription point;
+        point.position = glm::vec3(0.0f, 0.0f, 0.8f);
+        point.intensity = 300.0f;
+        ASSERT_TRUE(theWorld->addLight(world::EntityId(world::EntityIDType::Api, 46, 1), point));
+    } else {
+        world::MaterialParams params;
+        if (kind == Kind::Glass) {
+            params.albedoColor = Color(0.9f, 0.1f, 0.1f, 1.0f);
+            params.opacity = 0.5f;
+        } else {
+            params.materialType = world::MaterialType::WATER;
+            params.waterParams.waterColor = Color(0.1f, 0.3f, 0.9f, 1.0f);
+        }
+        theWorld->addMaterial(world::Material::GenerateMaterialId("WebSceneFront"), params, {});
+        ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, 44, 0),
+                                                   unitCubeRaw("WebSceneFront")),
+                  world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 44, 1), inFront.rotationScale,
+                                             inFront.at),
+                  world::WorldResult::OK);
+    }
+    ASSERT_TRUE(switchWorld());
+    const std::vector<glm::vec4> desktop = desktopImage();
+    const std::vector<glm::vec4> web = webImageOfDesktopScene();
+    ASSERT_EQ(web.size(), desktop.size());
+    const glm::vec3 centre(web[Centre]);
+    switch (kind) {
+    case Kind::Glass: {
+        EXPECT_GT(centre.r, centre.g + 0.05f) << "the red glass over the grey cube";
+        expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
+        context->registry.r_skipAlpha.value = true;
+        const std::vector<glm::vec4> without = webImageOfDesktopScene();
+        context->registry.r_skipAlpha.value = false;
+        EXPECT_GT(glm::length(glm::vec3(without[Centre]) - centre), 0.05f) << "the glass is the alpha pass's";
+        break;
+    }
+    case Kind::Water: {
+        context->registry.r_water.value = false;
+        const std::vector<glm::vec4> without = webImageOfDesktopScene();
+        context->registry.r_water.value = true;
+        const glm::vec3 cube(without[Centre]);
+        EXPECT_GT(centre.b - centre.r, cube.b - cube.r + 0.1f) << "the cube through the blue water";
+        EXPECT_LT(centre.r, cube.r) << "the water absorbs the cube's red";
+        EXPECT_LT(glm::length(glm::vec3(web[Corner]) - glm::vec3(without[Corner])), 0.02f)
+            << "the corner sees no water";
+        break;
+    }
+    case Kind::PointLight: {
+        expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
+        const glm::vec3 unlit(webImageOfDesktopScene(false)[Centre]);
+        EXPECT_GT(centre.g, unlit.g + 0.05f) << "the light's pool on the cube";
+        break;
+    }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+std::string desktopSideKindName(const ::testing::TestParamInfo<DesktopSideKind>& info)
+{
+    const char* const names[] = {"Glass", "Water", "PointLight"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RendererWebDesktopSideTest,
+                         ::testing::Values(DesktopSideKind::Glass, DesktopSideKind::Water, DesktopSideKind::PointLight),
+                         desktopSideKindName);
+
 // Red glass in front of blue glass over the grey cube: the depth weight of the web path's
 // transparent surfaces (r_alphaWebScale times the depth to the power r_alphaWebPower) lets the
 // nearer red glass outweigh the blue one; with the power 0 (every weight the scale), or a scale so
@@ -508,8 +607,10 @@ TEST_F(RendererWebSceneTest, TheWaterBlockHoldsTheSectionPlaneOnlyWhileOneIsSet)
     if (HasFatalFailure()) {
         return;
     }
-    EXPECT_THROW(WaterRendererWeb(context->registry, executor(), *scene, *textures, m_renderTargets, {}),
-                 std::bad_cast);
+    // Either scene side has water to draw; a scene of another kind has none.
+    EXPECT_FALSE(WaterRendererWeb(context->registry, executor(), *scene, *textures, m_renderTargets, {}).hasWater());
+    QuadScene quads(executor(), m_allocator, {QuadScene::Quad{}});
+    EXPECT_THROW(WaterRendererWeb(context->registry, executor(), quads, *textures, m_renderTargets, {}), std::bad_cast);
     loadOverGreyCube({});
     if (HasFatalFailure()) {
         return;
