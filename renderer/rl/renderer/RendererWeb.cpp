@@ -2,6 +2,7 @@
 
 #include "rl/overlay/ConsoleRenderer.h"
 #include "rl/overlay/Font.h"
+#include "rl/overlay/ScreenOverlay.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/post/AutoExposureWeb.h"
 #include "rl/renderer/FrameSky.h"
@@ -62,9 +63,13 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
         m_localShadows = std::make_unique<shadow::LocalShadowMapGenerator>(sceneRenderingManager, registry, executor);
         m_atmosphere.setWind(&scene->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
+        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
+            registry, scene->getTextureDataManager(), m_screenTextureDrawer, nullptr, nullptr, NdcConverter::VULKAN);
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
         m_atmosphere.setWind(&web->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, web->getTextureDataManager()));
+        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
+            registry, web->getTextureDataManager(), m_screenTextureDrawer, nullptr, nullptr, NdcConverter::VULKAN);
     }
     m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
         executor, timeOfDay, registry, renderingMode,
@@ -86,6 +91,9 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     setWindowSize(params.windowSize);
     m_font->initialize(static_cast<uint32_t>(m_registry.r_defaultFontSize.value),
                        m_filesystem.getFullPath(FileType::Font, "default", L"ttf"));
+    if (m_screenOverlay) {
+        m_screenOverlay->initialize();
+    }
     m_sunShadows->setShadowmapResolution(m_renderingMode.getQualityState());
     m_instances.push_back(std::make_unique<RenderInstanceWeb>(m_executor, m_targetManager, m_sceneRenderingManager,
                                                               m_allocator, m_registry, m_renderingMode, *m_autoExposure,
@@ -140,7 +148,7 @@ void RendererWeb::setConsole(ConsoleState* console, OverlayFont* font)
 
 bool RendererWeb::hasChangingOverlays() const
 {
-    return m_console && m_console->isShown();
+    return (m_console && m_console->isShown()) || (m_screenOverlay && m_screenOverlay->isAnimating(m_clock));
 }
 
 void RendererWeb::prepareFrame(const ::vistrel::control::CameraControl& camera, bool windowFocused,
@@ -229,10 +237,19 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
                                      m_cubemaps->getSkybox(), main.getCurrentCamera(),
                                      lastFrame.value_or(DefaultFrameSeconds));
     }
+    if (m_screenOverlay) {
+        m_screenOverlay->setCapture(m_captureSink);
+    }
     for (size_t i = 0; i < m_instances.size(); ++i) {
         results.targets[i] = m_instances[i]->renderAndReturnLdrResult(lastFrame);
         if (!skipping) {
             m_instances[i]->setCurrentCameraAsLastCamera();
+        }
+        // The custom overlay goes into the view's image, so that captures show it too.
+        if (m_screenOverlay && results.targets[i].isValid()) {
+            m_screenOverlay->drawPreCapture(results.targets[i],
+                                            glm::ivec2(m_instances[i]->getCurrentCamera().getResolution()),
+                                            m_autoExposure->getCurrentExposureTexture());
         }
     }
     deliverCaptureFrame(results, skipping);
@@ -266,7 +283,14 @@ void RendererWeb::renderOnScreen(EyeResults& results)
     if (!results[EyeSelection::LEFT].isValid()) {
         return;
     }
-    m_executor.executeDrawCall(makeOnScreenDrawCall(results, rhi::RenderTarget(rhi::ScreenRenderTarget{})));
+    const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
+    m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen));
+    if (m_screenOverlay && !m_instances.empty()) {
+        m_screenOverlay->setCapture(m_captureSink);
+        m_screenOverlay->setHeadsetFound(false);
+        m_screenOverlay->drawPostCapture(screen, m_timeOfDay, m_clock, *m_font, getMainCamera().getResolution(),
+                                         m_autoExposure->getCurrentExposureTexture());
+    }
 }
 
 void RendererWeb::drawConsole()

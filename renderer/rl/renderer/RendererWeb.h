@@ -9,12 +9,14 @@
 //
 // It owns the frame-level objects of that path: the sky (atmosphere, cube maps, sky box drawer),
 // the sun's shadow maps, the BRDF table, the exposure control, the web auto exposure with a
-// render-target manager of its own, the window's font, the console's drawing and exactly one view. Normalised device
-// coordinates follow the OpenGL convention. Render thread only.
+// render-target manager of its own, the window's font, the console's drawing, the screen overlays
+// and exactly one view. Normalised device coordinates follow the OpenGL convention. Render thread
+// only.
 
 #include "rl/base/RendererBase.h"
 #include "rl/instance/RenderInstanceWeb.h"
 #include "rl/overlay/OverlayClock.h"
+#include "rl/overlay/ScreenTextureDrawer.h"
 #include "rl/sky/AtmosphereRenderer.h"
 
 #include "control/automatic/ExposureControl.h"
@@ -49,7 +51,8 @@ class OverlayFont;
 class ISceneRenderingManager;
 namespace overlay {
 class Font;
-}
+class ScreenOverlay;
+} // namespace overlay
 class SkyBoxDrawer;
 class SunShadowsWeb;
 namespace post {
@@ -102,6 +105,9 @@ public:
     void notifyCaptureStarted() noexcept { m_captureStarted.store(true); }
     void requestInstantExposure() noexcept { m_exposureControl.requestInstantAdjustment(); }
 
+    // The fixed pictures over the frame (the custom overlay, the capture's progress, the time of
+    // day's digits, the viewfinder); none where the world's textures are not reachable.
+    overlay::ScreenOverlay* getScreenOverlay() noexcept { return m_screenOverlay.get(); }
     const SunShadowsWeb& getSunShadows() const noexcept { return *m_sunShadows; }
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
     const post::AutoExposureWeb& getAutoExposure() const noexcept { return *m_autoExposure; }
@@ -133,6 +139,10 @@ private:
     std::unique_ptr<post::AutoExposureWeb> m_autoExposure;
     std::unique_ptr<overlay::Font> m_font;
     std::unique_ptr<ConsoleRenderer> m_console;
+    // The view's images and the window are the device's, rows from the top as on the desktop path:
+    // its pictures are placed in the device's convention, not the web path's own.
+    overlay::ScreenTextureDrawer m_screenTextureDrawer{m_executor, NdcConverter::VULKAN};
+    std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
     overlay::OverlayClock m_clock;
     std::vector<std::unique_ptr<RenderInstanceWeb>> m_instances;
     std::atomic<bool> m_captureStarted{false};

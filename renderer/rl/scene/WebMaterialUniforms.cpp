@@ -16,8 +16,7 @@ namespace vistrel::renderer::rl {
 namespace {
 
 // The layer of a slot's texture in its array; all bits set without one.
-uint32_t slotLayer(const world::Material& material, const SceneTextureManagementArrays* arrays,
-                   world::TextureSlot slot)
+uint32_t slotLayer(const world::Material& material, const SceneTextureManagementArrays* arrays, world::TextureSlot slot)
 {
     const world::MaterialTextureId id = material.getTextureId(slot);
     if (arrays == nullptr || id == world::INVALID_MATERIAL_TEXTURE_ID) {

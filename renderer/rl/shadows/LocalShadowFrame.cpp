@@ -26,8 +26,9 @@ constexpr float CameraTurnTolerance = 1.745e-5f;
 } // namespace
 
 void assignLocalShadowMaps(const LocalShadowFrame& frame, world::LightManagerBase& lights,
-                           shadow::LocalShadowMapGenerator& generator, std::size_t shadowFrame, const world::Camera& main,
-                           const ::vistrel::control::CameraControl& camera, bool windowFocused, bool captureStarted)
+                           shadow::LocalShadowMapGenerator& generator, std::size_t shadowFrame,
+                           const world::Camera& main, const ::vistrel::control::CameraControl& camera,
+                           bool windowFocused, bool captureStarted)
 {
     const ICaptureFrameSink* capture = frame.capture;
     const bool captureActive = capture != nullptr && capture->isCaptureActive();
@@ -36,11 +37,11 @@ void assignLocalShadowMaps(const LocalShadowFrame& frame, world::LightManagerBas
     // Lights that see moving objects are redrawn while the wind moves them and the image does
     // not rest.
     const float wind = frame.scene.getWindVector().w / WindStrengthShare;
-    const bool dynamic = frame.registry.r_lightDynamicShadows.value && wind > std::numeric_limits<float>::epsilon()
-                         && (frame.renderingMode.getAutoRestmodeBasedInterruption(windowFocused, captureActive)
-                                 != InterruptionRequest::NONE
-                             || captureStarted
-                             || (!panorama && camera.wasCameraModified(CameraMoveTolerance, CameraTurnTolerance)));
+    const bool dynamic =
+        frame.registry.r_lightDynamicShadows.value && wind > std::numeric_limits<float>::epsilon()
+        && (frame.renderingMode.getAutoRestmodeBasedInterruption(windowFocused, captureActive)
+                != InterruptionRequest::NONE
+            || captureStarted || (!panorama && camera.wasCameraModified(CameraMoveTolerance, CameraTurnTolerance)));
     const bool highQuality = capture != nullptr && (capture->isHQCapture() || capture->isPendingRequestHQCapture());
     // A panorama looks all around: no light is out of view.
     if (lights.updateShadowMapAssignment(shadowFrame, generator, panorama ? nullptr : &main, highQuality, dynamic)) {

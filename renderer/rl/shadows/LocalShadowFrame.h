@@ -40,8 +40,9 @@ struct LocalShadowFrame {
 // Ranks the lights for `main` and queues their stale maps (frame `frame` of the shadow budget's
 // turns); interrupts the rendering mode when the lights' records changed.
 void assignLocalShadowMaps(const LocalShadowFrame& frame, world::LightManagerBase& lights,
-                           shadow::LocalShadowMapGenerator& generator, std::size_t shadowFrame, const world::Camera& main,
-                           const ::vistrel::control::CameraControl& camera, bool windowFocused, bool captureStarted);
+                           shadow::LocalShadowMapGenerator& generator, std::size_t shadowFrame,
+                           const world::Camera& main, const ::vistrel::control::CameraControl& camera,
+                           bool windowFocused, bool captureStarted);
 
 // Draws the queued maps of the spot, point and hemispherical lights.
 void renderLocalShadowMaps(const RenderingMode& renderingMode, const world::LightManagerBase& lights,

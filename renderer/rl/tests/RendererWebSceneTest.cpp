@@ -20,6 +20,7 @@
 #include "rl/water/WaterRendererWeb.h"
 
 #include "control/camera/CameraControl.h"
+#include "textures/ImageLoader.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/XForm.h"
@@ -302,6 +303,47 @@ TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRend
             << "the cube, not the sky behind it";
     }
     expectSameColours(web, desktop, {Centre, Corner});
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The web renderer lays the user's custom overlay into the view's image (so that captures show it)
+// at its anchor, as the desktop renderer does, while g_customOverlay is on: the top right corner
+// of the image, not mirrored to its foot.
+TEST_F(RendererWebSceneTest, TheCustomOverlayShowsInTheWebRenderersImage)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    const std::filesystem::path folder = context->filesystem.getDirectory(FileType::Texture, DirType::ReadOnly);
+    std::filesystem::create_directories(folder);
+    std::vector<uint8_t> green;
+    for (int i = 0; i < 4 * 2; ++i) {
+        green.insert(green.end(), {0, 255, 0, 255});
+    }
+    TextureUtils::ImageLoader image;
+    ASSERT_TRUE(image.loadFromRawData(green, {4, 2}, TextureUtils::PixelFormat::PF_RGBA)
+                && image.saveImage(folder / "webOverlay.png"));
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    ASSERT_NE(renderer.getScreenOverlay(), nullptr);
+    const std::vector<glm::vec4> without = finalImage(renderer);
+    CVarRegistry& registry = context->registry;
+    // The top right corner, no margins: columns 12 to 15 of rows 0 and 1.
+    registry.g_customOverlayAnchor.set(6, SignalingMode::Emit);
+    registry.g_customOverlayMarginX.set(0, SignalingMode::Emit);
+    registry.g_customOverlayMarginY.set(0, SignalingMode::Emit);
+    registry.g_customOverlayTexture.set("webOverlay.png", SignalingMode::Emit);
+    registry.g_customOverlay.set(true, SignalingMode::Emit);
+    ASSERT_TRUE(renderer.getScreenOverlay()->isCustomOverlayEnabled());
+    const std::vector<glm::vec4> with = laterImage(renderer);
+    registry.g_customOverlay.set(false, SignalingMode::Emit);
+    const uint32_t inside = 1 * 16 + 13;
+    EXPECT_GT(with[inside].g, 0.9f);
+    EXPECT_LT(with[inside].r, 0.1f) << "the overlay's green";
+    EXPECT_LT(without[inside].g, 0.9f) << "no overlay while it is off";
+    EXPECT_LT(glm::length(glm::vec3(with[Centre]) - glm::vec3(without[Centre])), 0.02f) << "the cube as it was";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -64,8 +64,8 @@ TEST(WebMaterialUniformsTest, EachMaterialsDrawsCarryItsOwnValues)
         params.materialType = c.type;
         params.isSolidGlass = c.solidGlass;
         params.opacity = c.solidGlass ? 0.5f : 1.0f;
-        const glm::mat3 maskUv = glm::mat3(glm::vec3(2.0f, 0.0f, 0.0f), glm::vec3(0.0f, 2.0f, 0.0f),
-                                           glm::vec3(0.25f, 0.5f, 1.0f));
+        const glm::mat3 maskUv =
+            glm::mat3(glm::vec3(2.0f, 0.0f, 0.0f), glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(0.25f, 0.5f, 1.0f));
         const auto material = makeMaterial(params, maskUv);
         // The same call takes each material in turn, as the draws of one pass do.
         const int before = call.numResources;

@@ -268,6 +268,60 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
     EXPECT_TRUE(std::filesystem::exists(folder / "web.png"));
 }
 
+// Red glass (opacity 0.8) standing on the ground to the left, in front of the viewer; the world
+// takes it in at its next switch.
+void addGlassPane(world::WorldDataManager& world)
+{
+    world::MaterialParams glass;
+    glass.albedoColor = Color(1.0f, 0.0f, 0.0f);
+    glass.opacity = 0.8f;
+    world.addMaterial(world::Material::GenerateMaterialId("LoopTestGlass"), glass, {});
+    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+        glm::vec3(-3.0f, 0.0f, -2.05f), glm::vec3(2.7f, 0, 0), glm::vec3(0, 1.7f, 0), glm::vec3(0, 0, 0.1f), 1);
+    box.mesh.materialIndexGroups.clear();
+    box.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(box.mesh.indices.size()), false, "LoopTestGlass", LevelOfDetail(0, 2)});
+    ASSERT_EQ(world.createModelFromRawData(world::EntityId(world::EntityIDType::Api, 71, 0), box),
+              world::WorldResult::OK);
+    ASSERT_EQ(
+        world.addModelInstance(world::EntityId(world::EntityIDType::Api, 71, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
+        world::WorldResult::OK);
+    world.switchBufferInNextFrame(world::World::SwitchCallback());
+}
+
+// The web path's window shows the world's transparent surfaces and lights: the ground through the
+// red glass at noon turns red yet still shows, and at night a point light above the ground to the
+// right lights a pool on it.
+TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
+{
+    const std::vector<glm::vec3> noon = whiteGroundAtNoon();
+    ASSERT_EQ(noon.size(), size_t(Width) * Height);
+    // Column 12, row 30: the glass 2 m ahead, the ground 8 m beyond it.
+    const glm::vec3 ground = at(noon, 12, 30);
+    ASSERT_GT(ground.g, 0.5f) << "the white ground in the noon sun";
+    addGlassPane(window->getWorld());
+    const glm::vec3 through = at(picture(), 12, 30);
+    std::printf("glass %f %f %f -> %f %f %f\n", ground.r, ground.g, ground.b, through.r, through.g, through.b);
+    EXPECT_GT(through.r - through.g, ground.r - ground.g + 0.1f) << "the ground through the red glass";
+    EXPECT_GT(through.g, 0.15f) << "the glass lets the ground show";
+
+    setDate(21, 6, 23.5f);
+    // Column 45, row 35: the ground below the light, 4 m ahead.
+    const glm::vec3 dark = at(picture(), 45, 35);
+    world::LightDescription point;
+    point.position = glm::vec3(2.0f, 0.5f, -4.0f);
+    point.intensity = 2000.0f;
+    ASSERT_TRUE(window->getWorld().addLight(world::EntityId(world::EntityIDType::Api, 72, 1), point));
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const std::vector<glm::vec3> lit = picture();
+    const glm::vec3 pool = at(lit, 45, 35);
+    const glm::vec3 far = at(lit, 60, 26);
+    std::printf("light %f %f %f -> %f %f %f far %f %f %f\n", dark.r, dark.g, dark.b, pool.r, pool.g, pool.b, far.r,
+                far.g, far.b);
+    EXPECT_GT(pool.g, dark.g + 0.2f) << "the light's pool on the ground";
+    EXPECT_GT(pool.g, far.g + 0.1f) << "brighter under the light than far from it";
+}
+
 TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
 {
     // Without exposure adaptation nothing moves once the view converged.
