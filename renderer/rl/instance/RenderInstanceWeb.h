@@ -35,6 +35,7 @@
 #include <optional>
 
 namespace vistrel::renderer::world {
+class AutoFocus;
 class LightManager;
 class LightManagerWeb;
 } // namespace vistrel::renderer::world
@@ -81,6 +82,8 @@ public:
         m_sunShadowMap = shadowMap;
     }
     void setSectionPlane(std::optional<glm::vec4> plane) { m_sectionPlane = plane; }
+    // The depth of field's automatic focus (null: the camera's own focus distance).
+    void setAutoFocus(const world::AutoFocus* autoFocus) noexcept { m_dof.setAutoFocus(autoFocus); }
     // The world's lights, shaded deferred after the sun (their records and shadow maps updated by
     // the frame renderer); null: no artificial light.
     void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }

@@ -1,4 +1,5 @@
 #include "rl/renderer/Renderer.h"
+#include "rl/renderer/FrameAutoFocus.h"
 #include "rl/shadows/LocalShadowFrame.h"
 #include "rl/renderer/FrameSky.h"
 #include "rl/renderer/OnScreenDraw.h"
@@ -224,9 +225,7 @@ void Renderer::initializeSpec(RenderWindowParams params)
     setupGiBVHUpdater();
     setupShadowBVHUpdater();
     // A redraw asked for, or a new depth bias, makes every local shadow map stale.
-    for (const CVarBase* variable : {static_cast<const CVarBase*>(&m_registry.r_updateShadowMaps),
-                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetFactor),
-                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetUnits)}) {
+    for (const CVarBase* variable : shadowMapInvalidatingVariables(m_registry)) {
         variable->getTriggeredSignal().create_connection(
             [this](const CVarBase&) {
                 if (m_lights) {
@@ -466,14 +465,7 @@ void Renderer::updateAutoFocus()
     if (!m_autoFocus || m_renderInstances.empty()) {
         return;
     }
-    const world::Camera& main = getMainCamera();
-    if (!(main.getDofAmount() > 0.0f) || !main.getDofAutofocus()) {
-        return;
-    }
-    if (m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING) {
-        m_autoFocus->requestInstantUpdate();
-    }
-    m_autoFocus->update(seconds, main, m_registry.r_dofAutoFocusSpeed.value);
+    updateFrameAutoFocus(*m_autoFocus, getMainCamera(), m_renderingMode, m_registry, seconds);
 }
 
 Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraControl& camera, IWatchdog* watchdog)

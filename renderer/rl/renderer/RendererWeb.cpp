@@ -5,6 +5,7 @@
 #include "rl/overlay/ScreenOverlay.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/post/AutoExposureWeb.h"
+#include "rl/renderer/FrameAutoFocus.h"
 #include "rl/renderer/FrameSky.h"
 #include "rl/renderer/OnScreenDraw.h"
 #include "rl/scene/ISceneRenderingManager.h"
@@ -15,6 +16,8 @@
 #include "rl/shadows/SunShadowsWeb.h"
 #include "rl/sky/SkyBoxDrawer.h"
 
+#include "control/automatic/AutoFocus.h"
+#include "control/camera/CameraControl.h"
 #include "control/environment/HorizonPlate.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "textures/cubemaps/CubemapManager.h"
@@ -101,9 +104,7 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
     // A redraw asked for, or a new depth bias, makes every local shadow map stale.
-    for (const CVarBase* variable : {static_cast<const CVarBase*>(&m_registry.r_updateShadowMaps),
-                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetFactor),
-                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetUnits)}) {
+    for (const CVarBase* variable : shadowMapInvalidatingVariables(m_registry)) {
         variable->getTriggeredSignal().create_connection(
             [this](const CVarBase&) {
                 if (m_desktopLights) {
@@ -151,12 +152,31 @@ bool RendererWeb::hasChangingOverlays() const
     return (m_console && m_console->isShown()) || (m_screenOverlay && m_screenOverlay->isAnimating(m_clock));
 }
 
+void RendererWeb::setPhysics(physics::IPhysics* physics)
+{
+    m_autoFocus = physics ? std::make_unique<world::AutoFocus>(*physics) : nullptr;
+}
+
 void RendererWeb::prepareFrame(const ::vistrel::control::CameraControl& camera, bool windowFocused,
                                glm::uvec2 scaledWindowSize)
 {
     m_executor.startFrame(m_resting ? glm::uvec2(0) : scaledWindowSize);
     m_executor.resetRendererState();
+    // A new blur finds its focus at once.
+    if (m_autoFocus && (camera.getChangedFields() & CameraParams::DOF_AMOUNT) != 0) {
+        m_autoFocus->requestInstantUpdate();
+    }
     assignLocalShadowMaps(camera, windowFocused);
+}
+
+void RendererWeb::updateAutoFocus()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_lastFocusUpdate).count();
+    m_lastFocusUpdate = now;
+    if (m_autoFocus && !m_instances.empty()) {
+        updateFrameAutoFocus(*m_autoFocus, getMainCamera(), m_renderingMode, m_registry, seconds);
+    }
 }
 
 void RendererWeb::assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused)
@@ -164,6 +184,9 @@ void RendererWeb::assignLocalShadowMaps(const ::vistrel::control::CameraControl&
     const bool captureStarted = m_captureStarted.exchange(false);
     if (captureStarted) {
         m_exposureControl.requestInstantAdjustment();
+        if (m_autoFocus) {
+            m_autoFocus->requestInstantUpdate();
+        }
     }
     if (!m_desktopLights || !m_localShadows || m_instances.empty()) {
         return;
@@ -216,7 +239,9 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
     }
     updateSunAndSky(watchdog);
     if (!skipping) {
+        updateAutoFocus();
         for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
+            instance->setAutoFocus(m_autoFocus.get());
             instance->startPipeline();
         }
     }

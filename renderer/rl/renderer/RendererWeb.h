@@ -28,11 +28,16 @@
 #include <memory>
 #include <vector>
 
+namespace vistrel::physics {
+class IPhysics;
+}
+
 namespace vistrel::renderer {
 class CubemapManager;
 }
 
 namespace vistrel::renderer::world {
+class AutoFocus;
 class Camera;
 class LightManager;
 class LightManagerWeb;
@@ -97,6 +102,10 @@ public:
     // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
     // with their shadow maps, which this renderer assigns and draws; null: no artificial light.
     void setDesktopLightManager(world::LightManager* lights) noexcept { m_desktopLights = lights; }
+    // The world's physics, whose rays find the depth of field's automatic focus; null: a fixed
+    // focus.
+    void setPhysics(physics::IPhysics* physics);
+    world::AutoFocus* getAutoFocus() noexcept { return m_autoFocus.get(); }
     void setConsole(ConsoleState* console, OverlayFont* font);
     // The window's font, built at initialisation (silent until then, or without its file).
     overlay::Font& getFont() noexcept { return *m_font; }
@@ -118,6 +127,7 @@ private:
     void updateSunAndSky(IWatchdog* watchdog);
     // The desktop scene side's local shadow maps: assigned before the frame, drawn before the view.
     void assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused);
+    void updateAutoFocus();
     void deliverCaptureFrame(const EyeResults& results, bool skipping);
 
     ISceneRenderingManager& m_sceneRenderingManager;
@@ -128,6 +138,8 @@ private:
     // Over the desktop scene side only.
     std::unique_ptr<shadow::LocalShadowMapGenerator> m_localShadows;
     std::size_t m_shadowFrame = 0;
+    std::unique_ptr<world::AutoFocus> m_autoFocus;
+    std::chrono::steady_clock::time_point m_lastFocusUpdate = std::chrono::steady_clock::now();
     std::unique_ptr<BrdfLookupTable> m_brdfTable;
     AtmosphereRenderer m_atmosphere;
     std::unique_ptr<CubemapManager> m_cubemaps;

@@ -49,6 +49,11 @@ void assignLocalShadowMaps(const LocalShadowFrame& frame, world::LightManagerBas
     }
 }
 
+std::array<const CVarBase*, 3> shadowMapInvalidatingVariables(const CVarRegistry& registry)
+{
+    return {&registry.r_updateShadowMaps, &registry.r_shadowOffsetFactor, &registry.r_shadowOffsetUnits};
+}
+
 void renderLocalShadowMaps(const RenderingMode& renderingMode, const world::LightManagerBase& lights,
                            shadow::LocalShadowMapGenerator& generator)
 {

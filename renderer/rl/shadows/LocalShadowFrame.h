@@ -5,6 +5,7 @@
 // budget (redrawn while the wind moves the scene and the image does not rest); then the queued maps
 // are drawn into the lights' map textures. Render thread only.
 
+#include <array>
 #include <cstddef>
 
 namespace vistrel::control {
@@ -12,8 +13,9 @@ class CameraControl;
 }
 
 namespace vistrel::renderer {
+class CVarBase;
 class CVarRegistry;
-}
+} // namespace vistrel::renderer
 
 namespace vistrel::renderer::world {
 class Camera;
@@ -43,6 +45,10 @@ void assignLocalShadowMaps(const LocalShadowFrame& frame, world::LightManagerBas
                            shadow::LocalShadowMapGenerator& generator, std::size_t shadowFrame,
                            const world::Camera& main, const ::vistrel::control::CameraControl& camera,
                            bool windowFocused, bool captureStarted);
+
+// The variables whose change (a redraw asked for, a new depth bias) makes every local shadow map
+// stale.
+std::array<const CVarBase*, 3> shadowMapInvalidatingVariables(const CVarRegistry& registry);
 
 // Draws the queued maps of the spot, point and hemispherical lights.
 void renderLocalShadowMaps(const RenderingMode& renderingMode, const world::LightManagerBase& lights,

@@ -19,6 +19,7 @@
 #include "rl/scene/SceneRenderingManagerWeb.h"
 #include "rl/water/WaterRendererWeb.h"
 
+#include "control/automatic/AutoFocus.h"
 #include "control/camera/CameraControl.h"
 #include "textures/ImageLoader.h"
 #include "textures/scene/SceneTextureManagementBase.h"
@@ -229,15 +230,6 @@ protected:
         renderer.setLightManager(&scene->getLightManager());
         return finalImage(renderer);
     }
-    // The web renderer's final image of the desktop scene side, lit by its lights as a render
-    // window's web path lights it.
-    std::vector<glm::vec4> webImageOfDesktopScene(bool lights = true)
-    {
-        RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                             scene->getGlobalBoundingBox(), m_allocator, executor());
-        renderer.setDesktopLightManager(lights ? &scene->getLightManager() : nullptr);
-        return finalImage(renderer);
-    }
     static world::MaterialParams grey()
     {
         world::MaterialParams params;
@@ -344,6 +336,34 @@ TEST_F(RendererWebSceneTest, TheCustomOverlayShowsInTheWebRenderersImage)
     EXPECT_LT(with[inside].r, 0.1f) << "the overlay's green";
     EXPECT_LT(without[inside].g, 0.9f) << "no overlay while it is off";
     EXPECT_LT(glm::length(glm::vec3(with[Centre]) - glm::vec3(without[Centre])), 0.02f) << "the cube as it was";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// With the world's physics the web renderer's depth of field focuses by itself on what the view
+// shows ahead: the cube's face 1.5 m in front of the camera.
+TEST_F(RendererWebSceneTest, TheDepthOfFieldFocusesOnTheCubeAhead)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    // The camera blurs by depth and focuses by itself.
+    context->registry.r_dof.set(0.5f, SignalingMode::Emit);
+    context->registry.r_dofAutoFocus.set(true, SignalingMode::Emit);
+    camera->update();
+    ASSERT_GT(camera->getCurrentEyeCamera(::vistrel::control::EyeIndex(0)).getDofAmount(), 0.0f);
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.setPhysics(physicsWorld.get());
+    ASSERT_NE(renderer.getAutoFocus(), nullptr);
+    renderer.getAutoFocus()->requestInstantUpdate();
+    finalImage(renderer);
+    for (int frame = 0; frame < 20 && std::abs(renderer.getAutoFocus()->getFocalPoint() - 1.5f) > 0.05f; ++frame) {
+        laterImage(renderer);
+    }
+    EXPECT_NEAR(renderer.getAutoFocus()->getFocalPoint(), 1.5f, 0.05f);
+    context->registry.r_dof.set(0.0f, SignalingMode::Emit);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -490,7 +510,11 @@ TEST_P(RendererWebDesktopSideTest, GlassWaterAndALightShowAsOnTheDesktop)
     }
     ASSERT_TRUE(switchWorld());
     const std::vector<glm::vec4> desktop = desktopImage();
-    const std::vector<glm::vec4> web = webImageOfDesktopScene();
+    // Lit by the scene's lights as a render window's web path lights it.
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.setDesktopLightManager(&scene->getLightManager());
+    const std::vector<glm::vec4> web = finalImage(renderer);
     ASSERT_EQ(web.size(), desktop.size());
     const glm::vec3 centre(web[Centre]);
     switch (kind) {
@@ -498,14 +522,14 @@ TEST_P(RendererWebDesktopSideTest, GlassWaterAndALightShowAsOnTheDesktop)
         EXPECT_GT(centre.r, centre.g + 0.05f) << "the red glass over the grey cube";
         expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
         context->registry.r_skipAlpha.value = true;
-        const std::vector<glm::vec4> without = webImageOfDesktopScene();
+        const std::vector<glm::vec4> without = laterImage(renderer);
         context->registry.r_skipAlpha.value = false;
         EXPECT_GT(glm::length(glm::vec3(without[Centre]) - centre), 0.05f) << "the glass is the alpha pass's";
         break;
     }
     case Kind::Water: {
         context->registry.r_water.value = false;
-        const std::vector<glm::vec4> without = webImageOfDesktopScene();
+        const std::vector<glm::vec4> without = laterImage(renderer);
         context->registry.r_water.value = true;
         const glm::vec3 cube(without[Centre]);
         EXPECT_GT(centre.b - centre.r, cube.b - cube.r + 0.1f) << "the cube through the blue water";
@@ -516,7 +540,8 @@ TEST_P(RendererWebDesktopSideTest, GlassWaterAndALightShowAsOnTheDesktop)
     }
     case Kind::PointLight: {
         expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
-        const glm::vec3 unlit(webImageOfDesktopScene(false)[Centre]);
+        renderer.setDesktopLightManager(nullptr);
+        const glm::vec3 unlit(laterImage(renderer)[Centre]);
         EXPECT_GT(centre.g, unlit.g + 0.05f) << "the light's pool on the cube";
         break;
     }

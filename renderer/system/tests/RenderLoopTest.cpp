@@ -165,22 +165,31 @@ TEST_F(RenderLoop, TheSkyFollowsTheDateAndHour)
     EXPECT_LT(brightness[2], 0.15f) << "the night sky is dark";
 }
 
+// Model `id` (and its instance (`id`, 1) at the origin): a box in `material` from `corner` along the
+// axes by `size`.
+void addBox(world::WorldDataManager& world, uint32_t id, const char* material, const glm::vec3& corner,
+            const glm::vec3& size)
+{
+    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+        corner, glm::vec3(size.x, 0, 0), glm::vec3(0, size.y, 0), glm::vec3(0, 0, size.z), 1);
+    box.mesh.materialIndexGroups.clear();
+    box.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(box.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
+    ASSERT_EQ(world.createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0), box),
+              world::WorldResult::OK);
+    ASSERT_EQ(
+        world.addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
+        world::WorldResult::OK);
+}
+
 // A white ground, 100 m wide with its top at the viewer's feet, in the world; the render loop
 // takes it in at its next switch.
 void addWhiteGround(world::WorldDataManager& world)
 {
-    const world::EntityId model(world::EntityIDType::Api, 70, 0);
-    const world::EntityId instance(world::EntityIDType::Api, 70, 1);
     world::MaterialParams white;
     white.albedoColor = Color(1.0f, 1.0f, 1.0f);
     world.addMaterial(world::Material::GenerateMaterialId("LoopTestWhite"), white, {});
-    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-        glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
-    box.mesh.materialIndexGroups.clear();
-    box.mesh.materialIndexGroups.push_back(
-        {0, uint32_t(box.mesh.indices.size()), false, "LoopTestWhite", LevelOfDetail(0, 2)});
-    ASSERT_EQ(world.createModelFromRawData(model, box), world::WorldResult::OK);
-    ASSERT_EQ(world.addModelInstance(instance, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+    addBox(world, 70, "LoopTestWhite", glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100.0f, 1.0f, 100.0f));
     world.switchBufferInNextFrame(world::World::SwitchCallback());
 }
 
@@ -276,16 +285,7 @@ void addGlassPane(world::WorldDataManager& world)
     glass.albedoColor = Color(1.0f, 0.0f, 0.0f);
     glass.opacity = 0.8f;
     world.addMaterial(world::Material::GenerateMaterialId("LoopTestGlass"), glass, {});
-    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-        glm::vec3(-3.0f, 0.0f, -2.05f), glm::vec3(2.7f, 0, 0), glm::vec3(0, 1.7f, 0), glm::vec3(0, 0, 0.1f), 1);
-    box.mesh.materialIndexGroups.clear();
-    box.mesh.materialIndexGroups.push_back(
-        {0, uint32_t(box.mesh.indices.size()), false, "LoopTestGlass", LevelOfDetail(0, 2)});
-    ASSERT_EQ(world.createModelFromRawData(world::EntityId(world::EntityIDType::Api, 71, 0), box),
-              world::WorldResult::OK);
-    ASSERT_EQ(
-        world.addModelInstance(world::EntityId(world::EntityIDType::Api, 71, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
-        world::WorldResult::OK);
+    addBox(world, 71, "LoopTestGlass", glm::vec3(-3.0f, 0.0f, -2.05f), glm::vec3(2.7f, 1.7f, 0.1f));
     world.switchBufferInNextFrame(world::World::SwitchCallback());
 }
 
@@ -301,7 +301,6 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     ASSERT_GT(ground.g, 0.5f) << "the white ground in the noon sun";
     addGlassPane(window->getWorld());
     const glm::vec3 through = at(picture(), 12, 30);
-    std::printf("glass %f %f %f -> %f %f %f\n", ground.r, ground.g, ground.b, through.r, through.g, through.b);
     EXPECT_GT(through.r - through.g, ground.r - ground.g + 0.1f) << "the ground through the red glass";
     EXPECT_GT(through.g, 0.15f) << "the glass lets the ground show";
 
@@ -316,8 +315,6 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     const std::vector<glm::vec3> lit = picture();
     const glm::vec3 pool = at(lit, 45, 35);
     const glm::vec3 far = at(lit, 60, 26);
-    std::printf("light %f %f %f -> %f %f %f far %f %f %f\n", dark.r, dark.g, dark.b, pool.r, pool.g, pool.b, far.r,
-                far.g, far.b);
     EXPECT_GT(pool.g, dark.g + 0.2f) << "the light's pool on the ground";
     EXPECT_GT(pool.g, far.g + 0.1f) << "brighter under the light than far from it";
 }
@@ -698,16 +695,10 @@ TEST_F(RenderLoop, TheLoadingScreenCoversTheWindowUntilTheModelAndItsTexturesAre
     world::WorldDataManager& world = window->getWorld();
     world.addMaterial(world::Material::GenerateMaterialId("LoopTestTextured"), world::MaterialParams(),
                       {world::MaterialTextureParameter(world::TextureSlot::Albedo, texture)});
-    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-        glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
-    box.mesh.materialIndexGroups.clear();
-    box.mesh.materialIndexGroups.push_back(
-        {0, uint32_t(box.mesh.indices.size()), false, "LoopTestTextured", LevelOfDetail(0, 2)});
-    ASSERT_EQ(world.createModelFromRawData(world::EntityId(world::EntityIDType::Api, 71, 0), box),
-              world::WorldResult::OK);
-    ASSERT_EQ(
-        world.addModelInstance(world::EntityId(world::EntityIDType::Api, 71, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
-        world::WorldResult::OK);
+    addBox(world, 71, "LoopTestTextured", glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100.0f, 1.0f, 100.0f));
+    if (HasFatalFailure()) {
+        return;
+    }
     world.switchBufferAndStopLoadingScreen();
 
     // Turn by turn of the loop until nothing loads: whenever a texture still loads, the screen
