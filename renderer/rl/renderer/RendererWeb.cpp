@@ -144,7 +144,8 @@ void RendererWeb::onShutdown()
 
 void RendererWeb::setConsole(ConsoleState* console, OverlayFont* font)
 {
-    m_console = console ? std::make_unique<ConsoleRenderer>(m_executor, *console, font, m_ndcConverter) : nullptr;
+    // Drawn into the window, the device's: in its convention, as the screen overlays are.
+    m_console = console ? std::make_unique<ConsoleRenderer>(m_executor, *console, font, NdcConverter::VULKAN) : nullptr;
 }
 
 bool RendererWeb::hasChangingOverlays() const

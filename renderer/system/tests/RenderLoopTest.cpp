@@ -44,6 +44,13 @@ namespace {
 constexpr uint16_t Width = 64;
 constexpr uint16_t Height = 48;
 
+// The rows a picture changed (against the one before), counted in the window's top and bottom
+// quarters.
+struct ConsoleRows {
+    int top = 0;
+    int bottom = 0;
+};
+
 class RenderLoop : public WindowedEngine {
 protected:
     RenderLoop()
@@ -110,6 +117,8 @@ protected:
             }
         }
     }
+    // The console opened over the sky: which of the window's rows it changed.
+    ConsoleRows consoleRowsOverTheSky();
     // The window's pixels a few frames after the last request.
     static glm::vec3 at(const std::vector<glm::vec3>& pixels, int column, int row)
     {
@@ -317,6 +326,44 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     const glm::vec3 far = at(lit, 60, 26);
     EXPECT_GT(pool.g, dark.g + 0.2f) << "the light's pool on the ground";
     EXPECT_GT(pool.g, far.g + 0.1f) << "brighter under the light than far from it";
+}
+
+ConsoleRows RenderLoop::consoleRowsOverTheSky()
+{
+    engine->getConsole().setEnabled(true);
+    const std::vector<glm::vec3> sky = picture();
+    auto done = std::make_shared<vistrel::Event>();
+    window->enqueueLambdaCommand([this] { engine->getConsole().toggle(); }, done);
+    done->waitForN(1);
+    const std::vector<glm::vec3> shown = picture();
+    ConsoleRows rows;
+    for (int row = 0; row < Height; ++row) {
+        bool changed = false;
+        for (int column = 0; column < Width && !changed; ++column) {
+            changed = glm::length(at(shown, column, row) - at(sky, column, row)) > 0.1f;
+        }
+        if (changed && row < Height / 4) {
+            ++rows.top;
+        } else if (changed && row >= Height - Height / 4) {
+            ++rows.bottom;
+        }
+    }
+    return rows;
+}
+
+// The console opens at the window's top on either render path.
+TEST_F(RenderLoop, TheConsoleOpensAtTheTop)
+{
+    const ConsoleRows rows = consoleRowsOverTheSky();
+    EXPECT_GT(rows.top, 0);
+    EXPECT_EQ(rows.bottom, 0);
+}
+
+TEST_F(RenderLoopWeb, TheConsoleOpensAtTheTop)
+{
+    const ConsoleRows rows = consoleRowsOverTheSky();
+    EXPECT_GT(rows.top, 0) << "not mirrored to the foot of the window";
+    EXPECT_EQ(rows.bottom, 0);
 }
 
 TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
