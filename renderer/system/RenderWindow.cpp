@@ -335,6 +335,8 @@ void RenderWindow::setupViewerAndRenderer()
         m_webRenderer = std::make_unique<rl::RendererWeb>(m_registry, m_errorState, m_filesystem, *m_renderingMode,
                                                           *m_sceneRendering, m_world.getTimeOfDay(), m_sceneBoundingBox,
                                                           m_allocator, *m_executor);
+        m_webRenderer->setDesktopLightManager(&m_sceneRendering->getLightManager());
+        m_webRenderer->setPhysics(m_physics.get());
         m_frameRenderer = m_webRenderer.get();
     } else {
         m_renderer = std::make_unique<rl::Renderer>(m_registry, m_errorState, m_filesystem, *m_renderingMode,

@@ -2,6 +2,7 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/GBufferPassProperties.h"
+#include "rl/lighting/DeferredLights.h"
 #include "rl/lighting/WebLights.h"
 #include "rl/outlines/Outlines.h"
 #include "rl/passes/Composite.h"
@@ -74,14 +75,15 @@ RenderInstanceWeb::RenderInstanceWeb(rhi::RenderExecutor& executorToUse,
         sceneTextures = &sceneManager->getTextureDataManager();
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&scene)) {
         sceneTextures = &web->getTextureDataManager();
-        m_alphaPass = std::make_unique<AlphapassWeb>(executorToUse, registryToUse, manager, *web);
-        const auto start = std::chrono::steady_clock::now();
-        m_water = std::make_unique<WaterRendererWeb>(
-            registryToUse, executorToUse, scene, web->getTextureDataManager(), manager,
-            [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
     }
     if (sceneTextures) {
         world::TextureDataManager& textures = *sceneTextures;
+        // Either scene side's transparent surfaces and water.
+        m_alphaPass = std::make_unique<AlphapassWeb>(executorToUse, registryToUse, manager, scene);
+        const auto start = std::chrono::steady_clock::now();
+        m_water = std::make_unique<WaterRendererWeb>(registryToUse, executorToUse, scene, textures, manager, [start] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
         m_bloom = std::make_unique<post::Bloom>(executorToUse, registryToUse, textures, manager);
         m_sunGlare = std::make_unique<post::SunGlare>(allocator, executorToUse, registryToUse, textures, manager,
                                                       textures.getFileSystem());
@@ -182,6 +184,12 @@ rhi::RenderTarget RenderInstanceWeb::createLightingBuffer(GBuffer& gBuffer)
     if (m_lights) {
         lighting::renderWebLights(light, *m_lights, gBuffer,
                                   m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer);
+    }
+    if (m_desktopLights) {
+        auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager);
+        lighting::renderDeferredLights(executor, light, *m_desktopLights, registry, gBuffer,
+                                       m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer,
+                                       false, false, scene ? &scene->getTextureDataManager() : nullptr);
     }
     // Emissive surfaces add their own light where the G-buffer shows them.
     if (registry.r_emissive.value) {

@@ -3,10 +3,10 @@
 // One view of the web render path, the reduced pass order of the web-quality renderer: the
 // G-buffer of the opaque scene (drawn with the web G-buffer program), the depth and normal cache,
 // ambient occlusion, a lighting buffer with the sun's shadow-mapped light, the web light
-// manager's artificial lights and the emissive surfaces' own light, the sky box's image lighting, the composition in front of the sky, outlines, the transparent surfaces (over the web
-// scene side), depth of field and temporal
-// anti-aliasing into the scene buffer (the water surfaces drawn over the scene before the
-// transparent ones); then, after the web auto exposure has metered the scene,
+// manager's artificial lights (or, over the desktop scene side, the world's lights with their
+// shadow maps) and the emissive surfaces' own light, the sky box's image lighting, the composition
+// in front of the sky, outlines, the water and the transparent surfaces, depth of field and
+// temporal anti-aliasing into the scene buffer; then, after the web auto exposure has metered the scene,
 // the tone-mapped and sharpened final image. Without global illumination, denoising, ray-traced
 // shadows, a chain of previous light buffers, a screen sky cache or stereo recycling.
 //
@@ -35,8 +35,10 @@
 #include <optional>
 
 namespace vistrel::renderer::world {
+class AutoFocus;
+class LightManager;
 class LightManagerWeb;
-}
+} // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::rl {
 
@@ -80,9 +82,14 @@ public:
         m_sunShadowMap = shadowMap;
     }
     void setSectionPlane(std::optional<glm::vec4> plane) { m_sectionPlane = plane; }
+    // The depth of field's automatic focus (null: the camera's own focus distance).
+    void setAutoFocus(const world::AutoFocus* autoFocus) noexcept { m_dof.setAutoFocus(autoFocus); }
     // The world's lights, shaded deferred after the sun (their records and shadow maps updated by
     // the frame renderer); null: no artificial light.
     void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }
+    // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
+    // with the shadow maps the frame renderer draws; null: none.
+    void setDesktopLightManager(const world::LightManager* lights) noexcept { m_desktopLights = lights; }
 
     // The high-dynamic-range image of the view and its depth.
     Result startPipeline();
@@ -103,9 +110,9 @@ public:
 private:
     rhi::RenderTarget createLightingBuffer(GBuffer& gBuffer);
     rhi::RenderTarget drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene);
-    // The water surfaces over the composed scene (the web scene side's only, with r_water).
+    // The water surfaces over the composed scene (with r_water).
     void waterPass(const GBuffer& gBuffer, const rhi::RenderTarget& scene);
-    // The transparent surfaces over the composed scene (the web scene side's only).
+    // The transparent surfaces over the composed scene.
     rhi::RenderTarget alphaPass(const GBuffer& gBuffer, rhi::RenderTarget scene);
     void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
     void addBloomAndGlare(const GBuffer& gBuffer);
@@ -123,7 +130,7 @@ private:
     // Only where the world's textures are reachable (through the scene rendering manager).
     std::unique_ptr<post::Bloom> m_bloom;
     std::unique_ptr<post::SunGlare> m_sunGlare;
-    // Only over the web scene side, whose culled views it draws.
+    // Only where the world's textures are reachable, as the bloom.
     std::unique_ptr<AlphapassWeb> m_alphaPass;
     std::unique_ptr<WaterRendererWeb> m_water;
     rhi::RenderTarget m_bloomAndGlare;
@@ -135,6 +142,7 @@ private:
     const ShadowGeneratorDirectional* m_sunShadowMap = nullptr;
     std::optional<glm::vec4> m_sectionPlane;
     const world::LightManagerWeb* m_lights = nullptr;
+    const world::LightManager* m_desktopLights = nullptr;
     rhi::RenderTarget m_lightBuffer;
     rhi::RenderTarget m_lastDepth;
     rhi::RenderTarget m_lastVelocity;

@@ -1,4 +1,6 @@
 #include "rl/renderer/Renderer.h"
+#include "rl/renderer/FrameAutoFocus.h"
+#include "rl/shadows/LocalShadowFrame.h"
 #include "rl/renderer/FrameSky.h"
 #include "rl/renderer/OnScreenDraw.h"
 
@@ -46,11 +48,6 @@ const Color SunColourAboveTheAir(static_cast<float>(sky::atmosphere::SunColourAb
                                  static_cast<float>(sky::atmosphere::SunColourAboveTheAir[2]));
 // Light values of the renderer are physical ones (lux, cd/m2) divided by this unit.
 constexpr float IntensityUnit = 30.6f;
-// The share of the wind's strength the scene's wind vector carries in w.
-constexpr float WindStrengthShare = 0.05f;
-// How far the camera may move or turn before the shadow maps that see moving objects are redrawn.
-constexpr float CameraMoveTolerance = 1e-5f;
-constexpr float CameraTurnTolerance = 1.745e-5f;
 
 } // namespace
 
@@ -230,9 +227,7 @@ void Renderer::initializeSpec(RenderWindowParams params)
     setupGiBVHUpdater();
     setupShadowBVHUpdater();
     // A redraw asked for, or a new depth bias, makes every local shadow map stale.
-    for (const CVarBase* variable : {static_cast<const CVarBase*>(&m_registry.r_updateShadowMaps),
-                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetFactor),
-                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetUnits)}) {
+    for (const CVarBase* variable : shadowMapInvalidatingVariables(m_registry)) {
         variable->getTriggeredSignal().create_connection(
             [this](const CVarBase&) {
                 if (m_lights) {
@@ -362,16 +357,9 @@ void Renderer::updateSunAndSky(IWatchdog* watchdog)
 
 void Renderer::updateLocalShadowMaps()
 {
-    if (!m_lights) {
-        return;
+    if (m_lights) {
+        renderLocalShadowMaps(m_renderingMode, *m_lights, m_localShadows);
     }
-    const auto maps = [this](world::LightType type) {
-        const world::LightDataManager* manager = m_lights->getLightDataManager(type);
-        return manager ? manager->getShadowmapTexture() : nullptr;
-    };
-    m_localShadows.renderShadowMapsForEnqueuedLights(
-        maps(world::LightType::Spot), maps(world::LightType::Point), maps(world::LightType::Hemispherical),
-        m_renderingMode.getQualityState() == settings::QualityState::DEFAULT);
 }
 
 void Renderer::setPhysics(physics::IPhysics* physics)
@@ -454,24 +442,9 @@ void Renderer::assignLocalShadowMaps(const ::vistrel::control::CameraControl& ca
     if (!m_lights || m_renderInstances.empty()) {
         return;
     }
-    const ICaptureFrameSink* capture = m_captureSink;
-    const bool captureActive = capture != nullptr && capture->isCaptureActive();
-    const bool panorama = capture != nullptr && capture->isPanoramaActive();
-    const world::Camera& main = getMainCamera();
-    m_lights->updateCamera(main);
-    // Lights that see moving objects are redrawn while the wind moves them and the image does
-    // not rest.
-    const float wind = m_sceneRenderingManager.getWindVector().w / WindStrengthShare;
-    const bool dynamic =
-        m_registry.r_lightDynamicShadows.value && wind > std::numeric_limits<float>::epsilon()
-        && (m_renderingMode.getAutoRestmodeBasedInterruption(windowFocused, captureActive) != InterruptionRequest::NONE
-            || captureStarted || (!panorama && camera.wasCameraModified(CameraMoveTolerance, CameraTurnTolerance)));
-    const bool highQuality = capture != nullptr && (capture->isHQCapture() || capture->isPendingRequestHQCapture());
-    // A panorama looks all around: no light is out of view.
-    if (m_lights->updateShadowMapAssignment(m_shadowFrame++, m_localShadows, panorama ? nullptr : &main, highQuality,
-                                            dynamic)) {
-        m_renderingMode.interrupt(InterruptionRequest::MOVEMENT);
-    }
+    rl::assignLocalShadowMaps(LocalShadowFrame{m_registry, m_renderingMode, m_sceneRenderingManager, m_captureSink},
+                              *m_lights, m_localShadows, m_shadowFrame++, getMainCamera(), camera, windowFocused,
+                              captureStarted);
 }
 
 void Renderer::interruptWhileSceneLoads()
@@ -504,14 +477,7 @@ void Renderer::updateAutoFocus()
     if (!m_autoFocus || m_renderInstances.empty()) {
         return;
     }
-    const world::Camera& main = getMainCamera();
-    if (!(main.getDofAmount() > 0.0f) || !main.getDofAutofocus()) {
-        return;
-    }
-    if (m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING) {
-        m_autoFocus->requestInstantUpdate();
-    }
-    m_autoFocus->update(seconds, main, m_registry.r_dofAutoFocusSpeed.value);
+    updateFrameAutoFocus(*m_autoFocus, getMainCamera(), m_renderingMode, m_registry, seconds);
 }
 
 Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraControl& camera, IWatchdog* watchdog)

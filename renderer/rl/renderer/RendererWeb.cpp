@@ -2,19 +2,26 @@
 
 #include "rl/overlay/ConsoleRenderer.h"
 #include "rl/overlay/Font.h"
+#include "rl/overlay/ScreenOverlay.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/post/AutoExposureWeb.h"
+#include "rl/renderer/FrameAutoFocus.h"
 #include "rl/renderer/FrameSky.h"
 #include "rl/renderer/OnScreenDraw.h"
 #include "rl/scene/ISceneRenderingManager.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
+#include "rl/shadows/LocalShadowFrame.h"
+#include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/SunShadowsWeb.h"
 #include "rl/sky/SkyBoxDrawer.h"
 
+#include "control/automatic/AutoFocus.h"
+#include "control/camera/CameraControl.h"
 #include "control/environment/HorizonPlate.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "textures/cubemaps/CubemapManager.h"
+#include "world/lights/LightManager.h"
 #include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
 
@@ -56,11 +63,16 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
     , m_font(std::make_unique<overlay::Font>(m_allocator, executor, registry))
 {
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+        m_localShadows = std::make_unique<shadow::LocalShadowMapGenerator>(sceneRenderingManager, registry, executor);
         m_atmosphere.setWind(&scene->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
+        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
+            registry, scene->getTextureDataManager(), m_screenTextureDrawer, nullptr, nullptr, NdcConverter::VULKAN);
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
         m_atmosphere.setWind(&web->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, web->getTextureDataManager()));
+        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
+            registry, web->getTextureDataManager(), m_screenTextureDrawer, nullptr, nullptr, NdcConverter::VULKAN);
     }
     m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
         executor, timeOfDay, registry, renderingMode,
@@ -82,12 +94,25 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     setWindowSize(params.windowSize);
     m_font->initialize(static_cast<uint32_t>(m_registry.r_defaultFontSize.value),
                        m_filesystem.getFullPath(FileType::Font, "default", L"ttf"));
+    if (m_screenOverlay) {
+        m_screenOverlay->initialize();
+    }
     m_sunShadows->setShadowmapResolution(m_renderingMode.getQualityState());
     m_instances.push_back(std::make_unique<RenderInstanceWeb>(m_executor, m_targetManager, m_sceneRenderingManager,
                                                               m_allocator, m_registry, m_renderingMode, *m_autoExposure,
                                                               m_brdfTable->getBrdfLookupTexture()));
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
+    // A redraw asked for, or a new depth bias, makes every local shadow map stale.
+    for (const CVarBase* variable : shadowMapInvalidatingVariables(m_registry)) {
+        variable->getTriggeredSignal().create_connection(
+            [this](const CVarBase&) {
+                if (m_desktopLights) {
+                    m_desktopLights->invalidateShadowMaps();
+                }
+            },
+            obtainSlot());
+    }
 }
 
 RenderInstanceWeb& RendererWeb::getRenderInstance(size_t index) const
@@ -119,22 +144,62 @@ void RendererWeb::onShutdown()
 
 void RendererWeb::setConsole(ConsoleState* console, OverlayFont* font)
 {
-    m_console = console ? std::make_unique<ConsoleRenderer>(m_executor, *console, font, m_ndcConverter) : nullptr;
+    // Drawn into the window, the device's: in its convention, as the screen overlays are.
+    m_console = console ? std::make_unique<ConsoleRenderer>(m_executor, *console, font, NdcConverter::VULKAN) : nullptr;
 }
 
 bool RendererWeb::hasChangingOverlays() const
 {
-    return m_console && m_console->isShown();
+    return (m_console && m_console->isShown()) || (m_screenOverlay && m_screenOverlay->isAnimating(m_clock));
 }
 
-void RendererWeb::prepareFrame(const ::vistrel::control::CameraControl& /*camera*/, bool /*windowFocused*/,
+void RendererWeb::setPhysics(physics::IPhysics* physics)
+{
+    m_autoFocus = physics ? std::make_unique<world::AutoFocus>(*physics) : nullptr;
+}
+
+void RendererWeb::prepareFrame(const ::vistrel::control::CameraControl& camera, bool windowFocused,
                                glm::uvec2 scaledWindowSize)
 {
     m_executor.startFrame(m_resting ? glm::uvec2(0) : scaledWindowSize);
     m_executor.resetRendererState();
-    if (m_captureStarted.exchange(false)) {
-        m_exposureControl.requestInstantAdjustment();
+    // A new blur finds its focus at once.
+    if (m_autoFocus && (camera.getChangedFields() & CameraParams::DOF_AMOUNT) != 0) {
+        m_autoFocus->requestInstantUpdate();
     }
+    assignLocalShadowMaps(camera, windowFocused);
+}
+
+void RendererWeb::updateAutoFocus()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_lastFocusUpdate).count();
+    m_lastFocusUpdate = now;
+    if (m_autoFocus && !m_instances.empty()) {
+        updateFrameAutoFocus(*m_autoFocus, getMainCamera(), m_renderingMode, m_registry, seconds);
+    }
+}
+
+void RendererWeb::assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused)
+{
+    const bool captureStarted = m_captureStarted.exchange(false);
+    if (captureStarted) {
+        m_exposureControl.requestInstantAdjustment();
+        if (m_autoFocus) {
+            m_autoFocus->requestInstantUpdate();
+        }
+    }
+    if (!m_desktopLights || !m_localShadows || m_instances.empty()) {
+        return;
+    }
+    // The shadow maps of the local lights show the scene as it was.
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    if (scene && scene->didSceneGeometryChangeThisFrame()) {
+        m_desktopLights->invalidateShadowMaps();
+    }
+    rl::assignLocalShadowMaps(LocalShadowFrame{m_registry, m_renderingMode, m_sceneRenderingManager, m_captureSink},
+                              *m_desktopLights, *m_localShadows, m_shadowFrame++, getMainCamera(), camera,
+                              windowFocused, captureStarted);
 }
 
 void RendererWeb::updateSunAndSky(IWatchdog* watchdog)
@@ -155,6 +220,7 @@ void RendererWeb::updateSunAndSky(IWatchdog* watchdog)
         instance->setSun(frame.sunDirection, frame.sunColor,
                          sunShadows ? &m_sunShadows->getGlobalShadowMapConst() : nullptr);
         instance->setLightManager(m_lights);
+        instance->setDesktopLightManager(m_desktopLights);
     }
 }
 
@@ -169,9 +235,14 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
         m_instances[i]->setCamera(camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(int(i))), watchdog, 1.0f,
                                   1.0f);
     }
+    if (m_desktopLights && m_localShadows) {
+        renderLocalShadowMaps(m_renderingMode, *m_desktopLights, *m_localShadows);
+    }
     updateSunAndSky(watchdog);
     if (!skipping) {
+        updateAutoFocus();
         for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
+            instance->setAutoFocus(m_autoFocus.get());
             instance->startPipeline();
         }
     }
@@ -192,10 +263,19 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
                                      m_cubemaps->getSkybox(), main.getCurrentCamera(),
                                      lastFrame.value_or(DefaultFrameSeconds));
     }
+    if (m_screenOverlay) {
+        m_screenOverlay->setCapture(m_captureSink);
+    }
     for (size_t i = 0; i < m_instances.size(); ++i) {
         results.targets[i] = m_instances[i]->renderAndReturnLdrResult(lastFrame);
         if (!skipping) {
             m_instances[i]->setCurrentCameraAsLastCamera();
+        }
+        // The custom overlay goes into the view's image, so that captures show it too.
+        if (m_screenOverlay && results.targets[i].isValid()) {
+            m_screenOverlay->drawPreCapture(results.targets[i],
+                                            glm::ivec2(m_instances[i]->getCurrentCamera().getResolution()),
+                                            m_autoExposure->getCurrentExposureTexture());
         }
     }
     deliverCaptureFrame(results, skipping);
@@ -229,7 +309,14 @@ void RendererWeb::renderOnScreen(EyeResults& results)
     if (!results[EyeSelection::LEFT].isValid()) {
         return;
     }
-    m_executor.executeDrawCall(makeOnScreenDrawCall(results, rhi::RenderTarget(rhi::ScreenRenderTarget{})));
+    const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
+    m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen));
+    if (m_screenOverlay && !m_instances.empty()) {
+        m_screenOverlay->setCapture(m_captureSink);
+        m_screenOverlay->setHeadsetFound(false);
+        m_screenOverlay->drawPostCapture(screen, m_timeOfDay, m_clock, *m_font, getMainCamera().getResolution(),
+                                         m_autoExposure->getCurrentExposureTexture());
+    }
 }
 
 void RendererWeb::drawConsole()

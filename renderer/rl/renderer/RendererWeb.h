@@ -9,12 +9,14 @@
 //
 // It owns the frame-level objects of that path: the sky (atmosphere, cube maps, sky box drawer),
 // the sun's shadow maps, the BRDF table, the exposure control, the web auto exposure with a
-// render-target manager of its own, the window's font, the console's drawing and exactly one view. Normalised device
-// coordinates follow the OpenGL convention. Render thread only.
+// render-target manager of its own, the window's font, the console's drawing, the screen overlays
+// and exactly one view. Normalised device coordinates follow the OpenGL convention. Render thread
+// only.
 
 #include "rl/base/RendererBase.h"
 #include "rl/instance/RenderInstanceWeb.h"
 #include "rl/overlay/OverlayClock.h"
+#include "rl/overlay/ScreenTextureDrawer.h"
 #include "rl/sky/AtmosphereRenderer.h"
 
 #include "control/automatic/ExposureControl.h"
@@ -22,15 +24,22 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <vector>
+
+namespace vistrel::physics {
+class IPhysics;
+}
 
 namespace vistrel::renderer {
 class CubemapManager;
 }
 
 namespace vistrel::renderer::world {
+class AutoFocus;
 class Camera;
+class LightManager;
 class LightManagerWeb;
 class TimeOfDay;
 } // namespace vistrel::renderer::world
@@ -38,13 +47,17 @@ class TimeOfDay;
 namespace vistrel::renderer::rl {
 
 class BrdfLookupTable;
+namespace shadow {
+class LocalShadowMapGenerator;
+}
 class ConsoleRenderer;
 class ConsoleState;
 class OverlayFont;
 class ISceneRenderingManager;
 namespace overlay {
 class Font;
-}
+class ScreenOverlay;
+} // namespace overlay
 class SkyBoxDrawer;
 class SunShadowsWeb;
 namespace post {
@@ -86,6 +99,13 @@ public:
 
     // The world's lights, shaded deferred after the sun; null: no artificial light.
     void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }
+    // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
+    // with their shadow maps, which this renderer assigns and draws; null: no artificial light.
+    void setDesktopLightManager(world::LightManager* lights) noexcept { m_desktopLights = lights; }
+    // The world's physics, whose rays find the depth of field's automatic focus; null: a fixed
+    // focus.
+    void setPhysics(physics::IPhysics* physics);
+    world::AutoFocus* getAutoFocus() noexcept { return m_autoFocus.get(); }
     void setConsole(ConsoleState* console, OverlayFont* font);
     // The window's font, built at initialisation (silent until then, or without its file).
     overlay::Font& getFont() noexcept { return *m_font; }
@@ -94,6 +114,9 @@ public:
     void notifyCaptureStarted() noexcept { m_captureStarted.store(true); }
     void requestInstantExposure() noexcept { m_exposureControl.requestInstantAdjustment(); }
 
+    // The fixed pictures over the frame (the custom overlay, the capture's progress, the time of
+    // day's digits, the viewfinder); none where the world's textures are not reachable.
+    overlay::ScreenOverlay* getScreenOverlay() noexcept { return m_screenOverlay.get(); }
     const SunShadowsWeb& getSunShadows() const noexcept { return *m_sunShadows; }
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
     const post::AutoExposureWeb& getAutoExposure() const noexcept { return *m_autoExposure; }
@@ -102,12 +125,21 @@ public:
 
 private:
     void updateSunAndSky(IWatchdog* watchdog);
+    // The desktop scene side's local shadow maps: assigned before the frame, drawn before the view.
+    void assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused);
+    void updateAutoFocus();
     void deliverCaptureFrame(const EyeResults& results, bool skipping);
 
     ISceneRenderingManager& m_sceneRenderingManager;
     world::TimeOfDay& m_timeOfDay;
     const Aabb& m_sceneBounds;
     const world::LightManagerWeb* m_lights = nullptr;
+    world::LightManager* m_desktopLights = nullptr;
+    // Over the desktop scene side only.
+    std::unique_ptr<shadow::LocalShadowMapGenerator> m_localShadows;
+    std::size_t m_shadowFrame = 0;
+    std::unique_ptr<world::AutoFocus> m_autoFocus;
+    std::chrono::steady_clock::time_point m_lastFocusUpdate = std::chrono::steady_clock::now();
     std::unique_ptr<BrdfLookupTable> m_brdfTable;
     AtmosphereRenderer m_atmosphere;
     std::unique_ptr<CubemapManager> m_cubemaps;
@@ -119,6 +151,10 @@ private:
     std::unique_ptr<post::AutoExposureWeb> m_autoExposure;
     std::unique_ptr<overlay::Font> m_font;
     std::unique_ptr<ConsoleRenderer> m_console;
+    // The view's images and the window are the device's, rows from the top as on the desktop path:
+    // its pictures are placed in the device's convention, not the web path's own.
+    overlay::ScreenTextureDrawer m_screenTextureDrawer{m_executor, NdcConverter::VULKAN};
+    std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
     overlay::OverlayClock m_clock;
     std::vector<std::unique_ptr<RenderInstanceWeb>> m_instances;
     std::atomic<bool> m_captureStarted{false};

@@ -28,6 +28,7 @@
 // material callback sets the uniforms of each material once before its batches.
 
 #include "rl/batches/CullingNode.h"
+#include "rl/geometry/VertexAttribute.h"
 #include "rl/scene/IModelRenderManager.h"
 
 #include "rhi/GPUResourceAllocatorUser.h"

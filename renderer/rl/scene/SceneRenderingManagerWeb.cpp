@@ -4,6 +4,7 @@
 #include "rl/instance/RenderInstanceEnums.h"
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneRendering.h"
+#include "rl/scene/WebMaterialUniforms.h"
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
@@ -243,10 +244,14 @@ std::shared_ptr<rhi::BufferObject> SceneRenderingManagerWeb::getTextureHandlesBu
     return textures ? textures->getTextureHandlesBuffer() : nullptr;
 }
 
+const SceneTextureManagementArrays* SceneRenderingManagerWeb::sceneTextureArrays() const
+{
+    return dynamic_cast<const SceneTextureManagementArrays*>(m_textureDataManager.getSceneTextureManagement());
+}
+
 std::vector<std::shared_ptr<rhi::Texture2DArray>> SceneRenderingManagerWeb::getSceneTextureArrays() const
 {
-    const auto* arrays =
-        dynamic_cast<const SceneTextureManagementArrays*>(m_textureDataManager.getSceneTextureManagement());
+    const SceneTextureManagementArrays* arrays = sceneTextureArrays();
     return arrays ? arrays->getSceneTextureArrays() : std::vector<std::shared_ptr<rhi::Texture2DArray>>{};
 }
 
@@ -291,6 +296,7 @@ SceneRenderingManagerWeb::materialIndexSetter(const ModelRenderManagerWeb::Mater
     return [this, more](const std::shared_ptr<world::Material>& material, rhi::DrawCall& drawCall) {
         const int index = m_materialDataManager.getMaterialIndex(material->getMaterialId());
         attachWebMaterial(drawCall, uint32_t(std::max(index, 0)));
+        assignCommonMaterialUniforms(material, sceneTextureArrays(), drawCall);
         if (more != nullptr && *more) {
             (*more)(material, drawCall);
         }
@@ -429,7 +435,13 @@ void SceneRenderingManagerWeb::drawShadowView(const rhi::DrawCall& call, ShadowC
         masked.uberParams.setEmptyMacro("MASK_TEXTURES", true);
         updateMaterialUniforms(masked);
     }
-    const ModelRenderManagerWeb::MaterialCallback setMaterial = materialIndexSetter();
+    // A masked caster's draws name its material and carry its mask's layer and transformation.
+    const ModelRenderManagerWeb::MaterialCallback setMaterial = [this](const std::shared_ptr<world::Material>& material,
+                                                                       rhi::DrawCall& drawCall) {
+        const int index = m_materialDataManager.getMaterialIndex(material->getMaterialId());
+        attachWebMaterial(drawCall, uint32_t(std::max(index, 0)));
+        setMaterialShadowMapUniforms(drawCall, material, sceneTextureArrays(), true);
+    };
     for (std::size_t type = 0; type < rhi::ShadowDrawTypeCount; ++type) {
         const bool mask = masks && rhi::ShadowDrawType(type) != rhi::ShadowDrawType::OPAQUE;
         for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {

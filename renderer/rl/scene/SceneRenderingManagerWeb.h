@@ -38,7 +38,8 @@ class IPhysics;
 
 namespace vistrel::renderer {
 class CVarRegistry;
-}
+class SceneTextureManagementArrays;
+} // namespace vistrel::renderer
 
 namespace vistrel::renderer::rhi {
 class UniformBuffer;
@@ -158,7 +159,10 @@ public:
 private:
     void addPhysicsBodies();
     void removePhysicsBodies();
-    // Gives each material's draws its index in the material table, then what `more` attaches.
+    // The scene's texture arrays; null while its textures are managed otherwise.
+    const SceneTextureManagementArrays* sceneTextureArrays() const;
+    // Gives each material's draws its index in the material table and its common uniforms, then
+    // what `more` attaches.
     ModelRenderManagerWeb::MaterialCallback
     materialIndexSetter(const ModelRenderManagerWeb::MaterialCallback* more = nullptr) const;
     void drawGroup(rhi::DrawCall& call, std::initializer_list<rhi::DrawType> types, rhi::VertexAttribute attributes,

@@ -6,6 +6,7 @@
 // renderer draws the cubes where the desktop renderer draws them from its world, a textured one
 // with the texels the desktop renderer shows, and its water over what lies behind.
 
+#include "FrameTestSupport.h"
 #include "SceneWorldTest.h"
 
 #include "rl/frame/RenderingMode.h"
@@ -18,11 +19,14 @@
 #include "rl/scene/SceneRenderingManagerWeb.h"
 #include "rl/water/WaterRendererWeb.h"
 
+#include "control/automatic/AutoFocus.h"
 #include "control/camera/CameraControl.h"
+#include "textures/ImageLoader.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/XForm.h"
 #include "world/file/WorldDataContainer.h"
+#include "world/lights/LightDescription.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderRaw.h"
 #include "world/time/TimeOfDay.h"
@@ -40,6 +44,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -222,6 +227,7 @@ protected:
         // The web path traces no indirect light: the desktop picture it is held against leaves it
         // out too.
         renderer.setGlobalIllumination(false);
+        renderer.setLightManager(&scene->getLightManager());
         return finalImage(renderer);
     }
     static world::MaterialParams grey()
@@ -289,6 +295,75 @@ TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRend
             << "the cube, not the sky behind it";
     }
     expectSameColours(web, desktop, {Centre, Corner});
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The web renderer lays the user's custom overlay into the view's image (so that captures show it)
+// at its anchor, as the desktop renderer does, while g_customOverlay is on: the top right corner
+// of the image, not mirrored to its foot.
+TEST_F(RendererWebSceneTest, TheCustomOverlayShowsInTheWebRenderersImage)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    const std::filesystem::path folder = context->filesystem.getDirectory(FileType::Texture, DirType::ReadOnly);
+    std::filesystem::create_directories(folder);
+    std::vector<uint8_t> green;
+    for (int i = 0; i < 4 * 2; ++i) {
+        green.insert(green.end(), {0, 255, 0, 255});
+    }
+    TextureUtils::ImageLoader image;
+    ASSERT_TRUE(image.loadFromRawData(green, {4, 2}, TextureUtils::PixelFormat::PF_RGBA)
+                && image.saveImage(folder / "webOverlay.png"));
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    ASSERT_NE(renderer.getScreenOverlay(), nullptr);
+    const std::vector<glm::vec4> without = finalImage(renderer);
+    CVarRegistry& registry = context->registry;
+    // The top right corner, no margins: columns 12 to 15 of rows 0 and 1.
+    registry.g_customOverlayAnchor.set(6, SignalingMode::Emit);
+    registry.g_customOverlayMarginX.set(0, SignalingMode::Emit);
+    registry.g_customOverlayMarginY.set(0, SignalingMode::Emit);
+    registry.g_customOverlayTexture.set("webOverlay.png", SignalingMode::Emit);
+    registry.g_customOverlay.set(true, SignalingMode::Emit);
+    ASSERT_TRUE(renderer.getScreenOverlay()->isCustomOverlayEnabled());
+    const std::vector<glm::vec4> with = laterImage(renderer);
+    registry.g_customOverlay.set(false, SignalingMode::Emit);
+    const uint32_t inside = 1 * 16 + 13;
+    EXPECT_GT(with[inside].g, 0.9f);
+    EXPECT_LT(with[inside].r, 0.1f) << "the overlay's green";
+    EXPECT_LT(without[inside].g, 0.9f) << "no overlay while it is off";
+    EXPECT_LT(glm::length(glm::vec3(with[Centre]) - glm::vec3(without[Centre])), 0.02f) << "the cube as it was";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// With the world's physics the web renderer's depth of field focuses by itself on what the view
+// shows ahead: the cube's face 1.5 m in front of the camera.
+TEST_F(RendererWebSceneTest, TheDepthOfFieldFocusesOnTheCubeAhead)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    // The camera blurs by depth and focuses by itself.
+    context->registry.r_dof.set(0.5f, SignalingMode::Emit);
+    context->registry.r_dofAutoFocus.set(true, SignalingMode::Emit);
+    camera->update();
+    ASSERT_GT(camera->getCurrentEyeCamera(::vistrel::control::EyeIndex(0)).getDofAmount(), 0.0f);
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.setPhysics(physicsWorld.get());
+    ASSERT_NE(renderer.getAutoFocus(), nullptr);
+    renderer.getAutoFocus()->requestInstantUpdate();
+    finalImage(renderer);
+    for (int frame = 0; frame < 20 && std::abs(renderer.getAutoFocus()->getFocalPoint() - 1.5f) > 0.05f; ++frame) {
+        laterImage(renderer);
+    }
+    EXPECT_NEAR(renderer.getAutoFocus()->getFocalPoint(), 1.5f, 0.05f);
+    context->registry.r_dof.set(0.0f, SignalingMode::Emit);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -392,6 +467,97 @@ TEST_F(RendererWebSceneTest, AHalfTransparentCubeOverAnOpaqueOneLooksAsOnTheDesk
     EXPECT_GT(glm::length(glm::vec3(withoutGlass[Centre]) - centre), 0.05f) << "the glass is the alpha pass's";
     EXPECT_EQ(validationErrors(), "");
 }
+
+// The desktop scene side (as a render window's web path draws it) with the grey cube and, in front
+// of it, glass, water or a point light: the web renderer shows the glass and the light's pool as
+// the desktop renderer does, and the cube through the water bluer than without it.
+enum class DesktopSideKind { Glass, Water, PointLight };
+
+class RendererWebDesktopSideTest : public RendererWebSceneTest,
+                                   public ::testing::WithParamInterface<DesktopSideKind> {};
+
+TEST_P(RendererWebDesktopSideTest, GlassWaterAndALightShowAsOnTheDesktop)
+{
+    using Kind = DesktopSideKind;
+    const Kind kind = GetParam();
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    const Placement inFront{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)};
+    if (kind == Kind::PointLight) {
+        world::LightDescription point;
+        point.position = glm::vec3(0.0f, 0.0f, 0.8f);
+        point.intensity = 300.0f;
+        ASSERT_TRUE(theWorld->addLight(world::EntityId(world::EntityIDType::Api, 46, 1), point));
+    } else {
+        world::MaterialParams params;
+        if (kind == Kind::Glass) {
+            params.albedoColor = Color(0.9f, 0.1f, 0.1f, 1.0f);
+            params.opacity = 0.5f;
+        } else {
+            params.materialType = world::MaterialType::WATER;
+            params.waterParams.waterColor = Color(0.1f, 0.3f, 0.9f, 1.0f);
+        }
+        theWorld->addMaterial(world::Material::GenerateMaterialId("WebSceneFront"), params, {});
+        ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, 44, 0),
+                                                   unitCubeRaw("WebSceneFront")),
+                  world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 44, 1), inFront.rotationScale,
+                                             inFront.at),
+                  world::WorldResult::OK);
+    }
+    ASSERT_TRUE(switchWorld());
+    const std::vector<glm::vec4> desktop = desktopImage();
+    // Lit by the scene's lights as a render window's web path lights it.
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.setDesktopLightManager(&scene->getLightManager());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    ASSERT_EQ(web.size(), desktop.size());
+    const glm::vec3 centre(web[Centre]);
+    switch (kind) {
+    case Kind::Glass: {
+        EXPECT_GT(centre.r, centre.g + 0.05f) << "the red glass over the grey cube";
+        expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
+        context->registry.r_skipAlpha.value = true;
+        const std::vector<glm::vec4> without = laterImage(renderer);
+        context->registry.r_skipAlpha.value = false;
+        EXPECT_GT(glm::length(glm::vec3(without[Centre]) - centre), 0.05f) << "the glass is the alpha pass's";
+        break;
+    }
+    case Kind::Water: {
+        context->registry.r_water.value = false;
+        const std::vector<glm::vec4> without = laterImage(renderer);
+        context->registry.r_water.value = true;
+        const glm::vec3 cube(without[Centre]);
+        EXPECT_GT(centre.b - centre.r, cube.b - cube.r + 0.1f) << "the cube through the blue water";
+        EXPECT_LT(centre.r, cube.r) << "the water absorbs the cube's red";
+        EXPECT_LT(glm::length(glm::vec3(web[Corner]) - glm::vec3(without[Corner])), 0.02f)
+            << "the corner sees no water";
+        break;
+    }
+    case Kind::PointLight: {
+        expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
+        renderer.setDesktopLightManager(nullptr);
+        const glm::vec3 unlit(laterImage(renderer)[Centre]);
+        EXPECT_GT(centre.g, unlit.g + 0.05f) << "the light's pool on the cube";
+        break;
+    }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+std::string desktopSideKindName(const ::testing::TestParamInfo<DesktopSideKind>& info)
+{
+    const char* const names[] = {"Glass", "Water", "PointLight"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RendererWebDesktopSideTest,
+                         ::testing::Values(DesktopSideKind::Glass, DesktopSideKind::Water, DesktopSideKind::PointLight),
+                         desktopSideKindName);
 
 // Red glass in front of blue glass over the grey cube: the depth weight of the web path's
 // transparent surfaces (r_alphaWebScale times the depth to the power r_alphaWebPower) lets the
@@ -508,8 +674,10 @@ TEST_F(RendererWebSceneTest, TheWaterBlockHoldsTheSectionPlaneOnlyWhileOneIsSet)
     if (HasFatalFailure()) {
         return;
     }
-    EXPECT_THROW(WaterRendererWeb(context->registry, executor(), *scene, *textures, m_renderTargets, {}),
-                 std::bad_cast);
+    // Either scene side has water to draw; a scene of another kind has none.
+    EXPECT_FALSE(WaterRendererWeb(context->registry, executor(), *scene, *textures, m_renderTargets, {}).hasWater());
+    QuadScene quads(executor(), m_allocator, {QuadScene::Quad{}});
+    EXPECT_THROW(WaterRendererWeb(context->registry, executor(), quads, *textures, m_renderTargets, {}), std::bad_cast);
     loadOverGreyCube({});
     if (HasFatalFailure()) {
         return;

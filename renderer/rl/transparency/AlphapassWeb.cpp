@@ -2,6 +2,9 @@
 
 #include "rl/geometry/VertexAttribute.h"
 #include "rl/lighting/ScreenPassState.h"
+#include "rl/scene/ModelRenderManager.h"
+#include "rl/scene/SceneRendering.h"
+#include "rl/scene/SceneRenderingManager.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
@@ -57,16 +60,65 @@ rhi::BlendState blendOn(std::size_t count, const rhi::ColorBlendAttachment& atta
 } // namespace alphapassweb
 
 AlphapassWeb::AlphapassWeb(rhi::RenderExecutor& executorToUse, const CVarRegistry& registry,
-                           const std::shared_ptr<rhi::RenderTargetManager>& manager, SceneRenderingManagerWeb& scene)
+                           const std::shared_ptr<rhi::RenderTargetManager>& manager, ISceneRenderingManager& scene)
     : RendererSubclass(executorToUse, manager)
     , m_registry(registry)
-    , m_scene(scene)
+    , m_web(dynamic_cast<SceneRenderingManagerWeb*>(&scene))
+    , m_desktop(dynamic_cast<SceneRenderingManager*>(&scene))
 {
 }
 
 bool AlphapassWeb::hasTransparentDraws() const
 {
-    return m_scene.getModelRenderManagerWeb().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt) != 0;
+    if (m_web) {
+        return m_web->getModelRenderManagerWeb().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt) != 0;
+    }
+    return m_desktop
+           && m_desktop->getModelRenderManager().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt) != 0;
+}
+
+void AlphapassWeb::drawGeometry(const rhi::DrawCall& call, bool shaded, CullingId id, bool tint)
+{
+    using Bits = rhi::VertexAttributeBits;
+    if (m_web) {
+        const rhi::VertexAttribute streams = shaded ? rhi::VertexAttribute(Bits::Position) | Bits::Normal | Bits::Uv
+                                                    : rhi::VertexAttribute(Bits::Position);
+        // Each material's tint; in the white-model modes its grey of the same luminance.
+        const bool white = m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value;
+        const ModelRenderManagerWeb::MaterialCallback setMaterial =
+            [white, shaded, tint](const std::shared_ptr<world::Material>& material, rhi::DrawCall& drawCall) {
+                const world::MaterialParams& params = material->getParams();
+                if (shaded) {
+                    drawCall.attachResource("LinearOpacity", params.opacity * params.opacity);
+                    if (white) {
+                        drawCall.attachResource("BaseColorType",
+                                                glm::vec4(0.8f, 0.8f, 0.8f, float(params.getMaterialTypeCompressed())));
+                    }
+                }
+                if (tint) {
+                    glm::vec3 value(params.tintColor.r, params.tintColor.g, params.tintColor.b);
+                    if (white) {
+                        value = glm::vec3(0.299f * value.r + 0.587f * value.g + 0.114f * value.b);
+                    }
+                    drawCall.attachResource("TintColor", rhi::DataBlock<64>::fromValue(glm::vec4(value, 0.0f)));
+                }
+            };
+        m_web->drawTransparentGeometry(call, streams, id, &setMaterial);
+        return;
+    }
+    if (!m_desktop) {
+        return;
+    }
+    // The desktop variants read each instance's record and material from the scene's tables; the
+    // instances come with their material, beside the shaded streams.
+    rhi::DrawCall desktop = call;
+    desktop.storageBuffer("InstanceDataBuffer", m_desktop->getModelInstanceBuffer(),
+                          rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    updateMaterialUniforms(desktop, *m_desktop);
+    drawSceneGeometry(CullingParameters::CullingResultType::Previous, id, desktop, {rhi::DrawType::TRANSPARENT_DRAW},
+                      standardStreams(), m_desktop->getModelRenderManager(), executor,
+                      MaterialRenderingFlags(MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE)
+                          | MaterialRenderingFlagBits::FRONT_BACKSIDE_MATERIAL);
 }
 
 std::array<uint8_t, AlphapassWeb::CommonParametersSize>
@@ -128,10 +180,7 @@ std::pair<rhi::RenderTarget, rhi::RenderTarget> AlphapassWeb::drawAccumulationBu
     call.attachResource("OitParams",
                         rhi::DataBlock<64>::fromValue(
                             glm::vec4(m_registry.r_alphaWebScale.value, m_registry.r_alphaWebPower.value, 0.0f, 0.0f)));
-    m_scene.drawTransparentGeometry(call,
-                                    rhi::VertexAttribute(rhi::VertexAttributeBits::Position)
-                                        | rhi::VertexAttributeBits::Normal | rhi::VertexAttributeBits::Uv,
-                                    parameters.cullingId);
+    drawGeometry(call, true, parameters.cullingId, false);
     return {accumulation, coverage};
 }
 
@@ -150,19 +199,7 @@ rhi::RenderTarget AlphapassWeb::drawModulationBuffer(const Parameters& parameter
     call.pipelineState.blend = alphapassweb::blendOn(
         1, rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
                                      rhi::BlendFactor::ONE_MINUS_SRC_COLOR, rhi::ColorChannel::ALL));
-    // Each material's tint; in the white-model modes its grey of the same luminance.
-    const bool white = m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value;
-    const ModelRenderManagerWeb::MaterialCallback tint = [white](const std::shared_ptr<world::Material>& material,
-                                                                 rhi::DrawCall& drawCall) {
-        const Color& colour = material->getParams().tintColor;
-        glm::vec3 value(colour.r, colour.g, colour.b);
-        if (white) {
-            value = glm::vec3(0.299f * value.r + 0.587f * value.g + 0.114f * value.b);
-        }
-        drawCall.attachResource("TintColor", rhi::DataBlock<64>::fromValue(glm::vec4(value, 0.0f)));
-    };
-    m_scene.drawTransparentGeometry(call, rhi::VertexAttribute(rhi::VertexAttributeBits::Position),
-                                    parameters.cullingId, &tint);
+    drawGeometry(call, false, parameters.cullingId, true);
     return modulation;
 }
 

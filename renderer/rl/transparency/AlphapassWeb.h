@@ -14,7 +14,10 @@
 // the back sides.
 //
 // The depth weight is r_alphaWebScale times the fragment's depth to the power r_alphaWebPower, read
-// every frame. Render thread only; the view's render instance owns one pass.
+// every frame. The surfaces are the web scene side's merged batches, or, over the desktop scene
+// side (a render window's web path), the view's culled transparent instances of its model render
+// manager, drawn with the same programs in their desktop variants.
+// Render thread only; the view's render instance owns one pass.
 
 #include "rl/base/RendererSubclass.h"
 #include "rl/culling/CullingId.h"
@@ -41,6 +44,8 @@ class DrawCall;
 
 namespace vistrel::renderer::rl {
 
+class ISceneRenderingManager;
+class SceneRenderingManager;
 class SceneRenderingManagerWeb;
 class ShadowGeneratorDirectional;
 
@@ -60,7 +65,7 @@ public:
     };
 
     AlphapassWeb(rhi::RenderExecutor& executor, const CVarRegistry& registry,
-                 const std::shared_ptr<rhi::RenderTargetManager>& fboManager, SceneRenderingManagerWeb& scene);
+                 const std::shared_ptr<rhi::RenderTargetManager>& fboManager, ISceneRenderingManager& scene);
 
     // Whether the view's last cull holds transparent surfaces.
     bool hasTransparentDraws() const;
@@ -80,9 +85,13 @@ public:
 
 private:
     rhi::DrawCall geometryCall(const char* shader, const Parameters& parameters) const;
+    // The view's transparent surfaces with `call`'s program, front faces, then the back sides;
+    // `tint` (web scene side only) also sets each material's tint.
+    void drawGeometry(const rhi::DrawCall& call, bool shaded, CullingId id, bool tint);
 
     const CVarRegistry& m_registry;
-    SceneRenderingManagerWeb& m_scene;
+    SceneRenderingManagerWeb* m_web = nullptr;
+    SceneRenderingManager* m_desktop = nullptr;
 };
 
 } // namespace vistrel::renderer::rl

@@ -1,7 +1,11 @@
 #include "rl/water/WaterRendererWeb.h"
 
+#include "rl/geometry/ModelsVertexData.h"
 #include "rl/geometry/VertexAttribute.h"
 #include "rl/lighting/ScreenPassState.h"
+#include "rl/scene/ModelRenderManager.h"
+#include "rl/scene/SceneRendering.h"
+#include "rl/scene/SceneRenderingManager.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
@@ -33,9 +37,14 @@ void put(std::array<std::uint8_t, WaterRendererWeb::CommonParametersSize>& block
     std::memcpy(block.data() + offset, &value, sizeof(T));
 }
 
-SceneRenderingManagerWeb& webScene(ISceneRenderingManager& scene)
+// The scene side's kind; std::bad_cast for any other.
+ISceneRenderingManager& drawableScene(ISceneRenderingManager& scene)
 {
-    return dynamic_cast<SceneRenderingManagerWeb&>(scene);
+    if (dynamic_cast<SceneRenderingManagerWeb*>(&scene) == nullptr
+        && dynamic_cast<SceneRenderingManager*>(&scene) == nullptr) {
+        throw std::bad_cast();
+    }
+    return scene;
 }
 
 rhi::SamplerSpecification linearSampler(rhi::TextureWrapMode wrap)
@@ -49,13 +58,18 @@ WaterRendererWeb::WaterRendererWeb(const CVarRegistry& registry, rhi::RenderExec
                                    ISceneRenderingManager& scene, world::TextureDataManager& textures,
                                    const std::shared_ptr<rhi::RenderTargetManager>& fboManager, AnimationClock timer)
     : WaterRendererBase(registry, executor, textures, fboManager, std::move(timer))
-    , m_scene(waterrendererweb::webScene(scene))
+    , m_scene(waterrendererweb::drawableScene(scene))
+    , m_web(dynamic_cast<SceneRenderingManagerWeb*>(&scene))
+    , m_desktop(dynamic_cast<SceneRenderingManager*>(&scene))
 {
 }
 
 bool WaterRendererWeb::hasWater() const
 {
-    return m_scene.getModelRenderManagerWeb().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt) != 0;
+    if (m_web) {
+        return m_web->getModelRenderManagerWeb().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt) != 0;
+    }
+    return m_desktop->getModelRenderManager().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt) != 0;
 }
 
 std::array<std::uint8_t, WaterRendererWeb::CommonParametersSize>
@@ -121,6 +135,28 @@ void WaterRendererWeb::drawWater(const Parameters& parameters, const rhi::Render
     call.pipelineState.blend = rhi::BlendState();
     call.pipelineState.depthStencil =
         rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(true), rhi::StencilState());
+    drawGeometry(call);
+    drawWaterBlending(scene, water);
+}
+
+void WaterRendererWeb::drawGeometry(const rhi::DrawCall& call)
+{
+    const rhi::VertexAttribute attributes = rhi::VertexAttribute(rhi::VertexAttributeBits::Position)
+                                            | rhi::VertexAttributeBits::Normal | rhi::VertexAttributeBits::Uv;
+    if (m_desktop) {
+        // The desktop variant reads each instance's record and water words from the scene's tables.
+        rhi::DrawCall desktop = call;
+        desktop.storageBuffer("InstanceDataBuffer", m_desktop->getModelInstanceBuffer(),
+                              rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+        updateMaterialUniforms(desktop, *m_desktop);
+        ModelRenderManager& models = m_desktop->getModelRenderManager();
+        desktop.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+        models.drawAllModels(rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::FRONT, attributes, desktop);
+        desktop.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::FRONT;
+        models.drawAllModels(rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::BACK,
+                             ModelsVertexData::GetBacksideVertexAttributes(attributes), desktop);
+        return;
+    }
     const ModelRenderManagerWeb::MaterialCallback waterParameters = [](const std::shared_ptr<world::Material>& material,
                                                                        rhi::DrawCall& drawCall) {
         const std::array<std::uint32_t, 4> words =
@@ -132,17 +168,13 @@ void WaterRendererWeb::drawWater(const Parameters& parameters, const rhi::Render
         std::memcpy(&overrideWind, &words[3], sizeof(float));
         drawCall.attachResource("overrideWindParams", rhi::DataBlock<64>::fromValue(overrideWind));
     };
-    const rhi::VertexAttribute attributes = rhi::VertexAttribute(rhi::VertexAttributeBits::Position)
-                                            | rhi::VertexAttributeBits::Normal | rhi::VertexAttributeBits::Uv;
-    // Front faces without culling, then the back sides with front faces culled.
-    rhi::DrawCall web = m_scene.webModelCall(call);
+    rhi::DrawCall web = m_web->webModelCall(call);
     web.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    m_scene.drawModels(web, rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::FRONT, attributes, std::nullopt,
-                       &waterParameters);
+    m_web->drawModels(web, rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::FRONT, attributes, std::nullopt,
+                      &waterParameters);
     web.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::FRONT;
-    m_scene.drawModels(web, rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::BACK, attributes, std::nullopt,
-                       &waterParameters);
-    drawWaterBlending(scene, water);
+    m_web->drawModels(web, rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::BACK, attributes, std::nullopt,
+                      &waterParameters);
 }
 
 void WaterRendererWeb::drawWaterBlending(const rhi::RenderTarget& scene, const rhi::RenderTarget& water)

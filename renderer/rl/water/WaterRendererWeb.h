@@ -8,9 +8,12 @@
 // where its shadow map lets the sun through. The buffer's alpha is the weight with which its
 // colour is then blended over the scene (Vistrel/Web/WaterBlend.web.glsl).
 //
-// Each material's draws carry its packed water parameters ("waterAbsorptionColor",
-// "waterWindDeltaWaveHeightScale", "waterCausticIntensity" and "overrideWindParams").
-// Render thread only; the view's render instance owns one, over the web scene side only.
+// Over the web scene side each material's draws carry its packed water parameters
+// ("waterAbsorptionColor", "waterWindDeltaWaveHeightScale", "waterCausticIntensity" and
+// "overrideWindParams"); over the desktop scene side (a render window's web path) the water
+// instances of its model render manager are drawn by the same program, which reads the same words
+// from the material table.
+// Render thread only; the view's render instance owns one.
 
 #include "rl/water/WaterRendererBase.h"
 
@@ -37,6 +40,7 @@ class Camera;
 namespace vistrel::renderer::rl {
 
 class ISceneRenderingManager;
+class SceneRenderingManager;
 class SceneRenderingManagerWeb;
 class ShadowGeneratorDirectional;
 
@@ -58,7 +62,7 @@ public:
         std::optional<glm::vec4> sectionPlane;
     };
 
-    // Throws std::bad_cast when the scene is not the web scene side.
+    // Throws std::bad_cast when the scene is neither the web nor the desktop scene side.
     WaterRendererWeb(const CVarRegistry& registry, rhi::RenderExecutor& executor, ISceneRenderingManager& scene,
                      world::TextureDataManager& textures, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
                      AnimationClock timer);
@@ -76,7 +80,13 @@ public:
     void drawWaterBlending(const rhi::RenderTarget& scene, const rhi::RenderTarget& water);
 
 private:
-    SceneRenderingManagerWeb& m_scene;
+    // The water surfaces with `call`'s program: front faces without culling, then the back sides
+    // with front faces culled.
+    void drawGeometry(const rhi::DrawCall& call);
+
+    ISceneRenderingManager& m_scene;
+    SceneRenderingManagerWeb* m_web = nullptr;
+    SceneRenderingManager* m_desktop = nullptr;
 };
 
 } // namespace vistrel::renderer::rl

@@ -47,6 +47,13 @@ namespace {
 constexpr uint16_t Width = 64;
 constexpr uint16_t Height = 48;
 
+// The rows a picture changed (against the one before), counted in the window's top and bottom
+// quarters.
+struct ConsoleRows {
+    int top = 0;
+    int bottom = 0;
+};
+
 class RenderLoop : public WindowedEngine {
 protected:
     RenderLoop()
@@ -113,6 +120,8 @@ protected:
             }
         }
     }
+    // The console opened over the sky: which of the window's rows it changed.
+    ConsoleRows consoleRowsOverTheSky();
     // The window's pixels a few frames after the last request.
     static glm::vec3 at(const std::vector<glm::vec3>& pixels, int column, int row)
     {
@@ -168,22 +177,31 @@ TEST_F(RenderLoop, TheSkyFollowsTheDateAndHour)
     EXPECT_LT(brightness[2], 0.15f) << "the night sky is dark";
 }
 
+// Model `id` (and its instance (`id`, 1) at the origin): a box in `material` from `corner` along the
+// axes by `size`.
+void addBox(world::WorldDataManager& world, uint32_t id, const char* material, const glm::vec3& corner,
+            const glm::vec3& size)
+{
+    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+        corner, glm::vec3(size.x, 0, 0), glm::vec3(0, size.y, 0), glm::vec3(0, 0, size.z), 1);
+    box.mesh.materialIndexGroups.clear();
+    box.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(box.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
+    ASSERT_EQ(world.createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0), box),
+              world::WorldResult::OK);
+    ASSERT_EQ(
+        world.addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
+        world::WorldResult::OK);
+}
+
 // A white ground, 100 m wide with its top at the viewer's feet, in the world; the render loop
 // takes it in at its next switch.
 void addWhiteGround(world::WorldDataManager& world)
 {
-    const world::EntityId model(world::EntityIDType::Api, 70, 0);
-    const world::EntityId instance(world::EntityIDType::Api, 70, 1);
     world::MaterialParams white;
     white.albedoColor = Color(1.0f, 1.0f, 1.0f);
     world.addMaterial(world::Material::GenerateMaterialId("LoopTestWhite"), white, {});
-    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-        glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
-    box.mesh.materialIndexGroups.clear();
-    box.mesh.materialIndexGroups.push_back(
-        {0, uint32_t(box.mesh.indices.size()), false, "LoopTestWhite", LevelOfDetail(0, 2)});
-    ASSERT_EQ(world.createModelFromRawData(model, box), world::WorldResult::OK);
-    ASSERT_EQ(world.addModelInstance(instance, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+    addBox(world, 70, "LoopTestWhite", glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100.0f, 1.0f, 100.0f));
     world.switchBufferInNextFrame(world::World::SwitchCallback());
 }
 
@@ -281,6 +299,86 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
     std::ifstream file(folder / "web.png", std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     EXPECT_EQ(web->getLastScreenshotData(), bytes);
+}
+
+// Red glass (opacity 0.8) standing on the ground to the left, in front of the viewer; the world
+// takes it in at its next switch.
+void addGlassPane(world::WorldDataManager& world)
+{
+    world::MaterialParams glass;
+    glass.albedoColor = Color(1.0f, 0.0f, 0.0f);
+    glass.opacity = 0.8f;
+    world.addMaterial(world::Material::GenerateMaterialId("LoopTestGlass"), glass, {});
+    addBox(world, 71, "LoopTestGlass", glm::vec3(-3.0f, 0.0f, -2.05f), glm::vec3(2.7f, 1.7f, 0.1f));
+    world.switchBufferInNextFrame(world::World::SwitchCallback());
+}
+
+// The web path's window shows the world's transparent surfaces and lights: the ground through the
+// red glass at noon turns red yet still shows, and at night a point light above the ground to the
+// right lights a pool on it.
+TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
+{
+    const std::vector<glm::vec3> noon = whiteGroundAtNoon();
+    ASSERT_EQ(noon.size(), size_t(Width) * Height);
+    // Column 12, row 30: the glass 2 m ahead, the ground 8 m beyond it.
+    const glm::vec3 ground = at(noon, 12, 30);
+    ASSERT_GT(ground.g, 0.5f) << "the white ground in the noon sun";
+    addGlassPane(window->getWorld());
+    const glm::vec3 through = at(picture(), 12, 30);
+    EXPECT_GT(through.r - through.g, ground.r - ground.g + 0.1f) << "the ground through the red glass";
+    EXPECT_GT(through.g, 0.15f) << "the glass lets the ground show";
+
+    setDate(21, 6, 23.5f);
+    // Column 45, row 35: the ground below the light, 4 m ahead.
+    const glm::vec3 dark = at(picture(), 45, 35);
+    world::LightDescription point;
+    point.position = glm::vec3(2.0f, 0.5f, -4.0f);
+    point.intensity = 2000.0f;
+    ASSERT_TRUE(window->getWorld().addLight(world::EntityId(world::EntityIDType::Api, 72, 1), point));
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const std::vector<glm::vec3> lit = picture();
+    const glm::vec3 pool = at(lit, 45, 35);
+    const glm::vec3 far = at(lit, 60, 26);
+    EXPECT_GT(pool.g, dark.g + 0.2f) << "the light's pool on the ground";
+    EXPECT_GT(pool.g, far.g + 0.1f) << "brighter under the light than far from it";
+}
+
+ConsoleRows RenderLoop::consoleRowsOverTheSky()
+{
+    engine->getConsole().setEnabled(true);
+    const std::vector<glm::vec3> sky = picture();
+    auto done = std::make_shared<vistrel::Event>();
+    window->enqueueLambdaCommand([this] { engine->getConsole().toggle(); }, done);
+    done->waitForN(1);
+    const std::vector<glm::vec3> shown = picture();
+    ConsoleRows rows;
+    for (int row = 0; row < Height; ++row) {
+        bool changed = false;
+        for (int column = 0; column < Width && !changed; ++column) {
+            changed = glm::length(at(shown, column, row) - at(sky, column, row)) > 0.1f;
+        }
+        if (changed && row < Height / 4) {
+            ++rows.top;
+        } else if (changed && row >= Height - Height / 4) {
+            ++rows.bottom;
+        }
+    }
+    return rows;
+}
+
+// The console opens at the window's top on either render path.
+TEST_F(RenderLoop, TheConsoleOpensAtTheTop)
+{
+    const ConsoleRows rows = consoleRowsOverTheSky();
+    EXPECT_GT(rows.top, 0);
+    EXPECT_EQ(rows.bottom, 0);
+}
+
+TEST_F(RenderLoopWeb, TheConsoleOpensAtTheTop)
+{
+    const ConsoleRows rows = consoleRowsOverTheSky();
+    EXPECT_GT(rows.top, 0) << "not mirrored to the foot of the window";
+    EXPECT_EQ(rows.bottom, 0);
 }
 
 TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
@@ -659,16 +757,10 @@ TEST_F(RenderLoop, TheLoadingScreenCoversTheWindowUntilTheModelAndItsTexturesAre
     world::WorldDataManager& world = window->getWorld();
     world.addMaterial(world::Material::GenerateMaterialId("LoopTestTextured"), world::MaterialParams(),
                       {world::MaterialTextureParameter(world::TextureSlot::Albedo, texture)});
-    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-        glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
-    box.mesh.materialIndexGroups.clear();
-    box.mesh.materialIndexGroups.push_back(
-        {0, uint32_t(box.mesh.indices.size()), false, "LoopTestTextured", LevelOfDetail(0, 2)});
-    ASSERT_EQ(world.createModelFromRawData(world::EntityId(world::EntityIDType::Api, 71, 0), box),
-              world::WorldResult::OK);
-    ASSERT_EQ(
-        world.addModelInstance(world::EntityId(world::EntityIDType::Api, 71, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
-        world::WorldResult::OK);
+    addBox(world, 71, "LoopTestTextured", glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100.0f, 1.0f, 100.0f));
+    if (HasFatalFailure()) {
+        return;
+    }
     world.switchBufferAndStopLoadingScreen();
 
     // Turn by turn of the loop until nothing loads: whenever a texture still loads, the screen

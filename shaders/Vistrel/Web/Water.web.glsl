@@ -20,7 +20,9 @@ layout(set = 0, binding = 16) uniform sampler2D CausticsTex;
 
 // The material's packed water parameters: the absorption per channel (unorm8 each), the wind's
 // direction (snorm8 each), wave height and scale (unorm8 each), the caustics' intensity (unorm8)
-// and whether the material's wind replaces the scene's.
+// and whether the material's wind replaces the scene's. The web scene side's draws bring them;
+// the desktop scene side's instances name their material, whose record holds the same words.
+#if defined(WEB_MODELS)
 layout(std140, set = 0, binding = 24) uniform WaterAbsorptionColorBlock
 {
     uint value;
@@ -37,6 +39,19 @@ layout(std140, set = 0, binding = 27) uniform OverrideWindParamsBlock
 {
     float value;
 } overrideWindParams;
+#endif
+
+// Absorption, waves, caustics and the override flag's bits.
+uvec4 waterWords(uint material)
+{
+#if defined(WEB_MODELS)
+    return uvec4(waterAbsorptionColor.value, waterWindDeltaWaveHeightScale.value, waterCausticIntensity.value,
+                 floatBitsToUint(overrideWindParams.value));
+#else
+    uint base = material * 6u;
+    return uvec4(materialWords[base], materialWords[base + 1u], materialWords[base + 2u], materialWords[base + 3u]);
+#endif
+}
 
 layout(location = 0) in vec3 inWorldPosition;
 layout(location = 1) in vec3 inNormal;
@@ -52,12 +67,13 @@ void main()
         discard;
     }
 #endif
-    vec3 absorption = unpackUnorm4x8(waterAbsorptionColor.value).rgb;
-    vec4 waves = unpackUnorm4x8(waterWindDeltaWaveHeightScale.value);
-    vec2 materialWind = unpackSnorm4x8(waterWindDeltaWaveHeightScale.value).xy;
-    float caustics = unpackUnorm4x8(waterCausticIntensity.value).r;
+    uvec4 words = waterWords(inMaterial);
+    vec3 absorption = unpackUnorm4x8(words.x).rgb;
+    vec4 waves = unpackUnorm4x8(words.y);
+    vec2 materialWind = unpackSnorm4x8(words.y).xy;
+    float caustics = unpackUnorm4x8(words.z).r;
     vec4 wind = AlphaPassCommonParams.wind;
-    vec2 flow = overrideWindParams.value > 0.5 ? materialWind : wind.xy;
+    vec2 flow = uintBitsToFloat(words.w) > 0.5 ? materialWind : wind.xy;
     float time = wind.w;
     float height = waves.z;
     float scale = mix(0.05, 0.5, waves.w);
