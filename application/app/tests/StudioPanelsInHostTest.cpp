@@ -221,7 +221,12 @@ TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMater
     EXPECT_TRUE(product.studioUntil("visible CustomColorDialog", [](std::string const& a) { return Is(a, "OK 0"); }));
     EXPECT_EQ(product.host("colour Block"), "COLOUR 10 20 30");
     EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
-    QImage const recoloured = product.capture("recoloured", QuickFrames);
+    // The update waited for may be an earlier one of the same edit (the window's selection, say):
+    // the colour's own reaches the picture within a few more.
+    QImage recoloured = product.capture("recoloured", QuickFrames);
+    for (int again = 0; again < 10 && !recoloured.isNull() && redness(recoloured) >= redness(red) - 20.0; ++again) {
+        recoloured = product.capture("recoloured", QuickFrames);
+    }
     ASSERT_FALSE(recoloured.isNull());
     EXPECT_LT(redness(recoloured), redness(red) - 20.0);
 }
