@@ -363,6 +363,9 @@ private:
     CameraParams m_camera;
     std::atomic<bool> m_running{true};
     bool m_initialSwitchPending = true;
+    // A committed update was switched in and its scene's textures may still be loading: the
+    // first frame after which nothing loads says so in the log.
+    bool m_switchedWorldLoading = false;
     std::mutex m_frameWaitersMutex;
     std::vector<std::shared_ptr<vistrel::Event>> m_frameRenderedWaiters;
     std::mutex m_loopIdleMutex;

@@ -181,6 +181,11 @@ void RenderWindow::update()
         m_world.getAuralization().updateListenerPosition();
     }
     renderFrame(hq);
+    if (m_switchedWorldLoading && !isAsyncUpdateInProgress()) {
+        // What waits for a switched world to be drawn whole (the sample run's pictures) reads this.
+        m_switchedWorldLoading = false;
+        PLOG_INFO << "----- Switched world loaded -----";
+    }
     m_world.postFrameUpdate();
     if (m_registry.processCommands.value) {
         m_commands.processQueue(CommandHandler::QueueType::AfterPresent);
@@ -285,6 +290,7 @@ bool RenderWindow::switchWorldBuffers(bool hq)
         queueViewThumbnails(m_sceneRendering->onUpdateData(stages[1]));
         m_frameRenderer->postSwitchBuffer(&m_watchdog);
         PLOG_INFO << "----- Finished switching buffer -----";
+        m_switchedWorldLoading = true;
         if (m_allocator) {
             m_allocator->getMemoryTracker().logUsage("SwitchBuffer", true, true);
         }

@@ -137,6 +137,38 @@ module RunSampleHouse
       fail!("the renderer did not switch to update #{count + 1} within #{UPDATE_WAIT} s (log #{application_log})")
   end
 
+  # The renderer's own log (it rolls over at 10 MB): it says when the scene of a world it switched
+  # to has all its textures in place.
+  def renderer_log
+    File.join(ENV['XDG_DATA_HOME'] || File.join(Dir.home, '.local', 'share'), 'Vistrel', 'Logs', 'VistrelRenderer.log')
+  end
+
+  def renderer_log_size
+    File.size(renderer_log)
+  rescue SystemCallError
+    0
+  end
+
+  # Whether the last world the renderer switched to after `offset` bytes of its log has loaded.
+  def switched_world_loaded?(offset)
+    text = File.open(renderer_log, 'rb') do |file|
+      file.seek(offset > file.size ? 0 : offset)
+      file.read
+    end
+    switched = text.rindex('----- Finished switching buffer -----') or return false
+    loaded = text.rindex('----- Switched world loaded -----')
+    !loaded.nil? && loaded > switched
+  rescue SystemCallError
+    false
+  end
+
+  # Waits until the world switched to since `offset` has its textures: a picture before that may
+  # show the model without them, and one after the edit the textures' arrival instead of the edit.
+  def wait_for_switched_world_loaded(offset)
+    poll_until(UPDATE_WAIT) { switched_world_loaded?(offset) } or
+      warn("host: the renderer did not say the switched world loaded within #{UPDATE_WAIT} s (#{renderer_log})")
+  end
+
   # A small sample of the window's picture (raw RGB), for telling frames apart.
   def look(window)
     IO.popen(['import', '-window', window, '-resize', '80x60!', '-depth', '8', 'rgb:-'], 'rb', err: File::NULL, &:read)
@@ -256,6 +288,7 @@ module RunSampleHouse
     end
     install_console
     started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+    loaded_from = renderer_log_size
     house = SampleHouse.build(Sketchup.active_model, textures)
     load_plugin
     command('Start').invoke
@@ -283,13 +316,16 @@ module RunSampleHouse
     # machine, is the first to show it; until then the empty world's picture holds still).
     wait_for_world_update(0)
     wait_for_world_switch(0)
+    wait_for_switched_world_loaded(loaded_from)
     shown_before = wait_for_settled_picture(window, unlike: look(window))
     before = picture(window, File.join(pictures, 'house-before-edit.png'))
     updates = world_updates
     switches = world_switches
+    loaded_from = renderer_log_size
     SampleHouse.edit(house)
     wait_for_world_update(updates)
     wait_for_world_switch(switches)
+    wait_for_switched_world_loaded(loaded_from)
     shown_after = wait_for_settled_picture(window, unlike: shown_before, since: look(window))
     after = picture(window, File.join(pictures, 'house-after-edit.png'))
     area = render_area(window) or fail!("the main window #{window} holds no render view")
