@@ -57,7 +57,8 @@ protected:
         camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
         window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
         const auto standsThere = [&] {
-            const float* at = window->getCameraApiLayer().getCameraParams().getPosition();
+            const CameraParams params = window->getCameraApiLayer().getCameraParams();
+            const float* at = params.getPosition();
             return std::abs(at[0] - x) < 1e-3f && std::abs(at[1] - y) < 1e-3f && std::abs(at[2] - z) < 1e-3f;
         };
         for (int frame = 0; frame < 100 && !standsThere(); ++frame) {
