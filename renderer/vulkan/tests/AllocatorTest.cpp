@@ -37,30 +37,30 @@ TEST_F(AllocatorTest, EachTextureKindHasItsVulkanShapeAndIsTracked)
     EXPECT_EQ(flat->getImage()->extent(), vk::Extent3D(1000, 600, 1));
     EXPECT_GT(tracked(), before);
 
-    auto volume = vulkanAllocator().allocate3DTexture(User, "volume", rhi::TextureFormat::R_8, glm::uvec2(64, 64), 256, {},
-                                                rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(0),
-                                                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
+    auto volume = vulkanAllocator().allocate3DTexture(User, "volume", rhi::TextureFormat::R_8, glm::uvec2(64, 64), 256,
+                                                      {}, rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(0),
+                                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
     EXPECT_EQ(volume->getImage()->mipLevels(), 9u);
     EXPECT_EQ(volume->getImage()->extent().depth, 256u);
 
     auto cube = vulkanAllocator().allocateCubemap(User, "cube", rhi::TextureFormat::RGBA_16F, 512, {},
-                                            rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
+                                                  rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
     EXPECT_EQ(cube->getImage()->arrayLayers(), 6u);
     EXPECT_TRUE(cube->getImage()->createFlags() & vk::ImageCreateFlagBits::eCubeCompatible);
 
     auto cubes = vulkanAllocator().allocateCubemapArray(User, "cubes", rhi::TextureFormat::RGBA_8, 16, 4, {},
-                                                  rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+                                                        rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     EXPECT_EQ(cubes->getImage()->arrayLayers(), 24u);
     EXPECT_TRUE(cubes->getImage()->createFlags() & vk::ImageCreateFlagBits::eCubeCompatible);
 
     const rhi::TextureUsageFlags attachment =
         rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT) | rhi::TextureUsageFlagBits::SAMPLED;
-    auto layered = vulkanAllocator().allocate2DArray(User, "layered", rhi::TextureFormat::RGBA_8, glm::uvec2(16, 16), 3, {},
-                                               rhi::InitialClearState::NONE, attachment, rhi::MipMapLevels(1),
-                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                               rhi::Multisample::SAMPLES_4, false);
+    auto layered = vulkanAllocator().allocate2DArray(User, "layered", rhi::TextureFormat::RGBA_8, glm::uvec2(16, 16), 3,
+                                                     {}, rhi::InitialClearState::NONE, attachment, rhi::MipMapLevels(1),
+                                                     rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                                     rhi::Multisample::SAMPLES_4, false);
     EXPECT_EQ(layered->getImage()->samples(), vk::SampleCountFlagBits::e4);
     EXPECT_EQ(layered->getSamples(), 1u);
     EXPECT_EQ(layered->getImage()->arrayLayers(), 3u);
@@ -91,19 +91,19 @@ TEST_F(AllocatorTest, PrivateRenderTargetHoldsItsTextureAndClearsToZero)
 TEST_F(AllocatorTest, BufferWithInitialDataIsFilledAndWritable)
 {
     const std::vector<uint8_t> data = {1, 2, 3, 4, 5, 6, 7, 8};
-    rhi::BufferObject filled = vulkanAllocator().allocateBuffer(User, "filled", rhi::BufferObject::BufferType::UNIFORM, 8,
-                                                          data.data(), rhi::BufferUsageFlagBits::UNIFORM,
-                                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    rhi::BufferObject filled = vulkanAllocator().allocateBuffer(User, "filled", rhi::BufferObject::BufferType::UNIFORM,
+                                                                8, data.data(), rhi::BufferUsageFlagBits::UNIFORM,
+                                                                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     EXPECT_TRUE(filled.getUsage().isSet(rhi::BufferUsageFlagBits::TRANSFER_DST));
     EXPECT_EQ(readBuffer(filled), data);
     rhi::BufferObject plain = vulkanAllocator().allocateBuffer(User, "plain", rhi::BufferObject::BufferType::UNIFORM, 8,
-                                                         nullptr, rhi::BufferUsageFlagBits::UNIFORM,
-                                                         rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+                                                               nullptr, rhi::BufferUsageFlagBits::UNIFORM,
+                                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     EXPECT_FALSE(plain.getUsage().isSet(rhi::BufferUsageFlagBits::TRANSFER_DST));
     EXPECT_EQ(VulkanExecutorTestAccess::toBufferResource(plain)->size(), 8u);
     EXPECT_THROW(vulkanAllocator().allocateBuffer(User, "empty", rhi::BufferObject::BufferType::UNIFORM, 0, nullptr,
-                                            rhi::BufferUsageFlagBits::UNIFORM,
-                                            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED),
+                                                  rhi::BufferUsageFlagBits::UNIFORM,
+                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED),
                  std::invalid_argument);
     EXPECT_EQ(validationErrors(), "");
 }
@@ -111,17 +111,17 @@ TEST_F(AllocatorTest, BufferWithInitialDataIsFilledAndWritable)
 TEST_F(AllocatorTest, EmptyOrNegativeSizesAreRefused)
 {
     EXPECT_THROW(vulkanAllocator().allocate2DTexture(User, "empty", rhi::TextureFormat::RGBA_8, glm::uvec2(0, 16), {},
-                                               rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                               rhi::Multisample::SAMPLES_1, false),
+                                                     rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                     rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                                     rhi::Multisample::SAMPLES_1, false),
                  std::invalid_argument);
     EXPECT_THROW(vulkanAllocator().allocateCubemap(User, "negative", rhi::TextureFormat::RGBA_8, -4, {},
-                                             rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                             rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false),
+                                                   rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                   rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false),
                  std::invalid_argument);
     EXPECT_THROW(vulkanAllocator().allocateCubemapArray(User, "no cubes", rhi::TextureFormat::RGBA_8, 4, 0, {},
-                                                  rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED),
+                                                        rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED),
                  std::invalid_argument);
     EXPECT_EQ(validationErrors(), "");
 }
@@ -131,10 +131,10 @@ TEST_F(AllocatorTest, UnsupportedFormatNamesFormatSizeAndUsage)
     // Compressed formats have no Vulkan form here that can be stored to.
     const rhi::TextureUsageFlags storage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::STORAGE);
     try {
-        vulkanAllocator().allocate2DTexture(User, "impossible", rhi::TextureFormat::RGBA_BPTC_UNORM, glm::uvec2(32, 16), {},
-                                      rhi::InitialClearState::NONE, storage, rhi::MipMapLevels(1),
-                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
-                                      false);
+        vulkanAllocator().allocate2DTexture(User, "impossible", rhi::TextureFormat::RGBA_BPTC_UNORM, glm::uvec2(32, 16),
+                                            {}, rhi::InitialClearState::NONE, storage, rhi::MipMapLevels(1),
+                                            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                            rhi::Multisample::SAMPLES_1, false);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what())
@@ -144,14 +144,14 @@ TEST_F(AllocatorTest, UnsupportedFormatNamesFormatSizeAndUsage)
                   0u)
             << error.what();
     }
-    EXPECT_EQ(vulkanAllocator().estimateRequiredGpuTextureMemory(glm::uvec3(32, 16, 1), rhi::TextureFormat::RGBA_BPTC_UNORM,
-                                                           rhi::MipMapLevels(1), 1, storage,
-                                                           rhi::Multisample::SAMPLES_1),
+    EXPECT_EQ(vulkanAllocator().estimateRequiredGpuTextureMemory(
+                  glm::uvec3(32, 16, 1), rhi::TextureFormat::RGBA_BPTC_UNORM, rhi::MipMapLevels(1), 1, storage,
+                  rhi::Multisample::SAMPLES_1),
               MemoryAmount(0));
     EXPECT_TRUE(log.contains("Cannot estimation texture memory usage because a matching format cannot be bound."));
     EXPECT_GT(vulkanAllocator().estimateRequiredGpuTextureMemory(glm::uvec3(32, 16, 1), rhi::TextureFormat::RGBA_8,
-                                                           rhi::MipMapLevels(1), 1, sampled(),
-                                                           rhi::Multisample::SAMPLES_1),
+                                                                 rhi::MipMapLevels(1), 1, sampled(),
+                                                                 rhi::Multisample::SAMPLES_1),
               MemoryAmount(0));
     EXPECT_FALSE(vulkanAllocator().canCompressTextures());
     EXPECT_TRUE(vulkanAllocator().canAllocateTexture(rhi::TextureFormat::RGBA_8, sampled()));
@@ -162,9 +162,9 @@ TEST_F(AllocatorTest, OutOfDeviceMemoryWritesTheReportAndPassesTheErrorOn)
     // Far more than the device's heap: 2048 layers of 8192 x 8192 RGBA_32F (2 TiB).
     const auto allocate = [&] {
         vulkanAllocator().allocate2DArray(User, "huge", rhi::TextureFormat::RGBA_32F, glm::uvec2(8192, 8192), 2048, {},
-                                    rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                    rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
-                                    true);
+                                          rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                          rhi::Multisample::SAMPLES_1, true);
     };
     EXPECT_THROW(allocate(), vk::OutOfDeviceMemoryError);
     EXPECT_TRUE(log.contains("[GPUMEM] "));

@@ -395,13 +395,15 @@ TEST_F(BarrierTest, EachOperationRecordsOneBarrierCommand)
     const std::vector<std::pair<const char*, std::function<void()>>> operations = {
         {"clearBuffer", [&] { vulkanExecutor().clearBuffer(*a); }},
         {"copyBuffer", [&] { vulkanExecutor().copyBuffer(*a, *b, MemoryAmount(0)); }},
-        {"inline update", [&] { vulkanExecutor().updateBufferData(*b, bytes.data(), MemoryAmount(64), MemoryOffset(0)); }},
-        {"staging update", [&] { vulkanExecutor().updateBufferData(*b, bytes.data(), MemoryAmount(6), MemoryOffset(1)); }},
+        {"inline update",
+         [&] { vulkanExecutor().updateBufferData(*b, bytes.data(), MemoryAmount(64), MemoryOffset(0)); }},
+        {"staging update",
+         [&] { vulkanExecutor().updateBufferData(*b, bytes.data(), MemoryAmount(6), MemoryOffset(1)); }},
         {"clearImage", [&] { vulkanExecutor().clearImage(colour, glm::vec4(1.0f), 0, 0, 0, 0); }},
         {"blit",
          [&] {
              vulkanExecutor().blit(rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(colour)),
-                             rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(other)), true);
+                                   rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(other)), true);
          }},
         {"copyImageToBuffer",
          [&] {

@@ -446,7 +446,8 @@ TEST_F(ExecutorTest, BadBlitsAreRefused)
     EXPECT_TRUE(log.contains("Source and destination image aspects do not match."));
     // A mip level or layer the texture does not have, a region beyond the image.
     vulkanExecutor().blit(rhi::RenderTarget(asTarget(colour), 3), asTarget(other), false);
-    vulkanExecutor().blit(asTarget(colour), rhi::RenderTarget(asTarget(other), 0, rhi::RenderTargetLayerRange(2, 2)), false);
+    vulkanExecutor().blit(asTarget(colour), rhi::RenderTarget(asTarget(other), 0, rhi::RenderTargetLayerRange(2, 2)),
+                          false);
     vulkanExecutor().blit(asTarget(colour), asTarget(other), glm::uvec3(3, 3, 0), glm::ivec3(4, 4, 1));
     EXPECT_EQ(log.count("lies outside the image"), 3u);
     finishGpuWork();
