@@ -14,6 +14,7 @@
 #include "rhi/Cubemap.h"
 #include "rhi/RenderExecutor.h"
 #include "vulkan/memory/BufferResource.h"
+#include "vulkan/shader/ShaderManager.h"
 #include "vulkan/tests/VulkanExecutorTestAccess.h"
 #include "rhi/Texture2D.h"
 

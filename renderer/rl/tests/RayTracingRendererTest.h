@@ -6,8 +6,6 @@
 
 #include "SceneWorldTest.h"
 
-#include "../../vulkan/tests/RayTracingTestSupport.h"
-
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/renderer/Renderer.h"
 
@@ -24,25 +22,7 @@ class RayTracingRendererTest : public SceneWorldTest {
 protected:
     // The device with the ray-tracing extensions, the Vulkan shader texts, the frame size and
     // the scene world; false after a fatal failure.
-    bool setUpRayTracingWorld(glm::uvec2 frameSize)
-    {
-        deviceSetup = [](vulkan::Device& made) {
-            made.addRequiredDeviceExtension(vulkan::ExtensionSupportFlags(vulkan::testing::RayTracingExtensionGroup));
-        };
-        CullingTest::SetUp();
-        if (HasFatalFailure()) {
-            return false;
-        }
-        EXPECT_TRUE(device().isUsingHardwareAcceleratedRaytracing());
-        if (!device().isUsingHardwareAcceleratedRaytracing()) {
-            return false;
-        }
-        m_frameSize = frameSize;
-        context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
-        context->registry.r_renderingResolution.set(glm::ivec2(frameSize), SignalingMode::Emit);
-        makeSceneWorld();
-        return true;
-    }
+    bool setUpRayTracingWorld(glm::uvec2 frameSize);
     // The renderer over the world, with its time of day, and the camera.
     void makeRenderer()
     {

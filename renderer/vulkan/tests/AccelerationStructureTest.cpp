@@ -4,6 +4,8 @@
 // and the bad descriptions that must give their errors instead of invalid device work.
 
 #include "ComputeTestSupport.h"
+
+#include "vulkan/device/Device.h"
 #include "RayTracingTestSupport.h"
 
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"

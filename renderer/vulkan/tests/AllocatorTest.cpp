@@ -4,6 +4,10 @@
 
 #include "ExecutorTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/VulkanExecutor.h"
+#include "vulkan/memory/VulkanOnlyGPUResourceAllocator.h"
+
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/memory/ImageResource.h"
 
@@ -20,43 +24,43 @@ class AllocatorTest : public ExecutorTest {
 protected:
     static constexpr const char* User = "AllocatorTest";
     rhi::TextureUsageFlags sampled() { return rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED); }
-    MemoryAmount tracked() { return allocator().getMemoryTracker().getAllocated(); }
+    MemoryAmount tracked() { return vulkanAllocator().getMemoryTracker().getAllocated(); }
 };
 
 TEST_F(AllocatorTest, EachTextureKindHasItsVulkanShapeAndIsTracked)
 {
     const MemoryAmount before = tracked();
-    auto flat = allocator().allocate2DTexture(
+    auto flat = vulkanAllocator().allocate2DTexture(
         User, "flat", rhi::TextureFormat::RGBA_8, glm::uvec2(1000, 600), {}, rhi::InitialClearState::NONE, sampled(),
         rhi::MipMapLevels(0), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
     EXPECT_EQ(flat->getImage()->mipLevels(), 10u);
     EXPECT_EQ(flat->getImage()->extent(), vk::Extent3D(1000, 600, 1));
     EXPECT_GT(tracked(), before);
 
-    auto volume = allocator().allocate3DTexture(User, "volume", rhi::TextureFormat::R_8, glm::uvec2(64, 64), 256, {},
-                                                rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(0),
-                                                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
+    auto volume = vulkanAllocator().allocate3DTexture(User, "volume", rhi::TextureFormat::R_8, glm::uvec2(64, 64), 256,
+                                                      {}, rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(0),
+                                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
     EXPECT_EQ(volume->getImage()->mipLevels(), 9u);
     EXPECT_EQ(volume->getImage()->extent().depth, 256u);
 
-    auto cube = allocator().allocateCubemap(User, "cube", rhi::TextureFormat::RGBA_16F, 512, {},
-                                            rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
+    auto cube = vulkanAllocator().allocateCubemap(User, "cube", rhi::TextureFormat::RGBA_16F, 512, {},
+                                                  rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
     EXPECT_EQ(cube->getImage()->arrayLayers(), 6u);
     EXPECT_TRUE(cube->getImage()->createFlags() & vk::ImageCreateFlagBits::eCubeCompatible);
 
-    auto cubes = allocator().allocateCubemapArray(User, "cubes", rhi::TextureFormat::RGBA_8, 16, 4, {},
-                                                  rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    auto cubes = vulkanAllocator().allocateCubemapArray(User, "cubes", rhi::TextureFormat::RGBA_8, 16, 4, {},
+                                                        rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     EXPECT_EQ(cubes->getImage()->arrayLayers(), 24u);
     EXPECT_TRUE(cubes->getImage()->createFlags() & vk::ImageCreateFlagBits::eCubeCompatible);
 
     const rhi::TextureUsageFlags attachment =
         rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT) | rhi::TextureUsageFlagBits::SAMPLED;
-    auto layered = allocator().allocate2DArray(User, "layered", rhi::TextureFormat::RGBA_8, glm::uvec2(16, 16), 3, {},
-                                               rhi::InitialClearState::NONE, attachment, rhi::MipMapLevels(1),
-                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                               rhi::Multisample::SAMPLES_4, false);
+    auto layered = vulkanAllocator().allocate2DArray(User, "layered", rhi::TextureFormat::RGBA_8, glm::uvec2(16, 16), 3,
+                                                     {}, rhi::InitialClearState::NONE, attachment, rhi::MipMapLevels(1),
+                                                     rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                                     rhi::Multisample::SAMPLES_4, false);
     EXPECT_EQ(layered->getImage()->samples(), vk::SampleCountFlagBits::e4);
     EXPECT_EQ(layered->getSamples(), 1u);
     EXPECT_EQ(layered->getImage()->arrayLayers(), 3u);
@@ -70,10 +74,10 @@ TEST_F(AllocatorTest, EachTextureKindHasItsVulkanShapeAndIsTracked)
 TEST_F(AllocatorTest, PrivateRenderTargetHoldsItsTextureAndClearsToZero)
 {
     auto dirty = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(8, 8));
-    executor().clearImage(dirty, glm::vec4(1.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(dirty, glm::vec4(1.0f), 0, 0, 0, 0);
     finishGpuWork();
     dirty.reset();
-    const rhi::RenderTarget target = allocator().allocatePrivateRenderTarget(
+    const rhi::RenderTarget target = vulkanAllocator().allocatePrivateRenderTarget(
         User, "target", rhi::TextureFormat::RGBA_8, glm::uvec2(8, 8), {}, rhi::InitialClearState::CLEAR, allUsages(),
         rhi::MipMapLevels(2), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
     ASSERT_TRUE(target.isValid());
@@ -87,37 +91,37 @@ TEST_F(AllocatorTest, PrivateRenderTargetHoldsItsTextureAndClearsToZero)
 TEST_F(AllocatorTest, BufferWithInitialDataIsFilledAndWritable)
 {
     const std::vector<uint8_t> data = {1, 2, 3, 4, 5, 6, 7, 8};
-    rhi::BufferObject filled = allocator().allocateBuffer(User, "filled", rhi::BufferObject::BufferType::UNIFORM, 8,
-                                                          data.data(), rhi::BufferUsageFlagBits::UNIFORM,
-                                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    rhi::BufferObject filled = vulkanAllocator().allocateBuffer(User, "filled", rhi::BufferObject::BufferType::UNIFORM,
+                                                                8, data.data(), rhi::BufferUsageFlagBits::UNIFORM,
+                                                                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     EXPECT_TRUE(filled.getUsage().isSet(rhi::BufferUsageFlagBits::TRANSFER_DST));
     EXPECT_EQ(readBuffer(filled), data);
-    rhi::BufferObject plain = allocator().allocateBuffer(User, "plain", rhi::BufferObject::BufferType::UNIFORM, 8,
-                                                         nullptr, rhi::BufferUsageFlagBits::UNIFORM,
-                                                         rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    rhi::BufferObject plain = vulkanAllocator().allocateBuffer(User, "plain", rhi::BufferObject::BufferType::UNIFORM, 8,
+                                                               nullptr, rhi::BufferUsageFlagBits::UNIFORM,
+                                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     EXPECT_FALSE(plain.getUsage().isSet(rhi::BufferUsageFlagBits::TRANSFER_DST));
     EXPECT_EQ(VulkanExecutorTestAccess::toBufferResource(plain)->size(), 8u);
-    EXPECT_THROW(allocator().allocateBuffer(User, "empty", rhi::BufferObject::BufferType::UNIFORM, 0, nullptr,
-                                            rhi::BufferUsageFlagBits::UNIFORM,
-                                            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED),
+    EXPECT_THROW(vulkanAllocator().allocateBuffer(User, "empty", rhi::BufferObject::BufferType::UNIFORM, 0, nullptr,
+                                                  rhi::BufferUsageFlagBits::UNIFORM,
+                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED),
                  std::invalid_argument);
     EXPECT_EQ(validationErrors(), "");
 }
 
 TEST_F(AllocatorTest, EmptyOrNegativeSizesAreRefused)
 {
-    EXPECT_THROW(allocator().allocate2DTexture(User, "empty", rhi::TextureFormat::RGBA_8, glm::uvec2(0, 16), {},
-                                               rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                               rhi::Multisample::SAMPLES_1, false),
+    EXPECT_THROW(vulkanAllocator().allocate2DTexture(User, "empty", rhi::TextureFormat::RGBA_8, glm::uvec2(0, 16), {},
+                                                     rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                     rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                                     rhi::Multisample::SAMPLES_1, false),
                  std::invalid_argument);
-    EXPECT_THROW(allocator().allocateCubemap(User, "negative", rhi::TextureFormat::RGBA_8, -4, {},
-                                             rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                             rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false),
+    EXPECT_THROW(vulkanAllocator().allocateCubemap(User, "negative", rhi::TextureFormat::RGBA_8, -4, {},
+                                                   rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                   rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false),
                  std::invalid_argument);
-    EXPECT_THROW(allocator().allocateCubemapArray(User, "no cubes", rhi::TextureFormat::RGBA_8, 4, 0, {},
-                                                  rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED),
+    EXPECT_THROW(vulkanAllocator().allocateCubemapArray(User, "no cubes", rhi::TextureFormat::RGBA_8, 4, 0, {},
+                                                        rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                                        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED),
                  std::invalid_argument);
     EXPECT_EQ(validationErrors(), "");
 }
@@ -127,10 +131,10 @@ TEST_F(AllocatorTest, UnsupportedFormatNamesFormatSizeAndUsage)
     // Compressed formats have no Vulkan form here that can be stored to.
     const rhi::TextureUsageFlags storage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::STORAGE);
     try {
-        allocator().allocate2DTexture(User, "impossible", rhi::TextureFormat::RGBA_BPTC_UNORM, glm::uvec2(32, 16), {},
-                                      rhi::InitialClearState::NONE, storage, rhi::MipMapLevels(1),
-                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
-                                      false);
+        vulkanAllocator().allocate2DTexture(User, "impossible", rhi::TextureFormat::RGBA_BPTC_UNORM, glm::uvec2(32, 16),
+                                            {}, rhi::InitialClearState::NONE, storage, rhi::MipMapLevels(1),
+                                            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                            rhi::Multisample::SAMPLES_1, false);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what())
@@ -140,27 +144,27 @@ TEST_F(AllocatorTest, UnsupportedFormatNamesFormatSizeAndUsage)
                   0u)
             << error.what();
     }
-    EXPECT_EQ(allocator().estimateRequiredGpuTextureMemory(glm::uvec3(32, 16, 1), rhi::TextureFormat::RGBA_BPTC_UNORM,
-                                                           rhi::MipMapLevels(1), 1, storage,
-                                                           rhi::Multisample::SAMPLES_1),
+    EXPECT_EQ(vulkanAllocator().estimateRequiredGpuTextureMemory(
+                  glm::uvec3(32, 16, 1), rhi::TextureFormat::RGBA_BPTC_UNORM, rhi::MipMapLevels(1), 1, storage,
+                  rhi::Multisample::SAMPLES_1),
               MemoryAmount(0));
     EXPECT_TRUE(log.contains("Cannot estimation texture memory usage because a matching format cannot be bound."));
-    EXPECT_GT(allocator().estimateRequiredGpuTextureMemory(glm::uvec3(32, 16, 1), rhi::TextureFormat::RGBA_8,
-                                                           rhi::MipMapLevels(1), 1, sampled(),
-                                                           rhi::Multisample::SAMPLES_1),
+    EXPECT_GT(vulkanAllocator().estimateRequiredGpuTextureMemory(glm::uvec3(32, 16, 1), rhi::TextureFormat::RGBA_8,
+                                                                 rhi::MipMapLevels(1), 1, sampled(),
+                                                                 rhi::Multisample::SAMPLES_1),
               MemoryAmount(0));
-    EXPECT_FALSE(allocator().canCompressTextures());
-    EXPECT_TRUE(allocator().canAllocateTexture(rhi::TextureFormat::RGBA_8, sampled()));
+    EXPECT_FALSE(vulkanAllocator().canCompressTextures());
+    EXPECT_TRUE(vulkanAllocator().canAllocateTexture(rhi::TextureFormat::RGBA_8, sampled()));
 }
 
 TEST_F(AllocatorTest, OutOfDeviceMemoryWritesTheReportAndPassesTheErrorOn)
 {
     // Far more than the device's heap: 2048 layers of 8192 x 8192 RGBA_32F (2 TiB).
     const auto allocate = [&] {
-        allocator().allocate2DArray(User, "huge", rhi::TextureFormat::RGBA_32F, glm::uvec2(8192, 8192), 2048, {},
-                                    rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                    rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
-                                    true);
+        vulkanAllocator().allocate2DArray(User, "huge", rhi::TextureFormat::RGBA_32F, glm::uvec2(8192, 8192), 2048, {},
+                                          rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
+                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                          rhi::Multisample::SAMPLES_1, true);
     };
     EXPECT_THROW(allocate(), vk::OutOfDeviceMemoryError);
     EXPECT_TRUE(log.contains("[GPUMEM] "));
@@ -186,7 +190,7 @@ TEST_F(AllocatorTest, LimitsAndWrappedImages)
     ASSERT_TRUE(wrapped->getImage());
     EXPECT_FALSE(wrapped->getImage()->ownsImage());
     EXPECT_EQ(wrapped->getImage()->getCurrentLayout(0, 0), vk::ImageLayout::eUndefined);
-    executor().clearImage(wrapped, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(wrapped, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), 0, 0, 0, 0);
     std::vector<uint8_t> red;
     for (int i = 0; i < 16; ++i) {
         red.insert(red.end(), {255, 0, 0, 255});

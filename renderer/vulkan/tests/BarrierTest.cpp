@@ -4,6 +4,8 @@
 
 #include "ExecutorTestSupport.h"
 
+#include "vulkan/executor/VulkanExecutor.h"
+
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/executor/CommandBuffer.h"
 #include "vulkan/memory/ImageResource.h"
@@ -173,7 +175,7 @@ TEST(BarrierConversionTest, AccessAndStageConversions)
 
 class BarrierTest : public ExecutorTest {
 protected:
-    uint32_t barriers() { return internals(executor()).vulkanStatistics().pipelineBarriers; }
+    uint32_t barriers() { return internals(vulkanExecutor()).vulkanStatistics().pipelineBarriers; }
     std::shared_ptr<BufferResource> resource(const rhi::BufferObject& buffer)
     {
         return VulkanExecutorTestAccess::toBufferResource(buffer);
@@ -184,34 +186,34 @@ protected:
 // operation records at most one barrier command.
 TEST_F(BarrierTest, ReadAfterWriteNeedsABarrierReadAfterReadDoesNot)
 {
-    internals(executor()).setHostMappingAllowed(false);
+    internals(vulkanExecutor()).setHostMappingAllowed(false);
     auto source = makeBuffer(256);
     auto first = makeBuffer(256);
     auto second = makeBuffer(256);
     finishGpuWork();
 
     uint32_t before = barriers();
-    executor().clearBuffer(*source);
+    vulkanExecutor().clearBuffer(*source);
     EXPECT_EQ(barriers() - before, 1u);
     EXPECT_EQ(resource(*source)->lastStageAndAccess().second, vk::AccessFlags(A::eTransferWrite));
 
     // Read after the write: one barrier command.
     before = barriers();
-    executor().copyBuffer(*source, *first, MemoryAmount(256));
+    vulkanExecutor().copyBuffer(*source, *first, MemoryAmount(256));
     EXPECT_EQ(barriers() - before, 1u);
 
     // Read after read in the same stage, into a destination last written long ago: the only
     // request is the destination's, so still one command but the source adds nothing.
     {
-        PipelineBarrierBuilder builder = internals(executor()).createPipelineBarrierBuilder();
-        internals(executor()).resourceAccess(resource(*source), P::eTransfer, A::eTransferRead, builder);
+        PipelineBarrierBuilder builder = internals(vulkanExecutor()).createPipelineBarrierBuilder();
+        internals(vulkanExecutor()).resourceAccess(resource(*source), P::eTransfer, A::eTransferRead, builder);
         EXPECT_FALSE(builder.hasStages());
-        builder.recordPipelineBarrierCommand(executor().requestCommandBuffer(P::eTransfer));
+        builder.recordPipelineBarrierCommand(vulkanExecutor().requestCommandBuffer(P::eTransfer));
     }
     EXPECT_EQ(barriers() - before, 1u);
 
     before = barriers();
-    executor().copyBuffer(*source, *second, MemoryAmount(256));
+    vulkanExecutor().copyBuffer(*source, *second, MemoryAmount(256));
     EXPECT_LE(barriers() - before, 1u);
     finishGpuWork();
     EXPECT_EQ(readBuffer(*second), std::vector<uint8_t>(256, 0));
@@ -221,11 +223,11 @@ TEST_F(BarrierTest, ReadAfterWriteNeedsABarrierReadAfterReadDoesNot)
 TEST_F(BarrierTest, NewBufferFirstUseAndPreferenceOff)
 {
     auto buffer = makeBuffer(64);
-    PipelineBarrierBuilder global = internals(executor()).createPipelineBarrierBuilder();
+    PipelineBarrierBuilder global = internals(vulkanExecutor()).createPipelineBarrierBuilder();
     ASSERT_TRUE(global.preferGlobalBarriers());
     const auto state = resource(*buffer)->lastStageAndAccess();
     resource(*buffer)->setLastStageAndAccess(P::eTopOfPipe, {});
-    internals(executor()).resourceAccess(resource(*buffer), P::eVertexInput, A::eVertexAttributeRead, global);
+    internals(vulkanExecutor()).resourceAccess(resource(*buffer), P::eVertexInput, A::eVertexAttributeRead, global);
     ASSERT_EQ(global.memoryBarriers().size(), 1u);
     EXPECT_EQ(global.memoryBarriers()[0].srcAccessMask, vk::AccessFlags());
     EXPECT_EQ(global.memoryBarriers()[0].dstAccessMask, vk::AccessFlags(A::eVertexAttributeRead));
@@ -234,13 +236,13 @@ TEST_F(BarrierTest, NewBufferFirstUseAndPreferenceOff)
     (void)state;
 
     context->registry.r_vkPreferGlobalBarriers.set(false, SignalingMode::Silent);
-    PipelineBarrierBuilder perResource = internals(executor()).createPipelineBarrierBuilder();
-    internals(executor()).resourceAccess(resource(*buffer), P::eTransfer, A::eTransferWrite, perResource);
-    internals(executor()).resourceAccess(resource(*buffer), P::eComputeShader, A::eShaderRead, perResource);
+    PipelineBarrierBuilder perResource = internals(vulkanExecutor()).createPipelineBarrierBuilder();
+    internals(vulkanExecutor()).resourceAccess(resource(*buffer), P::eTransfer, A::eTransferWrite, perResource);
+    internals(vulkanExecutor()).resourceAccess(resource(*buffer), P::eComputeShader, A::eShaderRead, perResource);
     EXPECT_EQ(perResource.bufferBarriers().size(), 2u);
     EXPECT_TRUE(perResource.memoryBarriers().empty());
     const uint32_t before = barriers();
-    perResource.recordPipelineBarrierCommand(executor().requestCommandBuffer(P::eTransfer));
+    perResource.recordPipelineBarrierCommand(vulkanExecutor().requestCommandBuffer(P::eTransfer));
     EXPECT_EQ(barriers() - before, 1u);
     EXPECT_EQ(validationErrors(), "");
 }
@@ -250,16 +252,16 @@ TEST_F(BarrierTest, ImageLayoutsAreTrackedPerSubresource)
     auto texture = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(8, 8), 4);
     const std::shared_ptr<ImageResource>& image = texture->getImage();
     // Level 0 only into TRANSFER_DST; levels 1 to 3 stay as they were.
-    executor().clearImage(texture, glm::vec4(0.0f), 0, 1, 0, 0);
+    vulkanExecutor().clearImage(texture, glm::vec4(0.0f), 0, 1, 0, 0);
     EXPECT_EQ(image->getCurrentLayout(0, 0), L::eTransferDstOptimal);
     const L untouched = image->getCurrentLayout(1, 0);
     EXPECT_NE(untouched, L::eTransferDstOptimal);
 
     // All four levels to SHADER_READ: a transition per differing part plus one request for the
     // whole range, in one command.
-    PipelineBarrierBuilder builder = internals(executor()).createPipelineBarrierBuilder();
+    PipelineBarrierBuilder builder = internals(vulkanExecutor()).createPipelineBarrierBuilder();
     const vk::ImageSubresourceRange all(vk::ImageAspectFlagBits::eColor, 0, 4, 0, 1);
-    internals(executor())
+    internals(vulkanExecutor())
         .resourceAccess(image, P::eFragmentShader, A::eShaderRead, L::eShaderReadOnlyOptimal, all, builder);
     ASSERT_EQ(builder.imageBarriers().size(), 2u);
     EXPECT_EQ(builder.imageBarriers()[0].oldLayout, L::eTransferDstOptimal);
@@ -268,14 +270,14 @@ TEST_F(BarrierTest, ImageLayoutsAreTrackedPerSubresource)
     EXPECT_EQ(builder.imageBarriers()[1].subresourceRange.baseMipLevel, 1u);
     EXPECT_EQ(builder.imageBarriers()[1].subresourceRange.levelCount, 3u);
     const uint32_t before = barriers();
-    builder.recordPipelineBarrierCommand(executor().requestCommandBuffer(P::eFragmentShader));
+    builder.recordPipelineBarrierCommand(vulkanExecutor().requestCommandBuffer(P::eFragmentShader));
     EXPECT_EQ(barriers() - before, 1u);
     for (uint32_t level = 0; level < 4; ++level) {
         EXPECT_EQ(image->getCurrentLayout(level, 0), L::eShaderReadOnlyOptimal);
     }
     // A second read in the same stages and layout: nothing at all.
-    PipelineBarrierBuilder again = internals(executor()).createPipelineBarrierBuilder();
-    internals(executor())
+    PipelineBarrierBuilder again = internals(vulkanExecutor()).createPipelineBarrierBuilder();
+    internals(vulkanExecutor())
         .resourceAccess(image, P::eFragmentShader, A::eShaderRead, L::eShaderReadOnlyOptimal, all, again);
     EXPECT_FALSE(again.hasStages());
     EXPECT_TRUE(again.imageBarriers().empty());
@@ -294,11 +296,11 @@ TEST_F(BarrierTest, DeclaredResourcesStayAliveWithTheCommandBuffer)
     auto buffer = makeBuffer(64);
     finishGpuWork();
     std::weak_ptr<BufferResource> weak = resource(*buffer);
-    PipelineBarrierBuilder builder = internals(executor()).createPipelineBarrierBuilder();
-    const size_t pending = internals(executor()).pendingResourceCount();
-    internals(executor()).resourceAccess(resource(*buffer), P::eTransfer, A::eTransferRead, builder);
-    internals(executor()).resourceAccess(resource(*buffer), P::eTransfer, A::eTransferRead, builder);
-    EXPECT_EQ(internals(executor()).pendingResourceCount(), pending + 2);
+    PipelineBarrierBuilder builder = internals(vulkanExecutor()).createPipelineBarrierBuilder();
+    const size_t pending = internals(vulkanExecutor()).pendingResourceCount();
+    internals(vulkanExecutor()).resourceAccess(resource(*buffer), P::eTransfer, A::eTransferRead, builder);
+    internals(vulkanExecutor()).resourceAccess(resource(*buffer), P::eTransfer, A::eTransferRead, builder);
+    EXPECT_EQ(internals(vulkanExecutor()).pendingResourceCount(), pending + 2);
     buffer.reset();
     EXPECT_FALSE(weak.expired());
 }
@@ -327,8 +329,8 @@ TEST_F(BarrierTest, DrawCallDeclaresTargetsAndVertexInput)
     draw.vertexInput->indexBuffer = ibo;
     draw.setupDrawArraysIndirect(rhi::PrimitiveType::TRIANGLES, indirect, 0);
 
-    PipelineBarrierBuilder builder = internals(executor()).createPipelineBarrierBuilder();
-    internals(executor()).buildBarrierForNonShaderResourceAccesses(draw, builder);
+    PipelineBarrierBuilder builder = internals(vulkanExecutor()).createPipelineBarrierBuilder();
+    internals(vulkanExecutor()).buildBarrierForNonShaderResourceAccesses(draw, builder);
     EXPECT_EQ(colour->getImage()->lastStageAndAccess(),
               std::make_pair(vk::PipelineStageFlags(P::eColorAttachmentOutput),
                              A::eColorAttachmentWrite | A::eColorAttachmentRead));
@@ -345,8 +347,8 @@ TEST_F(BarrierTest, DrawCallDeclaresTargetsAndVertexInput)
     // Depth writing on: the depth target is also written; a clear load makes colour write-only.
     draw.pipelineState.depthStencil.depth.depthWriteEnable = true;
     draw.targetFlags[0].loadOp = rhi::AttachmentLoadOp::CLEAR;
-    PipelineBarrierBuilder second = internals(executor()).createPipelineBarrierBuilder();
-    internals(executor()).buildBarrierForNonShaderResourceAccesses(draw, second);
+    PipelineBarrierBuilder second = internals(vulkanExecutor()).createPipelineBarrierBuilder();
+    internals(vulkanExecutor()).buildBarrierForNonShaderResourceAccesses(draw, second);
     EXPECT_EQ(depth->getImage()->lastStageAndAccess().second, vk::AccessFlags(A::eDepthStencilAttachmentWrite));
     EXPECT_EQ(colour->getImage()->lastStageAndAccess().second, vk::AccessFlags(A::eColorAttachmentWrite));
 
@@ -354,18 +356,18 @@ TEST_F(BarrierTest, DrawCallDeclaresTargetsAndVertexInput)
     rhi::DrawCall dispatch = draw;
     dispatch.setupComputeDispatchGroups(glm::uvec3(1));
     resource(*vbo)->setLastStageAndAccess(P::eTopOfPipe, {});
-    PipelineBarrierBuilder third = internals(executor()).createPipelineBarrierBuilder();
-    internals(executor()).buildBarrierForNonShaderResourceAccesses(dispatch, third);
+    PipelineBarrierBuilder third = internals(vulkanExecutor()).createPipelineBarrierBuilder();
+    internals(vulkanExecutor()).buildBarrierForNonShaderResourceAccesses(dispatch, third);
     EXPECT_EQ(resource(*vbo)->lastStageAndAccess().first, vk::PipelineStageFlags(P::eTopOfPipe));
     EXPECT_FALSE(third.hasStages());
 }
 
 TEST_F(BarrierTest, DrawKindsWidenTheStageMask)
 {
-    CommandBuffer& commandBuffer = executor().requestCommandBuffer({});
+    CommandBuffer& commandBuffer = vulkanExecutor().requestCommandBuffer({});
     const auto stagesFor = [&](const rhi::DrawCall& draw) {
         commandBuffer.clearStageMask();
-        internals(executor()).setCorrectPipelineStagesForDrawCall(draw, commandBuffer);
+        internals(vulkanExecutor()).setCorrectPipelineStagesForDrawCall(draw, commandBuffer);
         return commandBuffer.stageMask();
     };
     rhi::DrawCall draw;
@@ -383,7 +385,7 @@ TEST_F(BarrierTest, DrawKindsWidenTheStageMask)
 // where each follows a write to what it touches.
 TEST_F(BarrierTest, EachOperationRecordsOneBarrierCommand)
 {
-    internals(executor()).setHostMappingAllowed(false);
+    internals(vulkanExecutor()).setHostMappingAllowed(false);
     auto a = makeBuffer(1024);
     auto b = makeBuffer(1024);
     auto colour = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
@@ -391,21 +393,23 @@ TEST_F(BarrierTest, EachOperationRecordsOneBarrierCommand)
     auto readBack = makeBuffer(64);
     const std::vector<uint8_t> bytes(1024, 3);
     const std::vector<std::pair<const char*, std::function<void()>>> operations = {
-        {"clearBuffer", [&] { executor().clearBuffer(*a); }},
-        {"copyBuffer", [&] { executor().copyBuffer(*a, *b, MemoryAmount(0)); }},
-        {"inline update", [&] { executor().updateBufferData(*b, bytes.data(), MemoryAmount(64), MemoryOffset(0)); }},
-        {"staging update", [&] { executor().updateBufferData(*b, bytes.data(), MemoryAmount(6), MemoryOffset(1)); }},
-        {"clearImage", [&] { executor().clearImage(colour, glm::vec4(1.0f), 0, 0, 0, 0); }},
+        {"clearBuffer", [&] { vulkanExecutor().clearBuffer(*a); }},
+        {"copyBuffer", [&] { vulkanExecutor().copyBuffer(*a, *b, MemoryAmount(0)); }},
+        {"inline update",
+         [&] { vulkanExecutor().updateBufferData(*b, bytes.data(), MemoryAmount(64), MemoryOffset(0)); }},
+        {"staging update",
+         [&] { vulkanExecutor().updateBufferData(*b, bytes.data(), MemoryAmount(6), MemoryOffset(1)); }},
+        {"clearImage", [&] { vulkanExecutor().clearImage(colour, glm::vec4(1.0f), 0, 0, 0, 0); }},
         {"blit",
          [&] {
-             executor().blit(rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(colour)),
-                             rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(other)), true);
+             vulkanExecutor().blit(rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(colour)),
+                                   rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(other)), true);
          }},
         {"copyImageToBuffer",
          [&] {
              rhi::TextureTransferInfoBase info;
              info.format = rhi::TextureFormat::RGBA_8;
-             internals(executor()).copyImageToBuffer(other->getImage(), resource(*readBack), info, 0);
+             internals(vulkanExecutor()).copyImageToBuffer(other->getImage(), resource(*readBack), info, 0);
          }},
     };
     for (const auto& [name, operation] : operations) {

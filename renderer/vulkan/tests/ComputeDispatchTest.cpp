@@ -2,6 +2,8 @@
 // wrappers, with its result read back; and the deferred release of what the dispatch used.
 
 #include "ComputeTestSupport.h"
+
+#include "vulkan/device/Device.h"
 #include "VulkanTestSupport.h"
 
 #include "vulkan/memory/BufferResource.h"

@@ -3,6 +3,10 @@
 // bindless sampler arrays, and the messages for resources that cannot be bound.
 
 #include "ComputeTestSupport.h"
+
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/VulkanExecutor.h"
+#include "vulkan/device/VulkanDebugMessageBuffer.h"
 #include "ExecutorTestSupport.h"
 
 #include "vulkan/memory/BufferResource.h"
@@ -67,7 +71,7 @@ protected:
                 | rhi::TextureUsageFlagBits::TRANSFER_SOURCE | rhi::TextureUsageFlagBits::TRANSFER_DEST,
             rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
             false);
-        executor().clearTextureGpuData(texture, glm::vec4(red, 0.0f, 0.0f, 1.0f), 0);
+        vulkanExecutor().clearTextureGpuData(texture, glm::vec4(red, 0.0f, 0.0f, 1.0f), 0);
         return texture;
     }
 
@@ -83,10 +87,10 @@ protected:
     // Prepares the sets and records their barriers, as the draw path does before it binds them.
     std::vector<std::shared_ptr<DescriptorSet>> prepare(const std::vector<DescriptorSetLayoutSpecification>& layouts)
     {
-        PipelineBarrierBuilder barriers = internals(executor()).createPipelineBarrierBuilder();
-        auto sets = internals(executor()).prepareDescriptorSets(layouts, drawCall, barriers);
+        PipelineBarrierBuilder barriers = internals(vulkanExecutor()).createPipelineBarrierBuilder();
+        auto sets = internals(vulkanExecutor()).prepareDescriptorSets(layouts, drawCall, barriers);
         barriers.recordPipelineBarrierCommand(
-            executor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader));
+            vulkanExecutor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader));
         return sets;
     }
 
@@ -94,12 +98,12 @@ protected:
     void dispatch(const TestComputePipeline& pipeline, const std::vector<DescriptorSetLayoutSpecification>& layouts,
                   glm::uvec3 groups)
     {
-        PipelineBarrierBuilder barriers = internals(executor()).createPipelineBarrierBuilder();
-        const auto sets = internals(executor()).prepareDescriptorSets(layouts, drawCall, barriers);
+        PipelineBarrierBuilder barriers = internals(vulkanExecutor()).createPipelineBarrierBuilder();
+        const auto sets = internals(vulkanExecutor()).prepareDescriptorSets(layouts, drawCall, barriers);
         ASSERT_EQ(sets.size(), layouts.size());
-        CommandBuffer& commands = executor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
+        CommandBuffer& commands = vulkanExecutor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
         barriers.recordPipelineBarrierCommand(commands);
-        internals(executor()).bindCurrentDescriptorSetsToPipeline(commands, pipeline, sets);
+        internals(vulkanExecutor()).bindCurrentDescriptorSetsToPipeline(commands, pipeline, sets);
         commands.dispatchCompute(pipeline, groups);
         finishGpuWork();
     }
@@ -115,7 +119,7 @@ protected:
     const VulkanExecutorTestAccess::DescriptorAllocator& allocatorOf(const DescriptorSetLayoutSpecification& layout)
     {
         const VulkanExecutorTestAccess::DescriptorAllocator* found =
-            internals(executor()).findDescriptorAllocator(layout);
+            internals(vulkanExecutor()).findDescriptorAllocator(layout);
         EXPECT_NE(found, nullptr);
         return *found;
     }
@@ -242,12 +246,12 @@ TEST_F(StableSamplerArrays, SampleTheirTexturesThroughAVariableCountBinding)
     EXPECT_EQ(tagOf(1), reinterpret_cast<uint64_t>(arrayKey())) << "the images know the array that names them";
 
     // A fourth texture changes the array: its descriptors are written again, in a new set.
-    const auto firstSet = internals(executor()).descriptorSetState(0).descriptorSet;
+    const auto firstSet = internals(vulkanExecutor()).descriptorSetState(0).descriptorSet;
     textures.push_back(makeColourTexture(40.0f / 255.0f));
     array->addBinding(textures.back(), Linear);
     dispatch(*pipeline, {textureSet, outputSet}, {4, 1, 1});
     EXPECT_EQ(readUints(*output), (std::vector<uint32_t>{10, 20, 30, 40}));
-    EXPECT_NE(internals(executor()).descriptorSetState(0).descriptorSet, firstSet);
+    EXPECT_NE(internals(vulkanExecutor()).descriptorSetState(0).descriptorSet, firstSet);
     EXPECT_EQ(uniformErrorReports(), 0u);
     EXPECT_EQ(validationErrors(), "");
 }
@@ -259,8 +263,8 @@ TEST_F(StableSamplerArrays, LeaveTheDescriptorsOfMissingTexturesUnwritten)
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_TRUE(log.contains("textures: Null Texture\n"));
     EXPECT_EQ(uniformErrorReports(), 1u);
-    ASSERT_EQ(internals(executor()).knownStableSamplerArrays().size(), 1u);
-    const auto& runs = internals(executor()).knownStableSamplerArrays()[0].validRuns;
+    ASSERT_EQ(internals(vulkanExecutor()).knownStableSamplerArrays().size(), 1u);
+    const auto& runs = internals(vulkanExecutor()).knownStableSamplerArrays()[0].validRuns;
     EXPECT_EQ(runs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {2, 1}}));
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "") << "no descriptor is written without a view";
@@ -280,8 +284,8 @@ public:
     void changeLayoutOfFirstImage()
     {
         const std::shared_ptr<ImageResource>& image = textures[0]->getImage();
-        CommandBuffer& commands = executor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
-        internals(executor())
+        CommandBuffer& commands = vulkanExecutor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
+        internals(vulkanExecutor())
             .requestImageBarrier(commands, image, vk::PipelineStageFlagBits::eComputeShader,
                                  vk::AccessFlagBits::eShaderRead, vk::ImageLayout::eGeneral,
                                  image->completeImageRange(image->format()));
@@ -294,9 +298,9 @@ TEST_P(StableArrayReprocessing, ProcessesAnArrayInFullOnlyWhenItsDescriptorsMayH
     context->registry.r_enableDescriptorSetCaching.set(testCase.setCaching, SignalingMode::Silent);
     context->registry.r_vkCacheStableArrays.set(testCase.arrayCaching, SignalingMode::Silent);
     prepare({textureSet});
-    ASSERT_EQ(internals(executor()).knownStableSamplerArrays().size(), 1u);
-    EXPECT_EQ(internals(executor()).knownStableSamplerArrays()[0].arrayKey, arrayKey());
-    const uint64_t firstGeneration = internals(executor()).knownStableSamplerArrays()[0].generation;
+    ASSERT_EQ(internals(vulkanExecutor()).knownStableSamplerArrays().size(), 1u);
+    EXPECT_EQ(internals(vulkanExecutor()).knownStableSamplerArrays()[0].arrayKey, arrayKey());
+    const uint64_t firstGeneration = internals(vulkanExecutor()).knownStableSamplerArrays()[0].generation;
 
     if (testCase.between) {
         testCase.between(*this);
@@ -308,10 +312,10 @@ TEST_P(StableArrayReprocessing, ProcessesAnArrayInFullOnlyWhenItsDescriptorsMayH
     const auto sets = prepare({textureSet});
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(tagOf(0) != 0, testCase.processedInFull);
-    EXPECT_EQ(internals(executor()).knownStableSamplerArrays().size(), 1u);
-    EXPECT_FALSE(internals(executor()).knownStableSamplerArrays()[0].needsRewrite);
+    EXPECT_EQ(internals(vulkanExecutor()).knownStableSamplerArrays().size(), 1u);
+    EXPECT_FALSE(internals(vulkanExecutor()).knownStableSamplerArrays()[0].needsRewrite);
     if (!testCase.processedInFull) {
-        EXPECT_EQ(internals(executor()).knownStableSamplerArrays()[0].generation, firstGeneration);
+        EXPECT_EQ(internals(vulkanExecutor()).knownStableSamplerArrays()[0].generation, firstGeneration);
     }
     EXPECT_EQ(uniformErrorReports(), 0u);
     finishGpuWork();
@@ -388,7 +392,7 @@ TEST_P(SetReuseCases, ReusesTheLastSetOnlyForTheSameLayoutAndContent)
     EXPECT_EQ(second[0] == first[0], testCase.reused);
     // A reused set is neither allocated nor written again.
     EXPECT_EQ(allocatorOf(layout).calculateNumAllocatedDescriptors(), testCase.reused ? 1u : 2u);
-    EXPECT_EQ(internals(executor()).descriptorSetState(0).descriptorSet, second[0]);
+    EXPECT_EQ(internals(vulkanExecutor()).descriptorSetState(0).descriptorSet, second[0]);
     EXPECT_EQ(uniformErrorReports(), 0u);
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");
@@ -427,14 +431,14 @@ TEST_F(SetReuse, KeepsTheSetsOfEarlierDrawsForLaterOnesUntilTheyGoUnused)
     EXPECT_NE(between[0], first[0]);
     EXPECT_EQ(third[0], first[0]) << "the set of the draw before the other one is bound again";
     EXPECT_EQ(allocatorOf(layout).calculateNumAllocatedDescriptors(), 1u);
-    EXPECT_EQ(internals(executor()).descriptorAllocatorCount(), 2u);
+    EXPECT_EQ(internals(vulkanExecutor()).descriptorAllocatorCount(), 2u);
     EXPECT_EQ(allocatorOf(layout).name(), "Descriptors.comp") << "allocators are named after their first draw call";
-    EXPECT_EQ(internals(executor()).cachedDescriptorSetCount(), 2u);
+    EXPECT_EQ(internals(vulkanExecutor()).cachedDescriptorSetCount(), 2u);
     // Frames that do not use them let them go.
     for (int frame = 0; frame < 17; ++frame) {
-        internals(executor()).evictUnusedCacheEntries();
+        internals(vulkanExecutor()).evictUnusedCacheEntries();
     }
-    EXPECT_EQ(internals(executor()).cachedDescriptorSetCount(), 0u);
+    EXPECT_EQ(internals(vulkanExecutor()).cachedDescriptorSetCount(), 0u);
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");
 }
@@ -449,13 +453,13 @@ TEST_F(SetReuse, AnInlineDataBlockOfTheSameBytesBindsTheSameBufferAndSet)
     const auto first = prepare({inlineLayout});
     const auto second = prepare({inlineLayout});
     EXPECT_EQ(second[0], first[0]);
-    EXPECT_EQ(internals(executor()).cachedDataBlockBufferCount(), 1u);
+    EXPECT_EQ(internals(vulkanExecutor()).cachedDataBlockBufferCount(), 1u);
     // Other bytes: a buffer and a set of their own.
     drawCall.attachResource("Inline", rhi::DataBlock<64>::fromValue(glm::vec4(2.0f)));
     const auto third = prepare({inlineLayout});
     EXPECT_NE(third[0], first[0]);
     EXPECT_EQ(allocatorOf(inlineLayout).calculateNumAllocatedDescriptors(), 2u);
-    EXPECT_EQ(internals(executor()).cachedDataBlockBufferCount(), 2u);
+    EXPECT_EQ(internals(vulkanExecutor()).cachedDataBlockBufferCount(), 2u);
     EXPECT_EQ(uniformErrorReports(), 0u);
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");
@@ -478,10 +482,10 @@ TEST_F(SetReuse, NeverTakesTheSetOfAnotherLayoutWithTheSameHash)
     const auto first = prepare({narrow});
     const auto second = prepare({wide});
     EXPECT_NE(second[0], first[0]);
-    EXPECT_EQ(internals(executor()).descriptorAllocatorCount(), 2u);
-    EXPECT_EQ(internals(executor()).findDescriptorAllocator(wide)->layoutSpecification().size(), 2u);
+    EXPECT_EQ(internals(vulkanExecutor()).descriptorAllocatorCount(), 2u);
+    EXPECT_EQ(internals(vulkanExecutor()).findDescriptorAllocator(wide)->layoutSpecification().size(), 2u);
     EXPECT_EQ(second[0]->pool()->layout(), device().getOrCreateDescriptorSetLayout(wide));
-    EXPECT_EQ(internals(executor()).findDescriptorAllocator(narrow)->layoutSpecification().size(), 1u);
+    EXPECT_EQ(internals(vulkanExecutor()).findDescriptorAllocator(narrow)->layoutSpecification().size(), 1u);
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");
 }
@@ -507,7 +511,7 @@ TEST_F(SetReuse, PoolsOfTwentySetsGrowAndAreResetOnlyWhenNoSetOfThemLives)
 {
     std::vector<std::shared_ptr<DescriptorSet>> held;
     for (int i = 0; i < 21; ++i) {
-        held.push_back(internals(executor()).allocateDescriptorSetForLayout(layout, "Pooled.comp", 0));
+        held.push_back(internals(vulkanExecutor()).allocateDescriptorSetForLayout(layout, "Pooled.comp", 0));
     }
     const VulkanExecutorTestAccess::DescriptorAllocator& pooled = allocatorOf(layout);
     ASSERT_EQ(pooled.poolCount(), 2u);
@@ -519,14 +523,14 @@ TEST_F(SetReuse, PoolsOfTwentySetsGrowAndAreResetOnlyWhenNoSetOfThemLives)
 
     // One set of the full first pool still lives: the pool stays untouched.
     held.erase(held.begin(), held.begin() + 19);
-    held.push_back(internals(executor()).allocateDescriptorSetForLayout(layout, "Pooled.comp", 0));
+    held.push_back(internals(vulkanExecutor()).allocateDescriptorSetForLayout(layout, "Pooled.comp", 0));
     EXPECT_NE(held.back()->pool(), firstPool);
     EXPECT_EQ(pooled.pools()[0].availableSets, 0u);
 
     // Once all of them are gone, the next allocation resets it and it hands its sets out again.
     held.erase(held.begin());
     EXPECT_EQ(firstPool->liveSets(), 0);
-    held.push_back(internals(executor()).allocateDescriptorSetForLayout(layout, "Pooled.comp", 0));
+    held.push_back(internals(vulkanExecutor()).allocateDescriptorSetForLayout(layout, "Pooled.comp", 0));
     EXPECT_EQ(held.back()->pool(), firstPool);
     EXPECT_EQ(pooled.pools()[0].availableSets, 19u);
     EXPECT_EQ(pooled.poolCount(), 2u);
@@ -631,9 +635,9 @@ TEST_F(DescriptorBinding, SamplesWithTheLevelsTheImageHasAndWarnsOfMissingMipmap
     nineLevels.value = (nineLevels.value & ~(uint64_t{0xF} << 20)) | (uint64_t{9} << 20);
 
     std::vector<std::string> errors;
-    PipelineBarrierBuilder barriers = internals(executor()).createPipelineBarrierBuilder();
+    PipelineBarrierBuilder barriers = internals(vulkanExecutor()).createPipelineBarrierBuilder();
     vk::DescriptorImageInfo info;
-    internals(executor())
+    internals(vulkanExecutor())
         .handleTextureResource("levels", std::weak_ptr<rhi::TextureBase>(mipmapped),
                                vk::ImageLayout::eShaderReadOnlyOptimal, {0, 0}, {0, 0}, std::nullopt,
                                vk::AccessFlagBits::eShaderRead, allLevels, info, errors, barriers, Compute, false);
@@ -643,13 +647,13 @@ TEST_F(DescriptorBinding, SamplesWithTheLevelsTheImageHasAndWarnsOfMissingMipmap
 
     const auto single = makeColourTexture(0.5f);
     vk::DescriptorImageInfo singleInfo;
-    internals(executor())
+    internals(vulkanExecutor())
         .handleTextureResource(
             "single", std::weak_ptr<rhi::TextureBase>(single), vk::ImageLayout::eShaderReadOnlyOptimal, {0, 0}, {0, 0},
             std::nullopt, vk::AccessFlagBits::eShaderRead, allLevels, singleInfo, errors, barriers, Compute, false);
     EXPECT_EQ(errors, std::vector<std::string>{"single: Mip mapping enabled but texture has no mipmap levels\n"});
     EXPECT_TRUE(singleInfo.imageView) << "the descriptor is written all the same";
-    CommandBuffer& commands = executor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
+    CommandBuffer& commands = vulkanExecutor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
     barriers.recordPipelineBarrierCommand(commands);
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");
@@ -699,16 +703,16 @@ TEST_F(DescriptorBinding, SamplesAttachedDepthInTheSplitLayoutOfItsHint)
 
     // Sampled while attached with hint 1: the view shows the depth aspect in the split layout.
     std::vector<std::string> errors;
-    PipelineBarrierBuilder barriers = internals(executor()).createPipelineBarrierBuilder();
+    PipelineBarrierBuilder barriers = internals(vulkanExecutor()).createPipelineBarrierBuilder();
     vk::DescriptorImageInfo info;
-    internals(executor())
+    internals(vulkanExecutor())
         .handleTextureResource("depth", depthReference, vk::ImageLayout::eDepthReadOnlyStencilAttachmentOptimal, {0, 0},
                                {0, 0}, std::nullopt, vk::AccessFlagBits::eShaderRead, Linear, info, errors, barriers,
                                Compute, false);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(info.imageLayout, vk::ImageLayout::eDepthReadOnlyStencilAttachmentOptimal);
     EXPECT_TRUE(info.imageView);
-    CommandBuffer& commands = executor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
+    CommandBuffer& commands = vulkanExecutor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
     barriers.recordPipelineBarrierCommand(commands);
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");

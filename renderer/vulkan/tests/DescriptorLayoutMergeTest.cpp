@@ -3,6 +3,9 @@
 
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/shader/ShaderManager.h"
+
 #include "vulkan/pipelines/DescriptorSetLayoutSpecification.h"
 #include "vulkan/executor/SmallVector.h"
 #include "vulkan/executor/VulkanExecutor.h"

@@ -3,6 +3,9 @@
 
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/device/VulkanDebugMessageBuffer.h"
+
 #include "vulkan/memory/VulkanGpuMemoryTracker.h"
 
 #include <exception>

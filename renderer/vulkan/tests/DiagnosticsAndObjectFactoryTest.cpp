@@ -4,6 +4,9 @@
 
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/device/VulkanDebugMessageBuffer.h"
+
 #include "vulkan/pipelines/Sampler.h"
 
 #include "rhi/SamplerSpecification.h"

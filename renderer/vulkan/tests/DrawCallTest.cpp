@@ -3,6 +3,9 @@
 // calls that cannot be executed, which are reported without stopping the frame.
 
 #include "DrawCallTestSupport.h"
+
+#include "vulkan/executor/VulkanExecutor.h"
+#include "vulkan/shader/ShaderManager.h"
 #include "FrameTestSupport.h"
 
 #include "vulkan/memory/BufferResource.h"
@@ -169,9 +172,9 @@ protected:
 TEST_F(DrawCalls, DrawsAFlatTriangleOverTheClearColour)
 {
     const rhi::RenderTarget target = makeTarget({16, 16});
-    executor().executeDrawCall(triangleCall(target));
+    vulkanExecutor().executeDrawCall(triangleCall(target));
     expectTriangle(readPixels(target));
-    EXPECT_EQ(internals(executor()).vulkanStatistics().drawCalls, 1u);
+    EXPECT_EQ(internals(vulkanExecutor()).vulkanStatistics().drawCalls, 1u);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -181,7 +184,7 @@ TEST_F(DrawCalls, FullscreenDrawFillsTheViewportAndTheScissorCutsIt)
     // Draws nothing; its render pass clears the whole target.
     rhi::DrawCall clear = triangleCall(target);
     clear.setupDrawArrays(rhi::PrimitiveType::TRIANGLES, 0, 0);
-    executor().executeDrawCall(clear);
+    vulkanExecutor().executeDrawCall(clear);
 
     rhi::DrawCall call;
     call.setShader("Position.glsl", {});
@@ -189,7 +192,7 @@ TEST_F(DrawCalls, FullscreenDrawFillsTheViewportAndTheScissorCutsIt)
     call.setRenderTargets(target);
     call.viewportOffset = glm::ivec2(4, 2);
     call.viewportSize = glm::uvec2(8, 6);
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     std::vector<uint32_t> pixels = readPixels(target);
     // The viewport [4, 12) x [2, 8) is green.
     EXPECT_EQ(countOf(pixels, Green), 48u);
@@ -199,10 +202,10 @@ TEST_F(DrawCalls, FullscreenDrawFillsTheViewportAndTheScissorCutsIt)
     EXPECT_EQ(pixels[8 * 16 + 11], Blue);
     EXPECT_EQ(pixels[2 * 16 + 12], Blue);
 
-    executor().executeDrawCall(clear);
+    vulkanExecutor().executeDrawCall(clear);
     call.scissor.offset = glm::ivec2(0, 0);
     call.scissor.extent = glm::uvec2(6, 16);
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     pixels = readPixels(target);
     EXPECT_EQ(countOf(pixels, Green), 2u * 6u);
     EXPECT_EQ(pixels[2 * 16 + 5], Green);
@@ -215,7 +218,7 @@ TEST_F(DrawCalls, IndexedDrawReadsVertexBindingsAroundAGapAndPushConstants)
     const rhi::RenderTarget target = makeTarget({16, 16});
     rhi::DrawCall call = vertexColourCall(target);
     call.attachResource("Tint", rhi::DataBlock<128>::fromValue(glm::vec4(0.0f, 0.0f, 1.0f, 0.0f)));
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     const std::vector<uint32_t> pixels = readPixels(target);
     EXPECT_EQ(countOf(pixels, White), 128u);
     EXPECT_EQ(pixels[0], White);
@@ -232,15 +235,15 @@ TEST_F(DrawCalls, PushConstantBlocksNeverPushMoreThanTheirRange)
     // 200 bytes, of which the 16 of the block's range are pushed.
     std::vector<float> large(50, 1.0f);
     call.attachResource("Tint", rhi::DataBlock<128>(large.data(), large.size() * sizeof(float)));
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     EXPECT_EQ(countOf(readPixels(target), White), 128u);
     EXPECT_TRUE(log.contains("PARAM_STRUCT 'Tint' of draw call 'VertexColour.glsl' holds 200 bytes"));
 
     call.attachResource("Tint", rhi::DataBlock<64>::fromValue(glm::vec4(1.0f)));
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     EXPECT_TRUE(log.contains("PARAM_STRUCT 'Tint' of draw call 'VertexColour.glsl' holds no 128-byte data block"));
     rhi::DrawCall unassigned = vertexColourCall(target);
-    executor().executeDrawCall(unassigned);
+    vulkanExecutor().executeDrawCall(unassigned);
     EXPECT_TRUE(log.contains("PARAM_STRUCT 'Tint' was not assigned."));
     finishGpuWork();
 }
@@ -259,7 +262,7 @@ TEST_F(DrawCalls, ColourDepthColourTargetsGetTheirOwnOutputs)
     call.setRenderTargets(rhi::RenderTargetWithFlags{first, clearTo(glm::vec4(0.0f))},
                           rhi::RenderTargetWithFlags{depth, depthFlags},
                           rhi::RenderTargetWithFlags{second, clearTo(glm::vec4(0.0f))});
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     EXPECT_EQ(countOf(readPixels(first), Red), 64u);
     EXPECT_EQ(countOf(readPixels(second), Green), 64u);
     EXPECT_EQ(validationErrors(), "");
@@ -275,13 +278,13 @@ TEST_F(DrawCalls, DispatchesCoverTheirItemsInWholeGroupsOrReadTheirGroups)
     call.setupComputeDispatchWorkItems(glm::uvec3(10, 1, 1));
     call.storageBuffer("Output", buffer, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
     call.submitAfterRecording = true;
-    const uint32_t submits = internals(executor()).vulkanStatistics().submits;
-    executor().executeDrawCall(call);
-    EXPECT_FALSE(internals(executor()).recording());
-    EXPECT_EQ(internals(executor()).vulkanStatistics().submits, submits + 1);
+    const uint32_t submits = internals(vulkanExecutor()).vulkanStatistics().submits;
+    vulkanExecutor().executeDrawCall(call);
+    EXPECT_FALSE(internals(vulkanExecutor()).recording());
+    EXPECT_EQ(internals(vulkanExecutor()).vulkanStatistics().submits, submits + 1);
     call.submitAfterRecording = false;
-    executor().executeDrawCall(call);
-    EXPECT_TRUE(internals(executor()).recording());
+    vulkanExecutor().executeDrawCall(call);
+    EXPECT_TRUE(internals(vulkanExecutor()).recording());
     finishGpuWork();
     const auto resource = VulkanExecutorTestAccess::toBufferResource(*buffer);
     const auto* written = static_cast<const uint32_t*>(resource->map());
@@ -294,14 +297,14 @@ TEST_F(DrawCalls, DispatchesCoverTheirItemsInWholeGroupsOrReadTheirGroups)
     resource->upload(values.size() * 4, values.data());
     const uint32_t groups[] = {0, 2, 1, 1};
     call.setupComputeDispatchIndirect(makeBuffer<rhi::DispatchIndirectBo>(groups, sizeof(groups)), 4);
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     finishGpuWork();
     written = static_cast<const uint32_t*>(resource->map());
     for (uint32_t i = 0; i < 16; ++i) {
         EXPECT_EQ(written[i], i < 8 ? i * 3 + 1 : 0xFFFFFFFFu) << "value " << i;
     }
     resource->unmap();
-    EXPECT_EQ(internals(executor()).computePipelineLookup().size(), 1u);
+    EXPECT_EQ(internals(vulkanExecutor()).computePipelineLookup().size(), 1u);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -334,18 +337,18 @@ TEST_P(DownloadAfterGpuWrite, ReadsWhatTheWorkWrote)
 {
     std::vector<uint32_t> values(8, 0xFFFFFFFFu);
     auto buffer = makeBuffer<rhi::SSBO>(values.data(), values.size() * 4);
-    GetParam().write(executor(), *this, buffer);
+    GetParam().write(vulkanExecutor(), *this, buffer);
     std::vector<uint32_t> read(8, 0);
-    executor().downloadBufferContents(*buffer, read.data(), MemoryAmount(32), MemoryOffset(0));
+    vulkanExecutor().downloadBufferContents(*buffer, read.data(), MemoryAmount(32), MemoryOffset(0));
     EXPECT_EQ(read, GetParam().expected);
-    EXPECT_FALSE(internals(executor()).recording());
+    EXPECT_FALSE(internals(vulkanExecutor()).recording());
 
     // Nothing writes it since: the next download submits nothing.
-    const uint32_t submits = internals(executor()).vulkanStatistics().submits;
+    const uint32_t submits = internals(vulkanExecutor()).vulkanStatistics().submits;
     std::vector<uint32_t> again(2, 0);
-    executor().downloadBufferContents(*buffer, again.data(), MemoryAmount(8), MemoryOffset(4));
+    vulkanExecutor().downloadBufferContents(*buffer, again.data(), MemoryAmount(8), MemoryOffset(4));
     EXPECT_EQ(again, std::vector<uint32_t>(GetParam().expected.begin() + 1, GetParam().expected.begin() + 3));
-    EXPECT_EQ(internals(executor()).vulkanStatistics().submits, submits);
+    EXPECT_EQ(internals(vulkanExecutor()).vulkanStatistics().submits, submits);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -394,9 +397,9 @@ TEST_P(BadDrawCalls, AreReportedAndTheFrameGoesOn)
     const rhi::RenderTarget target = makeTarget({16, 16});
     rhi::DrawCall bad = triangleCall(target);
     GetParam().spoil(bad, *this);
-    executor().executeDrawCall(bad);
+    vulkanExecutor().executeDrawCall(bad);
     EXPECT_TRUE(loggedError(GetParam().report)) << GetParam().report;
-    executor().executeDrawCall(triangleCall(target));
+    vulkanExecutor().executeDrawCall(triangleCall(target));
     expectTriangle(readPixels(target));
     EXPECT_EQ(validationErrors(), "");
 }
@@ -445,14 +448,14 @@ TEST_F(DrawCalls, IndirectDrawsReadTheirArgumentsFromTheBuffer)
     rhi::DrawCall call = triangleCall(target);
     call.setupDrawArraysIndirect(rhi::PrimitiveType::TRIANGLES,
                                  makeBuffer<rhi::DrawIndirectBo>(arguments, sizeof(arguments)), 4);
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     expectTriangle(readPixels(target));
 
     call.setupDrawArraysIndirect(rhi::PrimitiveType::TRIANGLES, nullptr, 0);
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     EXPECT_TRUE(log.contains("Null command buffer attached to indirect draw FlatTriangle.glsl"));
     call.setupDrawArraysIndirect(rhi::PrimitiveType::TRIANGLES, std::make_shared<rhi::DrawIndirectBo>(), 0);
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     EXPECT_TRUE(log.contains("Missing vulkan buffer in indirect draw command buffer FlatTriangle.glsl"));
     // Both draws cleared the target and drew nothing.
     EXPECT_EQ(countOf(readPixels(target), Blue), 256u);
@@ -462,7 +465,7 @@ TEST_F(DrawCalls, IndirectDrawsReadTheirArgumentsFromTheBuffer)
 TEST_F(DrawCalls, APendingClearOfAPooledTargetBecomesTheLoadOperation)
 {
     auto manager = std::make_shared<rhi::RenderTargetManager>(context->registry, context->errorState, m_allocator,
-                                                              executor(), glm::uvec2(16, 16));
+                                                              vulkanExecutor(), glm::uvec2(16, 16));
     rhi::TextureDefinitionParameters definition;
     definition.texFormat = rhi::TextureFormat::RGBA_8;
     definition.resolution = glm::uvec3(16, 16, 0);
@@ -471,13 +474,13 @@ TEST_F(DrawCalls, APendingClearOfAPooledTargetBecomesTheLoadOperation)
     parameters.usage |= rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
     const rhi::RenderTarget target = manager->get(parameters);
     ASSERT_TRUE(target.isTexture());
-    executor().executeDrawCall(triangleCall(target));
+    vulkanExecutor().executeDrawCall(triangleCall(target));
     expectTriangle(readPixels(target));
 
     target.setNeedsClear(true);
     rhi::DrawCall call = triangleCall(target);
     call.targetFlags[0] = rhi::AttachmentLoadStoreFlags();
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     const std::vector<uint32_t> pixels = readPixels(target);
     EXPECT_EQ(countOf(pixels, Red), 136u);
     EXPECT_EQ(countOf(pixels, 0u), 120u);
@@ -488,12 +491,12 @@ TEST_F(DrawCalls, APendingClearOfAPooledTargetBecomesTheLoadOperation)
     manager->setSubsampleOrUpscaleFactor(0.5f, 1.0f);
     rhi::DrawCall sized;
     sized.setRenderTargets(target);
-    EXPECT_EQ(internals(executor()).computeViewportDimensions(sized), vk::Rect2D({0, 0}, {8, 8}));
+    EXPECT_EQ(internals(vulkanExecutor()).computeViewportDimensions(sized), vk::Rect2D({0, 0}, {8, 8}));
     sized.fullResolutionViewport = true;
-    EXPECT_EQ(internals(executor()).computeViewportDimensions(sized), vk::Rect2D({0, 0}, {16, 16}));
+    EXPECT_EQ(internals(vulkanExecutor()).computeViewportDimensions(sized), vk::Rect2D({0, 0}, {16, 16}));
     manager->setSubsampleOrUpscaleFactor(0.001f, 1.0f);
     sized.fullResolutionViewport = false;
-    EXPECT_EQ(internals(executor()).computeViewportDimensions(sized), vk::Rect2D({0, 0}, {1, 1}));
+    EXPECT_EQ(internals(vulkanExecutor()).computeViewportDimensions(sized), vk::Rect2D({0, 0}, {1, 1}));
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -518,13 +521,13 @@ TEST_F(DrawCalls, AFailedPipelineIsNotTriedAgainUntilTheShadersChange)
     const rhi::RenderTarget target = makeTarget({16, 16});
     rhi::DrawCall call = triangleCall(target);
     call.setShader("Late.glsl", {});
-    executor().executeDrawCall(call);
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     EXPECT_EQ(log.count("No pipeline for draw call 'Late.glsl', skipping."), 2u);
     EXPECT_EQ(log.count("Cannot create graphics pipeline Late.glsl due to invalid shader unit"), 1u);
     writeShader("Late.glsl", FlatTriangleShader);
     context->shaderManager.unloadAll(false);
-    executor().executeDrawCall(call);
+    vulkanExecutor().executeDrawCall(call);
     expectTriangle(readPixels(target));
     EXPECT_EQ(validationErrors(), "");
 }
@@ -534,7 +537,7 @@ TEST_F(DrawCalls, PushConstantMacroFollowsFlagsAndShaderLists)
     rhi::DrawCall call;
     call.setShader("Shader.glsl", {});
     auto defines = [&] {
-        return internals(executor())
+        return internals(vulkanExecutor())
                    .makeVulkanSpecificUberParams(call)
                    .getPreprocessorCode()
                    .find("ENABLE_PUSH_CONSTANTS")
@@ -558,17 +561,17 @@ TEST_F(DrawCalls, ViewportAndScissorFollowTheTargetUnlessGiven)
     const rhi::RenderTarget target = makeTarget({40, 30});
     rhi::DrawCall call;
     call.setRenderTargets(target);
-    const vk::Rect2D viewport = internals(executor()).computeViewportDimensions(call);
+    const vk::Rect2D viewport = internals(vulkanExecutor()).computeViewportDimensions(call);
     EXPECT_EQ(viewport, vk::Rect2D({0, 0}, {40, 30}));
-    EXPECT_EQ(internals(executor()).computeScissorDimensions(call, viewport), viewport);
+    EXPECT_EQ(internals(vulkanExecutor()).computeScissorDimensions(call, viewport), viewport);
     call.scissor.extent = glm::uvec2(0, 5);
-    EXPECT_EQ(internals(executor()).computeScissorDimensions(call, viewport), viewport);
+    EXPECT_EQ(internals(vulkanExecutor()).computeScissorDimensions(call, viewport), viewport);
     call.scissor.offset = glm::ivec2(1, 2);
     call.scissor.extent = glm::uvec2(3, 5);
-    EXPECT_EQ(internals(executor()).computeScissorDimensions(call, viewport), vk::Rect2D({1, 2}, {3, 5}));
+    EXPECT_EQ(internals(vulkanExecutor()).computeScissorDimensions(call, viewport), vk::Rect2D({1, 2}, {3, 5}));
     call.viewportOffset = glm::ivec2(-2, 3);
     call.viewportSize = glm::uvec2(7, 9);
-    EXPECT_EQ(internals(executor()).computeViewportDimensions(call), vk::Rect2D({-2, 3}, {7, 9}));
+    EXPECT_EQ(internals(vulkanExecutor()).computeViewportDimensions(call), vk::Rect2D({-2, 3}, {7, 9}));
 }
 
 // Draws into the swapchain image of a device that presents to a headless surface.

@@ -31,6 +31,11 @@ rhi::RenderTarget DrawCallTest::makeTarget(glm::uvec2 size, rhi::TextureFormat f
         rhi::Multisample::SAMPLES_1, false)));
 }
 
+std::shared_ptr<rhi::BufferRepresentation> DrawCallTest::deviceBufferData(const void* bytes, uint64_t size)
+{
+    return makeDeviceBuffer(bytes, size);
+}
+
 std::shared_ptr<BufferResource> DrawCallTest::makeDeviceBuffer(const void* bytes, uint64_t size)
 {
     auto buffer = std::make_shared<BufferResource>(device().createBufferWithMemory(

@@ -7,6 +7,7 @@
 
 #include "ExecutorTestSupport.h"
 
+#include "rhi/BufferRepresentation.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderTarget.h"
 #include "rhi/TypedBuffers.h"
@@ -28,7 +29,7 @@ public:
     template <typename T>
     std::shared_ptr<T> makeBuffer(const void* bytes, uint64_t size)
     {
-        return std::make_shared<T>(rhi::BufferObject(size, rhi::BufferUsageFlags(), makeDeviceBuffer(bytes, size)));
+        return std::make_shared<T>(rhi::BufferObject(size, rhi::BufferUsageFlags(), deviceBufferData(bytes, size)));
     }
     // The pixels of mip 0, layer 0 of an RGBA_8 target, row by row, as 0xAABBGGRR words.
     std::vector<uint32_t> readPixels(const rhi::RenderTarget& target);
@@ -36,7 +37,8 @@ public:
     bool loggedError(const std::string& text) const { return log.contains("Graphics API error: " + text); }
 
 private:
-    std::shared_ptr<class BufferResource> makeDeviceBuffer(const void* bytes, uint64_t size);
+    std::shared_ptr<BufferResource> makeDeviceBuffer(const void* bytes, uint64_t size);
+    std::shared_ptr<rhi::BufferRepresentation> deviceBufferData(const void* bytes, uint64_t size);
 };
 
 // 0xAABBGGRR of an RGBA_8 pixel.

@@ -1,11 +1,24 @@
 #include "ExecutorTestSupport.h"
 
+#include "vulkan/device/Device.h"
 #include "vulkan/executor/Fence.h"
+#include "vulkan/executor/VulkanExecutor.h"
+#include "vulkan/memory/VulkanOnlyGPUResourceAllocator.h"
+#include "vulkan/shader/ShaderManager.h"
 
 #include "rhi/TransferOperation.h"
 #include "VulkanExecutorTestAccess.h"
 
 namespace vistrel::renderer::vulkan::testing {
+
+ExecutorTest::ExecutorTest() = default;
+
+ExecutorTest::~ExecutorTest() = default;
+
+rhi::RenderExecutor& ExecutorTest::executor()
+{
+    return *m_executor;
+}
 
 void ExecutorTest::SetUp()
 {
@@ -17,8 +30,9 @@ void ExecutorTest::SetUp()
     m_executor = std::make_unique<VulkanExecutor>(context->registry, device(), context->shaderManager);
     // The test context owns the device; the allocator only borrows it.
     std::shared_ptr<Device> borrowed(context->device.get(), [](Device*) {});
-    m_allocator = std::make_shared<VulkanOnlyGPUResourceAllocator>(*m_executor, context->registry, borrowed);
-    m_allocator->initialize();
+    m_vulkanAllocator = std::make_shared<VulkanOnlyGPUResourceAllocator>(*m_executor, context->registry, borrowed);
+    m_vulkanAllocator->initialize();
+    m_allocator = m_vulkanAllocator;
     m_renderTargets = std::make_shared<rhi::RenderTargetManager>(context->registry, context->errorState, m_allocator,
                                                                  *m_executor, glm::uvec2(64, 64));
     m_executor->initialize(m_allocator, m_renderTargets);
@@ -32,6 +46,7 @@ void ExecutorTest::TearDown()
     m_renderTargets.reset();
     m_executor.reset();
     m_allocator.reset();
+    m_vulkanAllocator.reset();
     if (context) {
         // The shader units hold shader modules of the device: they go first, as at shut-down.
         context->shaderManager.unloadAll(false);

@@ -6,10 +6,9 @@
 
 #include "VulkanTestSupport.h"
 
-#include "vulkan/executor/VulkanExecutor.h"
-#include "vulkan/memory/VulkanOnlyGPUResourceAllocator.h"
-
 #include "rhi/BufferObject.h"
+#include "rhi/GPUResourceAllocator.h"
+#include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 #include "rhi/Texture2DArray.h"
@@ -19,16 +18,27 @@
 #include <memory>
 #include <vector>
 
+namespace vistrel::renderer::vulkan {
+class VulkanExecutor;
+class VulkanOnlyGPUResourceAllocator;
+} // namespace vistrel::renderer::vulkan
+
 namespace vistrel::renderer::vulkan::testing {
 
+// The executor and the allocator are reached through the rendering interface; the tests of the
+// Vulkan back end itself take vulkanExecutor() and vulkanAllocator() (their headers included).
 class ExecutorTest : public ::testing::Test {
 protected:
+    ExecutorTest();
+    ~ExecutorTest() override;
     void SetUp() override;
     void TearDown() override;
 
     Device& device() { return *context->device; }
-    VulkanExecutor& executor() { return *m_executor; }
-    VulkanOnlyGPUResourceAllocator& allocator() { return *m_allocator; }
+    rhi::RenderExecutor& executor();
+    VulkanExecutor& vulkanExecutor() { return *m_executor; }
+    rhi::GPUResourceAllocator& allocator() { return *m_allocator; }
+    VulkanOnlyGPUResourceAllocator& vulkanAllocator() { return *m_vulkanAllocator; }
 
     // Submits what the executor recorded and waits for it (bounded).
     void finishGpuWork();
@@ -61,7 +71,8 @@ protected:
     std::function<void(Device&)> deviceSetup;
     std::unique_ptr<DeviceContext> context;
     std::unique_ptr<VulkanExecutor> m_executor;
-    std::shared_ptr<VulkanOnlyGPUResourceAllocator> m_allocator;
+    std::shared_ptr<VulkanOnlyGPUResourceAllocator> m_vulkanAllocator;
+    rhi::GPUResourceAllocatorPtr m_allocator;
     std::shared_ptr<rhi::RenderTargetManager> m_renderTargets;
 };
 

@@ -4,6 +4,8 @@
 
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+
 #include "vulkan/memory/ExportableResources.h"
 #include "vulkan/memory/MemoryPool.h"
 

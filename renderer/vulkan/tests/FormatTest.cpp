@@ -2,6 +2,8 @@
 
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+
 #include "vulkan/pipelines/FormatMapping.h"
 #include "vulkan/device/FormatSupport.h"
 

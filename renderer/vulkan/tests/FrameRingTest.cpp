@@ -4,6 +4,9 @@
 
 #include "FrameTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/VulkanExecutor.h"
+
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/executor/CommandBuffer.h"
 #include "vulkan/executor/Event.h"

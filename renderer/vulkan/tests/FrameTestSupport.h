@@ -6,6 +6,10 @@
 
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/shader/ShaderManager.h"
+#include "vulkan/device/VulkanDebugMessageBuffer.h"
+
 #include "vulkan/surfaces/HeadlessSurfaceProvider.h"
 #include "vulkan/surfaces/Swapchain.h"
 #include "vulkan/executor/VulkanExecutor.h"

@@ -5,6 +5,10 @@
 
 #include "FrameTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/VulkanExecutor.h"
+#include "vulkan/device/VulkanDebugMessageBuffer.h"
+
 #include "vulkan/device/VulkanInitializer.h"
 #include "vulkan/device/VulkanUtil.h"
 #include "vulkan/surfaces/WindowSurfaceProvider.h"

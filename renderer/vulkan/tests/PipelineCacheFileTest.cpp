@@ -2,6 +2,8 @@
 // included), loaded at the next start when its headers match this renderer and driver.
 
 #include "ComputeTestSupport.h"
+
+#include "vulkan/device/Device.h"
 #include "VulkanTestSupport.h"
 
 #include <fstream>

@@ -4,6 +4,10 @@
 
 #include "DrawCallTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/VulkanExecutor.h"
+#include "vulkan/shader/ShaderManager.h"
+
 #include "vulkan/pipelines/ComputePipelineLookup.h"
 #include "vulkan/pipelines/GraphicsPipelineLookup.h"
 #include "vulkan/memory/ImageResource.h"
@@ -154,8 +158,8 @@ protected:
     }
     std::pair<std::shared_ptr<RenderPass>, std::shared_ptr<Pipeline>> lookUp(const rhi::DrawCall& call)
     {
-        std::shared_ptr<RenderPass> renderPass = internals(executor()).getOrCreateRenderPass(call);
-        return {renderPass, internals(executor()).getOrCreatePipeline(call, renderPass)};
+        std::shared_ptr<RenderPass> renderPass = internals(vulkanExecutor()).getOrCreateRenderPass(call);
+        return {renderPass, internals(vulkanExecutor()).getOrCreatePipeline(call, renderPass)};
     }
 
     rhi::RenderTarget target;
@@ -172,8 +176,8 @@ TEST_F(GraphicsPipelines, EqualCallsShareOnePipelineWhateverTheirViewport)
     const auto [movedPass, movedPipeline] = lookUp(moved);
     EXPECT_EQ(movedPass, renderPass);
     EXPECT_EQ(movedPipeline, pipeline);
-    EXPECT_EQ(internals(executor()).graphicsPipelineLookup().size(), 1u);
-    EXPECT_EQ(internals(executor()).renderPassCache().size(), 1u);
+    EXPECT_EQ(internals(vulkanExecutor()).graphicsPipelineLookup().size(), 1u);
+    EXPECT_EQ(internals(vulkanExecutor()).renderPassCache().size(), 1u);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -248,7 +252,7 @@ TEST_F(GraphicsPipelines, EveryChangedStateGetsItsOwnPipeline)
         EXPECT_NE(pipeline, basePipeline);
         EXPECT_EQ(renderPass != baseRenderPass, change.newRenderPass);
         EXPECT_EQ(lookUp(call).second, pipeline);
-        EXPECT_EQ(internals(executor()).graphicsPipelineLookup().size(), ++expectedPipelines);
+        EXPECT_EQ(internals(vulkanExecutor()).graphicsPipelineLookup().size(), ++expectedPipelines);
     }
     EXPECT_EQ(lookUp(baseCall()).second, basePipeline);
     EXPECT_EQ(validationErrors(), "");
@@ -256,7 +260,7 @@ TEST_F(GraphicsPipelines, EveryChangedStateGetsItsOwnPipeline)
 
 TEST_F(GraphicsPipelines, RenderPassesFollowTheAttachmentsNotTheirSize)
 {
-    RenderPassCache& cache = internals(executor()).renderPassCache();
+    RenderPassCache& cache = internals(vulkanExecutor()).renderPassCache();
     rhi::DrawCall::Targets targets{target};
     RenderPassCache::LoadStoreFlags flags{};
     const auto first = cache.getSuitableRenderpass("first", targets, flags);
@@ -295,21 +299,21 @@ TEST_F(GraphicsPipelines, ComputePipelinesFollowTheRequestedGroupSize)
         return call;
     };
     const auto plain =
-        internals(executor())
+        internals(vulkanExecutor())
             .getOrCreatePipeline(dispatch([](rhi::DrawCall& c) { c.setupComputeDispatchGroups(glm::uvec3(1)); }),
                                  nullptr);
     const auto items =
-        internals(executor())
+        internals(vulkanExecutor())
             .getOrCreatePipeline(dispatch([](rhi::DrawCall& c) { c.setupComputeDispatchWorkItems(glm::uvec3(9)); }),
                                  nullptr);
     const auto sized =
-        internals(executor())
+        internals(vulkanExecutor())
             .getOrCreatePipeline(dispatch([](rhi::DrawCall& c) {
                                      c.setupComputeDispatchGroupsAndGroupSize(glm::uvec3(1), glm::uvec3(4, 1, 1));
                                  }),
                                  nullptr);
     const auto otherSize =
-        internals(executor())
+        internals(vulkanExecutor())
             .getOrCreatePipeline(dispatch([](rhi::DrawCall& c) {
                                      c.setupComputeDispatchGroupsAndGroupSize(glm::uvec3(1), glm::uvec3(8, 1, 1));
                                  }),
@@ -318,7 +322,7 @@ TEST_F(GraphicsPipelines, ComputePipelinesFollowTheRequestedGroupSize)
     EXPECT_EQ(items, plain);
     EXPECT_NE(sized, plain);
     EXPECT_NE(otherSize, sized);
-    EXPECT_EQ(internals(executor()).computePipelineLookup().size(), 3u);
+    EXPECT_EQ(internals(vulkanExecutor()).computePipelineLookup().size(), 3u);
     EXPECT_EQ(validationErrors(), "");
 }
 

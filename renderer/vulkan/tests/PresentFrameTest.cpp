@@ -4,6 +4,8 @@
 
 #include "FrameTestSupport.h"
 
+#include "vulkan/device/Device.h"
+
 #include "vulkan/surfaces/XcbSurfaceProvider.h"
 #include "VulkanExecutorTestAccess.h"
 

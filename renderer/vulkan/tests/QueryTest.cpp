@@ -4,6 +4,10 @@
 
 #include "ExecutorTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/VulkanExecutor.h"
+#include "vulkan/device/VulkanDebugMessageBuffer.h"
+
 #include "vulkan/executor/VulkanSingleValueQuery.h"
 #include "vulkan/executor/VulkanTimekeeper.h"
 
@@ -27,26 +31,26 @@ class QueryTest : public ExecutorTest, public ::testing::WithParamInterface<rhi:
 // No draw between begin and end: the count is 0, available as soon as waitForQuery returns.
 TEST_P(QueryTest, OcclusionQueryWithoutDrawsCountsNothing)
 {
-    executor().startFrame(glm::uvec2(64, 64));
-    const uint32_t handle = executor().beginQuery(GetParam());
+    vulkanExecutor().startFrame(glm::uvec2(64, 64));
+    const uint32_t handle = vulkanExecutor().beginQuery(GetParam());
     ASSERT_NE(handle, 0xFFFFFFFFu);
-    std::future<uint32_t> count = executor().endQuery(GetParam(), handle);
-    executor().waitForQuery(GetParam(), handle);
+    std::future<uint32_t> count = vulkanExecutor().endQuery(GetParam(), handle);
+    vulkanExecutor().waitForQuery(GetParam(), handle);
     ASSERT_TRUE(ready(count));
     EXPECT_EQ(count.get(), 0u);
 
     // The promise form delivers at the next frame start.
-    const uint32_t second = executor().beginQuery(GetParam());
+    const uint32_t second = vulkanExecutor().beginQuery(GetParam());
     std::promise<uint32_t> promise;
     std::future<uint32_t> later = promise.get_future();
-    executor().endQuery(GetParam(), second, std::move(promise));
-    executor().endFrame();
+    vulkanExecutor().endQuery(GetParam(), second, std::move(promise));
+    vulkanExecutor().endFrame();
     finishGpuWork();
     device().waitIdle();
-    executor().startFrame(glm::uvec2(64, 64));
+    vulkanExecutor().startFrame(glm::uvec2(64, 64));
     ASSERT_TRUE(ready(later));
     EXPECT_EQ(later.get(), 0u);
-    executor().endFrame();
+    vulkanExecutor().endFrame();
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -57,22 +61,22 @@ INSTANTIATE_TEST_SUITE_P(Types, QueryTest,
 TEST_F(ExecutorTest, TimedZoneDeliversAtTheNextFrameStart)
 {
     auto buffer = makeBuffer(1 << 20);
-    executor().startFrame(glm::uvec2(64, 64));
-    const unsigned zone = executor().beginTimedZone();
-    executor().clearBuffer(*buffer);
-    std::future<GPUDuration> duration = executor().endTimedZone(zone);
+    vulkanExecutor().startFrame(glm::uvec2(64, 64));
+    const unsigned zone = vulkanExecutor().beginTimedZone();
+    vulkanExecutor().clearBuffer(*buffer);
+    std::future<GPUDuration> duration = vulkanExecutor().endTimedZone(zone);
     EXPECT_FALSE(ready(duration));
-    executor().endFrame();
+    vulkanExecutor().endFrame();
     device().waitIdle();
-    executor().startFrame(glm::uvec2(64, 64));
+    vulkanExecutor().startFrame(glm::uvec2(64, 64));
     ASSERT_TRUE(ready(duration));
     const GPUDuration value = duration.get();
     EXPECT_GE(value.count(), 0);
     EXPECT_LT(value.count(), 60'000'000);
-    executor().endFrame();
+    vulkanExecutor().endFrame();
 
     // An unknown zone gets the dummy value at once.
-    std::future<GPUDuration> dummy = executor().endTimedZone(12345);
+    std::future<GPUDuration> dummy = vulkanExecutor().endTimedZone(12345);
     ASSERT_TRUE(ready(dummy));
     EXPECT_EQ(dummy.get().count(), 111);
     EXPECT_TRUE(log.contains("GpuTimeKeeperBase: end(): Invalid or out-of-range handle received (4294967295), "
@@ -83,26 +87,26 @@ TEST_F(ExecutorTest, TimedZoneDeliversAtTheNextFrameStart)
 // A zone that spans a frame start keeps its pool until it has ended and delivered.
 TEST_F(ExecutorTest, TimedZoneAcrossAFrameStartStillDelivers)
 {
-    executor().startFrame(glm::uvec2(64, 64));
-    const unsigned early = executor().beginTimedZone();
-    std::future<GPUDuration> finished = executor().endTimedZone(executor().beginTimedZone());
-    executor().endFrame();
+    vulkanExecutor().startFrame(glm::uvec2(64, 64));
+    const unsigned early = vulkanExecutor().beginTimedZone();
+    std::future<GPUDuration> finished = vulkanExecutor().endTimedZone(vulkanExecutor().beginTimedZone());
+    vulkanExecutor().endFrame();
     device().waitIdle();
-    executor().startFrame(glm::uvec2(64, 64));
+    vulkanExecutor().startFrame(glm::uvec2(64, 64));
     ASSERT_TRUE(ready(finished));
-    std::future<GPUDuration> spanning = executor().endTimedZone(early);
-    executor().endFrame();
+    std::future<GPUDuration> spanning = vulkanExecutor().endTimedZone(early);
+    vulkanExecutor().endFrame();
     device().waitIdle();
-    executor().startFrame(glm::uvec2(64, 64));
+    vulkanExecutor().startFrame(glm::uvec2(64, 64));
     ASSERT_TRUE(ready(spanning));
     EXPECT_GE(spanning.get().count(), 0);
-    executor().endFrame();
+    vulkanExecutor().endFrame();
     EXPECT_EQ(validationErrors(), "");
 }
 
 TEST_F(ExecutorTest, QueryHandlesAndTheRateLimitedLog)
 {
-    VulkanSingleValueQuery queries(executor(), device(), "TestQuery", rhi::QueryType::OCCLUSION);
+    VulkanSingleValueQuery queries(vulkanExecutor(), device(), "TestQuery", rhi::QueryType::OCCLUSION);
     EXPECT_EQ(queries.name(), "TestQuery:Occlusion");
     ASSERT_EQ(queries.pools().size(), 5u);
 
@@ -142,7 +146,7 @@ TEST_F(ExecutorTest, QueryHandlesAndTheRateLimitedLog)
 
 TEST_F(ExecutorTest, ExhaustedPoolMovesToAnotherPool)
 {
-    VulkanTimekeeper timekeeper(executor(), device(), "TestTiming");
+    VulkanTimekeeper timekeeper(vulkanExecutor(), device(), "TestTiming");
     EXPECT_EQ(timekeeper.name(), "TestTiming:Timestamp");
     std::vector<std::future<GPUDuration>> durations;
     for (size_t i = 0; i < VulkanTimekeeper::ZonesPerPool + 1; ++i) {

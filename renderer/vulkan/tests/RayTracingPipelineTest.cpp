@@ -5,6 +5,9 @@
 
 #include "RayTracingTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/shader/ShaderManager.h"
+
 #include "vulkan/raytracing/AccelerationStructureResource.h"
 #include "vulkan/executor/CommandTarget.h"
 #include "vulkan/pipelines/DescriptorPool.h"

@@ -1,5 +1,8 @@
 #include "RayTracingTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/shader/ShaderManager.h"
+
 #include "vulkan/executor/CommandTarget.h"
 
 #include <algorithm>

@@ -6,6 +6,8 @@
 
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/executor/CommandBuffer.h"
 

@@ -3,6 +3,8 @@
 
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/memory/BufferView.h"
 #include "vulkan/executor/CommandTarget.h"

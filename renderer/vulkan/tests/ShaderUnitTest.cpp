@@ -4,6 +4,9 @@
 // and the shader manager's variants, installation folder and reload.
 
 #include "ComputeTestSupport.h"
+
+#include "vulkan/device/Device.h"
+#include "vulkan/device/VulkanDebugMessageBuffer.h"
 #include "VulkanTestSupport.h"
 
 #include "vulkan/memory/BufferResource.h"

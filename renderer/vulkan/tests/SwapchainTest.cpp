@@ -2,6 +2,8 @@
 // on an X window through the xcb surface (run under xvfb-run; skipped without a display).
 
 #include "FrameTestSupport.h"
+
+#include "vulkan/device/Device.h"
 #include "VulkanTestSupport.h"
 
 #include "vulkan/executor/CommandTarget.h"

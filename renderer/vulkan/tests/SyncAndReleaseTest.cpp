@@ -3,6 +3,8 @@
 
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+
 #include "vulkan/executor/CommandTarget.h"
 #include "vulkan/executor/Event.h"
 #include "vulkan/executor/Fence.h"

@@ -3,6 +3,9 @@
 
 #include "ExecutorTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/VulkanExecutor.h"
+
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/executor/Fence.h"
 #include "vulkan/pipelines/FormatMapping.h"
@@ -63,14 +66,14 @@ TEST_P(TransferTest, UpdateAndDownloadRoundTrip)
 {
     const UpdateCase& c = GetParam();
     constexpr uint32_t BufferSize = 70000;
-    internals(executor()).setHostMappingAllowed(c.hostMapping);
+    internals(vulkanExecutor()).setHostMappingAllowed(c.hostMapping);
     std::vector<uint8_t> expected = pattern(BufferSize, 3);
     auto buffer = makeBuffer(BufferSize, expected.data());
     const std::vector<uint8_t> update = pattern(c.size, 100);
     finishGpuWork();
-    const size_t kept = internals(executor()).pendingResourceCount();
-    executor().updateBufferData(*buffer, update.data(), MemoryAmount(c.size), MemoryOffset(c.offset));
-    EXPECT_EQ(internals(executor()).pendingResourceCount() - kept, c.keptResources);
+    const size_t kept = internals(vulkanExecutor()).pendingResourceCount();
+    vulkanExecutor().updateBufferData(*buffer, update.data(), MemoryAmount(c.size), MemoryOffset(c.offset));
+    EXPECT_EQ(internals(vulkanExecutor()).pendingResourceCount() - kept, c.keptResources);
     std::memcpy(expected.data() + c.offset, update.data(), c.size);
     if (!c.hostMapping) {
         finishGpuWork();
@@ -79,7 +82,7 @@ TEST_P(TransferTest, UpdateAndDownloadRoundTrip)
 
     // A part of the buffer from an offset.
     std::vector<uint8_t> part(100, 0);
-    executor().downloadBufferContents(*buffer, part.data(), MemoryAmount(part.size()), MemoryOffset(c.offset));
+    vulkanExecutor().downloadBufferContents(*buffer, part.data(), MemoryAmount(part.size()), MemoryOffset(c.offset));
     EXPECT_EQ(part, std::vector<uint8_t>(expected.begin() + c.offset, expected.begin() + c.offset + 100));
     EXPECT_EQ(validationErrors(), "");
 }
@@ -99,7 +102,7 @@ class TransferErrorsTest : public ExecutorTest, public ::testing::WithParamInter
 // Ranges outside the buffer are refused with an error and touch nothing, on every path.
 TEST_P(TransferErrorsTest, OutOfRangeBufferAccessIsRefused)
 {
-    internals(executor()).setHostMappingAllowed(GetParam());
+    internals(vulkanExecutor()).setHostMappingAllowed(GetParam());
     const std::vector<uint8_t> original = pattern(256, 9);
     auto buffer = makeBuffer(256, original.data());
     auto other = makeBuffer(64);
@@ -107,19 +110,19 @@ TEST_P(TransferErrorsTest, OutOfRangeBufferAccessIsRefused)
     finishGpuWork();
     log.clear();
 
-    executor().updateBufferData(*buffer, data.data(), MemoryAmount(16), MemoryOffset(250));
-    executor().updateBufferData(*buffer, data.data(), MemoryAmount(512), MemoryOffset(0));
-    executor().updateBufferData(*buffer, data.data(), MemoryAmount(4), MemoryOffset(UINT64_MAX - 1));
+    vulkanExecutor().updateBufferData(*buffer, data.data(), MemoryAmount(16), MemoryOffset(250));
+    vulkanExecutor().updateBufferData(*buffer, data.data(), MemoryAmount(512), MemoryOffset(0));
+    vulkanExecutor().updateBufferData(*buffer, data.data(), MemoryAmount(4), MemoryOffset(UINT64_MAX - 1));
     EXPECT_EQ(log.count("does not fit into 256 bytes; nothing is written."), 3u);
 
     std::vector<uint8_t> target(32, 0x11);
-    executor().downloadBufferContents(*buffer, target.data(), MemoryAmount(32), MemoryOffset(240));
-    executor().downloadBufferContents(*buffer, target.data(), MemoryAmount(32), MemoryOffset(UINT64_MAX - 8));
+    vulkanExecutor().downloadBufferContents(*buffer, target.data(), MemoryAmount(32), MemoryOffset(240));
+    vulkanExecutor().downloadBufferContents(*buffer, target.data(), MemoryAmount(32), MemoryOffset(UINT64_MAX - 8));
     EXPECT_EQ(log.count("does not fit into 256 bytes; nothing is read."), 2u);
     EXPECT_EQ(target, std::vector<uint8_t>(32, 0x11));
 
-    executor().copyBuffer(*buffer, *other, MemoryOffset(0), MemoryOffset(32), MemoryAmount(64));
-    executor().copyBuffer(*buffer, *other, MemoryOffset(300), MemoryOffset(0), MemoryAmount(4));
+    vulkanExecutor().copyBuffer(*buffer, *other, MemoryOffset(0), MemoryOffset(32), MemoryAmount(64));
+    vulkanExecutor().copyBuffer(*buffer, *other, MemoryOffset(300), MemoryOffset(0), MemoryAmount(4));
     EXPECT_EQ(log.count("does not fit; nothing is copied."), 2u);
     finishGpuWork();
     EXPECT_EQ(readBuffer(*buffer), original);
@@ -131,15 +134,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, TransferErrorsTest, ::testing::Values(true, fals
 
 TEST_F(ExecutorTest, CopyBufferHonoursOffsetsAndDefaultSize)
 {
-    internals(executor()).setHostMappingAllowed(false);
+    internals(vulkanExecutor()).setHostMappingAllowed(false);
     const std::vector<uint8_t> source = pattern(256, 1);
     auto small = makeBuffer(256, source.data());
     auto large = makeBuffer(1024, std::vector<uint8_t>(1024, 0).data());
 
     // Size 0: as much as both hold; 256 bytes.
-    executor().copyBuffer(*small, *large, MemoryAmount(0));
+    vulkanExecutor().copyBuffer(*small, *large, MemoryAmount(0));
     // With offsets.
-    executor().copyBuffer(*small, *large, MemoryOffset(16), MemoryOffset(700), MemoryAmount(32));
+    vulkanExecutor().copyBuffer(*small, *large, MemoryOffset(16), MemoryOffset(700), MemoryAmount(32));
     finishGpuWork();
     std::vector<uint8_t> expected(1024, 0);
     std::memcpy(expected.data(), source.data(), 256);
@@ -150,25 +153,25 @@ TEST_F(ExecutorTest, CopyBufferHonoursOffsetsAndDefaultSize)
     auto copy = makeBuffer(256);
     rhi::TransferOperation transfer(small, copy);
     transfer.setWaitable(true);
-    executor().executeTransferOperation(transfer);
-    EXPECT_FALSE(internals(executor()).recording());
+    vulkanExecutor().executeTransferOperation(transfer);
+    EXPECT_FALSE(internals(vulkanExecutor()).recording());
     EXPECT_EQ(transfer.wait(std::chrono::seconds(20)), rhi::TransferState::FINISHED);
     EXPECT_EQ(readBuffer(*copy), source);
 
     // Between two empty ranges nothing is recorded at all.
     finishGpuWork();
-    const uint32_t submits = internals(executor()).vulkanStatistics().submits;
-    executor().copyBuffer(*small, *large, MemoryOffset(256), MemoryOffset(0), MemoryAmount(0));
+    const uint32_t submits = internals(vulkanExecutor()).vulkanStatistics().submits;
+    vulkanExecutor().copyBuffer(*small, *large, MemoryOffset(256), MemoryOffset(0), MemoryAmount(0));
     finishGpuWork();
-    EXPECT_EQ(internals(executor()).vulkanStatistics().submits, submits);
+    EXPECT_EQ(internals(vulkanExecutor()).vulkanStatistics().submits, submits);
     EXPECT_EQ(validationErrors(), "");
 }
 
 TEST_F(ExecutorTest, ClearBufferZeroesEveryByte)
 {
-    internals(executor()).setHostMappingAllowed(false);
+    internals(vulkanExecutor()).setHostMappingAllowed(false);
     auto buffer = makeBuffer(1000, pattern(1000, 5).data());
-    executor().clearBuffer(*buffer);
+    vulkanExecutor().clearBuffer(*buffer);
     finishGpuWork();
     EXPECT_EQ(readBuffer(*buffer), std::vector<uint8_t>(1000, 0));
 }
@@ -179,11 +182,11 @@ TEST_F(ExecutorTest, AnUpdateAfterAClearSurvivesIt)
 {
     for (const bool hostMapping : {true, false}) {
         SCOPED_TRACE(hostMapping ? "host mapping" : "recorded commands");
-        internals(executor()).setHostMappingAllowed(hostMapping);
+        internals(vulkanExecutor()).setHostMappingAllowed(hostMapping);
         auto buffer = makeBuffer(64, pattern(64, 9).data());
-        executor().clearBuffer(*buffer);
+        vulkanExecutor().clearBuffer(*buffer);
         const uint32_t value = 0x01020304u;
-        executor().updateBufferData(*buffer, &value, MemoryAmount(4), MemoryOffset(8));
+        vulkanExecutor().updateBufferData(*buffer, &value, MemoryAmount(4), MemoryOffset(8));
         finishGpuWork();
         std::vector<uint8_t> expected(64, 0);
         std::memcpy(expected.data() + 8, &value, 4);
@@ -193,14 +196,14 @@ TEST_F(ExecutorTest, AnUpdateAfterAClearSurvivesIt)
 
 TEST_F(ExecutorTest, UpdateOfZeroBytesStartsNoCommandBuffer)
 {
-    internals(executor()).setHostMappingAllowed(false);
+    internals(vulkanExecutor()).setHostMappingAllowed(false);
     auto buffer = makeBuffer(64);
     finishGpuWork();
-    const uint32_t submits = internals(executor()).vulkanStatistics().submits;
+    const uint32_t submits = internals(vulkanExecutor()).vulkanStatistics().submits;
     const uint32_t value = 7;
-    executor().updateBufferData(*buffer, &value, MemoryAmount(0), MemoryOffset(0));
+    vulkanExecutor().updateBufferData(*buffer, &value, MemoryAmount(0), MemoryOffset(0));
     finishGpuWork();
-    EXPECT_EQ(internals(executor()).vulkanStatistics().submits, submits);
+    EXPECT_EQ(internals(vulkanExecutor()).vulkanStatistics().submits, submits);
 }
 
 TEST_F(ExecutorTest, UpdatesLeaveWorkRecordedBeforeThemTheOldContents)
@@ -216,20 +219,20 @@ TEST_F(ExecutorTest, UpdatesLeaveWorkRecordedBeforeThemTheOldContents)
         }
         const std::vector<uint8_t> before = pattern(64, 5), after = pattern(64, 77);
         auto source = makeBuffer(64, nullptr, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, usage);
-        executor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
+        vulkanExecutor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
         auto copy = makeBuffer(64, std::vector<uint8_t>(64, 0).data());
         finishGpuWork();
 
-        executor().copyBuffer(*source, *copy, MemoryOffset(0), MemoryOffset(0), MemoryAmount(64));
-        executor().updateBufferData(*source, after.data(), MemoryAmount(64), MemoryOffset(0));
+        vulkanExecutor().copyBuffer(*source, *copy, MemoryOffset(0), MemoryOffset(0), MemoryAmount(64));
+        vulkanExecutor().updateBufferData(*source, after.data(), MemoryAmount(64), MemoryOffset(0));
         finishGpuWork();
         EXPECT_EQ(readBuffer(*copy), before) << "the copy recorded first reads the contents before the update";
         EXPECT_EQ(readBuffer(*source), after);
 
         // Once the GPU is done with it, an update is written at once again.
-        const size_t kept = internals(executor()).pendingResourceCount();
-        executor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
-        EXPECT_EQ(internals(executor()).pendingResourceCount(), kept);
+        const size_t kept = internals(vulkanExecutor()).pendingResourceCount();
+        vulkanExecutor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
+        EXPECT_EQ(internals(vulkanExecutor()).pendingResourceCount(), kept);
         EXPECT_EQ(readBuffer(*source), before);
     }
     EXPECT_EQ(validationErrors(), "");
@@ -275,8 +278,8 @@ TEST_P(TextureClearTest, ClearedLevelReadsBackExactly)
 {
     const ClearCase& c = GetParam();
     auto texture = makeArray(c.format, glm::uvec2(4, 4), 3, 2);
-    executor().clearImage(texture, glm::uvec4(0), 0, 0, 0, 0);
-    executor().clearTextureGpuData(texture, c.value, 1);
+    vulkanExecutor().clearImage(texture, glm::uvec4(0), 0, 0, 0, 0);
+    vulkanExecutor().clearTextureGpuData(texture, c.value, 1);
     const std::vector<uint8_t> level = readTexture(texture, c.format, 1, 0, 2);
     ASSERT_EQ(level.size(), c.texel.size() * 4 * 3);
     for (size_t i = 0; i < 12; ++i) {
@@ -302,14 +305,14 @@ INSTANTIATE_TEST_SUITE_P(Formats, TextureClearTest,
 TEST_F(ExecutorTest, ClearsBeyondTheTextureAreClampedToIt)
 {
     auto texture = makeArray(rhi::TextureFormat::RGBA_8, glm::uvec2(2, 2), 2, 2);
-    executor().clearImage(texture, glm::vec4(0.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(texture, glm::vec4(0.0f), 0, 0, 0, 0);
     // The base level and layer are clamped to the last ones.
-    executor().clearTextureGpuData(texture, glm::vec4(1.0f), 9);
-    executor().clearImage(texture, glm::vec4(1.0f), 0, 1, 7, 5);
+    vulkanExecutor().clearTextureGpuData(texture, glm::vec4(1.0f), 9);
+    vulkanExecutor().clearImage(texture, glm::vec4(1.0f), 0, 1, 7, 5);
     EXPECT_EQ(readTexture(texture, rhi::TextureFormat::RGBA_8, 1, 0, 1), std::vector<uint8_t>(8, 255));
     EXPECT_EQ(readTexture(texture, rhi::TextureFormat::RGBA_8, 0, 1, 1), std::vector<uint8_t>(16, 255));
     EXPECT_EQ(readTexture(texture, rhi::TextureFormat::RGBA_8, 0, 0, 0), std::vector<uint8_t>(16, 0));
-    executor().clearImage(nullptr, glm::vec4(0.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(nullptr, glm::vec4(0.0f), 0, 0, 0, 0);
     EXPECT_TRUE(log.contains("No Vulkan representation when clearing image in Vulkan executor."));
     EXPECT_EQ(validationErrors(), "");
 }
@@ -318,14 +321,14 @@ TEST_F(ExecutorTest, ClearRenderTargetsStopsAtTheFirstInvalidTarget)
 {
     auto first = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
     auto third = makeTexture(rhi::TextureFormat::RGBA_32UI, glm::uvec2(4, 4));
-    executor().clearImage(third, glm::uvec4(5), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(third, glm::uvec4(5), 0, 0, 0, 0);
     rhi::RenderTarget targets[3] = {asTarget(first), rhi::RenderTarget(), asTarget(third)};
     targets[0].setNeedsClear(true);
     rhi::ClearInfo info;
     info.aspectMask = rhi::ClearInfo::COLOR;
     info.color = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
     info.colorUint = glm::uvec4(9);
-    executor().clearRenderTargets(info, targets, 3);
+    vulkanExecutor().clearRenderTargets(info, targets, 3);
     EXPECT_FALSE(targets[0].needsClear());
     EXPECT_EQ(readTexture(first, rhi::TextureFormat::RGBA_8), [] {
         std::vector<uint8_t> v;
@@ -350,14 +353,14 @@ TEST_F(ExecutorTest, DepthClearKeepsTheStencilWhenOnlyDepthIsAsked)
     ASSERT_TRUE(depthTarget.isValid());
     const std::shared_ptr<rhi::TextureBase> depth = depthTarget.getTexture();
     ASSERT_TRUE(vulkan::isDepthStencilFormat(depth->getImage()->format()));
-    executor().clearImage(depth, glm::vec4(0.25f, 3.7f, 0.0f, 0.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(depth, glm::vec4(0.25f, 3.7f, 0.0f, 0.0f), 0, 0, 0, 0);
     depthTarget.setNeedsClear(true);
     depthTarget.setNeedsStencilClear(true);
     rhi::ClearInfo info;
     info.aspectMask = rhi::ClearInfo::DEPTH;
     info.depth = 0.75f;
     info.stencil = 200;
-    executor().clearRenderTargets(info, &depthTarget, 1);
+    vulkanExecutor().clearRenderTargets(info, &depthTarget, 1);
     EXPECT_FALSE(depthTarget.needsClear());
     EXPECT_TRUE(depthTarget.needsStencilClear());
     EXPECT_EQ(as<float>(readTexture(depth, rhi::TextureFormat::DEPTH_32F)), std::vector<float>(16, 0.75f));
@@ -391,9 +394,9 @@ TEST_F(ExecutorTest, BlitWithFlipMirrorsRowsAndCopiesAreExact)
     auto flipped = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
     auto straight = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
     const std::vector<uint8_t> texels = rowPattern(4, 4);
-    upload(executor(), source, texels, rhi::TextureFormat::RGBA_8);
-    executor().blit(asTarget(source), asTarget(flipped), true);
-    executor().blit(asTarget(source), asTarget(straight), false);
+    upload(vulkanExecutor(), source, texels, rhi::TextureFormat::RGBA_8);
+    vulkanExecutor().blit(asTarget(source), asTarget(flipped), true);
+    vulkanExecutor().blit(asTarget(source), asTarget(straight), false);
 
     const std::vector<uint8_t> mirrored = readTexture(flipped, rhi::TextureFormat::RGBA_8);
     for (uint32_t y = 0; y < 4; ++y) {
@@ -403,8 +406,8 @@ TEST_F(ExecutorTest, BlitWithFlipMirrorsRowsAndCopiesAreExact)
 
     // A region at the same place in both images.
     auto region = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
-    executor().clearImage(region, glm::vec4(0.0f), 0, 0, 0, 0);
-    executor().blit(asTarget(source), asTarget(region), glm::uvec3(1, 2, 0), glm::ivec3(2, 2, 1));
+    vulkanExecutor().clearImage(region, glm::vec4(0.0f), 0, 0, 0, 0);
+    vulkanExecutor().blit(asTarget(source), asTarget(region), glm::uvec3(1, 2, 0), glm::ivec3(2, 2, 1));
     const std::vector<uint8_t> copied = readTexture(region, rhi::TextureFormat::RGBA_8);
     for (uint32_t y = 0; y < 4; ++y) {
         for (uint32_t x = 0; x < 4; ++x) {
@@ -422,8 +425,8 @@ TEST_F(ExecutorTest, BlitFromMultisampledSourceResolves)
     auto source = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4), 1, rhi::Multisample::SAMPLES_4);
     ASSERT_EQ(source->getImage()->samples(), vk::SampleCountFlagBits::e4);
     auto target = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
-    executor().clearImage(source, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), 0, 0, 0, 0);
-    executor().blit(asTarget(source), asTarget(target), false);
+    vulkanExecutor().clearImage(source, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), 0, 0, 0, 0);
+    vulkanExecutor().blit(asTarget(source), asTarget(target), false);
     std::vector<uint8_t> blue;
     for (int i = 0; i < 16; ++i) {
         blue.insert(blue.end(), {0, 0, 255, 255});
@@ -438,22 +441,23 @@ TEST_F(ExecutorTest, BadBlitsAreRefused)
     auto other = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
     auto depth = makeTexture(rhi::TextureFormat::DEPTH_32F, glm::uvec2(4, 4));
     finishGpuWork();
-    const uint32_t submits = internals(executor()).vulkanStatistics().submits;
-    executor().blit(asTarget(colour), asTarget(depth), false);
+    const uint32_t submits = internals(vulkanExecutor()).vulkanStatistics().submits;
+    vulkanExecutor().blit(asTarget(colour), asTarget(depth), false);
     EXPECT_TRUE(log.contains("Source and destination image aspects do not match."));
     // A mip level or layer the texture does not have, a region beyond the image.
-    executor().blit(rhi::RenderTarget(asTarget(colour), 3), asTarget(other), false);
-    executor().blit(asTarget(colour), rhi::RenderTarget(asTarget(other), 0, rhi::RenderTargetLayerRange(2, 2)), false);
-    executor().blit(asTarget(colour), asTarget(other), glm::uvec3(3, 3, 0), glm::ivec3(4, 4, 1));
+    vulkanExecutor().blit(rhi::RenderTarget(asTarget(colour), 3), asTarget(other), false);
+    vulkanExecutor().blit(asTarget(colour), rhi::RenderTarget(asTarget(other), 0, rhi::RenderTargetLayerRange(2, 2)),
+                          false);
+    vulkanExecutor().blit(asTarget(colour), asTarget(other), glm::uvec3(3, 3, 0), glm::ivec3(4, 4, 1));
     EXPECT_EQ(log.count("lies outside the image"), 3u);
     finishGpuWork();
-    EXPECT_EQ(internals(executor()).vulkanStatistics().submits, submits);
+    EXPECT_EQ(internals(vulkanExecutor()).vulkanStatistics().submits, submits);
 }
 
 TEST_F(ExecutorTest, ReadBackConvertsFormatsOnTheGpu)
 {
     auto texture = makeArray(rhi::TextureFormat::RGBA_32F, glm::uvec2(4, 4), 6);
-    executor().clearImage(texture, glm::vec4(1.0f, 0.0f, 0.5f, 1.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(texture, glm::vec4(1.0f, 0.0f, 0.5f, 1.0f), 0, 0, 0, 0);
     const std::vector<uint8_t> bytes = readTexture(texture, rhi::TextureFormat::RGBA_8, 0, 0, 5);
     ASSERT_EQ(bytes.size(), 6u * 16 * 4);
     for (size_t i = 0; i < bytes.size(); i += 4) {
@@ -467,17 +471,17 @@ TEST_F(ExecutorTest, ReadBackConvertsFormatsOnTheGpu)
 
 TEST_F(ExecutorTest, TextureToBufferCopiesARegionAtAnOffset)
 {
-    internals(executor()).setHostMappingAllowed(false);
+    internals(vulkanExecutor()).setHostMappingAllowed(false);
     auto texture = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
     const std::vector<uint8_t> texels = rowPattern(4, 4);
-    upload(executor(), texture, texels, rhi::TextureFormat::RGBA_8);
+    upload(vulkanExecutor(), texture, texels, rhi::TextureFormat::RGBA_8);
     auto buffer = makeBuffer(64, std::vector<uint8_t>(64, 0).data());
     rhi::TransferOperation transfer(texture, buffer, MemoryAmount(16), rhi::TextureFormat::RGBA_8, MemoryOffset(8));
     auto& info = std::get<rhi::TextureToBufferTransferInfo>(transfer.getTransfer());
     info.offset = glm::uvec3(2, 1, 0);
     info.extent = glm::uvec3(2, 2, 1);
     transfer.setWaitable(true);
-    executor().executeTransferOperation(transfer);
+    vulkanExecutor().executeTransferOperation(transfer);
     EXPECT_EQ(transfer.wait(std::chrono::seconds(20)), rhi::TransferState::FINISHED);
     std::vector<uint8_t> expected(64, 0);
     for (uint32_t y = 0; y < 2; ++y) {
@@ -490,21 +494,21 @@ TEST_F(ExecutorTest, TextureToBufferCopiesARegionAtAnOffset)
 TEST_F(ExecutorTest, BadReadBacksAreRefusedWithoutTouchingTheDestination)
 {
     auto texture = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4), 2);
-    executor().clearImage(texture, glm::vec4(1.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(texture, glm::vec4(1.0f), 0, 0, 0, 0);
     // Too small for the region.
     std::vector<uint8_t> small(32, 0xAB);
     rhi::TransferOperation tooSmall(texture, small.data(), MemoryAmount(32), rhi::TextureFormat::RGBA_8);
-    executor().executeTransferOperation(tooSmall);
+    vulkanExecutor().executeTransferOperation(tooSmall);
     EXPECT_TRUE(log.contains("is too small for its region of 64 bytes"));
     EXPECT_EQ(small, std::vector<uint8_t>(32, 0xAB));
 
     // A mip level and a layer the texture does not have.
     std::vector<uint8_t> data(64, 0xAB);
     rhi::TransferOperation badMip(texture, data.data(), MemoryAmount(64), rhi::TextureFormat::RGBA_8, 5);
-    executor().executeTransferOperation(badMip);
+    vulkanExecutor().executeTransferOperation(badMip);
     rhi::TransferOperation badLayer(texture, data.data(), MemoryAmount(64), rhi::TextureFormat::RGBA_8, 0,
                                     rhi::TransferLayerRange(1, 1));
-    executor().executeTransferOperation(badLayer);
+    vulkanExecutor().executeTransferOperation(badLayer);
     EXPECT_EQ(log.count("lies outside the image"), 2u);
     EXPECT_EQ(data, std::vector<uint8_t>(64, 0xAB));
 
@@ -512,20 +516,20 @@ TEST_F(ExecutorTest, BadReadBacksAreRefusedWithoutTouchingTheDestination)
     auto depth = makeTexture(rhi::TextureFormat::DEPTH_32_STENCIL_8, glm::uvec2(4, 4));
     std::vector<uint8_t> depthData(128, 0);
     rhi::TransferOperation combined(depth, depthData.data(), MemoryAmount(128), rhi::TextureFormat::DEPTH_32_STENCIL_8);
-    executor().executeTransferOperation(combined);
+    vulkanExecutor().executeTransferOperation(combined);
     EXPECT_TRUE(log.contains("Can not copy to a buffer with depth/stencil format."));
     // A partial format of another depth format: reported, and the depth aspect is copied.
-    executor().clearImage(depth, glm::vec4(0.5f, 0.0f, 0.0f, 0.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(depth, glm::vec4(0.5f, 0.0f, 0.0f, 0.0f), 0, 0, 0, 0);
     std::vector<float> depthValues(16, -1.0f);
     rhi::TransferOperation partial(depth, depthValues.data(), MemoryAmount(64), rhi::TextureFormat::DEPTH_24);
-    executor().executeTransferOperation(partial);
+    vulkanExecutor().executeTransferOperation(partial);
     EXPECT_TRUE(log.contains("When copying from a depth stencil image only one aspect can be copied at a time and the "
                              "partial formats need to match."));
     EXPECT_EQ(depthValues, std::vector<float>(16, 0.5f));
     // A narrower partial format than the image's depth: the copy would overrun the data.
     std::vector<uint16_t> narrow(16, 7);
     rhi::TransferOperation overrun(depth, narrow.data(), MemoryAmount(32), rhi::TextureFormat::DEPTH_16);
-    executor().executeTransferOperation(overrun);
+    vulkanExecutor().executeTransferOperation(overrun);
     EXPECT_TRUE(log.contains("Texture to memory transfer of 32 bytes is too small for its region of 64 bytes"));
     EXPECT_EQ(narrow, std::vector<uint16_t>(16, 7));
     EXPECT_EQ(validationErrors(), "");
@@ -535,12 +539,12 @@ TEST_F(ExecutorTest, GenerateMipMapsFillsEveryLevel)
 {
     auto texture = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(8, 8), 0);
     ASSERT_EQ(texture->getImage()->mipLevels(), 4u);
-    executor().clearImage(texture, glm::vec4(0.0f), 0, 0, 0, 0);
-    executor().clearImage(texture, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), 0, 1, 0, 0);
-    const uint32_t before = internals(executor()).vulkanStatistics().pipelineBarriers;
-    executor().generateMipMaps(texture, rhi::MipMapLevels(0), std::nullopt);
+    vulkanExecutor().clearImage(texture, glm::vec4(0.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(texture, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), 0, 1, 0, 0);
+    const uint32_t before = internals(vulkanExecutor()).vulkanStatistics().pipelineBarriers;
+    vulkanExecutor().generateMipMaps(texture, rhi::MipMapLevels(0), std::nullopt);
     // One barrier per level written.
-    EXPECT_EQ(internals(executor()).vulkanStatistics().pipelineBarriers - before, 3u);
+    EXPECT_EQ(internals(vulkanExecutor()).vulkanStatistics().pipelineBarriers - before, 3u);
     std::vector<uint8_t> red;
     red.insert(red.end(), {255, 0, 0, 255});
     EXPECT_EQ(readTexture(texture, rhi::TextureFormat::RGBA_8, 3), red);

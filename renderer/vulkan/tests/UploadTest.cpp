@@ -4,6 +4,10 @@
 
 #include "ExecutorTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/VulkanExecutor.h"
+#include "vulkan/shader/ShaderManager.h"
+
 #include "vulkan/pipelines/FormatMapping.h"
 #include "vulkan/memory/ImageResource.h"
 
@@ -65,7 +69,7 @@ protected:
     {
         rhi::TransferOperation transfer(data, texture, MemoryAmount(size), format, mip, layers);
         transfer.setRowAlignment(rowAlignment);
-        executor().executeTransferOperation(transfer);
+        vulkanExecutor().executeTransferOperation(transfer);
     }
 };
 
@@ -88,7 +92,7 @@ TEST_F(UploadTest, EveryMipLevelReceivesItsOwnData)
 TEST_F(UploadTest, LayersOfAnArrayGoUpInOneTransfer)
 {
     auto array = makeArray(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4), 6);
-    executor().clearImage(array, glm::vec4(0.0f), 0, 0, 0, 0);
+    vulkanExecutor().clearImage(array, glm::vec4(0.0f), 0, 0, 0, 0);
     const std::vector<uint8_t> layers = rgbaTexels(4 * 16, 50);
     upload(array, layers.data(), layers.size(), rhi::TextureFormat::RGBA_8, 0, rhi::TransferLayerRange(2, 5));
     for (uint32_t layer = 0; layer < 6; ++layer) {
@@ -157,7 +161,7 @@ TEST_F(UploadTest, BufferToTextureCopiesFromAnOffset)
     rhi::TransferOperation transfer(buffer, std::shared_ptr<rhi::TextureBase>(texture), MemoryAmount(texels.size()),
                                     rhi::TextureFormat::RGBA_8, MemoryOffset(40), 0, rhi::TransferLayerRange(0, 1));
     transfer.setWaitable(true);
-    executor().executeTransferOperation(transfer);
+    vulkanExecutor().executeTransferOperation(transfer);
     EXPECT_EQ(transfer.wait(std::chrono::seconds(20)), rhi::TransferState::FINISHED);
     EXPECT_TRUE(texture->hasValidDataInMipMapLevel(0, 1));
     EXPECT_EQ(readTexture(texture, rhi::TextureFormat::RGBA_8, 0, 0, 1), texels);
@@ -178,8 +182,8 @@ TEST_F(UploadTest, StagingPathTestsTheMultilayerCopyOnce)
     upload(array, values.data(), values.size() * sizeof(float), rhi::TextureFormat::RGBA_32F, 0,
            rhi::TransferLayerRange(0, 5));
     EXPECT_EQ(log.count("Quirk-MultilayerCopy: Driver passed test for R32G32B32A32Sfloat Optimal."), 1u);
-    ASSERT_EQ(internals(executor()).quirks().size(), 1u);
-    const auto& [key, quirks] = *internals(executor()).quirks().begin();
+    ASSERT_EQ(internals(vulkanExecutor()).quirks().size(), 1u);
+    const auto& [key, quirks] = *internals(vulkanExecutor()).quirks().begin();
     EXPECT_EQ(key.first, vk::Format::eR32G32B32A32Sfloat);
     EXPECT_EQ(quirks.checked, MultilayerQuirk);
     EXPECT_EQ(quirks.present, 0u);
@@ -226,7 +230,7 @@ class UploadQuirkTest : public UploadTest, public ::testing::WithParamInterface<
 TEST_P(UploadQuirkTest, AnswerIsRememberedAndLayersStillArrive)
 {
     int runs = 0;
-    internals(executor()).setQuirkTestOverride([&](vk::Format, vk::ImageTiling) {
+    internals(vulkanExecutor()).setQuirkTestOverride([&](vk::Format, vk::ImageTiling) {
         ++runs;
         return GetParam().answer;
     });
@@ -242,7 +246,7 @@ TEST_P(UploadQuirkTest, AnswerIsRememberedAndLayersStillArrive)
     }
     EXPECT_EQ(runs, 1);
     const auto& quirks =
-        internals(executor()).quirks().at(Key(vk::Format::eR32G32B32A32Sfloat, vk::ImageTiling::eOptimal));
+        internals(vulkanExecutor()).quirks().at(Key(vk::Format::eR32G32B32A32Sfloat, vk::ImageTiling::eOptimal));
     EXPECT_EQ(quirks.checked, MultilayerQuirk);
     EXPECT_EQ(quirks.present, GetParam().present);
     expectNear(readTexture(array, rhi::TextureFormat::RGBA_8, 0, 0, 4), toUnorm(clamped));

@@ -1,6 +1,10 @@
 #include "VulkanTestSupport.h"
 
+#include "vulkan/device/Device.h"
+#include "vulkan/device/VulkanDebugMessageBuffer.h"
+#include "vulkan/device/VulkanInitializer.h"
 #include "vulkan/memory/BufferResource.h"
+#include "vulkan/shader/ShaderManager.h"
 
 #include "TestEnvironment.h"
 
@@ -84,7 +88,8 @@ DeviceContext::DeviceContext()
     : errorState(registry, nullptr)
     , root(contextRoot())
     , filesystem(root / "readonly", root / "writable", 1)
-    , shaderManager(registry, root / "readonly" / "Shaders")
+    , m_shaderManager(std::make_unique<shader::ShaderManager>(registry, root / "readonly" / "Shaders"))
+    , shaderManager(*m_shaderManager)
     , messages(std::make_shared<VulkanDebugMessageBuffer>())
 {
     registry.r_vkEnableValidationLayers.set(1, SignalingMode::Silent);
@@ -98,8 +103,8 @@ DeviceContext::~DeviceContext()
 Device& DeviceContext::makeDevice(DeviceAspectFlags aspects)
 {
     device = std::make_unique<Device>(errorState, registry, filesystem, shaderManager, aspects);
-    device->setRequiredDeviceFeatures(DeviceFeatureSupportFlags(RendererRequiredFeatures));
-    device->setOptionalDeviceFeatures(DeviceFeatureSupportFlags(RendererOptionalFeatures));
+    device->setRequiredDeviceFeatures(DeviceFeatureSupportFlags(VulkanInitializer::RequiredDeviceFeatures));
+    device->setOptionalDeviceFeatures(DeviceFeatureSupportFlags(VulkanInitializer::OptionalDeviceFeatures));
     device->setApplicationInfo("Vistrel", VK_MAKE_VERSION(1, 2, 3));
     device->setDebugMessageBuffer(messages);
     return *device;

@@ -4,10 +4,7 @@
 // validation layer required and a buffer that records its messages, the objects it needs (console
 // variables, error state, file system, shader manager), and a capture of the renderer log.
 
-#include "vulkan/device/Device.h"
-#include "vulkan/device/VulkanDebugMessageBuffer.h"
-#include "vulkan/device/VulkanInitializer.h"
-#include "vulkan/shader/ShaderManager.h"
+#include "vulkan/device/DeviceTypes.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -22,6 +19,17 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+// The device and the shader manager stay out of this header: the tests that take these aids
+// without touching Vulkan's own types then compile without Vulkan-Hpp.
+namespace vistrel::renderer::vulkan {
+class BufferResource;
+class Device;
+class VulkanDebugMessageBuffer;
+namespace shader {
+class ShaderManager;
+}
+} // namespace vistrel::renderer::vulkan
 
 namespace vistrel::renderer::vulkan::testing {
 
@@ -43,10 +51,6 @@ private:
     std::shared_ptr<Appender> m_appender;
     bool m_createdLogger = false;
 };
-
-// The features the renderer's initialiser requires and wishes for.
-inline constexpr uint32_t RendererRequiredFeatures = VulkanInitializer::RequiredDeviceFeatures;
-inline constexpr uint32_t RendererOptionalFeatures = VulkanInitializer::OptionalDeviceFeatures;
 
 // Everything a device needs, with a private writable folder per test program.
 class DeviceContext {
@@ -71,7 +75,12 @@ public:
     rhi::RendererErrorState errorState;
     std::filesystem::path root;
     FilesystemBase filesystem;
-    shader::ShaderManager shaderManager;
+
+private:
+    std::unique_ptr<shader::ShaderManager> m_shaderManager;
+
+public:
+    shader::ShaderManager& shaderManager;
     std::shared_ptr<VulkanDebugMessageBuffer> messages;
     std::unique_ptr<Device> device;
 };
@@ -88,6 +97,6 @@ protected:
 };
 
 // A host-visible buffer of `size` bytes for transfers and storage.
-std::shared_ptr<class BufferResource> makeHostBuffer(Device& device, uint64_t size, const char* name = "test buffer");
+std::shared_ptr<BufferResource> makeHostBuffer(Device& device, uint64_t size, const char* name = "test buffer");
 
 } // namespace vistrel::renderer::vulkan::testing

@@ -19,6 +19,7 @@
 #include "world/time/TimeOfDay.h"
 
 #include "ExecutorTestSupport.h"
+#include "vulkan/executor/VulkanExecutor.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ protected:
         for (int i = 0; i < viewCount; ++i) {
             const glm::vec3 position = camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(i)).getPosition();
             auto image = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
-            executor().clearImage(image, glm::vec4(colourOf(position), 1.0f), 0, 0, 0, 0);
+            vulkanExecutor().clearImage(image, glm::vec4(colourOf(position), 1.0f), 0, 0, 0, 0);
             CaptureTextures textures;
             textures.color = image;
             controller.onCaptureFrameFinished(textures, size_t(i), executor());

@@ -6,6 +6,7 @@
 #include "capture/VideoRecorder.h"
 
 #include "ExecutorTestSupport.h"
+#include "vulkan/executor/VulkanExecutor.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ protected:
     std::shared_ptr<rhi::Texture2D> frame(uint8_t value)
     {
         auto texture = makeTexture(rhi::TextureFormat::RGBA_8, Size);
-        executor().clearImage(texture, glm::vec4(float(value) / 255.0f), 0, 0, 0, 0);
+        vulkanExecutor().clearImage(texture, glm::vec4(float(value) / 255.0f), 0, 0, 0, 0);
         return texture;
     }
     // The values of the frames the encoder got, in its order (the first byte of each; every

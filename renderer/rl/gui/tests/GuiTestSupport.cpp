@@ -3,6 +3,7 @@
 #include "rl/gui/kit/AppProviders.h"
 #include "rl/gui/kit/FrameworkElement.h"
 #include "rl/gui/kit/GUI.h"
+#include "vulkan/shader/ShaderManager.h"
 #include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/VistrelNoesisRenderDevice.h"
 #include "rl/gui/noesis/VistrelNoesisRenderTarget.h"

@@ -15,6 +15,7 @@
 
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
+#include "rhi/TransferOperation.h"
 
 #include <gtest/gtest.h>
 

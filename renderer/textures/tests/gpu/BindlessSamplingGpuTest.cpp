@@ -79,13 +79,14 @@ protected:
         storage.access = rhi::BufferAccessDirectionFlagBits::WRITE;
         drawCall.attachResource("Output", storage);
         const auto pipeline = vulkan::testing::makeComputePipeline(device(), shader, {textures, outputSet});
-        vulkan::PipelineBarrierBuilder barriers = internals(executor()).createPipelineBarrierBuilder();
+        vulkan::PipelineBarrierBuilder barriers = internals(vulkanExecutor()).createPipelineBarrierBuilder();
         const std::vector<DescriptorSetLayoutSpecification> layouts{textures, outputSet};
-        const auto sets = internals(executor()).prepareDescriptorSets(layouts, drawCall, barriers);
+        const auto sets = internals(vulkanExecutor()).prepareDescriptorSets(layouts, drawCall, barriers);
         EXPECT_EQ(sets.size(), 2u);
-        vulkan::CommandBuffer& commands = executor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
+        vulkan::CommandBuffer& commands =
+            vulkanExecutor().requestCommandBuffer(vk::PipelineStageFlagBits::eComputeShader);
         barriers.recordPipelineBarrierCommand(commands);
-        internals(executor()).bindCurrentDescriptorSetsToPipeline(commands, *pipeline, sets);
+        internals(vulkanExecutor()).bindCurrentDescriptorSetsToPipeline(commands, *pipeline, sets);
         commands.dispatchCompute(*pipeline, glm::uvec3(count, 1, 1));
         finishGpuWork();
         const auto bytes = readBuffer(*output);
@@ -104,7 +105,7 @@ constexpr uint32_t word(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 
 TEST_F(SampledSceneTextures, TheBindlessTableReachesTheShader)
 {
-    SceneTextureManagementBindless textures(installation, executor(), m_allocator);
+    SceneTextureManagementBindless textures(installation, vulkanExecutor(), m_allocator);
     const auto brick = writeImage("s-brick.png", solidRgba({8, 8}, {180, 60, 30, 255}), {8, 8});
     const auto glass = writeImage("s-glass.png", solidRgba({4, 4}, {20, 40, 200, 128}), {4, 4});
     const auto brickId = textures.requestTexture({brick}, 0);
@@ -136,7 +137,7 @@ TEST_F(SampledSceneTextures, TheBindlessTableReachesTheShader)
 
 TEST_F(SampledSceneTextures, ArrayLayersReachTheShader)
 {
-    SceneTextureManagementArrays textures(installation, executor(), m_allocator);
+    SceneTextureManagementArrays textures(installation, vulkanExecutor(), m_allocator);
     SceneTextureManagementBase::TexelBudgetSettings settings;
     settings.arrayLayerResolution = glm::uvec2(8, 8);
     textures.setTexelBudgetSettings(settings);
@@ -189,7 +190,7 @@ void main()
 
 TEST_F(SampledSceneTextures, YCoCgAlbedoIsMarkedAndDecodesToItsColours)
 {
-    SceneTextureManagementBindless textures(installation, executor(), m_allocator);
+    SceneTextureManagementBindless textures(installation, vulkanExecutor(), m_allocator);
     const std::array<std::array<uint8_t, 4>, 4> colours{
         {{180, 60, 30, 255}, {20, 40, 200, 128}, {128, 128, 128, 255}, {250, 250, 10, 255}}};
     std::vector<SceneTextureManagementBase::TextureId> ids;

@@ -9,6 +9,7 @@
 
 #include "foundation/filesystem/FilesystemBase.h"
 #include "rhi/TransferOperation.h"
+#include "vulkan/shader/ShaderManager.h"
 
 #include <filesystem>
 

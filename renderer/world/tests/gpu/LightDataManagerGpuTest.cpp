@@ -7,6 +7,7 @@
 #include "gpu/ReadBackValue.h"
 
 #include "rhi/SamplerSpecification.h"
+#include "vulkan/shader/ShaderManager.h"
 #include "rhi/Texture2D.h"
 #include "world/lights/LightDataManager.h"
 #include "world/lights/PointLight.h"
