@@ -96,7 +96,8 @@ std::string GISoftwareRaytracing::ComputeShaderFor(std::string_view shader)
 
 uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi::DrawCall& call,
                                                 const std::string& computeShader, const rhi::shader::UberParams& params,
-                                                glm::uvec2 grid, float megaRays, uint32_t raysPerItem)
+                                                glm::uvec2 grid, float megaRays, uint32_t raysPerItem,
+                                                const std::shared_ptr<rhi::DispatchIndirectBo>& indirect)
 {
     const uint32_t most = MaxNumberOfInvocationsPerSubpass(megaRays, raysPerItem);
     const uint32_t subpasses = RequiredNumberOfSubpasses(grid, most);
@@ -110,8 +111,13 @@ uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi
         block.root = bvh.getNodeSet(BvhInstance::Primary).root;
         rhi::DrawCall subpass = call.shallowCopy();
         // The shader's work groups are PathtraceGroupSize wide.
-        subpass.setupComputeDispatchGroups(
-            glm::uvec3((block.count + PathtraceGroupSize - 1) / PathtraceGroupSize, 1, 1));
+        if (indirect) {
+            block.count = each;
+            subpass.setupComputeDispatchIndirect(indirect, int(IndirectRecordSize * i));
+        } else {
+            subpass.setupComputeDispatchGroups(
+                glm::uvec3((block.count + PathtraceGroupSize - 1) / PathtraceGroupSize, 1, 1));
+        }
         subpass.attachResource("GiSubpassParams", rhi::DataBlock<128>::fromValue(block));
         if (!bvh.executeRaytracingCall(subpass, computeShader, params, 0, BvhInstance::Primary)) {
             return i;
@@ -132,36 +138,17 @@ bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shade
     if (subpasses == 0) {
         return false;
     }
-    const uint32_t each = std::max(getMaxNumberOfInvocationsPerSubpass(RaysPerPath), PathtraceGroupSize);
-    const uint64_t pixels = uint64_t(grid.x) * grid.y;
-    const std::string compute = ComputeShaderFor(shader);
     // Rays a march listed: the subpasses' work comes from the list's length on the device.
     const std::shared_ptr<rhi::SSBO>& listed = listedRayCount();
     if (listed) {
-        writeIndirectCommandBuffer(listed, subpasses, each);
+        writeIndirectCommandBuffer(listed, subpasses,
+                                   std::max(getMaxNumberOfInvocationsPerSubpass(RaysPerPath), PathtraceGroupSize));
     }
-    for (uint32_t i = 0; i < subpasses; ++i) {
-        GiSubpassParams block;
-        block.first = i * each;
-        block.count = uint32_t(std::min<uint64_t>(each, pixels - block.first));
-        block.width = std::max(grid.x, 1u);
-        block.root = m_bvh->getNodeSet(BvhInstance::Primary).root;
-        rhi::DrawCall subpass = call.shallowCopy();
-        // The shader's work groups are PathtraceGroupSize wide.
-        if (listed) {
-            block.count = each;
-            subpass.setupComputeDispatchIndirect(m_pathTraceIndirectBuffer, int(IndirectRecordSize * i));
-        } else {
-            subpass.setupComputeDispatchGroups(
-                glm::uvec3((block.count + PathtraceGroupSize - 1) / PathtraceGroupSize, 1, 1));
-        }
-        subpass.attachResource("GiSubpassParams", rhi::DataBlock<128>::fromValue(block));
-        if (!m_bvh->executeRaytracingCall(subpass, compute, params, 0, BvhInstance::Primary)) {
-            return false;
-        }
-        ++m_subpasses;
-    }
-    return true;
+    const uint32_t done = TraceInSubpasses(
+        *m_bvh, call, ComputeShaderFor(shader), params, grid, registry.r_giPathTraceMaxMegaRayCount.value, RaysPerPath,
+        listed ? m_pathTraceIndirectBuffer : std::shared_ptr<rhi::DispatchIndirectBo>());
+    m_subpasses += done;
+    return done == subpasses;
 }
 
 void GISoftwareRaytracing::writeIndirectCommandBuffer(const std::shared_ptr<rhi::SSBO>& rayCount, uint32_t subpasses,

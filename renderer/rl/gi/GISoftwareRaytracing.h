@@ -62,10 +62,12 @@ public:
     // the updater's current hierarchy, in subpasses of at most MaxNumberOfInvocationsPerSubpass
     // (`megaRays`, `raysPerItem`) items, each a copy of `call` with its own dispatch and
     // "GiSubpassParams"; answers the subpasses dispatched (0: none, nothing ran or the updater
-    // has no hierarchy).
+    // has no hierarchy). With `indirect` subpass i takes its work groups from the buffer's record
+    // i (IndirectRecordSize bytes each), written on the device.
     static uint32_t TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi::DrawCall& call, const std::string& computeShader,
                                      const rhi::shader::UberParams& params, glm::uvec2 grid, float megaRays,
-                                     uint32_t raysPerItem);
+                                     uint32_t raysPerItem,
+                                     const std::shared_ptr<rhi::DispatchIndirectBo>& indirect = nullptr);
 
 protected:
     bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) override;
