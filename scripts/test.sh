@@ -36,6 +36,16 @@ limit=$(sed -n 's/^VISTREL_TEST_TIMEOUT:STRING=//p' "$build_dir/CMakeCache.txt")
 ctest_log="$build_dir/Testing/ctest-output.txt"
 mkdir -p "$(dirname "$ctest_log")"
 test_status=0
+# The software device compiles the global illumination's tracing pipelines on the processor, some
+# seconds each, into the tests' shared Mesa shader cache. Run side by side from an empty cache,
+# every test that traces compiled them at once and took several times as long; one run of a few of
+# them, one after the other, fills the cache first. Their results here count for nothing: the
+# full run below runs them again.
+warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*WithWall|'
+warm_tests+='Tracers/ProbeGridRoomTracerTest\.TheProbesInTheRoom.*|Tracers/GlobalIlluminationLightmapTracerTest\.)'
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+  ctest --test-dir "$build_dir" -R "$warm_tests" -j 1 --timeout "$limit" >"$build_dir/Testing/warm-up.txt" 2>&1 || true
+warm_end=$(date +%s)
 # -noreset: the X server must not reset when its last client leaves, or a test connecting at that
 # moment is refused. --timeout covers the tests that set no TIMEOUT of their own.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
@@ -54,7 +64,8 @@ too_slow=$(echo "$times" | awk -v limit="$slow_limit" '$1 + 0 > limit + 0 { prin
 
 echo
 echo "Package set-up $((setup_end - run_start)) s, style $((style_end - setup_end)) s," \
-  "build $((build_end - style_end)) s, tests $((test_end - build_end)) s; whole run $((test_end - run_start)) s"
+  "build $((build_end - style_end)) s, shader cache $((warm_end - build_end)) s, tests $((test_end - warm_end)) s;" \
+  "whole run $((test_end - run_start)) s"
 ccache --show-stats 2>/dev/null | grep -E "Hits|Misses" | head -3 || true
 
 if [ -n "$too_slow" ]; then
