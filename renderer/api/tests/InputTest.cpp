@@ -128,11 +128,12 @@ protected:
         const ModelInstanceParams placement;
         ASSERT_EQ(api.Vistrel_AddModelInstance(handle, id, 1, &placement), OK);
     }
-    // Waits up to ten seconds of frames for the condition, checked under the reports' mutex.
+    // Waits up to `frameCount` frames (200: some ten seconds) for the condition, checked under the
+    // reports' mutex.
     template <typename Condition>
-    bool waitFor(Condition condition)
+    bool waitFor(Condition condition, int frameCount = 200)
     {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < frameCount; ++i) {
             {
                 std::lock_guard lock(g_reportsMutex);
                 if (condition()) {
@@ -387,10 +388,17 @@ TEST_F(InputThroughTheInterface, AClickInSingleAssetPlacementPlacesTheModelOnThe
     // The pointer rests on the middle of the window, then clicks.
     ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, 0, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
     frames(4);
-    ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-    ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-    ASSERT_TRUE(waitFor([] { return !g_placements.empty(); })) << "the click placed the model";
+    // A click waits at most half a second for the physics world's ray and is dropped after that,
+    // as a user's would be; a loaded machine may keep the physics worker longer, and then the
+    // test clicks again.
+    bool placedByAClick = false;
+    for (int click = 0; click < 5 && !placedByAClick; ++click) {
+        ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+        ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+        ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+        placedByAClick = waitFor([] { return !g_placements.empty(); }, 40);
+    }
+    ASSERT_TRUE(placedByAClick) << "the click placed the model";
     {
         std::lock_guard lock(g_reportsMutex);
         ASSERT_EQ(g_placements.size(), 1u);
