@@ -147,11 +147,11 @@ TEST_F(VideoTextureTest, EveryFrameShowsInTurnFromItsSlotsUpload)
     const auto lookup = [&](videotextures::MaterialTextureId) {
         return VideoTextureManager::Target{target, nullptr, -1};
     };
-    // Half a frame after each frame is due, the last one too (its end is the video's), then the
+    // Each frame from the moment it is due, the last one too (its end is the video's), then the
     // next round's first.
     for (int frame = 0; frame < 9; ++frame) {
         SCOPED_TRACE(frame);
-        context->registry.r_forceVideoTimeInMilliseconds.set(frame * 100 + 50, SignalingMode::Emit);
+        context->registry.r_forceVideoTimeInMilliseconds.set(frame * 100, SignalingMode::Emit);
         ASSERT_TRUE(updateUntilNewPicture(lookup));
         expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), frame % 8, "the frame due");
     }
