@@ -19,7 +19,7 @@ SurfaceDraggableAuxRenderable::SurfaceDraggableAuxRenderable(rl::auxrenderables:
                                                              const Color& colour, const Color& highlight,
                                                              const Color& dragged, float screenSize,
                                                              const physics::IPhysics& physics)
-    : GizmoHandle(std::move(data), colour, screenSize)
+    : GizmoHandle(std::move(data), colour, screenSize, Look::Overlay)
     , m_translator(physics)
     , m_highlightMaterial(recoloured(getMaterial(0), highlight))
     , m_draggedMaterial(recoloured(getMaterial(0), dragged))
