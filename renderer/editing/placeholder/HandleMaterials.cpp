@@ -21,8 +21,7 @@ Color orange(float opacity = 1.0f)
 }
 
 // Group `group` of `renderable` in `colour`, when its data has that group.
-void setGroup(rl::auxrenderables::AuxRenderable& renderable, size_t group, const Color& colour,
-              unsigned char mode = 0)
+void setGroup(rl::auxrenderables::AuxRenderable& renderable, size_t group, const Color& colour, unsigned char mode = 0)
 {
     const rl::auxrenderables::AuxRenderableDataPtr& data = renderable.getData();
     if (data && group < data->getIndexGroups().size()) {
