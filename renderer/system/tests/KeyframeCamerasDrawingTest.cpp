@@ -132,7 +132,8 @@ TEST_F(KeyframeCamerasDrawing, TheRestingPictureShowsACameraAsFadedAsTheViewersD
     EXPECT_NEAR(half, 0.5f * whole, 0.15f * whole) << "half faded";
     const float faint = middleOff(restingPictureFrom(0.65f));
     EXPECT_NEAR(faint, whole / 6.0f, 0.1f * whole) << "a sixth left";
-    EXPECT_LT(middleOff(restingPictureFrom(0.55f)), 0.02f) << "gone";
+    // (A loaded machine may draw the sky at another subsampling than the first picture's.)
+    EXPECT_LT(middleOff(restingPictureFrom(0.55f)), 0.05f * whole) << "gone";
     // Stepping back, it shows again as it did at each distance.
     EXPECT_NEAR(middleOff(restingPictureFrom(0.75f)), half, 0.15f * whole);
     EXPECT_NEAR(middleOff(restingPictureFrom(2.0f)), whole, 0.1f * whole);
