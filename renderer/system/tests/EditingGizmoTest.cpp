@@ -47,12 +47,6 @@ void onStatus(uint32_t /*model*/, uint32_t /*instance*/, PlaceholderTransformOpe
     statuses.push_back(change);
 }
 
-// The centre handle's dark ring (the ground is white, the sky light, the placeholder yellow).
-bool dark(const glm::vec3& p)
-{
-    return p.r < 0.25f && p.g < 0.25f && p.b < 0.25f;
-}
-
 class EditingGizmo : public WindowedEngine {
 protected:
     EditingGizmo()
@@ -82,13 +76,6 @@ protected:
     std::vector<glm::vec3> pictureOfThePlaceholder()
     {
         return pictureShowing([](const std::vector<glm::vec3>& p) { return centreOf(p, Width, yellow).has_value(); });
-    }
-    // The first picture with the centre handle's dark ring at the placeholder standing at `standing`.
-    std::vector<glm::vec3> pictureWithTheCentreAt(glm::vec2 standing)
-    {
-        return pictureShowing([standing](const std::vector<glm::vec3>& p) {
-            return centreOf(p, Width, dark, int(standing.x) - 15, int(standing.x) + 16).has_value();
-        });
     }
     // The first picture with the gizmo's red X arrow, or one without it.
     std::vector<glm::vec3> pictureWithTheArrow(bool shown)
@@ -270,10 +257,14 @@ TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderTheP
     ASSERT_TRUE(standing.has_value()) << "the placeholder is drawn";
 
     window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
-    const std::vector<glm::vec3> editing = pictureWithTheCentreAt(*standing);
-    const std::optional<glm::vec2> centre =
-        centreOf(editing, Width, dark, int(standing->x) - 15, int(standing->x) + 16);
-    ASSERT_TRUE(centre.has_value()) << "the centre handle is drawn at the placeholder";
+    // The faint centre handle at the placeholder's foot lights up under the pointer.
+    const std::optional<glm::vec2> foot = footOf(before, Width, yellow);
+    ASSERT_TRUE(foot.has_value());
+    const std::vector<glm::vec3> editing = pointAtHandleUntilLit(*window, *foot, glm::vec2(Width, Height), Width, 12.0f,
+                                                                 litOrange, [this] { return picture(); });
+    const std::optional<glm::vec2> centre = centreOf(editing, Width, litOrange, int(foot->x) - 12, int(foot->x) + 13);
+    ASSERT_TRUE(centre.has_value() && countNear(editing, Width, *foot, 12.0f, litOrange) > 8)
+        << "the centre handle is drawn at the placeholder";
     EXPECT_GT(centre->y, standing->y) << "at its foot";
 
     // Press the centre, drag it 20 pixels to the right a step at a time, letting the rays
@@ -498,15 +489,19 @@ TEST_F(EditingGizmo, DraggingTheScaleGizmosCentreUpEnlargesThePlaceholderUniform
     };
 
     window->getPlaceholderManagerApiLayer().startEditing(instance, 2);
-    // The centre's dark ring at the placeholder, once the gizmo's renderables are drawn.
-    const std::optional<glm::vec2> centre =
-        centreOf(pictureWithTheCentreAt(*standing), Width, dark, int(standing->x) - 15, int(standing->x) + 16);
-    ASSERT_TRUE(centre.has_value()) << "the scale gizmo's centre is drawn at the placeholder";
+    // The centre's faint ring at the placeholder's foot lights up under the pointer, once the
+    // gizmo's renderables are drawn.
+    const std::optional<glm::vec2> foot = footOf(before, Width, yellow);
+    ASSERT_TRUE(foot.has_value());
+    const std::vector<glm::vec3> lit = pointAtHandleUntilLit(*window, *foot, glm::vec2(Width, Height), Width, 12.0f,
+                                                             litOrange, [this] { return picture(); });
+    ASSERT_GT(countNear(lit, Width, *foot, 12.0f, litOrange), 8)
+        << "the scale gizmo's centre is drawn at the placeholder";
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 3) << "scale";
 
     // 20 pixels up in four moves; a pixel up is the mouse's sensitivity in movement, and 100 of
     // those add 1 to the factor.
-    const glm::vec2 grab = glm::round(*centre);
+    const glm::vec2 grab = *foot;
     drag(*window, grab, grab - glm::vec2(0.0f, 20.0f), glm::vec2(Width, Height));
     ASSERT_TRUE(window->waitForNumFramesRendered(2));
     const float factor = 1.0f + 0.01f * 4.0f * std::trunc(engine->getCVarRegistry().i_mouseSensitivity.value * 5.0f);
