@@ -11,6 +11,7 @@
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/shader/UberParams.h"
+#include "rl/scene/ISceneRenderingManager.h"
 #include "rl/scene/SceneRendering.h"
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
 #include "vulkan/raytracing/AccelerationStructureResource.h"
@@ -203,9 +204,13 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
     drawCall.uniformAccelerationStructure("topLevelAS", set.hierarchy, 0);
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
-    // The mask test's inputs; rays that ask for opaque geometry never read them.
+    // The mask test's inputs; rays that ask for opaque geometry never read them. The hit shaders
+    // reach the scene's textures in texture arrays only: with the bindless table (whose
+    // descriptors the ray-tracing stages do not reach here) every face covers everywhere.
+    constexpr uint32_t TextureArrays = 2;
     if (set.uvsBuffer && set.faceDataBuffer && set.uvsTransformsBuffer && m_materialTables
-        && rl::setSceneTextureMacros(drawCall.uberParams, *m_materialTables) != 0) {
+        && m_materialTables->getRequiredTextureHandleType() == TextureArrays
+        && rl::setSceneTextureMacros(drawCall.uberParams, *m_materialTables) == int(TextureArrays)) {
         drawCall.uberParams.setEmptyMacro("USE_MASK_UVS_BUFFER", true);
         rl::updateMaterialUniforms(drawCall, *m_materialTables);
         const auto bind = [&drawCall, read, optional](const char* name, const std::shared_ptr<BufferResource>& buffer) {

@@ -91,13 +91,15 @@ bvh::BvhModelInstance boardMeshlet()
 }
 
 // The ground seen by the camera (material 0, untextured), with the material tables of the
-// board: its mask slot holds layer 0 of the one texture array, moved by `maskTransform` (the
-// columns of a 3 x 3 matrix without its third row).
+// board: its mask slot holds the one mask texture (layer 0 of the one texture array, or entry 0
+// of the bindless table), moved by `maskTransform` (the columns of a 3 x 3 matrix without its
+// third row).
 class MaskedMaterialScene : public QuadScene {
 public:
     MaskedMaterialScene(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator,
-                        const std::array<float, 6>& maskTransform)
+                        const std::array<float, 6>& maskTransform, bool bindless)
         : QuadScene(executor, allocator, {{Ground, glm::vec3(1.0f)}})
+        , m_handleType(bindless ? 1 : 2)
     {
         const uint32_t materials = BoardMaterial + 1;
         std::vector<float> transforms(materials * 4 * 6, 0.0f);
@@ -112,23 +114,34 @@ public:
         const auto storage =
             rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
         const auto buffer = [&](const char* name, const void* data, size_t bytes) {
-            return std::make_shared<rhi::BufferObject>(
-                allocator->allocateBuffer("MaskedMaterialScene", name, rhi::BufferObject::BufferType::STORAGE,
-                                          unsigned(bytes), data, storage,
-                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
+            return std::make_shared<rhi::BufferObject>(allocator->allocateBuffer(
+                "MaskedMaterialScene", name, rhi::BufferObject::BufferType::STORAGE, unsigned(bytes), data, storage,
+                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
         };
         m_transforms = buffer("texture transforms", transforms.data(), transforms.size() * sizeof(float));
         m_handles = buffer("texture handles", handles.data(), handles.size() * sizeof(uint32_t));
         // Two texels: covering (u < 0.5), hiding (u >= 0.5); repeated beyond [0, 1].
         const rhi::TextureUsageFlags usage =
             rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::TRANSFER_DEST;
-        m_masks = allocator->allocate2DArray("MaskedMaterialScene", "masks", rhi::TextureFormat::RGBA_8,
-                                             glm::uvec2(2, 1), 1, rhi::SamplerSpecification::NearestRepeat,
-                                             rhi::InitialClearState::NONE, usage, static_cast<rhi::MipMapLevels>(1),
-                                             rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                             rhi::Multisample::SAMPLES_1, false);
+        std::shared_ptr<rhi::TextureBase> mask;
+        if (bindless) {
+            mask = allocator->allocate2DTexture("MaskedMaterialScene", "mask", rhi::TextureFormat::RGBA_8,
+                                                glm::uvec2(2, 1), rhi::SamplerSpecification::NearestRepeat,
+                                                rhi::InitialClearState::NONE, usage, static_cast<rhi::MipMapLevels>(1),
+                                                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                                rhi::Multisample::SAMPLES_1, false);
+            m_table = std::make_shared<rhi::StableSamplerArray>();
+            m_table->addBinding(mask, rhi::SamplerSpecification::NearestRepeat);
+        } else {
+            m_masks = allocator->allocate2DArray("MaskedMaterialScene", "masks", rhi::TextureFormat::RGBA_8,
+                                                 glm::uvec2(2, 1), 1, rhi::SamplerSpecification::NearestRepeat,
+                                                 rhi::InitialClearState::NONE, usage, static_cast<rhi::MipMapLevels>(1),
+                                                 rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                                 rhi::Multisample::SAMPLES_1, false);
+            mask = m_masks;
+        }
         const std::array<uint8_t, 8> texels = {255, 255, 255, 255, 0, 0, 0, 255};
-        rhi::TransferOperation upload(texels.data(), m_masks, MemoryAmount(texels.size()), rhi::TextureFormat::RGBA_8);
+        rhi::TransferOperation upload(texels.data(), mask, MemoryAmount(texels.size()), rhi::TextureFormat::RGBA_8);
         executor.executeTransferOperation(upload);
     }
 
@@ -138,15 +151,22 @@ public:
         QuadScene::updateMaterialUniforms(drawCall);
         rl::updateMaterialUniforms(drawCall, *this);
     }
-    uint32_t getRequiredTextureHandleType() const override { return 2; }
+    uint32_t getRequiredTextureHandleType() const override { return m_handleType; }
     std::shared_ptr<rhi::BufferObject> getTextureTransformsBuffer() const override { return m_transforms; }
     std::shared_ptr<rhi::BufferObject> getTextureHandlesBuffer(uint32_t type) const override
     {
-        return type == 2 ? m_handles : nullptr;
+        return type == m_handleType ? m_handles : nullptr;
     }
-    std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const override { return {m_masks}; }
+    std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const override
+    {
+        return m_masks ? std::vector<std::shared_ptr<rhi::Texture2DArray>>{m_masks}
+                       : std::vector<std::shared_ptr<rhi::Texture2DArray>>();
+    }
+    std::shared_ptr<rhi::StableSamplerArray> getBindlessSceneTextures() const override { return m_table; }
 
 private:
+    uint32_t m_handleType;
+    std::shared_ptr<rhi::StableSamplerArray> m_table;
     std::shared_ptr<rhi::BufferObject> m_transforms;
     std::shared_ptr<rhi::BufferObject> m_handles;
     std::shared_ptr<rhi::Texture2DArray> m_masks;
@@ -161,6 +181,7 @@ struct OpacityCase {
     std::array<float, 6> maskTransform;
     std::vector<float> shadowed;
     std::vector<float> lit;
+    bool bindless = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const OpacityCase& c)
@@ -178,6 +199,8 @@ const OpacityCase Cases[] = {
     {"MaskedModelWithDoubledU", false, false, DoubledU, {-0.45f, 0.15f}, {-0.15f, 0.45f}},
     {"MaskedMeshlet", true, false, Identity, {-0.3f}, {0.3f}},
     {"MaskedMeshletWithDoubledU", true, false, DoubledU, {-0.45f, 0.15f}, {-0.15f, 0.45f}},
+    // The hit shaders read no bindless table: there the board covers everywhere.
+    {"MaskedModelInABindlessScene", false, false, Identity, {-0.3f, 0.3f}, {}, true},
 };
 
 class RayTracedOpacityTest : public lighttest::DeferredLightsTest, public ::testing::WithParamInterface<OpacityCase> {
@@ -194,7 +217,8 @@ protected:
         ASSERT_TRUE(device().isUsingHardwareAcceleratedRaytracing());
         context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
         instance.reset();
-        scene = std::make_unique<MaskedMaterialScene>(executor(), m_allocator, GetParam().maskTransform);
+        scene = std::make_unique<MaskedMaterialScene>(executor(), m_allocator, GetParam().maskTransform,
+                                                      GetParam().bindless);
         instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
                                                     *mode, nullptr);
         instance->initialize(Size);
