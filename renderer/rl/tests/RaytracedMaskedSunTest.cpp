@@ -8,39 +8,20 @@
 
 #include "rl/shadows/VulkanRaytracingSunlight.h"
 
-#include "textures/scene/SceneTextureManagementBase.h"
-
-#include <chrono>
-
 namespace vistrel::renderer::rl::testing {
 namespace maskedsuntest {
 
 constexpr glm::uvec2 FrameSize{32, 32};
 const glm::vec3 SunVector(1.0f, 0.0f, 1.0f);
 
-// The pixel over a ground point: the camera at (0, 0, 2) sees x and y in [-2, 2].
 uint32_t pixelOf(const glm::vec2& ground)
 {
-    const glm::uvec2 pixel((ground + 2.0f) / 4.0f * glm::vec2(FrameSize));
-    return pixel.y * FrameSize.x + pixel.x;
+    return groundPixel(ground, FrameSize);
 }
 
 float luminance(const glm::vec4& c)
 {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
-
-// A quad in the plane z = `height` over [low, high], facing +Z, texture coordinates along x and y.
-world::ModelDataRaw quad(const glm::vec2& low, const glm::vec2& high, float height, const std::string& material)
-{
-    world::ModelDataRaw raw;
-    raw.mesh.positions = {
-        {low.x, low.y, height}, {high.x, low.y, height}, {high.x, high.y, height}, {low.x, high.y, height}};
-    raw.mesh.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
-    raw.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    raw.mesh.indices = {0, 1, 2, 0, 2, 3};
-    raw.mesh.materialIndexGroups.push_back({0, 6, false, material, LevelOfDetail(0, 2)});
-    return raw;
 }
 
 // Ground points seen past the board (through its holes or beside it): the sun moves the
@@ -65,15 +46,10 @@ protected:
         theWorld->addMaterial(world::Material::GenerateMaterialId("MaskedSunLeaf"), white,
                               {world::MaterialTextureParameter(world::TextureSlot::Mask, writeHalfMaskImage(),
                                                                glm::mat3(1.0f), false, 1.0f, 0)});
-        addModel(81, quad(glm::vec2(-2.0f), glm::vec2(2.0f), 0.0f, "MaskedSunGround"));
-        addModel(82, quad(glm::vec2(-0.5f), glm::vec2(0.5f), 0.5f, "MaskedSunLeaf"));
-        ASSERT_TRUE(switchWorld());
-        if (SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement()) {
-            ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
-        }
-        RenderingMode loading(context->registry);
-        scene->updateAsyncTextureLoading(executor(), loading, 100);
-        switchWorld();
+        addModel(81, quadRawAt(glm::vec2(-2.0f), glm::vec2(2.0f), 0.0f, "MaskedSunGround"));
+        addModel(82, quadRawAt(glm::vec2(-0.5f), glm::vec2(0.5f), 0.5f, "MaskedSunLeaf"));
+        switchWorldAndLoadTextures();
+        ASSERT_FALSE(HasFatalFailure());
         makeSunlitRenderer(SunVector);
     }
     void TearDown() override
