@@ -205,8 +205,9 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
     // The mask test's inputs; rays that ask for opaque geometry never read them. The hit shaders
-    // reach the scene's textures in texture arrays only: with the bindless table (whose
-    // descriptors the ray-tracing stages do not reach here) every face covers everywhere.
+    // reach the scene's textures in texture arrays only: a ray-tracing stage that reads the
+    // bindless table (any element, from any stage) crashes this machine's device, so with the
+    // table every face covers everywhere.
     constexpr uint32_t TextureArrays = 2;
     if (set.uvsBuffer && set.faceDataBuffer && set.uvsTransformsBuffer && m_materialTables
         && m_materialTables->getRequiredTextureHandleType() == TextureArrays
