@@ -42,24 +42,84 @@ constexpr uint32_t VideoProcess = 5;
 
 } // namespace
 
-std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh)
+namespace {
+
+// The runs that block light: neither transparent nor water.
+bool isTracedRun(const MaterialIdIndex& front, const MaterialIdIndex& back)
+{
+    const auto passes = [](rhi::DrawType type) {
+        return type == rhi::DrawType::TRANSPARENT_DRAW || type == rhi::DrawType::WATER_DRAW;
+    };
+    return !passes(front.drawType) && !passes(back.drawType);
+}
+
+// Appends the whole triangles of [first, first + count) of `all`.
+size_t appendRun(const std::vector<uint32_t>& all, uint32_t first, uint32_t count, std::vector<uint32_t>& indices)
+{
+    const size_t begin = std::min<size_t>(first, all.size());
+    const size_t end = std::max(begin, std::min<size_t>(begin + count / 3 * 3, all.size() / 3 * 3));
+    indices.insert(indices.end(), all.begin() + begin, all.begin() + end);
+    return (end - begin) / 3;
+}
+
+} // namespace
+
+int32_t MaskMaterialOf(const MaterialIdIndex& front, const MaterialIdIndex& back)
+{
+    const auto masked = [](const MaterialIdIndex& side) {
+        return side.materialSlot >= 0 && int(side.shadowDrawType) == int(rhi::ShadowDrawType::MASKED);
+    };
+    return masked(front) ? front.materialSlot : (masked(back) ? back.materialSlot : -1);
+}
+
+std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh, std::vector<int32_t>* maskMaterials)
 {
     const auto* model = dynamic_cast<const world::ModelData*>(&mesh);
     const std::vector<uint32_t>& all = mesh.getIndices();
+    if (maskMaterials) {
+        maskMaterials->clear();
+    }
     if (!model || model->getIndexCollectors().empty()) {
+        if (maskMaterials) {
+            maskMaterials->assign(all.size() / 3, -1);
+        }
         return std::vector<uint32_t>(all.begin(), all.begin() + all.size() / 3 * 3);
     }
     std::vector<uint32_t> indices;
     for (const IndexCollector& collector : model->getIndexCollectors()) {
-        if (collector.hasDrawType(rhi::DrawType::TRANSPARENT_DRAW)
-            || collector.hasDrawType(rhi::DrawType::WATER_DRAW)) {
+        if (!isTracedRun(collector.front, collector.back)) {
             continue;
         }
-        const size_t first = std::min<size_t>(collector.firstIndex, all.size());
-        const size_t last = std::min<size_t>(first + collector.indexCount / 3 * 3, all.size() / 3 * 3);
-        indices.insert(indices.end(), all.begin() + first, all.begin() + std::max(first, last));
+        const size_t faces = appendRun(all, collector.firstIndex, collector.indexCount, indices);
+        if (maskMaterials) {
+            maskMaterials->insert(maskMaterials->end(), faces, MaskMaterialOf(collector.front, collector.back));
+        }
     }
     return indices;
+}
+
+std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet)
+{
+    const std::vector<uint32_t>& all = meshlet.indices;
+    if (meshlet.materialRanges.empty()) {
+        return std::vector<int32_t>(all.size() / 3, -1);
+    }
+    std::vector<int32_t> materials;
+    std::vector<uint32_t> indices;
+    for (const IndexCollectorBase& range : meshlet.materialRanges) {
+        if (isTracedRun(range.material, range.material)) {
+            const size_t faces = appendRun(all, range.firstIndex, range.indexCount, indices);
+            materials.insert(materials.end(), faces, MaskMaterialOf(range.material, range.material));
+        }
+    }
+    return materials;
+}
+
+bool IsTracedOpaque(const meshes::IndexedMesh& mesh)
+{
+    std::vector<int32_t> materials;
+    OpaqueTriangleIndices(mesh, &materials);
+    return std::all_of(materials.begin(), materials.end(), [](int32_t material) { return material < 0; });
 }
 
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene)
@@ -74,7 +134,9 @@ SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene)
             if (!model || model->getNumPolygons() == 0 || model->getVertices().empty()) {
                 continue;
             }
-            models.push_back({std::move(model), entity->getTransformMatrix(), entity->getEntityId()});
+            BvhModelInstance placed{model, entity->getTransformMatrix(), entity->getEntityId()};
+            placed.opaque = IsTracedOpaque(*model);
+            models.push_back(std::move(placed));
         }
         return models;
     };
@@ -355,7 +417,9 @@ bool AccelerationStructureUpdaterBase::cullRequest(AccelerationStructureUpdatePa
     for (const BvhCullingBase::ModelEntityList& list : lists) {
         for (const std::shared_ptr<world::ModelEntity>& entity : list) {
             if (entity && entity->getModelData() && taken.insert(entity.get()).second) {
-                request.models.push_back({entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()});
+                BvhModelInstance placed{entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()};
+                placed.opaque = IsTracedOpaque(*placed.mesh);
+                request.models.push_back(std::move(placed));
             }
         }
     }
@@ -388,18 +452,12 @@ void AccelerationStructureUpdaterBase::addMeshletGeometry(AccelerationStructureU
                 mesh->getVertices().push_back(vertex.position);
             }
             const std::vector<uint32_t>& all = meshlet->indices;
-            const auto traced = [](const IndexCollectorBase& range) {
-                return range.material.drawType != rhi::DrawType::TRANSPARENT_DRAW
-                       && range.material.drawType != rhi::DrawType::WATER_DRAW;
-            };
             if (meshlet->materialRanges.empty()) {
                 mesh->getIndices().assign(all.begin(), all.begin() + all.size() / 3 * 3);
             }
             for (const IndexCollectorBase& range : meshlet->materialRanges) {
-                const size_t first = std::min<size_t>(range.firstIndex, all.size());
-                const size_t last = std::min<size_t>(first + range.indexCount / 3 * 3, all.size() / 3 * 3);
-                if (traced(range) && last > first) {
-                    mesh->getIndices().insert(mesh->getIndices().end(), all.begin() + first, all.begin() + last);
+                if (isTracedRun(range.material, range.material)) {
+                    appendRun(all, range.firstIndex, range.indexCount, mesh->getIndices());
                 }
             }
             // Indices past the vertices would reach outside the vertex buffer.

@@ -63,6 +63,7 @@ class UberParams;
 
 namespace vistrel::renderer::rl {
 class ICaptureFrameSink;
+struct MaterialIdIndex;
 class RenderingMode;
 class SceneRenderingManager;
 } // namespace vistrel::renderer::rl
@@ -98,6 +99,10 @@ struct BvhModelInstance {
     uint32_t meshletInstance = NoMeshletInstance;
     uint32_t mapletWord = 0;
     std::shared_ptr<const BvhMeshlet> meshlet = nullptr;
+    // Whether every face it holds blocks the rays that meet it (none of its traced runs has a
+    // mask texture): its rays then skip the mask test. Models of the scene get it from their
+    // materials (IsTracedOpaque); meshlets test their faces one by one.
+    bool opaque = true;
 };
 using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
 // The meshlet instances a structure built for `camera` takes, chosen by `parameters`.
@@ -111,8 +116,16 @@ using ModelEntityListFunction = std::function<std::vector<std::shared_ptr<world:
 // Every model entity of the scene with its model data (entities without a mesh are left out).
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene);
 // The triangles that block light: a model's index runs drawn neither transparent nor as water
-// (those let the light through); any other mesh whole.
-std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh);
+// (those let the light through); any other mesh whole. With `maskMaterials`, also the material
+// index whose mask texture decides each of those triangles' cover (-1: it covers everywhere).
+std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh,
+                                            std::vector<int32_t>* maskMaterials = nullptr);
+// The same for the faces a meshlet's structure mesh holds, in their order.
+std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet);
+// The material index of a run whose material has a mask texture (front before back), else -1.
+int32_t MaskMaterialOf(const MaterialIdIndex& front, const MaterialIdIndex& back);
+// Whether none of the mesh's traced runs has a mask texture.
+bool IsTracedOpaque(const meshes::IndexedMesh& mesh);
 
 class AccelerationStructureUpdaterBase : public rhi::GPUResourceAllocatorUser {
 public:
