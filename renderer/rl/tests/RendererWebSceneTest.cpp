@@ -900,6 +900,155 @@ TEST_F(RendererWebSceneTest, AMaskedCasterShadowsOnlyWhereItsMaskCoversAsOnTheDe
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A material edited while the web scene side draws it: its draws bring the material as it is now,
+// so a texture's UV transformation, the tint over the texture, the mask's UV transformation and
+// the opacity each change the web picture at the next frame, to what the desktop renderer shows
+// of the edited material.
+enum class MaterialEdit { TextureTransform, Tint, MaskTransform, Opacity };
+
+class RendererWebMaterialEditTest : public RendererWebSceneTest, public ::testing::WithParamInterface<MaterialEdit> {};
+
+TEST_P(RendererWebMaterialEditTest, TheEditedMaterialShowsAsOnTheDesktop)
+{
+    const MaterialEdit edit = GetParam();
+    // The web path reads the materials' textures from the texture arrays: both paths use them.
+    context->registry.r_bindlessTextures.set(false, SignalingMode::Emit);
+    // The texture's u mirrored: its red and blue halves change places.
+    const glm::mat3 mirrored(glm::vec3(-1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 1.0f));
+    world::MaterialParams before;
+    before.albedoColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    world::MaterialParams after = before;
+    Textures beforeTextures;
+    const world::TextureSlot slot =
+        edit == MaterialEdit::MaskTransform ? world::TextureSlot::Mask : world::TextureSlot::Albedo;
+    if (edit == MaterialEdit::Opacity) {
+        before.albedoColor = Color(0.9f, 0.1f, 0.1f, 1.0f);
+        before.opacity = 0.8f;
+        after = before;
+        after.opacity = 0.3f;
+    } else {
+        beforeTextures = {world::MaterialTextureParameter(
+            slot, slot == world::TextureSlot::Mask ? writeHalfMaskImage() : writeTwoColourImage())};
+        if (edit == MaterialEdit::Tint) {
+            after.tintColor = Color(1.0f, 0.2f, 0.2f, 1.0f);
+        }
+    }
+    Textures afterTextures = beforeTextures;
+    if ((edit == MaterialEdit::TextureTransform || edit == MaterialEdit::MaskTransform)) {
+        afterTextures.front().transformation = mirrored;
+    }
+    const Placement inFront{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)};
+
+    // The desktop renderer's picture of the edited material.
+    if (edit == MaterialEdit::Opacity) {
+        loadCube(grey());
+        if (HasFatalFailure()) {
+            return;
+        }
+        theWorld->addMaterial(world::Material::GenerateMaterialId("WebSceneEdited"), after, {});
+        ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, 44, 0),
+                                                   unitCubeRaw("WebSceneEdited")),
+                  world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 44, 1), inFront.rotationScale,
+                                             inFront.at),
+                  world::WorldResult::OK);
+        ASSERT_TRUE(switchWorld());
+    } else {
+        loadCube(after, glm::vec3(0.0f), glm::mat3(1.0f), afterTextures);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement();
+    ASSERT_NE(sceneTextures, nullptr);
+    ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+    scene->updateAsyncTextureLoading(executor(), *mode, 100);
+    switchWorld();
+    makeCamera();
+    const std::vector<glm::vec4> desktop = desktopImage();
+
+    // The web scene side over textures of its own, loaded with the material before the edit.
+    webTextures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
+                                                              executor(), nullptr, rhi::GpuMode::APPLE);
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *webTextures, *physicsWorld);
+    std::vector<CubeKind> kinds;
+    if (edit == MaterialEdit::Opacity) {
+        kinds = {{"WebSceneCube", 43, grey(), {{}}, {}}, {"WebSceneEdited", 44, before, {inFront}, {}}};
+    } else {
+        kinds = {{"WebSceneEdited", 43, before, {{}}, beforeTextures}};
+    }
+    const world::WorldDataContainer container = cubesWorld(kinds);
+    const std::shared_ptr<world::Material> edited = container.getMaterials().back();
+    webScene->loadWorld(container);
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    ASSERT_NE(webTextures->getSceneTextureManagement(), nullptr);
+    ASSERT_TRUE(webTextures->getSceneTextureManagement()->finishLoading(std::chrono::seconds(20)));
+    // The next frame's data update brings the textures into the texture arrays.
+    webScene->preFrameUpdate();
+    webScene->onUpdateData(nullptr);
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> unedited = finalImage(renderer);
+
+    edited->setParams(after);
+    for (const world::MaterialTextureParameter& texture : afterTextures) {
+        edited->setTextureParams(texture);
+    }
+    const std::vector<glm::vec4> web = laterImage(renderer);
+    ASSERT_EQ(web.size(), desktop.size());
+
+    // (The box's front face runs its texture coordinates against x: the texture's right half
+    // shows on the left.)
+    const uint32_t left = pixelAtFrontFace(-0.3f);
+    const uint32_t right = pixelAtFrontFace(0.3f);
+    const auto colour = [](const std::vector<glm::vec4>& image, uint32_t pixel) { return glm::vec3(image[pixel]); };
+    const auto changed = [&](uint32_t pixel) { return glm::length(colour(web, pixel) - colour(unedited, pixel)); };
+    switch (edit) {
+    case MaterialEdit::TextureTransform:
+        EXPECT_GT(colour(web, left).r, colour(web, left).b + 0.1f) << "the red half now on the left";
+        EXPECT_GT(colour(web, right).b, colour(web, right).r + 0.1f) << "the blue half now on the right";
+        expectSameColours(web, desktop, {left, right, Corner});
+        break;
+    case MaterialEdit::Tint:
+        EXPECT_GT(changed(left), 0.05f) << "the blue half under the red tint";
+        EXPECT_GT(colour(web, right).r, 2.0f * colour(web, left).b) << "the red half keeps its red";
+        expectSameColours(web, desktop, {left, right, Corner});
+        break;
+    case MaterialEdit::MaskTransform: {
+        // The mask hides the face's right edge until the edit mirrors it over the left half; where
+        // it hides, the background shows through, as it does beside the cube.
+        const uint32_t rightEdge = pixelAtFrontFace(0.45f);
+        const uint32_t beside = pixelAtFrontFace(-0.9f);
+        EXPECT_GT(changed(left), 0.05f) << "the left half now hidden";
+        EXPECT_GT(changed(rightEdge), 0.05f) << "the right edge now shown";
+        const std::vector<glm::vec4>* const images[] = {&desktop, &web};
+        for (const std::vector<glm::vec4>* image : images) {
+            SCOPED_TRACE(image == &desktop ? "desktop" : "web");
+            EXPECT_LT(glm::length(colour(*image, left) - colour(*image, beside)), 0.05f) << "seen through";
+        }
+        expectSameColours(web, desktop, {right, rightEdge, Corner});
+        break;
+    }
+    case MaterialEdit::Opacity:
+        EXPECT_GT(changed(Centre), 0.05f) << "the glass lets more of the grey cube through";
+        expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
+        break;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+std::string materialEditName(const ::testing::TestParamInfo<MaterialEdit>& info)
+{
+    const char* const names[] = {"TextureTransform", "Tint", "MaskTransform", "Opacity"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, RendererWebMaterialEditTest,
+                         ::testing::Values(MaterialEdit::TextureTransform, MaterialEdit::Tint,
+                                           MaterialEdit::MaskTransform, MaterialEdit::Opacity),
+                         materialEditName);
+
 TEST_F(RendererWebSceneTest, EmissiveSurfacesGlowInTheWebLightingBufferUnlessSwitchedOff)
 {
     world::MaterialParams glowing;
