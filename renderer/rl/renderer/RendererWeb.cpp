@@ -1,7 +1,10 @@
 #include "rl/renderer/RendererWeb.h"
 
+#include "rl/lighting/LightViewLegend.h"
 #include "rl/overlay/ConsoleRenderer.h"
 #include "rl/overlay/Font.h"
+#include "rl/overlay/MiniMap.h"
+#include "rl/overlay/MiniMapWeb.h"
 #include "rl/overlay/ScreenOverlay.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/post/AutoExposureWeb.h"
@@ -62,17 +65,27 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
     , m_autoExposure(std::make_unique<post::AutoExposureWeb>(m_allocator, executor, registry, m_exposureTargets))
     , m_font(std::make_unique<overlay::Font>(m_allocator, executor, registry))
 {
+    // The overlays over the window (the device's, rows from the top) and the mini map of the
+    // scene side this renderer draws.
+    const auto makeOverlays = [&](world::TextureDataManager& textures) {
+        m_lightViewLegend =
+            std::make_unique<lighting::LightViewLegend>(registry, textures, executor, NdcConverter::VULKAN);
+        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
+            registry, textures, m_screenTextureDrawer, m_lightViewLegend.get(), nullptr, NdcConverter::VULKAN);
+    };
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
         m_localShadows = std::make_unique<shadow::LocalShadowMapGenerator>(sceneRenderingManager, registry, executor);
         m_atmosphere.setWind(&scene->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
-        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
-            registry, scene->getTextureDataManager(), m_screenTextureDrawer, nullptr, nullptr, NdcConverter::VULKAN);
+        makeOverlays(scene->getTextureDataManager());
+        m_miniMap = std::make_unique<overlay::MiniMap>(executor, errorState, registry, *scene,
+                                                       overlay::MiniMapBase::Viewer{}, m_allocator);
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
         m_atmosphere.setWind(&web->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, web->getTextureDataManager()));
-        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
-            registry, web->getTextureDataManager(), m_screenTextureDrawer, nullptr, nullptr, NdcConverter::VULKAN);
+        makeOverlays(web->getTextureDataManager());
+        m_miniMap = std::make_unique<overlay::MiniMapWeb>(executor, errorState, registry, *web,
+                                                          overlay::MiniMapBase::Viewer{}, m_allocator);
     }
     m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
         executor, timeOfDay, registry, renderingMode,
@@ -87,6 +100,7 @@ RendererWeb::~RendererWeb()
     m_instances.clear();
     m_console.reset();
     m_brdfTable.reset();
+    m_miniMap.reset();
 }
 
 void RendererWeb::initializeSpec(RenderWindowParams params)
@@ -96,6 +110,9 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
                        m_filesystem.getFullPath(FileType::Font, "default", L"ttf"));
     if (m_screenOverlay) {
         m_screenOverlay->initialize();
+    }
+    if (m_miniMap) {
+        m_miniMap->initialize();
     }
     m_sunShadows->setShadowmapResolution(m_renderingMode.getQualityState());
     m_instances.push_back(std::make_unique<RenderInstanceWeb>(m_executor, m_targetManager, m_sceneRenderingManager,
@@ -237,6 +254,9 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
     }
     if (m_desktopLights && m_localShadows) {
         renderLocalShadowMaps(m_renderingMode, *m_desktopLights, *m_localShadows);
+    }
+    if (m_miniMap) {
+        m_miniMap->update(m_clock);
     }
     updateSunAndSky(watchdog);
     if (!skipping) {

@@ -12,6 +12,9 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/geometry/InstancedDrawVertexData.h"
 #include "rl/instance/RenderInstanceWeb.h"
+#include "rl/overlay/MiniMap.h"
+#include "rl/overlay/MiniMapWeb.h"
+#include "rl/overlay/ScreenOverlay.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/post/AutoExposureWeb.h"
 #include "rl/renderer/Renderer.h"
@@ -21,6 +24,7 @@
 
 #include "control/automatic/AutoFocus.h"
 #include "control/camera/CameraControl.h"
+#include "rhi/ClearInfo.h"
 #include "textures/ImageLoader.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "cvars/CVarRegistry.h"
@@ -1048,6 +1052,114 @@ INSTANTIATE_TEST_SUITE_P(Edits, RendererWebMaterialEditTest,
                          ::testing::Values(MaterialEdit::TextureTransform, MaterialEdit::Tint,
                                            MaterialEdit::MaskTransform, MaterialEdit::Opacity),
                          materialEditName);
+
+// The web renderer's mini map draws the scene side it renders: the desktop one (a render window's
+// web path) with the desktop map, the web one with the web map. Each frame brings it up to date
+// while it has a user; from above the viewer it shows the red cube below.
+class RendererWebMiniMapTest : public RendererWebSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RendererWebMiniMapTest, TheMiniMapShowsTheCubeBelowTheViewer)
+{
+    const bool webSide = GetParam();
+    world::MaterialParams red;
+    red.albedoColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    loadCube(red);
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    if (webSide) {
+        loadWebWorld(red, {{}});
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    ISceneRenderingManager& side = webSide ? static_cast<ISceneRenderingManager&>(*webScene) : *scene;
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, side, *timeOfDay,
+                         webSide ? webScene->getGlobalBoundingBox() : scene->getGlobalBoundingBox(), m_allocator,
+                         executor());
+    overlay::MiniMapBase* map = renderer.getMiniMap();
+    ASSERT_NE(map, nullptr);
+    if (webSide) {
+        EXPECT_NE(dynamic_cast<overlay::MiniMapWeb*>(map), nullptr) << "the web scene side's map";
+    } else {
+        EXPECT_NE(dynamic_cast<overlay::MiniMap*>(map), nullptr) << "the desktop scene side's map";
+    }
+    const glm::vec3 viewer(0.0f, 2.0f, 0.0f);
+    map->setViewer({[viewer] { return viewer; }, [] { return 0.0f; }});
+    int redraws = 0;
+    lsignal::slot slot;
+    map->onRedrawn.create_connection([&](glm::vec3) { ++redraws; }, &slot);
+    renderer.initialize({Size});
+    map->setCurrentSize(glm::vec2(4.0f));
+    laterImage(renderer);
+    EXPECT_EQ(redraws, 0) << "no user, no picture";
+    map->incrementUsageCounter();
+    laterImage(renderer);
+    ASSERT_EQ(redraws, 1) << "drawn once for its user, not again while nothing changes";
+    ASSERT_TRUE(map->getTexture());
+    const std::vector<glm::vec4> picture =
+        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(map->getTexture())));
+    const glm::uvec2 size = map->getTexture()->getResolution(0);
+    const glm::uvec2 below = glm::min(glm::uvec2(map->getMapCoordinates(viewer) * glm::vec2(size)), size - 1u);
+    const glm::vec4 texel = picture[below.y * size.x + below.x];
+    EXPECT_GT(texel.r, 0.4f) << "the red cube under the viewer";
+    EXPECT_LT(texel.g, 0.1f);
+    const glm::vec4 edge = picture[0];
+    EXPECT_LT(edge.r, 0.3f) << "the cleared ground beside the cube";
+    map->decrementUsageCounter();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneSides, RendererWebMiniMapTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WebSide") : std::string("DesktopSide");
+                         });
+
+// While the light view is on, the web renderer's overlays over the window show the light view's
+// scale at the window's top centre; otherwise the window keeps its picture there.
+TEST_F(RendererWebSceneTest, TheLightViewsLegendShowsOverTheWindowWhileTheLightViewIsOn)
+{
+    ASSERT_TRUE(installLegendImages(context->filesystem));
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    ASSERT_NE(renderer.getScreenOverlay(), nullptr);
+    finalImage(renderer);
+    // A grey window wide enough for the 256 x 40 scale.
+    const glm::uvec2 window(400, 200);
+    CVarRegistry& registry = context->registry;
+    registry.r_windowResolution.set(glm::ivec2(window), SignalingMode::Emit);
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RGBA_8;
+    texture.resolution = glm::uvec3(window, 0);
+    rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(
+        rhi::RenderTargetParameters("LegendWindow", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
+    const auto overlays = [&](bool lightView) {
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.color = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+        executor().clearRenderTargets(clear, &target, 1);
+        registry.r_lightView.value = lightView;
+        renderer.getScreenOverlay()->drawPostCapture(target, *timeOfDay, overlay::OverlayClock{}, renderer.getFont(),
+                                                     Size, renderer.getAutoExposure().getCurrentExposureTexture());
+        registry.r_lightView.value = false;
+        return readColours(target);
+    };
+    // The scale's dark end, 30 pixels into it from the left, 10 rows down.
+    const uint32_t darkEnd = 10 * window.x + (window.x - 256) / 2 + 30;
+    const std::vector<glm::vec4> shown = overlays(true);
+    EXPECT_GT(shown[darkEnd].b, 0.9f) << "the scale's blue end";
+    EXPECT_LT(shown[darkEnd].r, 0.1f);
+    const std::vector<glm::vec4> hidden = overlays(false);
+    EXPECT_NEAR(hidden[darkEnd].b, 0.5f, 0.01f) << "the window's grey";
+    registry.r_windowResolution.set(glm::ivec2(Size), SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
 
 TEST_F(RendererWebSceneTest, EmissiveSurfacesGlowInTheWebLightingBufferUnlessSwitchedOff)
 {
