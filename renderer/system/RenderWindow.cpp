@@ -467,6 +467,8 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     // The views highlight what the selection hovers and selects.
     if (m_renderer) {
         m_renderer->setSelectionHighlightProvider(std::make_shared<SelectionHighlightProvider>(m_selection));
+    } else if (m_webRenderer) {
+        m_webRenderer->setSelectionHighlightProvider(std::make_shared<SelectionHighlightProvider>(m_selection));
     }
     const std::shared_ptr<editing::selection::SelectionHandler> selection = m_selection;
     m_inputHandler->registerSelectionModeInput(

@@ -120,6 +120,7 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
                                                               m_brdfTable->getBrdfLookupTexture()));
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
+    m_instances[0]->getSelectionHighlight().setDataProvider(m_highlightProvider);
     // A redraw asked for, or a new depth bias, makes every local shadow map stale.
     for (const CVarBase* variable : shadowMapInvalidatingVariables(m_registry)) {
         variable->getTriggeredSignal().create_connection(
@@ -168,6 +169,14 @@ void RendererWeb::setConsole(ConsoleState* console, OverlayFont* font)
 bool RendererWeb::hasChangingOverlays() const
 {
     return (m_console && m_console->isShown()) || (m_screenOverlay && m_screenOverlay->isAnimating(m_clock));
+}
+
+void RendererWeb::setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
+{
+    m_highlightProvider = std::move(provider);
+    for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
+        instance->getSelectionHighlight().setDataProvider(m_highlightProvider);
+    }
 }
 
 void RendererWeb::setPhysics(physics::IPhysics* physics)
@@ -286,7 +295,9 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
     if (m_screenOverlay) {
         m_screenOverlay->setCapture(m_captureSink);
     }
+    const bool capturing = m_captureSink != nullptr && m_captureSink->isCaptureActive();
     for (size_t i = 0; i < m_instances.size(); ++i) {
+        m_instances[i]->setCapturing(capturing);
         results.targets[i] = m_instances[i]->renderAndReturnLdrResult(lastFrame);
         if (!skipping) {
             m_instances[i]->setCurrentCameraAsLastCamera();

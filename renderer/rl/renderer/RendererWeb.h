@@ -18,6 +18,7 @@
 #include "rl/instance/RenderInstanceWeb.h"
 #include "rl/overlay/OverlayClock.h"
 #include "rl/overlay/ScreenTextureDrawer.h"
+#include "rl/selection/SelectionHighlight.h"
 #include "rl/sky/AtmosphereRenderer.h"
 
 #include "control/automatic/ExposureControl.h"
@@ -107,6 +108,8 @@ public:
     // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
     // with their shadow maps, which this renderer assigns and draws; null: no artificial light.
     void setDesktopLightManager(world::LightManager* lights) noexcept { m_desktopLights = lights; }
+    // What the view highlights (the render window's hovered and selected entities); null: nothing.
+    void setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider);
     // The world's physics, whose rays find the depth of field's automatic focus; null: a fixed
     // focus.
     void setPhysics(physics::IPhysics* physics);
@@ -166,6 +169,7 @@ private:
     std::unique_ptr<lighting::LightViewLegend> m_lightViewLegend;
     std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
     std::unique_ptr<overlay::MiniMapBase> m_miniMap;
+    std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
     overlay::OverlayClock m_clock;
     std::vector<std::unique_ptr<RenderInstanceWeb>> m_instances;
     std::atomic<bool> m_captureStarted{false};

@@ -20,6 +20,7 @@
 #include "rl/renderer/Renderer.h"
 #include "rl/renderer/RendererWeb.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
+#include "rl/selection/SelectionHighlight.h"
 #include "rl/water/WaterRendererWeb.h"
 
 #include "control/automatic/AutoFocus.h"
@@ -1158,6 +1159,46 @@ TEST_F(RendererWebSceneTest, TheLightViewsLegendShowsOverTheWindowWhileTheLightV
     const std::vector<glm::vec4> hidden = overlays(false);
     EXPECT_NEAR(hidden[darkEnd].b, 0.5f, 0.01f) << "the window's grey";
     registry.r_windowResolution.set(glm::ivec2(Size), SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The web renderer's view highlights what its provider names, as the desktop views do: the
+// selected cube of the desktop scene side (a render window's web path) tinted orange, the sky
+// beside it as it was, and no tint once the provider is gone.
+class HighlightedCube : public selection::SelectionHighlight::IDataProvider {
+public:
+    const selection::SelectionHighlight::ModelEffects& getModelsWithEffects() const override { return models; }
+    const selection::SelectionHighlight::AuxRenderableEffects& getAuxRenderablesWithEffects() const override
+    {
+        return aux;
+    }
+
+    selection::SelectionHighlight::ModelEffects models;
+    selection::SelectionHighlight::AuxRenderableEffects aux;
+};
+
+TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> plain = finalImage(renderer);
+    auto provider = std::make_shared<HighlightedCube>();
+    provider->models[{Cube, -1, -1}] = selection::EntityVisualEffect{
+        selection::EntityVisualEffects::Highlight, selection::HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}};
+    renderer.setSelectionHighlightProvider(provider);
+    const std::vector<glm::vec4> highlighted = laterImage(renderer);
+    const glm::vec3 before(plain[Centre]);
+    const glm::vec3 after(highlighted[Centre]);
+    EXPECT_GT(after.r - after.b, before.r - before.b + 0.1f) << "the cube tinted orange";
+    EXPECT_LT(glm::length(glm::vec3(highlighted[Corner]) - glm::vec3(plain[Corner])), 2.0f / 255.0f)
+        << "the sky as it was";
+    renderer.setSelectionHighlightProvider(nullptr);
+    EXPECT_LT(glm::length(glm::vec3(laterImage(renderer)[Centre]) - before), 2.0f / 255.0f) << "no provider, no tint";
     EXPECT_EQ(validationErrors(), "");
 }
 
