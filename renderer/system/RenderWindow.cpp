@@ -400,6 +400,7 @@ void RenderWindow::setupViewerAndRenderer()
             miniMap->setViewer({[this] { return m_spectator->getCamera().getPosition(); },
                                 [this] { return m_spectator->getMovementSpeed(); }});
         }
+        m_webRenderer->setViewDataManager(m_views.get());
     } else {
         m_renderer->setPhysics(m_physics.get());
         m_renderer->setVulkanInitializer(m_vulkan.get());

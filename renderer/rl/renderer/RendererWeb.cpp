@@ -18,6 +18,7 @@
 #include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/SunShadowsWeb.h"
 #include "rl/sky/SkyBoxDrawer.h"
+#include "rl/thumbnail/ViewRenderer.h"
 
 #include "control/automatic/AutoFocus.h"
 #include "control/camera/CameraControl.h"
@@ -95,8 +96,12 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
 
 RendererWeb::~RendererWeb()
 {
-    // The view refers to the auto exposure, the BRDF table and the sky: it goes first; the console
+    // The views refer to the auto exposure, the BRDF table and the sky: they go first; the console
     // draws with the font.
+    if (m_viewRenderer) {
+        m_viewRenderer->uninitialize();
+        m_viewRenderer.reset();
+    }
     m_instances.clear();
     m_console.reset();
     m_brdfTable.reset();
@@ -155,6 +160,9 @@ glm::uvec2 RendererWeb::getResolution() const
 void RendererWeb::onShutdown()
 {
     m_executor.executePendingDrawCommands();
+    if (m_viewRenderer) {
+        m_viewRenderer->uninitialize();
+    }
     m_instances.clear();
     m_sunShadows->uninitialize();
     m_sunShadowMapDrawn = false;
@@ -169,6 +177,19 @@ void RendererWeb::setConsole(ConsoleState* console, OverlayFont* font)
 bool RendererWeb::hasChangingOverlays() const
 {
     return (m_console && m_console->isShown()) || (m_screenOverlay && m_screenOverlay->isAnimating(m_clock));
+}
+
+void RendererWeb::setViewDataManager(world::ViewDataManager* views)
+{
+    if (m_viewRenderer) {
+        m_viewRenderer->uninitialize();
+        m_viewRenderer.reset();
+    }
+    if (views && dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager) != nullptr) {
+        m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, m_sceneRenderingManager, *views,
+                                                        m_registry, m_brdfTable->getBrdfLookupTexture(), m_allocator);
+        m_viewRenderer->initialize(m_registry.r_viewThumbResolution.value);
+    }
 }
 
 void RendererWeb::setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
@@ -268,6 +289,10 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
         m_miniMap->update(m_clock);
     }
     updateSunAndSky(watchdog);
+    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
+    if (m_viewRenderer) {
+        m_viewRenderer->update();
+    }
     if (!skipping) {
         updateAutoFocus();
         for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {

@@ -39,6 +39,7 @@ class CubemapManager;
 }
 
 namespace vistrel::renderer::world {
+class ViewDataManager;
 class AutoFocus;
 class Camera;
 class LightManager;
@@ -49,6 +50,7 @@ class TimeOfDay;
 namespace vistrel::renderer::rl {
 
 class BrdfLookupTable;
+class ViewRenderer;
 namespace shadow {
 class LocalShadowMapGenerator;
 }
@@ -108,6 +110,10 @@ public:
     // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
     // with their shadow maps, which this renderer assigns and draws; null: no artificial light.
     void setDesktopLightManager(world::LightManager* lights) noexcept { m_desktopLights = lights; }
+    // The saved views whose thumbnails this renderer draws, one a frame (over the desktop scene
+    // side only: the web one keeps none); null: none.
+    void setViewDataManager(world::ViewDataManager* views);
+    ViewRenderer* getViewRenderer() noexcept { return m_viewRenderer.get(); }
     // What the view highlights (the render window's hovered and selected entities); null: nothing.
     void setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider);
     // The world's physics, whose rays find the depth of field's automatic focus; null: a fixed
@@ -170,6 +176,7 @@ private:
     std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
     std::unique_ptr<overlay::MiniMapBase> m_miniMap;
     std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
+    std::unique_ptr<ViewRenderer> m_viewRenderer;
     overlay::OverlayClock m_clock;
     std::vector<std::unique_ptr<RenderInstanceWeb>> m_instances;
     std::atomic<bool> m_captureStarted{false};

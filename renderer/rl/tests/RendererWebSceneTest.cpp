@@ -21,9 +21,11 @@
 #include "rl/renderer/RendererWeb.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
 #include "rl/selection/SelectionHighlight.h"
+#include "rl/thumbnail/ViewRenderer.h"
 #include "rl/water/WaterRendererWeb.h"
 
 #include "control/automatic/AutoFocus.h"
+#include "control/views/ViewDataManager.h"
 #include "control/camera/CameraControl.h"
 #include "rhi/ClearInfo.h"
 #include "textures/ImageLoader.h"
@@ -1199,6 +1201,59 @@ TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
         << "the sky as it was";
     renderer.setSelectionHighlightProvider(nullptr);
     EXPECT_LT(glm::length(glm::vec3(laterImage(renderer)[Centre]) - before), 2.0f / 255.0f) << "no provider, no tint";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Over the desktop scene side (a render window's web path) the web renderer draws the saved views'
+// thumbnails, one a frame: a view at (0, 0, 3) looking at the grey cube shows it in its middle.
+// The web scene side keeps no thumbnails.
+TEST_F(RendererWebSceneTest, TheSavedViewsThumbnailShowsTheCube)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    const glm::ivec2 thumbnailSize(16, 8);
+    context->registry.r_viewThumbResolution.value = thumbnailSize;
+    world::ViewDataManager views(context->registry, m_allocator);
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.setViewDataManager(&views);
+    ASSERT_NE(renderer.getViewRenderer(), nullptr);
+    renderer.initialize({Size});
+    const world::EntityId viewId(world::EntityIDType::Api, 61, 0);
+    auto view = std::make_shared<world::ViewEntity>(viewId);
+    world::ViewParams params;
+    params.camera.setFieldsMask = CameraParams::POSITION | CameraParams::ORIENTATION | CameraParams::FIELD_OF_VIEW;
+    params.camera.position = glm::vec3(0.0f, 0.0f, 3.0f);
+    params.camera.fieldOfView = 1.0f;
+    params.time.sunMode = 2;
+    view->setParams(params);
+    views.onEntityAdded(viewId, view);
+    views.updateRenderRequests();
+    EXPECT_FALSE(views.isThumbnailValid(viewId));
+    laterImage(renderer);
+    ASSERT_TRUE(views.isThumbnailValid(viewId)) << "drawn by the frames";
+    const std::vector<glm::vec4> thumbnail =
+        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(views.getThumbnail(viewId))));
+    ASSERT_EQ(thumbnail.size(), size_t(thumbnailSize.x * thumbnailSize.y));
+    const glm::vec4 middle = thumbnail[4 * 16 + 8];
+    // (Rows from the bottom up: the upper half's left edge is sky.)
+    const glm::vec4 sky = thumbnail[4 * 16];
+    EXPECT_GT(middle.r, 0.02f) << "the lit cube";
+    EXPECT_GT(sky.b, sky.r) << "the sky beside it";
+    EXPECT_GT(glm::length(glm::vec3(sky) - glm::vec3(middle)), 0.3f) << "the cube, not the sky";
+
+    loadWebWorld(grey(), {{}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    RendererWeb web(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                    webScene->getGlobalBoundingBox(), m_allocator, executor());
+    web.setViewDataManager(&views);
+    EXPECT_EQ(web.getViewRenderer(), nullptr);
+    renderer.setViewDataManager(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 
