@@ -7,6 +7,7 @@
 // with the texels the desktop renderer shows, and its water over what lies behind.
 
 #include "FrameTestSupport.h"
+#include "HighlightTestProvider.h"
 #include "SceneWorldTest.h"
 
 #include "rl/frame/RenderingMode.h"
@@ -20,7 +21,6 @@
 #include "rl/renderer/Renderer.h"
 #include "rl/renderer/RendererWeb.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
-#include "rl/selection/SelectionHighlight.h"
 #include "rl/thumbnail/ViewRenderer.h"
 #include "rl/water/WaterRendererWeb.h"
 
@@ -226,6 +226,12 @@ protected:
         }
         return readColours(results[RendererBase::EyeSelection::LEFT]);
     }
+    // The web renderer over the desktop scene side (as a render window's web path has it).
+    std::unique_ptr<RendererWeb> webRendererOverDesktopSide()
+    {
+        return std::make_unique<RendererWeb>(context->registry, context->errorState, context->filesystem, *mode, *scene,
+                                             *timeOfDay, scene->getGlobalBoundingBox(), m_allocator, executor());
+    }
     // The desktop renderer's final image of the desktop scene.
     std::vector<glm::vec4> desktopImage()
     {
@@ -290,8 +296,8 @@ TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRend
     }
     makeCamera();
     const std::vector<glm::vec4> desktop = desktopImage();
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     const std::vector<glm::vec4> web = finalImage(renderer);
     ASSERT_EQ(web.size(), desktop.size());
     EXPECT_TRUE(renderer.hasSunShadowMap()) << "the loaded world's bounds give the sun its map";
@@ -324,8 +330,8 @@ TEST_F(RendererWebSceneTest, TheCustomOverlayShowsInTheWebRenderersImage)
     TextureUtils::ImageLoader image;
     ASSERT_TRUE(image.loadFromRawData(green, {4, 2}, TextureUtils::PixelFormat::PF_RGBA)
                 && image.saveImage(folder / "webOverlay.png"));
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     ASSERT_NE(renderer.getScreenOverlay(), nullptr);
     const std::vector<glm::vec4> without = finalImage(renderer);
     CVarRegistry& registry = context->registry;
@@ -360,8 +366,8 @@ TEST_F(RendererWebSceneTest, TheDepthOfFieldFocusesOnTheCubeAhead)
     context->registry.r_dofAutoFocus.set(true, SignalingMode::Emit);
     camera->update();
     ASSERT_GT(camera->getCurrentEyeCamera(::vistrel::control::EyeIndex(0)).getDofAmount(), 0.0f);
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     renderer.setPhysics(physicsWorld.get());
     ASSERT_NE(renderer.getAutoFocus(), nullptr);
     renderer.getAutoFocus()->requestInstantUpdate();
@@ -518,8 +524,8 @@ TEST_P(RendererWebDesktopSideTest, GlassWaterAndALightShowAsOnTheDesktop)
     ASSERT_TRUE(switchWorld());
     const std::vector<glm::vec4> desktop = desktopImage();
     // Lit by the scene's lights as a render window's web path lights it.
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     renderer.setDesktopLightManager(&scene->getLightManager());
     const std::vector<glm::vec4> web = finalImage(renderer);
     ASSERT_EQ(web.size(), desktop.size());
@@ -1129,8 +1135,8 @@ TEST_F(RendererWebSceneTest, TheLightViewsLegendShowsOverTheWindowWhileTheLightV
         return;
     }
     makeCamera();
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     ASSERT_NE(renderer.getScreenOverlay(), nullptr);
     finalImage(renderer);
     // A grey window wide enough for the 256 x 40 scale.
@@ -1167,18 +1173,6 @@ TEST_F(RendererWebSceneTest, TheLightViewsLegendShowsOverTheWindowWhileTheLightV
 // The web renderer's view highlights what its provider names, as the desktop views do: the
 // selected cube of the desktop scene side (a render window's web path) tinted orange, the sky
 // beside it as it was, and no tint once the provider is gone.
-class HighlightedCube : public selection::SelectionHighlight::IDataProvider {
-public:
-    const selection::SelectionHighlight::ModelEffects& getModelsWithEffects() const override { return models; }
-    const selection::SelectionHighlight::AuxRenderableEffects& getAuxRenderablesWithEffects() const override
-    {
-        return aux;
-    }
-
-    selection::SelectionHighlight::ModelEffects models;
-    selection::SelectionHighlight::AuxRenderableEffects aux;
-};
-
 TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
 {
     loadCube(grey());
@@ -1186,10 +1180,10 @@ TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
         return;
     }
     makeCamera();
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     const std::vector<glm::vec4> plain = finalImage(renderer);
-    auto provider = std::make_shared<HighlightedCube>();
+    auto provider = std::make_shared<HighlightTestProvider>();
     provider->models[{Cube, -1, -1}] = selection::EntityVisualEffect{
         selection::EntityVisualEffects::Highlight, selection::HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}};
     renderer.setSelectionHighlightProvider(provider);
@@ -1217,8 +1211,8 @@ TEST_F(RendererWebSceneTest, TheSavedViewsThumbnailShowsTheCube)
     const glm::ivec2 thumbnailSize(16, 8);
     context->registry.r_viewThumbResolution.value = thumbnailSize;
     world::ViewDataManager views(context->registry, m_allocator);
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     renderer.setViewDataManager(&views);
     ASSERT_NE(renderer.getViewRenderer(), nullptr);
     renderer.initialize({Size});
