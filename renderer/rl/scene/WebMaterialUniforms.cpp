@@ -30,14 +30,19 @@ void attachBlock(rhi::DrawCall& drawCall, const char* name, const T& value)
                             rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
 }
 
-// The layer of a slot's texture in its array; all bits set without one.
+// The layer of a slot's texture in the slot's array; all bits set without one, and for a texture
+// in another array (a video's), whose layer in the slot's array would show another texture.
 uint32_t slotLayer(const world::Material& material, const SceneTextureManagementArrays* arrays, world::TextureSlot slot)
 {
     const world::MaterialTextureId id = material.getTextureId(slot);
     if (arrays == nullptr || id == world::INVALID_MATERIAL_TEXTURE_ID) {
         return 0xFFFFFFFFu;
     }
-    return static_cast<uint32_t>(arrays->getArrayLayerIndex(id));
+    const int32_t layer = arrays->getArrayLayerIndex(id);
+    if (layer < 0 || arrays->getSceneTextureArrayIndex(id).first != static_cast<uint32_t>(slot)) {
+        return 0xFFFFFFFFu;
+    }
+    return static_cast<uint32_t>(layer);
 }
 
 } // namespace

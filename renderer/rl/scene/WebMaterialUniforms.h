@@ -26,8 +26,9 @@ class Material;
 namespace vistrel::renderer::rl {
 
 // "BaseColorType" (the material colour, the compressed material type), "RoughnessMetalSpecularImageFade",
-// "TextureSlotIds" (the array layer of each slot's texture, all bits set for none; no arrays:
-// none) and "TextureTransforms" (the four slots' UV transformations).
+// "TextureSlotIds" (the array layer of each slot's texture, all bits set for none; no arrays, or
+// a texture outside its slot's array such as a video's: none) and "TextureTransforms" (the four
+// slots' UV transformations).
 void assignCommonMaterialUniforms(const std::shared_ptr<world::Material>& material,
                                   const SceneTextureManagementArrays* arrays, rhi::DrawCall& drawCall);
 
