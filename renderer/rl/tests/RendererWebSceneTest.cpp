@@ -1048,6 +1048,8 @@ TEST_P(RendererWebMaterialEditTest, TheEditedMaterialShowsAsOnTheDesktop)
         expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
         break;
     }
+    // Every program found each uniform it reads on the draws.
+    EXPECT_FALSE(context->errorState.hasError()) << context->errorState.getLastErrorDescription();
     EXPECT_EQ(validationErrors(), "");
 }
 
