@@ -1119,6 +1119,7 @@ TEST_P(RendererWebMiniMapTest, TheMiniMapShowsTheCubeBelowTheViewer)
     const glm::vec4 edge = picture[0];
     EXPECT_LT(edge.r, 0.3f) << "the cleared ground beside the cube";
     map->decrementUsageCounter();
+    EXPECT_FALSE(context->errorState.hasError()) << context->errorState.getLastErrorDescription();
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -1197,6 +1198,7 @@ TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
         << "the sky as it was";
     renderer.setSelectionHighlightProvider(nullptr);
     EXPECT_LT(glm::length(glm::vec3(laterImage(renderer)[Centre]) - before), 2.0f / 255.0f) << "no provider, no tint";
+    EXPECT_FALSE(context->errorState.hasError()) << context->errorState.getLastErrorDescription();
     EXPECT_EQ(validationErrors(), "");
 }
 
