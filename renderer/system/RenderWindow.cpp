@@ -396,6 +396,11 @@ void RenderWindow::setupViewerAndRenderer()
     if (m_webRenderer) {
         m_webRenderer->setConsole(m_consoleOverlay.get(), &m_webRenderer->getFont());
         m_webRenderer->setOverlayClock(clock);
+        if (rl::overlay::MiniMapBase* miniMap = m_webRenderer->getMiniMap()) {
+            miniMap->setViewer({[this] { return m_spectator->getCamera().getPosition(); },
+                                [this] { return m_spectator->getMovementSpeed(); }});
+        }
+        m_webRenderer->setViewDataManager(m_views.get());
     } else {
         m_renderer->setPhysics(m_physics.get());
         m_renderer->setVulkanInitializer(m_vulkan.get());
@@ -463,6 +468,8 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     // The views highlight what the selection hovers and selects.
     if (m_renderer) {
         m_renderer->setSelectionHighlightProvider(std::make_shared<SelectionHighlightProvider>(m_selection));
+    } else if (m_webRenderer) {
+        m_webRenderer->setSelectionHighlightProvider(std::make_shared<SelectionHighlightProvider>(m_selection));
     }
     const std::shared_ptr<editing::selection::SelectionHandler> selection = m_selection;
     m_inputHandler->registerSelectionModeInput(
@@ -568,7 +575,9 @@ void RenderWindow::initGui()
         return;
     }
     m_gui->initialize(m_allocator, *m_executor, m_filesystem, m_views.get(), m_spectator.get(), m_input,
-                      m_renderer != nullptr ? m_renderer->getMiniMap() : nullptr);
+                      m_renderer != nullptr      ? static_cast<rl::overlay::MiniMapBase*>(m_renderer->getMiniMap())
+                      : m_webRenderer != nullptr ? m_webRenderer->getMiniMap()
+                                                 : nullptr);
     m_gui->setSize(m_registry.r_renderingResolution.value);
 }
 

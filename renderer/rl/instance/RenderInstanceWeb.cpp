@@ -1,5 +1,7 @@
 #include "rl/instance/RenderInstanceWeb.h"
 
+#include "rl/selection/SelectionHighlight.h"
+
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/GBufferPassProperties.h"
 #include "rl/lighting/DeferredLights.h"
@@ -69,6 +71,7 @@ RenderInstanceWeb::RenderInstanceWeb(rhi::RenderExecutor& executorToUse,
     , m_ssao(executorToUse, registryToUse, manager, renderingMode)
     , m_dof(executorToUse, registryToUse, manager, allocator, nullptr)
     , m_motionBlur(executorToUse, registryToUse, manager, scene)
+    , m_selectionHighlight(std::make_unique<selection::SelectionHighlight>(executorToUse, scene))
 {
     world::TextureDataManager* sceneTextures = nullptr;
     if (auto* sceneManager = dynamic_cast<SceneRenderingManager*>(&scene)) {
@@ -346,6 +349,9 @@ rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult(std::optional<doub
     if (!registry.vr_hmd.value && registry.r_motionblur.value > 0.0f && lastFrameSeconds && m_lastDepth.isValid()
         && m_lastVelocity.isValid()) {
         result = m_motionBlur.render(result, m_lastDepth, m_lastVelocity, cameraBuffer, *lastFrameSeconds, lastCamera);
+    }
+    if (!m_capturing || registry.sel_allowHighlightInCapture.value) {
+        result = m_selectionHighlight->render(registry, *fboManager, cameraBuffer, result);
     }
     return result;
 }

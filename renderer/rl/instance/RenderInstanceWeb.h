@@ -52,6 +52,10 @@ class Bloom;
 class SunGlare;
 } // namespace post
 
+namespace selection {
+class SelectionHighlight;
+}
+
 class RenderInstanceWeb : public RenderInstanceBase {
 public:
     using Result = rhi::RenderTargetArray<rhi::ColorAndDepthEnum, 2>;
@@ -91,12 +95,17 @@ public:
     // with the shadow maps the frame renderer draws; null: none.
     void setDesktopLightManager(const world::LightManager* lights) noexcept { m_desktopLights = lights; }
 
+    // What the final image highlights (hovered and selected entities, drawn over it unless a
+    // capture runs and sel_allowHighlightInCapture is off).
+    selection::SelectionHighlight& getSelectionHighlight() noexcept { return *m_selectionHighlight; }
+    void setCapturing(bool capturing) noexcept { m_capturing = capturing; }
+
     // The high-dynamic-range image of the view and its depth.
     Result startPipeline();
     // The final image of the view ("AfterTonemapping", RGBA_8; "AfterSharpening" while the view is
     // sharpened): the scene exposed by the web auto exposure's current value and tone mapped with
     // its bloom and sun glare, then blurred by the camera's motion over `lastFrameSeconds` (none:
-    // the frame timer has no last frame yet, and nothing is blurred).
+    // the frame timer has no last frame yet, and nothing is blurred), with the highlights over it.
     rhi::RenderTarget renderAndReturnLdrResult(std::optional<double> lastFrameSeconds = std::nullopt);
 
     GBuffer fillGBuffer();
@@ -146,6 +155,8 @@ private:
     rhi::RenderTarget m_lightBuffer;
     rhi::RenderTarget m_lastDepth;
     rhi::RenderTarget m_lastVelocity;
+    std::unique_ptr<selection::SelectionHighlight> m_selectionHighlight;
+    bool m_capturing = false;
 };
 
 } // namespace vistrel::renderer::rl

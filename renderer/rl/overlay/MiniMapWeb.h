@@ -2,7 +2,7 @@
 
 // The web renderer's mini map: the web scene side's opaque, grass and vegetation models culled
 // for the map's camera on the CPU and drawn from the merged batches with "MiniMap.glsl" (each
-// material's draws bring its index in the material table), water drawn unculled over them, then
+// material's draws bring its colour), water drawn unculled over them, then
 // anti-aliased into the final texture as the desktop map is. A new world asks for a redraw.
 // Render thread only.
 

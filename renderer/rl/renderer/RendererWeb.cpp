@@ -1,7 +1,10 @@
 #include "rl/renderer/RendererWeb.h"
 
+#include "rl/lighting/LightViewLegend.h"
 #include "rl/overlay/ConsoleRenderer.h"
 #include "rl/overlay/Font.h"
+#include "rl/overlay/MiniMap.h"
+#include "rl/overlay/MiniMapWeb.h"
 #include "rl/overlay/ScreenOverlay.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/post/AutoExposureWeb.h"
@@ -15,6 +18,7 @@
 #include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/SunShadowsWeb.h"
 #include "rl/sky/SkyBoxDrawer.h"
+#include "rl/thumbnail/ViewRenderer.h"
 
 #include "control/automatic/AutoFocus.h"
 #include "control/camera/CameraControl.h"
@@ -62,17 +66,27 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
     , m_autoExposure(std::make_unique<post::AutoExposureWeb>(m_allocator, executor, registry, m_exposureTargets))
     , m_font(std::make_unique<overlay::Font>(m_allocator, executor, registry))
 {
+    // The overlays over the window (the device's, rows from the top) and the mini map of the
+    // scene side this renderer draws.
+    const auto makeOverlays = [&](world::TextureDataManager& textures) {
+        m_lightViewLegend =
+            std::make_unique<lighting::LightViewLegend>(registry, textures, executor, NdcConverter::VULKAN);
+        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
+            registry, textures, m_screenTextureDrawer, m_lightViewLegend.get(), nullptr, NdcConverter::VULKAN);
+    };
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
         m_localShadows = std::make_unique<shadow::LocalShadowMapGenerator>(sceneRenderingManager, registry, executor);
         m_atmosphere.setWind(&scene->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
-        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
-            registry, scene->getTextureDataManager(), m_screenTextureDrawer, nullptr, nullptr, NdcConverter::VULKAN);
+        makeOverlays(scene->getTextureDataManager());
+        m_miniMap = std::make_unique<overlay::MiniMap>(executor, errorState, registry, *scene,
+                                                       overlay::MiniMapBase::Viewer{}, m_allocator);
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
         m_atmosphere.setWind(&web->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, web->getTextureDataManager()));
-        m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
-            registry, web->getTextureDataManager(), m_screenTextureDrawer, nullptr, nullptr, NdcConverter::VULKAN);
+        makeOverlays(web->getTextureDataManager());
+        m_miniMap = std::make_unique<overlay::MiniMapWeb>(executor, errorState, registry, *web,
+                                                          overlay::MiniMapBase::Viewer{}, m_allocator);
     }
     m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
         executor, timeOfDay, registry, renderingMode,
@@ -82,11 +96,16 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
 
 RendererWeb::~RendererWeb()
 {
-    // The view refers to the auto exposure, the BRDF table and the sky: it goes first; the console
+    // The views refer to the auto exposure, the BRDF table and the sky: they go first; the console
     // draws with the font.
+    if (m_viewRenderer) {
+        m_viewRenderer->uninitialize();
+        m_viewRenderer.reset();
+    }
     m_instances.clear();
     m_console.reset();
     m_brdfTable.reset();
+    m_miniMap.reset();
 }
 
 void RendererWeb::initializeSpec(RenderWindowParams params)
@@ -97,12 +116,16 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     if (m_screenOverlay) {
         m_screenOverlay->initialize();
     }
+    if (m_miniMap) {
+        m_miniMap->initialize();
+    }
     m_sunShadows->setShadowmapResolution(m_renderingMode.getQualityState());
     m_instances.push_back(std::make_unique<RenderInstanceWeb>(m_executor, m_targetManager, m_sceneRenderingManager,
                                                               m_allocator, m_registry, m_renderingMode, *m_autoExposure,
                                                               m_brdfTable->getBrdfLookupTexture()));
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
+    m_instances[0]->getSelectionHighlight().setDataProvider(m_highlightProvider);
     // A redraw asked for, or a new depth bias, makes every local shadow map stale.
     for (const CVarBase* variable : shadowMapInvalidatingVariables(m_registry)) {
         variable->getTriggeredSignal().create_connection(
@@ -137,6 +160,9 @@ glm::uvec2 RendererWeb::getResolution() const
 void RendererWeb::onShutdown()
 {
     m_executor.executePendingDrawCommands();
+    if (m_viewRenderer) {
+        m_viewRenderer->uninitialize();
+    }
     m_instances.clear();
     m_sunShadows->uninitialize();
     m_sunShadowMapDrawn = false;
@@ -151,6 +177,27 @@ void RendererWeb::setConsole(ConsoleState* console, OverlayFont* font)
 bool RendererWeb::hasChangingOverlays() const
 {
     return (m_console && m_console->isShown()) || (m_screenOverlay && m_screenOverlay->isAnimating(m_clock));
+}
+
+void RendererWeb::setViewDataManager(world::ViewDataManager* views)
+{
+    if (m_viewRenderer) {
+        m_viewRenderer->uninitialize();
+        m_viewRenderer.reset();
+    }
+    if (views && dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager) != nullptr) {
+        m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, m_sceneRenderingManager, *views,
+                                                        m_registry, m_brdfTable->getBrdfLookupTexture(), m_allocator);
+        m_viewRenderer->initialize(m_registry.r_viewThumbResolution.value);
+    }
+}
+
+void RendererWeb::setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
+{
+    m_highlightProvider = std::move(provider);
+    for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
+        instance->getSelectionHighlight().setDataProvider(m_highlightProvider);
+    }
 }
 
 void RendererWeb::setPhysics(physics::IPhysics* physics)
@@ -238,7 +285,14 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
     if (m_desktopLights && m_localShadows) {
         renderLocalShadowMaps(m_renderingMode, *m_desktopLights, *m_localShadows);
     }
+    if (m_miniMap) {
+        m_miniMap->update(m_clock);
+    }
     updateSunAndSky(watchdog);
+    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
+    if (m_viewRenderer) {
+        m_viewRenderer->update();
+    }
     if (!skipping) {
         updateAutoFocus();
         for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
@@ -266,7 +320,9 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
     if (m_screenOverlay) {
         m_screenOverlay->setCapture(m_captureSink);
     }
+    const bool capturing = m_captureSink != nullptr && m_captureSink->isCaptureActive();
     for (size_t i = 0; i < m_instances.size(); ++i) {
+        m_instances[i]->setCapturing(capturing);
         results.targets[i] = m_instances[i]->renderAndReturnLdrResult(lastFrame);
         if (!skipping) {
             m_instances[i]->setCurrentCameraAsLastCamera();

@@ -10,13 +10,15 @@
 // It owns the frame-level objects of that path: the sky (atmosphere, cube maps, sky box drawer),
 // the sun's shadow maps, the BRDF table, the exposure control, the web auto exposure with a
 // render-target manager of its own, the window's font, the console's drawing, the screen overlays
-// and exactly one view. Normalised device coordinates follow the OpenGL convention. Render thread
+// with the light view's legend, the mini map of the scene side it draws (the web one's, or the
+// desktop one's on a render window's web path) and exactly one view. Normalised device coordinates follow the OpenGL convention. Render thread
 // only.
 
 #include "rl/base/RendererBase.h"
 #include "rl/instance/RenderInstanceWeb.h"
 #include "rl/overlay/OverlayClock.h"
 #include "rl/overlay/ScreenTextureDrawer.h"
+#include "rl/selection/SelectionHighlight.h"
 #include "rl/sky/AtmosphereRenderer.h"
 
 #include "control/automatic/ExposureControl.h"
@@ -37,6 +39,7 @@ class CubemapManager;
 }
 
 namespace vistrel::renderer::world {
+class ViewDataManager;
 class AutoFocus;
 class Camera;
 class LightManager;
@@ -47,6 +50,7 @@ class TimeOfDay;
 namespace vistrel::renderer::rl {
 
 class BrdfLookupTable;
+class ViewRenderer;
 namespace shadow {
 class LocalShadowMapGenerator;
 }
@@ -54,8 +58,12 @@ class ConsoleRenderer;
 class ConsoleState;
 class OverlayFont;
 class ISceneRenderingManager;
+namespace lighting {
+class LightViewLegend;
+}
 namespace overlay {
 class Font;
+class MiniMapBase;
 class ScreenOverlay;
 } // namespace overlay
 class SkyBoxDrawer;
@@ -102,6 +110,12 @@ public:
     // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
     // with their shadow maps, which this renderer assigns and draws; null: no artificial light.
     void setDesktopLightManager(world::LightManager* lights) noexcept { m_desktopLights = lights; }
+    // The saved views whose thumbnails this renderer draws, one a frame (over the desktop scene
+    // side only: the web one keeps none); null: none.
+    void setViewDataManager(world::ViewDataManager* views);
+    ViewRenderer* getViewRenderer() noexcept { return m_viewRenderer.get(); }
+    // What the view highlights (the render window's hovered and selected entities); null: nothing.
+    void setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider);
     // The world's physics, whose rays find the depth of field's automatic focus; null: a fixed
     // focus.
     void setPhysics(physics::IPhysics* physics);
@@ -117,6 +131,9 @@ public:
     // The fixed pictures over the frame (the custom overlay, the capture's progress, the time of
     // day's digits, the viewfinder); none where the world's textures are not reachable.
     overlay::ScreenOverlay* getScreenOverlay() noexcept { return m_screenOverlay.get(); }
+    // The scene side's mini map, brought up to date each frame while it has a user; the window
+    // gives it its viewer. None over a scene side of another kind.
+    overlay::MiniMapBase* getMiniMap() noexcept { return m_miniMap.get(); }
     const SunShadowsWeb& getSunShadows() const noexcept { return *m_sunShadows; }
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
     const post::AutoExposureWeb& getAutoExposure() const noexcept { return *m_autoExposure; }
@@ -154,7 +171,12 @@ private:
     // The view's images and the window are the device's, rows from the top as on the desktop path:
     // its pictures are placed in the device's convention, not the web path's own.
     overlay::ScreenTextureDrawer m_screenTextureDrawer{m_executor, NdcConverter::VULKAN};
+    // Shown by the screen overlay while the light view is on.
+    std::unique_ptr<lighting::LightViewLegend> m_lightViewLegend;
     std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
+    std::unique_ptr<overlay::MiniMapBase> m_miniMap;
+    std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
+    std::unique_ptr<ViewRenderer> m_viewRenderer;
     overlay::OverlayClock m_clock;
     std::vector<std::unique_ptr<RenderInstanceWeb>> m_instances;
     std::atomic<bool> m_captureStarted{false};

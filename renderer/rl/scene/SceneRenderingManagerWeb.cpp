@@ -286,6 +286,12 @@ rhi::DrawCall SceneRenderingManagerWeb::webModelCall(const rhi::DrawCall& call) 
 {
     rhi::DrawCall web = call;
     web.uberParams.setEmptyMacro("WEB_MODELS", true);
+    // The draws name their textures by layer alone: the albedo array's format says how its texels
+    // are encoded.
+    const SceneTextureManagementArrays* arrays = sceneTextureArrays();
+    web.uberParams.setEmptyMacro("WEB_ALBEDO_YCOCG", arrays
+                                                         && arrays->getArrayFormat(SceneTextureSlot::Albedo)
+                                                                == rhi::TextureFormat::CoCgxY_COMPRESSED);
     updateMaterialUniforms(web);
     return web;
 }
@@ -297,6 +303,7 @@ SceneRenderingManagerWeb::materialIndexSetter(const ModelRenderManagerWeb::Mater
         const int index = m_materialDataManager.getMaterialIndex(material->getMaterialId());
         attachWebMaterial(drawCall, uint32_t(std::max(index, 0)));
         assignCommonMaterialUniforms(material, sceneTextureArrays(), drawCall);
+        setMaterialTintUniform(drawCall, *material, false);
         if (more != nullptr && *more) {
             (*more)(material, drawCall);
         }
@@ -346,6 +353,10 @@ void SceneRenderingManagerWeb::drawEmissiveGeometry(const rhi::RenderTarget& lig
     const Kind kinds[] = {
         {rhi::DrawType::EMISSIVE_DRAW, GeometryType::REGULAR, rhi::VertexAttribute(Bits::Position) | Bits::Uv},
         {rhi::DrawType::EMISSIVE_DRAW_DISPLACED, GeometryType::DISPLACEMENT, displacedStreams()}};
+    const ModelRenderManagerWeb::MaterialCallback setEmission = [](const std::shared_ptr<world::Material>& material,
+                                                                   rhi::DrawCall& drawCall) {
+        setMaterialEmissiveUniform(drawCall, *material);
+    };
     std::optional<rhi::DrawCall> call;
     for (const Kind& kind : kinds) {
         if (m_modelRenderManager.getNumCommands(kind.type, std::nullopt) == 0) {
@@ -360,7 +371,7 @@ void SceneRenderingManagerWeb::drawEmissiveGeometry(const rhi::RenderTarget& lig
         for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
             call->pipelineState.rasterizer.cullFaceMode =
                 orientation == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
-            drawModels(*call, kind.type, orientation, kind.attributes, id);
+            drawModels(*call, kind.type, orientation, kind.attributes, id, &setEmission);
         }
     }
 }

@@ -4,6 +4,7 @@
 // the mouse hooks.
 
 #include "AuxRenderablesTestSupport.h"
+#include "HighlightTestProvider.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
@@ -461,18 +462,6 @@ TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOn
     EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(1.0f, 0.0f, 0.0f))), other);
 }
 
-// Hands out the renderables with effects that the test sets.
-class EffectsProvider : public selection::SelectionHighlight::IDataProvider {
-public:
-    const selection::SelectionHighlight::ModelEffects& getModelsWithEffects() const override { return models; }
-    const selection::SelectionHighlight::AuxRenderableEffects& getAuxRenderablesWithEffects() const override
-    {
-        return aux;
-    }
-    selection::SelectionHighlight::ModelEffects models;
-    selection::SelectionHighlight::AuxRenderableEffects aux;
-};
-
 selection::EntityVisualEffect colourEffect(float red, uint32_t width)
 {
     return {selection::EntityVisualEffects::Highlight, selection::HighlightColorParams{{red, 0.5f, 0.0f, 1.0f}, width}};
@@ -503,7 +492,7 @@ TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnR
     }
     const selection::EntityVisualEffect selected = colourEffect(1.0f, 2);
     const selection::EntityVisualEffect hovered = colourEffect(0.25f, 2);
-    auto provider = std::make_shared<EffectsProvider>();
+    auto provider = std::make_shared<HighlightTestProvider>();
     provider->aux = {{a, selected}, {b, selected}, {c, hovered}, {hidden, hovered}, {notAdded, selected}};
     manager->updateFrame(camera);
     EXPECT_TRUE(manager->getHighlightEffects().empty()) << "no provider yet";

@@ -7,20 +7,27 @@
 // with the texels the desktop renderer shows, and its water over what lies behind.
 
 #include "FrameTestSupport.h"
+#include "HighlightTestProvider.h"
 #include "SceneWorldTest.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/geometry/InstancedDrawVertexData.h"
 #include "rl/instance/RenderInstanceWeb.h"
+#include "rl/overlay/MiniMap.h"
+#include "rl/overlay/MiniMapWeb.h"
+#include "rl/overlay/ScreenOverlay.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/post/AutoExposureWeb.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/renderer/RendererWeb.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
+#include "rl/thumbnail/ViewRenderer.h"
 #include "rl/water/WaterRendererWeb.h"
 
 #include "control/automatic/AutoFocus.h"
+#include "control/views/ViewDataManager.h"
 #include "control/camera/CameraControl.h"
+#include "rhi/ClearInfo.h"
 #include "textures/ImageLoader.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "cvars/CVarRegistry.h"
@@ -219,6 +226,12 @@ protected:
         }
         return readColours(results[RendererBase::EyeSelection::LEFT]);
     }
+    // The web renderer over the desktop scene side (as a render window's web path has it).
+    std::unique_ptr<RendererWeb> webRendererOverDesktopSide()
+    {
+        return std::make_unique<RendererWeb>(context->registry, context->errorState, context->filesystem, *mode, *scene,
+                                             *timeOfDay, scene->getGlobalBoundingBox(), m_allocator, executor());
+    }
     // The desktop renderer's final image of the desktop scene.
     std::vector<glm::vec4> desktopImage()
     {
@@ -283,8 +296,8 @@ TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRend
     }
     makeCamera();
     const std::vector<glm::vec4> desktop = desktopImage();
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     const std::vector<glm::vec4> web = finalImage(renderer);
     ASSERT_EQ(web.size(), desktop.size());
     EXPECT_TRUE(renderer.hasSunShadowMap()) << "the loaded world's bounds give the sun its map";
@@ -317,8 +330,8 @@ TEST_F(RendererWebSceneTest, TheCustomOverlayShowsInTheWebRenderersImage)
     TextureUtils::ImageLoader image;
     ASSERT_TRUE(image.loadFromRawData(green, {4, 2}, TextureUtils::PixelFormat::PF_RGBA)
                 && image.saveImage(folder / "webOverlay.png"));
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     ASSERT_NE(renderer.getScreenOverlay(), nullptr);
     const std::vector<glm::vec4> without = finalImage(renderer);
     CVarRegistry& registry = context->registry;
@@ -353,8 +366,8 @@ TEST_F(RendererWebSceneTest, TheDepthOfFieldFocusesOnTheCubeAhead)
     context->registry.r_dofAutoFocus.set(true, SignalingMode::Emit);
     camera->update();
     ASSERT_GT(camera->getCurrentEyeCamera(::vistrel::control::EyeIndex(0)).getDofAmount(), 0.0f);
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     renderer.setPhysics(physicsWorld.get());
     ASSERT_NE(renderer.getAutoFocus(), nullptr);
     renderer.getAutoFocus()->requestInstantUpdate();
@@ -511,8 +524,8 @@ TEST_P(RendererWebDesktopSideTest, GlassWaterAndALightShowAsOnTheDesktop)
     ASSERT_TRUE(switchWorld());
     const std::vector<glm::vec4> desktop = desktopImage();
     // Lit by the scene's lights as a render window's web path lights it.
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                         scene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
     renderer.setDesktopLightManager(&scene->getLightManager());
     const std::vector<glm::vec4> web = finalImage(renderer);
     ASSERT_EQ(web.size(), desktop.size());
@@ -897,6 +910,348 @@ TEST_F(RendererWebSceneTest, AMaskedCasterShadowsOnlyWhereItsMaskCoversAsOnTheDe
         EXPECT_GT((*image)[behindHidden].g, 0.9f * lit) << "no shadow of the hidden half";
     }
     expectSameColours(web, desktop, {behindCovered, behindHidden, open});
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A material edited while the web scene side draws it: its draws bring the material as it is now,
+// so a texture's UV transformation, the tint over the texture, the mask's UV transformation and
+// the opacity each change the web picture at the next frame, to what the desktop renderer shows
+// of the edited material.
+enum class MaterialEdit { TextureTransform, Tint, MaskTransform, Opacity };
+
+class RendererWebMaterialEditTest : public RendererWebSceneTest, public ::testing::WithParamInterface<MaterialEdit> {};
+
+TEST_P(RendererWebMaterialEditTest, TheEditedMaterialShowsAsOnTheDesktop)
+{
+    const MaterialEdit edit = GetParam();
+    // The web path reads the materials' textures from the texture arrays: both paths use them.
+    context->registry.r_bindlessTextures.set(false, SignalingMode::Emit);
+    // The texture's u mirrored: its red and blue halves change places.
+    const glm::mat3 mirrored(glm::vec3(-1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 1.0f));
+    world::MaterialParams before;
+    before.albedoColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    world::MaterialParams after = before;
+    Textures beforeTextures;
+    const world::TextureSlot slot =
+        edit == MaterialEdit::MaskTransform ? world::TextureSlot::Mask : world::TextureSlot::Albedo;
+    if (edit == MaterialEdit::Opacity) {
+        before.albedoColor = Color(0.9f, 0.1f, 0.1f, 1.0f);
+        before.opacity = 0.8f;
+        after = before;
+        after.opacity = 0.3f;
+    } else {
+        beforeTextures = {world::MaterialTextureParameter(
+            slot, slot == world::TextureSlot::Mask ? writeHalfMaskImage() : writeTwoColourImage())};
+        if (edit == MaterialEdit::Tint) {
+            after.tintColor = Color(1.0f, 0.2f, 0.2f, 1.0f);
+        }
+    }
+    Textures afterTextures = beforeTextures;
+    if ((edit == MaterialEdit::TextureTransform || edit == MaterialEdit::MaskTransform)) {
+        afterTextures.front().transformation = mirrored;
+    }
+    const Placement inFront{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)};
+
+    // The desktop renderer's picture of the edited material.
+    if (edit == MaterialEdit::Opacity) {
+        loadCube(grey());
+        if (HasFatalFailure()) {
+            return;
+        }
+        theWorld->addMaterial(world::Material::GenerateMaterialId("WebSceneEdited"), after, {});
+        ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, 44, 0),
+                                                   unitCubeRaw("WebSceneEdited")),
+                  world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 44, 1), inFront.rotationScale,
+                                             inFront.at),
+                  world::WorldResult::OK);
+        ASSERT_TRUE(switchWorld());
+    } else {
+        loadCube(after, glm::vec3(0.0f), glm::mat3(1.0f), afterTextures);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement();
+    ASSERT_NE(sceneTextures, nullptr);
+    ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+    scene->updateAsyncTextureLoading(executor(), *mode, 100);
+    switchWorld();
+    makeCamera();
+    const std::vector<glm::vec4> desktop = desktopImage();
+
+    // The web scene side over textures of its own, loaded with the material before the edit.
+    webTextures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
+                                                              executor(), nullptr, rhi::GpuMode::APPLE);
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *webTextures, *physicsWorld);
+    std::vector<CubeKind> kinds;
+    if (edit == MaterialEdit::Opacity) {
+        kinds = {{"WebSceneCube", 43, grey(), {{}}, {}}, {"WebSceneEdited", 44, before, {inFront}, {}}};
+    } else {
+        kinds = {{"WebSceneEdited", 43, before, {{}}, beforeTextures}};
+    }
+    const world::WorldDataContainer container = cubesWorld(kinds);
+    const std::shared_ptr<world::Material> edited = container.getMaterials().back();
+    webScene->loadWorld(container);
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    ASSERT_NE(webTextures->getSceneTextureManagement(), nullptr);
+    ASSERT_TRUE(webTextures->getSceneTextureManagement()->finishLoading(std::chrono::seconds(20)));
+    // The next frame's data update brings the textures into the texture arrays.
+    webScene->preFrameUpdate();
+    webScene->onUpdateData(nullptr);
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> unedited = finalImage(renderer);
+
+    edited->setParams(after);
+    for (const world::MaterialTextureParameter& texture : afterTextures) {
+        edited->setTextureParams(texture);
+    }
+    const std::vector<glm::vec4> web = laterImage(renderer);
+    ASSERT_EQ(web.size(), desktop.size());
+
+    // (The box's front face runs its texture coordinates against x: the texture's right half
+    // shows on the left.)
+    const uint32_t left = pixelAtFrontFace(-0.3f);
+    const uint32_t right = pixelAtFrontFace(0.3f);
+    const auto colour = [](const std::vector<glm::vec4>& image, uint32_t pixel) { return glm::vec3(image[pixel]); };
+    const auto changed = [&](uint32_t pixel) { return glm::length(colour(web, pixel) - colour(unedited, pixel)); };
+    switch (edit) {
+    case MaterialEdit::TextureTransform:
+        EXPECT_GT(colour(web, left).r, colour(web, left).b + 0.1f) << "the red half now on the left";
+        EXPECT_GT(colour(web, right).b, colour(web, right).r + 0.1f) << "the blue half now on the right";
+        expectSameColours(web, desktop, {left, right, Corner});
+        break;
+    case MaterialEdit::Tint:
+        EXPECT_GT(changed(left), 0.05f) << "the blue half under the red tint";
+        EXPECT_GT(colour(web, right).r, 2.0f * colour(web, left).b) << "the red half keeps its red";
+        expectSameColours(web, desktop, {left, right, Corner});
+        break;
+    case MaterialEdit::MaskTransform: {
+        // The mask hides the face's right edge until the edit mirrors it over the left half; where
+        // it hides, the background shows through, as it does beside the cube.
+        const uint32_t rightEdge = pixelAtFrontFace(0.45f);
+        const uint32_t beside = pixelAtFrontFace(-0.9f);
+        EXPECT_GT(changed(left), 0.05f) << "the left half now hidden";
+        EXPECT_GT(changed(rightEdge), 0.05f) << "the right edge now shown";
+        const std::vector<glm::vec4>* const images[] = {&desktop, &web};
+        for (const std::vector<glm::vec4>* image : images) {
+            SCOPED_TRACE(image == &desktop ? "desktop" : "web");
+            EXPECT_LT(glm::length(colour(*image, left) - colour(*image, beside)), 0.05f) << "seen through";
+        }
+        expectSameColours(web, desktop, {right, rightEdge, Corner});
+        break;
+    }
+    case MaterialEdit::Opacity:
+        EXPECT_GT(changed(Centre), 0.05f) << "the glass lets more of the grey cube through";
+        expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
+        break;
+    }
+    // Every program found each uniform it reads on the draws.
+    EXPECT_FALSE(context->errorState.hasError()) << context->errorState.getLastErrorDescription();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+std::string materialEditName(const ::testing::TestParamInfo<MaterialEdit>& info)
+{
+    const char* const names[] = {"TextureTransform", "Tint", "MaskTransform", "Opacity"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, RendererWebMaterialEditTest,
+                         ::testing::Values(MaterialEdit::TextureTransform, MaterialEdit::Tint,
+                                           MaterialEdit::MaskTransform, MaterialEdit::Opacity),
+                         materialEditName);
+
+// The web renderer's mini map draws the scene side it renders: the desktop one (a render window's
+// web path) with the desktop map, the web one with the web map. Each frame brings it up to date
+// while it has a user; from above the viewer it shows the red cube below.
+class RendererWebMiniMapTest : public RendererWebSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RendererWebMiniMapTest, TheMiniMapShowsTheCubeBelowTheViewer)
+{
+    const bool webSide = GetParam();
+    world::MaterialParams red;
+    red.albedoColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    loadCube(red);
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    if (webSide) {
+        loadWebWorld(red, {{}});
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    ISceneRenderingManager& side = webSide ? static_cast<ISceneRenderingManager&>(*webScene) : *scene;
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, side, *timeOfDay,
+                         webSide ? webScene->getGlobalBoundingBox() : scene->getGlobalBoundingBox(), m_allocator,
+                         executor());
+    overlay::MiniMapBase* map = renderer.getMiniMap();
+    ASSERT_NE(map, nullptr);
+    if (webSide) {
+        EXPECT_NE(dynamic_cast<overlay::MiniMapWeb*>(map), nullptr) << "the web scene side's map";
+    } else {
+        EXPECT_NE(dynamic_cast<overlay::MiniMap*>(map), nullptr) << "the desktop scene side's map";
+    }
+    const glm::vec3 viewer(0.0f, 2.0f, 0.0f);
+    map->setViewer({[viewer] { return viewer; }, [] { return 0.0f; }});
+    int redraws = 0;
+    lsignal::slot slot;
+    map->onRedrawn.create_connection([&](glm::vec3) { ++redraws; }, &slot);
+    renderer.initialize({Size});
+    map->setCurrentSize(glm::vec2(4.0f));
+    laterImage(renderer);
+    EXPECT_EQ(redraws, 0) << "no user, no picture";
+    map->incrementUsageCounter();
+    laterImage(renderer);
+    ASSERT_EQ(redraws, 1) << "drawn once for its user, not again while nothing changes";
+    ASSERT_TRUE(map->getTexture());
+    const std::vector<glm::vec4> picture =
+        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(map->getTexture())));
+    const glm::uvec2 size = map->getTexture()->getResolution(0);
+    const glm::uvec2 below = glm::min(glm::uvec2(map->getMapCoordinates(viewer) * glm::vec2(size)), size - 1u);
+    const glm::vec4 texel = picture[below.y * size.x + below.x];
+    EXPECT_GT(texel.r, 0.4f) << "the red cube under the viewer";
+    EXPECT_LT(texel.g, 0.1f);
+    const glm::vec4 edge = picture[0];
+    EXPECT_LT(edge.r, 0.3f) << "the cleared ground beside the cube";
+    map->decrementUsageCounter();
+    EXPECT_FALSE(context->errorState.hasError()) << context->errorState.getLastErrorDescription();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneSides, RendererWebMiniMapTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WebSide") : std::string("DesktopSide");
+                         });
+
+// While the light view is on, the web renderer's overlays over the window show the light view's
+// scale at the window's top centre; otherwise the window keeps its picture there.
+TEST_F(RendererWebSceneTest, TheLightViewsLegendShowsOverTheWindowWhileTheLightViewIsOn)
+{
+    ASSERT_TRUE(installLegendImages(context->filesystem));
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
+    ASSERT_NE(renderer.getScreenOverlay(), nullptr);
+    finalImage(renderer);
+    // A grey window wide enough for the 256 x 40 scale.
+    const glm::uvec2 window(400, 200);
+    CVarRegistry& registry = context->registry;
+    registry.r_windowResolution.set(glm::ivec2(window), SignalingMode::Emit);
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RGBA_8;
+    texture.resolution = glm::uvec3(window, 0);
+    rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(
+        rhi::RenderTargetParameters("LegendWindow", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
+    const auto overlays = [&](bool lightView) {
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.color = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+        executor().clearRenderTargets(clear, &target, 1);
+        registry.r_lightView.value = lightView;
+        renderer.getScreenOverlay()->drawPostCapture(target, *timeOfDay, overlay::OverlayClock{}, renderer.getFont(),
+                                                     Size, renderer.getAutoExposure().getCurrentExposureTexture());
+        registry.r_lightView.value = false;
+        return readColours(target);
+    };
+    // The scale's dark end, 30 pixels into it from the left, 10 rows down.
+    const uint32_t darkEnd = 10 * window.x + (window.x - 256) / 2 + 30;
+    const std::vector<glm::vec4> shown = overlays(true);
+    EXPECT_GT(shown[darkEnd].b, 0.9f) << "the scale's blue end";
+    EXPECT_LT(shown[darkEnd].r, 0.1f);
+    const std::vector<glm::vec4> hidden = overlays(false);
+    EXPECT_NEAR(hidden[darkEnd].b, 0.5f, 0.01f) << "the window's grey";
+    registry.r_windowResolution.set(glm::ivec2(Size), SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The web renderer's view highlights what its provider names, as the desktop views do: the
+// selected cube of the desktop scene side (a render window's web path) tinted orange, the sky
+// beside it as it was, and no tint once the provider is gone.
+TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
+    const std::vector<glm::vec4> plain = finalImage(renderer);
+    auto provider = std::make_shared<HighlightTestProvider>();
+    provider->models[{Cube, -1, -1}] = selection::EntityVisualEffect{
+        selection::EntityVisualEffects::Highlight, selection::HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}};
+    renderer.setSelectionHighlightProvider(provider);
+    const std::vector<glm::vec4> highlighted = laterImage(renderer);
+    const glm::vec3 before(plain[Centre]);
+    const glm::vec3 after(highlighted[Centre]);
+    EXPECT_GT(after.r - after.b, before.r - before.b + 0.1f) << "the cube tinted orange";
+    EXPECT_LT(glm::length(glm::vec3(highlighted[Corner]) - glm::vec3(plain[Corner])), 2.0f / 255.0f)
+        << "the sky as it was";
+    renderer.setSelectionHighlightProvider(nullptr);
+    EXPECT_LT(glm::length(glm::vec3(laterImage(renderer)[Centre]) - before), 2.0f / 255.0f) << "no provider, no tint";
+    EXPECT_FALSE(context->errorState.hasError()) << context->errorState.getLastErrorDescription();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Over the desktop scene side (a render window's web path) the web renderer draws the saved views'
+// thumbnails, one a frame: a view at (0, 0, 3) looking at the grey cube shows it in its middle.
+// The web scene side keeps no thumbnails.
+TEST_F(RendererWebSceneTest, TheSavedViewsThumbnailShowsTheCube)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    const glm::ivec2 thumbnailSize(16, 8);
+    context->registry.r_viewThumbResolution.value = thumbnailSize;
+    world::ViewDataManager views(context->registry, m_allocator);
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
+    renderer.setViewDataManager(&views);
+    ASSERT_NE(renderer.getViewRenderer(), nullptr);
+    renderer.initialize({Size});
+    const world::EntityId viewId(world::EntityIDType::Api, 61, 0);
+    auto view = std::make_shared<world::ViewEntity>(viewId);
+    world::ViewParams params;
+    params.camera.setFieldsMask = CameraParams::POSITION | CameraParams::ORIENTATION | CameraParams::FIELD_OF_VIEW;
+    params.camera.position = glm::vec3(0.0f, 0.0f, 3.0f);
+    params.camera.fieldOfView = 1.0f;
+    params.time.sunMode = 2;
+    view->setParams(params);
+    views.onEntityAdded(viewId, view);
+    views.updateRenderRequests();
+    EXPECT_FALSE(views.isThumbnailValid(viewId));
+    laterImage(renderer);
+    ASSERT_TRUE(views.isThumbnailValid(viewId)) << "drawn by the frames";
+    const std::vector<glm::vec4> thumbnail =
+        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(views.getThumbnail(viewId))));
+    ASSERT_EQ(thumbnail.size(), size_t(thumbnailSize.x * thumbnailSize.y));
+    const glm::vec4 middle = thumbnail[4 * 16 + 8];
+    // (Rows from the bottom up: the upper half's left edge is sky.)
+    const glm::vec4 sky = thumbnail[4 * 16];
+    EXPECT_GT(middle.r, 0.02f) << "the lit cube";
+    EXPECT_GT(sky.b, sky.r) << "the sky beside it";
+    EXPECT_GT(glm::length(glm::vec3(sky) - glm::vec3(middle)), 0.3f) << "the cube, not the sky";
+
+    loadWebWorld(grey(), {{}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    RendererWeb web(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                    webScene->getGlobalBoundingBox(), m_allocator, executor());
+    web.setViewDataManager(&views);
+    EXPECT_EQ(web.getViewRenderer(), nullptr);
+    renderer.setViewDataManager(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -10,6 +10,7 @@
 #include "FrameTestSupport.h"
 
 #include "rhi/tests/VideoTestFiles.h"
+#include "rl/scene/WebMaterialUniforms.h"
 #include "rl/videotextures/VideoDecoderSoftware.h"
 #include "rl/videotextures/VideoTextureManager.h"
 #include "rl/videotextures/VideoTextureRenderer.h"
@@ -17,16 +18,19 @@
 #include "TestEnvironment.h"
 
 #include "cvars/CVarRegistry.h"
+#include "rhi/DrawCall.h"
 #include "rhi/Texture2D.h"
 #include "rhi/Texture2DArray.h"
 #include "rhi/videotextures/FFmpegHelper.h"
 #include "textures/scene/SceneTextureManagementArrays.h"
 #include "textures/scene/SceneTextureManagementBindless.h"
+#include "world/materials/Material.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include <unistd.h>
@@ -315,6 +319,18 @@ TEST_F(VideoTextureTest, AVideoWithTextureArraysPlaysInALayerOfTheVideosArray)
     }
     expectPicture(layerOf(record), 0, "the video's layer");
     expectPicture(layerOf(record, 3), 0, "the layer's last level");
+    // The web scene side's draws name their textures by layer in the slot's own array: a video's
+    // albedo names none there (its layer in the albedo array would show another texture).
+    auto material = std::make_shared<world::Material>(world::Material::GenerateMaterialId("VideoAlbedo"));
+    material->setTextureId(world::TextureSlot::Albedo, id);
+    rhi::DrawCall call;
+    assignCommonMaterialUniforms(material, &scene, call);
+    const rhi::ResourceEntry* layers = call.attachedResource("TextureSlotIds");
+    const auto* block = layers ? std::get_if<rhi::DataBlock<64>>(&layers->value) : nullptr;
+    ASSERT_NE(block, nullptr);
+    uint32_t albedoLayer = 0;
+    std::memcpy(&albedoLayer, block->bytes(), sizeof(albedoLayer));
+    EXPECT_EQ(albedoLayer, 0xFFFFFFFFu);
 
     // Two more videos outgrow the array: it is made anew (its layers black again) and the first
     // video, whose picture has not changed since, draws it again.

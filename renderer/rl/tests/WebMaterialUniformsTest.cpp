@@ -11,22 +11,60 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
 namespace {
 
+// The value of a uniform block as the draw carries it: its std140 bytes, read back as T (a 3x3
+// matrix from its three padded columns). Every block is optional to the programs.
 template <typename T>
 T attached(const rhi::DrawCall& call, const char* name)
 {
     const rhi::ResourceEntry* entry = call.attachedResource(name);
-    if (entry == nullptr || !std::holds_alternative<T>(entry->value)) {
-        ADD_FAILURE() << name << " is not attached as expected";
+    const auto* block = entry ? std::get_if<rhi::DataBlock<64>>(&entry->value) : nullptr;
+    if (block == nullptr || block->bytes() == nullptr) {
+        ADD_FAILURE() << name << " is not attached as a uniform block";
         return T{};
     }
-    return std::get<T>(entry->value);
+    EXPECT_TRUE(entry->flags.isAnySet(rhi::BindingFlagBits::OPTIONAL)) << name;
+    const uint8_t* bytes = block->bytes();
+    if constexpr (std::is_same_v<T, glm::mat3>) {
+        EXPECT_GE(block->size, 48u) << name;
+        glm::mat3 matrix(0.0f);
+        for (int column = 0; column < 3; ++column) {
+            std::memcpy(&matrix[column], bytes + 16 * column, sizeof(glm::vec3));
+        }
+        return matrix;
+    } else {
+        EXPECT_GE(block->size, sizeof(T)) << name;
+        T value{};
+        std::memcpy(&value, bytes, sizeof(T));
+        return value;
+    }
+}
+
+// The four slots' transformations of "TextureTransforms" (std140: three padded columns each).
+std::vector<glm::mat3> attachedTransforms(const rhi::DrawCall& call)
+{
+    const rhi::ResourceEntry* entry = call.attachedResource("TextureTransforms");
+    const auto* block = entry ? std::get_if<rhi::DataBlock<64>>(&entry->value) : nullptr;
+    if (block == nullptr || block->size != 4 * 48) {
+        ADD_FAILURE() << "TextureTransforms is not four std140 matrices";
+        return {};
+    }
+    std::vector<glm::mat3> transforms(4, glm::mat3(0.0f));
+    for (size_t slot = 0; slot < 4; ++slot) {
+        for (int column = 0; column < 3; ++column) {
+            std::memcpy(&transforms[slot][column], block->bytes() + 48 * slot + 16 * column, sizeof(glm::vec3));
+        }
+    }
+    return transforms;
 }
 
 std::shared_ptr<world::Material> makeMaterial(const world::MaterialParams& params, const glm::mat3& maskUv)
@@ -77,7 +115,7 @@ TEST(WebMaterialUniformsTest, EachMaterialsDrawsCarryItsOwnValues)
         EXPECT_EQ(attached<glm::vec4>(call, "RoughnessMetalSpecularImageFade"), glm::vec4(0.7f, 0.1f, 0.3f, 0.9f));
         EXPECT_EQ(attached<glm::uvec4>(call, "TextureSlotIds"), glm::uvec4(0xFFFFFFFFu))
             << "no texture arrays: no layer, even for the mask's texture";
-        const std::vector<glm::mat3> transforms = attached<std::vector<glm::mat3>>(call, "TextureTransforms");
+        const std::vector<glm::mat3> transforms = attachedTransforms(call);
         ASSERT_EQ(transforms.size(), 4u);
         EXPECT_EQ(transforms[0], glm::mat3(1.0f));
         EXPECT_EQ(transforms[3], maskUv);
@@ -94,8 +132,35 @@ TEST(WebMaterialUniformsTest, OnlyMaskedCastersCarryTheirMask)
     EXPECT_EQ(opaque.attachedResource("MaskTransformation"), nullptr);
     rhi::DrawCall masked;
     setMaterialShadowMapUniforms(masked, material, nullptr, true);
-    EXPECT_EQ(attached<unsigned int>(masked, "MaskTextureId"), 0xFFFFFFFFu);
+    EXPECT_EQ(attached<uint32_t>(masked, "MaskTextureId"), 0xFFFFFFFFu);
     EXPECT_EQ(attached<glm::mat3>(masked, "MaskTransformation"), maskUv);
+}
+
+// The passes' own values: the tint (grey of its luminance in the white-model modes), the opacity
+// squared, the emission scaled by its strength, and the white models' colour over the type.
+TEST(WebMaterialUniformsTest, ThePassesValuesFollowTheMaterial)
+{
+    world::MaterialParams params;
+    params.tintColor = Color(1.0f, 0.5f, 0.0f, 1.0f);
+    params.opacity = 0.5f;
+    params.emissiveColor = Color(1.0f, 0.5f, 0.25f, 61.2f);
+    params.materialType = world::MaterialType::CLEARCOAT;
+    const auto material = makeMaterial(params, glm::mat3(1.0f));
+    rhi::DrawCall call;
+    setMaterialTintUniform(call, *material, false);
+    EXPECT_EQ(attached<glm::vec4>(call, "TintColor"), glm::vec4(1.0f, 0.5f, 0.0f, 0.0f));
+    setMaterialTintUniform(call, *material, true);
+    const float grey = 0.299f + 0.587f * 0.5f;
+    EXPECT_EQ(attached<glm::vec4>(call, "TintColor"), glm::vec4(grey, grey, grey, 0.0f));
+    setMaterialLinearOpacityUniform(call, *material);
+    EXPECT_FLOAT_EQ(attached<float>(call, "LinearOpacity"), 0.25f);
+    setMaterialEmissiveUniform(call, *material);
+    const glm::vec4 emission = attached<glm::vec4>(call, "EmissiveColor");
+    EXPECT_FLOAT_EQ(emission.r, 2.0f);
+    EXPECT_FLOAT_EQ(emission.g, 1.0f);
+    EXPECT_FLOAT_EQ(emission.b, 0.5f);
+    setWhiteModelBaseColorUniform(call, *material);
+    EXPECT_EQ(attached<glm::vec4>(call, "BaseColorType"), glm::vec4(0.8f, 0.8f, 0.8f, 2.0f));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
+#include "rl/scene/WebMaterialUniforms.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 
@@ -87,20 +88,14 @@ void AlphapassWeb::drawGeometry(const rhi::DrawCall& call, bool shaded, CullingI
         const bool white = m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value;
         const ModelRenderManagerWeb::MaterialCallback setMaterial =
             [white, shaded, tint](const std::shared_ptr<world::Material>& material, rhi::DrawCall& drawCall) {
-                const world::MaterialParams& params = material->getParams();
                 if (shaded) {
-                    drawCall.attachResource("LinearOpacity", params.opacity * params.opacity);
+                    setMaterialLinearOpacityUniform(drawCall, *material);
                     if (white) {
-                        drawCall.attachResource("BaseColorType",
-                                                glm::vec4(0.8f, 0.8f, 0.8f, float(params.getMaterialTypeCompressed())));
+                        setWhiteModelBaseColorUniform(drawCall, *material);
                     }
                 }
                 if (tint) {
-                    glm::vec3 value(params.tintColor.r, params.tintColor.g, params.tintColor.b);
-                    if (white) {
-                        value = glm::vec3(0.299f * value.r + 0.587f * value.g + 0.114f * value.b);
-                    }
-                    drawCall.attachResource("TintColor", rhi::DataBlock<64>::fromValue(glm::vec4(value, 0.0f)));
+                    setMaterialTintUniform(drawCall, *material, white);
                 }
             };
         m_web->drawTransparentGeometry(call, streams, id, &setMaterial);

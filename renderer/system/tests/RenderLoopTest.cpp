@@ -9,6 +9,7 @@
 #include "capture/CaptureController.h"
 #include "capture/ScreenshotWeb.h"
 #include "rl/renderer/Renderer.h"
+#include "rl/overlay/MiniMap.h"
 #include "rl/renderer/RendererWeb.h"
 #include "textures/ImageLoader.h"
 #include "system/ClearScreen.h"
@@ -275,6 +276,10 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
     ASSERT_NE(window->findFrameRenderer(), nullptr);
     EXPECT_EQ(window->findFrameRenderer()->getUsedGpu(), rhi::GpuMode::WEB);
     EXPECT_EQ(log.count("sys_spec > 0 currently not supported for RendererWeb, setting it to 0."), 1u);
+    auto* renderer = dynamic_cast<rl::RendererWeb*>(window->findFrameRenderer());
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_NE(dynamic_cast<rl::overlay::MiniMap*>(renderer->getMiniMap()), nullptr)
+        << "the mini map of the window's own scene side";
     // The sun lights the ground as on the desktop path, and the world's edits show.
     const std::vector<glm::vec3> noon = whiteGroundAtNoon();
     ASSERT_EQ(noon.size(), size_t(Width) * Height);

@@ -5,10 +5,16 @@
 #include "CameraData.glsl"
 #include "SceneData.glsl"
 
+#if defined(WEB_MODELS)
+// The web scene side's draws bring their material's emission.
+#define WEB_MATERIAL_EMISSION
+#include "../Web/WebMaterialUniforms.glsl"
+#else
 layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 {
     uint materialWords[];
 };
+#endif
 
 #if defined(_VERTEX_)
 invariant gl_Position;
@@ -42,8 +48,12 @@ layout(location = 0) out vec4 outLight;
 
 void main()
 {
+#if defined(WEB_MODELS)
+    vec3 emission = EmissiveColor.value.rgb;
+#else
     uint base = inMaterial * 6u;
     vec3 emission = vec3(unpackHalf2x16(materialWords[base + 4u]), unpackHalf2x16(materialWords[base + 5u]).x);
+#endif
 #if defined(WHITEMODE)
     emission = vec3(dot(emission, vec3(0.2126, 0.7152, 0.0722)));
 #endif

@@ -34,10 +34,20 @@ layout(set = 0, binding = 11) uniform sampler2D NoiseTexture;
 #endif
 
 #if !defined(DEPTH_WRITE_ONLY)
+#if defined(WEB_MODELS)
+// The web scene side's draws bring their material's values.
+#define WEB_MATERIAL_SURFACE
+#define WEB_MATERIAL_TINT
+#if defined(EMISSIVE)
+#define WEB_MATERIAL_EMISSION
+#endif
+#include "../Web/WebMaterialUniforms.glsl"
+#else
 layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 {
     uint materialWords[];
 };
+#endif
 #endif
 
 #if defined(SURFACE_INPUTS)
@@ -268,8 +278,18 @@ void main()
     }
 #endif
 #if !defined(DEPTH_WRITE_ONLY)
-    uint base = inMaterial * 6u;
     // The material's colours are sRGB-encoded; the G-buffer takes linear albedo.
+#if defined(WEB_MODELS)
+    vec3 albedo = srgbToLinear(clamp(BaseColorType.value.rgb, 0.0, 1.0));
+#if SCENE_TEXTURES != 0 && !defined(EMISSIVE)
+    albedo = texturedAlbedo(inMaterial, albedo, srgbToLinear(clamp(TintColor.value.rgb, 0.0, 1.0)),
+                            clamp(RoughnessMetalSpecularImageFade.value.w, 0.0, 1.0));
+#endif
+    uint materialType = uint(clamp(BaseColorType.value.w, 0.0, 255.0) + 0.5);
+    float roughness = clamp(RoughnessMetalSpecularImageFade.value.x, 0.0, 1.0);
+    float metalness = clamp(RoughnessMetalSpecularImageFade.value.y, 0.0, 1.0);
+#else
+    uint base = inMaterial * 6u;
     vec4 surface = unpackUnorm4x8(materialWords[base]);
     vec3 albedo = srgbToLinear(surface.rgb);
 #if SCENE_TEXTURES != 0 && !defined(EMISSIVE)
@@ -277,16 +297,17 @@ void main()
     float imageFade = unpackUnorm4x8(materialWords[base + 2u]).z;
     albedo = texturedAlbedo(inMaterial, albedo, srgbToLinear(tintRoughness.rgb), imageFade);
 #endif
-#if defined(WHITEMODE)
-    albedo = vec3(0.9);
-#endif
     uint materialType = (materialWords[base + 2u] >> 24) & 0xFFu;
-#if FORCE_MATERIAL_TYPE >= 0
-    materialType = uint(FORCE_MATERIAL_TYPE);
-#endif
     // Roughness in the top byte of word 1, metalness in the low byte of word 2.
     float roughness = float(materialWords[base + 1u] >> 24) / 255.0;
     float metalness = float(materialWords[base + 2u] & 0xFFu) / 255.0;
+#endif
+#if defined(WHITEMODE)
+    albedo = vec3(0.9);
+#endif
+#if FORCE_MATERIAL_TYPE >= 0
+    materialType = uint(FORCE_MATERIAL_TYPE);
+#endif
 #if SCENE_TEXTURES != 0 && !defined(EMISSIVE)
     roughness = texturedRoughness(inMaterial, roughness);
 #endif
@@ -318,7 +339,11 @@ void main()
     imageStore(GBufferNormals, pixel, uvec4(normalWord));
     imageStore(GBuffeNormalsGeometric, pixel, uvec4(geometricWord));
 #elif defined(EMISSIVE)
+#if defined(WEB_MODELS)
+    outEmissive = vec4(EmissiveColor.value.rgb, 0.0);
+#else
     outEmissive = vec4(unpackHalf2x16(materialWords[base + 4u]), unpackHalf2x16(materialWords[base + 5u]).x, 0.0);
+#endif
 #else
     outAlbedoMaterial = albedoWord;
     outNormalWord = normalWord;

@@ -7,7 +7,6 @@
 // TEXTURE_HANDLES_BINDING, SCENE_TEXTURES_BINDING).
 #include "../Textures/YCoCg.glsl"
 
-#if SCENE_TEXTURES != 0
 #if !defined(TEXTURE_TRANSFORMS_BINDING)
 #define TEXTURE_TRANSFORMS_BINDING 7
 #endif
@@ -17,6 +16,21 @@
 #if !defined(SCENE_TEXTURES_BINDING)
 #define SCENE_TEXTURES_BINDING 10
 #endif
+
+// The web scene side's draws bring their material's layers and UV transformations (in the
+// slots' own arrays, Web/WebMaterialUniforms.glsl); WEB_MASK_ONLY: only the mask slot's.
+// WEB_ALBEDO_YCOCG: the albedo array holds YCoCg-DXT5 blocks.
+#if defined(WEB_MODELS) && SCENE_TEXTURES == 2
+#define WEB_DRAW_TEXTURES
+#if defined(WEB_MASK_ONLY)
+#define WEB_MATERIAL_MASK
+#else
+#define WEB_MATERIAL_SLOTS
+#endif
+#include "../Web/WebMaterialUniforms.glsl"
+#endif
+
+#if SCENE_TEXTURES != 0 && !defined(WEB_DRAW_TEXTURES)
 // Per material the UV transformations of its four slots, six floats each: the columns of a
 // 3 x 3 matrix without its third row.
 layout(std430, set = 0, binding = TEXTURE_TRANSFORMS_BINDING) readonly buffer TextureTransformsBuffer
@@ -30,11 +44,13 @@ layout(std430, set = 0, binding = TEXTURE_HANDLES_BINDING) readonly buffer Textu
 {
     uint textureHandles[];
 };
+#endif
 #if SCENE_TEXTURES == 1
 layout(set = 0, binding = SCENE_TEXTURES_BINDING) uniform sampler2D SceneTextures[];
-#else
+#elif SCENE_TEXTURES == 2
 layout(set = 0, binding = SCENE_TEXTURES_BINDING) uniform sampler2DArray ModelTextures[NUM_TEX_ARRAYS];
 #endif
+#if SCENE_TEXTURES != 0
 
 const uint AlbedoSlot = 0u;
 // Bump textures hold a tangent-space normal map in their colour channels (n * 0.5 + 0.5, +x
@@ -47,6 +63,54 @@ const uint MaskSlot = 3u;
 // What a material without a mask texture covers: everything.
 const vec4 NoMask = vec4(1.0);
 
+#if defined(WEB_DRAW_TEXTURES)
+mat3 webSlotTransform(uint slot)
+{
+#if defined(WEB_MASK_ONLY)
+    return slot == MaskSlot ? MaskTransformation.transformation : mat3(1.0);
+#else
+    return TextureTransforms.slots[min(slot, 3u)];
+#endif
+}
+
+uint webSlotLayer(uint slot)
+{
+#if defined(WEB_MASK_ONLY)
+    return slot == MaskSlot ? MaskTextureId.layer : 0xFFFFFFFFu;
+#else
+    return TextureSlotIds.layers[min(slot, 3u)];
+#endif
+}
+
+// The draw's material is the one of every fragment: `material` is not read.
+vec2 transformUv(uint material, uint slot, vec2 uv)
+{
+    return (webSlotTransform(slot) * vec3(uv, 1.0)).xy;
+}
+
+// The slot's texture at uv from the slot's own array, or `fallback` when the material has none
+// there.
+vec4 sampleSlot(uint material, uint slot, vec2 uv, vec2 dx, vec2 dy, vec4 fallback)
+{
+    uint layer = webSlotLayer(slot);
+    if (layer == 0xFFFFFFFFu) {
+        return fallback;
+    }
+    vec3 coordinates = vec3(uv, float(layer));
+    vec4 colour = fallback;
+    for (int i = 0; i < NUM_TEX_ARRAYS; ++i) {
+        if (uint(i) == slot) {
+            colour = textureGrad(ModelTextures[i], coordinates, dx, dy);
+        }
+    }
+#if defined(WEB_ALBEDO_YCOCG)
+    if (slot == AlbedoSlot) {
+        return vec4(decodeYCoCg(colour), 1.0);
+    }
+#endif
+    return colour;
+}
+#else
 vec2 transformUv(uint material, uint slot, vec2 uv)
 {
     uint base = (material * 4u + slot) * 6u;
@@ -89,6 +153,7 @@ vec4 sampleSlot(uint material, uint slot, vec2 uv, vec2 dx, vec2 dy, vec4 fallba
 #endif
     return ycocg ? vec4(decodeYCoCg(colour), 1.0) : colour;
 }
+#endif
 
 // Whether a texel of the mask slot hides the surface: coverage below one half.
 bool maskHides(vec4 maskTexel)

@@ -23,6 +23,8 @@
 #endif
 #include "../Frame/SceneData.glsl"
 #if defined(MASK_TEXTURES)
+// The web scene side's casters bring their mask's layer and transformation.
+#define WEB_MASK_ONLY
 #include "../Frame/MaterialTextures.glsl"
 
 // 1 while the back faces are drawn: they show the back material.

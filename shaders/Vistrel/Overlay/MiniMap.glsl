@@ -10,10 +10,16 @@ layout(std140, set = 0, binding = 0) uniform MiniMapParamsBlock
     uint faceOrientation;
 } MiniMapParams;
 
+#if defined(WEB_MODELS)
+// The web scene side's draws bring their material's colour.
+#define WEB_MATERIAL_SURFACE
+#include "../Web/WebMaterialUniforms.glsl"
+#else
 layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 {
     uint materialWords[];
 };
+#endif
 
 #if defined(_VERTEX_)
 layout(location = 2) in vec3 inPosition;
@@ -49,7 +55,11 @@ void main()
         outColor = vec4(0.2, 0.4, 0.7, 1.0);
         return;
     }
+#if defined(WEB_MODELS)
+    vec3 albedo = clamp(BaseColorType.value.rgb, 0.0, 1.0);
+#else
     vec3 albedo = unpackUnorm4x8(materialWords[inMaterial * 6u]).rgb;
+#endif
     vec3 facet = cross(dFdx(inWorld), dFdy(inWorld));
     float up = dot(facet, facet) > 0.0 ? abs(normalize(facet).y) : 1.0;
     outColor = vec4(albedo * (0.55 + 0.45 * up), 1.0);

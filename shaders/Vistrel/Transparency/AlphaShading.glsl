@@ -8,10 +8,31 @@
 #include "../Frame/ColourEncoding.glsl"
 #include "AlphaOcclusion.glsl"
 
+#if defined(WEB_MODELS)
+// The web scene side's draws bring their material's colour and opacity (but for programs whose
+// draws bring none, WEB_WITHOUT_OPACITY: their surfaces cover fully); the tint of what a layer
+// lets through is the modulation's.
+#define WEB_MATERIAL_SURFACE
+#if !defined(WEB_WITHOUT_OPACITY)
+#define WEB_MATERIAL_OPACITY
+#endif
+#include "../Web/WebMaterialUniforms.glsl"
+
+// The coverage of the draw's material: its opacity (the draws bring it squared).
+float webMaterialOpacity()
+{
+#if defined(WEB_MATERIAL_OPACITY)
+    return sqrt(clamp(LinearOpacity.value, 0.0, 1.0));
+#else
+    return 1.0;
+#endif
+}
+#else
 layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 {
     uint materialWords[];
 };
+#endif
 #if defined(SUN_SHADOWS)
 layout(set = 0, binding = 12) uniform sampler2DShadow GlobalShadowMap;
 #endif
@@ -44,14 +65,20 @@ float sunShadow(vec3 worldPosition)
 
 LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint entity)
 {
+#if defined(WEB_MODELS)
+    vec3 albedo = srgbToLinear(clamp(BaseColorType.value.rgb, 0.0, 1.0));
+    float opacity = webMaterialOpacity();
+    vec3 tint = vec3(1.0);
+#else
     uint base = material * 6u;
     vec4 surface = unpackUnorm4x8(materialWords[base]);
-    vec4 tintRoughness = unpackUnorm4x8(materialWords[base + 1u]);
     vec3 albedo = srgbToLinear(surface.rgb);
+    float opacity = surface.a;
+    vec3 tint = srgbToLinear(unpackUnorm4x8(materialWords[base + 1u]).rgb);
+#endif
 #if defined(WHITE_MODE)
     albedo = vec3(0.9);
 #endif
-    float opacity = surface.a;
     vec3 n = normalize(normal);
     vec3 toEye = normalize(CameraDataUbo.eyePosition - worldPosition);
     if (dot(n, toEye) < 0.0) {
@@ -68,7 +95,7 @@ LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint ent
     vec3 lit = albedo * (ambient + AlphaPassCommonParams.sunIntensity * sun);
     LayerShading shading;
     shading.colour = lit * opacity;
-    shading.transmittance = (1.0 - opacity) * srgbToLinear(tintRoughness.rgb);
+    shading.transmittance = (1.0 - opacity) * tint;
 #if defined(SKY_CUBE) || defined(SPECULAR_RESULT)
     // Schlick's Fresnel term of glass over what the layer reflects: the traced reflection, or the
     // sky where only the sky is reflected.

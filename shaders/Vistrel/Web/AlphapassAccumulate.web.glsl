@@ -36,7 +36,11 @@ void main()
     }
     LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition);
     // The coverage is the material's opacity (its tint goes through the modulation buffer).
+#if defined(WEB_MODELS)
+    float coverage = webMaterialOpacity();
+#else
     float coverage = unpackUnorm4x8(materialWords[inMaterial * 6u]).a;
+#endif
     // Reversed depth: nearer fragments weigh more.
     float weight = clamp(OitParams.scaleAndPower.x * pow(max(gl_FragCoord.z, 1.0e-6), OitParams.scaleAndPower.y),
                          1.0e-2, 3.0e3);

@@ -11,6 +11,8 @@
 
 #if defined(_FRAGMENT_)
 #include "../Transparency/AlphaCommon.glsl"
+// The water's draws bring its water values, not an opacity.
+#define WEB_WITHOUT_OPACITY
 #include "../Transparency/AlphaShading.glsl"
 #include "AlphapassSection.glsl"
 
