@@ -333,7 +333,12 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     const glm::vec3 ground = at(noon, 12, 30);
     ASSERT_GT(ground.g, 0.5f) << "the white ground in the noon sun";
     addGlassPane(window->getWorld());
-    const glm::vec3 through = at(picture(), 12, 30);
+    // The switched world shows some frames later on a loaded machine.
+    const glm::vec3 through = at(pictureShowing([&](const std::vector<glm::vec3>& p) {
+                                     const glm::vec3 seen = at(p, 12, 30);
+                                     return seen.r - seen.g > ground.r - ground.g + 0.1f;
+                                 }),
+                                 12, 30);
     EXPECT_GT(through.r - through.g, ground.r - ground.g + 0.1f) << "the ground through the red glass";
     EXPECT_GT(through.g, 0.15f) << "the glass lets the ground show";
 
@@ -345,7 +350,8 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     point.intensity = 2000.0f;
     ASSERT_TRUE(window->getWorld().addLight(world::EntityId(world::EntityIDType::Api, 72, 1), point));
     window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
-    const std::vector<glm::vec3> lit = picture();
+    const std::vector<glm::vec3> lit =
+        pictureShowing([&](const std::vector<glm::vec3>& p) { return at(p, 45, 35).g > dark.g + 0.2f; });
     const glm::vec3 pool = at(lit, 45, 35);
     const glm::vec3 far = at(lit, 60, 26);
     EXPECT_GT(pool.g, dark.g + 0.2f) << "the light's pool on the ground";
