@@ -9,6 +9,7 @@
 
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
+#include "world/WorldDataManager.h"
 
 #include "foundation/threading/Event.h"
 
@@ -74,9 +75,13 @@ protected:
         window->enqueueConsoleCommand(line, done);
         done->waitForN(1);
     }
-    // The window's pixels after a few more frames.
+    // The window's pixels a few frames after the render loop took the world's last committed
+    // switch (a loaded machine may draw some frames before it takes it).
     std::vector<glm::vec3> picture()
     {
+        const auto by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (window->getWorld().isBufferSwitchPending() && std::chrono::steady_clock::now() < by
+               && window->waitForNumFramesRendered(1)) {}
         EXPECT_TRUE(window->waitForNumFramesRendered(4));
         return x.pixels(m_width, m_height);
     }
