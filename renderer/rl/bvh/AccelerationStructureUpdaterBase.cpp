@@ -6,6 +6,7 @@
 #include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
+#include "rl/gi/HitAlbedo.h"
 #include "rl/scene/SceneRenderingManager.h"
 
 #include "cvars/CVarRegistry.h"
@@ -13,6 +14,7 @@
 #include "foundation/system/ThreadName.h"
 #include "foundation/threading/IWatchdog.h"
 #include "rhi/RendererErrorInstantCloseException.h"
+#include "world/materials/Material.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -42,24 +44,102 @@ constexpr uint32_t VideoProcess = 5;
 
 } // namespace
 
-std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh)
+namespace {
+
+bool tracedDrawType(rhi::DrawType type) noexcept
+{
+    return type != rhi::DrawType::TRANSPARENT_DRAW && type != rhi::DrawType::WATER_DRAW;
+}
+
+// Calls `run(first, end, material)` for the index range [first, end) of each run of the mesh that
+// blocks light, whole faces only (material: the run's front material, the empty id for a mesh of
+// no runs).
+template <typename Run>
+void forEachOpaqueRun(const meshes::IndexedMesh& mesh, Run&& run)
 {
     const auto* model = dynamic_cast<const world::ModelData*>(&mesh);
-    const std::vector<uint32_t>& all = mesh.getIndices();
+    const size_t all = mesh.getIndices().size() / 3 * 3;
     if (!model || model->getIndexCollectors().empty()) {
-        return std::vector<uint32_t>(all.begin(), all.begin() + all.size() / 3 * 3);
+        run(size_t(0), all, world::EntityId{});
+        return;
     }
-    std::vector<uint32_t> indices;
     for (const IndexCollector& collector : model->getIndexCollectors()) {
-        if (collector.hasDrawType(rhi::DrawType::TRANSPARENT_DRAW)
-            || collector.hasDrawType(rhi::DrawType::WATER_DRAW)) {
+        if (!tracedDrawType(collector.front.drawType) || !tracedDrawType(collector.back.drawType)) {
             continue;
         }
-        const size_t first = std::min<size_t>(collector.firstIndex, all.size());
-        const size_t last = std::min<size_t>(first + collector.indexCount / 3 * 3, all.size() / 3 * 3);
-        indices.insert(indices.end(), all.begin() + first, all.begin() + std::max(first, last));
+        const size_t first = std::min<size_t>(collector.firstIndex, all);
+        const size_t last = std::min<size_t>(first + collector.indexCount / 3 * 3, all);
+        run(first, std::max(first, last), collector.front.materialId);
     }
+}
+
+// The same over a meshlet's indices and its material ranges (all of them, of no material, where it
+// has none).
+template <typename Run>
+void forEachTracedRange(const BvhMeshlet& meshlet, Run&& run)
+{
+    const size_t all = meshlet.indices.size() / 3 * 3;
+    if (meshlet.materialRanges.empty()) {
+        run(size_t(0), all, world::EntityId{});
+    }
+    for (const IndexCollectorBase& range : meshlet.materialRanges) {
+        const size_t first = std::min<size_t>(range.firstIndex, all);
+        const size_t last = std::min<size_t>(first + range.indexCount / 3 * 3, all);
+        if (tracedDrawType(range.material.drawType) && last > first) {
+            run(first, last, range.material.materialId);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh)
+{
+    const std::vector<uint32_t>& all = mesh.getIndices();
+    std::vector<uint32_t> indices;
+    forEachOpaqueRun(mesh, [&](size_t first, size_t end, const world::EntityId&) {
+        indices.insert(indices.end(), all.begin() + first, all.begin() + end);
+    });
     return indices;
+}
+
+std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model)
+{
+    std::vector<uint32_t> words;
+    if (!model.mesh) {
+        return words;
+    }
+    const auto add = [&](size_t first, size_t end, const world::EntityId& material) {
+        uint32_t word = gi::UnknownHitAlbedo;
+        if (model.materialAlbedo) {
+            const auto found = model.materialAlbedo->find(material);
+            word = found != model.materialAlbedo->end() ? found->second : word;
+        }
+        words.insert(words.end(), (end - first) / 3, word);
+    };
+    if (model.meshlet) {
+        forEachTracedRange(*model.meshlet, add);
+    } else {
+        forEachOpaqueRun(*model.mesh, add);
+    }
+    // A meshlet's mesh left without faces (its indices reached past its vertices) has no words.
+    const size_t faces = model.mesh->getIndices().size() / 3;
+    if (model.meshlet && words.size() != faces) {
+        words.assign(faces, gi::UnknownHitAlbedo);
+    }
+    return words;
+}
+
+MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene)
+{
+    MaterialAlbedoMap words;
+    const world::MaterialDataManager& materials = scene.getMaterialDataManager();
+    for (std::uint64_t index = 0; index < materials.getNumberOfMaterials(); ++index) {
+        if (const world::MaterialPtr material = materials.getMaterial(size_t(index))) {
+            words[material->getMaterialId()] = gi::HitAlbedoWord(material->getParams());
+        }
+    }
+    return words;
 }
 
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene)
@@ -307,6 +387,9 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
     if (m_buildOverMeshlets) {
         addMeshletGeometry(request);
     }
+    for (BvhModelInstance& model : request.models) {
+        model.materialAlbedo = request.materialAlbedo;
+    }
     const auto processed = std::chrono::steady_clock::now();
     const BvhBuildResult outcome = buildBVH(request.models);
     if (outcome == BvhBuildResult::Success && !request.modelDatas.empty() && m_sceneModelDatas) {
@@ -388,20 +471,9 @@ void AccelerationStructureUpdaterBase::addMeshletGeometry(AccelerationStructureU
                 mesh->getVertices().push_back(vertex.position);
             }
             const std::vector<uint32_t>& all = meshlet->indices;
-            const auto traced = [](const IndexCollectorBase& range) {
-                return range.material.drawType != rhi::DrawType::TRANSPARENT_DRAW
-                       && range.material.drawType != rhi::DrawType::WATER_DRAW;
-            };
-            if (meshlet->materialRanges.empty()) {
-                mesh->getIndices().assign(all.begin(), all.begin() + all.size() / 3 * 3);
-            }
-            for (const IndexCollectorBase& range : meshlet->materialRanges) {
-                const size_t first = std::min<size_t>(range.firstIndex, all.size());
-                const size_t last = std::min<size_t>(first + range.indexCount / 3 * 3, all.size() / 3 * 3);
-                if (traced(range) && last > first) {
-                    mesh->getIndices().insert(mesh->getIndices().end(), all.begin() + first, all.begin() + last);
-                }
-            }
+            forEachTracedRange(*meshlet, [&](size_t first, size_t end, const world::EntityId&) {
+                mesh->getIndices().insert(mesh->getIndices().end(), all.begin() + first, all.begin() + end);
+            });
             // Indices past the vertices would reach outside the vertex buffer.
             const size_t vertexCount = mesh->getVertices().size();
             if (std::any_of(mesh->getIndices().begin(), mesh->getIndices().end(),
@@ -610,6 +682,8 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     m_pendingChanges.clear();
     if (request.updateType == FullRebuild) {
         request.models = m_sceneGeometry ? m_sceneGeometry() : std::vector<BvhModelInstance>();
+        request.materialAlbedo =
+            m_materialAlbedo ? std::make_shared<const MaterialAlbedoMap>(m_materialAlbedo()) : nullptr;
         request.occlusionEntities = m_alphaOcclusionGenerator && m_alphaOcclusionEntities
                                         ? m_alphaOcclusionEntities()
                                         : std::vector<std::shared_ptr<world::ModelEntity>>();

@@ -192,13 +192,17 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
     updateDrawcallUberParams(drawCall.uberParams);
     updateDrawcallUniforms(drawCall, instance);
     drawCall.uniformAccelerationStructure("topLevelAS", set.hierarchy, 0);
-    // Only the shaders that read lightmaps at their hits declare these.
+    // Only the shaders that read lightmaps or albedo at their hits declare these.
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
     if (set.faceMaplets && set.mapletWords) {
         drawCall.attachResource("BvhFaceMaplets", rhi::StorageBufferBindingDefinition{set.faceMaplets, 0, 0, read},
                                 optional);
         drawCall.attachResource("BvhMapletWords", rhi::StorageBufferBindingDefinition{set.mapletWords, 0, 0, read},
+                                optional);
+    }
+    if (set.faceAlbedo) {
+        drawCall.attachResource("BvhFaceAlbedo", rhi::StorageBufferBindingDefinition{set.faceAlbedo, 0, 0, read},
                                 optional);
     }
     m_executor.executeDrawCall(drawCall);

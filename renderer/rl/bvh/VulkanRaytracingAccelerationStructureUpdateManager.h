@@ -158,12 +158,14 @@ public:
         std::shared_ptr<BufferResource> indexBuffer;
         std::shared_ptr<BufferResource> faceMaplets;
         std::shared_ptr<BufferResource> mapletWords;
+        std::shared_ptr<BufferResource> faceAlbedo;
         std::shared_ptr<BufferResource> instanceBuffer;
         // The staging buffers of the upload.
         std::shared_ptr<BufferResource> vertexStaging;
         std::shared_ptr<BufferResource> indexStaging;
         std::shared_ptr<BufferResource> faceStaging;
         std::shared_ptr<BufferResource> mapletStaging;
+        std::shared_ptr<BufferResource> albedoStaging;
         std::vector<BufferToBufferTransfer> transfers;
         // Instances of the top level; the dynamic ones among them.
         uint32_t instanceCount = 0;

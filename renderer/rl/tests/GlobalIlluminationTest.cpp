@@ -592,7 +592,8 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     frames(24);
     EXPECT_FALSE(gi->downloadListedRayCount(GIBase::TracedPass::Diffuse).has_value()) << "nothing marched";
     const std::vector<glm::vec4> traced = lightBuffer();
-    const auto level = [](const glm::vec3& c) { return c.r + c.g + c.b; };
+    // The red wall's bounce lies in the red channel.
+    const auto level = [](const glm::vec3& c) { return c.r; };
     const glm::vec3 nearMarched = floorMean(marched, 0.1f, 0.45f);
     const glm::vec3 nearTraced = floorMean(traced, 0.1f, 0.45f);
     const glm::vec3 nearWithout = floorMean(without, 0.1f, 0.45f);
@@ -600,10 +601,13 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     // The share of the floor's light that the bounce brings, screen-marched against traced.
     const float bounceMarched = level(nearMarched) - level(nearWithout);
     const float bounceTraced = level(nearTraced) - level(nearWithout);
-    EXPECT_NEAR(bounceMarched / bounceTraced, 1.0f, 0.25f)
+    // The march takes the wall as the last frame showed it, lit by the floor's bounce as well; a
+    // traced hit hidden from the last view has the sun and the sky alone: a little less.
+    EXPECT_GT(bounceMarched / bounceTraced, 0.8f);
+    EXPECT_LT(bounceMarched / bounceTraced, 1.6f)
         << "marched " << level(nearMarched) << ", traced " << level(nearTraced) << ", without " << level(nearWithout);
-    // A traced hit the last frame saw only at a grazing angle is lit as a surface of the view's
-    // mean albedo; the march takes the wall's own red there: a little redder.
+    // Both take the wall's own red: the march from the last frame, the traced hits from the wall's
+    // material.
     EXPECT_NEAR(redness(nearMarched), redness(nearTraced), 0.2f * redness(nearTraced));
     EXPECT_EQ(validationErrors(), "");
 }
@@ -650,13 +654,13 @@ TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorB
         renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
     ASSERT_TRUE(listed.has_value());
     EXPECT_GT(*listed, 0u) << "the rays towards the wall leave the view and are traced against the structure";
-    // The mean level of the view's columns [first, last].
+    // The mean red of the view's columns [first, last] (the red wall's bounce lies in the red
+    // channel).
     const auto columns = [](const std::vector<glm::vec4>& light, uint32_t first, uint32_t last) {
         float sum = 0.0f;
         for (uint32_t row = 0; row < FrameSize.y; ++row) {
             for (uint32_t column = first; column <= last; ++column) {
-                const glm::vec4& texel = light[row * FrameSize.x + column];
-                sum += texel.r + texel.g + texel.b;
+                sum += light[row * FrameSize.x + column].r;
             }
         }
         return sum / float(FrameSize.y * (last - first + 1));
