@@ -507,9 +507,10 @@ TEST_P(ProbeGridRoomTracerTest, TheTracedRaysHitsHiddenFromTheViewTakeTheGridsLi
     GIDynamicDiffuse* grid = gridAfter(1, glm::uvec3(8, 8, 6), glm::vec3(0.4f), 64);
     ASSERT_NE(grid, nullptr);
     ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().z, 0.9f, 1e-4f);
-    grid->getProbeGridParameters().hysteresis = 0.5f;
-    // The mean of the floor's traced diffuse light, over the frames of a few updates after a few to
-    // settle from a cleared history.
+    // The probes take each update's light whole.
+    grid->getProbeGridParameters().hysteresis = 0.0f;
+    // The mean of the floor's traced diffuse light from a cleared history, over the frames of two
+    // updates after one that takes the grid's new light.
     const auto tracedLight = [&] {
         gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
         EXPECT_NE(gi, nullptr);
@@ -519,7 +520,7 @@ TEST_P(ProbeGridRoomTracerTest, TheTracedRaysHitsHiddenFromTheViewTakeTheGridsLi
         gi->onFlushGIRequest(gi::GiHistoryReset);
         glm::vec3 sum(0.0f);
         int texels = 0;
-        framesOverUpdates(*grid, 3, 2, [&] {
+        framesOverUpdates(*grid, 1, 2, [&] {
             for (const glm::vec4& texel : readColours(gi->getDiffuseRayCache())) {
                 if (texel.a > 0.0f) {
                     sum += glm::vec3(texel);
@@ -539,7 +540,7 @@ TEST_P(ProbeGridRoomTracerTest, TheTracedRaysHitsHiddenFromTheViewTakeTheGridsLi
         // The probes' hits send nothing back: the grid holds the sky through the opening alone.
         grid->getProbeGridParameters().hitAlbedo = 0.0f;
         const glm::vec3 dark = tracedLight();
-        EXPECT_GT(lit.g, 1.1f * dark.g) << "with the grid lit " << lit.g << ", dark " << dark.g;
+        EXPECT_GT(lit.g, 1.2f * dark.g) << "with the grid lit " << lit.g << ", dark " << dark.g;
         EXPECT_GT(dark.g, 0.0f) << "the sky's light stays";
     }
     EXPECT_EQ(validationErrors(), "");
