@@ -259,13 +259,14 @@ endif()
 # VULKAN: its sources use Vulkan-Hpp (precompiled with the rest).
 # OWN_DISPLAY: asks the test main for an X server of the process's own (testsupport/OwnDisplay.h),
 #   for tests that rest the pointer on their windows.
+# ENVIRONMENT: more NAME=value settings for the program's runs (after the common ones).
 #   vistrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [NO_MAIN] [VULKAN]
-#                    [OWN_DISPLAY])
+#                    [OWN_DISPLAY] [ENVIRONMENT NAME=value ...])
 function(vistrel_add_test)
   if(NOT VISTREL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_MAIN;VULKAN;OWN_DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;VULKAN;OWN_DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT T_SOURCES)
     message(STATUS "${T_NAME}: no test sources yet")
     return()
@@ -295,13 +296,16 @@ function(vistrel_add_test)
     vistrel_use_pch(${T_NAME} TEST)
   endif()
   set(run_root ${VISTREL_TEST_ROOT}/${T_NAME})
-  set(own_display)
+  set(more_environment)
   if(T_OWN_DISPLAY)
-    set(own_display ";VISTREL_TEST_OWN_DISPLAY=1")
+    set(more_environment ";VISTREL_TEST_OWN_DISPLAY=1")
   endif()
+  foreach(setting IN LISTS T_ENVIRONMENT)
+    string(APPEND more_environment ";${setting}")
+  endforeach()
   # The environment is set by running each test program through env(1), which also covers the
   # discovery run; ctest's ENVIRONMENT property does not survive gtest_discover_tests intact.
-  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};DBUS_SESSION_BUS_ADDRESS=unix:path=${run_root}/no-session-bus;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}${own_display}")
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};DBUS_SESSION_BUS_ADDRESS=unix:path=${run_root}/no-session-bus;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}${more_environment}")
   set(label_property)
   if(T_LABELS)
     set(label_property LABELS "${T_LABELS}")

@@ -102,7 +102,6 @@ void KeyframeIndicatorsRenderable::updateBasedOnCamera(const world::Camera& came
 {
     const glm::vec3 toCamera = camera.getPosition() - getXForm().getTranslation();
     const float distance = glm::length(toCamera);
-    adjustTransparency(distance);
     if (distance <= 0.0f) {
         return;
     }

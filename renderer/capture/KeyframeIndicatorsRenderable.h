@@ -41,7 +41,7 @@ public:
     void show(bool shown);
     // The opacity for a viewer `distance` away.
     void adjustTransparency(float distance);
-    // Facing the viewer, level, and faded by its distance.
+    // Facing the viewer, level (its owner fades it).
     void updateBasedOnCamera(const world::Camera& camera) override;
 
 private:

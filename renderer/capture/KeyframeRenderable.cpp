@@ -2,8 +2,6 @@
 
 #include "rl/auxrenderables/AuxRenderableData.h"
 
-#include "control/camera/Camera.h"
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -159,11 +157,6 @@ void KeyframeRenderable::adjustTransparency(float distance)
             materialPendingUpdate = true;
         }
     }
-}
-
-void KeyframeRenderable::updateBasedOnCamera(const world::Camera& camera)
-{
-    adjustTransparency(glm::distance(camera.getPosition(), getXForm().getTranslation()));
 }
 
 void KeyframeRenderable::onClick(const glm::vec3& position)

@@ -2,9 +2,9 @@
 
 // The camera model that stands for one key frame of the drawn video path: a small camera body
 // with its lens looking along -Z (placed by the key frame's pose), highlighted green under the
-// mouse, and faded out as the viewer comes closer than its bounding sphere, so that standing on
-// a key frame does not fill the view with its model. A click hands the clicked point on. Render
-// thread only.
+// mouse, and faded out (by its owner, each frame) as the viewer comes closer than its bounding
+// sphere, so that standing on a key frame does not fill the view with its model. A click hands
+// the clicked point on. Render thread only.
 
 #include "rl/auxrenderables/AuxMaterial.h"
 #include "rl/auxrenderables/AuxRenderable.h"
@@ -46,8 +46,6 @@ public:
     // beyond it.
     static float closeUpOpacity(float distance) noexcept;
 
-    // The fading, from the camera the renderable is drawn for.
-    void updateBasedOnCamera(const world::Camera& camera) override;
     void onClick(const glm::vec3& position) override;
     void setClickAction(std::function<void(const glm::vec3&)> click) { m_click = std::move(click); }
 

@@ -7,6 +7,7 @@
 #include "rl/auxrenderables/PathRenderable.h"
 #include "rl/auxrenderables/PathRenderableGeometry.h"
 
+#include "control/camera/Camera.h"
 #include "foundation/math/MathUtils.h"
 #include "rhi/SamplerSpecification.h"
 #include "textures/TextureLoader.h"
@@ -154,13 +155,39 @@ VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManag
     m_hoverCamera->initialize();
     m_hoverCamera->setVisible(false);
     m_manager.add(m_hoverCamera);
+    // The camera the frame is drawn for, not the one the viewer's control holds: between the
+    // two, a distance a frame off would stay on the image of a resting view.
+    m_manager.getPreUpdateSignal().create_connection(
+        [this](size_t) {
+            if (const world::Camera* viewer = m_manager.getPreUpdateCamera()) {
+                fade(*viewer);
+            }
+        },
+        m_connections.obtainSlot());
 }
 
 VideoPathVisualizer::~VideoPathVisualizer()
 {
+    m_connections.clearSlots();
     removeRenderables();
     m_hoverCamera->setVisible(false);
     m_manager.removeRenderableInstance(m_hoverCamera, false);
+}
+
+void VideoPathVisualizer::fade(const world::Camera& viewer)
+{
+    const glm::vec3 at = viewer.getPosition();
+    const auto distanceTo = [&at](const rl::auxrenderables::AuxRenderable& renderable) {
+        return glm::distance(at, renderable.getXForm().getTranslation());
+    };
+    for (const std::shared_ptr<KeyframeRenderable>& camera : m_keyframes) {
+        camera->adjustTransparency(distanceTo(*camera));
+    }
+    // It may stand where the viewer does, above the path under the mouse.
+    m_hoverCamera->adjustTransparency(distanceTo(*m_hoverCamera));
+    for (const std::shared_ptr<KeyframeIndicatorsRenderable>& strip : m_indicators) {
+        strip->adjustTransparency(distanceTo(*strip));
+    }
 }
 
 void VideoPathVisualizer::removeRenderables()

@@ -7,11 +7,14 @@
 // hands the clicked world point on (the editor inserts a key frame there), a click on a camera
 // its key frame's index. While the mouse is over a tube and no key frame is edited, a hover
 // camera stands 0.2 above the path's nearest point, turned as the camera passes there: where a
-// click would add a key frame. Each update replaces every renderable drawn before. Render thread
-// only.
+// click would add a key frame. Each update replaces every renderable drawn before. At every
+// pre-update of the manager (resting frames too) the cameras, the hover camera and the strips
+// fade by their distance from the camera the frame is drawn for. Render thread only.
 
 #include "capture/KeyframeIndicatorsRenderable.h"
 #include "capture/videopath/VideoPath.h"
+
+#include "foundation/signals/SignalContainer.h"
 
 #include <glm/vec3.hpp>
 
@@ -33,8 +36,9 @@ class AuxRenderablesManager;
 } // namespace vistrel::renderer::rl::auxrenderables
 
 namespace vistrel::renderer::world {
+class Camera;
 class TextureDataManager;
-}
+} // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::capture {
 
@@ -95,6 +99,8 @@ public:
 
 private:
     void removeRenderables();
+    // Each camera and strip by its distance from `viewer`.
+    void fade(const world::Camera& viewer);
 
     rl::auxrenderables::AuxRenderablesManager& m_manager;
     std::shared_ptr<rhi::Texture2D> m_pattern;
@@ -106,6 +112,8 @@ private:
     KeyframeIndicatorsRenderable::IconLoader m_icons;
     std::map<std::string, std::shared_ptr<rhi::Texture2D>> m_iconPictures;
     std::shared_ptr<KeyframeRenderable> m_hoverCamera;
+    // The fading's connection to the manager's pre-update.
+    SignalContainer m_connections;
 };
 
 } // namespace vistrel::renderer::capture

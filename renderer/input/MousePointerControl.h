@@ -14,7 +14,15 @@ namespace vistrel::renderer::input {
 
 class InputMapping;
 
-enum class MouseLockUser : std::int32_t { None = 0, Console = 1, Placeholder = 2, PlaceholderTranslation = 3 };
+// Who holds the pointer: none, the camera's navigation (and the console), a placeholder's ring, a
+// placeholder's translation, an area selection's handle dragged over the surfaces.
+enum class MouseLockUser : std::int32_t {
+    None = 0,
+    Console = 1,
+    Placeholder = 2,
+    PlaceholderTranslation = 3,
+    SurfaceHandle = 4
+};
 enum class OsCursor : std::int32_t { Default = 0, Hand = 1, Move = 2, Crosshair = 3 };
 
 // Nothing, an operating-system cursor, or the name of a cursor file.

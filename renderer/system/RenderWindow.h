@@ -48,6 +48,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -293,6 +294,7 @@ private:
     void queueViewThumbnails(bool sceneChanged);
     // The scene's bounds into the window's box; answers whether they changed.
     bool updateGlobalBoundingBox();
+    void logSwitchedWorldFrame();
 
     VistrelInitParams& m_params;
     CVarRegistry& m_registry;
@@ -366,6 +368,14 @@ private:
     // A committed update was switched in and its scene's textures may still be loading: the
     // first frame after which nothing loads says so in the log.
     bool m_switchedWorldLoading = false;
+    // The first frame of a switched world: when its switch started, and the seconds of its
+    // switch and of its presentation (the device finishing the frame's work), for its log line.
+    struct SwitchedFrameTimes {
+        std::chrono::steady_clock::time_point start;
+        double switchSeconds = 0.0;
+        double presentSeconds = 0.0;
+    };
+    std::optional<SwitchedFrameTimes> m_switchedFrame;
     std::mutex m_frameWaitersMutex;
     std::vector<std::shared_ptr<vistrel::Event>> m_frameRenderedWaiters;
     std::mutex m_loopIdleMutex;

@@ -110,6 +110,11 @@ struct FrameTimes {
     }
 };
 
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 } // namespace
 
 void RenderWindow::run()
@@ -181,6 +186,7 @@ void RenderWindow::update()
         m_world.getAuralization().updateListenerPosition();
     }
     renderFrame(hq);
+    logSwitchedWorldFrame();
     if (m_switchedWorldLoading && !isAsyncUpdateInProgress()) {
         // What waits for a switched world to be drawn whole (the sample run's pictures) reads this.
         m_switchedWorldLoading = false;
@@ -280,6 +286,7 @@ bool RenderWindow::switchWorldBuffers(bool hq)
         queueViewThumbnails(m_sceneRendering->onUpdateData(stages[1]));
         m_initialSwitchPending = false;
     } else if (m_world.isBufferSwitchPending() && !hq) {
+        const auto start = std::chrono::steady_clock::now();
         ProgressMapper stages(&progress, 2);
         m_frameRenderer->preSwitchBuffer(&m_watchdog);
         std::lock_guard lock(m_switchBufferMutex);
@@ -291,6 +298,7 @@ bool RenderWindow::switchWorldBuffers(bool hq)
         m_frameRenderer->postSwitchBuffer(&m_watchdog);
         PLOG_INFO << "----- Finished switching buffer -----";
         m_switchedWorldLoading = true;
+        m_switchedFrame = SwitchedFrameTimes{start, SecondsSince(start), 0.0};
         if (m_allocator) {
             m_allocator->getMemoryTracker().logUsage("SwitchBuffer", true, true);
         }
@@ -301,6 +309,26 @@ bool RenderWindow::switchWorldBuffers(bool hq)
     m_selection->updateModelEntityLookup(m_sceneRendering->getModelEntities());
     updateGlobalBoundingBox();
     return false;
+}
+
+void RenderWindow::logSwitchedWorldFrame()
+{
+    if (!m_switchedFrame) {
+        return;
+    }
+    // Where the first frame of a new world spends its time: the switch (the scene's buffers and
+    // the meshlets' measuring), recording the frame (the pipelines the new scene needs first
+    // are created then) and its presentation, which waits for the device's work (on a software
+    // device the shaders' first runs compile them).
+    const SwitchedFrameTimes times = *m_switchedFrame;
+    m_switchedFrame.reset();
+    const double total = SecondsSince(times.start);
+    const double recording = std::max(0.0, total - times.switchSeconds - times.presentSeconds);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "First frame of the switched world: %.0f ms (switch %.0f ms, recording %.0f ms, presenting %.0f ms)",
+                  total * 1000.0, times.switchSeconds * 1000.0, recording * 1000.0, times.presentSeconds * 1000.0);
+    PLOG_INFO << line;
 }
 
 bool RenderWindow::updateGlobalBoundingBox()
@@ -434,8 +462,12 @@ void RenderWindow::renderFrame(bool hq)
     if (m_registry.processCommands.value) {
         m_commands.processQueue(CommandHandler::QueueType::BeforePresent);
     }
+    const auto presenting = std::chrono::steady_clock::now();
     m_executor->present();
     m_executor->endFrame();
+    if (m_switchedFrame) {
+        m_switchedFrame->presentSeconds = SecondsSince(presenting);
+    }
     const bool presented = hasSwapchain && !restCandidate;
     if (presented) {
         ++m_presentedFrames;

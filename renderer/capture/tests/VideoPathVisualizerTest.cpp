@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,14 +106,14 @@ TEST(KeyframeCameras, ACameraFadesAsTheViewerComesWithinItsSphere)
     for (const Case c : {Case{0.3f, 0.0f}, Case{0.5f, 0.0f}, Case{0.6f, 0.0f}, Case{0.7f, 1.0f / 3.0f},
                          Case{0.9f, 1.0f}, Case{1.3f, 1.0f}, Case{40.0f, 1.0f}}) {
         SCOPED_TRACE(c.distance);
-        camera.updateBasedOnCamera(viewerAt(glm::vec3(0.0f, 0.0f, c.distance), glm::vec3(0.0f, 0.0f, -1.0f)));
+        camera.adjustTransparency(c.distance);
         for (size_t group = 0; group < 2; ++group) {
             EXPECT_NEAR(camera.getMainMaterialForIndexgroup(group).color.a, c.opacity, 1e-4f);
             EXPECT_NEAR(camera.getHighlightMaterialForIndexgroup(group).color.a, c.opacity, 1e-4f);
         }
     }
     camera.setTransparency(0.25f);
-    camera.updateBasedOnCamera(viewerAt(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f)));
+    camera.adjustTransparency(5.0f);
     EXPECT_NEAR(camera.getMainMaterialForIndexgroup(0).color.a, 0.25f, 1e-5f) << "never above its transparency";
 
     // Under the mouse it turns green, glowing at a fifth of that.
@@ -216,6 +217,7 @@ TEST(KeyframeIcons, AStripFacesTheViewerLevelAndFadesNearAndFar)
         // Seen from above and to the side.
         const glm::vec3 from = glm::normalize(glm::vec3(1.0f, 0.5f, 1.0f)) * c.distance;
         strip.updateBasedOnCamera(viewerAt(from, -from));
+        strip.adjustTransparency(c.distance);
         for (size_t icon = 0; icon < 4; ++icon) {
             EXPECT_NEAR(strip.getMaterial(icon).color.a, c.opacity, 1e-4f);
         }
@@ -228,6 +230,47 @@ TEST(KeyframeIcons, AStripFacesTheViewerLevelAndFadesNearAndFar)
     const glm::mat3 before = strip.getXForm().getMatrix();
     strip.updateBasedOnCamera(viewerAt(glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0001f)));
     EXPECT_EQ(strip.getXForm().getMatrix(), before);
+}
+
+TEST(KeyframeCameras, TheyFadeAtEveryPreUpdateByTheCameraTheFrameIsDrawnFor)
+{
+    editor_test_rig::InstalledAuxRenderables manager;
+    auto visualizer = std::make_unique<VideoPathVisualizer>(manager, nullptr);
+    KeyFrame timed = keyframeAt(glm::vec3(0.0f));
+    timed.timestamp = 1.0f;
+    visualizer->update(VideoPath({timed, keyframeAt(glm::vec3(10.0f, 0.0f, 0.0f))}, std::nullopt, math::Easing::InOut,
+                                 CameraMode::Steady),
+                       nullptr);
+    const auto& cameras = visualizer->getKeyframeRenderables();
+    const auto& strips = visualizer->getIndicatorRenderables();
+    ASSERT_EQ(cameras.size(), 2u);
+    ASSERT_FALSE(strips.empty());
+    const std::shared_ptr<KeyframeRenderable> hover = visualizer->getHoverCamera();
+    hover->setXForm(XForm(glm::mat3(1.0f), glm::vec3(10.0f, 0.2f, 0.0f)));
+    const auto opacity = [](const rl::auxrenderables::AuxRenderable& renderable) {
+        return renderable.getMainMaterialForIndexgroup(0).color.a;
+    };
+
+    // The frame is drawn from inside the first key frame's camera.
+    manager.updateFrame(viewerAt(glm::vec3(0.0f, 0.0f, 0.3f), glm::vec3(0.0f, 0.0f, -1.0f)), 1);
+    EXPECT_NEAR(opacity(*cameras[0]), 0.0f, 1e-5f) << "the viewer stands in it";
+    EXPECT_NEAR(opacity(*strips[0]), 0.0f, 1e-5f) << "its strip with it";
+    EXPECT_NEAR(opacity(*cameras[1]), 1.0f, 1e-5f);
+    EXPECT_NEAR(opacity(*hover), 1.0f, 1e-5f);
+    EXPECT_EQ(manager.getPreUpdateCamera(), nullptr) << "only while the signal runs";
+
+    // A resting frame, drawn from 0.7 in front of the hover camera: both key frames' cameras are
+    // seen whole again, the hover camera at a third.
+    manager.preUpdateResting(viewerAt(glm::vec3(10.0f, 0.2f, 0.7f), glm::vec3(0.0f, 0.0f, -1.0f)), 2);
+    EXPECT_NEAR(opacity(*cameras[0]), 1.0f, 1e-5f);
+    EXPECT_NEAR(opacity(*hover), 1.0f / 3.0f, 1e-4f) << "the hover camera fades too";
+    EXPECT_NEAR(hover->getHighlightMaterialForIndexgroup(0).color.a, 1.0f / 3.0f, 1e-4f);
+    EXPECT_TRUE(manager.hasPendingChanges()) << "the change wakes the resting view";
+
+    // Gone, the drawing no longer listens.
+    visualizer.reset();
+    manager.updateFrame(viewerAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f)), 3);
+    EXPECT_NEAR(opacity(*hover), 1.0f / 3.0f, 1e-4f);
 }
 
 TEST(HoverCamera, ItStandsAboveThePathUnderTheMouseWhileNoKeyFrameIsEdited)

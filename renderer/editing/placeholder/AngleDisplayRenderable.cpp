@@ -9,7 +9,8 @@
 namespace vistrel::renderer::editing::placeholder {
 
 AngleDisplayRenderable::AngleDisplayRenderable(float screenSize)
-    : GizmoHandle(std::make_shared<rl::auxrenderables::AuxRenderableData>(), Color(0.0f, 1.0f, 0.0f, 0.5f), screenSize)
+    : GizmoHandle(std::make_shared<rl::auxrenderables::AuxRenderableData>(), Color(0.0f, 1.0f, 0.0f, 0.5f), screenSize,
+                  Look::Overlay)
     , m_shownColour(0.0f, 1.0f, 0.0f, 0.5f)
 {
     setIsClickable(false);

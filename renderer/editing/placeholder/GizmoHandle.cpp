@@ -1,4 +1,5 @@
 #include "editing/placeholder/GizmoHandle.h"
+#include "editing/placeholder/HandleMaterials.h"
 
 #include "rl/auxrenderables/AuxRenderableData.h"
 
@@ -25,21 +26,49 @@ rl::auxrenderables::AuxMaterial GizmoHandle::overlayMaterial(const Color& colour
     return material;
 }
 
-GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize)
+GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize,
+                         Look look)
     : AuxRenderable(data, {})
     , m_colour(colour)
     , m_screenSize(screenSize)
+    , m_look(look)
 {
-    const size_t groups = data ? data->getIndexGroups().size() : 0;
-    for (size_t group = 0; group < groups; ++group) {
-        setMaterialForIndexgroup(overlayMaterial(colour), group);
+    if (look == Look::Overlay) {
+        const size_t groups = data ? data->getIndexGroups().size() : 0;
+        for (size_t group = 0; group < groups; ++group) {
+            setMaterialForIndexgroup(overlayMaterial(colour), group);
+        }
     }
-    const Color light(glm::mix(colour.r, 1.0f, 0.5f), glm::mix(colour.g, 1.0f, 0.5f), glm::mix(colour.b, 1.0f, 0.5f),
-                      1.0f);
-    m_highlight = overlayMaterial(light);
+    applyLook(false);
     setIsClickable(true);
     setIsHighlightable(true);
     setVisible(true);
+}
+
+void GizmoHandle::applyLook(bool lit)
+{
+    m_drawnLit = lit;
+    switch (m_look) {
+    case Look::Axis:
+        lit ? detail::setAxisMouseOverMaterial(*this, m_colour) : detail::setAxisMouseOutMaterial(*this, m_colour);
+        break;
+    case Look::RotationAxis:
+        lit ? detail::setRotationAxisMouseOverMaterial(*this, m_colour)
+            : detail::setRotationAxisMouseOutMaterial(*this, m_colour);
+        break;
+    case Look::Circle:
+        lit ? detail::setCircleMouseOverMaterial(*this) : detail::setCircleMouseOutMaterial(*this);
+        break;
+    case Look::ScaleHandle:
+        lit ? detail::setScaleMouseOverMaterial(*this) : detail::setScaleHandlesMouseOutMaterial(*this);
+        break;
+    case Look::ScaleCircle:
+        lit ? detail::setScaleMouseOverMaterial(*this) : detail::setScaleCircleMouseOutMaterial(*this);
+        break;
+    case Look::Overlay:
+        // It lights itself.
+        break;
+    }
 }
 
 void GizmoHandle::setFlipping(const glm::vec3& facing, const glm::vec3& axis, bool whileDragged) noexcept
@@ -75,22 +104,32 @@ void GizmoHandle::onMouseMove(const glm::vec2& delta, const glm::vec2& pointer)
     }
 }
 
-const rl::auxrenderables::AuxMaterial& GizmoHandle::getHighlightMaterialForIndexgroup(size_t /*group*/) const
+void GizmoHandle::onMouseOver(const glm::vec3& position, bool changed)
 {
-    return m_highlight;
-}
-
-void GizmoHandle::setLit(bool lit) noexcept
-{
-    if (lit != m_lit) {
-        m_lit = lit;
-        materialPendingUpdate = true;
+    // The gizmo may light it first, from the signal.
+    AuxRenderable::onMouseOver(position, changed);
+    m_hovered = true;
+    if (!m_drawnLit) {
+        applyLook(true);
     }
 }
 
-const rl::auxrenderables::AuxMaterial& GizmoHandle::getMainMaterialForIndexgroup(size_t group) const
+void GizmoHandle::onMouseOut()
 {
-    return m_lit ? m_highlight : AuxRenderable::getMainMaterialForIndexgroup(group);
+    m_hovered = false;
+    AuxRenderable::onMouseOut();
+    if (m_drawnLit && !m_lit) {
+        applyLook(false);
+    }
+}
+
+void GizmoHandle::setLit(bool lit)
+{
+    m_lit = lit;
+    // Only a change is uploaded (and wakes a resting view).
+    if ((lit || m_hovered) != m_drawnLit) {
+        applyLook(lit || m_hovered);
+    }
 }
 
 } // namespace vistrel::renderer::editing::placeholder

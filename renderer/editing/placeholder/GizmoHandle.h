@@ -1,9 +1,10 @@
 #pragma once
 
 // One handle of an editing gizmo: an auxiliary renderable at the gizmo's position, along the
-// world axes or turned as it is told, of a constant size on screen, drawn over the scene in its colour (lighter under
-// the pointer). A press on it starts a drag; while pressed, each move of the pointer is
-// reported through `dragSignal` until the release or `endClick`. Render thread only.
+// world axes or turned as it is told, of a constant size on screen, drawn over the scene: a faint
+// tint at rest, its full colour under the pointer or when its gizmo lights it. A press on it
+// starts a drag; while pressed, each move of the pointer is reported through `dragSignal` until
+// the release or `endClick`. Render thread only.
 
 #include "rl/auxrenderables/AuxRenderable.h"
 
@@ -17,8 +18,14 @@ namespace vistrel::renderer::editing::placeholder {
 
 class GizmoHandle : public rl::auxrenderables::AuxRenderable {
 public:
+    // Its materials at rest and lit (HandleMaterials.h): an arrow or the translation gizmo's
+    // ring in its colour, a rotation ring, a centre, a scale arrow, the scale gizmo's centre;
+    // or `overlayMaterial` in its colour throughout, for handles that light themselves.
+    enum class Look { Axis, RotationAxis, Circle, ScaleHandle, ScaleCircle, Overlay };
+
     // `screenSize`: pixels of the image's height that the span -1 to 1 of its shape covers.
-    GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize);
+    GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize,
+                Look look = Look::Axis);
 
     void setPosition(const glm::vec3& position) noexcept { m_position = position; }
     // The turn of its shape (identity: the world axes).
@@ -40,12 +47,13 @@ public:
     // placement rays of the scene pass by.
     physics::CollisionType getCollisionGroup() const override { return physics::CollisionType::GIZMO; }
     void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer) override;
-    const rl::auxrenderables::AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const override;
-    // Lit by another handle of its gizmo: drawn in its highlight material as if under the
-    // pointer.
-    void setLit(bool lit) noexcept;
+    void onMouseOver(const glm::vec3& position, bool changed) override;
+    void onMouseOut() override;
+    // Lit by its gizmo: drawn as under the pointer.
+    void setLit(bool lit);
     bool isLit() const noexcept { return m_lit; }
-    const rl::auxrenderables::AuxMaterial& getMainMaterialForIndexgroup(size_t group) const override;
+    // Whether it is drawn in its lit materials now.
+    bool isDrawnLit() const noexcept { return m_drawnLit; }
 
     // The material of a handle: unlit as far as the drawer allows and over everything, so that a
     // handle stays visible inside or behind what it edits; opaque, or half see-through and
@@ -66,8 +74,12 @@ private:
     glm::vec3 facingDirection{0.0f};
     glm::vec3 flipAxis{0.0f};
     glm::mat3 flipRotation{1.0f};
+    void applyLook(bool lit);
+
+    Look m_look;
     bool m_lit = false;
-    rl::auxrenderables::AuxMaterial m_highlight;
+    bool m_hovered = false;
+    bool m_drawnLit = false;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

@@ -156,8 +156,11 @@ std::shared_ptr<AuxRenderableData> makeArrowData(const glm::vec3& axis)
     const glm::vec3 across = glm::vec3(1.0f) - glm::abs(axis);
     const glm::vec3 shaftHalf = across * 0.04f;
     const glm::vec3 headHalf = across * 0.1f;
-    data->addIndexGroup(addBox(*data, axis * 0.15f - shaftHalf, axis * 0.75f + shaftHalf));
-    data->addIndexGroup(addBox(*data, axis * 0.75f - headHalf, axis * 1.0f + headHalf));
+    // One group, shaft and head: the whole arrow takes a handle's look.
+    std::vector<std::uint32_t> triangles = addBox(*data, axis * 0.15f - shaftHalf, axis * 0.75f + shaftHalf);
+    const std::vector<std::uint32_t> head = addBox(*data, axis * 0.75f - headHalf, axis * 1.0f + headHalf);
+    triangles.insert(triangles.end(), head.begin(), head.end());
+    data->addIndexGroup(triangles);
     data->updateBounds();
     return data;
 }

@@ -31,10 +31,10 @@ void HandleGizmo::enableAngleDisplay()
     angleDisplay = std::make_shared<AngleDisplayRenderable>(HandleScreenSize);
 }
 
-std::shared_ptr<GizmoHandle> HandleGizmo::makeCentreHandle(const Color& dot)
+std::shared_ptr<GizmoHandle> HandleGizmo::makeCentreHandle(GizmoHandle::Look look)
 {
-    auto centre = std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize);
-    centre->setMaterialForIndexgroup(GizmoHandle::overlayMaterial(dot), 1);
+    auto centre =
+        std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize, look);
     centre->setFacesCamera(true);
     return centre;
 }

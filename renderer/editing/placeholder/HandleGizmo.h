@@ -6,6 +6,7 @@
 // handles stand at the gizmo's position. Render thread only.
 
 #include "editing/placeholder/EditingGizmo.h"
+#include "editing/placeholder/GizmoHandle.h"
 #include "foundation/signals/SignalContainer.h"
 
 #include "foundation/math/Color.h"
@@ -24,7 +25,6 @@ class AuxRenderablesManager;
 namespace vistrel::renderer::editing::placeholder {
 
 class AngleDisplayRenderable;
-class GizmoHandle;
 
 class HandleGizmo : public EditingGizmo, public SignalContainer {
 public:
@@ -64,8 +64,8 @@ public:
 
 protected:
     void enableAngleDisplay();
-    // The centre's handle: a dark ring around a dot in `dot`, facing the camera.
-    static std::shared_ptr<GizmoHandle> makeCentreHandle(const Color& dot);
+    // The centre's handle: a ring around a dot, facing the camera, with a centre's `look`.
+    static std::shared_ptr<GizmoHandle> makeCentreHandle(GizmoHandle::Look look);
     // Handles in the order `clickedSlot` and `hideSlot` number them.
     void addHandle(std::shared_ptr<GizmoHandle> handle);
     // The slot of the handle whose click has started; -1 for none.

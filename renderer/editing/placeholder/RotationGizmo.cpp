@@ -32,7 +32,8 @@ RotationGizmo::RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
     const auto ring = [](Handle handle, const Color& colour) {
-        return std::make_shared<GizmoHandle>(makeRingData(axisOf(handle)), colour, HandleScreenSize);
+        return std::make_shared<GizmoHandle>(makeRingData(axisOf(handle)), colour, HandleScreenSize,
+                                             GizmoHandle::Look::RotationAxis);
     };
     xAxisHandle = ring(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f));
     yAxisHandle = ring(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f));

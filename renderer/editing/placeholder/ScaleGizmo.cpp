@@ -2,6 +2,7 @@
 
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/HandleMaterials.h"
 
 namespace vistrel::renderer::editing::placeholder {
 
@@ -11,15 +12,18 @@ ScaleGizmo::ScaleGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     hideOthersWhileDragging = false;
     // Shorter than the translation arrows, so that the two gizmos are told apart; they point to
     // the camera's side of their axes, also while dragged.
-    const auto arrow = [](int axis, const Color& colour, const glm::vec3& flipAxis) {
-        auto made = std::make_shared<GizmoHandle>(makeArrowData(unitAxis(axis)), colour, 0.7f * HandleScreenSize);
+    // All in the scale gizmo's orange.
+    const Color orange(detail::HANDLE_ORANGE[0], detail::HANDLE_ORANGE[1], detail::HANDLE_ORANGE[2], 1.0f);
+    const auto arrow = [&orange](int axis, const glm::vec3& flipAxis) {
+        auto made = std::make_shared<GizmoHandle>(makeArrowData(unitAxis(axis)), orange, 0.7f * HandleScreenSize,
+                                                  GizmoHandle::Look::ScaleHandle);
         made->setFlipping(unitAxis(axis), flipAxis, true);
         return made;
     };
-    xAxisHandle = arrow(0, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    yAxisHandle = arrow(1, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-    zAxisHandle = arrow(2, Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    centerHandle = makeCentreHandle(Color(1.0f, 0.47f, 0.0f, 1.0f));
+    xAxisHandle = arrow(0, glm::vec3(0.0f, 1.0f, 0.0f));
+    yAxisHandle = arrow(1, glm::vec3(1.0f, 0.0f, 0.0f));
+    zAxisHandle = arrow(2, glm::vec3(0.0f, 1.0f, 0.0f));
+    centerHandle = makeCentreHandle(GizmoHandle::Look::ScaleCircle);
     for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle, centerHandle}) {
         addHandle(handle);
     }

@@ -24,7 +24,7 @@ glm::vec3 TranslationGizmo::axisOf(Handle handle) noexcept
 TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
-    centerHandle = makeCentreHandle(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    centerHandle = makeCentreHandle(GizmoHandle::Look::Circle);
     addHandle(centerHandle);
     // An arrow points to the camera's side of its axis, but does not turn over while dragged.
     const auto arrow = [](Handle handle, const Color& colour, const glm::vec3& flipAxis) {

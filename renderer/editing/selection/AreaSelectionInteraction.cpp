@@ -49,6 +49,9 @@ AreaSelectionInteraction::AreaSelectionInteraction(const physics::IPhysics& phys
             [this, i](const glm::vec2&) { onHandleDraggedOffSurface(i); });
         handle->dragEndSignal.create_connection([this, i](bool released) { onHandleDragEnd(i, released); });
         handle->setVisible(false);
+        if (m_input) {
+            handle->setPointerControl(m_input->acquirePointerControl("SurfaceDraggableAuxRenderable"));
+        }
         m_aux.add(handle);
         m_handles[i].renderable = std::move(handle);
     }

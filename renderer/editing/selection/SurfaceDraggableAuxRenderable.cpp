@@ -1,6 +1,8 @@
 #include "editing/selection/SurfaceDraggableAuxRenderable.h"
 
 #include "control/camera/CameraControl.h"
+#include "input/InputMapping.h"
+#include "input/MousePointerControl.h"
 
 namespace vistrel::renderer::editing::selection {
 
@@ -19,7 +21,7 @@ SurfaceDraggableAuxRenderable::SurfaceDraggableAuxRenderable(rl::auxrenderables:
                                                              const Color& colour, const Color& highlight,
                                                              const Color& dragged, float screenSize,
                                                              const physics::IPhysics& physics)
-    : GizmoHandle(std::move(data), colour, screenSize)
+    : GizmoHandle(std::move(data), colour, screenSize, Look::Overlay)
     , m_translator(physics)
     , m_highlightMaterial(recoloured(getMaterial(0), highlight))
     , m_draggedMaterial(recoloured(getMaterial(0), dragged))
@@ -46,6 +48,7 @@ void SurfaceDraggableAuxRenderable::onMouseMove(const glm::vec2& /*delta*/, cons
         m_dragging = true;
         m_releaseRequested = false;
         m_offSurface = false;
+        holdPointer(true);
         dragStartSignal();
     }
     m_pointer = pointer;
@@ -58,19 +61,36 @@ void SurfaceDraggableAuxRenderable::onMouseUp()
     release();
 }
 
-void SurfaceDraggableAuxRenderable::release() noexcept
+void SurfaceDraggableAuxRenderable::release()
 {
     if (m_dragging) {
         m_releaseRequested = true;
     }
+    holdPointer(false);
 }
 
-void SurfaceDraggableAuxRenderable::cancelDrag() noexcept
+void SurfaceDraggableAuxRenderable::cancelDrag()
 {
+    holdPointer(false);
     m_dragging = false;
     m_releaseRequested = false;
     m_pointer.reset();
     endClick();
+}
+
+void SurfaceDraggableAuxRenderable::holdPointer(bool held)
+{
+    if (!m_pointerControl) {
+        return;
+    }
+    if (held) {
+        m_pointerControl->setMouseLockMode(input::MouseLockUser::SurfaceHandle);
+    } else if (m_pointerControl->lockMode) {
+        m_pointerControl->lockMode.reset();
+        if (const std::shared_ptr<input::InputMapping> mapping = m_pointerControl->mapping.lock()) {
+            mapping->requestMousePointerUpdate();
+        }
+    }
 }
 
 void SurfaceDraggableAuxRenderable::followPointer(const world::Camera& camera,

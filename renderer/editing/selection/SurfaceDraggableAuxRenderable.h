@@ -6,17 +6,23 @@
 // moved to (or came back to after a miss), `draggedOffSurfaceSignal` with the pointer position
 // when the pointer is over no surface, and `dragEndSignal` after the release once the ray of the
 // last move has answered (true: released where it went). Its owner polls it once per frame with
-// `followPointer`. Drawn in its own material while dragged. Render thread only.
+// `followPointer`. Drawn in its own material while dragged. From the first move of a press to its
+// release it holds the pointer (`setPointerControl`). Render thread only.
 
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/selection/MouseToSurfaceTranslator.h"
 
 #include "foundation/signals/Signal.h"
 
+#include <memory>
 #include <optional>
 
 namespace vistrel::control {
 class CameraControl;
+}
+
+namespace vistrel::renderer::input {
+class MousePointerControl;
 }
 
 namespace vistrel::renderer::editing::selection {
@@ -34,11 +40,16 @@ public:
     void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer) override;
     void onMouseUp() override;
     // The release of the press, also when the renderables did not hear it.
-    void release() noexcept;
+    void release();
     // Sends the last pointer position's ray, takes its answer and ends a released drag.
     void followPointer(const world::Camera& camera, const control::CameraControl& cameraControl);
     // Forgets a drag without ending it through the signals.
-    void cancelDrag() noexcept;
+    void cancelDrag();
+    // Through which it holds the pointer while dragged (none: it holds nothing).
+    void setPointerControl(std::shared_ptr<input::MousePointerControl> control)
+    {
+        m_pointerControl = std::move(control);
+    }
     bool isDragging() const noexcept { return m_dragging; }
 
     lsignal::signal<void(const glm::vec3&)> draggedOnSurfaceSignal;
@@ -47,7 +58,11 @@ public:
     lsignal::signal<void(bool)> dragEndSignal;
 
 private:
+    // Asks for the pointer (or gives it back).
+    void holdPointer(bool held);
+
     detail::MouseToSurfaceTranslator m_translator;
+    std::shared_ptr<input::MousePointerControl> m_pointerControl;
     bool m_dragging = false;
     bool m_releaseRequested = false;
     bool m_offSurface = false;

@@ -1,7 +1,9 @@
 #include "editing/site/GroupRotationMarker.h"
 
 #include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/HandleMaterials.h"
 
+#include "rl/auxrenderables/AuxMaterial.h"
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
@@ -12,19 +14,14 @@ namespace vistrel::renderer::editing::site {
 
 namespace {
 
+// A handle's orange, hidden by the scene.
 rl::auxrenderables::AuxMaterial markerMaterial()
 {
-    const Color orange(1.0f, 0.47f, 0.0f, 1.0f);
-    rl::auxrenderables::AuxMaterial material;
-    material.color = orange;
-    material.roughness = 1.0f;
-    material.specular = 0.0f;
-    material.emissiveColor = orange;
+    namespace handles = placeholder::detail;
+    rl::auxrenderables::AuxMaterial material = handles::handleMaterial(
+        Color(handles::HANDLE_ORANGE[0], handles::HANDLE_ORANGE[1], handles::HANDLE_ORANGE[2], 1.0f), 1);
     material.shaderParameter = 1000.0f;
-    material.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
-    material.depthWrite = true;
     material.depthTest = true;
-    material.shaderFlag = 1;
     return material;
 }
 

@@ -156,15 +156,41 @@ public:
     input::MouseLockUser getMouseLockMode() const override { return input::MouseLockUser::None; }
     bool isMouseLockable() const override { return true; }
     bool isMouseButtonPressedWithinViewport() const override { return false; }
-    void updatePointerState(bool shown, const input::CursorRequest& asked, input::MouseLockUser) override
+    void updatePointerState(bool shown, const input::CursorRequest& asked, input::MouseLockUser holder) override
     {
         visible = shown;
         cursor = asked;
+        lock = holder;
     }
 
     bool visible = true;
     input::CursorRequest cursor = input::OsCursor::Default;
+    input::MouseLockUser lock = input::MouseLockUser::None;
 };
+
+// The pointer is the handle's from the first move of a press until the release, and given back
+// when its drag is forgotten.
+TEST_F(SurfaceDraggable, ADragHoldsThePointerFromItsFirstMoveToTheRelease)
+{
+    const auto input = std::make_shared<PointerLooks>();
+    handle.setPointerControl(input->acquirePointerControl("handle"));
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "released");
+        handle.onMouseDown(glm::vec3(0.0f));
+        EXPECT_EQ(input->lock, input::MouseLockUser::None) << "a press alone holds nothing";
+        handle.onMouseMove(glm::vec2(0.0f), glm::vec2(0.25f, 0.5f));
+        EXPECT_EQ(input->lock, input::MouseLockUser::SurfaceHandle);
+        handle.onMouseMove(glm::vec2(0.0f), glm::vec2(0.3f, 0.5f));
+        EXPECT_EQ(input->lock, input::MouseLockUser::SurfaceHandle);
+        if (cancelled) {
+            handle.cancelDrag();
+        } else {
+            handle.onMouseUp();
+        }
+        EXPECT_EQ(input->lock, input::MouseLockUser::None);
+        ASSERT_TRUE(followUntil([&] { return !handle.isDragging(); }));
+    }
+}
 
 class AreaSelectionCursor : public SurfaceDraggable {
 protected:

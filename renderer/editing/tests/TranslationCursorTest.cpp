@@ -379,6 +379,86 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
     }
 }
 
+const Color Orange(1.0f, 0.47f, 0.0f, 1.0f);
+const Color FaintOrange(1.0f, 0.47f, 0.0f, 0.3f);
+const Color DarkRing(0.1f, 0.1f, 0.1f, 0.3f);
+
+// At rest a handle is a faint tint with its second part unseen (a centre's dot faint orange);
+// under the pointer it shows its full colour, and it is faint again once the pointer leaves.
+TEST(GizmoHandles, AHandleRestsFaintAndShowsItsColourUnderThePointer)
+{
+    rl::auxrenderables::AuxRenderablesManager manager;
+    const TranslationGizmo translation(manager);
+    const RotationGizmo rotation(manager);
+    const ScaleGizmo scale(manager);
+    const Color red(0.9f, 0.0f, 0.0f, 1.0f);
+    const Color green(0.0f, 0.9f, 0.0f, 1.0f);
+    const Color blue(0.0f, 0.0f, 0.9f, 1.0f);
+    const auto faint = [](const Color& c, float a) { return Color(c.r, c.g, c.b, a); };
+    const struct {
+        const char* name;
+        std::shared_ptr<GizmoHandle> handle;
+        Color resting[2];
+        Color lit[2];
+        unsigned litMode;
+    } cases[] = {
+        {"translation X",
+         translation.getHandle(TranslationGizmo::Handle::AxisX),
+         {faint(red, 0.3f), faint(red, 0.0f)},
+         {red, red},
+         0},
+        {"translation Z",
+         translation.getHandle(TranslationGizmo::Handle::AxisZ),
+         {faint(blue, 0.3f), faint(blue, 0.0f)},
+         {blue, blue},
+         0},
+        {"translation ring",
+         translation.getHandle(TranslationGizmo::Handle::Rotation),
+         {faint(green, 0.3f), faint(green, 0.0f)},
+         {green, green},
+         0},
+        {"translation centre",
+         translation.getHandle(TranslationGizmo::Handle::Center),
+         {DarkRing, FaintOrange},
+         {Orange, Orange},
+         0},
+        {"rotation Y",
+         rotation.getHandle(RotationGizmo::Handle::AxisY),
+         {faint(green, 0.3f), faint(green, 0.0f)},
+         {green, green},
+         2},
+        {"scale X", scale.getHandle(ScaleGizmo::Handle::AxisX), {FaintOrange, FaintOrange}, {Orange, FaintOrange}, 0},
+        {"scale centre",
+         scale.getHandle(ScaleGizmo::Handle::Center),
+         {DarkRing, FaintOrange},
+         {Orange, FaintOrange},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GizmoHandle& handle = *c.handle;
+        // An arrow is one group; a ring's second is its inner edge, a centre's its dot.
+        const size_t groups = handle.getData()->getIndexGroups().size();
+        for (size_t group = 0; group < groups; ++group) {
+            const rl::auxrenderables::AuxMaterial& material = handle.getMaterialForIndexgroup(group);
+            EXPECT_EQ(material.color, c.resting[group]) << "at rest, group " << group;
+            EXPECT_EQ(material.emissiveColor, c.resting[group]);
+            EXPECT_EQ(material.alphaBlending, rl::auxrenderables::AuxMaterial::AlphaBlending::Blend);
+            EXPECT_FALSE(material.depthTest) << "over the scene";
+            EXPECT_EQ(material.shaderFlag, 0u);
+        }
+        handle.setMouseOver(true);
+        handle.onMouseOver(glm::vec3(0.0f), true);
+        for (size_t group = 0; group < groups; ++group) {
+            EXPECT_EQ(handle.getMaterialForIndexgroup(group).color, c.lit[group]) << "lit, group " << group;
+            EXPECT_EQ(handle.getMaterialForIndexgroup(group).shaderFlag, c.litMode);
+        }
+        handle.setMouseOver(false);
+        handle.onMouseOut();
+        EXPECT_EQ(handle.getMaterialForIndexgroup(0).color, c.resting[0]) << "faint again";
+    }
+}
+
 TEST(ScaleGizmo, AnArrowUnderThePointerLightsWithTheCentreAndTheCentreWithEveryArrow)
 {
     using H = ScaleGizmo::Handle;
@@ -399,7 +479,8 @@ TEST(ScaleGizmo, AnArrowUnderThePointerLightsWithTheCentreAndTheCentreWithEveryA
             const bool lit = std::find(c.lit.begin(), c.lit.end(), handle) != c.lit.end();
             EXPECT_EQ(gizmo.getHandle(handle)->isLit(), lit) << int(handle);
             const GizmoHandle& h = *gizmo.getHandle(handle);
-            EXPECT_EQ(h.getMaterialForIndexgroup(0).color == h.getHighlightMaterialForIndexgroup(0).color, lit)
+            EXPECT_EQ(h.getMaterialForIndexgroup(0).color,
+                      lit ? Orange : (handle == H::Center ? DarkRing : FaintOrange))
                 << "drawn lit: " << int(handle);
         }
         gizmo.getHandle(c.hovered)->onMouseOut();

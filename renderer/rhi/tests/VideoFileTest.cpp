@@ -48,6 +48,7 @@ protected:
         // Two seconds at ten frames a second.
         ASSERT_TRUE(video_test_files::writeTestVideo(folder / "grey.mp4", {32, 24}, 10, 20));
         ASSERT_TRUE(video_test_files::writeTestVideo(folder / "grey.avi", {32, 24}, 10, 20));
+        ASSERT_TRUE(video_test_files::writeTestVideo(folder / "grey.mkv", {32, 24}, 10, 20));
     }
     static void TearDownTestSuite()
     {
@@ -130,7 +131,7 @@ TEST_F(VideoFiles, APeekDescribesTheVideoStreamOrFindsNone)
 
 TEST_F(VideoFiles, PacketsComeWithRisingTimeStampsAcrossTheWrapsAtTheEnd)
 {
-    for (const char* name : {"grey.mp4", "grey.avi"}) {
+    for (const char* name : {"grey.mp4", "grey.avi", "grey.mkv"}) {
         SCOPED_TRACE(name);
         FFmpegDemuxer demuxer(folder / name);
         ASSERT_TRUE(demuxer.initializeAndReturnIfSuccessful(true, 1000));

@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/text/StringUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -245,6 +246,14 @@ bool FFmpegDemuxer::readVideoPacket(AVPacket* packet)
                 return false;
             }
             wrappedWithoutVideo = true;
+            if (m_loopCount == 0) {
+                // A round lasts until its last frame ends. A container's duration may name that
+                // frame's start instead (Matroska's does): rounds that short would show the next
+                // round's first frame in the last one's place.
+                const double duration =
+                    double(m_timeScale) * double(m_formatContext->duration > 0 ? m_formatContext->duration : 0) / 1.0e6;
+                m_loopLength = std::max(duration, double(m_loopEnd));
+            }
             ++m_loopCount;
             continue;
         }
@@ -278,9 +287,18 @@ bool FFmpegDemuxer::demuxNextFrameAndReturnOptionalTimeStamp(long long* decodeTi
     }
     const double end = double(packet->pts + packet->duration) * scale;
     m_nextTimeStamp = end > 0.0 && end < 1.8e19 ? static_cast<uint64_t>(end) : 0;
-    const float loopOffset =
-        float(m_timeScale)
-        * ((float(m_formatContext->duration > 0 ? m_formatContext->duration : 0) / 1000000.0f) * float(m_loopCount));
+    if (m_loopCount == 0) {
+        // A packet without a duration lasts a frame of the stream's mean rate.
+        const AVRational rate = m_formatContext->streams[m_videoStreamIndex]->avg_frame_rate;
+        const double frame = packet->duration == 0 && rate.num > 0 && rate.den > 0
+                                 ? double(m_timeScale) * double(rate.den) / double(rate.num)
+                                 : 0.0;
+        const double frameEnd = end + frame;
+        if (frameEnd > 0.0 && frameEnd < 1.8e19) {
+            m_loopEnd = std::max(m_loopEnd, static_cast<uint64_t>(frameEnd));
+        }
+    }
+    const float loopOffset = float(m_loopLength * double(m_loopCount));
 
     AVPacket* chosen = packet;
     if (m_filterH264 || m_filterHevc) {
@@ -338,6 +356,8 @@ bool FFmpegDemuxer::resetAndReturnWhetherSuccessful(bool clearQueue)
     vt_avformat_flush(m_formatContext);
     if (clearQueue) {
         m_loopCount = 0;
+        m_loopLength = 0.0;
+        m_loopEnd = 0;
         m_packetQueue.clear();
     }
     return true;

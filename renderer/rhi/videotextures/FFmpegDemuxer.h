@@ -139,6 +139,9 @@ private:
     int64_t m_timeScale = 0;
     uint64_t m_loopCount = 0;
     uint64_t m_nextTimeStamp = 0;
+    // The first round's latest frame end and, from its wrap on, each round's length (time units).
+    uint64_t m_loopEnd = 0;
+    double m_loopLength = 0.0;
     uint32_t m_demuxedFrameCount = 0;
 };
 

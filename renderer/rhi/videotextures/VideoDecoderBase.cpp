@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace vistrel::renderer::rhi::videotextures {
 
@@ -36,9 +37,9 @@ DrawCall colorConversionDrawCall(const std::shared_ptr<Texture2D>& luma,
     return call;
 }
 
-float forcedPosition(int milliseconds)
+double forcedPosition(int milliseconds)
 {
-    return static_cast<float>(milliseconds) / 1000.0f;
+    return static_cast<double>(milliseconds) / 1000.0;
 }
 
 } // namespace
@@ -162,7 +163,9 @@ bool VideoDecoderBase::updateFrame(double frameTimeSeconds, double timeoutSecond
     if (pendingIteration.valid() && pendingIteration.wait_until(deadline) != std::future_status::ready) {
         return false;
     }
-    const auto positionMs = static_cast<int64_t>(videoDecoderPosition * 1000.0);
+    // Rounded to the millisecond: a position a hair short of the one a frame is due at (0.7 s in
+    // binary) would show the frame before it.
+    const auto positionMs = static_cast<int64_t>(std::llround(videoDecoderPosition * 1000.0));
     if (hasToDecodeInUpdateCallerThread()) {
         pendingIteration = {};
         decodeDueFrames(positionMs);

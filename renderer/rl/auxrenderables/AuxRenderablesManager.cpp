@@ -322,9 +322,16 @@ void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
     }
 }
 
+void AuxRenderablesManager::preUpdateResting(const world::Camera& camera, size_t frameIndex)
+{
+    m_preUpdateCamera = &camera;
+    m_preUpdateSignal(frameIndex);
+    m_preUpdateCamera = nullptr;
+}
+
 void AuxRenderablesManager::preUpdate(const world::Camera& camera, size_t frameIndex, bool captureActive)
 {
-    m_preUpdateSignal(frameIndex);
+    preUpdateResting(camera, frameIndex);
     for (const AuxRenderablePtr& renderable : m_drawList) {
         renderable->updateBasedOnCamera(camera);
     }
@@ -926,9 +933,11 @@ bool AuxRenderablesManager::hasPendingChanges() const noexcept
     if (m_registryChanged) {
         return true;
     }
+    // A hidden renderable's placement and material wait for it to be shown (its showing counts):
+    // they would keep a view that shows a hidden one from ever resting.
     return std::any_of(m_renderables.begin(), m_renderables.end(), [](const AuxRenderablePtr& renderable) {
-        return renderable->matrixPendingUpdate || renderable->materialPendingUpdate || renderable->visibilityChanged
-               || renderable->isToBeRemoved();
+        return renderable->visibilityChanged || renderable->isToBeRemoved()
+               || (renderable->isVisible() && (renderable->matrixPendingUpdate || renderable->materialPendingUpdate));
     });
 }
 

@@ -153,6 +153,10 @@ public:
     // the box around the drawn renderables as they now stand (empty during a capture that
     // does not show them, `r_auxRenderablesForceVisibleInCapture`).
     void preUpdate(const world::Camera& camera, size_t frameIndex = 0, bool captureActive = false);
+    // The pre-update signal alone, on a frame that draws nothing because the view rests on its
+    // image: what fades by the viewer's distance still follows `camera`, and a change it makes
+    // wakes the view (`hasPendingChanges`).
+    void preUpdateResting(const world::Camera& camera, size_t frameIndex);
     // Uploads what changed since the last call, then the highlighted renderables' commands.
     void updateDrawBuffers();
     // All three, as a frame runs them.
@@ -160,10 +164,13 @@ public:
     // Fired at every pre-update with the frame's index, before the renderables turn to the camera:
     // per-frame work of the renderables' owners connects here.
     lsignal::signal<void(size_t)>& getPreUpdateSignal() noexcept { return m_preUpdateSignal; }
+    // While the pre-update signal runs, the camera the renderables are drawn for this frame;
+    // none at any other time.
+    const world::Camera* getPreUpdateCamera() const noexcept { return m_preUpdateCamera; }
     // The box around every renderable drawn at the last pre-update, each as it then stood.
     const Aabb& getGlobalRenderablesBoundingBox() const noexcept { return m_globalBoundingBox; }
     // Something changed since the last frame update that the next one would draw: the registry,
-    // a renderable's placement, material or visibility, or a removal.
+    // a shown renderable's placement or material, a renderable's visibility, or a removal.
     bool hasPendingChanges() const noexcept;
 
     const std::vector<AuxRenderablePtr>& getDrawList() const noexcept { return m_drawList; }
@@ -290,6 +297,7 @@ private:
     std::atomic<physics::CollisionType> m_rayMask = DefaultMouseOverRayMask;
     std::atomic<physics::CollisionType> m_rayGroup = DefaultMouseOverRayGroup;
     lsignal::signal<void(size_t)> m_preUpdateSignal;
+    const world::Camera* m_preUpdateCamera = nullptr;
     Aabb m_globalBoundingBox;
     std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
     struct HighlightCommands {

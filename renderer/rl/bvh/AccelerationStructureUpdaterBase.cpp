@@ -46,88 +46,82 @@ constexpr uint32_t VideoProcess = 5;
 
 namespace {
 
-bool tracedDrawType(rhi::DrawType type) noexcept
+// The runs that block light: neither transparent nor water.
+bool isTracedRun(const MaterialIdIndex& front, const MaterialIdIndex& back)
 {
-    return type != rhi::DrawType::TRANSPARENT_DRAW && type != rhi::DrawType::WATER_DRAW;
+    const auto passes = [](rhi::DrawType type) {
+        return type == rhi::DrawType::TRANSPARENT_DRAW || type == rhi::DrawType::WATER_DRAW;
+    };
+    return !passes(front.drawType) && !passes(back.drawType);
 }
 
-// Calls `run(first, end, material)` for the index range [first, end) of each run of the mesh that
-// blocks light, whole faces only (material: the run's front material, the empty id for a mesh of
-// no runs).
-template <typename Run>
-void forEachOpaqueRun(const meshes::IndexedMesh& mesh, Run&& run)
+// Appends the whole triangles of [first, first + count) of `all`.
+size_t appendRun(const std::vector<uint32_t>& all, uint32_t first, uint32_t count, std::vector<uint32_t>& indices)
 {
-    const auto* model = dynamic_cast<const world::ModelData*>(&mesh);
-    const size_t all = mesh.getIndices().size() / 3 * 3;
-    if (!model || model->getIndexCollectors().empty()) {
-        run(size_t(0), all, world::EntityId{});
-        return;
-    }
-    for (const IndexCollector& collector : model->getIndexCollectors()) {
-        if (!tracedDrawType(collector.front.drawType) || !tracedDrawType(collector.back.drawType)) {
-            continue;
-        }
-        const size_t first = std::min<size_t>(collector.firstIndex, all);
-        const size_t last = std::min<size_t>(first + collector.indexCount / 3 * 3, all);
-        run(first, std::max(first, last), collector.front.materialId);
-    }
-}
-
-// The same over a meshlet's indices and its material ranges (all of them, of no material, where it
-// has none).
-template <typename Run>
-void forEachTracedRange(const BvhMeshlet& meshlet, Run&& run)
-{
-    const size_t all = meshlet.indices.size() / 3 * 3;
-    if (meshlet.materialRanges.empty()) {
-        run(size_t(0), all, world::EntityId{});
-    }
-    for (const IndexCollectorBase& range : meshlet.materialRanges) {
-        const size_t first = std::min<size_t>(range.firstIndex, all);
-        const size_t last = std::min<size_t>(first + range.indexCount / 3 * 3, all);
-        if (tracedDrawType(range.material.drawType) && last > first) {
-            run(first, last, range.material.materialId);
-        }
-    }
+    const size_t begin = std::min<size_t>(first, all.size());
+    const size_t end = std::max(begin, std::min<size_t>(begin + count / 3 * 3, all.size() / 3 * 3));
+    indices.insert(indices.end(), all.begin() + begin, all.begin() + end);
+    return (end - begin) / 3;
 }
 
 } // namespace
 
-std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh)
+int32_t MaskMaterialOf(const MaterialIdIndex& front, const MaterialIdIndex& back)
 {
+    const auto masked = [](const MaterialIdIndex& side) {
+        return side.materialSlot >= 0 && int(side.shadowDrawType) == int(rhi::ShadowDrawType::MASKED);
+    };
+    return masked(front) ? front.materialSlot : (masked(back) ? back.materialSlot : -1);
+}
+
+std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh, std::vector<int32_t>* maskMaterials)
+{
+    const auto* model = dynamic_cast<const world::ModelData*>(&mesh);
     const std::vector<uint32_t>& all = mesh.getIndices();
+    if (maskMaterials) {
+        maskMaterials->clear();
+    }
+    if (!model || model->getIndexCollectors().empty()) {
+        if (maskMaterials) {
+            maskMaterials->assign(all.size() / 3, -1);
+        }
+        return std::vector<uint32_t>(all.begin(), all.begin() + all.size() / 3 * 3);
+    }
     std::vector<uint32_t> indices;
-    forEachOpaqueRun(mesh, [&](size_t first, size_t end, const world::EntityId&) {
-        indices.insert(indices.end(), all.begin() + first, all.begin() + end);
-    });
+    for (const IndexCollector& collector : model->getIndexCollectors()) {
+        if (!isTracedRun(collector.front, collector.back)) {
+            continue;
+        }
+        const size_t faces = appendRun(all, collector.firstIndex, collector.indexCount, indices);
+        if (maskMaterials) {
+            maskMaterials->insert(maskMaterials->end(), faces, MaskMaterialOf(collector.front, collector.back));
+        }
+    }
     return indices;
 }
 
-std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model)
+std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet)
 {
-    std::vector<uint32_t> words;
-    if (!model.mesh) {
-        return words;
+    const std::vector<uint32_t>& all = meshlet.indices;
+    if (meshlet.materialRanges.empty()) {
+        return std::vector<int32_t>(all.size() / 3, -1);
     }
-    const auto add = [&](size_t first, size_t end, const world::EntityId& material) {
-        uint32_t word = gi::UnknownHitAlbedo;
-        if (model.materialAlbedo) {
-            const auto found = model.materialAlbedo->find(material);
-            word = found != model.materialAlbedo->end() ? found->second : word;
+    std::vector<int32_t> materials;
+    std::vector<uint32_t> indices;
+    for (const IndexCollectorBase& range : meshlet.materialRanges) {
+        if (isTracedRun(range.material, range.material)) {
+            const size_t faces = appendRun(all, range.firstIndex, range.indexCount, indices);
+            materials.insert(materials.end(), faces, MaskMaterialOf(range.material, range.material));
         }
-        words.insert(words.end(), (end - first) / 3, word);
-    };
-    if (model.meshlet) {
-        forEachTracedRange(*model.meshlet, add);
-    } else {
-        forEachOpaqueRun(*model.mesh, add);
     }
-    // A meshlet's mesh left without faces (its indices reached past its vertices) has no words.
-    const size_t faces = model.mesh->getIndices().size() / 3;
-    if (model.meshlet && words.size() != faces) {
-        words.assign(faces, gi::UnknownHitAlbedo);
-    }
-    return words;
+    return materials;
+}
+
+bool IsTracedOpaque(const meshes::IndexedMesh& mesh)
+{
+    std::vector<int32_t> materials;
+    OpaqueTriangleIndices(mesh, &materials);
+    return std::all_of(materials.begin(), materials.end(), [](int32_t material) { return material < 0; });
 }
 
 MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene)
@@ -138,6 +132,52 @@ MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene)
         if (const world::MaterialPtr material = materials.getMaterial(size_t(index))) {
             words[material->getMaterialId()] = gi::HitAlbedoWord(material->getParams());
         }
+    }
+    return words;
+}
+
+std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model)
+{
+    std::vector<uint32_t> words;
+    if (!model.mesh) {
+        return words;
+    }
+    const auto wordOf = [&model](const world::EntityId& material) {
+        if (!model.materialAlbedo) {
+            return gi::UnknownHitAlbedo;
+        }
+        const auto found = model.materialAlbedo->find(material);
+        return found != model.materialAlbedo->end() ? found->second : gi::UnknownHitAlbedo;
+    };
+    // The runs' faces in the order the structure's mesh holds them (as OpaqueTriangleIndices and
+    // the meshlets' meshes take them).
+    std::vector<uint32_t> scratch;
+    const auto addRun = [&](const std::vector<uint32_t>& all, uint32_t first, uint32_t count,
+                            const world::EntityId& material) {
+        words.insert(words.end(), appendRun(all, first, count, scratch), wordOf(material));
+    };
+    const size_t faces = model.mesh->getIndices().size() / 3;
+    const auto* data = dynamic_cast<const world::ModelData*>(model.mesh.get());
+    if (model.meshlet) {
+        for (const IndexCollectorBase& range : model.meshlet->materialRanges) {
+            if (isTracedRun(range.material, range.material)) {
+                addRun(model.meshlet->indices, range.firstIndex, range.indexCount, range.material.materialId);
+            }
+        }
+        // A meshlet of no ranges, or whose mesh was left without faces, knows no materials.
+        if (words.size() != faces) {
+            words.assign(faces, gi::UnknownHitAlbedo);
+        }
+    } else if (data && !data->getIndexCollectors().empty()) {
+        for (const IndexCollector& collector : data->getIndexCollectors()) {
+            if (isTracedRun(collector.front, collector.back)) {
+                addRun(model.mesh->getIndices(), collector.firstIndex, collector.indexCount,
+                       collector.front.materialId);
+            }
+        }
+    } else {
+        // A mesh of no runs is taken whole and knows no materials.
+        words.assign(faces, gi::UnknownHitAlbedo);
     }
     return words;
 }
@@ -154,7 +194,9 @@ SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene)
             if (!model || model->getNumPolygons() == 0 || model->getVertices().empty()) {
                 continue;
             }
-            models.push_back({std::move(model), entity->getTransformMatrix(), entity->getEntityId()});
+            BvhModelInstance placed{model, entity->getTransformMatrix(), entity->getEntityId()};
+            placed.opaque = IsTracedOpaque(*model);
+            models.push_back(std::move(placed));
         }
         return models;
     };
@@ -438,7 +480,9 @@ bool AccelerationStructureUpdaterBase::cullRequest(AccelerationStructureUpdatePa
     for (const BvhCullingBase::ModelEntityList& list : lists) {
         for (const std::shared_ptr<world::ModelEntity>& entity : list) {
             if (entity && entity->getModelData() && taken.insert(entity.get()).second) {
-                request.models.push_back({entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()});
+                BvhModelInstance placed{entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()};
+                placed.opaque = IsTracedOpaque(*placed.mesh);
+                request.models.push_back(std::move(placed));
             }
         }
     }
@@ -471,9 +515,14 @@ void AccelerationStructureUpdaterBase::addMeshletGeometry(AccelerationStructureU
                 mesh->getVertices().push_back(vertex.position);
             }
             const std::vector<uint32_t>& all = meshlet->indices;
-            forEachTracedRange(*meshlet, [&](size_t first, size_t end, const world::EntityId&) {
-                mesh->getIndices().insert(mesh->getIndices().end(), all.begin() + first, all.begin() + end);
-            });
+            if (meshlet->materialRanges.empty()) {
+                mesh->getIndices().assign(all.begin(), all.begin() + all.size() / 3 * 3);
+            }
+            for (const IndexCollectorBase& range : meshlet->materialRanges) {
+                if (isTracedRun(range.material, range.material)) {
+                    appendRun(all, range.firstIndex, range.indexCount, mesh->getIndices());
+                }
+            }
             // Indices past the vertices would reach outside the vertex buffer.
             const size_t vertexCount = mesh->getVertices().size();
             if (std::any_of(mesh->getIndices().begin(), mesh->getIndices().end(),

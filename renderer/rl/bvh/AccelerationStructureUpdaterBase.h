@@ -63,6 +63,7 @@ class UberParams;
 
 namespace vistrel::renderer::rl {
 class ICaptureFrameSink;
+struct MaterialIdIndex;
 class RenderingMode;
 class SceneRenderingManager;
 } // namespace vistrel::renderer::rl
@@ -102,6 +103,10 @@ struct BvhModelInstance {
     uint32_t meshletInstance = NoMeshletInstance;
     uint32_t mapletWord = 0;
     std::shared_ptr<const BvhMeshlet> meshlet = nullptr;
+    // Whether every face it holds blocks the rays that meet it (none of its traced runs has a
+    // mask texture): its rays then skip the mask test. Models of the scene get it from their
+    // materials (IsTracedOpaque); meshlets test their faces one by one.
+    bool opaque = true;
     // The albedo words (gi::HitAlbedoWord) of the scene's materials by id as the request found
     // them; null where the updater was given none.
     std::shared_ptr<const MaterialAlbedoMap> materialAlbedo{};
@@ -118,8 +123,16 @@ using ModelEntityListFunction = std::function<std::vector<std::shared_ptr<world:
 // Every model entity of the scene with its model data (entities without a mesh are left out).
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene);
 // The triangles that block light: a model's index runs drawn neither transparent nor as water
-// (those let the light through); any other mesh whole.
-std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh);
+// (those let the light through); any other mesh whole. With `maskMaterials`, also the material
+// index whose mask texture decides each of those triangles' cover (-1: it covers everywhere).
+std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh,
+                                            std::vector<int32_t>* maskMaterials = nullptr);
+// The same for the faces a meshlet's structure mesh holds, in their order.
+std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet);
+// The material index of a run whose material has a mask texture (front before back), else -1.
+int32_t MaskMaterialOf(const MaterialIdIndex& front, const MaterialIdIndex& back);
+// Whether none of the mesh's traced runs has a mask texture.
+bool IsTracedOpaque(const meshes::IndexedMesh& mesh);
 // The albedo words of `scene`'s materials.
 MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene);
 // The albedo word of each face the structure takes of a model (OpaqueTriangleIndices of its mesh,

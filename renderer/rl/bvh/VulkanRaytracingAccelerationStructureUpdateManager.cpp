@@ -11,6 +11,8 @@
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/shader/UberParams.h"
+#include "rl/scene/ISceneRenderingManager.h"
+#include "rl/scene/SceneRendering.h"
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
 #include "vulkan/raytracing/AccelerationStructureResource.h"
 
@@ -22,8 +24,10 @@ namespace vistrel::renderer::vulkan {
 
 namespace {
 
-// The hit and miss shaders of every ray-tracing call: a hit reports its distance, a miss -1.
+// The hit and miss shaders of every ray-tracing call: a hit reports its distance, a miss -1; the
+// any-hit shader lets rays through the holes of masked faces.
 constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
+constexpr uint32_t TextureCoordinatesAttribute = uint32_t(rl::bvh::ASVtxAttributeBits::UVs);
 
 } // namespace
 
@@ -151,6 +155,11 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::hasValidAccelerationStr
     return (instance == 0 || instance == 1) && getASData(BvhInstance::Primary).hierarchy != nullptr;
 }
 
+bool VulkanRaytracingAccelerationStructureUpdateManager::hasTextureCoordinates() const noexcept
+{
+    return (getVertexAttributes() & TextureCoordinatesAttribute) != 0;
+}
+
 bool VulkanRaytracingAccelerationStructureUpdateManager::canStartNewConstruction() const
 {
     const ConstructionState state = m_sets[1].state;
@@ -186,15 +195,34 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::RAY_GENERATION, shaderName, "main", 0},
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::CLOSEST_HIT, HitAndMissShaders, "main", 0},
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::MISS, HitAndMissShaders, "main", 0},
+        rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::ANY_HIT, HitAndMissShaders, "main", 0},
     };
     drawCall.uberParams = params;
     drawCall.uberParams.setEmptyMacro("BVH_RTX", true);
     updateDrawcallUberParams(drawCall.uberParams);
     updateDrawcallUniforms(drawCall, instance);
     drawCall.uniformAccelerationStructure("topLevelAS", set.hierarchy, 0);
-    // Only the shaders that read lightmaps or albedo at their hits declare these.
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
+    // The mask test's inputs; rays that ask for opaque geometry never read them. The hit shaders
+    // reach the scene's textures in texture arrays only: a ray-tracing stage that reads the
+    // bindless table (any element, from any stage) crashes this machine's device, so with the
+    // table every face covers everywhere.
+    constexpr uint32_t TextureArrays = 2;
+    if (set.uvsBuffer && set.faceDataBuffer && set.uvsTransformsBuffer && m_materialTables
+        && m_materialTables->getRequiredTextureHandleType() == TextureArrays
+        && rl::setSceneTextureMacros(drawCall.uberParams, *m_materialTables) == int(TextureArrays)) {
+        drawCall.uberParams.setEmptyMacro("USE_MASK_UVS_BUFFER", true);
+        rl::updateMaterialUniforms(drawCall, *m_materialTables);
+        const auto bind = [&drawCall, read, optional](const char* name, const std::shared_ptr<BufferResource>& buffer) {
+            drawCall.attachResource(name, rhi::StorageBufferBindingDefinition{buffer, 0, 0, read}, optional);
+        };
+        bind("Indices", set.indexBuffer);
+        bind("UVs", set.uvsBuffer);
+        bind("PerInstanceUVTransforms", set.uvsTransformsBuffer);
+        bind("FaceData", set.faceDataBuffer);
+    }
+    // Only the shaders that read lightmaps or albedo at their hits declare these.
     if (set.faceMaplets && set.mapletWords) {
         drawCall.attachResource("BvhFaceMaplets", rhi::StorageBufferBindingDefinition{set.faceMaplets, 0, 0, read},
                                 optional);

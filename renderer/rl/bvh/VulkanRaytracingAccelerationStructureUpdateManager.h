@@ -14,6 +14,13 @@
 // the meshlet instances' maplet words ("BvhMapletWords") likewise. Each top-level instance's
 // custom index is the first of its faces there (0xFFFFFF past the index's 24 bits).
 //
+// Masked faces let rays through their holes: with texture coordinates among the vertex
+// attributes the set also holds the vertices' coordinates ("UVs"), each face's mask material
+// ("FaceData", -1 where a face covers everywhere) and each instance's UV transform
+// ("PerInstanceUVTransforms"), which the any-hit shader reads with the scene's material tables.
+// Instances of models that are opaque (no mask texture among their traced runs, or so flagged by
+// the request) are forced opaque and never run it.
+//
 // The GPU work runs as a fixed sequence of jobs on the render thread, each timed (CPU and GPU)
 // under its category; the build thread only prepares host-visible memory, queues the jobs and
 // waits for them ("WaitForASBuildDone") and for the switch ("Switch Vulkan AS"), so that
@@ -46,6 +53,10 @@
 
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
+}
+
+namespace vistrel::renderer::rl {
+class ISceneRenderingManager;
 }
 
 namespace vistrel::renderer::vulkan {
@@ -160,12 +171,19 @@ public:
         std::shared_ptr<BufferResource> mapletWords;
         std::shared_ptr<BufferResource> faceAlbedo;
         std::shared_ptr<BufferResource> instanceBuffer;
+        // The mask test's inputs (with texture coordinates only): per vertex its coordinates, per
+        // face its mask material, per instance its UV transform.
+        std::shared_ptr<BufferResource> uvsBuffer;
+        std::shared_ptr<BufferResource> faceDataBuffer;
+        std::shared_ptr<BufferResource> uvsTransformsBuffer;
         // The staging buffers of the upload.
         std::shared_ptr<BufferResource> vertexStaging;
         std::shared_ptr<BufferResource> indexStaging;
         std::shared_ptr<BufferResource> faceStaging;
         std::shared_ptr<BufferResource> mapletStaging;
         std::shared_ptr<BufferResource> albedoStaging;
+        std::shared_ptr<BufferResource> uvsStaging;
+        std::shared_ptr<BufferResource> faceDataStaging;
         std::vector<BufferToBufferTransfer> transfers;
         // Instances of the top level; the dynamic ones among them.
         uint32_t instanceCount = 0;
@@ -209,6 +227,11 @@ public:
 
     // Without a device no build runs.
     void setDevice(Device* device) noexcept { m_device = device; }
+    // Where the hit shaders' mask test finds the materials' tables and textures (not owned; it
+    // outlives the updater). Without them every face covers everywhere.
+    void setMaterialTables(const rl::ISceneRenderingManager* scene) noexcept { m_materialTables = scene; }
+    // Whether the sets carry the mask test's texture coordinates (attribute flag 4).
+    bool hasTextureCoordinates() const noexcept;
 
     // There is one top level over the whole scene: it answers for the sun's structure (0) and
     // the artificial lights' structure (1) alike, so both are valid once the Primary set has
@@ -234,10 +257,17 @@ public:
     // no top level or none of its dynamic models moved.
     bool updateDynamicInstances(const std::function<std::optional<glm::mat4>(world::EntityId)>& transformOf,
                                 BvhInstance instance);
-    // Once per frame: both usable sets follow the transforms of the scene's model entities
-    // (index slots may be null); true when a set was refit.
+    // Both usable sets follow the transforms of `entities` (index slots may be null); true when a
+    // set was refit.
     bool updateDynamicMeshes(const std::vector<std::shared_ptr<world::ModelEntity>>& entities);
-    using AccelerationStructureUpdaterBase::updateDynamicMeshes;
+    // The scene's model entities that the per-frame step follows.
+    void setDynamicModelEntities(rl::bvh::ModelEntityListFunction entities)
+    {
+        m_dynamicModelEntities = std::move(entities);
+    }
+    // Once per frame: the set of `instance` follows the transforms of the dynamic model entities
+    // (all of them: a refit of the top level moves every one at once, whatever `limit`).
+    void updateDynamicMeshes(int limit, const world::Camera& camera, BvhInstance instance) override;
     // Bottom levels kept for meshes.
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
     // Bottom levels moved into copies of their compacted size since the start.
@@ -299,6 +329,8 @@ private:
 
     rhi::RenderExecutor& m_executor;
     Device* m_device = nullptr;
+    const rl::ISceneRenderingManager* m_materialTables = nullptr;
+    rl::bvh::ModelEntityListFunction m_dynamicModelEntities;
     AccelerationStructureData m_sets[2];
     // The set a build fills: it takes the Secondary set's place at the switch, so that the build
     // thread never writes a set that rendering may still bind.

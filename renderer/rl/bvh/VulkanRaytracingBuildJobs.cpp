@@ -15,6 +15,7 @@
 #include "vulkan/raytracing/AccelerationStructureResource.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -39,6 +40,12 @@ vk::TransformMatrixKHR transformOf(const glm::mat4& m)
 
 // Ray masks of the geometry classes.
 constexpr uint32_t ClassMasks[3] = {0x01, 0x02, 0x04};
+
+// An instance's UV transform: m00, m01, m10, m11 of a 2 x 2 matrix by rows, then the offset.
+using UvTransform = std::array<float, 6>;
+constexpr UvTransform IdentityUvTransform = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+// The quarter of a billboard atlas that a UV-atlas billboard's coordinates address.
+constexpr UvTransform BillboardAtlasUvTransform = {0.25f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f};
 
 } // namespace
 
@@ -347,12 +354,18 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
         records.push_back(record);
         firstFace += batches[j];
     }
+    std::vector<UvTransform> uvTransforms(records.size(), IdentityUvTransform);
     set.dynamicModels.clear();
     for (const BuildInputs::Placed& placed : inputs.placed) {
         const SingleConstructionData& entry = set.blasEntries[batches.size() + placed.model];
         vk::AccelerationStructureInstanceKHR record = entry.structure->getDefaultInstanceDescription();
         record.transform = transformOf(placed.transform);
         record.instanceCustomIndex = std::min(set.modelFirstFace[placed.model], NoFaces);
+        if (placed.opaque) {
+            // Its faces cover everywhere: the mask test is skipped.
+            record.flags = VkGeometryInstanceFlagsKHR(vk::GeometryInstanceFlagBitsKHR::eForceOpaque);
+        }
+        uvTransforms.push_back(placed.uvAtlas ? BillboardAtlasUvTransform : IdentityUvTransform);
         if (placed.dynamic) {
             DynamicModelData dynamic{placed.entity, uint32_t(records.size()), placed.transform, {}};
             static_assert(sizeof(dynamic.record) == sizeof(record));
@@ -368,10 +381,22 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
     set.instanceBuffer = buildInputBuffer(device, "Instance", bytes);
     TimedCommand command(device);
     command.commands().copyBuffer(staging->handle(), set.instanceBuffer->handle(), bytes, 0, 0);
+    // One UV-transform slot per instance, in the instances' order.
+    std::shared_ptr<BufferResource> uvStaging;
+    if (hasTextureCoordinates()) {
+        const uint64_t uvBytes = uvTransforms.size() * sizeof(UvTransform);
+        uvStaging = stagingBuffer(device, "UVsTransformsStagingBuffer", uvBytes);
+        std::memcpy(uvStaging->map(), uvTransforms.data(), uvBytes);
+        uvStaging->unmap();
+        set.uvsTransformsBuffer = shaderBuffer(device, "RaytracingUVsTransformsBuffer", uvBytes);
+        command.commands().copyBuffer(uvStaging->handle(), set.uvsTransformsBuffer->handle(), uvBytes, 0, 0);
+    }
     command.commands().pipelineBarrier(
-        vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR,
-        vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
-                          vk::AccessFlagBits::eAccelerationStructureReadKHR | vk::AccessFlagBits::eMemoryRead));
+        vk::PipelineStageFlagBits::eTransfer,
+        vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR | vk::PipelineStageFlagBits::eRayTracingShaderKHR,
+        vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eAccelerationStructureReadKHR
+                                                                  | vk::AccessFlagBits::eMemoryRead
+                                                                  | vk::AccessFlagBits::eShaderRead));
     set.gpuTime[size_t(JobCategory::Upload)] += command.submitAndWait().count();
 }
 

@@ -94,7 +94,7 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
 
     // The meshes of their own, sorted by pointer, each once.
     for (const rl::bvh::BvhModelInstance* model : placed) {
-        inputs->models.push_back({model->mesh, {}, 0, 0, rl::bvh::OpaqueTriangleAlbedo(*model)});
+        inputs->models.push_back({model->mesh, {}, {}, 0, 0, rl::bvh::OpaqueTriangleAlbedo(*model)});
     }
     const auto byMesh = [](const BuildInputs::OwnModel& a, const BuildInputs::OwnModel& b) {
         return a.mesh.get() < b.mesh.get();
@@ -106,7 +106,7 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
     // Meshes without traced faces, or with indices past their vertices (which would read other
     // models' vertices, or past the buffer), are left out.
     for (BuildInputs::OwnModel& model : inputs->models) {
-        model.indices = rl::bvh::OpaqueTriangleIndices(*model.mesh);
+        model.indices = rl::bvh::OpaqueTriangleIndices(*model.mesh, &model.maskMaterials);
         if (!indicesWithin(model.indices, model.mesh->getVertices().size())) {
             LOGE << getName() << ": a mesh with indices past its " << model.mesh->getVertices().size()
                  << " vertices is left out of the acceleration structure";
@@ -131,13 +131,17 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
     // The placed models, the dynamic ones last (their records are rewritten as they move).
     for (const rl::bvh::BvhModelInstance* model : placed) {
         const auto found = std::lower_bound(inputs->models.begin(), inputs->models.end(),
-                                            BuildInputs::OwnModel{model->mesh, {}, 0, 0}, byMesh);
+                                            BuildInputs::OwnModel{model->mesh, {}, {}, 0, 0}, byMesh);
         if (found == inputs->models.end() || found->mesh != model->mesh) {
             continue;
         }
         const auto* data = dynamic_cast<const world::ModelData*>(model->mesh.get());
+        const std::vector<int32_t>& masks = found->maskMaterials;
+        const bool unmasked = std::all_of(masks.begin(), masks.end(), [](int32_t material) { return material < 0; });
+        const bool uvAtlas = data != nullptr && data->isDynamicModel()
+                             && data->getBillboardType().isAnySet(world::BillboardTypeFlagBits::UvAtlasBillboard);
         inputs->placed.push_back({uint32_t(found - inputs->models.begin()), model->transform, model->entity,
-                                  data != nullptr && data->isDynamicModel()});
+                                  data != nullptr && data->isDynamicModel(), model->opaque || unmasked, uvAtlas});
     }
     std::stable_partition(inputs->placed.begin(), inputs->placed.end(),
                           [](const BuildInputs::Placed& placedModel) { return !placedModel.dynamic; });
@@ -177,10 +181,17 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
                 set.vertexStaging = stagingBuffer(device, "VertexStagingBuffer", set.vertexCount * sizeof(glm::vec3));
                 set.indexStaging = stagingBuffer(device, "IndicesStagingBuffer", set.indexCount * sizeof(uint32_t));
                 set.faceStaging =
-                    stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(rl::bvh::FaceMaplet));
+                    stagingBuffer(device, "FaceMapletsStagingBuffer", set.faceCount * sizeof(rl::bvh::FaceMaplet));
                 set.mapletStaging =
                     stagingBuffer(device, "MapletWordsStagingBuffer", set.mapletWordCount * sizeof(uint32_t));
                 set.albedoStaging = stagingBuffer(device, "FaceAlbedoStagingBuffer", set.faceCount * sizeof(uint32_t));
+                if (hasTextureCoordinates()) {
+                    set.uvsBuffer = shaderBuffer(device, "RaytracingUVsBuffer", set.vertexCount * sizeof(glm::vec2));
+                    set.faceDataBuffer = shaderBuffer(device, "RaytracingFaceData", set.faceCount * sizeof(int32_t));
+                    set.uvsStaging = stagingBuffer(device, "UVsStagingBuffer", set.vertexCount * sizeof(glm::vec2));
+                    set.faceDataStaging =
+                        stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(int32_t));
+                }
             } catch (const vk::OutOfDeviceMemoryError&) {
                 LOGE << getName() << ": ran out of GPU memory during BVH buffer allocation (" << getName() << ")";
                 m_storedException = std::current_exception();
@@ -207,6 +218,13 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
     std::fill(words, words + set.mapletWordCount, 0u);
     auto* albedo = mapped<uint32_t>(set.albedoStaging);
     std::fill(albedo, albedo + set.faceCount, rl::gi::UnknownHitAlbedo);
+    // The mask test's coordinates and materials, where the set carries them.
+    glm::vec2* uvs = set.uvsStaging ? mapped<glm::vec2>(set.uvsStaging) : nullptr;
+    int32_t* maskMaterials = set.faceDataStaging ? mapped<int32_t>(set.faceDataStaging) : nullptr;
+    if (uvs) {
+        std::fill(uvs, uvs + set.vertexCount, glm::vec2(0.0f));
+        std::fill(maskMaterials, maskMaterials + set.faceCount, -1);
+    }
 
     // The meshlets' triangles in world space, unindexed, in the order of the batches; a mirroring
     // placement swaps the last two corners, so that the world-space winding keeps the facing.
@@ -216,12 +234,21 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         const std::vector<uint32_t>& triangles = meshlet.mesh->getIndices();
         const bool mirrored = glm::determinant(glm::mat3(meshlet.transform)) < 0.0f;
         const std::vector<uint32_t> faceAlbedo = rl::bvh::OpaqueTriangleAlbedo(meshlet);
+        const std::vector<rl::bvh::Vertex>& meshletVertices = meshlet.meshlet->vertices;
+        const std::vector<int32_t> meshletMasks =
+            uvs ? rl::bvh::MeshletMaskMaterials(*meshlet.meshlet) : std::vector<int32_t>();
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
             const uint32_t a = triangles[i];
             const uint32_t b = mirrored ? triangles[i + 2] : triangles[i + 1];
             const uint32_t c = mirrored ? triangles[i + 1] : triangles[i + 2];
+            if (uvs && i / 3 < meshletMasks.size()) {
+                maskMaterials[j / 3] = meshletMasks[i / 3];
+            }
             for (const uint32_t corner : {a, b, c}) {
                 vertices[j] = glm::vec3(meshlet.transform * glm::vec4(local[corner], 1.0f));
+                if (uvs && corner < meshletVertices.size()) {
+                    uvs[j] = meshletVertices[corner].uv;
+                }
                 indices[j] = j;
                 ++j;
             }
@@ -241,6 +268,11 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
     for (const BuildInputs::OwnModel& model : inputs.models) {
         const std::vector<glm::vec3>& local = model.mesh->getVertices();
         std::copy(local.begin(), local.end(), vertices + model.baseVertex);
+        if (uvs) {
+            const std::vector<glm::vec2>& coordinates = model.mesh->getUVs();
+            std::copy_n(coordinates.begin(), std::min(coordinates.size(), local.size()), uvs + model.baseVertex);
+            std::copy(model.maskMaterials.begin(), model.maskMaterials.end(), maskMaterials + model.firstFace);
+        }
         for (size_t i = 0; i < model.indices.size(); ++i) {
             indices[3 * size_t(model.firstFace) + i] = model.indices[i] + model.baseVertex;
         }
@@ -269,6 +301,12 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         {set.mapletStaging, set.mapletWords, 0, 0, set.mapletWordCount * sizeof(uint32_t)},
         {set.albedoStaging, set.faceAlbedo, 0, 0, set.faceCount * sizeof(uint32_t)},
     };
+    if (uvs) {
+        set.uvsStaging->unmap();
+        set.faceDataStaging->unmap();
+        set.transfers.push_back({set.uvsStaging, set.uvsBuffer, 0, 0, set.vertexCount * sizeof(glm::vec2)});
+        set.transfers.push_back({set.faceDataStaging, set.faceDataBuffer, 0, 0, set.faceCount * sizeof(int32_t)});
+    }
     set.state = ConstructionState::Staged;
 }
 
@@ -305,6 +343,8 @@ void Manager::recordUpload(AccelerationStructureData& set, std::promise<Microsec
     set.faceStaging.reset();
     set.mapletStaging.reset();
     set.albedoStaging.reset();
+    set.uvsStaging.reset();
+    set.faceDataStaging.reset();
     set.state = ConstructionState::Uploaded;
 }
 

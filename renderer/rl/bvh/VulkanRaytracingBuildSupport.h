@@ -23,16 +23,21 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
     struct OwnModel {
         std::shared_ptr<const rl::meshes::IndexedMesh> mesh;
         std::vector<uint32_t> indices;
+        // Per traced face the material whose mask decides its cover (-1: everywhere).
+        std::vector<int32_t> maskMaterials;
         uint32_t baseVertex = 0;
         uint32_t firstFace = 0;
         std::vector<uint32_t> albedo{};
     };
-    // A placed model: its mesh in `models` and where it stands.
+    // A placed model: its mesh in `models` and where it stands; whether its instance is forced
+    // opaque, and whether its texture coordinates address a quarter of a billboard atlas.
     struct Placed {
         uint32_t model = 0;
         glm::mat4 transform{1.0f};
         world::EntityId entity;
         bool dynamic = false;
+        bool opaque = true;
+        bool uvAtlas = false;
     };
     // The meshlet instances in the order of the batches.
     std::vector<rl::bvh::BvhModelInstance> meshlets;

@@ -13,6 +13,8 @@
 #include "vulkan/raytracing/AccelerationStructureResource.h"
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace vistrel::renderer::vulkan {
@@ -86,24 +88,43 @@ bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4
     return true;
 }
 
+namespace {
+
+// Where each of `entities` stands, by entity.
+std::function<std::optional<glm::mat4>(world::EntityId)>
+transformsOf(const std::vector<std::shared_ptr<world::ModelEntity>>& entities)
+{
+    auto transforms = std::make_shared<std::unordered_map<uint64_t, glm::mat4>>();
+    for (const std::shared_ptr<world::ModelEntity>& entity : entities) {
+        if (entity) {
+            transforms->emplace(entity->getEntityId().getFullId(), entity->getTransformMatrix());
+        }
+    }
+    return [transforms](world::EntityId entity) -> std::optional<glm::mat4> {
+        const auto found = transforms->find(entity.getFullId());
+        return found == transforms->end() ? std::nullopt : std::optional<glm::mat4>(found->second);
+    };
+}
+
+} // namespace
+
 bool Manager::updateDynamicMeshes(const std::vector<std::shared_ptr<world::ModelEntity>>& entities)
 {
     if (m_sets[0].dynamicModels.empty() && m_sets[1].dynamicModels.empty()) {
         return false;
     }
-    std::unordered_map<uint64_t, glm::mat4> transforms;
-    for (const std::shared_ptr<world::ModelEntity>& entity : entities) {
-        if (entity) {
-            transforms.emplace(entity->getEntityId().getFullId(), entity->getTransformMatrix());
-        }
-    }
-    const auto transformOf = [&transforms](world::EntityId entity) -> std::optional<glm::mat4> {
-        const auto found = transforms.find(entity.getFullId());
-        return found == transforms.end() ? std::nullopt : std::optional<glm::mat4>(found->second);
-    };
+    const auto transformOf = transformsOf(entities);
     const bool primary = updateDynamicInstances(transformOf, BvhInstance::Primary);
     const bool secondary = updateDynamicInstances(transformOf, BvhInstance::Secondary);
     return primary || secondary;
+}
+
+void Manager::updateDynamicMeshes(int, const world::Camera&, BvhInstance instance)
+{
+    if (!m_dynamicModelEntities || m_sets[instance == BvhInstance::Secondary ? 1 : 0].dynamicModels.empty()) {
+        return;
+    }
+    updateDynamicInstances(transformsOf(m_dynamicModelEntities()), instance);
 }
 
 } // namespace vistrel::renderer::vulkan

@@ -525,7 +525,11 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     m_footprint->renderFootprintImageAndGeneratePathsIfRequested();
     EyeResults results;
     if (m_resting && skipping) {
-        // The window still shows the final images of an earlier frame of this converged view.
+        // The window still shows the final images of an earlier frame of this converged view;
+        // what the renderables' owners fade by the viewer's distance is still looked at.
+        if (m_auxRenderables && !m_renderInstances.empty()) {
+            m_auxRenderables->preUpdateResting(getMainCamera(), m_executor.getFrameIndex());
+        }
         return results;
     }
     if (m_auxRenderables && !m_renderInstances.empty()) {

@@ -290,6 +290,10 @@ private:
     void updateGiBVH();
     // The probe grid's frame around the main camera.
     void updateProbeGrid();
+    // Brings the animated and dynamic meshes of both of the updater's sets up to date for the main
+    // camera: all of them while the picture converges or a quality mode runs, else up to
+    // r_rtxMaxDynamicMeshesPerFrame.
+    void updateDynamicMeshesOf(bvh::AccelerationStructureUpdaterBase& updater);
     // Aborts the shadow updater's build, joins its thread and drops its bottom levels.
     void abortAndJoinShadowBVHUpdater();
     // The device ray-traces in hardware and the scene has geometry to build from.

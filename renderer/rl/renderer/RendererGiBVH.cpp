@@ -124,7 +124,10 @@ void Renderer::setupGiBVHUpdater()
             for (const std::shared_ptr<world::ModelEntity>& entity : scene.getModelEntities()) {
                 if (bvh::nextgen::BVHCullingBase::isUsableModel(entity.get())
                     && bvh::nextgen::BVHCullingBase::isWholeModel(*entity)) {
-                    models.push_back({entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()});
+                    bvh::BvhModelInstance placed{entity->getModelData(), entity->getTransformMatrix(),
+                                                 entity->getEntityId()};
+                    placed.opaque = bvh::IsTracedOpaque(*placed.mesh);
+                    models.push_back(std::move(placed));
                 }
             }
             return models;
@@ -179,7 +182,10 @@ void Renderer::updateGiBVH()
     if (m_giBVHUpdater->isLastBuildOutOfMemory()) {
         m_errorState.setLastError(rhi::RendererErrorState::ErrorStateType::ResourceAllocationError,
                                   "GI BVH build out of memory.");
+        return;
     }
+    // Its moving models reach the GI's rays before the build that follows them.
+    updateDynamicMeshesOf(*m_giBVHUpdater);
 }
 
 bool Renderer::configureAccelerationStructureProcessors(

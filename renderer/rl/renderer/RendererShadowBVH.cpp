@@ -63,6 +63,9 @@ Renderer::startHardwareBVHUpdater(std::string name, uint32_t vertexAttributes, u
         std::move(name), m_allocator, bvh::SceneModelGeometry(scene), m_executor, m_registry, vertexAttributes,
         m_bvhBuildMutex, m_jobRunner.get(), jobTag);
     updater->setDevice(allocator.getDevice().get());
+    // Masked faces are tested against the scene's materials; moving billboards follow its entities.
+    updater->setMaterialTables(&scene);
+    updater->setDynamicModelEntities([&scene] { return scene.getModelEntities(); });
     updater->startBuildThread();
     return updater;
 }
@@ -162,20 +165,20 @@ void Renderer::updateShadowBVH()
         m_globalShadowMapChanged = false;
     }
     // Moved dynamic models reach the traced shadows before the build that follows them.
-    auto* hardware =
-        dynamic_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(m_shadowBVHUpdater.get());
-    if (hardware && scene) {
-        hardware->updateDynamicMeshes(scene->getModelEntities());
-    }
     const RenderInstance* first = m_renderInstances.empty() ? nullptr : m_renderInstances.front().get();
     if (first && (first->useRaytracedSunShadows() || first->useRaytracedArtificialLightsShadows())) {
-        // All of them while the picture converges or a capture's quality is asked for.
-        const bool all =
-            m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
-            || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
-        m_shadowBVHUpdater->updateDynamicMeshes(all ? -1 : m_registry.r_rtxMaxDynamicMeshesPerFrame.value,
-                                                getMainCamera(),
-                                                bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary);
+        updateDynamicMeshesOf(*m_shadowBVHUpdater);
+    }
+}
+
+void Renderer::updateDynamicMeshesOf(bvh::AccelerationStructureUpdaterBase& updater)
+{
+    const bool all = m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+                     || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    const int limit = all ? -1 : m_registry.r_rtxMaxDynamicMeshesPerFrame.value;
+    for (const auto instance : {bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary,
+                                bvh::AccelerationStructureUpdaterBase::BvhInstance::Secondary}) {
+        updater.updateDynamicMeshes(limit, getMainCamera(), instance);
     }
 }
 

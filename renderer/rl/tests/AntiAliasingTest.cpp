@@ -1,9 +1,9 @@
 // Anti-aliasing and sharpening on this machine's device, pixels read back with the validation
-// layer on: FXAA puts intermediate values on the hard edges of a tilted square; sharpening raises
-// the contrast across a soft edge (and leaves the image alone at strength 0); the temporal
-// jitter follows its Halton sequence; a render instance's still image of a tilted quad gets
-// intermediate values along its edges from the jittered frames it averages, and none with r_tempAa
-// off; the final image goes through sharpening only while the view is interactive.
+// layer on: FXAA puts intermediate values on the hard edges of a tilted square; sharpening steepens
+// a soft edge without ringing (and leaves the image alone at strength 0); the temporal jitter
+// follows its Halton sequence; a render instance's still image of a tilted quad gets intermediate
+// values along its edges from the jittered frames it averages, and none with r_tempAa off; the
+// final image goes through sharpening only while the view is interactive.
 
 #include "FrameTestSupport.h"
 
@@ -42,16 +42,14 @@ int countBetween(const std::vector<float>& values, float low, float high)
     return count;
 }
 
-// The sum of absolute differences between horizontal neighbours.
-float horizontalContrast(const std::vector<float>& values, uint32_t width)
+// The largest difference between two horizontal neighbours in the row starting at `start`.
+float steepestStep(const std::vector<float>& values, size_t start)
 {
-    float sum = 0.0f;
-    for (size_t i = 0; i + 1 < values.size(); ++i) {
-        if ((i + 1) % width != 0) {
-            sum += std::abs(values[i + 1] - values[i]);
-        }
+    float steepest = 0.0f;
+    for (size_t i = start; i + 1 < start + Size.x; ++i) {
+        steepest = std::max(steepest, std::abs(values[i + 1] - values[i]));
     }
-    return sum;
+    return steepest;
 }
 
 std::vector<float> reds(const std::vector<uint32_t>& pixels)
@@ -83,7 +81,8 @@ void main()
 )");
         return drawScreen("TiltedSquare.glsl");
     }
-    // A vertical soft edge: 0.3 left of column 15, 0.5 in it, 0.7 right of it.
+    // A vertical edge softened over three columns, as the temporal anti-aliasing leaves one: 0.3
+    // left of column 14, then 0.35, 0.5 and 0.65, and 0.7 right of column 16.
     rhi::RenderTarget softEdge()
     {
         writeShader("SoftEdge.glsl", R"(
@@ -93,7 +92,7 @@ layout(location = 0) out vec4 outColor;
 void main()
 {
     int x = int(gl_FragCoord.x);
-    float v = x < 15 ? 0.3 : (x == 15 ? 0.5 : 0.7);
+    float v = x < 14 ? 0.3 : (x == 14 ? 0.35 : (x == 15 ? 0.5 : (x == 16 ? 0.65 : 0.7)));
     outColor = vec4(v, v, v, 1.0);
 }
 #endif
@@ -130,28 +129,37 @@ TEST_F(AntiAliasingPassTest, FxaaBlendsAcrossTheHardEdgesOfATiltedSquare)
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(AntiAliasingPassTest, SharpeningRaisesTheContrastAcrossASoftEdgeInProportionToItsStrength)
+TEST_F(AntiAliasingPassTest, SharpeningSteepensASoftEdgeWithoutRinging)
 {
     const rhi::RenderTarget input = softEdge();
     const std::vector<float> original = reds(readPixels(input));
-    const float originalContrast = horizontalContrast(original, Size.x);
-    float lastContrast = originalContrast;
+    const size_t row = 8 * Size.x;
+    const float dark = original[row + 4];
+    const float bright = original[row + 28];
+    float lastStep = steepestStep(original, row);
     for (float strength : {0.0f, 0.6f, 2.0f}) {
         SCOPED_TRACE(strength);
         const rhi::RenderTarget output = makeTarget(Size);
         post::sharpening(output, input, executor(), strength);
         const std::vector<float> sharpened = reds(readPixels(output));
-        const float contrast = horizontalContrast(sharpened, Size.x);
         if (strength == 0.0f) {
             EXPECT_EQ(sharpened, original) << "strength 0 leaves the image unchanged";
             continue;
         }
-        EXPECT_GT(contrast, lastContrast);
-        const size_t row = 8 * Size.x;
-        EXPECT_LT(sharpened[row + 14], original[row + 14]) << "the dark side darkens next to the edge";
-        EXPECT_GT(sharpened[row + 16], original[row + 16]) << "the bright side brightens";
+        const float step = steepestStep(sharpened, row);
+        EXPECT_GT(step, lastStep) << "the edge gets steeper with the strength";
+        EXPECT_LT(sharpened[row + 14], original[row + 14]) << "the edge's dark half darkens";
+        EXPECT_GT(sharpened[row + 16], original[row + 16]) << "its bright half brightens";
+        // A ringing filter darkens the dark side beside the edge below the dark level and
+        // brightens the bright side above the bright level: a line along every silhouette.
+        for (size_t column = 0; column < Size.x; ++column) {
+            EXPECT_GE(sharpened[row + column], dark) << "column " << column << ": darker than the dark side";
+            EXPECT_LE(sharpened[row + column], bright) << "column " << column << ": brighter than the bright side";
+        }
+        EXPECT_EQ(sharpened[row + 13], original[row + 13]) << "beside the edge the dark side stays as it is";
+        EXPECT_EQ(sharpened[row + 17], original[row + 17]) << "and so does the bright side";
         EXPECT_EQ(sharpened[row + 4], original[row + 4]) << "away from the edge nothing changes";
-        lastContrast = contrast;
+        lastStep = step;
     }
     EXPECT_EQ(validationErrors(), "");
 }

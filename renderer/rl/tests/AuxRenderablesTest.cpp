@@ -162,6 +162,42 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A resting view wakes for what its next frame would draw: a hidden renderable that moves or
+// changes colour wakes nothing, and is drawn as it then stands once it is shown.
+TEST_F(AuxRenderablesDrawTest, AHiddenRenderablesChangesWakeNothingUntilItIsShown)
+{
+    const AuxRenderablePtr shown = square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f)));
+    const AuxRenderablePtr hidden = square(glm::vec3(0.6f, 0.6f, 0.0f), flat(glm::vec3(0.0f, 1.0f, 0.0f)));
+    hidden->setVisible(false);
+    manager->add(shown);
+    manager->add(hidden);
+    EXPECT_TRUE(manager->hasPendingChanges()) << "added";
+    drawFrame(Size, camera);
+    EXPECT_FALSE(manager->hasPendingChanges());
+
+    hidden->setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.6f, -0.6f, 0.0f)));
+    hidden->setMaterialForIndexgroup(flat(glm::vec3(0.0f, 0.0f, 1.0f)), 0);
+    EXPECT_FALSE(manager->hasPendingChanges()) << "nothing the next frame draws changed";
+    drawFrame(Size, camera);
+    EXPECT_FALSE(manager->hasPendingChanges());
+
+    hidden->setVisible(true);
+    EXPECT_TRUE(manager->hasPendingChanges()) << "shown";
+    std::vector<glm::vec4> texels = drawFrame(Size, camera);
+    EXPECT_TRUE(
+        near(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, -0.6f, 0.0f))), glm::vec3(0.0f, 0.0f, 1.0f)))
+        << "where and as it was changed while hidden";
+    EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.6f, 0.0f))), glm::vec4(0.0f));
+    EXPECT_FALSE(manager->hasPendingChanges());
+
+    shown->setMaterialForIndexgroup(flat(glm::vec3(1.0f, 1.0f, 0.0f)), 0);
+    EXPECT_TRUE(manager->hasPendingChanges()) << "a shown one's colour";
+    drawFrame(Size, camera);
+    shown->setVisible(false);
+    EXPECT_TRUE(manager->hasPendingChanges()) << "hiding one";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(AuxRenderablesDrawTest, ForcedFullUpdatesRebuildEveryFrameAndDrawWhatMoved)
 {
     CVarRegistry registry;

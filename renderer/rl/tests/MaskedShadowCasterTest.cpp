@@ -26,25 +26,10 @@ namespace maskedshadowtest {
 constexpr glm::uvec2 Size{32, 32};
 constexpr glm::vec3 Up(0.0f, 0.0f, 1.0f);
 
-// The camera at (0, 0, 2) sees x and y in [-2, 2] of the ground; the pixel over a ground point
-// (the points below are pixel centres).
+// The pixel over a ground point (the points below are pixel centres).
 uint32_t pixelOf(const glm::vec2& ground)
 {
-    const glm::uvec2 pixel((ground + 2.0f) / 4.0f * glm::vec2(Size));
-    return pixel.y * Size.x + pixel.x;
-}
-
-// A quad in the plane z = `height` over [low, high], facing +Z, texture coordinates along x and y.
-world::ModelDataRaw quad(const glm::vec2& low, const glm::vec2& high, float height, const std::string& material)
-{
-    world::ModelDataRaw raw;
-    raw.mesh.positions = {
-        {low.x, low.y, height}, {high.x, low.y, height}, {high.x, high.y, height}, {low.x, high.y, height}};
-    raw.mesh.normals.assign(4, Up);
-    raw.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    raw.mesh.indices = {0, 1, 2, 0, 2, 3};
-    raw.mesh.materialIndexGroups.push_back({0, 6, false, material, LevelOfDetail(0, 2)});
-    return raw;
+    return groundPixel(ground, Size);
 }
 
 // Ground points seen past both casters, each in the shadow of the covered half, of the hidden
@@ -89,16 +74,11 @@ protected:
         theWorld->addMaterial(
             world::Material::GenerateMaterialId("MaskLeaf"), white,
             {world::MaterialTextureParameter(world::TextureSlot::Mask, maskFile, glm::mat3(1.0f), false, 1.0f, 0)});
-        addModel(71, quad(glm::vec2(-2.0f), glm::vec2(2.0f), 0.0f, "MaskGround"));
-        addModel(72, quad(glm::vec2(-0.5f), glm::vec2(0.5f), 0.5f, "MaskLeaf"));
-        addModel(73, quad(glm::vec2(-0.5f, 0.8f), glm::vec2(0.5f, 1.2f), 0.5f, "MaskBoard"));
-        ASSERT_TRUE(switchWorld());
-        if (SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement()) {
-            ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
-        }
-        RenderingMode loading(context->registry);
-        scene->updateAsyncTextureLoading(executor(), loading, 100);
-        switchWorld();
+        addModel(71, quadRawAt(glm::vec2(-2.0f), glm::vec2(2.0f), 0.0f, "MaskGround"));
+        addModel(72, quadRawAt(glm::vec2(-0.5f), glm::vec2(0.5f), 0.5f, "MaskLeaf"));
+        addModel(73, quadRawAt(glm::vec2(-0.5f, 0.8f), glm::vec2(0.5f, 1.2f), 0.5f, "MaskBoard"));
+        switchWorldAndLoadTextures();
+        ASSERT_FALSE(HasFatalFailure());
     }
 
     // One frame lit by the sun from (1, 0, 1), with its cascades or its global map alone.

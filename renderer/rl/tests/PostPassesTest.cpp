@@ -4,7 +4,8 @@
 // along a depth edge only while r_outlines is on; depth of field blurs the edges of a plane far
 // behind the focus and keeps those of the focused plane sharp; the focal plane's marking shows for
 // a second after the focus changed and holds back the still image meanwhile; motion blur smears an
-// edge along its velocity, and the final image of a still camera is not blurred.
+// edge along its velocity, and the final image of a still camera is not blurred; the sharpened
+// image of a moving view shows no line along a box's silhouette against the sky and the ground.
 
 #include "FrameTestSupport.h"
 
@@ -547,6 +548,73 @@ TEST_F(MotionBlurTest, TheFinalImageIsBlurredOnlyWhileTheCameraMoves)
     context->registry.vr_hmd.value = false;
     context->registry.r_motionblur.value = 0.0f;
     EXPECT_FALSE(finalImageBlurred(glm::vec3(0.9f, 0.0f, 2.0f))) << "r_motionblur 0";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Checks a profile across a silhouette: from its first pixel to `middle` it runs between the
+// levels at its start and at `middle`, from there to its end between those at `middle` and at
+// its end. A pixel outside is a line along the silhouette, brighter or darker than both sides.
+void expectNoLineAcross(const std::vector<float>& profile, size_t middle, const char* what)
+{
+    SCOPED_TRACE(what);
+    const float tolerance = 1.5f / 255.0f;
+    const float levels[3] = {profile.front(), profile[middle], profile.back()};
+    for (size_t i = 0; i < profile.size(); ++i) {
+        const float a = i <= middle ? levels[0] : levels[1];
+        const float b = i <= middle ? levels[1] : levels[2];
+        EXPECT_LE(profile[i], std::max(a, b) + tolerance) << "pixel " << i << ": brighter than both sides";
+        EXPECT_GE(profile[i], std::min(a, b) - tolerance) << "pixel " << i << ": darker than both sides";
+    }
+}
+
+// A dark box stands in front of a ground against the sky, seen while the view moves. The sky's
+// light rises tenfold after the first frames (as when the exposure or the light settles after a
+// change): the final image, temporally anti-aliased and sharpened at the default strength and far
+// above it, shows no bright or dark line along the box's edges against the sky and the ground, as
+// a history from before the change or the sharpening would leave.
+TEST_F(PostPassTest, TheImageOfAMovingViewShowsNoLineAlongASilhouette)
+{
+    const glm::vec3 box(0.1f);
+    const glm::vec3 ground(0.4f);
+    // An exposure that shows the bright sky as a light grey, short of white.
+    startSkyLit(
+        {{placed({0.0f, -0.8f, 0.0f}, {4.2f, 0.7f}), ground}, {placed({0.0f, -0.15f, 0.5f}, {0.6f, 0.8f}), box}}, Size,
+        0.8f);
+    CVarRegistry& registry = context->registry;
+    registry.r_tempAa.value = true;
+    const std::shared_ptr<rhi::Cubemap> dim = oneColourSky(glm::vec4(0.1f));
+    for (float strength : {0.6f, 2.0f}) {
+        SCOPED_TRACE(strength);
+        registry.r_sharpening.value = strength;
+        std::vector<float> image;
+        for (int i = 0; i < 6; ++i) {
+            CompositeBackground background;
+            background.skyboxShading = background.skyboxComposite = i < 2 ? dim : sky;
+            instance->setBackground(background);
+            frame(true);
+            const rhi::RenderTarget result = instance->renderAndReturnLdrResult();
+            ASSERT_TRUE(isPooled(result, "AfterSharpening"));
+            if (i == 5) {
+                image = reds(readColours(result));
+            }
+            endFrame();
+        }
+        ASSERT_EQ(image.size(), size_t(Size.x * Size.y));
+        // The middle column runs from the sky through the box into the ground (or back), the row
+        // through the box's middle from the sky through the box into the sky.
+        constexpr uint32_t Middle = 42;
+        std::vector<float> column;
+        for (uint32_t y = 0; y < Size.y; ++y) {
+            column.push_back(image[y * Size.x + Size.x / 2]);
+        }
+        const std::vector<float> row(image.begin() + Middle * Size.x, image.begin() + (Middle + 1) * Size.x);
+        const float inside = row[Size.x / 2];
+        const float lawn = std::min(column.front(), column.back());
+        ASSERT_GT(row.front(), lawn + 0.1f) << "the sky is brighter than the ground";
+        ASSERT_GT(lawn, inside + 0.1f) << "and the ground than the box";
+        expectNoLineAcross(column, Middle, "sky, box and ground");
+        expectNoLineAcross(row, Size.x / 2, "sky, box and sky");
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -4,7 +4,7 @@
 
 namespace vistrel::renderer::rl::testing {
 
-bool RayTracingRendererTest::setUpRayTracingWorld(glm::uvec2 frameSize)
+bool RayTracingRendererTest::setUpRayTracingWorld(glm::uvec2 frameSize, bool bindless)
 {
     deviceSetup = [](vulkan::Device& made) {
         made.addRequiredDeviceExtension(vulkan::ExtensionSupportFlags(vulkan::testing::RayTracingExtensionGroup));
@@ -20,6 +20,7 @@ bool RayTracingRendererTest::setUpRayTracingWorld(glm::uvec2 frameSize)
     m_frameSize = frameSize;
     context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
     context->registry.r_renderingResolution.set(glm::ivec2(frameSize), SignalingMode::Emit);
+    context->registry.r_bindlessTextures.set(bindless, SignalingMode::Emit);
     makeSceneWorld();
     return true;
 }

@@ -21,8 +21,9 @@ namespace vistrel::renderer::rl::testing {
 class RayTracingRendererTest : public SceneWorldTest {
 protected:
     // The device with the ray-tracing extensions, the Vulkan shader texts, the frame size and
-    // the scene world; false after a fatal failure.
-    bool setUpRayTracingWorld(glm::uvec2 frameSize);
+    // the scene world, its textures in the bindless table where allowed (else in texture
+    // arrays); false after a fatal failure.
+    bool setUpRayTracingWorld(glm::uvec2 frameSize, bool bindless = true);
     // The renderer over the world, with its time of day, and the camera.
     void makeRenderer()
     {

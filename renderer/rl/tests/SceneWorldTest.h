@@ -15,6 +15,7 @@
 
 #include "physics/Physics.h"
 #include "textures/ImageLoader.h"
+#include "textures/scene/SceneTextureManagementBase.h"
 #include "world/World.h"
 #include "world/lights/LightDataManager.h"
 #include "world/lights/SpotLight.h"
@@ -26,6 +27,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,17 +77,34 @@ inline std::filesystem::path writeHalfMaskImage()
     return writeSceneImage("half_mask.png", mask, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
 }
 
-// A 2 x 2 quad in the plane z = 0 facing +Z, its texture coordinates running with x and y, drawn
-// with one material.
-inline world::ModelDataRaw quadRaw(const std::string& material)
+// A quad in the plane z = `height` over [low, high], facing +Z, its texture coordinates running
+// with x and y from 0 to 1, drawn with one material.
+inline world::ModelDataRaw quadRawAt(const glm::vec2& low, const glm::vec2& high, float height,
+                                     const std::string& material)
 {
     world::ModelDataRaw raw;
-    raw.mesh.positions = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
+    raw.mesh.positions = {
+        {low.x, low.y, height}, {high.x, low.y, height}, {high.x, high.y, height}, {low.x, high.y, height}};
     raw.mesh.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
     raw.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     raw.mesh.indices = {0, 1, 2, 0, 2, 3};
     raw.mesh.materialIndexGroups.push_back({0, 6, false, material, LevelOfDetail(0, 2)});
     return raw;
+}
+
+// A 2 x 2 quad in the plane z = 0 facing +Z, its texture coordinates running with x and y, drawn
+// with one material.
+inline world::ModelDataRaw quadRaw(const std::string& material)
+{
+    return quadRawAt(glm::vec2(-1.0f), glm::vec2(1.0f), 0.0f, material);
+}
+
+// The pixel (row by row) of a picture of `size` over a ground point, seen by a camera at (0, 0, 2)
+// that sees x and y in [-2, 2].
+inline uint32_t groundPixel(const glm::vec2& ground, const glm::uvec2& size)
+{
+    const glm::uvec2 pixel((ground + 2.0f) / 4.0f * glm::vec2(size));
+    return pixel.y * size.x + pixel.x;
 }
 
 class SceneWorldTest : public CullingTest {
@@ -110,6 +129,17 @@ protected:
         scene->preFrameUpdate(true);
         theWorld->switchBuffer();
         return scene->onUpdateData(nullptr);
+    }
+    // The world's switch, then its textures loaded and brought to the scene by one more switch.
+    void switchWorldAndLoadTextures()
+    {
+        ASSERT_TRUE(switchWorld());
+        if (SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement()) {
+            ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+        }
+        RenderingMode loading(context->registry);
+        scene->updateAsyncTextureLoading(executor(), loading, 100);
+        switchWorld();
     }
     // The texture data manager picks bindless textures or arrays when it is made.
     void makeSceneWorld()

@@ -147,13 +147,13 @@ TEST_F(VideoTextureTest, EveryFrameShowsInTurnFromItsSlotsUpload)
     const auto lookup = [&](videotextures::MaterialTextureId) {
         return VideoTextureManager::Target{target, nullptr, -1};
     };
-    // Half a frame after each frame is due (the last frame, whose end is the video's, is left
-    // out: there the next round's first frame is due too).
-    for (int frame = 0; frame < 7; ++frame) {
+    // Each frame from the moment it is due, the last one too (its end is the video's), then the
+    // next round's first.
+    for (int frame = 0; frame < 9; ++frame) {
         SCOPED_TRACE(frame);
-        context->registry.r_forceVideoTimeInMilliseconds.set(frame * 100 + 50, SignalingMode::Emit);
+        context->registry.r_forceVideoTimeInMilliseconds.set(frame * 100, SignalingMode::Emit);
         ASSERT_TRUE(updateUntilNewPicture(lookup));
-        expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), frame, "the frame due");
+        expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), frame % 8, "the frame due");
     }
     EXPECT_EQ(validationErrors(), "");
 }

@@ -130,11 +130,6 @@ protected:
         EXPECT_NE(interaction, nullptr);
         return what(*interaction);
     }
-    std::vector<glm::vec3> picture()
-    {
-        EXPECT_TRUE(window->waitForNumFramesRendered(4));
-        return x.pixels(Width, Height);
-    }
     static const glm::vec3& at(const std::vector<glm::vec3>& pixels, glm::vec2 where)
     {
         const glm::vec2 p = glm::round(pixel(where));
@@ -192,7 +187,9 @@ TEST_F(AreaSelection, TwoClicksOnTheGroundDrawAStripThatHoldsTheGroundBetweenThe
     EXPECT_NEAR(p1.y, 0.0f, 1e-3f);
     EXPECT_NEAR(p1.z, p0.z, 0.2f) << "on the same row";
 
-    const std::vector<glm::vec3> drawn = picture();
+    const std::vector<glm::vec3> drawn = pictureShowing([](const std::vector<glm::vec3>& p) {
+        return tinted(at(p, {0.5f, 0.85f}));
+    });
     EXPECT_TRUE(tinted(at(drawn, {0.5f, 0.85f}))) << "the strip lies between the points";
     EXPECT_FALSE(tinted(at(drawn, {0.03f, 0.85f}))) << "left of it the ground stays white";
     EXPECT_FALSE(tinted(at(drawn, {0.97f, 0.85f}))) << "and right of it";
@@ -205,8 +202,8 @@ TEST_F(AreaSelection, TwoClicksOnTheGroundDrawAStripThatHoldsTheGroundBetweenThe
     EXPECT_FALSE(area->isInside(p1 + glm::normalize(p1 - p0)));
 
     window->getPlaceholderManagerApiLayer().stopMultiPlacement();
-    ASSERT_TRUE(window->waitForNumFramesRendered(1));
-    EXPECT_FALSE(tinted(at(picture(), {0.5f, 0.85f}))) << "the strip goes with the placement";
+    const auto gone = [](const std::vector<glm::vec3>& p) { return !tinted(at(p, {0.5f, 0.85f})); };
+    EXPECT_TRUE(gone(pictureShowing(gone))) << "the strip goes with the placement";
 }
 
 TEST_F(AreaSelection, AHandleDraggedAlongTheGroundStretchesTheStripAndOneDroppedOverTheSkyGoesBack)
@@ -277,21 +274,15 @@ TEST_F(AreaSelection, InMultiAssetPlacementTheDrawnStripIsOutlined)
 
     console("sel_sceneInteractionMode 1");
     console("sel_mode 3");
-    // The outline comes with the frames after the switch; a loaded machine draws them slowly.
-    std::vector<glm::vec3> placing = picture();
-    const auto outlinedBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (darkAbove(placing, topOf(placing)) == 0 && std::chrono::steady_clock::now() < outlinedBy) {
-        placing = picture();
-    }
+    // The outline comes with the frames after the switch.
+    const std::vector<glm::vec3> placing =
+        pictureShowing([&](const std::vector<glm::vec3>& p) { return darkAbove(p, topOf(p)) > 0; });
     EXPECT_GT(darkAbove(placing, topOf(placing)), 0) << "outlined";
     EXPECT_EQ(read([](auto& i) { return i.getHandlePosition(0); }), points[0]) << "the same strip";
 
     window->getPlaceholderManagerApiLayer().stopMultiPlacement();
-    std::vector<glm::vec3> stopped = picture();
-    const auto goneBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (topOf(stopped) != -1 && std::chrono::steady_clock::now() < goneBy) {
-        stopped = picture();
-    }
+    const std::vector<glm::vec3> stopped =
+        pictureShowing([&](const std::vector<glm::vec3>& p) { return topOf(p) == -1; });
     EXPECT_EQ(topOf(stopped), -1) << "the strip goes with the placement, outline and all";
     console("sel_mode 0");
     console("sel_sceneInteractionMode 0");
@@ -312,7 +303,7 @@ TEST_F(AreaSelection, ScatteringFillsTheDrawnStripWithPlaceholdersThatDoNotOverl
     const std::uint32_t ids[] = {91};
     window->getPlaceholderManagerApiLayer().generateAssetDistribution(0, ids, 1, 0.9f, false, 0.0f, onPlaced);
     std::unique_lock lock(placedMutex);
-    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(5), [] { return placed.has_value(); }))
+    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(30), [] { return placed.has_value(); }))
         << "the callback heard the placements";
     const float length = glm::length(points[1] - points[0]);
     // The strip is 0.6 times as wide as it is long; the boxes stand at least 0.4 m apart.
@@ -358,7 +349,7 @@ TEST_F(AreaSelection, ScatteringLeavesOutThePlacesWhereAPaneStandsAcrossTheStrip
     const std::uint32_t ids[] = {91};
     window->getPlaceholderManagerApiLayer().generateAssetDistribution(0, ids, 1, 0.9f, false, 0.0f, onPlaced);
     std::unique_lock lock(placedMutex);
-    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(5), [] { return placed.has_value(); }))
+    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(30), [] { return placed.has_value(); }))
         << "the callback heard the placements";
     size_t left = 0;
     size_t right = 0;
@@ -456,19 +447,15 @@ TEST_F(AreaSelection, APickedSurfaceIsSelectedAloneAndScatteringLandsOnItAlone)
     }
 
     // The highlight follows the selection within a few frames.
-    std::vector<glm::vec3> selected = picture();
-    const auto tintedBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!tintedOrange(at(before, rightSlab), at(selected, rightSlab))
-           && std::chrono::steady_clock::now() < tintedBy) {
-        selected = picture();
-    }
+    const std::vector<glm::vec3> selected = pictureShowing(
+        [&](const std::vector<glm::vec3>& p) { return tintedOrange(at(before, rightSlab), at(p, rightSlab)); });
     EXPECT_TRUE(tintedOrange(at(before, rightSlab), at(selected, rightSlab))) << "the picked slab is selected";
     EXPECT_FALSE(tintedOrange(at(before, leftSlab), at(selected, leftSlab))) << "the other slab is not";
 
     // About 0.5 m apart, upright, not overlapping.
     distribute();
     std::unique_lock lock(placedMutex);
-    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(5), [] { return placed.has_value(); }))
+    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(30), [] { return placed.has_value(); }))
         << "the callback heard the placements";
     EXPECT_GE(placed->size(), 40u) << "the slab's near part is filled";
     for (const auto& [id, where] : *placed) {

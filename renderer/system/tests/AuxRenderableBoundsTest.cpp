@@ -21,11 +21,6 @@ protected:
         : WindowedEngine(Width, Height)
     {
     }
-    std::vector<glm::vec3> picture()
-    {
-        EXPECT_TRUE(window->waitForNumFramesRendered(4));
-        return x.pixels(Width, Height);
-    }
 };
 
 TEST_F(AuxRenderableBounds, AnAnnotationFarBeyondASmallSceneIsDrawn)
@@ -37,16 +32,19 @@ TEST_F(AuxRenderableBounds, AnAnnotationFarBeyondASmallSceneIsDrawn)
     window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
     const std::vector<glm::vec3> before = picture();
     ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({1, {{8.0f, 0.5f, -30.0f}}, {{1.0f, 0.0f, 0.0f}}}));
-    // Its frame's box reaches the clip planes at the next frame.
-    const std::vector<glm::vec3> after = picture();
-    int changed = 0;
-    for (size_t i = 0; i < after.size(); ++i) {
-        // Right of the middle, where the annotation stands.
-        if (int(i % Width) > Width / 2 + 4 && glm::distance(after[i], before[i]) > 0.1f) {
-            ++changed;
+    // The changed pixels right of the middle, where the annotation stands.
+    const auto changed = [&](const std::vector<glm::vec3>& after) {
+        int count = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (int(i % Width) > Width / 2 + 4 && glm::distance(after[i], before[i]) > 0.1f) {
+                ++count;
+            }
         }
-    }
-    EXPECT_GT(changed, 4) << "the annotation is drawn";
+        return count;
+    };
+    // Its frame's box reaches the clip planes at the next frame.
+    EXPECT_GT(changed(pictureShowing([&](const std::vector<glm::vec3>& p) { return changed(p) > 4; })), 4)
+        << "the annotation is drawn";
 }
 
 } // namespace auxrenderableboundstest

@@ -30,7 +30,6 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
-#include <chrono>
 #include <vector>
 
 namespace vistrel::renderer::system::testing {
@@ -72,20 +71,17 @@ protected:
         addBoxPlaceholder(window->getWorld(), instance, 0.0f, vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}});
         window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
     }
-    std::vector<glm::vec3> picture()
-    {
-        EXPECT_TRUE(window->waitForNumFramesRendered(4));
-        return x.pixels(Width, Height);
-    }
     // The first picture that shows the placeholder just added: a loaded machine may take more
     // frames than one picture's to take in the world's switch.
     std::vector<glm::vec3> pictureOfThePlaceholder()
     {
-        std::vector<glm::vec3> pixels = picture();
-        for (int tries = 1; tries < 30 && !centreOf(pixels, Width, yellow).has_value(); ++tries) {
-            pixels = picture();
-        }
-        return pixels;
+        return pictureShowing([](const std::vector<glm::vec3>& p) { return centreOf(p, Width, yellow).has_value(); });
+    }
+    // The first picture with the gizmo's red X arrow, or one without it.
+    std::vector<glm::vec3> pictureWithTheArrow(bool shown)
+    {
+        return pictureShowing(
+            [shown](const std::vector<glm::vec3>& p) { return centreOf(p, Width, red).has_value() == shown; });
     }
 
     // Straight above the placeholder, 4 m up, looking down (the image's top toward -Z), with the
@@ -127,7 +123,7 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
 
     window->getPlaceholderManager().setTransformStatusChangedCallback(onStatus);
     window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
-    const std::vector<glm::vec3> editing = picture();
+    const std::vector<glm::vec3> editing = pictureWithTheArrow(true);
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 1) << "translation";
     const std::optional<glm::vec2> arrow = centreOf(editing, Width, red);
     ASSERT_TRUE(arrow.has_value()) << "the X arrow is drawn";
@@ -164,7 +160,7 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     }
 
     window->getPlaceholderManagerApiLayer().stopEditing();
-    EXPECT_FALSE(centreOf(picture(), Width, red).has_value()) << "the gizmo goes with the edit";
+    EXPECT_FALSE(centreOf(pictureWithTheArrow(false), Width, red).has_value()) << "the gizmo goes with the edit";
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 0);
 }
 
@@ -200,11 +196,7 @@ TEST_F(EditingGizmo, TheArrowPressedByADoubleClickDragsOnceAndLetsGoAtTheRelease
          {Case{"the double click alone", false, Dragged}, Case{"a press, then its double click", true, -Dragged}}) {
         SCOPED_TRACE(c.name);
         // On a loaded machine the gizmo's renderables come some frames after the editing starts.
-        std::optional<glm::vec2> arrow = centreOf(picture(), Width, red);
-        const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!arrow && std::chrono::steady_clock::now() < shownBy) {
-            arrow = centreOf(picture(), Width, red);
-        }
+        const std::optional<glm::vec2> arrow = centreOf(pictureWithTheArrow(true), Width, red);
         ASSERT_TRUE(arrow.has_value()) << "the X arrow is drawn";
         const glm::vec2 grab = glm::round(*arrow);
         const float before = placedX();
@@ -254,12 +246,6 @@ TEST_F(EditingGizmo, TheArrowPressedByADoubleClickDragsOnceAndLetsGoAtTheRelease
     window->getPlaceholderManagerApiLayer().stopEditing();
 }
 
-// The centre handle's dark ring (the ground is white, the sky light, the placeholder yellow).
-bool dark(const glm::vec3& p)
-{
-    return p.r < 0.25f && p.g < 0.25f && p.b < 0.25f;
-}
-
 TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderThePointer)
 {
     // A white ground under the placeholder.
@@ -271,10 +257,14 @@ TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderTheP
     ASSERT_TRUE(standing.has_value()) << "the placeholder is drawn";
 
     window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
-    const std::vector<glm::vec3> editing = picture();
-    const std::optional<glm::vec2> centre =
-        centreOf(editing, Width, dark, int(standing->x) - 15, int(standing->x) + 16);
-    ASSERT_TRUE(centre.has_value()) << "the centre handle is drawn at the placeholder";
+    // The faint centre handle at the placeholder's foot lights up under the pointer.
+    const std::optional<glm::vec2> foot = footOf(before, Width, yellow);
+    ASSERT_TRUE(foot.has_value());
+    const std::vector<glm::vec3> editing = pointAtHandleUntilLit(*window, *foot, glm::vec2(Width, Height), Width, 12.0f,
+                                                                 litOrange, [this] { return picture(); });
+    const std::optional<glm::vec2> centre = centreOf(editing, Width, litOrange, int(foot->x) - 12, int(foot->x) + 13);
+    ASSERT_TRUE(centre.has_value() && countNear(editing, Width, *foot, 12.0f, litOrange) > 8)
+        << "the centre handle is drawn at the placeholder";
     EXPECT_GT(centre->y, standing->y) << "at its foot";
 
     // Press the centre, drag it 20 pixels to the right a step at a time, letting the rays
@@ -333,12 +323,10 @@ TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts
     // A person presses the ring once it is shown: on a slow machine the gizmo's renderables come
     // some frames after the editing starts.
     const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
-    bool shown = false;
-    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!shown && std::chrono::steady_clock::now() < shownBy) {
-        shown = glm::length(picture()[grabIndex] - plain[grabIndex]) > 0.1f;
-    }
-    ASSERT_TRUE(shown) << "the turning ring is drawn under the point to press";
+    const auto ringShown = [&](const std::vector<glm::vec3>& p) {
+        return glm::length(p[grabIndex] - plain[grabIndex]) > 0.1f;
+    };
+    ASSERT_TRUE(ringShown(pictureShowing(ringShown))) << "the turning ring is drawn under the point to press";
     ASSERT_NO_FATAL_FAILURE(pressAt(grab));
     const std::vector<glm::vec3> pressed = picture();
     for (int i = 1; i <= 4; ++i) {
@@ -362,18 +350,19 @@ TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts
     };
     // The pie's renderable is uploaded by the frames after the moves: a loaded machine may take
     // a few more of them.
-    int greener = greenerThanPressed(picture());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (greener <= 20 && std::chrono::steady_clock::now() < deadline) {
-        greener = greenerThanPressed(picture());
-    }
+    const int greener =
+        greenerThanPressed(pictureShowing([&](const std::vector<glm::vec3>& p) { return greenerThanPressed(p) > 20; }));
     EXPECT_GT(greener, 20) << "a translucent green pie shows the sweep";
     {
         std::lock_guard gui(window->getGuiMutex());
         const glm::vec2 drop = grab + glm::vec2(0.0f, 20.0f);
         window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(drop), drop);
     }
-    EXPECT_LT(greenerThanPressed(picture()), greener / 2) << "the pie goes with the drag";
+    // Its renderable is taken away by the frames after the release.
+    EXPECT_LT(greenerThanPressed(
+                  pictureShowing([&](const std::vector<glm::vec3>& p) { return greenerThanPressed(p) < greener / 2; })),
+              greener / 2)
+        << "the pie goes with the drag";
     const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
     ASSERT_TRUE(transform.has_value());
     EXPECT_LT((*transform)[0][0], 0.95f) << "turned about the vertical by the sweep from the pressed point";
@@ -425,13 +414,11 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
     constexpr float GrabbedAt = 135.0f;
     const glm::vec2 grab = glm::round(aroundTheMiddle(GrabbedAt, 30.0f));
     const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
-    bool shown = false;
-    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!shown && std::chrono::steady_clock::now() < shownBy) {
-        const glm::vec3 p = picture()[grabIndex];
-        shown = p.g - p.r > plain[grabIndex].g - plain[grabIndex].r + 0.1f;
-    }
-    ASSERT_TRUE(shown) << "the green ring is drawn under the point to press";
+    const auto ringShown = [&](const std::vector<glm::vec3>& now) {
+        const glm::vec3 p = now[grabIndex];
+        return p.g - p.r > plain[grabIndex].g - plain[grabIndex].r + 0.1f;
+    };
+    ASSERT_TRUE(ringShown(pictureShowing(ringShown))) << "the green ring is drawn under the point to press";
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 2) << "rotation";
 
     const struct {
@@ -462,12 +449,8 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
                                   side * (std::abs(sweep.swept) - 5.0f))
                    > 8;
         };
-        std::vector<glm::vec3> dragging = picture();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((within(dragging) <= 20 || !reachesTheSweepsEnd(dragging))
-               && std::chrono::steady_clock::now() < deadline) {
-            dragging = picture();
-        }
+        const std::vector<glm::vec3> dragging =
+            pictureShowing([&](const std::vector<glm::vec3>& p) { return within(p) > 20 && reachesTheSweepsEnd(p); });
         EXPECT_GT(within(dragging), 20) << "a translucent green pie shows the sweep";
         EXPECT_TRUE(reachesTheSweepsEnd(dragging)) << "through the whole sweep";
         EXPECT_LT(greenerBetween(dragging, pressed, side * (std::abs(sweep.swept) + 25.0f),
@@ -481,7 +464,9 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
             std::lock_guard gui(window->getGuiMutex());
             window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(last), last);
         }
-        EXPECT_LT(within(picture()), 10) << "the pie goes with the drag";
+        // Its renderable is taken away by the frames after the release.
+        EXPECT_LT(within(pictureShowing([&](const std::vector<glm::vec3>& p) { return within(p) < 10; })), 10)
+            << "the pie goes with the drag";
         const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
         ASSERT_TRUE(transform.has_value());
         const glm::vec3 x((*transform)[0]);
@@ -504,18 +489,19 @@ TEST_F(EditingGizmo, DraggingTheScaleGizmosCentreUpEnlargesThePlaceholderUniform
     };
 
     window->getPlaceholderManagerApiLayer().startEditing(instance, 2);
-    // The centre's dark ring at the placeholder, once the gizmo's renderables are drawn.
-    std::optional<glm::vec2> centre;
-    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!centre && std::chrono::steady_clock::now() < shownBy) {
-        centre = centreOf(picture(), Width, dark, int(standing->x) - 15, int(standing->x) + 16);
-    }
-    ASSERT_TRUE(centre.has_value()) << "the scale gizmo's centre is drawn at the placeholder";
+    // The centre's faint ring at the placeholder's foot lights up under the pointer, once the
+    // gizmo's renderables are drawn.
+    const std::optional<glm::vec2> foot = footOf(before, Width, yellow);
+    ASSERT_TRUE(foot.has_value());
+    const std::vector<glm::vec3> lit = pointAtHandleUntilLit(*window, *foot, glm::vec2(Width, Height), Width, 12.0f,
+                                                             litOrange, [this] { return picture(); });
+    ASSERT_GT(countNear(lit, Width, *foot, 12.0f, litOrange), 8)
+        << "the scale gizmo's centre is drawn at the placeholder";
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 3) << "scale";
 
     // 20 pixels up in four moves; a pixel up is the mouse's sensitivity in movement, and 100 of
     // those add 1 to the factor.
-    const glm::vec2 grab = glm::round(*centre);
+    const glm::vec2 grab = *foot;
     drag(*window, grab, grab - glm::vec2(0.0f, 20.0f), glm::vec2(Width, Height));
     ASSERT_TRUE(window->waitForNumFramesRendered(2));
     const float factor = 1.0f + 0.01f * 4.0f * std::trunc(engine->getCVarRegistry().i_mouseSensitivity.value * 5.0f);
@@ -549,7 +535,7 @@ int orangeNear(const std::vector<glm::vec3>& pixels, glm::vec2 centre, float rad
 TEST_F(EditingGizmo, APlaceholderHighlightRequestedInSceneInteractionOutlinesIt)
 {
     addPlaceholder();
-    const std::vector<glm::vec3> plain = picture();
+    const std::vector<glm::vec3> plain = pictureOfThePlaceholder();
     const std::optional<glm::vec2> standing = centreOf(plain, Width, yellow);
     ASSERT_TRUE(standing.has_value());
     EXPECT_EQ(window->getAssetInteractionLayer(), nullptr) << "outside scene interaction";
@@ -564,10 +550,12 @@ TEST_F(EditingGizmo, APlaceholderHighlightRequestedInSceneInteractionOutlinesIt)
               INSTANCE_DOES_NOT_EXIST);
     EXPECT_EQ(layer->setAuxHighlightEffect(instance, orange), OK);
     EXPECT_EQ(orangeNear(plain, *standing, 15.0f), 0);
-    EXPECT_GT(orangeNear(picture(), *standing, 15.0f), 10) << "outlined in orange";
+    const auto outlined = [&](const std::vector<glm::vec3>& p) { return orangeNear(p, *standing, 15.0f) > 10; };
+    EXPECT_TRUE(outlined(pictureShowing(outlined))) << "outlined in orange";
 
     EXPECT_EQ(layer->setAuxHighlightEffect(instance, rl::selection::EntityVisualEffect{}), OK);
-    EXPECT_EQ(orangeNear(picture(), *standing, 15.0f), 0) << "cleared";
+    const auto cleared = [&](const std::vector<glm::vec3>& p) { return orangeNear(p, *standing, 15.0f) == 0; };
+    EXPECT_TRUE(cleared(pictureShowing(cleared))) << "cleared";
 }
 
 std::mutex boxMutex;

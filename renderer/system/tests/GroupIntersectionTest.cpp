@@ -8,13 +8,16 @@
 #include "WindowedEngine.h"
 
 #include "editing/site/GroupIntersectionManager.h"
+#include "physics/Physics.h"
 #include "world/WorldDataManager.h"
 #include "world/models/ModelLoaderProcedural.h"
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,6 +74,38 @@ protected:
         ASSERT_EQ(world.addModelInstance(world::EntityId(world::EntityIDType::Api, 71, instance), glm::mat3(1.0f), at),
                   world::WorldResult::OK);
     }
+    // Frames pass until the physics world, which takes a switched world some frames after it is
+    // drawn, holds what the queries test against: a ray down beside the boxes meets the ground
+    // (the walking viewer's probe) and a level one meets the placeholder (the placement ray).
+    // Empty when it does; otherwise what it lacks.
+    std::string whatThePhysicsWorldLacks()
+    {
+        physics::IPhysics& physics = window->getPhysics();
+        std::string lacks;
+        const auto holds = [&] {
+            const physics::RayTestResult ground =
+                physics.rayTest(glm::vec3(-6.0f, 5.0f, 0.0f), glm::vec3(-6.0f, -5.0f, 0.0f),
+                                physics::CollisionType::SPECTATOR, static_cast<physics::CollisionType>(0x012B));
+            const physics::RayTestResult placeholder =
+                physics.rayTest(glm::vec3(0.0f, 0.2f, 5.0f), glm::vec3(0.0f, 0.2f, -5.0f),
+                                physics::CollisionType::AUX_RENDERABLE, static_cast<physics::CollisionType>(0xFFFB));
+            lacks.clear();
+            if (!ground.hit || std::abs(ground.position.y) > 1e-3f) {
+                lacks += "the ground; ";
+            }
+            if (!placeholder.hit) {
+                lacks += "the placeholder; ";
+            }
+            return lacks.empty();
+        };
+        const auto by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!holds() && std::chrono::steady_clock::now() < by) {
+            if (!window->waitForNumFramesRendered(1)) {
+                return "frames (the window stopped)";
+            }
+        }
+        return lacks;
+    }
     std::pair<Pairs, Pairs> query(int group, int expectedId)
     {
         int id = -1;
@@ -96,7 +131,7 @@ TEST_F(GroupIntersection, MembersTouchingTheSceneOutsideTheGroupAreReported)
     ASSERT_NO_FATAL_FAILURE(
         addBoxPlaceholder(world, world::EntityId(world::EntityIDType::Api, 72, 1), 0.0f, yellowColour));
     world.switchBufferInNextFrame(world::World::SwitchCallback());
-    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    ASSERT_EQ(whatThePhysicsWorldLacks(), "") << "the physics world took the switched world";
     EntityGroupManagerApiLayer& groups = window->getEntityModelGroupApiLayer();
     groups.createGroup(4);
     for (uint32_t instance : {1u, 2u, 3u}) {

@@ -2,7 +2,8 @@
 // validation layer on): each is drawn as a small camera model over the view, and one the viewer
 // stands at (within its bounding sphere) fades out instead of filling the view; under a key frame
 // that sets an optional value hangs its strip of icons, under one that sets none nothing; with the
-// mouse over the path the hover camera stands just above it.
+// mouse over the path the hover camera stands just above it. As the viewer comes nearer a camera
+// and steps back, the picture the window rests on shows it as faded as that distance makes it.
 
 #include "WindowedEngine.h"
 
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,60 @@ TEST_F(KeyframeCamerasDrawing, AKeyFrameShowsAsACameraThatFadesWhenTheViewerStan
     const std::vector<glm::vec3> near =
         pictureUntil([&sky](const std::vector<glm::vec3>& drawn) { return changedNearTheMiddle(sky, drawn) == 0; });
     EXPECT_EQ(changedNearTheMiddle(sky, near), 0) << "nothing of the model covers the sky";
+}
+
+TEST_F(KeyframeCamerasDrawing, TheRestingPictureShowsACameraAsFadedAsTheViewersDistanceMakesIt)
+{
+    // Nothing moves in a converged view but what the test moves: the window rests on it soon.
+    console("r_exposureAdaptionSpeed 0");
+    console("r_rollingAverageConvergenceFrames 2");
+    std::vector<capture::KeyFrame> keyframes(4);
+    for (size_t i = 0; i < keyframes.size(); ++i) {
+        keyframes[i].position = glm::vec3(10.0f * float(i), 1.7f, 0.0f);
+    }
+    // Where the viewer stands, the picture the window rests on then (a view that never rests
+    // fails).
+    const auto restingPictureFrom = [this](float distance) {
+        standLookingAlongMinusZ(0.0f, 1.7f, distance);
+        auto idle = std::make_shared<vistrel::Event>();
+        window->setOnLoopModeIdleCallback(idle);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (idle->getCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+            EXPECT_TRUE(window->waitForNumFramesRendered(1));
+        }
+        window->setOnLoopModeIdleCallback(nullptr);
+        EXPECT_GT(idle->getCount(), 0u) << "the view rests " << distance << " from the camera";
+        return picture();
+    };
+    const std::vector<glm::vec3> sky = restingPictureFrom(2.0f);
+    capture::VideoPathEditor& editor = window->getCaptureController().getVideoPathEditor();
+    editor.setVideoPath(capture::VideoPath(keyframes, std::nullopt, math::Easing::InOut, capture::CameraMode::Steady));
+    console("rec_showEditorUi 1");
+    pictureUntil([&sky](const std::vector<glm::vec3>& drawn) { return changedNearTheMiddle(sky, drawn) > 4; });
+    // How far the middle four pixels (on the back of the camera's body from any of these
+    // distances) stand off the sky.
+    const auto middleOff = [&sky](const std::vector<glm::vec3>& drawn) {
+        float off = 0.0f;
+        for (int row = Height / 2 - 1; row <= Height / 2; ++row) {
+            for (int column = Width / 2 - 1; column <= Width / 2; ++column) {
+                const size_t i = size_t(row) * Width + size_t(column);
+                off += glm::length(drawn[i] - sky[i]) / 4.0f;
+            }
+        }
+        return off;
+    };
+    const float whole = middleOff(restingPictureFrom(2.0f));
+    ASSERT_GT(whole, 0.1f) << "the camera seen whole";
+    // Within 0.9 of it the camera fades, to nothing at 0.6.
+    const float half = middleOff(restingPictureFrom(0.75f));
+    EXPECT_NEAR(half, 0.5f * whole, 0.15f * whole) << "half faded";
+    const float faint = middleOff(restingPictureFrom(0.65f));
+    EXPECT_NEAR(faint, whole / 6.0f, 0.1f * whole) << "a sixth left";
+    // (A loaded machine may draw the sky at another subsampling than the first picture's.)
+    EXPECT_LT(middleOff(restingPictureFrom(0.55f)), 0.05f * whole) << "gone";
+    // Stepping back, it shows again as it did at each distance.
+    EXPECT_NEAR(middleOff(restingPictureFrom(0.75f)), half, 0.15f * whole);
+    EXPECT_NEAR(middleOff(restingPictureFrom(2.0f)), whole, 0.1f * whole);
 }
 
 TEST_F(KeyframeCamerasDrawing, TheIconStripHangsUnderAKeyFrameThatSetsAValue)

@@ -16,6 +16,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -113,6 +115,61 @@ std::optional<glm::vec2> centreOf(const std::vector<glm::vec3>& pixels, int widt
         return std::nullopt;
     }
     return sum / float(count);
+}
+
+// The foot of what `select` accepts: its mean column, its lowest row; none when nothing is.
+template <typename Select>
+std::optional<glm::vec2> footOf(const std::vector<glm::vec3>& pixels, int width, Select select)
+{
+    const std::optional<glm::vec2> centre = centreOf(pixels, width, select);
+    if (!centre) {
+        return std::nullopt;
+    }
+    int lowest = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (select(pixels[i])) {
+            lowest = std::max(lowest, int(i / size_t(width)));
+        }
+    }
+    return glm::vec2(std::round(centre->x), float(lowest));
+}
+
+// A lit centre handle's (or scale handle's) orange: at rest the handles are faint.
+inline bool litOrange(const glm::vec3& p)
+{
+    return p.r > 0.9f && p.g > 0.5f && p.g < 0.7f && p.b < 0.15f;
+}
+
+// What `lit` accepts within `radius` pixels of `at`.
+template <typename Select>
+int countNear(const std::vector<glm::vec3>& pixels, int width, glm::vec2 at, float radius, Select lit)
+{
+    int count = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const glm::vec2 pixel(float(i % size_t(width)), float(i / size_t(width)));
+        count += lit(pixels[i]) && glm::length(pixel - at) <= radius ? 1 : 0;
+    }
+    return count;
+}
+
+// Points at `pixel` as a person does at a faint handle, and takes pictures (`picture`) until one
+// shows more than 8 pixels that `lit` accepts within `radius` of it (the handle under the pointer
+// in its full colour), for up to 30 s; the last picture.
+template <typename Picture, typename Select>
+std::vector<glm::vec3> pointAtHandleUntilLit(RenderWindow& window, glm::vec2 pixel, glm::vec2 size, int width,
+                                             float radius, Select lit, Picture picture)
+{
+    {
+        const glm::vec2 uv = pixel / (size - glm::vec2(1.0f));
+        std::lock_guard gui(window.getGuiMutex());
+        window.getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
+    }
+    std::vector<glm::vec3> pixels = picture();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (countNear(pixels, width, pixel, radius, lit) <= 8 && std::chrono::steady_clock::now() < deadline) {
+        pixels = picture();
+    }
+    return pixels;
 }
 
 // Points at `grab` (in pixels), presses the left button, drags to `drop` in four steps and

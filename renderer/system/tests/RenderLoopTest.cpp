@@ -252,10 +252,14 @@ TEST_F(RenderLoop, AWorldUpdateShowsAfterTheViewConverged)
     const glm::vec3 white = at(picture(), Width / 2, Height - 4);
     ASSERT_GT(white.g, 0.5f) << "the white ground in the noon sun";
 
+    log.clear();
     recolourGroundRed(window->getWorld());
     const glm::vec3 recoloured = at(picture(), Width / 2, Height - 4);
     EXPECT_GT(recoloured.r, 0.5f);
     EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground shows, not the converged picture before it";
+    // The first frame of the switched world says where its time went, once.
+    EXPECT_EQ(log.count("First frame of the switched world: "), 1u);
+    EXPECT_TRUE(log.contains(" ms (switch ")) << "its switch, recording and presentation apart";
 }
 
 // The window built with sys_gpu 6 draws its frames through the web renderer, which draws the

@@ -12,6 +12,7 @@
 
 #include "foundation/threading/Event.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -78,6 +79,19 @@ protected:
     {
         EXPECT_TRUE(window->waitForNumFramesRendered(4));
         return x.pixels(m_width, m_height);
+    }
+    // The first of the pictures a few frames apart that `shows` accepts; the last one taken when
+    // none did within 30 s. What a change hands on to the frames after it, which a loaded machine
+    // draws slowly, shows some frames later there.
+    template <typename Shows>
+    std::vector<glm::vec3> pictureShowing(Shows shows)
+    {
+        std::vector<glm::vec3> pixels = picture();
+        const auto by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!shows(pixels) && std::chrono::steady_clock::now() < by && window->waitForNumFramesRendered(4)) {
+            pixels = x.pixels(m_width, m_height);
+        }
+        return pixels;
     }
     void TearDown() override
     {

@@ -2,27 +2,38 @@
 // slot a UV transformation and a texture handle, the textures in the bindless table
 // "SceneTextures" (SCENE_TEXTURES 1) or in the NUM_TEX_ARRAYS texture arrays "ModelTextures"
 // (SCENE_TEXTURES 2). Nothing is declared while SCENE_TEXTURES is 0. A shader that samples the
-// bindless table enables GL_EXT_nonuniform_qualifier before its first declaration.
+// bindless table enables GL_EXT_nonuniform_qualifier before its first declaration. Shaders whose
+// own bindings take 7, 8 or 10 place the tables elsewhere (TEXTURE_TRANSFORMS_BINDING,
+// TEXTURE_HANDLES_BINDING, SCENE_TEXTURES_BINDING).
 #include "../Textures/YCoCg.glsl"
 
 #if SCENE_TEXTURES != 0
+#if !defined(TEXTURE_TRANSFORMS_BINDING)
+#define TEXTURE_TRANSFORMS_BINDING 7
+#endif
+#if !defined(TEXTURE_HANDLES_BINDING)
+#define TEXTURE_HANDLES_BINDING 8
+#endif
+#if !defined(SCENE_TEXTURES_BINDING)
+#define SCENE_TEXTURES_BINDING 10
+#endif
 // Per material the UV transformations of its four slots, six floats each: the columns of a
 // 3 x 3 matrix without its third row.
-layout(std430, set = 0, binding = 7) readonly buffer TextureTransformsBuffer
+layout(std430, set = 0, binding = TEXTURE_TRANSFORMS_BINDING) readonly buffer TextureTransformsBuffer
 {
     float textureTransforms[];
 };
 // Per material four 64-bit handles as pairs of words: a bindless table index, or an array
 // index (low word) and layer (high word); all bits set for no texture. The low word's top bit
 // marks textures of YCoCg-DXT5 blocks.
-layout(std430, set = 0, binding = 8) readonly buffer TextureHandles
+layout(std430, set = 0, binding = TEXTURE_HANDLES_BINDING) readonly buffer TextureHandles
 {
     uint textureHandles[];
 };
 #if SCENE_TEXTURES == 1
-layout(set = 0, binding = 10) uniform sampler2D SceneTextures[];
+layout(set = 0, binding = SCENE_TEXTURES_BINDING) uniform sampler2D SceneTextures[];
 #else
-layout(set = 0, binding = 10) uniform sampler2DArray ModelTextures[NUM_TEX_ARRAYS];
+layout(set = 0, binding = SCENE_TEXTURES_BINDING) uniform sampler2DArray ModelTextures[NUM_TEX_ARRAYS];
 #endif
 
 const uint AlbedoSlot = 0u;

@@ -1,7 +1,8 @@
 // Sharpening of a display image ("Scene"): each pixel moves away from the mean of its four
-// neighbours by `strength` times their difference (an unsharp mask), limited to the range of the
-// neighbourhood widened by that difference so that edges do not ring without bound. Strength 0
-// leaves the image as it is.
+// neighbours by `strength` times their difference (an unsharp mask), kept within the range of
+// the pixel and its neighbours. A softened edge gets steeper, but no pixel beside it becomes
+// brighter or darker than both of its sides: a silhouette against the sky or the ground gets no
+// bright or dark line along it. Strength 0 leaves the image as it is.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -28,8 +29,7 @@ void main()
     vec3 sharpened = centre.rgb + SharpeningParams.strength * detail;
     vec3 lowest = min(min(min(n, s), min(e, w)), centre.rgb);
     vec3 highest = max(max(max(n, s), max(e, w)), centre.rgb);
-    vec3 reach = highest - lowest;
-    sharpened = clamp(sharpened, lowest - reach, highest + reach);
+    sharpened = clamp(sharpened, lowest, highest);
     outColor = vec4(max(sharpened, vec3(0.0)), centre.a);
 }
 #endif

@@ -7,7 +7,10 @@
 //   (reversed depth) so that edges move with their foreground; otherwise `reprojection` maps the
 //   pixel's normalised device position and depth to the previous frame's clip space.
 // - The history is clipped towards the mean of the current 3 x 3 neighbourhood into the box of
-//   mean +- BB_SIGMA standard deviations, so that what changed is not smeared.
+//   mean +- BB_SIGMA standard deviations, so that what changed is not smeared, and then into the
+//   range of the neighbourhood's values: across a high-contrast edge the box reaches beyond both
+//   sides, and a history from outside that range (a frame before the light or the exposure
+//   settled) would stay on as a dark or bright line along the edge.
 // - The current frame's weight is `feedback`; with LUMABASED_FEEDBACK it rises up to four times
 //   that where the clipped history's luminance differs much from the current one. A history
 //   from outside the screen is not used.
@@ -138,6 +141,8 @@ void main()
     vec4 current = vec4(0.0);
     vec4 sum = vec4(0.0);
     vec4 sumSquares = vec4(0.0);
+    vec4 lowest = vec4(1e30);
+    vec4 highest = vec4(-1e30);
     float nearest = -1.0;
     ivec2 nearestPixel = pixel;
     for (int y = -1; y <= 1; ++y) {
@@ -149,6 +154,8 @@ void main()
             }
             sum += c;
             sumSquares += c * c;
+            lowest = min(lowest, c);
+            highest = max(highest, c);
             float depth = texelFetch(DepthTex, atImagePixel(p, textureSize(DepthTex, 0)), 0).r;
             if (depth > nearest) {
                 nearest = depth;
@@ -180,7 +187,7 @@ void main()
     if (all(greaterThanEqual(previousUv, vec2(0.0))) && all(lessThanEqual(previousUv, vec2(1.0)))) {
         vec4 history = toBlendSpace(textureLod(Output_Old, previousUv, 0.0), e);
 #if !defined(NO_HISTORY_CLAMP)
-        history = clipToBox(history, mean, BB_SIGMA * deviation);
+        history = clamp(clipToBox(history, mean, BB_SIGMA * deviation), lowest, highest);
 #endif
 #if defined(LUMABASED_FEEDBACK) && !defined(NO_HISTORY_CLAMP)
         float a = luma(current.rgb);

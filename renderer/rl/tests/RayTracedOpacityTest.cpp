@@ -1,0 +1,331 @@
+// Masked faces in the ray-traced shadows of an artificial light on the device's ray-tracing
+// pipeline. A 1 x 1 board at height 0.5 over the origin lies under a point light at (0, 0, 3)
+// above a white ground; the board's material has a two-texel mask, covering where u < 0.5 and
+// hiding the rest, and texture coordinates running with x. Rays through the board's holes reach
+// the light unless its model is flagged opaque; the material's mask transform moves the holes.
+// The board is a whole model or a meshlet baked into a batch. The scene's material tables
+// (texture arrays) are the test's own; the G-buffer shows only the ground. Validation layer on.
+
+#include "FrameTestSupport.h"
+#include "LightPassTestFixture.h"
+
+#include "../../vulkan/tests/RayTracingTestSupport.h"
+
+#include "rl/bvh/BvhMeshletBuilder.h"
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/scene/SceneRendering.h"
+
+#include "rhi/GPUJobRunner.h"
+#include "rhi/TransferOperation.h"
+#include "world/lights/PointLight.h"
+#include "world/models/ModelData.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+namespace vistrel::renderer::rl::testing {
+namespace opacitytest {
+
+using lighttest::Size;
+using Updater = vulkan::VulkanRaytracingAccelerationStructureUpdateManager;
+
+const glm::mat4 Ground = glm::scale(glm::mat4(1.0f), glm::vec3(4.0f));
+const glm::mat4 Board = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 0.5f));
+const glm::vec3 LightPosition(0.0f, 0.0f, 3.0f);
+// The board's material in the tables (the ground's, 0, has no textures).
+constexpr int32_t BoardMaterial = 1;
+constexpr uint32_t MaskSlot = 3;
+
+// The unit quad's corners and their texture coordinates (u = x + 0.5, v = y + 0.5).
+const std::array<glm::vec3, 4> Corners = {
+    glm::vec3{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
+const std::array<glm::vec2, 4> CornerUvs = {glm::vec2{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+
+MaterialIdIndex maskedMaterial()
+{
+    MaterialIdIndex material;
+    material.materialId = world::EntityId(world::EntityIDType::Api, 1, 0);
+    material.materialSlot = BoardMaterial;
+    material.drawType = rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED;
+    material.shadowDrawType = static_cast<rhi::DrawType>(int(rhi::ShadowDrawType::MASKED));
+    return material;
+}
+
+// The board as a model whose one run has the masked material.
+std::shared_ptr<world::ModelData> boardModel()
+{
+    auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, 70, 0));
+    model->getVertices().assign(Corners.begin(), Corners.end());
+    model->getUVs().assign(CornerUvs.begin(), CornerUvs.end());
+    model->getIndices() = {0, 1, 2, 0, 2, 3};
+    rl::IndexCollector run(0, 6, maskedMaterial().materialId, world::EntityId());
+    run.front = maskedMaterial();
+    model->getIndexCollectors().push_back(run);
+    return model;
+}
+
+// The board as a meshlet of the masked material, and the placed model the build takes for it.
+bvh::BvhModelInstance boardMeshlet()
+{
+    bvh::BvhMeshletBuilder builder;
+    std::array<uint32_t, 4> corners{};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        corners[i] = builder.findVertexOrAdd(Corners[i], {0, 0, 1}, CornerUvs[i]);
+    }
+    builder.addFace({corners[0], corners[1], corners[2]}, maskedMaterial());
+    builder.addFace({corners[0], corners[2], corners[3]}, maskedMaterial());
+    builder.setDrawType(rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED, {});
+    std::shared_ptr<bvh::BvhMeshlet> meshlet = builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet();
+    auto mesh = std::make_shared<meshes::IndexedMesh>();
+    for (const bvh::Vertex& vertex : meshlet->vertices) {
+        mesh->getVertices().push_back(vertex.position);
+    }
+    mesh->getIndices() = meshlet->indices;
+    bvh::BvhModelInstance placed{mesh, Board, world::EntityId(uint64_t(100))};
+    placed.meshletInstance = 0;
+    placed.meshlet = meshlet;
+    return placed;
+}
+
+// The ground seen by the camera (material 0, untextured), with the material tables of the
+// board: its mask slot holds the one mask texture (layer 0 of the one texture array, or entry 0
+// of the bindless table), moved by `maskTransform` (the columns of a 3 x 3 matrix without its
+// third row).
+class MaskedMaterialScene : public QuadScene {
+public:
+    MaskedMaterialScene(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator,
+                        const std::array<float, 6>& maskTransform, bool bindless)
+        : QuadScene(executor, allocator, {{Ground, glm::vec3(1.0f)}})
+        , m_handleType(bindless ? 1 : 2)
+    {
+        const uint32_t materials = BoardMaterial + 1;
+        std::vector<float> transforms(materials * 4 * 6, 0.0f);
+        for (uint32_t slot = 0; slot < materials * 4; ++slot) {
+            const std::array<float, 6> identity = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+            const std::array<float, 6>& used = slot == BoardMaterial * 4 + MaskSlot ? maskTransform : identity;
+            std::copy(used.begin(), used.end(), transforms.begin() + slot * 6);
+        }
+        std::vector<uint32_t> handles(materials * 4 * 2, 0xFFFFFFFFu);
+        handles[(BoardMaterial * 4 + MaskSlot) * 2] = 0;
+        handles[(BoardMaterial * 4 + MaskSlot) * 2 + 1] = 0;
+        const auto storage =
+            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
+        const auto buffer = [&](const char* name, const void* data, size_t bytes) {
+            return std::make_shared<rhi::BufferObject>(allocator->allocateBuffer(
+                "MaskedMaterialScene", name, rhi::BufferObject::BufferType::STORAGE, unsigned(bytes), data, storage,
+                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
+        };
+        m_transforms = buffer("texture transforms", transforms.data(), transforms.size() * sizeof(float));
+        m_handles = buffer("texture handles", handles.data(), handles.size() * sizeof(uint32_t));
+        // Two texels: covering (u < 0.5), hiding (u >= 0.5); repeated beyond [0, 1].
+        const rhi::TextureUsageFlags usage =
+            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::TRANSFER_DEST;
+        std::shared_ptr<rhi::TextureBase> mask;
+        if (bindless) {
+            mask = allocator->allocate2DTexture("MaskedMaterialScene", "mask", rhi::TextureFormat::RGBA_8,
+                                                glm::uvec2(2, 1), rhi::SamplerSpecification::NearestRepeat,
+                                                rhi::InitialClearState::NONE, usage, static_cast<rhi::MipMapLevels>(1),
+                                                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                                rhi::Multisample::SAMPLES_1, false);
+            m_table = std::make_shared<rhi::StableSamplerArray>();
+            m_table->addBinding(mask, rhi::SamplerSpecification::NearestRepeat);
+        } else {
+            m_masks = allocator->allocate2DArray("MaskedMaterialScene", "masks", rhi::TextureFormat::RGBA_8,
+                                                 glm::uvec2(2, 1), 1, rhi::SamplerSpecification::NearestRepeat,
+                                                 rhi::InitialClearState::NONE, usage, static_cast<rhi::MipMapLevels>(1),
+                                                 rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                                 rhi::Multisample::SAMPLES_1, false);
+            mask = m_masks;
+        }
+        const std::array<uint8_t, 8> texels = {255, 255, 255, 255, 0, 0, 0, 255};
+        rhi::TransferOperation upload(texels.data(), mask, MemoryAmount(texels.size()), rhi::TextureFormat::RGBA_8);
+        executor.executeTransferOperation(upload);
+    }
+
+    // The ground's draws read the tables too.
+    void updateMaterialUniforms(rhi::DrawCall& drawCall) const override
+    {
+        QuadScene::updateMaterialUniforms(drawCall);
+        rl::updateMaterialUniforms(drawCall, *this);
+    }
+    uint32_t getRequiredTextureHandleType() const override { return m_handleType; }
+    std::shared_ptr<rhi::BufferObject> getTextureTransformsBuffer() const override { return m_transforms; }
+    std::shared_ptr<rhi::BufferObject> getTextureHandlesBuffer(uint32_t type) const override
+    {
+        return type == m_handleType ? m_handles : nullptr;
+    }
+    std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const override
+    {
+        return m_masks ? std::vector<std::shared_ptr<rhi::Texture2DArray>>{m_masks}
+                       : std::vector<std::shared_ptr<rhi::Texture2DArray>>();
+    }
+    std::shared_ptr<rhi::StableSamplerArray> getBindlessSceneTextures() const override { return m_table; }
+
+private:
+    uint32_t m_handleType;
+    std::shared_ptr<rhi::StableSamplerArray> m_table;
+    std::shared_ptr<rhi::BufferObject> m_transforms;
+    std::shared_ptr<rhi::BufferObject> m_handles;
+    std::shared_ptr<rhi::Texture2DArray> m_masks;
+};
+
+// One board: how it is built and what the light does at ground points behind it (x on the line
+// y = 0; the board's point over ground x is at 5/6 x, its u at 5/6 x + 0.5).
+struct OpacityCase {
+    const char* name;
+    bool meshlet;
+    bool flaggedOpaque;
+    std::array<float, 6> maskTransform;
+    std::vector<float> shadowed;
+    std::vector<float> lit;
+    bool bindless = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const OpacityCase& c)
+{
+    return out << c.name;
+}
+
+constexpr std::array<float, 6> Identity = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+// u doubled: covering where u lies in [0, 0.25) or [0.5, 0.75).
+constexpr std::array<float, 6> DoubledU = {2.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+
+const OpacityCase Cases[] = {
+    {"MaskedModel", false, false, Identity, {-0.3f}, {0.3f}},
+    {"ModelFlaggedOpaque", false, true, Identity, {-0.3f, 0.3f}, {}},
+    {"MaskedModelWithDoubledU", false, false, DoubledU, {-0.45f, 0.15f}, {-0.15f, 0.45f}},
+    {"MaskedMeshlet", true, false, Identity, {-0.3f}, {0.3f}},
+    {"MaskedMeshletWithDoubledU", true, false, DoubledU, {-0.45f, 0.15f}, {-0.15f, 0.45f}},
+    // The hit shaders read no bindless table: there the board covers everywhere.
+    {"MaskedModelInABindlessScene", false, false, Identity, {-0.3f, 0.3f}, {}, true},
+};
+
+class RayTracedOpacityTest : public lighttest::DeferredLightsTest, public ::testing::WithParamInterface<OpacityCase> {
+protected:
+    void SetUp() override
+    {
+        deviceSetup = [](vulkan::Device& made) {
+            made.addRequiredDeviceExtension(vulkan::ExtensionSupportFlags(vulkan::testing::RayTracingExtensionGroup));
+        };
+        DeferredLightsTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(device().isUsingHardwareAcceleratedRaytracing());
+        context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
+        instance.reset();
+        scene = std::make_unique<MaskedMaterialScene>(executor(), m_allocator, GetParam().maskTransform,
+                                                      GetParam().bindless);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(Size);
+        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+        jobs = std::make_unique<rhi::GPUJobRunner>(std::chrono::seconds(1), std::chrono::seconds(1), executor());
+        updater = std::make_shared<Updater>(
+            "Sun BVH updater", m_allocator, [this] { return geometry(); }, executor(), context->registry, 13,
+            buildMutex, jobs.get(), 0xB5B5B5B5);
+        updater->setDevice(&device());
+        updater->setMaterialTables(scene.get());
+        updater->startBuildThread();
+    }
+    void TearDown() override
+    {
+        if (updater) {
+            updater->abortRunningConstruction(nullptr);
+            updater->joinBuildThread();
+            updater.reset();
+        }
+        jobs.reset();
+        DeferredLightsTest::TearDown();
+    }
+
+    std::vector<bvh::BvhModelInstance> geometry() const
+    {
+        std::vector<bvh::BvhModelInstance> models = {{ground, Ground, world::EntityId(uint64_t(11))}};
+        if (GetParam().meshlet) {
+            models.push_back(boardMeshlet());
+        } else {
+            bvh::BvhModelInstance board{boardModel(), Board, world::EntityId(uint64_t(12))};
+            board.opaque = GetParam().flaggedOpaque || bvh::IsTracedOpaque(*board.mesh);
+            models.push_back(std::move(board));
+        }
+        return models;
+    }
+
+    // Frames until the requested build has been taken over; true when it was.
+    bool runFramesUntilBuilt()
+    {
+        const world::Camera& camera = instance->getCurrentCamera();
+        if (!updater->triggerUpdateIfRequired(camera, *mode, {}, true)) {
+            return false;
+        }
+        for (int frame = 0; frame < 2000; ++frame) {
+            jobs->executeJobs();
+            updater->triggerUpdateIfRequired(camera, *mode, {}, false);
+            if (updater->hasValidAccelerationStructure(1) && updater->isReadyForUse()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    // The tiled light step, traced through `structures` when given; answers the light buffer.
+    std::vector<glm::vec4> shadeFrame(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& structures)
+    {
+        points().updateLightGpuData();
+        GBuffer gBuffer = instance->fillGBuffer();
+        instance->fillDepthNormalCache(gBuffer);
+        rhi::RenderTarget target = clearedLightTarget();
+        tiledShading().setLightSources(managerSet(), nullptr);
+        const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
+        tiled->tiledShading(target, gBuffer,
+                            rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(depthNormals)),
+                            rhi::RenderTarget(), nullptr, *mode, false, structures, instance->getCurrentCamera());
+        return readColours(target);
+    }
+
+    static float at(const std::vector<glm::vec4>& image, float x)
+    {
+        const glm::uvec2 pixel = pixelOf(glm::vec2(x, 0.0f));
+        return image[pixel.y * Size.x + pixel.x].r;
+    }
+
+    std::shared_ptr<meshes::IndexedMesh> ground = [] {
+        auto mesh = std::make_shared<meshes::IndexedMesh>();
+        mesh->getVertices().assign(Corners.begin(), Corners.end());
+        mesh->getIndices() = {0, 1, 2, 0, 2, 3};
+        return mesh;
+    }();
+    std::mutex buildMutex;
+    std::unique_ptr<rhi::GPUJobRunner> jobs;
+    std::shared_ptr<Updater> updater;
+};
+
+TEST_P(RayTracedOpacityTest, TheTracedShadowHasTheMaskHolesOfTheBoardsMaterial)
+{
+    const OpacityCase& c = GetParam();
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    ASSERT_TRUE(runFramesUntilBuilt());
+    addLight<world::PointLight>(LightPosition, 8.0f, 4.0f);
+    const std::vector<glm::vec4> open = shadeFrame(nullptr);
+    const std::vector<glm::vec4> traced = shadeFrame(updater);
+    ASSERT_EQ(tiled->getRayTracedPassesRun(world::LightType::Point), 1);
+    for (const float x : c.shadowed) {
+        ASSERT_GT(at(open, x), 0.05f) << "the light reaches x = " << x << " without the board";
+        EXPECT_LT(at(traced, x), 0.02f * at(open, x)) << "the board covers the light from x = " << x;
+    }
+    for (const float x : c.lit) {
+        ASSERT_GT(at(open, x), 0.05f) << "the light reaches x = " << x << " without the board";
+        EXPECT_NEAR(at(traced, x), at(open, x), 0.02f * at(open, x)) << "a hole lets the light to x = " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, RayTracedOpacityTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<OpacityCase>& info) { return info.param.name; });
+
+} // namespace opacitytest
+} // namespace vistrel::renderer::rl::testing

@@ -1,0 +1,91 @@
+// The sun's ray-traced shadow of a masked board, drawn by the frame renderer over the scene's own
+// materials and textures (texture arrays): a 1 x 1 board half a unit above a 4 x 4 ground, its
+// mask hiding the half of lower u, lies between the ground and the sun from (1, 0, 1). The
+// ground behind the covered half goes dark and the ground behind the hidden half stays as lit as
+// the open ground, as the shadow maps show it. Validation layer on.
+
+#include "RayTracingRendererTest.h"
+
+#include "rl/shadows/VulkanRaytracingSunlight.h"
+
+namespace vistrel::renderer::rl::testing {
+namespace maskedsuntest {
+
+constexpr glm::uvec2 FrameSize{32, 32};
+const glm::vec3 SunVector(1.0f, 0.0f, 1.0f);
+
+uint32_t pixelOf(const glm::vec2& ground)
+{
+    return groundPixel(ground, FrameSize);
+}
+
+float luminance(const glm::vec4& c)
+{
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// Ground points seen past the board (through its holes or beside it): the sun moves the
+// board's shadow half a unit towards -x.
+const glm::vec2 BehindCovered(-0.1875f, 0.0625f);
+const glm::vec2 BehindHidden(-0.8125f, 0.0625f);
+const glm::vec2 Open(1.5625f, 0.0625f);
+
+class RaytracedMaskedSunTest : public RayTracingRendererTest {
+protected:
+    void SetUp() override
+    {
+        if (!setUpRayTracingWorld(FrameSize, false)) {
+            return;
+        }
+        context->registry.r_autoExposure.set(false, SignalingMode::Emit);
+        context->registry.r_tempAa.value = false;
+        world::MaterialParams white;
+        white.albedoColor = Color(1.0f, 1.0f, 1.0f);
+        white.roughness = 1.0f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("MaskedSunGround"), white, {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("MaskedSunLeaf"), white,
+                              {world::MaterialTextureParameter(world::TextureSlot::Mask, writeHalfMaskImage(),
+                                                               glm::mat3(1.0f), false, 1.0f, 0)});
+        addModel(81, quadRawAt(glm::vec2(-2.0f), glm::vec2(2.0f), 0.0f, "MaskedSunGround"));
+        addModel(82, quadRawAt(glm::vec2(-0.5f), glm::vec2(0.5f), 0.5f, "MaskedSunLeaf"));
+        switchWorldAndLoadTextures();
+        ASSERT_FALSE(HasFatalFailure());
+        makeSunlitRenderer(SunVector);
+    }
+    void TearDown() override
+    {
+        if (renderer) {
+            renderer->onShutdown();
+        }
+        RayTracingRendererTest::TearDown();
+    }
+    // One walkthrough frame (the camera moved); its light buffer.
+    std::vector<glm::vec4> movingFrame()
+    {
+        frame(InterruptionRequest::MOVEMENT);
+        return readColours(renderer->getRenderInstance(0).getLightBuffer());
+    }
+};
+
+TEST_F(RaytracedMaskedSunTest, TheTracedShadowFallsOnlyBehindTheTexelsTheMaskCovers)
+{
+    frame();
+    const std::vector<glm::vec4> mapped = movingFrame();
+    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+    ASSERT_TRUE(framesUntilBuilt());
+    const uint64_t before = renderer->getRaytracedSunlight()->getTraceCount();
+    const std::vector<glm::vec4> traced = movingFrame();
+    ASSERT_EQ(renderer->getRaytracedSunlight()->getTraceCount(), before + 1);
+    for (const auto* picture : {&mapped, &traced}) {
+        SCOPED_TRACE(picture == &mapped ? "shadow maps" : "traced");
+        const float open = luminance((*picture)[pixelOf(Open)]);
+        EXPECT_GT(open, 0.1f) << "the sun lights the open ground";
+        EXPECT_LT(luminance((*picture)[pixelOf(BehindCovered)]), 0.5f * open) << "behind the texels the mask covers";
+        EXPECT_NEAR(luminance((*picture)[pixelOf(BehindHidden)]), open, 0.1f * open)
+            << "behind the texels the mask hides";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace maskedsuntest
+} // namespace vistrel::renderer::rl::testing
