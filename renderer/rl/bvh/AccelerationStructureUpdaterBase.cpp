@@ -6,6 +6,7 @@
 #include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
+#include "rl/gi/HitAlbedo.h"
 #include "rl/scene/SceneRenderingManager.h"
 
 #include "cvars/CVarRegistry.h"
@@ -13,6 +14,7 @@
 #include "foundation/system/ThreadName.h"
 #include "foundation/threading/IWatchdog.h"
 #include "rhi/RendererErrorInstantCloseException.h"
+#include "world/materials/Material.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -120,6 +122,64 @@ bool IsTracedOpaque(const meshes::IndexedMesh& mesh)
     std::vector<int32_t> materials;
     OpaqueTriangleIndices(mesh, &materials);
     return std::all_of(materials.begin(), materials.end(), [](int32_t material) { return material < 0; });
+}
+
+MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene)
+{
+    MaterialAlbedoMap words;
+    const world::MaterialDataManager& materials = scene.getMaterialDataManager();
+    for (std::uint64_t index = 0; index < materials.getNumberOfMaterials(); ++index) {
+        if (const world::MaterialPtr material = materials.getMaterial(size_t(index))) {
+            words[material->getMaterialId()] = gi::HitAlbedoWord(material->getParams());
+        }
+    }
+    return words;
+}
+
+std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model)
+{
+    std::vector<uint32_t> words;
+    if (!model.mesh) {
+        return words;
+    }
+    const auto wordOf = [&model](const world::EntityId& material) {
+        if (!model.materialAlbedo) {
+            return gi::UnknownHitAlbedo;
+        }
+        const auto found = model.materialAlbedo->find(material);
+        return found != model.materialAlbedo->end() ? found->second : gi::UnknownHitAlbedo;
+    };
+    // The runs' faces in the order the structure's mesh holds them (as OpaqueTriangleIndices and
+    // the meshlets' meshes take them).
+    std::vector<uint32_t> scratch;
+    const auto addRun = [&](const std::vector<uint32_t>& all, uint32_t first, uint32_t count,
+                            const world::EntityId& material) {
+        words.insert(words.end(), appendRun(all, first, count, scratch), wordOf(material));
+    };
+    const size_t faces = model.mesh->getIndices().size() / 3;
+    const auto* data = dynamic_cast<const world::ModelData*>(model.mesh.get());
+    if (model.meshlet) {
+        for (const IndexCollectorBase& range : model.meshlet->materialRanges) {
+            if (isTracedRun(range.material, range.material)) {
+                addRun(model.meshlet->indices, range.firstIndex, range.indexCount, range.material.materialId);
+            }
+        }
+        // A meshlet of no ranges, or whose mesh was left without faces, knows no materials.
+        if (words.size() != faces) {
+            words.assign(faces, gi::UnknownHitAlbedo);
+        }
+    } else if (data && !data->getIndexCollectors().empty()) {
+        for (const IndexCollector& collector : data->getIndexCollectors()) {
+            if (isTracedRun(collector.front, collector.back)) {
+                addRun(model.mesh->getIndices(), collector.firstIndex, collector.indexCount,
+                       collector.front.materialId);
+            }
+        }
+    } else {
+        // A mesh of no runs is taken whole and knows no materials.
+        words.assign(faces, gi::UnknownHitAlbedo);
+    }
+    return words;
 }
 
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene)
@@ -368,6 +428,9 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
     preprocessMeshlets(*request.meshletInstances);
     if (m_buildOverMeshlets) {
         addMeshletGeometry(request);
+    }
+    for (BvhModelInstance& model : request.models) {
+        model.materialAlbedo = request.materialAlbedo;
     }
     const auto processed = std::chrono::steady_clock::now();
     const BvhBuildResult outcome = buildBVH(request.models);
@@ -668,6 +731,8 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     m_pendingChanges.clear();
     if (request.updateType == FullRebuild) {
         request.models = m_sceneGeometry ? m_sceneGeometry() : std::vector<BvhModelInstance>();
+        request.materialAlbedo =
+            m_materialAlbedo ? std::make_shared<const MaterialAlbedoMap>(m_materialAlbedo()) : nullptr;
         request.occlusionEntities = m_alphaOcclusionGenerator && m_alphaOcclusionEntities
                                         ? m_alphaOcclusionEntities()
                                         : std::vector<std::shared_ptr<world::ModelEntity>>();

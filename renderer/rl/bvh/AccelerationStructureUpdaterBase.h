@@ -86,6 +86,10 @@ class BvhMeshletInstance;
 // Which vertex attributes a structure carries besides positions.
 enum class ASVtxAttributeBits : uint32_t { Normals = 2, UVs = 4, Colors = 8 };
 
+// What the tracers' hits know of the scene's materials: each one's albedo word by its id.
+using MaterialAlbedoMap = std::unordered_map<world::EntityId, uint32_t>;
+using MaterialAlbedoFunction = std::function<MaterialAlbedoMap()>;
+
 // One placed model as the structure takes it: positions and 32-bit indices of its mesh, placed
 // by `transform`. Models sharing a mesh share its bottom level.
 struct BvhModelInstance {
@@ -103,6 +107,9 @@ struct BvhModelInstance {
     // mask texture): its rays then skip the mask test. Models of the scene get it from their
     // materials (IsTracedOpaque); meshlets test their faces one by one.
     bool opaque = true;
+    // The albedo words (gi::HitAlbedoWord) of the scene's materials by id as the request found
+    // them; null where the updater was given none.
+    std::shared_ptr<const MaterialAlbedoMap> materialAlbedo{};
 };
 using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
 // The meshlet instances a structure built for `camera` takes, chosen by `parameters`.
@@ -126,6 +133,12 @@ std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet);
 int32_t MaskMaterialOf(const MaterialIdIndex& front, const MaterialIdIndex& back);
 // Whether none of the mesh's traced runs has a mask texture.
 bool IsTracedOpaque(const meshes::IndexedMesh& mesh);
+// The albedo words of `scene`'s materials.
+MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene);
+// The albedo word of each face the structure takes of a model (OpaqueTriangleIndices of its mesh,
+// or a meshlet's traced ranges), face for face: its run's front material's, gi::UnknownHitAlbedo
+// where the model's map does not know it.
+std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model);
 
 class AccelerationStructureUpdaterBase : public rhi::GPUResourceAllocatorUser {
 public:
@@ -163,6 +176,8 @@ public:
         std::vector<std::shared_ptr<world::ModelEntity>> secondModelList;
         std::vector<std::shared_ptr<world::ModelData>> modelDatas;
         size_t modelTriangleCount = 0;
+        // The materials' albedo words (taken with the request).
+        std::shared_ptr<const MaterialAlbedoMap> materialAlbedo;
         // The scene's model data (taken with the request, dropped once the build is done).
         std::vector<std::shared_ptr<world::ModelData>> sceneModelDatas;
     };
@@ -218,6 +233,9 @@ public:
     void setMeshletSource(MeshletSourceFunction source) { m_meshletSource = std::move(source); }
     // Replaces the scene geometry function (before the first request).
     void setSceneGeometry(SceneGeometryFunction sceneGeometry) { m_sceneGeometry = std::move(sceneGeometry); }
+    // Where the hits' albedo comes from (called on the render thread with each full request;
+    // before the first request). Without one every face's material is unknown.
+    void setMaterialAlbedo(MaterialAlbedoFunction materialAlbedo) { m_materialAlbedo = std::move(materialAlbedo); }
     // Whether the structure is built over the meshlet instances too: each takes the meshlet's
     // faces drawn neither transparent nor as water, placed by the instance (a mesh per meshlet,
     // kept while the meshlet lives), beside the scene geometry's models.
@@ -335,6 +353,7 @@ private:
 
     const CVarRegistry& m_registry;
     SceneGeometryFunction m_sceneGeometry;
+    MaterialAlbedoFunction m_materialAlbedo;
     MeshletSourceFunction m_meshletSource;
     BvhCullingParameterFunction m_cullingParameterFunction;
     std::shared_ptr<gi::AlphaOcclusionGenerator> m_alphaOcclusionGenerator;

@@ -1,6 +1,7 @@
 #include "rl/bvh/BvhStrategy.h"
 
 #include "rl/bvh/BvhMeshlet.h"
+#include "rl/gi/HitAlbedo.h"
 
 #include "foundation/Log.h"
 #include "rhi/DrawCall.h"
@@ -234,12 +235,14 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     Tree tree;
     std::vector<Triangle> triangles;
     std::vector<FaceMaplet> faces;
+    std::vector<uint32_t> albedo;
     for (const BvhModelInstance& model : models) {
         if (!model.mesh) {
             continue;
         }
         const std::vector<glm::vec3>& vertices = model.mesh->getVertices();
         const std::vector<uint32_t> indices = OpaqueTriangleIndices(*model.mesh);
+        const std::vector<uint32_t> faceAlbedo = OpaqueTriangleAlbedo(model);
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size()
                 || indices[i + 2] >= vertices.size()) {
@@ -256,6 +259,7 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
             triangles.push_back(placed);
             faces.push_back(FaceMapletOf(model.meshletInstance, model.meshlet ? &model.meshlet->vertices : nullptr,
                                          indices[i], indices[i + 1], indices[i + 2]));
+            albedo.push_back(i / 3 < faceAlbedo.size() ? faceAlbedo[i / 3] : gi::UnknownHitAlbedo);
             if (model.meshletInstance != NoMeshletInstance) {
                 if (tree.mapletWords.size() <= model.meshletInstance) {
                     tree.mapletWords.resize(size_t(model.meshletInstance) + 1, 0);
@@ -278,9 +282,11 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     // The leaves point into the triangle list in leaf order.
     tree.triangles.reserve(triangles.size());
     tree.faces.reserve(triangles.size());
+    tree.faceAlbedo.reserve(triangles.size());
     for (const uint32_t index : builder.order()) {
         tree.triangles.push_back(triangles[index]);
         tree.faces.push_back(faces[index]);
+        tree.faceAlbedo.push_back(albedo[index]);
     }
     return tree;
 }
@@ -313,6 +319,7 @@ bool BvhStrategy::executeRaytracingCall(rhi::DrawCall& drawCall, std::string_vie
     const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
     drawCall.storageBuffer("BvhFaceMaplets", set.faces, read, false, optional);
     drawCall.storageBuffer("BvhMapletWords", set.mapletWords, read, false, optional);
+    drawCall.storageBuffer("BvhFaceAlbedo", set.faceAlbedo, read, false, optional);
     m_executor.executeDrawCall(drawCall);
     return true;
 }
@@ -357,6 +364,7 @@ void BvhStrategy::upload(Tree&& tree)
         tree.triangles.emplace_back();
     }
     tree.faces.resize(tree.triangles.size());
+    tree.faceAlbedo.resize(tree.triangles.size(), gi::UnknownHitAlbedo);
     if (tree.mapletWords.empty()) {
         tree.mapletWords.push_back(0);
     }
@@ -371,6 +379,9 @@ void BvhStrategy::upload(Tree&& tree)
                                      tree.triangles.data(), usage, local);
     built.faces = allocateBufferPtr<rhi::SSBO>(
         "BvhStrategy::FaceMaplets", unsigned(tree.faces.size() * sizeof(FaceMaplet)), tree.faces.data(), usage, local);
+    built.faceAlbedo =
+        allocateBufferPtr<rhi::SSBO>("BvhStrategy::FaceAlbedo", unsigned(tree.faceAlbedo.size() * sizeof(uint32_t)),
+                                     tree.faceAlbedo.data(), usage, local);
     built.mapletWords =
         allocateBufferPtr<rhi::SSBO>("BvhStrategy::MapletWords", unsigned(tree.mapletWords.size() * sizeof(uint32_t)),
                                      tree.mapletWords.data(), usage, local);

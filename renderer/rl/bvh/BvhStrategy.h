@@ -6,7 +6,8 @@
 // word pointing into the triangle list) and "BvhTriangles" (three corners a triangle, 48 bytes, in
 // leaf order), as the Primary set; the set it replaces becomes the Secondary one. Beside them go
 // the faces' lightmap references "BvhFaceMaplets" (in leaf order) and the meshlet instances' maplet
-// words "BvhMapletWords", which a processors' update of per-face attributes uploads anew.
+// words "BvhMapletWords", which a processors' update of per-face attributes uploads anew, and the
+// faces' albedo words "BvhFaceAlbedo" (gi/HitAlbedo.h, in leaf order).
 // Compute shaders trace against them. The upload and the switch run as one job on the render thread, so that
 // rendering never sees a half-uploaded set.
 //
@@ -40,12 +41,13 @@ public:
     static_assert(sizeof(Triangle) == 48);
 
     // The tree over a list of triangles, the triangles in the order its leaves hold them (and
-    // their lightmap references with them), and the maplet words of the meshlet instances the
+    // their lightmap references and albedo words with them), and the maplet words of the meshlet instances the
     // faces name (never empty).
     struct Tree {
         std::vector<BVHNode> nodes;
         std::vector<Triangle> triangles;
         std::vector<FaceMaplet> faces;
+        std::vector<uint32_t> faceAlbedo;
         std::vector<uint32_t> mapletWords;
         uint32_t root = 0;
     };
@@ -55,6 +57,7 @@ public:
         std::shared_ptr<rhi::SSBO> nodes;
         std::shared_ptr<rhi::SSBO> triangles;
         std::shared_ptr<rhi::SSBO> faces;
+        std::shared_ptr<rhi::SSBO> faceAlbedo;
         std::shared_ptr<rhi::SSBO> mapletWords;
         uint32_t root = 0;
         uint32_t nodeCount = 0;

@@ -222,11 +222,15 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
         bind("PerInstanceUVTransforms", set.uvsTransformsBuffer);
         bind("FaceData", set.faceDataBuffer);
     }
-    // Only the shaders that read lightmaps at their hits declare these.
+    // Only the shaders that read lightmaps or albedo at their hits declare these.
     if (set.faceMaplets && set.mapletWords) {
         drawCall.attachResource("BvhFaceMaplets", rhi::StorageBufferBindingDefinition{set.faceMaplets, 0, 0, read},
                                 optional);
         drawCall.attachResource("BvhMapletWords", rhi::StorageBufferBindingDefinition{set.mapletWords, 0, 0, read},
+                                optional);
+    }
+    if (set.faceAlbedo) {
+        drawCall.attachResource("BvhFaceAlbedo", rhi::StorageBufferBindingDefinition{set.faceAlbedo, 0, 0, read},
                                 optional);
     }
     m_executor.executeDrawCall(drawCall);

@@ -169,6 +169,7 @@ public:
         std::shared_ptr<BufferResource> indexBuffer;
         std::shared_ptr<BufferResource> faceMaplets;
         std::shared_ptr<BufferResource> mapletWords;
+        std::shared_ptr<BufferResource> faceAlbedo;
         std::shared_ptr<BufferResource> instanceBuffer;
         // The mask test's inputs (with texture coordinates only): per vertex its coordinates, per
         // face its mask material, per instance its UV transform.
@@ -180,6 +181,7 @@ public:
         std::shared_ptr<BufferResource> indexStaging;
         std::shared_ptr<BufferResource> faceStaging;
         std::shared_ptr<BufferResource> mapletStaging;
+        std::shared_ptr<BufferResource> albedoStaging;
         std::shared_ptr<BufferResource> uvsStaging;
         std::shared_ptr<BufferResource> faceDataStaging;
         std::vector<BufferToBufferTransfer> transfers;

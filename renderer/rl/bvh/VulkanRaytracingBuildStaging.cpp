@@ -10,6 +10,7 @@
 #include "vulkan/memory/BufferResource.h"
 
 #include "rl/bvh/BvhMeshlet.h"
+#include "rl/gi/HitAlbedo.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -93,7 +94,7 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
 
     // The meshes of their own, sorted by pointer, each once.
     for (const rl::bvh::BvhModelInstance* model : placed) {
-        inputs->models.push_back({model->mesh, {}, {}, 0, 0});
+        inputs->models.push_back({model->mesh, {}, {}, 0, 0, rl::bvh::OpaqueTriangleAlbedo(*model)});
     }
     const auto byMesh = [](const BuildInputs::OwnModel& a, const BuildInputs::OwnModel& b) {
         return a.mesh.get() < b.mesh.get();
@@ -111,6 +112,7 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
                  << " vertices is left out of the acceleration structure";
             model.indices.clear();
         }
+        model.albedo.resize(model.indices.size() / 3, rl::gi::UnknownHitAlbedo);
     }
     inputs->models.erase(std::remove_if(inputs->models.begin(), inputs->models.end(),
                                         [](const BuildInputs::OwnModel& model) { return model.indices.empty(); }),
@@ -174,6 +176,7 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
                 set.indexBuffer = buildInputBuffer(device, "Index Buffer", set.indexCount * sizeof(uint32_t));
                 set.faceMaplets = shaderBuffer(device, "BvhFaceMaplets", set.faceCount * sizeof(rl::bvh::FaceMaplet));
                 set.mapletWords = shaderBuffer(device, "BvhMapletWords", set.mapletWordCount * sizeof(uint32_t));
+                set.faceAlbedo = shaderBuffer(device, "BvhFaceAlbedo", set.faceCount * sizeof(uint32_t));
                 // Made here too, so that the build thread only fills host-visible memory.
                 set.vertexStaging = stagingBuffer(device, "VertexStagingBuffer", set.vertexCount * sizeof(glm::vec3));
                 set.indexStaging = stagingBuffer(device, "IndicesStagingBuffer", set.indexCount * sizeof(uint32_t));
@@ -181,6 +184,7 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
                     stagingBuffer(device, "FaceMapletsStagingBuffer", set.faceCount * sizeof(rl::bvh::FaceMaplet));
                 set.mapletStaging =
                     stagingBuffer(device, "MapletWordsStagingBuffer", set.mapletWordCount * sizeof(uint32_t));
+                set.albedoStaging = stagingBuffer(device, "FaceAlbedoStagingBuffer", set.faceCount * sizeof(uint32_t));
                 if (hasTextureCoordinates()) {
                     set.uvsBuffer = shaderBuffer(device, "RaytracingUVsBuffer", set.vertexCount * sizeof(glm::vec2));
                     set.faceDataBuffer = shaderBuffer(device, "RaytracingFaceData", set.faceCount * sizeof(int32_t));
@@ -212,6 +216,8 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
     auto* faces = mapped<rl::bvh::FaceMaplet>(set.faceStaging);
     auto* words = mapped<uint32_t>(set.mapletStaging);
     std::fill(words, words + set.mapletWordCount, 0u);
+    auto* albedo = mapped<uint32_t>(set.albedoStaging);
+    std::fill(albedo, albedo + set.faceCount, rl::gi::UnknownHitAlbedo);
     // The mask test's coordinates and materials, where the set carries them.
     glm::vec2* uvs = set.uvsStaging ? mapped<glm::vec2>(set.uvsStaging) : nullptr;
     int32_t* maskMaterials = set.faceDataStaging ? mapped<int32_t>(set.faceDataStaging) : nullptr;
@@ -227,6 +233,7 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         const std::vector<glm::vec3>& local = meshlet.mesh->getVertices();
         const std::vector<uint32_t>& triangles = meshlet.mesh->getIndices();
         const bool mirrored = glm::determinant(glm::mat3(meshlet.transform)) < 0.0f;
+        const std::vector<uint32_t> faceAlbedo = rl::bvh::OpaqueTriangleAlbedo(meshlet);
         const std::vector<rl::bvh::Vertex>& meshletVertices = meshlet.meshlet->vertices;
         const std::vector<int32_t> meshletMasks =
             uvs ? rl::bvh::MeshletMaskMaterials(*meshlet.meshlet) : std::vector<int32_t>();
@@ -251,6 +258,7 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
                 std::swap(face.corners[1], face.corners[2]);
             }
             faces[j / 3 - 1] = face;
+            albedo[j / 3 - 1] = i / 3 < faceAlbedo.size() ? faceAlbedo[i / 3] : rl::gi::UnknownHitAlbedo;
         }
         if (meshlet.meshletInstance != rl::bvh::NoMeshletInstance) {
             words[meshlet.meshletInstance] = meshlet.mapletWord;
@@ -273,6 +281,7 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
                 rl::bvh::FaceMapletOf(rl::bvh::NoMeshletInstance, nullptr, model.indices[3 * f],
                                       model.indices[3 * f + 1], model.indices[3 * f + 2]);
         }
+        std::copy(model.albedo.begin(), model.albedo.end(), albedo + model.firstFace);
     }
     if (set.invisibleQuad) {
         std::copy(std::begin(QuadVertices), std::end(QuadVertices), vertices);
@@ -284,11 +293,13 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
     set.indexStaging->unmap();
     set.faceStaging->unmap();
     set.mapletStaging->unmap();
+    set.albedoStaging->unmap();
     set.transfers = {
         {set.vertexStaging, set.vertexBuffer, 0, 0, set.vertexCount * sizeof(glm::vec3)},
         {set.indexStaging, set.indexBuffer, 0, 0, set.indexCount * sizeof(uint32_t)},
         {set.faceStaging, set.faceMaplets, 0, 0, set.faceCount * sizeof(rl::bvh::FaceMaplet)},
         {set.mapletStaging, set.mapletWords, 0, 0, set.mapletWordCount * sizeof(uint32_t)},
+        {set.albedoStaging, set.faceAlbedo, 0, 0, set.faceCount * sizeof(uint32_t)},
     };
     if (uvs) {
         set.uvsStaging->unmap();
@@ -331,6 +342,7 @@ void Manager::recordUpload(AccelerationStructureData& set, std::promise<Microsec
     set.indexStaging.reset();
     set.faceStaging.reset();
     set.mapletStaging.reset();
+    set.albedoStaging.reset();
     set.uvsStaging.reset();
     set.faceDataStaging.reset();
     set.state = ConstructionState::Uploaded;

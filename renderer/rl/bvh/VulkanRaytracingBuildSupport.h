@@ -19,7 +19,7 @@ class CommandBuffer;
 
 struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
     // A mesh with a bottom level of its own: its traced indices, its first vertex in the set's
-    // vertex buffer and its first face in the set's faces.
+    // vertex buffer, its first face in the set's faces and its faces' albedo words.
     struct OwnModel {
         std::shared_ptr<const rl::meshes::IndexedMesh> mesh;
         std::vector<uint32_t> indices;
@@ -27,6 +27,7 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
         std::vector<int32_t> maskMaterials;
         uint32_t baseVertex = 0;
         uint32_t firstFace = 0;
+        std::vector<uint32_t> albedo{};
     };
     // A placed model: its mesh in `models` and where it stands; whether its instance is forced
     // opaque, and whether its texture coordinates address a quarter of a billboard atlas.

@@ -413,8 +413,10 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     macros.setEmptyMacro("HALF_RES", halfRes);
     const MarchResult march = marchScreenSpace(call, macros, dispatch, pass, registry.r_giForceSsRaysOnly.value);
     if (march != MarchResult::AllAnswered) {
-        // Hidden hits take the artificial lights from the lightmaps, once their array is bound.
+        // Hidden hits take the artificial lights from the lightmaps, once their array is bound,
         macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
+        // and their albedo from their faces' materials.
+        macros.setEmptyMacro("GI_HIT_ALBEDO", true);
         if (m_psf && m_psf->isEnabled()) {
             m_psf->setSharedUberParams(macros, false);
             m_psf->setSharedResourceBindings(call);

@@ -117,6 +117,8 @@ void Renderer::setupGiBVHUpdater()
         // It is built over those meshlets, and over the models that are taken whole (animated
         // vegetation, billboards) as they stand.
         m_giBVHUpdater->setBuildOverMeshlets(true);
+        // Its hits know their faces' materials.
+        m_giBVHUpdater->setMaterialAlbedo([&scene] { return bvh::SceneMaterialAlbedo(scene); });
         m_giBVHUpdater->setSceneGeometry([&scene] {
             std::vector<bvh::BvhModelInstance> models;
             for (const std::shared_ptr<world::ModelEntity>& entity : scene.getModelEntities()) {

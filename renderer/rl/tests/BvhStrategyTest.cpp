@@ -1,14 +1,18 @@
 // The software acceleration-structure updater's tree: which triangles of the placed models it
 // takes (in world space, bad ones left out), that its leaves hold each of them once in boxes that
 // contain them, and the empty tree of an empty scene; the faces' lightmap references that travel
-// with their triangles, and the maplet words a meshlet instance's lightmap userdata gives.
+// with their triangles, and the maplet words a meshlet instance's lightmap userdata gives; the
+// faces' albedo words by their runs' materials, through the leaf order too.
 
 #include "rl/bvh/BvhStrategy.h"
 
 #include "rl/bvh/BvhFaceMaplets.h"
 #include "rl/bvh/BvhMeshlet.h"
 #include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/gi/HitAlbedo.h"
 #include "rl/gi/maplets/MapletIndex.h"
+#include "world/materials/Material.h"
+#include "world/materials/MaterialParams.h"
 
 #include "foundation/meshes/IndexedMesh.h"
 
@@ -142,6 +146,60 @@ TEST(BvhStrategyTree, EachFaceKeepsItsMeshletInstanceAndMapletCoordinatesThrough
             EXPECT_NEAR(uv.x, corners[k].x / 4.0f, 1e-4f) << "triangle " << t << " corner " << k;
             EXPECT_NEAR(uv.y, corners[k].y / 4.0f, 1e-4f) << "triangle " << t << " corner " << k;
         }
+    }
+}
+
+TEST(BvhStrategyTree, EachFaceTakesItsRunsMaterialAlbedoThroughTheLeafOrder)
+{
+    // A material's word: its colour less what its metalness reflects; not finite reads as 0.
+    world::MaterialParams red;
+    red.albedoColor = Color(1.0f, 0.2f, 0.0f);
+    world::MaterialParams halfMetal = red;
+    halfMetal.metallic = 0.5f;
+    halfMetal.albedoColor.b = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(gi::HitAlbedoWord(red), 0xFF0033FFu);
+    EXPECT_EQ(gi::HitAlbedoWord(halfMetal), 0xFF001A80u);
+
+    // A meshlet of a 4 x 4 grid: rows 0 and 1 of a known material, row 2 transparent (not traced),
+    // row 3 of a material the map does not know; a whole mesh of no runs beside it.
+    const auto source = grid(4);
+    auto meshlet = meshletOf(*source, 4.0f, 1.0f);
+    meshlet->indices = source->getIndices();
+    const world::EntityId known = world::Material::GenerateMaterialId("Known");
+    const auto range = [](uint32_t firstRow, uint32_t rows, world::EntityId material, rhi::DrawType type) {
+        IndexCollectorBase run;
+        run.firstIndex = firstRow * 24;
+        run.indexCount = rows * 24;
+        run.material.materialId = material;
+        run.material.drawType = type;
+        return run;
+    };
+    meshlet->materialRanges = {
+        range(0, 2, known, rhi::DrawType::OPAQUE_DRAW_STD), range(2, 1, known, rhi::DrawType::TRANSPARENT_DRAW),
+        range(3, 1, world::Material::GenerateMaterialId("Unknown"), rhi::DrawType::OPAQUE_DRAW_STD)};
+    // The traced mesh as the updater makes it of the meshlet: rows 0, 1 and 3.
+    auto traced = std::make_shared<meshes::IndexedMesh>();
+    traced->getVertices() = source->getVertices();
+    traced->getIndices().assign(source->getIndices().begin(), source->getIndices().begin() + 48);
+    traced->getIndices().insert(traced->getIndices().end(), source->getIndices().begin() + 72,
+                                source->getIndices().end());
+    const auto albedo = std::make_shared<const bvh::MaterialAlbedoMap>(bvh::MaterialAlbedoMap{{known, 0xFF0000FFu}});
+    BvhModelInstance placed{traced, glm::mat4(1.0f), {}};
+    placed.meshletInstance = 0;
+    placed.meshlet = meshlet;
+    placed.materialAlbedo = albedo;
+    BvhModelInstance whole{grid(2), glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f)), {}};
+    whole.materialAlbedo = albedo;
+    EXPECT_EQ(bvh::OpaqueTriangleAlbedo(placed).size(), size_t(24));
+
+    const BvhStrategy::Tree tree = BvhStrategy::BuildTree({placed, whole});
+    ASSERT_EQ(tree.faceAlbedo.size(), tree.triangles.size());
+    ASSERT_EQ(tree.triangles.size(), size_t(24 + 8));
+    for (size_t t = 0; t < tree.triangles.size(); ++t) {
+        const BvhStrategy::Triangle& triangle = tree.triangles[t];
+        const float y = (triangle.a.y + triangle.b.y + triangle.c.y) / 3.0f;
+        const bool ofKnownRun = triangle.a.x < 10.0f && y < 2.0f;
+        EXPECT_EQ(tree.faceAlbedo[t], ofKnownRun ? 0xFF0000FFu : gi::UnknownHitAlbedo) << "triangle " << t;
     }
 }
 

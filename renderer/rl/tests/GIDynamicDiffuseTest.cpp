@@ -5,9 +5,11 @@
 // shaders over the renderer's own hierarchy): in the shade of a room open on one side where the
 // sun shines in, the probes see the sunlit floor towards the opening and the light it bounces onto
 // the back wall; the floor lit by the grid alone (its first bounce in place of the traced diffuse
-// light) is lit, and more where its probes hold more light; the grid follows a moving viewer
-// (probes that stay keep their history, those that enter start afresh); and the debug view draws
-// the probes over the image. The validation layer stays silent.
+// light) is lit, and more where its probes hold more light; the traced rays' hits hidden from the
+// view take the grid's light with r_ddgiMode 2 and 3; a red wall's bounce reaches the floor
+// through the grid red (its probes' hits take their materials' albedo) and a white wall's white;
+// the grid follows a moving viewer (probes that stay keep their history, those that enter start
+// afresh); and the debug view draws the probes over the image. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -21,6 +23,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <functional>
 #include <mutex>
 
 namespace vistrel::renderer::rl::testing {
@@ -135,6 +138,9 @@ protected:
         world::MaterialParams white;
         white.roughness = 1.0f;
         theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeWhite"), white, {});
+        world::MaterialParams red = white;
+        red.albedoColor = Color(1.0f, 0.05f, 0.05f);
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeRed"), red, {});
         buildScene();
         if (HasFatalFailure()) {
             return;
@@ -221,6 +227,22 @@ protected:
         const glm::ivec2 inside = glm::clamp(glm::ivec2((p * 0.5f + 0.5f) * 6.0f), glm::ivec2(0), glm::ivec2(5));
         const glm::ivec2 texel = glm::ivec2(slot.x + n.x * slot.y, slot.z) * 8 + 1 + inside;
         return atlas[size_t(texel.y) * (n.x * n.y * 8) + size_t(texel.x)];
+    }
+    // Frames until the grid traced `settle` + `count` more times, `sample` called after each of
+    // those past the first `settle` updates; how often it was called.
+    int framesOverUpdates(const GIDynamicDiffuse& grid, uint64_t settle, uint64_t count,
+                          const std::function<void()>& sample)
+    {
+        int sampled = 0;
+        const uint64_t start = grid.getUpdateCount();
+        for (int i = 0; i < 100 && grid.getUpdateCount() < start + settle + count; ++i) {
+            frame();
+            if (grid.getUpdateCount() > start + settle) {
+                sample();
+                ++sampled;
+            }
+        }
+        return sampled;
     }
     void moveCamera(const glm::vec3& eye, const glm::vec3& direction = glm::vec3(0.0f, 0.0f, -1.0f))
     {
@@ -407,23 +429,30 @@ TEST_P(ProbeGridRoomTracerTest, TheGridFollowsTheViewerAndProbesThatStayKeepThei
     EXPECT_EQ(validationErrors(), "");
 }
 
-// The mean colour of the pixels whose point x on a plane parallel to the floor lies in [low, high]
-// and |y| below 0.5, the camera `height` from the plane at x = `centre` (it sees `height` to each
-// side).
-glm::vec3 floorMean(const std::vector<glm::vec4>& light, float centre, float height, float low, float high)
+// The mean colour of the pixels whose point (x, y) on a plane parallel to the floor lies in the
+// box `low` to `high`, the camera `height` from the plane at x = `centre`, y = 0 (it sees `height`
+// to each side).
+glm::vec3 planeMean(const std::vector<glm::vec4>& light, float centre, float height, glm::vec2 low, glm::vec2 high)
 {
     glm::vec3 sum(0.0f);
     int count = 0;
     for (uint32_t row = 0; row < FrameSize.y; ++row) {
         for (uint32_t column = 0; column < FrameSize.x; ++column) {
-            const glm::vec2 p = ((glm::vec2(column, row) + 0.5f) / glm::vec2(FrameSize) * 2.0f - 1.0f) * height;
-            if (p.x + centre >= low && p.x + centre <= high && std::abs(p.y) < 0.5f) {
+            const glm::vec2 p = ((glm::vec2(column, row) + 0.5f) / glm::vec2(FrameSize) * 2.0f - 1.0f) * height
+                                + glm::vec2(centre, 0.0f);
+            if (glm::all(glm::greaterThanEqual(p, low)) && glm::all(glm::lessThanEqual(p, high))) {
                 sum += glm::vec3(light[row * FrameSize.x + column]);
                 ++count;
             }
         }
     }
     return count ? sum / float(count) : glm::vec3(0.0f);
+}
+
+// The same over x in [low, high] and |y| below 0.5.
+glm::vec3 floorMean(const std::vector<glm::vec4>& light, float centre, float height, float low, float high)
+{
+    return planeMean(light, centre, height, glm::vec2(low, -0.5f), glm::vec2(high, 0.5f));
 }
 
 TEST_P(ProbeGridRoomTracerTest, TheRoofLitByTheGridAloneIsLitAsItsProbesAre)
@@ -443,15 +472,8 @@ TEST_P(ProbeGridRoomTracerTest, TheRoofLitByTheGridAloneIsLitAsItsProbesAre)
     const float height = 1.0f - eye.z;
     const auto settled = [&](glm::vec3& roof, glm::vec3& probe) {
         roof = glm::vec3(0.0f);
-        int frames = 0;
-        const uint64_t start = grid->getUpdateCount();
-        for (int i = 0; i < 80 && grid->getUpdateCount() < start + 8; ++i) {
-            frame();
-            if (grid->getUpdateCount() > start + 4) {
-                roof += floorMean(lightBuffer(), eye.x, height, -0.9f, -0.3f);
-                ++frames;
-            }
-        }
+        const int frames =
+            framesOverUpdates(*grid, 4, 4, [&] { roof += floorMean(lightBuffer(), eye.x, height, -0.9f, -0.3f); });
         ASSERT_GT(frames, 0);
         roof /= float(frames);
         probe = probeLight(*grid, radianceAtlas(*grid), glm::vec3(-0.4f, 0.0f, 0.8f), glm::vec3(0.0f, 0.0f, -1.0f));
@@ -469,6 +491,58 @@ TEST_P(ProbeGridRoomTracerTest, TheRoofLitByTheGridAloneIsLitAsItsProbesAre)
     // stay).
     EXPECT_GT(litRoof.g, darkRoof.g) << "lit " << litRoof.g << ", dark " << darkRoof.g << "; probes " << litProbe.g
                                      << ", " << darkProbe.g;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(ProbeGridRoomTracerTest, TheTracedRaysHitsHiddenFromTheViewTakeTheGridsLight)
+{
+    // Inside the room under its roof looking down at its floor: the rays from the floor meet the
+    // roof's underside, which the view does not show and the sun does not reach; the grid's light
+    // there is what the floor's sunlit strip by the opening bounces. Modes 2 and 3 give it to
+    // those hits.
+    // The camera takes one update a frame: the fixture's was this frame's.
+    frame();
+    moveCamera(glm::vec3(-1.0f, 0.0f, 0.9f));
+    context->registry.r_ddgiMode.set(2, SignalingMode::Emit);
+    GIDynamicDiffuse* grid = gridAfter(1, glm::uvec3(8, 8, 6), glm::vec3(0.4f), 64);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().z, 0.9f, 1e-4f);
+    // The probes take each update's light whole.
+    grid->getProbeGridParameters().hysteresis = 0.0f;
+    // The mean of the floor's traced diffuse light from a cleared history, over the frames of two
+    // updates after one that takes the grid's new light.
+    const auto tracedLight = [&] {
+        gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+        EXPECT_NE(gi, nullptr);
+        if (!gi) {
+            return glm::vec3(0.0f);
+        }
+        gi->onFlushGIRequest(gi::GiHistoryReset);
+        glm::vec3 sum(0.0f);
+        int texels = 0;
+        framesOverUpdates(*grid, 1, 2, [&] {
+            for (const glm::vec4& texel : readColours(gi->getDiffuseRayCache())) {
+                if (texel.a > 0.0f) {
+                    sum += glm::vec3(texel);
+                    ++texels;
+                }
+            }
+        });
+        EXPECT_GT(texels, 0);
+        return texels ? sum / float(texels) : sum;
+    };
+    for (const int mode : {2, 3}) {
+        SCOPED_TRACE(::testing::Message() << "r_ddgiMode " << mode);
+        context->registry.r_ddgiMode.set(mode, SignalingMode::Emit);
+        ASSERT_TRUE(grid->isSecondaryRayShadingEnabled());
+        grid->getProbeGridParameters().hitAlbedo = 0.8f;
+        const glm::vec3 lit = tracedLight();
+        // The probes' hits send nothing back: the grid holds the sky through the opening alone.
+        grid->getProbeGridParameters().hitAlbedo = 0.0f;
+        const glm::vec3 dark = tracedLight();
+        EXPECT_GT(lit.g, 1.2f * dark.g) << "with the grid lit " << lit.g << ", dark " << dark.g;
+        EXPECT_GT(dark.g, 0.0f) << "the sky's light stays";
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -500,6 +574,59 @@ TEST_P(ProbeGridRoomTracerTest, TheDebugViewDrawsTheProbesOverTheImage)
     // (those on its edges in part).
     EXPECT_GE(changed, 4);
     EXPECT_LT(changed, int(drawn.size() / 2));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Two walls 1 high standing on the floor at x = 0.75, facing the sun from -x: a red one over y in
+// [0.25, 1.75] and a white one over [-1.75, -0.25]. The sun stands below the floor's plane: it
+// lights the walls' faces alone, and the floor before them takes their bounce.
+class ProbeGridWallsTest : public ProbeGridTest {
+protected:
+    void buildScene() override
+    {
+        ProbeGridTest::buildScene();
+        ASSERT_EQ(theWorld->createModelFromRawData(RedWallModel, quadRaw("ProbeRed")), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->createModelFromRawData(PartModel, quadRaw("ProbeWhite")), world::WorldResult::OK);
+        const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 0.75f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
+        ASSERT_EQ(theWorld->addModelInstance(RedWall, wall, glm::vec3(0.75f, 1.0f, 0.5f)), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(Part, wall, glm::vec3(0.75f, -1.0f, 0.5f)), world::WorldResult::OK);
+    }
+    glm::vec3 sunVector() const override { return glm::vec3(-1.0f, 0.0f, -0.3f); }
+
+    const world::EntityId RedWallModel{world::EntityIDType::Api, 73, 0};
+    const world::EntityId RedWall{world::EntityIDType::Api, 73, 1};
+};
+using ProbeGridWallsTracerTest = BothTracers<ProbeGridWallsTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, ProbeGridWallsTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(ProbeGridWallsTracerTest, TheRedWallsBounceReachesTheFloorThroughTheGridAndTheWhiteWallsDoesNot)
+{
+    // The floor lit by the grid alone, probes half a metre apart from 0.5 above it.
+    context->registry.r_ddgiMode.set(1, SignalingMode::Emit);
+    GIDynamicDiffuse* grid = gridAfter(1, glm::uvec3(8, 8, 8), glm::vec3(0.5f), 64);
+    ASSERT_NE(grid, nullptr);
+    grid->getProbeGridParameters().hysteresis = 0.5f;
+    // The floor in front of each wall, averaged over the frames of a few updates after a few to
+    // settle.
+    glm::vec3 red(0.0f);
+    glm::vec3 white(0.0f);
+    ASSERT_GT(framesOverUpdates(*grid, 4, 4,
+                                [&] {
+                                    const std::vector<glm::vec4> light = lightBuffer();
+                                    red += planeMean(light, 0.0f, 2.0f, glm::vec2(0.25f, 0.5f), glm::vec2(0.7f, 1.5f));
+                                    white +=
+                                        planeMean(light, 0.0f, 2.0f, glm::vec2(0.25f, -1.5f), glm::vec2(0.7f, -0.5f));
+                                }),
+              0);
+    // The probes between the red wall and the floor see the wall red.
+    const glm::vec3 probe =
+        probeLight(*grid, radianceAtlas(*grid), glm::vec3(0.5f, 1.0f, 0.5f), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_GT(probe.r, 2.0f * probe.g) << "the probe sees " << probe.r << " " << probe.g << " " << probe.b;
+    const auto redness = [](const glm::vec3& c) { return c.r / std::max(c.g, 1e-6f); };
+    EXPECT_GT(white.g, 0.0f) << "the white wall lights the floor";
+    EXPECT_GT(redness(red), redness(white) + 0.1f)
+        << "red " << red.r << " " << red.g << ", white " << white.r << " " << white.g;
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -6,7 +6,8 @@
 // far from it, the accumulated light settles from frame to frame, and switching it off again gives
 // back the picture the renderer drew before; with the sun behind the floor's plane, the sunlit wall
 // lights the floor beside it by its bounced light, also when the view does not show the wall; a
-// polished floor reflects the red wall where its mirror image lies; the floor alone under the open
+// polished floor reflects the red wall where its mirror image lies, and at the Medium level a glass
+// or water floor the wall in view and the sky elsewhere; the floor alone under the open
 // sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
 // Those four hold for both kinds of tracer: the hardware one, and the software one (compute shaders
 // over the renderer's own hierarchy) that r_rtx 0 makes the renderer take. The detail level's GI
@@ -438,6 +439,9 @@ protected:
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiRed"), red, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiMirror"), mirror, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiGlass"), glass, {});
+        world::MaterialParams water = white;
+        water.materialType = world::MaterialType::WATER;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GiWater"), water, {});
         // A 4 x 4 floor at z = 0 and a red wall at x = 0.5 facing the floor's left part: 1 high,
         // 3 wide.
         ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw(floorMaterial())), world::WorldResult::OK);
@@ -592,7 +596,8 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     frames(24);
     EXPECT_FALSE(gi->downloadListedRayCount(GIBase::TracedPass::Diffuse).has_value()) << "nothing marched";
     const std::vector<glm::vec4> traced = lightBuffer();
-    const auto level = [](const glm::vec3& c) { return c.r + c.g + c.b; };
+    // The red wall's bounce lies in the red channel.
+    const auto level = [](const glm::vec3& c) { return c.r; };
     const glm::vec3 nearMarched = floorMean(marched, 0.1f, 0.45f);
     const glm::vec3 nearTraced = floorMean(traced, 0.1f, 0.45f);
     const glm::vec3 nearWithout = floorMean(without, 0.1f, 0.45f);
@@ -600,10 +605,13 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     // The share of the floor's light that the bounce brings, screen-marched against traced.
     const float bounceMarched = level(nearMarched) - level(nearWithout);
     const float bounceTraced = level(nearTraced) - level(nearWithout);
-    EXPECT_NEAR(bounceMarched / bounceTraced, 1.0f, 0.25f)
+    // The march takes the wall as the last frame showed it, lit by the floor's bounce as well; a
+    // traced hit hidden from the last view has the sun and the sky alone: a little less.
+    EXPECT_GT(bounceMarched / bounceTraced, 0.8f);
+    EXPECT_LT(bounceMarched / bounceTraced, 1.6f)
         << "marched " << level(nearMarched) << ", traced " << level(nearTraced) << ", without " << level(nearWithout);
-    // A traced hit the last frame saw only at a grazing angle is lit as a surface of the view's
-    // mean albedo; the march takes the wall's own red there: a little redder.
+    // Both take the wall's own red: the march from the last frame, the traced hits from the wall's
+    // material.
     EXPECT_NEAR(redness(nearMarched), redness(nearTraced), 0.2f * redness(nearTraced));
     EXPECT_EQ(validationErrors(), "");
 }
@@ -650,13 +658,13 @@ TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorB
         renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
     ASSERT_TRUE(listed.has_value());
     EXPECT_GT(*listed, 0u) << "the rays towards the wall leave the view and are traced against the structure";
-    // The mean level of the view's columns [first, last].
+    // The mean red of the view's columns [first, last] (the red wall's bounce lies in the red
+    // channel).
     const auto columns = [](const std::vector<glm::vec4>& light, uint32_t first, uint32_t last) {
         float sum = 0.0f;
         for (uint32_t row = 0; row < FrameSize.y; ++row) {
             for (uint32_t column = first; column <= last; ++column) {
-                const glm::vec4& texel = light[row * FrameSize.x + column];
-                sum += texel.r + texel.g + texel.b;
+                sum += light[row * FrameSize.x + column].r;
             }
         }
         return sum / float(FrameSize.y * (last - first + 1));
@@ -1179,19 +1187,37 @@ TEST_P(GlobalIlluminationMirrorTracerTest, APolishedFloorReflectsTheRedWallWhere
     EXPECT_EQ(validationErrors(), "");
 }
 
-// A glass floor at the Medium detail level, whose reflections of transparent surfaces come from
-// the previous view alone: where the floor mirrors the red wall, which the view shows, it reflects
-// the wall; elsewhere its rays leave the view and it reflects the sky.
-class GlobalIlluminationGlassFloorTest : public GlobalIlluminationTest {
-protected:
-    const char* floorMaterial() const override { return "GiGlass"; }
+// A glass or water floor at the Medium detail level, whose reflections of transparent surfaces
+// come from the previous view alone: where the floor mirrors the red wall, which the view shows,
+// it reflects the wall; elsewhere its rays leave the view and it reflects the sky.
+struct TransparentFloorCase {
+    TracerKind tracer;
+    const char* material;
 };
 
-using GlobalIlluminationGlassFloorTracerTest = BothTracers<GlobalIlluminationGlassFloorTest>;
-INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationGlassFloorTracerTest,
-                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+void PrintTo(const TransparentFloorCase& floor, std::ostream* out)
+{
+    *out << (floor.tracer == TracerKind::Software ? "software, " : "hardware, ") << floor.material;
+}
 
-TEST_P(GlobalIlluminationGlassFloorTracerTest, AtMediumTheGlassReflectsTheWallInViewAndTheSkyElsewhere)
+class GlobalIlluminationTransparentFloorTest : public GlobalIlluminationTest,
+                                               public ::testing::WithParamInterface<TransparentFloorCase> {
+protected:
+    const char* floorMaterial() const override { return GetParam().material; }
+    bool softwareKind() const override { return GetParam().tracer == TracerKind::Software; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationTransparentFloorTest,
+                         ::testing::Values(TransparentFloorCase{TracerKind::Hardware, "GiGlass"},
+                                           TransparentFloorCase{TracerKind::Software, "GiGlass"},
+                                           TransparentFloorCase{TracerKind::Hardware, "GiWater"},
+                                           TransparentFloorCase{TracerKind::Software, "GiWater"}),
+                         [](const ::testing::TestParamInfo<TransparentFloorCase>& info) {
+                             return std::string(info.param.tracer == TracerKind::Software ? "Software" : "Hardware")
+                                    + (info.param.material + 2);
+                         });
+
+TEST_P(GlobalIlluminationTransparentFloorTest, AtMediumTheFloorReflectsTheWallInViewAndTheSkyElsewhere)
 {
     context->registry.sys_spec.set(1, SignalingMode::Emit);
     std::vector<glm::vec4> without;
@@ -1200,7 +1226,7 @@ TEST_P(GlobalIlluminationGlassFloorTracerTest, AtMediumTheGlassReflectsTheWallIn
     AlphaPass* alpha = renderer->getRenderInstance(0).getAlphaPass();
     ASSERT_NE(alpha, nullptr);
     const rhi::RenderTarget& reflections = alpha->getLastReflections();
-    ASSERT_TRUE(reflections.isValid()) << "the glass's reflections were marched";
+    ASSERT_TRUE(reflections.isValid()) << "the floor's reflections were marched";
     const std::vector<glm::vec4> marched = readColours(reflections);
     ASSERT_EQ(marched.size(), size_t(FrameSize.x * FrameSize.y));
     // Seen from (0, 0, 2), the floor mirrors the wall (x = 0.5, 1 high) for x between 1/3 and 1/2.

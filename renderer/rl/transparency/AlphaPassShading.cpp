@@ -132,8 +132,9 @@ std::shared_ptr<rhi::Texture2D> AlphaPass::depthNormals() const
 rhi::RenderTarget AlphaPass::traceNearestLayerReflections(const GBuffer& gbuffer, const AlphaPassParameters& parameters)
 {
     const settings::ReflectionMode mode = getAlphaReflectionMode(m_layerCount - 1, parameters);
+    const bool water = drawsWater();
     if (!parameters.gi || !parameters.giInputs || mode < settings::ReflectionMode::MEDIUM
-        || !hasTransparentCommands()) {
+        || (!hasTransparentCommands() && !water)) {
         return rhi::RenderTarget();
     }
     rhi::RenderTarget requests = requestTarget("AlphaFullResSpecRayRequests", rhi::TextureFormat::RG_32UI, true);
@@ -151,6 +152,12 @@ rhi::RenderTarget AlphaPass::traceNearestLayerReflections(const GBuffer& gbuffer
     setLayerShadingState(call);
     drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
                       standardStreams(), m_sceneRenderingManager.getModelRenderManager(), executor, LayerFlags);
+    if (water) {
+        // Water that is a pixel's nearest layer asks for its reflection as well.
+        m_waterPass->drawSpecularRequestPass(gbuffer[GBufferTarget::DEPTH], parameters.cameraBuffer->buffer,
+                                             m_commonParametersBuffer, m_layerTilesTexture, rhi::RenderTarget(),
+                                             requests, 1, parameters.qualityState);
+    }
     const gi::GIBase::AlphaRayRequests rays(requests, gi::GIBase::AlphaRayRequests::RequestType::FULL_RESOLUTION,
                                             glm::ivec2(0, 1));
     return parameters.gi->renderAlphaReflections(rays, *parameters.giInputs, mode);
@@ -162,7 +169,8 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
     if (!m_commonParametersBuffer || !m_layerTilesTexture) {
         return scene;
     }
-    // The nearest layer reflects what the GI pass traces for it; the others reflect the sky.
+    // The nearest layer (glass or water) reflects what the GI pass traces for it; the others
+    // reflect the sky.
     m_lastReflections = traceNearestLayerReflections(gbuffer, parameters);
     // Without a GI pass no layer is reflective: no request images, no trace; every layer takes
     // the sky reflections.
@@ -213,8 +221,8 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
             m_waterPass->drawWaterAlphaPass(
                 parameters.skyCubeMap, parameters.cameraBuffer->buffer, m_commonParametersBuffer, depth,
                 m_layerTilesTexture, depthNormals(), m_shadowGenerator, nullptr, getAlphaReflectionMode(L, parameters),
-                int(n - 1 - L), rhi::RenderTarget(), false, parameters.qualityState, parameters.accumulating, previous,
-                current, waterState, parameters.giAvailable);
+                int(n - 1 - L), traced ? m_lastReflections : rhi::RenderTarget(), traced, parameters.qualityState,
+                parameters.accumulating, previous, current, waterState, parameters.giAvailable);
         }
 
         std::swap(previous, current);

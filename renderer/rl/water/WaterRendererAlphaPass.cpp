@@ -152,16 +152,20 @@ void WaterRendererAlphaPass::drawSpecularRequestPass(const rhi::RenderTarget& ta
                                                      const rhi::RenderTarget& specRequestsFullres, int numSpecLayers,
                                                      settings::QualityState quality)
 {
-    if (!specRequestsTiled.isValid() || !fragmentDepths) {
+    const bool tiled = specRequestsTiled.isValid();
+    const bool fullRes = specRequestsFullres.isValid();
+    if ((!tiled && !fullRes) || !fragmentDepths) {
         return;
     }
     rhi::shader::UberParams params = getUberParams(WaterReflectionMode::SPEC_REQUEST, quality, false);
     params.setConstant("NUM_SPEC_LAYERS", numSpecLayers);
-    const bool fullRes = specRequestsFullres.isValid();
+    params.setEmptyMacro("SPEC_REQUESTS_TILED", tiled);
     params.setEmptyMacro("FULL_RES_SPEC", fullRes);
     rhi::DrawCall call = prepareDrawCall(params, target, camera, commonParams);
     bindTexture(call, "FragmentDepths", fragmentDepths, nearestClamp());
-    call.uniformImageTexture("SpecRequestsTiled", image(specRequestsTiled, rhi::ImageUnitFormat::RG32UI), true);
+    if (tiled) {
+        call.uniformImageTexture("SpecRequestsTiled", image(specRequestsTiled, rhi::ImageUnitFormat::RG32UI), true);
+    }
     if (fullRes) {
         call.uniformImageTexture("SpecRequestsFullres", image(specRequestsFullres, rhi::ImageUnitFormat::RG32UI), true);
     }

@@ -1,13 +1,18 @@
 // The scene queries of a GI trace run as a ray-tracing dispatch against the scene's top level
 // (the shared hit and miss shaders report a hit's distance or -1): traceClosest, traceOccluded,
-// closestHitNormal and, with lightmaps, closestHitFace, as GiTraceCommon.glsl describes them.
+// closestHitNormal and, with lightmaps or the faces' albedo (GI_HIT_ALBEDO), closestHitFace, as
+// GiTraceCommon.glsl describes them.
 // Binding 9 is taken.
 #extension GL_EXT_ray_tracing : require
 
 layout(set = 0, binding = 9) uniform accelerationStructureEXT topLevelAS;
 
-#if defined(USE_LIGHTMAPS) && defined(MAPLETFORMAT)
-// With lightmaps the hit shader reports the hit face too (BvhRTX.glsl).
+#if (defined(USE_LIGHTMAPS) && defined(MAPLETFORMAT)) || defined(GI_HIT_ALBEDO)
+#define GI_HIT_FACES
+#endif
+
+#if defined(GI_HIT_FACES)
+// Then the hit shader reports the hit face too (BvhRTX.glsl).
 layout(location = 0) rayPayloadEXT vec4 hitPayload;
 #define hitDistance hitPayload.x
 // The hit of the last traceClosest.
@@ -29,7 +34,7 @@ float traceClosest(vec3 origin, vec3 direction, float range)
 {
     hitDistance = 0.0;
     traceRayEXT(topLevelAS, gl_RayFlagsOpaqueEXT, 0xFF, 0, 1, 0, origin, 0.0, direction, range, 0);
-#if defined(USE_LIGHTMAPS) && defined(MAPLETFORMAT)
+#if defined(GI_HIT_FACES)
     closestPayload = hitPayload;
 #endif
     return hitDistance;

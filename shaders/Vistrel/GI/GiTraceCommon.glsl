@@ -16,8 +16,9 @@
 // and earlier bounces. A hit hidden from the previous view is shaded as a surface of the normal
 // of the triangle hit where the tracer knows it, else the one that two more rays beside the first
 // find (the plane through the three hits), whose albedo is
-// the view's mean diffuse albedo ("AlbedoTex", the G-buffer's, at 4 x 4 points of the view: what
-// the view does not show is taken to be made like what it shows): the sky's diffuse light around
+// its face's material's (GI_HIT_ALBEDO, GiHitAlbedo.glsl) or, where that is not known, the view's
+// mean diffuse albedo ("AlbedoTex", the G-buffer's, at 4 x 4 points of the view: what the view
+// does not show is taken to be made like what it shows): the sky's diffuse light around
 // that normal and, where the sun's shadow map ("SunShadowMap", SUN_SHADOW_MAP) or else a ray
 // towards the sun finds it free, the sunlight ("sunColor", as the sunlight pass takes it) at the
 // cosine between the sun and that normal.
@@ -38,7 +39,8 @@
 //     range;
 //   bool closestHitNormal(out vec3 normal): the (unnormalised) normal of the triangle the last
 //     traceClosest found, false where the tracer does not know it;
-//   with lightmaps, closestHitFace (GiLightmapHit.glsl), whose light a hidden hit adds;
+//   with lightmaps or GI_HIT_ALBEDO, closestHitFace (GiLightmapHit.glsl), whose light and
+//     albedo a hidden hit takes;
 // and calls tracePixel for each pixel of the shaded part. Binding 9 is the including shader's.
 // ALPHA_REQUESTS traces the reflections of transparent surfaces instead of the G-buffer's: each
 // pixel's request ("AlphaRequests": the surface's depth bits and its shading normal word with the
@@ -96,6 +98,7 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
 } GiTraceParams;
 layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 #include "GiLightmapHit.glsl"
+#include "GiHitAlbedo.glsl"
 #if defined(ALPHA_REQUESTS)
 layout(set = 0, binding = 15, rg32ui) uniform readonly uimage2D AlphaRequests;
 #endif
@@ -265,11 +268,10 @@ float sunVisibility(vec3 point, vec3 facing, float offset)
 #endif
 }
 
-// The light a surface hidden from the previous view, facing `facing`, sends back along a ray that
-// hit it at `hit`: its albedo unknown, it is taken to be the view's mean albedo. It sees the sky's
-// diffuse light around its normal and, unless a ray finds something between it and the sun, the
-// sunlight.
-vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec2 shading)
+// The light a surface of diffuse albedo `albedo` hidden from the previous view, facing `facing`,
+// sends back along a ray that hit it at `hit`. It sees the sky's diffuse light around its normal
+// and, unless a ray finds something between it and the sun, the sunlight.
+vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec3 albedo)
 {
     vec3 light = textureLod(SkyboxShading, facing, DiffuseLevel).rgb * skyAmount;
 #if defined(DDGI_SECONDARY_RAYS)
@@ -281,7 +283,7 @@ vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec
     if (cosine > 0.0 && dot(GiTraceParams.sunColor.rgb, vec3(1.0)) > 0.0) {
         light += GiTraceParams.sunColor.rgb * cosine * sunVisibility(hit, facing, offset);
     }
-    return light * viewAlbedo(shading);
+    return light * albedo;
 }
 
 bool sameDistance(float stored, float expected)
@@ -427,10 +429,15 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
 #if defined(GI_LIGHTMAP_HITS)
             vec3 artificial = lightmapLightAtHit();
 #endif
+            vec3 albedo;
+            bool knownAlbedo = closestHitAlbedo(albedo);
             vec3 facing = hitNormal(origin, direction, hit);
-            radiance = hiddenHitRadiance(hit, facing, offset, skyAmount, shading);
+            if (!knownAlbedo) {
+                albedo = viewAlbedo(shading);
+            }
+            radiance = hiddenHitRadiance(hit, facing, offset, skyAmount, albedo);
 #if defined(GI_LIGHTMAP_HITS)
-            radiance += artificial * viewAlbedo(shading);
+            radiance += artificial * albedo;
 #endif
 #if defined(PATH_SPACE_FILTERING)
             // The paths that find the same cell of path space share their samples.

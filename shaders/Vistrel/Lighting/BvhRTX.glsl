@@ -1,7 +1,8 @@
 // The hit and miss shaders of the scene's acceleration structure: the payload of a ray (location
 // 0, a float) becomes the distance of its closest hit, or -1 when it hits nothing. Rays that
 // skip the closest hit shader keep the value they were given whenever they hit.
-// Calls that read lightmaps at their hits (USE_LIGHTMAPS with MAPLETFORMAT) carry a vec4 instead:
+// Calls that read lightmaps at their hits (USE_LIGHTMAPS with MAPLETFORMAT) or their faces' albedo
+// (GI_HIT_ALBEDO) carry a vec4 instead:
 // the distance, the hit face (the instance's custom index, its first face, plus the primitive,
 // as the float's bits; 0xFFFFFFFF for an instance without faces), the weights of the triangle's
 // second and third corners (two unsigned normalised 16-bit values, as the float's bits), and 1
@@ -12,7 +13,7 @@
 // moved by the instance's UV transform ("PerInstanceUVTransforms", six floats m00, m01, m10, m11
 // of a 2 x 2 matrix by rows, then the offset) and then by the material's mask transform. Rays that ask for opaque
 // geometry, and instances forced opaque, never run it.
-#if defined(USE_LIGHTMAPS) && defined(MAPLETFORMAT)
+#if (defined(USE_LIGHTMAPS) && defined(MAPLETFORMAT)) || defined(GI_HIT_ALBEDO)
 #define BVH_HIT_FACES
 #endif
 

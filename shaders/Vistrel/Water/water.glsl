@@ -2,7 +2,8 @@
 // takes part only where its depth is one of the stored layers of its pixel ("FragmentDepths", the
 // layer tiles of the cull pass):
 // - SPEC_REQUEST_PASS: a request for a traced specular reflection (depth bits and the encoded
-//   normal) into the request images;
+//   normal) into the request images: the tiled one (SPEC_REQUESTS_TILED) at any stored layer, the
+//   full-resolution one (FULL_RES_SPEC) where the water is the pixel's nearest layer;
 // - SINGLE_SHADING_PASS: the water's shading, tint and refraction offset into the per-layer
 //   images of the high-performance path, at the tile of its layer;
 // - otherwise: only the fragments of layer REFLECTION_LAYER, shaded over the scene colour
@@ -67,7 +68,9 @@ layout(set = 0, binding = 5) uniform sampler2D WaterNormalTex;
 layout(set = 0, binding = 6) uniform usampler2D FragmentDepths;
 
 #if defined(SPEC_REQUEST_PASS)
+#if defined(SPEC_REQUESTS_TILED)
 layout(set = 0, binding = 7, rg32ui) uniform writeonly uimage2D SpecRequestsTiled;
+#endif
 #if defined(FULL_RES_SPEC)
 layout(set = 0, binding = 4, rg32ui) uniform writeonly uimage2D SpecRequestsFullres;
 #endif
@@ -210,13 +213,20 @@ void main()
     WaterMaterial water = waterMaterial(inMaterial);
     vec3 normal = waterNormal(inWorldPosition, water);
 #if defined(SPEC_REQUEST_PASS)
-    uvec2 request = uvec2(floatBitsToUint(gl_FragCoord.z), encodeDirection(normal));
+    // The normal word the traced reflections read (GBufferEncoding.glsl), turned to the eye, of a
+    // smooth surface.
+    vec3 facing = dot(normal, CameraDataUbo.eyePosition - inWorldPosition) < 0.0 ? -normal : normal;
+    uvec2 request = uvec2(floatBitsToUint(gl_FragCoord.z), encodeNormalWord(facing, 0.0));
+#if defined(SPEC_REQUESTS_TILED)
     ivec2 tile = pixel / 2;
     if (all(lessThan(tile, imageSize(SpecRequestsTiled)))) {
         imageStore(SpecRequestsTiled, tile, uvec4(request, 0u, 0u));
     }
+#endif
 #if defined(FULL_RES_SPEC)
-    imageStore(SpecRequestsFullres, pixel, uvec4(request, 0u, 0u));
+    if (layer == 0) {
+        imageStore(SpecRequestsFullres, pixel, uvec4(request, 0u, 0u));
+    }
 #endif
 #else
     vec2 uv = gl_FragCoord.xy * CameraDataUbo.inverseShadingResolution;

@@ -400,6 +400,8 @@ bool GIDynamicDiffuse::traceProbeRays(bvh::AccelerationStructureUpdaterBase& upd
     params.setEmptyMacro("WHITE_MODE", m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value);
     params.setConstant("QUALITY_MODE", int(m_renderingMode.getQualityState()));
     params.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(m_registry));
+    // The hits take their faces' albedo.
+    params.setEmptyMacro("GI_HIT_ALBEDO", true);
     params.setEmptyMacro("DIFFUSE", true);
     setSharedUberParams(params);
     params.setEmptyMacro("MULTIPLE_BOUNCES", m_multipleBounceAccumulationEnabled);

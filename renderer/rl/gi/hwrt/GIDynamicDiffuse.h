@@ -92,7 +92,8 @@ struct ProbeGridParameters {
     float minFrontfaceDistance = 0.1f;
     float kept80 = 0.12f;
     uint32_t kept84 = 0;
-    // The diffuse albedo a traced hit is taken to have (the tracers know no materials there).
+    // The share of its material's diffuse albedo a traced hit sends back (the albedo itself where
+    // the hit's material is not known).
     float hitAlbedo = 0.8f;
 };
 static_assert(sizeof(ProbeGridParameters) == 92);

@@ -4,8 +4,9 @@
 // miss), and the ray's data for relocation and classification into "ProbeTraceRayData" (xyz: the
 // vector from the probe to its hit, a: 1 for a hit, 0 for a miss).
 // A miss sees the sky box ("Skybox", slightly smoothed) at its default light amount. A hit is a
-// diffuse surface of the grid's hit albedo (white with WHITE_MODE) facing the ray (or facing the
-// way of the hit triangle where the tracer knows it): lit by the sun where the sun's shadow map
+// diffuse surface facing the ray (or facing the way of the hit triangle where the tracer knows it)
+// of its face's material's albedo (GI_HIT_ALBEDO, GiHitAlbedo.glsl; white with WHITE_MODE, grey
+// where the material is not known) times the grid's hit albedo: lit by the sun where the sun's shadow map
 // ("ShadowMap", SUN_SHADOW_MAP) or else a ray towards the sun finds it free, by the artificial
 // lights through the lightmaps (USE_LIGHTMAPS), and with MULTIPLE_BOUNCES by the light the grid
 // itself holds there (the probes' previous values), which adds the further bounces frame by frame.
@@ -16,6 +17,7 @@
 #endif
 #include "ProbeIrradiance.glsl"
 #include "../GiLightmapHit.glsl"
+#include "../GiHitAlbedo.glsl"
 #include "../../Sky/Circumsolar.glsl"
 
 layout(std140, set = 0, binding = 37) uniform GiShadingParamsBlock
@@ -77,6 +79,11 @@ void traceProbeRay(int ray, int probe)
 #if defined(GI_LIGHTMAP_HITS)
     vec3 artificial = lightmapLightAtHit();
 #endif
+    vec3 albedo = vec3(1.0);
+#if !defined(WHITE_MODE)
+    closestHitAlbedo(albedo);
+#endif
+    albedo *= GiProbeGridParams.hitAlbedo;
     vec3 facing = -direction;
     vec3 known;
     if (closestHitNormal(known)) {
@@ -95,11 +102,6 @@ void traceProbeRay(int ray, int probe)
 #endif
 #if defined(MULTIPLE_BOUNCES)
     light += probeIrradiance(hit, facing, -direction).rgb;
-#endif
-#if defined(WHITE_MODE)
-    float albedo = 1.0;
-#else
-    float albedo = GiProbeGridParams.hitAlbedo;
 #endif
     vec3 radiance = clamp(light * albedo, vec3(0.0), vec3(65000.0));
     imageStore(ProbeTraceResults, texel, vec4(radiance, distance));

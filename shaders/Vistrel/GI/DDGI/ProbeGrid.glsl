@@ -32,7 +32,8 @@ layout(std140, set = 0, binding = 32) uniform GiProbeGridParamsBlock
     float minFrontfaceDistance;
     float reserved80;
     uint reserved84;
-    // The diffuse albedo taken at a hit (the tracers know no materials there).
+    // The share of its diffuse albedo a probe ray's hit sends back (the albedo itself where the
+    // hit's material is not known).
     float hitAlbedo;
 } GiProbeGridParams;
 
