@@ -60,7 +60,11 @@ struct GiTraceParams {
     float ambientAmount = 0.5f;
     float skyLevel = SkyLevel;
     float rayRange = 1.0e6f;
-    float padding[3] = {};
+    // Run-time switches rather than variants: the diffuse and the reflection pass, at either
+    // resolution, share one tracing pipeline.
+    int32_t specular = 0;
+    int32_t halfRes = 0;
+    int32_t listed = 0;
     glm::vec4 sunColor{0.0f};
     glm::vec4 sunDirection{0.0f};
     glm::mat4 sunShadowMatrix{1.0f};
@@ -320,12 +324,13 @@ glm::vec2 GIBase::traceResolution(const GiFrameInputs& inputs) const
 }
 
 rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
-                                       uint32_t seedOffset, bool specular, const rhi::RenderTarget& cache,
-                                       const rhi::RenderTarget& distances, const rhi::RenderTarget& history,
-                                       rhi::shader::UberParams& macros) const
+                                       uint32_t seedOffset, const TraceSwitches& switches,
+                                       const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
+                                       const rhi::RenderTarget& history, rhi::shader::UberParams& macros) const
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
     const world::Camera& camera = *inputs.camera;
+    const bool specular = switches.specular;
     const bool converging =
         m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
         || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
@@ -350,6 +355,9 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world:
     params.iblAmount = settings::getIblAmbientAmount(registry);
     params.ambientAmount = registry.r_giAmbientAmount.value;
     params.rayRange = specular ? settings::getGiReflectionRange(registry) : settings::getGiDiffuseRange(registry);
+    params.specular = specular ? 1 : 0;
+    params.halfRes = switches.halfRes ? 1 : 0;
+    params.listed = switches.listed ? 1 : 0;
     params.sunColor = glm::vec4(inputs.sunColor, 0.0f);
     if (glm::length(inputs.sunDirection) > 0.0f) {
         params.sunDirection = glm::vec4(glm::normalize(inputs.sunDirection), 0.0f);
@@ -403,15 +411,15 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
         historyWeight = 0.0f;
     }
 
-    rhi::shader::UberParams macros;
-    rhi::DrawCall call = prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u), specular,
-                                          cache, distances, history, macros);
     const glm::vec2 traced = traceResolution(inputs);
     const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
+    const bool raysOnly = registry.r_giForceSsRaysOnly.value;
+    rhi::shader::UberParams macros;
+    rhi::DrawCall call =
+        prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u),
+                         {specular, halfRes, marches(dispatch) && !raysOnly}, cache, distances, history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
-    macros.setEmptyMacro("SPECULAR", specular);
-    macros.setEmptyMacro("HALF_RES", halfRes);
-    const MarchResult march = marchScreenSpace(call, macros, dispatch, pass, registry.r_giForceSsRaysOnly.value);
+    const MarchResult march = marchScreenSpace(call, macros, dispatch, pass, raysOnly);
     if (march != MarchResult::AllAnswered) {
         // Hidden hits take the artificial lights from the lightmaps, once their array is bound,
         macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
@@ -442,16 +450,18 @@ bool GIBase::screenSpaceTracingActive() const noexcept
     return m_screenSpaceTracing && getGPUResourceAllocator() && !bvhTracingOnlyFrame();
 }
 
+bool GIBase::marches(glm::uvec2 grid) const noexcept
+{
+    // The list packs a pixel into 16 bits an axis.
+    return screenSpaceTracingActive() && grid.x > 0 && grid.y > 0 && grid.x <= 0xffffu && grid.y <= 0xffffu;
+}
+
 GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid,
                                              TracedPass pass, bool raysOnly)
 {
     const size_t kind = size_t(pass);
     m_marched[kind] = false;
     const uint64_t pixels = uint64_t(grid.x) * grid.y;
-    // The list packs a pixel into 16 bits an axis.
-    if (!screenSpaceTracingActive() || pixels == 0 || grid.x > 0xffffu || grid.y > 0xffffu) {
-        return MarchResult::NotMarched;
-    }
     const rhi::BufferUsageFlags usage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
                                         | rhi::BufferUsageFlagBits::TRANSFER_DST
                                         | rhi::BufferUsageFlagBits::TRANSFER_SRC;
@@ -460,15 +470,26 @@ GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::U
         counter = allocateBufferPtr<rhi::SSBO>(MissedRayBufferNames[kind], 4, nullptr, usage,
                                                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     }
+    const auto readWrite = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
+                           | rhi::BufferAccessDirectionFlagBits::WRITE;
+    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+    if (!marches(grid)) {
+        // The trace reads no list (its parameters say so) but binds one: the smallest, unless a
+        // march made one before.
+        if (!m_rayLocations) {
+            m_rayLocations = allocateBufferPtr<rhi::SSBO>("GI::PathraysLocations", 4, nullptr, usage,
+                                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+        }
+        call.storageBuffer("FragList", m_rayLocations, read, false, {});
+        call.storageBuffer("NumMissedRaysBuffer", counter, read, false, {});
+        return MarchResult::NotMarched;
+    }
     if (!raysOnly && (!m_rayLocations || m_rayLocations->getSize() < pixels * 4)) {
         // One entry a pixel of the largest grid so far.
         m_rayLocations.reset();
         m_rayLocations = allocateBufferPtr<rhi::SSBO>("GI::PathraysLocations", unsigned(pixels * 4), nullptr, usage,
                                                       rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     }
-    const auto readWrite = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
-                           | rhi::BufferAccessDirectionFlagBits::WRITE;
-    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     if (!raysOnly) {
         // Emptied in the device's order of work: a clear from the host could land before the
         // previous frame's march has run.
@@ -502,7 +523,6 @@ GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::U
     if (raysOnly) {
         return MarchResult::AllAnswered;
     }
-    macros.setEmptyMacro("DEFERRED_LIST", true);
     call.storageBuffer("FragList", m_rayLocations, read, false, {});
     call.storageBuffer("NumMissedRaysBuffer", counter, read, false, {});
     m_listedRayCount = counter;
@@ -608,15 +628,15 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
     // history is not read (its weight is 0); the diffuse cache stands in for it.
     const rhi::RenderTarget distances = requestTarget(*inputs.gBuffer, "GiAlphaDistances", rhi::TextureFormat::R_32F);
     rhi::shader::UberParams macros;
-    rhi::DrawCall call = prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
-                                          true, result, distances, m_diffuseRayCache, macros);
+    const glm::uvec2 grid(traceResolution(inputs));
+    const bool raysOnly = screenSpaceOnly || registry.r_giForceSsRaysOnly.value;
+    rhi::DrawCall call =
+        prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
+                         {true, false, marches(grid) && !raysOnly}, result, distances, m_diffuseRayCache, macros);
     lighting::bindStorageImage(call, "AlphaRequests", requests.requests, rhi::ImageAccessType::READ,
                                rhi::ImageUnitFormat::RG32UI);
-    const glm::uvec2 grid(traceResolution(inputs));
     call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
-    macros.setEmptyMacro("SPECULAR", true);
     macros.setEmptyMacro("ALPHA_REQUESTS", true);
-    const bool raysOnly = screenSpaceOnly || registry.r_giForceSsRaysOnly.value;
     const MarchResult march = marchScreenSpace(call, macros, grid, TracedPass::Alpha, raysOnly);
     if (march == MarchResult::AllAnswered) {
         return true;

@@ -289,23 +289,33 @@ private:
                      const rhi::RenderTarget& distances, TracedPass pass);
     // The size of the view's shaded part.
     glm::vec2 traceResolution(const GiFrameInputs& inputs) const;
+    // What a trace's parameters switch at run time, so that the passes share one pipeline: the
+    // reflection's rays, one pixel of each 2 x 2 block, the rays of the march's list alone.
+    struct TraceSwitches {
+        bool specular = false;
+        bool halfRes = false;
+        bool listed = false;
+    };
     // A trace's parameters and inputs, without its dispatch: into `cache` and `distances`, from
     // `history` (weighted by historyWeight) as seen from `last`. `macros` gets the variant its
     // optional inputs ask for (the sun's shadow map).
     rhi::DrawCall prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
-                                   uint32_t seedOffset, bool specular, const rhi::RenderTarget& cache,
+                                   uint32_t seedOffset, const TraceSwitches& switches, const rhi::RenderTarget& cache,
                                    const rhi::RenderTarget& distances, const rhi::RenderTarget& history,
                                    rhi::shader::UberParams& macros) const;
     rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
     enum class MarchResult { NotMarched, Listed, AllAnswered };
     // Marches the rays of the trace `call` (its inputs bound, `grid` its launch grid, `macros` its
     // ray kind) through the previous view. Listed: the rays left are listed, `call` serves them
-    // (DEFERRED_LIST in `macros`, the list bound); AllAnswered: none is left for the structure
-    // (`raysOnly`: those the march cannot answer see the sky); NotMarched: every ray is left.
+    // (made with `listed`, the list bound); AllAnswered: none is left for the structure
+    // (`raysOnly`: those the march cannot answer see the sky); NotMarched: every ray is left (the
+    // trace binds a list it does not read).
     MarchResult marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid, TracedPass pass,
                                  bool raysOnly);
     // Whether the march can run this frame.
     bool screenSpaceTracingActive() const noexcept;
+    // Whether the march runs this frame over `grid`.
+    bool marches(glm::uvec2 grid) const noexcept;
 
     const RenderingMode& m_renderingMode;
     GiRenderState m_flushRequest = GiSceneChanged;

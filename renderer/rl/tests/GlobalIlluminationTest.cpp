@@ -965,13 +965,17 @@ TEST_F(GlobalIlluminationTest, TheDetailLevelsGiModeKeepsOrDropsTheGiUpdaterWith
     EXPECT_EQ(gi->getDiffuseDispatchCount(), 0u);
     EXPECT_GE(gi->getRenderState(), gi::GiHistoryReset);
     ASSERT_TRUE(framesUntilBuilt(true));
-    for (int i = 0; i < 20; ++i) {
+    const auto bleeds = [this] {
+        const std::vector<glm::vec4> light = lightBuffer();
+        return redness(floorMean(light, 0.1f, 0.45f)) > redness(floorMean(light, -1.8f, -1.2f)) + 0.1f;
+    };
+    bool bled = false;
+    for (int i = 0; i < 100 && !bled; ++i) {
         frame();
+        bled = bleeds();
     }
     EXPECT_GT(gi->getDiffuseDispatchCount(), 0u);
-    const std::vector<glm::vec4> light = lightBuffer();
-    EXPECT_GT(redness(floorMean(light, 0.1f, 0.45f)), redness(floorMean(light, -1.8f, -1.2f)) + 0.1f)
-        << "the wall bleeds again";
+    EXPECT_TRUE(bled) << "the wall bleeds again";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -1054,10 +1058,11 @@ struct RangeCase {
     bool bleeds;
 };
 
-// The wall stands half a unit from the floor beside it.
+// The wall stands half a unit from the floor beside it. High first: the fixture's detail level,
+// whose pipelines the first frames made (a new level makes every pipeline anew).
 const RangeCase RangeCases[] = {
-    {"MediumBeyondTheLowRange", 1, 0.02f, false},
     {"HighIgnoresTheLowRange", 2, 0.02f, true},
+    {"MediumBeyondTheLowRange", 1, 0.02f, false},
 };
 
 TEST_F(GlobalIlluminationTest, BelowTheHighestModeTheRaysLookOnlyAsFarAsTheLowRange)
@@ -1067,9 +1072,17 @@ TEST_F(GlobalIlluminationTest, BelowTheHighestModeTheRaysLookOnlyAsFarAsTheLowRa
         SCOPED_TRACE(c.name);
         context->registry.r_giLowRangeDiffuse.set(c.lowRange, SignalingMode::Emit);
         context->registry.sys_spec.set(c.sysSpec, SignalingMode::Emit);
-        for (int i = 0; i < 16; ++i) {
+        // The new range drops the history; the new level rebuilds the structure. Then the light
+        // of as many traced frames as a still view shows first.
+        frame();
+        ASSERT_TRUE(framesUntilBuilt(true));
+        const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+        ASSERT_NE(gi, nullptr);
+        const uint64_t traced = gi->getDiffuseDispatchCount();
+        for (int i = 0; i < 100 && gi->getDiffuseDispatchCount() < traced + 12; ++i) {
             frame();
         }
+        ASSERT_GE(gi->getDiffuseDispatchCount(), traced + 12);
         const std::vector<glm::vec4> light = lightBuffer();
         const float near = redness(floorMean(light, 0.1f, 0.45f));
         const float far = redness(floorMean(light, -1.8f, -1.2f));

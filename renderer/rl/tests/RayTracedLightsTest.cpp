@@ -137,7 +137,9 @@ protected:
         return {{quad, Ground, GroundId}, {blockerMesh, blockerAt(blocker), BlockerId}};
     }
 
-    // Frames until a build the trigger requested has been taken over; true when one was.
+    // Frames until a build the trigger requested has been taken over and its result read, as a
+    // frame's trigger reads it; true when one was. The new structure is in use a moment before the
+    // build thread ends its iteration: until that result is read, a further trigger asks nothing.
     bool runFramesUntilBuilt(const std::vector<ChangeInfo>& changes, bool force)
     {
         const uint32_t before = updater->getASData(Updater::BvhInstance::Primary).version;
@@ -148,7 +150,8 @@ protected:
         for (int frame = 0; frame < 2000; ++frame) {
             jobs->executeJobs();
             updater->triggerUpdateIfRequired(camera, *mode, {}, false);
-            if (updater->getASData(Updater::BvhInstance::Primary).version != before && updater->isReadyForUse()) {
+            if (updater->getASData(Updater::BvhInstance::Primary).version != before
+                && updater->isReadyForUseAt(camera, *mode)) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

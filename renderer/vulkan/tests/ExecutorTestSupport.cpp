@@ -57,8 +57,11 @@ void ExecutorTest::TearDown()
 
 void ExecutorTest::finishGpuWork()
 {
+    // The software device compiles a pipeline when its first dispatch runs, on the device's own
+    // thread: from an empty shader cache on a loaded machine one frame's work took longer than 20 s.
+    // A device that never finishes is still named before the test run's time limit ends the test.
     if (const std::shared_ptr<Fence> fence = internals(*m_executor).submitPendingCommands()) {
-        ASSERT_TRUE(fence->waitTimeout(20'000'000'000ull));
+        ASSERT_TRUE(fence->waitTimeout(100'000'000'000ull)) << "the device did not finish its work within 100 s";
     }
 }
 

@@ -7,7 +7,7 @@
 // not one passed behind) is refined by bisection and the ray takes the light that the previous
 // frame's lit scene ("LastScene") showed there. Rays that pass behind a surface, leave the view or
 // end their march without a crossing are not answered: their launch pixels are listed ("FragList",
-// counted in "NumMissedRaysBuffer") for the trace against the scene (DEFERRED_LIST), or with
+// counted in "NumMissedRaysBuffer") for the trace against the scene ("listed"), or with
 // SS_RAYS_ONLY they see the sky. Without a previous view (no history or last scene) every ray is
 // listed. RESET_LIST empties the list before a march (in the device's order of work).
 #if defined(_COMPUTE_) && defined(RESET_LIST)

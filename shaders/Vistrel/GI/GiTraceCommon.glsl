@@ -1,4 +1,4 @@
-// What both kinds of GI trace share: the diffuse indirect light (with SPECULAR the reflection) of every G-buffer pixel, traced
+// What both kinds of GI trace share: the diffuse indirect light (or the reflection) of every G-buffer pixel, traced
 // against the scene and accumulated over frames into the ray cache "RayCache" (rgb:
 // the mean incoming radiance of the cosine-weighted hemisphere around the surface normal, a: the
 // number of samples in the mean).
@@ -24,9 +24,11 @@
 // cosine between the sun and that normal.
 // "Distance" receives this view's distance to each pixel's surface (0 without geometry), the
 // next frame's "HistoryDistance".
-// SPECULAR traces the reflection instead: the ray leaves along the view direction mirrored about
-// a GGX-distributed normal of the surface's roughness (the roughness in the normal word), and the
-// sky box's level follows the roughness; the cache holds the mean reflected radiance.
+// "specular" (a switch of the parameters, so that both passes share one pipeline) traces the
+// reflection instead: the ray leaves along the view direction mirrored about a GGX-distributed
+// normal of the surface's roughness (the roughness in the normal word), and the sky box's level
+// follows the roughness; the cache holds the mean reflected radiance. "halfRes" (also a switch)
+// traces one pixel of each 2 x 2 block into a cache of half the size and leaves the distances.
 // DDGI_SECONDARY_RAYS (the probe grid bound, DDGI/ProbeIrradiance.glsl) takes the grid's light
 // around a hidden hit's normal in place of the sky's diffuse light there, where a probe reaches it.
 // PATH_SPACE_FILTERING (the path-space filtering map bound) stores the light of each hit shaded
@@ -88,6 +90,11 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
     // How far a ray looks for a surface (the detail level's GI mode limits it); a ray that finds
     // none within it sees the sky.
     float rayRange;
+    // Not 0: the reflection's ray, the half-resolution cache (see above), and the launch grid
+    // runs over the list of the pixels the march left (RAY_LIST, below).
+    int specular;
+    int halfRes;
+    int listed;
     // The sun's light on a surface facing it (rgb) and the world's direction to the sun (xyz).
     vec4 sunColor;
     vec4 sunDirection;
@@ -311,24 +318,23 @@ struct GiPixelRay {
 bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
 {
     vec2 shading = max(GiTraceParams.shadingResolution.xy, vec2(1.0));
-#if defined(HALF_RES)
-    // The cache holds a 2 x 2 block a texel, traced at one of its pixels, another each frame; the
-    // distances are the diffuse pass's.
+    bool halfRes = GiTraceParams.halfRes != 0;
     ray.cachePixel = launchPixel;
-    uint turn = GiTraceParams.randomSeed & 3u;
-    ray.pixel = min(ray.cachePixel * 2 + ivec2(turn & 1u, turn >> 1), ivec2(shading) - 1);
-#else
     ray.pixel = launchPixel;
-    ray.cachePixel = launchPixel;
-#endif
+    if (halfRes) {
+        // The cache holds a 2 x 2 block a texel, traced at one of its pixels, another each frame;
+        // the distances are the diffuse pass's.
+        uint turn = GiTraceParams.randomSeed & 3u;
+        ray.pixel = min(ray.cachePixel * 2 + ivec2(turn & 1u, turn >> 1), ivec2(shading) - 1);
+    }
     ivec2 pixel = ray.pixel;
     uvec2 depthNormal = requestedDepthNormal(pixel);
     float depth = uintBitsToFloat(depthNormal.x);
     if (depth <= 0.0) {
         imageStore(RayCache, ray.cachePixel, vec4(0.0));
-#if !defined(HALF_RES)
-        imageStore(Distance, pixel, vec4(0.0));
-#endif
+        if (!halfRes) {
+            imageStore(Distance, pixel, vec4(0.0));
+        }
         return false;
     }
     vec2 uv = (vec2(pixel) + 0.5) / shading;
@@ -353,31 +359,29 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
         vec2 lastUv;
         if (previousPixel(position, last, lastUv)
             && sameDistance(texelFetch(HistoryDistance, last, 0).r, length(position - GiTraceParams.lastEye.xyz))) {
-#if defined(HALF_RES)
-            history = texelFetch(HistoryBuffer, last / 2, 0);
-#else
-            history = texelFetch(HistoryBuffer, last, 0);
-#endif
+            history = texelFetch(HistoryBuffer, halfRes ? last / 2 : last, 0);
             history.a = min(history.a, GiTraceParams.maxHistory) * GiTraceParams.historyWeight;
         }
     }
 
     uint state = hash(uint(pixel.x) * 1973u + uint(pixel.y) * 9277u + GiTraceParams.randomSeed * 26699u);
-#if defined(SPECULAR)
-    float roughness = clamp(decodeNormalWordValue(depthNormal.y), 0.0, 1.0);
-    vec3 view = normalize(eye - position);
-    vec3 direction = reflect(-view, ggxNormal(normal, roughness * roughness, vec2(random01(state), random01(state))));
-    if (dot(direction, geometricNormal) <= 0.0) {
-        direction = reflect(-view, normal);
+    vec2 u = vec2(random01(state), random01(state));
+    vec3 direction;
+    if (GiTraceParams.specular != 0) {
+        float roughness = clamp(decodeNormalWordValue(depthNormal.y), 0.0, 1.0);
+        vec3 view = normalize(eye - position);
+        direction = reflect(-view, ggxNormal(normal, roughness * roughness, u));
+        if (dot(direction, geometricNormal) <= 0.0) {
+            direction = reflect(-view, normal);
+        }
+        ray.skyLevel = max(GiTraceParams.skyLevel, roughness * RoughestLevel);
+    } else {
+        direction = cosineDirection(normal, u);
+        if (dot(direction, geometricNormal) <= 0.0) {
+            direction = reflect(direction, geometricNormal);
+        }
+        ray.skyLevel = GiTraceParams.skyLevel;
     }
-    ray.skyLevel = max(GiTraceParams.skyLevel, roughness * RoughestLevel);
-#else
-    vec3 direction = cosineDirection(normal, vec2(random01(state), random01(state)));
-    if (dot(direction, geometricNormal) <= 0.0) {
-        direction = reflect(direction, geometricNormal);
-    }
-    ray.skyLevel = GiTraceParams.skyLevel;
-#endif
     ray.position = position;
     ray.eye = eye;
     ray.offset = 1e-3 * (1.0 + length(position - eye));
@@ -464,9 +468,9 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
 #endif
     float count = ray.history.a + 1.0;
     imageStore(RayCache, ray.cachePixel, vec4((ray.history.rgb * ray.history.a + radiance) / count, count));
-#if !defined(HALF_RES)
-    imageStore(Distance, ray.pixel, vec4(ray.seenFrom));
-#endif
+    if (GiTraceParams.halfRes == 0) {
+        imageStore(Distance, ray.pixel, vec4(ray.seenFrom));
+    }
 }
 
 void tracePixel(ivec2 launchPixel)
@@ -480,10 +484,11 @@ void tracePixel(ivec2 launchPixel)
     storeRayRadiance(ray, radiance, rayLength);
 }
 
-#if defined(DEFERRED_LIST) || defined(SCREEN_SPACE_LIST)
+#if defined(RAY_LIST) || defined(SCREEN_SPACE_LIST)
 // The launch pixels (x | y << 16) whose rays the march through the previous view could not
 // answer, in "FragList", and how many there are, in "NumMissedRaysBuffer": the march lists them,
-// the trace against the scene serves them.
+// the trace against the scene (RAY_LIST: it declares them, bound whether or not "listed" says it
+// serves them) serves them.
 layout(std430, set = 0, binding = 40) buffer FragListBlock
 {
     uint pixels[];
@@ -495,7 +500,7 @@ layout(std430, set = 0, binding = 41) buffer NumMissedRaysBlock
 }
 NumMissedRaysBuffer;
 #endif
-#if defined(DEFERRED_LIST)
+#if defined(RAY_LIST)
 // Traces the listed pixel `index`; nothing past the list's end.
 void traceListedPixel(uint index)
 {

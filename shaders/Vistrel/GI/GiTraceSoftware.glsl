@@ -1,11 +1,12 @@
 // The GI trace of the G-buffer's pixels as compute work against the renderer's own hierarchy of
 // the scene's triangles (BvhTraverse.glsl). One invocation traces one pixel: the dispatch covers
-// `count` pixels from `first` on, in rows of the shaded part's width (DEFERRED_LIST: of the list
-// of pixels the screen left; the dispatch comes from that list's length). What it computes is in
+// `count` pixels from `first` on, in rows of the shaded part's width ("listed": of the list of
+// pixels the screen left; the dispatch comes from that list's length). What it computes is in
 // GiTraceCommon.glsl.
 #if defined(_COMPUTE_)
 #include "GiRayQueriesSoftware.glsl"
 
+#define RAY_LIST
 #include "GiTraceCommon.glsl"
 
 void main()
@@ -15,11 +16,11 @@ void main()
         return;
     }
     uint pixel = GiSubpassParams.first + index;
-#if defined(DEFERRED_LIST)
-    traceListedPixel(pixel);
-#else
-    uint width = max(GiSubpassParams.width, 1u);
-    tracePixel(ivec2(pixel % width, pixel / width));
-#endif
+    if (GiTraceParams.listed != 0) {
+        traceListedPixel(pixel);
+    } else {
+        uint width = max(GiSubpassParams.width, 1u);
+        tracePixel(ivec2(pixel % width, pixel / width));
+    }
 }
 #endif

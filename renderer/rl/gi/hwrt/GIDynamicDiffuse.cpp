@@ -398,7 +398,6 @@ bool GIDynamicDiffuse::traceProbeRays(bvh::AccelerationStructureUpdaterBase& upd
     const uint32_t probes = std::max(getProbeCount(), 1u);
     rhi::shader::UberParams params;
     params.setEmptyMacro("WHITE_MODE", m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value);
-    params.setConstant("QUALITY_MODE", int(m_renderingMode.getQualityState()));
     params.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(m_registry));
     // The hits take their faces' albedo.
     params.setEmptyMacro("GI_HIT_ALBEDO", true);
