@@ -390,13 +390,14 @@ TEST_F(InputThroughTheInterface, AClickInSingleAssetPlacementPlacesTheModelOnThe
     frames(4);
     // A click waits at most half a second for the physics world's ray and is dropped after that,
     // as a user's would be; a loaded machine may keep the physics worker longer, and then the
-    // test clicks again.
+    // test clicks again. The click is handled on the calling thread: the model is placed, or not,
+    // when the call returns.
     bool placedByAClick = false;
     for (int click = 0; click < 5 && !placedByAClick; ++click) {
         ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
         ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
         ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-        placedByAClick = waitFor([] { return !g_placements.empty(); }, 40);
+        placedByAClick = waitFor([] { return !g_placements.empty(); }, 1);
     }
     ASSERT_TRUE(placedByAClick) << "the click placed the model";
     {
