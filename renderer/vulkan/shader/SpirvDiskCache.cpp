@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -107,11 +106,20 @@ std::optional<std::vector<char>> SpirvDiskCache::find(std::string_view key) cons
     if (!isOn()) {
         return std::nullopt;
     }
-    std::ifstream file(recordPath(key), std::ios::binary);
+    std::ifstream file(recordPath(key), std::ios::binary | std::ios::ate);
     if (!file) {
         return std::nullopt;
     }
-    const std::string record((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // In one read: a record holds the whole shader text beside its SPIR-V.
+    const std::streamoff size = file.tellg();
+    if (size <= 0) {
+        return std::nullopt;
+    }
+    std::string record(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(record.data(), size)) {
+        return std::nullopt;
+    }
     return readSpirvCacheRecord(record, key);
 }
 
