@@ -296,9 +296,13 @@ function(vistrel_add_test)
     vistrel_use_pch(${T_NAME} TEST)
   endif()
   set(run_root ${VISTREL_TEST_ROOT}/${T_NAME})
-  set(more_environment)
+  # lavapipe's default of a rasterising thread per core and the meshlet split's OpenMP team of as
+  # many: the tests' views are a few thousand pixels, and side by side those threads' wake-ups cost
+  # more than their work; a process with fewer threads also lost its share of the processors to
+  # the ones with many.
+  set(more_environment ";LP_NUM_THREADS=2;OMP_NUM_THREADS=2")
   if(T_OWN_DISPLAY)
-    set(more_environment ";VISTREL_TEST_OWN_DISPLAY=1")
+    string(APPEND more_environment ";VISTREL_TEST_OWN_DISPLAY=1")
   endif()
   foreach(setting IN LISTS T_ENVIRONMENT)
     string(APPEND more_environment ";${setting}")

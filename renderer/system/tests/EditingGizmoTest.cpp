@@ -133,7 +133,14 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     // Press the arrow, drag it 20 pixels to the right in a few steps, release.
     constexpr float Dragged = 20.0f;
     dragRight(*window, glm::round(*arrow), Dragged, glm::vec2(Width, Height));
-    const std::vector<glm::vec3> after = picture();
+    // The last move's ray is answered, and the released arrow turned over, some frames after the
+    // release on a loaded machine.
+    const std::vector<glm::vec3> after = pictureShowing([&](const std::vector<glm::vec3>& p) {
+        const std::optional<glm::vec2> at = centreOf(p, Width, yellow);
+        const std::optional<glm::vec2> arrowAt = centreOf(p, Width, red);
+        return at.has_value() && std::abs(at->x - standing->x - Dragged) <= 2.0f && arrowAt.has_value()
+               && arrowAt->x < at->x - 5.0f;
+    });
 
     const std::optional<glm::vec2> moved = centreOf(after, Width, yellow);
     ASSERT_TRUE(moved.has_value());
