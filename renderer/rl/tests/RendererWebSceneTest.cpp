@@ -261,6 +261,15 @@ protected:
             }
         }
     }
+    // The grey cube ahead of the camera the cases look through.
+    void loadGreyCubeInView()
+    {
+        loadCube(grey());
+        if (HasFatalFailure()) {
+            return;
+        }
+        makeCamera();
+    }
     void makeCamera()
     {
         CVarRegistry& registry = context->registry;
@@ -290,11 +299,7 @@ protected:
 
 TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRendererDoes)
 {
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     const std::vector<glm::vec4> desktop = desktopImage();
     const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
     RendererWeb& renderer = *webRenderer;
@@ -316,11 +321,7 @@ TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRend
 // of the image, not mirrored to its foot.
 TEST_F(RendererWebSceneTest, TheCustomOverlayShowsInTheWebRenderersImage)
 {
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     const std::filesystem::path folder = context->filesystem.getDirectory(FileType::Texture, DirType::ReadOnly);
     std::filesystem::create_directories(folder);
     std::vector<uint8_t> green;
@@ -356,11 +357,7 @@ TEST_F(RendererWebSceneTest, TheCustomOverlayShowsInTheWebRenderersImage)
 // shows ahead: the cube's face 1.5 m in front of the camera.
 TEST_F(RendererWebSceneTest, TheDepthOfFieldFocusesOnTheCubeAhead)
 {
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     // The camera blurs by depth and focuses by itself.
     context->registry.r_dof.set(0.5f, SignalingMode::Emit);
     context->registry.r_dofAutoFocus.set(true, SignalingMode::Emit);
@@ -493,11 +490,7 @@ TEST_P(RendererWebDesktopSideTest, GlassWaterAndALightShowAsOnTheDesktop)
 {
     using Kind = DesktopSideKind;
     const Kind kind = GetParam();
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     const Placement inFront{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)};
     if (kind == Kind::PointLight) {
         world::LightDescription point;
@@ -583,11 +576,7 @@ TEST_F(RendererWebSceneTest, TheTransparentSurfacesDepthWeightFollowsItsConsoleV
     red.opacity = 0.5f;
     world::MaterialParams blue = red;
     blue.albedoColor = Color(0.05f, 0.05f, 0.9f, 1.0f);
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     loadOverGreyCube({{"WebSceneBlueGlass", 45, blue, {{glm::vec3(0.0f, 0.0f, 0.8f), glm::mat3(0.4f)}}, {}},
                       {"WebSceneRedGlass", 46, red, {{glm::vec3(0.0f, 0.0f, 1.4f), glm::mat3(0.3f)}}, {}}});
     if (HasFatalFailure()) {
@@ -622,11 +611,7 @@ TEST_F(RendererWebSceneTest, TheGlassTintIsItsMaterialsAndGreyInTheWhiteModelMod
     glass.albedoColor = Color(0.9f, 0.9f, 0.9f, 1.0f);
     glass.tintColor = Color(1.0f, 0.2f, 0.2f, 1.0f);
     glass.opacity = 0.3f;
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     loadOverGreyCube({{"WebSceneTinted", 44, glass, {{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)}}, {}}});
     if (HasFatalFailure()) {
         return;
@@ -653,11 +638,7 @@ TEST_F(RendererWebSceneTest, WaterInFrontOfTheCubeShowsItBlueUnlessWaterIsSwitch
     world::MaterialParams water;
     water.materialType = world::MaterialType::WATER;
     water.waterParams.waterColor = Color(0.1f, 0.3f, 0.9f, 1.0f);
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     loadOverGreyCube({{"WebSceneWater", 45, water, {{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)}}, {}}});
     if (HasFatalFailure()) {
         return;
@@ -728,11 +709,7 @@ TEST_F(RendererWebSceneTest, ANodeHiddenBehindAWallIsLeftOutUntilItComesIntoSigh
 {
     world::MaterialParams red = grey();
     red.albedoColor = Color(0.9f, 0.1f, 0.1f, 1.0f);
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     CVarRegistry& registry = context->registry;
     loadWallWorld(red, {{glm::vec3(0.0f, 0.0f, -3.0f)}});
     if (HasFatalFailure()) {
@@ -805,11 +782,7 @@ TEST_F(RendererWebSceneTest, ANodeHiddenBehindAWallIsLeftOutUntilItComesIntoSigh
 // view finds both hidden at once; with one, one by one.
 TEST_F(RendererWebSceneTest, OcclusionTestsPerFrameAreBoundedByTheirConsoleVariable)
 {
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     CVarRegistry& registry = context->registry;
     const auto hiddenCount = [&](int testsPerFrame) {
         registry.web_cullingMaxQueryIterations.value = testsPerFrame;
@@ -1133,11 +1106,7 @@ INSTANTIATE_TEST_SUITE_P(SceneSides, RendererWebMiniMapTest, ::testing::Bool(),
 TEST_F(RendererWebSceneTest, TheLightViewsLegendShowsOverTheWindowWhileTheLightViewIsOn)
 {
     ASSERT_TRUE(installLegendImages(context->filesystem));
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
     RendererWeb& renderer = *webRenderer;
     ASSERT_NE(renderer.getScreenOverlay(), nullptr);
@@ -1178,11 +1147,7 @@ TEST_F(RendererWebSceneTest, TheLightViewsLegendShowsOverTheWindowWhileTheLightV
 // beside it as it was, and no tint once the provider is gone.
 TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
 {
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
     RendererWeb& renderer = *webRenderer;
     const std::vector<glm::vec4> plain = finalImage(renderer);
@@ -1207,11 +1172,7 @@ TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
 // The web scene side keeps no thumbnails.
 TEST_F(RendererWebSceneTest, TheSavedViewsThumbnailShowsTheCube)
 {
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     const glm::ivec2 thumbnailSize(16, 8);
     context->registry.r_viewThumbResolution.value = thumbnailSize;
     world::ViewDataManager views(context->registry, m_allocator);
@@ -1418,11 +1379,7 @@ TEST_P(RendererWebSceneInstances, InstancesOfAModelAreDrawnWhereTheDesktopRender
 
 TEST_F(RendererWebSceneTest, ALoadedWorldReplacesTheWebScenesEarlierOne)
 {
-    loadCube(grey());
-    if (HasFatalFailure()) {
-        return;
-    }
-    makeCamera();
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     loadWebWorld(grey(), {{glm::vec3(0.0f)}, {glm::vec3(0.75f, 0.0f, 0.0f)}});
     if (HasFatalFailure()) {
         return;
