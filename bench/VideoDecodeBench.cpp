@@ -100,8 +100,7 @@ void BM_OurVideoTexture(benchmark::State& state)
         rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
         rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT
             | rhi::TextureUsageFlagBits::BLIT_SOURCE | rhi::TextureUsageFlagBits::BLIT_DEST,
-        rhi::MipMapLevels(10), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
-        false);
+        rhi::MipMapLevels(10), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
     int64_t shown = 0;
     {
         rl::videotextures::VideoTextureManager manager(device.filesystem, device.registry);
@@ -140,8 +139,8 @@ void BM_FfmpegProgramToNull(benchmark::State& state)
         state.SkipWithError("the FFmpeg libraries are missing or the video was not written");
         return;
     }
-    const std::vector<std::string> command = {
-        "ffmpeg", "-loglevel", "error", "-threads", "1", "-i", file->string(), "-f", "null", "-"};
+    const std::vector<std::string> command = {"ffmpeg", "-loglevel",    "error", "-threads", "1",
+                                              "-i",     file->string(), "-f",    "null",     "-"};
     for (auto _ : state) {
         if (vistrel::bench::runProgram(command) != 0) {
             state.SkipWithError("ffmpeg is not installed (scripts/setup-bench-peers.sh)");
