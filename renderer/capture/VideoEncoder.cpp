@@ -152,9 +152,12 @@ VistrelResult VideoEncoder::initializeCompressed(const std::filesystem::path& pa
         return INVALID_OPERATION;
     }
     const std::string name = util::convertToUtf8String(path);
-    if (vt_avformat_alloc_output_context2(&m_outputContext, vt_av_guess_format("mp4", nullptr, nullptr), nullptr,
-                                          name.c_str())
-            < 0
+    const AVOutputFormat* mp4 = vt_av_guess_format("mp4", nullptr, nullptr);
+    if (mp4 == nullptr) {
+        PLOG_ERROR << "VideoEncoder: No suitable format found.";
+        return INVALID_OPERATION;
+    }
+    if (vt_avformat_alloc_output_context2(&m_outputContext, mp4, nullptr, name.c_str()) < 0
         || m_outputContext == nullptr) {
         PLOG_ERROR << "VideoEncoder: Could not allocate context.";
         return INVALID_OPERATION;

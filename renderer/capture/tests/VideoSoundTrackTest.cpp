@@ -260,10 +260,13 @@ TEST(VideoSoundResampling, ASoundAtAnotherRateKeepsItsPitchLengthLoudnessAndChan
             }
         }
     }
+    foundation_test::LogCapture log(plog::error);
     EXPECT_TRUE(detail::resample(nullptr, 0, 1, 22050, 44100).empty());
     const std::vector<int16_t> three{1, 2, 3};
     EXPECT_TRUE(detail::resample(three.data(), three.size(), 3, 22050, 44100).empty()) << "three channels";
     EXPECT_TRUE(detail::resample(three.data(), three.size(), 1, 0, 44100).empty()) << "no rate";
+    EXPECT_EQ(log.lines().size(), 3u);
+    EXPECT_TRUE(log.contains("VideoEncoder: Error in SoundBuffer conversion, invalid soundbuffer source!"));
 
     // The resampled copy plays over and over from its start.
     VideoAudioSource source = detail::loopingSource({1, 2, 3, 4}, 2, [] { return 100.0f; });
