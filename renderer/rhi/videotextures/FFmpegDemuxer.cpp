@@ -287,7 +287,9 @@ bool FFmpegDemuxer::demuxNextFrameAndReturnOptionalTimeStamp(long long* decodeTi
     }
     const double end = double(packet->pts + packet->duration) * scale;
     m_nextTimeStamp = end > 0.0 && end < 1.8e19 ? static_cast<uint64_t>(end) : 0;
-    if (m_loopCount == 0) {
+    // A packet the container cuts off (its edit list ends before it; FFmpeg marks it to be
+    // discarded) shows nothing and does not lengthen the round.
+    if (m_loopCount == 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
         // A packet without a duration lasts a frame of the stream's mean rate.
         const AVRational rate = m_formatContext->streams[m_videoStreamIndex]->avg_frame_rate;
         const double frame = packet->duration == 0 && rate.num > 0 && rate.den > 0
