@@ -9,7 +9,7 @@
 // Peer: scripts/setup-bench-peers.sh installs ffmpeg.
 
 #include "BenchDevice.h"
-#include "BenchProgram.h"
+#include "VideoBenchFrames.h"
 
 #include "capture/VideoEncoder.h"
 #include "capture/VideoRecorder.h"
@@ -24,26 +24,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 using namespace vistrel::renderer;
-
-constexpr unsigned Width = 640;
-constexpr unsigned Height = 360;
-constexpr unsigned Frames = 60;
-constexpr unsigned Fps = 30;
-
-const std::filesystem::path& folder()
-{
-    static const std::filesystem::path path = [] {
-        const auto f = std::filesystem::temp_directory_path() / ("vistrel-video-decode-" + std::to_string(getpid()));
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return path;
-}
+using namespace vistrel::bench::video;
 
 // The video, written once: a gradient moving across the frames.
 const std::filesystem::path* video()
@@ -64,18 +48,8 @@ const std::filesystem::path* video()
         if (encoder.initialize(config, FileType::Data) != OK) {
             return false;
         }
-        std::vector<uint8_t> rgba(size_t(Width) * Height * 4);
         for (unsigned index = 0; index < Frames; ++index) {
-            for (unsigned y = 0; y < Height; ++y) {
-                for (unsigned x = 0; x < Width; ++x) {
-                    uint8_t* p = rgba.data() + (size_t(y) * Width + x) * 4;
-                    p[0] = static_cast<uint8_t>(x + index * 4);
-                    p[1] = static_cast<uint8_t>(y + index * 2);
-                    p[2] = static_cast<uint8_t>((x + y) / 4);
-                    p[3] = 255;
-                }
-            }
-            encoder.appendFrame(rgba);
+            encoder.appendFrame(frame(index));
         }
         encoder.endCapture();
         return std::filesystem::file_size(file) > 0;
@@ -141,13 +115,7 @@ void BM_FfmpegProgramToNull(benchmark::State& state)
     }
     const std::vector<std::string> command = {"ffmpeg", "-loglevel",    "error", "-threads", "1",
                                               "-i",     file->string(), "-f",    "null",     "-"};
-    for (auto _ : state) {
-        if (vistrel::bench::runProgram(command) != 0) {
-            state.SkipWithError("ffmpeg is not installed (scripts/setup-bench-peers.sh)");
-            return;
-        }
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * Frames);
+    measureFfmpeg(state, command);
 }
 
 } // namespace
