@@ -163,9 +163,10 @@ TEST_F(VideoTextureTest, EveryFrameShowsInTurnFromItsSlotsUpload)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// Pictures coded after the ones they lead to: the decoder holds the last picture of a round back
-// until the next round's first packet comes, and that picture still belongs to its own round.
-// Over two rounds each frame shows at its time, not half a frame before it, in order.
+// Pictures coded after the ones they lead to: the codec holds the last picture of a round back to
+// reorder it, and that picture still belongs to its own round (it took the next round's time and
+// showed a round late). Over two rounds each frame shows at its time, not half a frame before
+// it, in order.
 TEST_F(VideoTextureTest, AReorderedVideoShowsEachFrameAtItsTimeInEveryRound)
 {
     const std::filesystem::path reordered = folder / "reordered.mkv";
