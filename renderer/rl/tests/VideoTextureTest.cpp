@@ -169,31 +169,40 @@ TEST_F(VideoTextureTest, EveryFrameShowsInTurnFromItsSlotsUpload)
 // it, in order.
 TEST_F(VideoTextureTest, AReorderedVideoShowsEachFrameAtItsTimeInEveryRound)
 {
-    const std::filesystem::path reordered = folder / "reordered.mkv";
-    ASSERT_TRUE(rhi::video_test_files::writeTestVideo(reordered, VideoSize, 10, 8, Chroma, {1, 1}, 2));
-    ASSERT_EQ(manager->registerVideoTextureAndReturnDimensions(reordered, executor()), glm::uvec2(VideoSize));
-    manager->registerTextureIdWithVideoTexture(reordered, 7);
+    struct Case {
+        const char* name;
+        AVCodecID codec;
+    };
     const auto target = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(VideoSize), 1);
     const auto lookup = [&](videotextures::MaterialTextureId) {
         return VideoTextureManager::Target{target, nullptr, -1};
     };
-    for (int shown = 0; shown < 17; ++shown) {
-        SCOPED_TRACE(shown);
-        const int frame = shown % 8;
-        if (shown > 0) {
-            // Half a frame before it is due the previous frame still shows; two updates there let
-            // decoding run past the frame's time.
-            context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100 - 50, SignalingMode::Emit);
-            for (int update = 0; update < 2; ++update) {
-                manager->updateVideoTextures(executor(), 0.0, 1000.0, [&](videotextures::MaterialTextureId id) {
-                    ADD_FAILURE() << "a new picture half a frame early, update " << update;
-                    return lookup(id);
-                });
+    for (const Case c : {Case{"mpeg4.mkv", AV_CODEC_ID_MPEG4}, Case{"h264.mkv", AV_CODEC_ID_H264}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path reordered = folder / c.name;
+        ASSERT_TRUE(rhi::video_test_files::writeTestVideo(reordered, VideoSize, 10, 8, Chroma, {1, 1}, 2, c.codec));
+        context->registry.r_forceVideoTimeInMilliseconds.set(0, SignalingMode::Emit);
+        manager = std::make_unique<VideoTextureManager>(context->filesystem, context->registry);
+        manager->setGPUResourceAllocator(m_allocator);
+        ASSERT_EQ(manager->registerVideoTextureAndReturnDimensions(reordered, executor()), glm::uvec2(VideoSize));
+        manager->registerTextureIdWithVideoTexture(reordered, 7);
+        for (int shown = 0; shown < 17; ++shown) {
+            SCOPED_TRACE(shown);
+            if (shown > 0) {
+                // Half a frame before it is due the previous frame still shows; two updates there
+                // let decoding run past the frame's time.
+                context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100 - 50, SignalingMode::Emit);
+                for (int update = 0; update < 2; ++update) {
+                    manager->updateVideoTextures(executor(), 0.0, 1000.0, [&](videotextures::MaterialTextureId id) {
+                        ADD_FAILURE() << "a new picture half a frame early, update " << update;
+                        return lookup(id);
+                    });
+                }
             }
+            context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100, SignalingMode::Emit);
+            ASSERT_TRUE(updateUntilNewPicture(lookup));
+            expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), shown % 8, "the frame due");
         }
-        context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100, SignalingMode::Emit);
-        ASSERT_TRUE(updateUntilNewPicture(lookup));
-        expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), frame, "the frame due");
     }
     EXPECT_EQ(validationErrors(), "");
 }
