@@ -3,7 +3,8 @@
 // edge; a click where a placeholder stands in front of an icon reaches the placeholder, not the
 // icon behind it, and so deselects the selected one; the part of that icon that shows above the
 // placeholder is selected by a click. While a placeholder is edited, an asset placed or an area
-// drawn, icons take no clicks and are not hovered; afterwards they do again.
+// drawn, icons take no clicks and are not hovered; afterwards they do again. Through the web
+// renderer the icons and the placeholder show and take the clicks as through the desktop one.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -131,6 +132,10 @@ protected:
         openCentre = glm::round(openCentre / float(open.size()));
     }
 
+    // The icon in the open, the placeholder and the part of the icon behind it seen above it,
+    // clicked in turn, each reporting its selection.
+    void clickTheIconsAndThePlaceholder();
+
     const world::EntityId model{world::EntityIDType::Api, 83, 0};
     const world::EntityId instance{world::EntityIDType::Api, 83, 1};
     glm::vec2 box{0.0f};
@@ -140,6 +145,24 @@ protected:
 };
 
 TEST_F(AnnotationPicking, AClickReachesTheIconItIsSeenOnAndNotOneBehindAPlaceholder)
+{
+    clickTheIconsAndThePlaceholder();
+}
+
+// The window built with sys_gpu 6 draws through the web renderer: the placeholder and the icons
+// show there as on the desktop path, and take the same clicks.
+class AnnotationPickingWeb : public AnnotationPicking {
+protected:
+    AnnotationPickingWeb() { moreStartCommands.push_back(L"sys_gpu 6"); }
+};
+
+TEST_F(AnnotationPickingWeb, AClickReachesTheIconItIsSeenOnAndNotOneBehindAPlaceholder)
+{
+    ASSERT_EQ(window->findRenderer(), nullptr) << "the web renderer alone";
+    clickTheIconsAndThePlaceholder();
+}
+
+void AnnotationPicking::clickTheIconsAndThePlaceholder()
 {
     showScene();
     ASSERT_FALSE(HasFatalFailure());
