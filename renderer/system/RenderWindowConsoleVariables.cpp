@@ -142,8 +142,7 @@ void RenderWindow::initConsoleVariables()
             config.repairCoplanarNormals = true;
             try {
                 capture::MitsubaExport exporter(m_sceneRendering->getMaterialDataManager(), *m_spectator, m_filesystem,
-                                                &m_sceneRendering->getLightManager(), cubemaps,
-                                                m_registry);
+                                                &m_sceneRendering->getLightManager(), cubemaps, m_registry);
                 const std::string file = exporter.exportCurrentScene(
                     std::filesystem::path(m_registry.r_mitsubaExport.value), m_sceneRendering->getModelEntities(),
                     m_frameRenderer->getWindowSize(), m_world.getTimeOfDay(), atmosphere->getSunOcclusion(),

@@ -328,8 +328,8 @@ protected:
         std::vector<const wchar_t*> commands = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0],
                                                 SmallViewCommands[1], SmallViewCommands[2], SmallViewCommands[3]};
         commands.insert(commands.end(), moreStartCommands.begin(), moreStartCommands.end());
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(),
-                                                           commands.data(), static_cast<int>(commands.size())),
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands.data(),
+                                                           static_cast<int>(commands.size())),
                   OK);
         const int width = 64;
         const int height = 48;
