@@ -86,6 +86,21 @@ protected:
         ASSERT_TRUE(window->waitForNumFramesRendered(3));
     }
 
+    // The first picture that the one taken a few frames later matches: what the first frames of a
+    // window still change (the sky's first drawing, the exposure's first steps) has passed.
+    std::vector<glm::vec3> settledPicture()
+    {
+        std::vector<glm::vec3> previous = picture();
+        return pictureShowing([&previous](const std::vector<glm::vec3>& pixels) {
+            bool same = pixels.size() == previous.size();
+            for (size_t i = 0; same && i < pixels.size(); ++i) {
+                same = glm::distance(pixels[i], previous[i]) < 0.02f;
+            }
+            previous = pixels;
+            return same;
+        });
+    }
+
     // A yellow box placeholder at the origin, an icon in the open to its left (1) and one
     // straight behind it, taller than it (2): where each shows.
     void showScene()
@@ -93,7 +108,7 @@ protected:
         addBoxPlaceholderModel(window->getWorld(), model);
         addBoxPlaceholder(window->getWorld(), instance, 0.0f, vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}});
         window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
-        const std::vector<glm::vec3> before = picture();
+        const std::vector<glm::vec3> before = settledPicture();
         const std::optional<glm::vec2> found = centreOf(before, Width, yellow);
         ASSERT_TRUE(found.has_value()) << "the placeholder is drawn";
         box = *found;
@@ -101,7 +116,7 @@ protected:
         window->getAnnotationManager().registerAnnotationSelectionChangeCallback(onSelection);
         ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({1, {{-1.2f, 0.0f, 0.0f}}, {{0.0f, 1.0f, 0.0f}}}));
         ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({2, {{0.0f, 0.0f, -1.5f}}, {{0.0f, 1.0f, 0.0f}}}));
-        const std::vector<glm::vec3> after = picture();
+        const std::vector<glm::vec3> after = settledPicture();
         const auto changed = [&](size_t i) { return glm::distance(after[i], before[i]) > 0.1f; };
         int boxTop = Height;
         for (size_t i = 0; i < before.size(); ++i) {
