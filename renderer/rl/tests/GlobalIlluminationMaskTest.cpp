@@ -214,7 +214,7 @@ TEST_P(GlobalIlluminationMaskTest, TheWallsRedReachesTheFloorThroughTheMasksHole
     const float difference = redness(beforeHoles) - redness(beforeCover);
     if (GetParam().throughHoles) {
         EXPECT_GT(difference, 0.05f) << "before the holes " << redness(beforeHoles) << ", before the cover "
-                                    << redness(beforeCover);
+                                     << redness(beforeCover);
     } else {
         EXPECT_LT(std::abs(difference), 0.03f)
             << "before the holes " << redness(beforeHoles) << ", before the cover " << redness(beforeCover);

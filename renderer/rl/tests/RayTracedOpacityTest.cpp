@@ -4,18 +4,15 @@
 // hiding the rest, and texture coordinates running with x. Rays through the board's holes reach
 // the light unless its model is flagged opaque; the material's mask transform moves the holes.
 // The board is a whole model or a meshlet baked into a batch. The scene's material tables
-// (texture arrays) are the test's own; the G-buffer shows only the ground. Validation layer on.
+// (texture arrays) are the test's own; the G-buffer shows only the ground (RayTracedLightPassTest.h).
 
 #include "FrameTestSupport.h"
-#include "LightPassTestFixture.h"
-
-#include "../../vulkan/tests/RayTracingTestSupport.h"
+#include "RayTracedLightPassTest.h"
 
 #include "rl/bvh/BvhMeshletBuilder.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/scene/SceneRendering.h"
 
-#include "rhi/GPUJobRunner.h"
 #include "rhi/TransferOperation.h"
 #include "world/lights/PointLight.h"
 #include "world/models/ModelData.h"
@@ -23,8 +20,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
-#include <chrono>
-#include <thread>
 
 namespace vistrel::renderer::rl::testing {
 namespace opacitytest {
@@ -203,46 +198,18 @@ const OpacityCase Cases[] = {
     {"MaskedModelInABindlessScene", false, false, Identity, {-0.3f, 0.3f}, {}, true},
 };
 
-class RayTracedOpacityTest : public lighttest::DeferredLightsTest, public ::testing::WithParamInterface<OpacityCase> {
+class RayTracedOpacityTest : public RayTracedLightPassTest, public ::testing::WithParamInterface<OpacityCase> {
 protected:
-    void SetUp() override
+    std::unique_ptr<QuadScene> makeScene() override
     {
-        deviceSetup = [](vulkan::Device& made) {
-            made.addRequiredDeviceExtension(vulkan::ExtensionSupportFlags(vulkan::testing::RayTracingExtensionGroup));
-        };
-        DeferredLightsTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(device().isUsingHardwareAcceleratedRaytracing());
-        context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
-        instance.reset();
-        scene = std::make_unique<MaskedMaterialScene>(executor(), m_allocator, GetParam().maskTransform,
-                                                      GetParam().bindless);
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
-                                                    *mode, nullptr);
-        instance->initialize(Size);
-        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-        jobs = std::make_unique<rhi::GPUJobRunner>(std::chrono::seconds(1), std::chrono::seconds(1), executor());
-        updater = std::make_shared<Updater>(
-            "Sun BVH updater", m_allocator, [this] { return geometry(); }, executor(), context->registry, 13,
-            buildMutex, jobs.get(), 0xB5B5B5B5);
-        updater->setDevice(&device());
-        updater->setMaterialTables(scene.get());
-        updater->startBuildThread();
+        auto made = std::make_unique<MaskedMaterialScene>(executor(), m_allocator, GetParam().maskTransform,
+                                                          GetParam().bindless);
+        tables = made.get();
+        return made;
     }
-    void TearDown() override
-    {
-        if (updater) {
-            updater->abortRunningConstruction(nullptr);
-            updater->joinBuildThread();
-            updater.reset();
-        }
-        jobs.reset();
-        DeferredLightsTest::TearDown();
-    }
+    void configureUpdater(Updater& made) override { made.setMaterialTables(tables); }
 
-    std::vector<bvh::BvhModelInstance> geometry() const
+    std::vector<bvh::BvhModelInstance> geometry() const override
     {
         std::vector<bvh::BvhModelInstance> models = {{ground, Ground, world::EntityId(uint64_t(11))}};
         if (GetParam().meshlet) {
@@ -253,39 +220,6 @@ protected:
             models.push_back(std::move(board));
         }
         return models;
-    }
-
-    // Frames until the requested build has been taken over; true when it was.
-    bool runFramesUntilBuilt()
-    {
-        const world::Camera& camera = instance->getCurrentCamera();
-        if (!updater->triggerUpdateIfRequired(camera, *mode, {}, true)) {
-            return false;
-        }
-        for (int frame = 0; frame < 2000; ++frame) {
-            jobs->executeJobs();
-            updater->triggerUpdateIfRequired(camera, *mode, {}, false);
-            if (updater->hasValidAccelerationStructure(1) && updater->isReadyForUse()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-
-    // The tiled light step, traced through `structures` when given; answers the light buffer.
-    std::vector<glm::vec4> shadeFrame(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& structures)
-    {
-        points().updateLightGpuData();
-        GBuffer gBuffer = instance->fillGBuffer();
-        instance->fillDepthNormalCache(gBuffer);
-        rhi::RenderTarget target = clearedLightTarget();
-        tiledShading().setLightSources(managerSet(), nullptr);
-        const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
-        tiled->tiledShading(target, gBuffer,
-                            rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(depthNormals)),
-                            rhi::RenderTarget(), nullptr, *mode, false, structures, instance->getCurrentCamera());
-        return readColours(target);
     }
 
     static float at(const std::vector<glm::vec4>& image, float x)
@@ -300,16 +234,14 @@ protected:
         mesh->getIndices() = {0, 1, 2, 0, 2, 3};
         return mesh;
     }();
-    std::mutex buildMutex;
-    std::unique_ptr<rhi::GPUJobRunner> jobs;
-    std::shared_ptr<Updater> updater;
+    const MaskedMaterialScene* tables = nullptr;
 };
 
 TEST_P(RayTracedOpacityTest, TheTracedShadowHasTheMaskHolesOfTheBoardsMaterial)
 {
     const OpacityCase& c = GetParam();
     context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
-    ASSERT_TRUE(runFramesUntilBuilt());
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
     addLight<world::PointLight>(LightPosition, 8.0f, 4.0f);
     const std::vector<glm::vec4> open = shadeFrame(nullptr);
     const std::vector<glm::vec4> traced = shadeFrame(updater);
