@@ -9,18 +9,12 @@
 // (BVH_MASKED_RAYS) and the tree's faces carry their masks (USE_MASK_UVS_BUFFER, with the scene's
 // material tables, SCENE_TEXTURES): "BvhFaceMasks" holds per face, in leaf order, its corners'
 // texture coordinates and the material whose mask decides its cover (-1: it covers everywhere),
-// which moves them by its mask transform. The tables take bindings 50, 51 and 59, the faces 56.
+// which moves them by its mask transform (BvhMasks.glsl: bindings 50, 51 and 59; the faces 56).
 #if defined(BVH_MASKED_RAYS) && defined(USE_MASK_UVS_BUFFER) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
 #define BVH_FACE_MASKS
 #endif
 #if defined(BVH_FACE_MASKS)
-#if SCENE_TEXTURES == 1
-#extension GL_EXT_nonuniform_qualifier : require
-#endif
-#define TEXTURE_TRANSFORMS_BINDING 50
-#define TEXTURE_HANDLES_BINDING 51
-#define SCENE_TEXTURES_BINDING 59
-#include "../Frame/MaterialTextures.glsl"
+#include "../Lighting/BvhMasks.glsl"
 
 struct BvhFaceMask {
     vec2 a;
@@ -111,9 +105,7 @@ bool maskHidesTriangle(uint i, vec2 weights)
         return false;
     }
     vec2 uv = face.a * (1.0 - weights.x - weights.y) + face.b * weights.x + face.c * weights.y;
-    uint material = uint(face.material);
-    vec2 maskUv = transformUv(material, MaskSlot, uv);
-    return maskHides(sampleSlot(material, MaskSlot, maskUv, vec2(0.0), vec2(0.0), NoMask));
+    return maskHidesFaceAt(uint(face.material), uv);
 #else
     return false;
 #endif
