@@ -382,9 +382,10 @@ AccelerationStructureUpdaterBase::BvhBuildResult BvhStrategy::buildBVH(const std
         if (isAbortRequested()) {
             return BvhBuildResult::Aborted;
         }
-        // Buffer sizes are 32-bit.
+        // Buffer sizes are 32-bit (a face's mask is smaller than its triangle).
+        static_assert(sizeof(FaceMask) <= sizeof(Triangle));
         constexpr size_t MaxBytes = std::numeric_limits<unsigned>::max();
-        if (tree.triangles.size() > MaxBytes / sizeof(FaceMask) || tree.nodes.size() > MaxBytes / sizeof(BVHNode)) {
+        if (tree.triangles.size() > MaxBytes / sizeof(Triangle) || tree.nodes.size() > MaxBytes / sizeof(BVHNode)) {
             LOGE << getName() << ": " << tree.triangles.size() << " triangles do not fit a storage buffer";
             return BvhBuildResult::OutOfMemory;
         }
