@@ -51,6 +51,13 @@ RotationGizmo::Handle RotationGizmo::getClickedHandle() const
     return slot < 0 ? Handle::None : Handle(slot + 1);
 }
 
+void RotationGizmo::hideHandle(Handle handle) const
+{
+    if (handle >= Handle::AxisX && handle <= Handle::AxisZ) {
+        hideSlot(size_t(handle) - 1);
+    }
+}
+
 const std::shared_ptr<GizmoHandle>& RotationGizmo::getHandle(Handle handle) const
 {
     return handleAt(size_t(handle) - 1);

@@ -16,6 +16,8 @@ public:
     explicit RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager);
 
     Handle getClickedHandle() const;
+    // Hides the ring (none: nothing).
+    void hideHandle(Handle handle) const;
     // The ring's axis in the placeholder's own frame (zero for none).
     static glm::vec3 axisOf(Handle handle) noexcept;
     // The translucent hue of the ring's pie (grey for none).

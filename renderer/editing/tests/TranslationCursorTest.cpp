@@ -347,6 +347,11 @@ TEST(RotationCursor, ARingTurnsAStretchedPlaceholderAboutItsOwnAxisBySnappedStep
     cursor.setPointerControl(input->acquirePointerControl(cursor.getName()));
     cursor.displayGizmo();
     EXPECT_EQ(manager.getRenderables().size(), 4u) << "three rings and the angle display";
+    cursor.getGizmo().hideHandle(RotationGizmo::Handle::None);
+    cursor.getGizmo().hideHandle(RotationGizmo::Handle::AxisZ);
+    EXPECT_FALSE(cursor.getGizmo().getHandle(RotationGizmo::Handle::AxisZ)->isVisible());
+    EXPECT_TRUE(cursor.getGizmo().getHandle(RotationGizmo::Handle::AxisY)->isVisible());
+    cursor.getGizmo().showAllHandles();
 
     using Ring = RotationGizmo::Handle;
     const struct {
