@@ -158,6 +158,18 @@ protected:
         ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
         frames(3);
     }
+    // Placeholder model `id`: a right triangle with legs of `size` along x and y.
+    void createTrianglePlaceholderModel(unsigned id, float size)
+    {
+        const VertexBufferApi vertices[3] = {{0, 0, 0}, {size, 0, 0}, {0, size, 0}};
+        const IndexBufferApi indices[3] = {0, 1, 2};
+        PlaceholderGeometryParams triangle;
+        triangle.vertexBuffer = vertices;
+        triangle.vertexBufferSize = 3;
+        triangle.indexBuffer = indices;
+        triangle.indexBufferSize = 3;
+        ASSERT_EQ(api.Vistrel_CreatePlaceholderModel(handle, id, &triangle), OK);
+    }
     void key(unsigned short code, bool down)
     {
         ASSERT_EQ(down ? api.Vistrel_HandleKeyDown(handle, code, false, L'\0') : api.Vistrel_HandleKeyUp(handle, code),
@@ -360,14 +372,7 @@ TEST_F(InputThroughTheInterface, AClickInSingleAssetPlacementPlacesTheModelOnThe
         std::lock_guard lock(g_reportsMutex);
         g_placements.clear();
     }
-    const VertexBufferApi vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    const IndexBufferApi indices[3] = {0, 1, 2};
-    PlaceholderGeometryParams triangle;
-    triangle.vertexBuffer = vertices;
-    triangle.vertexBufferSize = 3;
-    triangle.indexBuffer = indices;
-    triangle.indexBufferSize = 3;
-    ASSERT_EQ(api.Vistrel_CreatePlaceholderModel(handle, 9, &triangle), OK);
+    ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, 1.0f));
     ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
     // The model is placed once the world has taken the update; a loaded machine may keep the
     // physics worker longer than the click waits by default.
@@ -432,14 +437,7 @@ TEST_F(InputThroughTheInterface, AGizmosDragLocksThePointerForTheGizmoAndLeavesT
         std::lock_guard lock(g_reportsMutex);
         g_editStatuses.clear();
     }
-    const VertexBufferApi vertices[3] = {{0, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}};
-    const IndexBufferApi indices[3] = {0, 1, 2};
-    PlaceholderGeometryParams triangle;
-    triangle.vertexBuffer = vertices;
-    triangle.vertexBufferSize = 3;
-    triangle.indexBuffer = indices;
-    triangle.indexBufferSize = 3;
-    ASSERT_EQ(api.Vistrel_CreatePlaceholderModel(handle, 9, &triangle), OK);
+    ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, 0.2f));
     // 5 m straight ahead of the viewer's eye.
     PlaceholderInstanceParams params;
     for (size_t i = 0; i < 3; ++i) {
