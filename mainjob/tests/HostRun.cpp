@@ -2,6 +2,8 @@
 
 #include "TestEnvironment.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +36,20 @@ std::string readAll(std::filesystem::path const& file)
     return text.str();
 }
 
+// The renderer shades its view at a small fixed size, which the window shows scaled up: the
+// software device draws every frame on the processor, and at the window's own size (800 x 560)
+// one frame took most of a second.
+void useSmallRenderView()
+{
+    char const* home = std::getenv("HOME");
+    if (home == nullptr) {
+        return;
+    }
+    std::filesystem::path const data = std::filesystem::path(home) / ".local" / "share" / "Vistrel";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "userPost.cfg") << "r_fixedRenderingResolution 1\nr_renderingResolution 400 280\n";
+}
+
 } // namespace
 
 HostRun::HostRun(std::filesystem::path const& script, std::vector<std::string> const& arguments,
@@ -43,6 +59,7 @@ HostRun::HostRun(std::filesystem::path const& script, std::vector<std::string> c
     std::filesystem::path const build = vistrel::testing::binaryDir();
     std::filesystem::create_directories(logFolder);
     std::filesystem::remove(logFolder / "application.log");
+    useSmallRenderView();
     environment.emplace("VISTREL_PLUGIN_BINARY_DIR", (build / "plugin").string());
     environment.emplace("VISTREL_APPLICATION_PATH", (build / "VistrelStudio.app").string());
     environment.emplace("VISTREL_LOG_PATH", (logFolder / "application.log").string());
