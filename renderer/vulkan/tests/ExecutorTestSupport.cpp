@@ -74,7 +74,8 @@ void ExecutorTest::finishGpuWork()
     // thread: from an empty shader cache on a loaded machine one frame's work took longer than 20 s.
     // A device that never finishes is still named before the test run's time limit ends the test.
     if (const std::shared_ptr<Fence> fence = internals(*m_executor).submitPendingCommands()) {
-        ASSERT_TRUE(fence->waitTimeout(uint64_t(GpuWorkTimeout.count()))) << "the device did not finish its work within 100 s";
+        ASSERT_TRUE(fence->waitTimeout(uint64_t(GpuWorkTimeout.count())))
+            << "the device did not finish its work within 100 s";
     }
 }
 
