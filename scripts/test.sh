@@ -47,7 +47,7 @@ test_status=0
 warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*WithWall|'
 warm_tests+='Tracers/ProbeGridRoomTracerTest\.TheProbesInTheRoom.*|Tracers/GlobalIlluminationLightmapTracerTest\.|'
 warm_tests+='GlobalIlluminationTest\.BelowTheHighestMode.*|AreaSelection\.TwoClicks.*|'
-warm_tests+='Boards/GlobalIlluminationMaskTest\..*/(Hardware|Software) |'
+warm_tests+='Boards/GlobalIlluminationMaskTest\..*/(Hardware|Software|SoftwareBindless) |'
 warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*)'
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir "$build_dir" -R "$warm_tests" -j 1 --timeout "$limit" >"$build_dir/Testing/warm-up.txt" 2>&1 || true
