@@ -455,7 +455,7 @@ TEST_F(InputThroughTheInterface, AGizmosDragLocksThePointerForTheGizmoAndLeavesT
     };
     ASSERT_EQ(api.Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(handle, status), OK);
     // The scale gizmo, whose centre faces the viewer in the middle of the window.
-    ASSERT_EQ(api.Vistrel_EnterPlaceholderEditMode(handle, 9, 1, 2), OK);
+    ASSERT_EQ(api.Vistrel_EnterPlaceholderEditMode(handle, 9, 1, 3), OK);
     frames(3);
     ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, 0, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
     const CameraParams before = restingCamera();
