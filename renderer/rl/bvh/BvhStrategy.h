@@ -7,7 +7,7 @@
 // leaf order), as the Primary set; the set it replaces becomes the Secondary one. Beside them go
 // the faces' lightmap references "BvhFaceMaplets" (in leaf order) and the meshlet instances' maplet
 // words "BvhMapletWords", which a processors' update of per-face attributes uploads anew, and the
-// faces' albedo words "BvhFaceAlbedo" (gi/HitAlbedo.h, in leaf order).
+// faces' albedo references "BvhFaceAlbedo" (gi/HitAlbedoTable.h, in leaf order).
 // Compute shaders trace against them. The upload and the switch run as one job on the render thread, so that
 // rendering never sees a half-uploaded set.
 //

@@ -1291,21 +1291,6 @@ protected:
         ASSERT_TRUE(theWorld->addLight(Spot, spot));
         frameTakingTheWorldsChanges();
     }
-    // A frame that takes the world's changes first, as the application's frames do, so that the
-    // renderer's updaters see them.
-    void frameTakingTheWorldsChanges()
-    {
-        ++frameIndex;
-        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
-        scene->preFrameUpdate(true);
-        theWorld->switchBuffer();
-        ASSERT_TRUE(scene->onUpdateData(nullptr));
-        // The change stops the accumulation of a still view before the frame's updates.
-        mode->interrupt(InterruptionRequest::SCENE_CHANGE);
-        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
-        renderer->prepareFrame(*camera, true, FrameSize);
-        renderer->startPipeline(*camera, nullptr);
-    }
     // Frames that each stop the still view's accumulation, until `done` (false after many).
     template <typename Condition>
     bool changedFramesUntil(Condition done)
