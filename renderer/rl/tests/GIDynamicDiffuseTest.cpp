@@ -24,6 +24,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -643,6 +645,36 @@ protected:
             << "red " << red.r << " " << red.g << ", white " << white.r << " " << white.g;
         EXPECT_EQ(validationErrors(), "");
     }
+    // With the red wall's bounce in the grid, `change` turns the wall green: the probe by the wall
+    // sees it green within a few of the grid's updates, and the structure is not built again.
+    void expectTheRedWallsBounceTurnsGreenAfter(const std::function<void()>& change)
+    {
+        GIDynamicDiffuse* grid = wallsGrid();
+        ASSERT_NE(grid, nullptr);
+        // The probes take each update's light whole.
+        grid->getProbeGridParameters().hysteresis = 0.0f;
+        ASSERT_GT(framesOverUpdates(*grid, 0, 1, [] {}), 0);
+        const glm::vec3 red = redWallProbe(*grid);
+        ASSERT_GT(red.r, 2.0f * red.g) << "the probe sees " << red.r << " " << red.g;
+        const auto& updater = renderer->getGiBVHUpdater();
+        ASSERT_TRUE(updater);
+        const uint64_t build = updater->getCurrentParameters().buildNumber;
+
+        change();
+        ASSERT_FALSE(HasFatalFailure());
+        glm::vec3 seen(0.0f);
+        const uint64_t start = grid->getUpdateCount();
+        for (int i = 0; i < 200 && grid->getUpdateCount() < start + 8 && !(seen.g > 2.0f * seen.r); ++i) {
+            frame();
+            if (grid->getUpdateCount() > start + 1) {
+                seen = redWallProbe(*grid);
+            }
+        }
+        EXPECT_GT(seen.g, 2.0f * seen.r) << "the probe sees " << seen.r << " " << seen.g << " after "
+                                         << grid->getUpdateCount() - start << " updates";
+        EXPECT_EQ(updater->getCurrentParameters().buildNumber, build) << "the structure was built again";
+        EXPECT_EQ(validationErrors(), "");
+    }
 
     const world::EntityId RedWallModel{world::EntityIDType::Api, 73, 0};
     const world::EntityId RedWall{world::EntityIDType::Api, 73, 1};
@@ -658,36 +690,13 @@ TEST_P(ProbeGridWallsTracerTest, TheRedWallsBounceReachesTheFloorThroughTheGridA
 
 TEST_P(ProbeGridWallsTracerTest, TheWallsBounceFollowsItsMaterialTurnedGreenWithoutARebuild)
 {
-    GIDynamicDiffuse* grid = wallsGrid();
-    ASSERT_NE(grid, nullptr);
-    // The probes take each update's light whole.
-    grid->getProbeGridParameters().hysteresis = 0.0f;
-    ASSERT_GT(framesOverUpdates(*grid, 0, 1, [] {}), 0);
-    const glm::vec3 red = redWallProbe(*grid);
-    ASSERT_GT(red.r, 2.0f * red.g) << "the probe sees " << red.r << " " << red.g;
-    const auto& updater = renderer->getGiBVHUpdater();
-    ASSERT_TRUE(updater);
-    const uint64_t build = updater->getCurrentParameters().buildNumber;
-
-    world::MaterialParams green;
-    green.roughness = 1.0f;
-    green.albedoColor = Color(0.05f, 1.0f, 0.05f);
-    theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeRed"), green, {});
-    frameTakingTheWorldsChanges();
-    ASSERT_FALSE(HasFatalFailure());
-    // Within a few of the grid's updates after the change the probe sees the wall green.
-    glm::vec3 seen(0.0f);
-    const uint64_t start = grid->getUpdateCount();
-    for (int i = 0; i < 200 && grid->getUpdateCount() < start + 8 && !(seen.g > 2.0f * seen.r); ++i) {
-        frame();
-        if (grid->getUpdateCount() > start + 1) {
-            seen = redWallProbe(*grid);
-        }
-    }
-    EXPECT_GT(seen.g, 2.0f * seen.r) << "the probe sees " << seen.r << " " << seen.g << " after "
-                                     << grid->getUpdateCount() - start << " updates";
-    EXPECT_EQ(updater->getCurrentParameters().buildNumber, build) << "the structure was built again";
-    EXPECT_EQ(validationErrors(), "");
+    expectTheRedWallsBounceTurnsGreenAfter([this] {
+        world::MaterialParams green;
+        green.roughness = 1.0f;
+        green.albedoColor = Color(0.05f, 1.0f, 0.05f);
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeRed"), green, {});
+        frameTakingTheWorldsChanges();
+    });
 }
 
 // The red wall's material is white, its albedo texture red.
@@ -695,21 +704,25 @@ class ProbeGridTexturedWallTest : public ProbeGridWallsTest {
 protected:
     void buildScene() override
     {
-        std::vector<uint8_t> red(8 * 8 * 4, 0);
-        for (size_t texel = 0; texel < 64; ++texel) {
-            red[texel * 4] = 255;
-            red[texel * 4 + 3] = 255;
-        }
-        const std::filesystem::path file =
-            writeSceneImage("probe-red.png", red, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
-        world::MaterialParams white;
-        white.roughness = 1.0f;
-        theWorld->addMaterial(
-            world::Material::GenerateMaterialId("ProbeTexturedRed"), white,
-            {world::MaterialTextureParameter(world::TextureSlot::Albedo, file, glm::mat3(1.0f), false, 1.0f, 0)});
+        setWallTexture("probe-red.png", {255, 0, 0});
         ProbeGridWallsTest::buildScene();
     }
     std::string redWallMaterial() const override { return "ProbeTexturedRed"; }
+    // The wall's material, white, takes an albedo texture of one colour, written as `name`.
+    void setWallTexture(const std::string& name, const std::array<uint8_t, 3>& colour)
+    {
+        std::vector<uint8_t> texels(8 * 8 * 4, 255);
+        for (size_t texel = 0; texel < 64; ++texel) {
+            std::copy(colour.begin(), colour.end(), texels.begin() + std::ptrdiff_t(texel * 4));
+        }
+        const std::filesystem::path file =
+            writeSceneImage(name, texels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+        world::MaterialParams white;
+        white.roughness = 1.0f;
+        theWorld->addMaterial(
+            world::Material::GenerateMaterialId(redWallMaterial()), white,
+            {world::MaterialTextureParameter(world::TextureSlot::Albedo, file, glm::mat3(1.0f), false, 1.0f, 0)});
+    }
 };
 using ProbeGridTexturedWallTracerTest = BothTracers<ProbeGridTexturedWallTest>;
 INSTANTIATE_TEST_SUITE_P(Tracers, ProbeGridTexturedWallTracerTest,
@@ -718,6 +731,23 @@ INSTANTIATE_TEST_SUITE_P(Tracers, ProbeGridTexturedWallTracerTest,
 TEST_P(ProbeGridTexturedWallTracerTest, AWhiteWallOfARedTextureBouncesRed)
 {
     expectTheRedWallsBounceRedAndTheWhiteWallsWhite();
+}
+
+TEST_P(ProbeGridTexturedWallTracerTest, TheWallsBounceFollowsANewTextureOnceItHasLoaded)
+{
+    expectTheRedWallsBounceTurnsGreenAfter([this] {
+        setWallTexture("probe-green.png", {0, 255, 0});
+        frameTakingTheWorldsChanges();
+        SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement();
+        ASSERT_NE(sceneTextures, nullptr);
+        ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+        // A frame that takes the finished load, as the application's frames do.
+        ++frameIndex;
+        scene->preFrameUpdate(true);
+        ASSERT_TRUE(scene->updateAsyncTextureLoading(executor(), *mode, frameIndex));
+        renderer->prepareFrame(*camera, true, FrameSize);
+        renderer->startPipeline(*camera, nullptr);
+    });
 }
 
 } // namespace giDynamicDiffuseTest
