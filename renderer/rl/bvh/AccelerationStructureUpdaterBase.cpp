@@ -285,7 +285,8 @@ void AccelerationStructureUpdaterBase::updateMaterialAlbedo(const std::vector<Ch
         return;
     }
     const bool changed = m_materialAlbedo && m_hitAlbedo.update(m_materialAlbedo());
-    if (m_materialAlbedoBuffer && !changed) {
+    // An updater without an allocator traces nothing.
+    if ((m_materialAlbedoBuffer && !changed) || !getGPUResourceAllocator()) {
         return;
     }
     const std::vector<uint32_t>& words = m_hitAlbedo.words();

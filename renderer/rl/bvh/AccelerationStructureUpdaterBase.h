@@ -243,7 +243,6 @@ public:
     // traced calls find as "BvhMaterialAlbedo" and whose references each full request gives its
     // faces. Without one every face's material is unknown.
     void setMaterialAlbedo(MaterialAlbedoFunction materialAlbedo) { m_materialAlbedo = std::move(materialAlbedo); }
-    const gi::HitAlbedoTable& getHitAlbedoTable() const noexcept { return m_hitAlbedo; }
     // Whether the structure is built over the meshlet instances too: each takes the meshlet's
     // faces drawn neither transparent nor as water, placed by the instance (a mesh per meshlet,
     // kept while the meshlet lives), beside the scene geometry's models.
