@@ -128,9 +128,9 @@ bool IsTracedOpaque(const meshes::IndexedMesh& mesh)
     return std::all_of(materials.begin(), materials.end(), [](int32_t material) { return material < 0; });
 }
 
-MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene)
+gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& scene)
 {
-    MaterialAlbedoMap words;
+    gi::HitAlbedoTable::Surfaces surfaces;
     const world::MaterialDataManager& materials = scene.getMaterialDataManager();
     const SceneTextureManagementBase* textures = scene.getTextureDataManager().getSceneTextureManagement();
     for (std::uint64_t index = 0; index < materials.getNumberOfMaterials(); ++index) {
@@ -142,10 +142,10 @@ MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene)
             const bool textured = textures && texture != world::INVALID_MATERIAL_TEXTURE_ID
                                   && !material->containsValidVideoTexture()
                                   && textures->getLinearAverage(texture, mean);
-            words[material->getMaterialId()] = gi::HitAlbedoWord(material->getParams(), textured ? &mean : nullptr);
+            surfaces[material->getMaterialId()] = gi::HitSurfaceOf(material->getParams(), textured ? &mean : nullptr);
         }
     }
-    return words;
+    return surfaces;
 }
 
 std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model)

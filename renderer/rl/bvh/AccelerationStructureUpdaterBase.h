@@ -88,9 +88,10 @@ class BvhMeshletInstance;
 // Which vertex attributes a structure carries besides positions.
 enum class ASVtxAttributeBits : uint32_t { Normals = 2, UVs = 4, Colors = 8 };
 
-// What the tracers' hits know of the scene's materials: each one's albedo word by its id.
-using MaterialAlbedoMap = std::unordered_map<world::EntityId, uint32_t>;
-using MaterialAlbedoFunction = std::function<MaterialAlbedoMap()>;
+// Where the tracers' faces find their materials in the material table (gi::HitAlbedoTable): each
+// one's reference by its id; and where the table's surfaces come from.
+using MaterialAlbedoMap = gi::HitAlbedoTable::References;
+using MaterialAlbedoFunction = std::function<gi::HitAlbedoTable::Surfaces()>;
 
 // One placed model as the structure takes it: positions and 32-bit indices of its mesh, placed
 // by `transform`. Models sharing a mesh share its bottom level.
@@ -135,9 +136,9 @@ std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet);
 int32_t MaskMaterialOf(const MaterialIdIndex& front, const MaterialIdIndex& back);
 // Whether none of the mesh's traced runs has a mask texture.
 bool IsTracedOpaque(const meshes::IndexedMesh& mesh);
-// The albedo words of `scene`'s materials (with their albedo textures' mean colours where those
-// have loaded).
-MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene);
+// The surfaces (albedo and emission) of `scene`'s materials, with their albedo textures' mean
+// colours where those have loaded.
+gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& scene);
 // The albedo reference of each face the structure takes of a model (OpaqueTriangleIndices of its
 // mesh, or a meshlet's traced ranges), face for face: its run's front material's in the model's
 // map, gi::UnknownHitAlbedo where the map does not know it.
@@ -237,7 +238,7 @@ public:
     void setMeshletSource(MeshletSourceFunction source) { m_meshletSource = std::move(source); }
     // Replaces the scene geometry function (before the first request).
     void setSceneGeometry(SceneGeometryFunction sceneGeometry) { m_sceneGeometry = std::move(sceneGeometry); }
-    // Where the hits' albedo comes from: the materials' albedo words, taken on the render thread
+    // Where the hits' albedo comes from: the materials' surfaces, taken on the render thread
     // by the first trigger and by each one whose changes name a material (before the first
     // request). The words fill the updater's material table (gi::HitAlbedoTable), which the
     // traced calls find as "BvhMaterialAlbedo" and whose references each full request gives its
@@ -357,7 +358,7 @@ private:
     void addMeshletGeometry(AccelerationStructureUpdateParameters& request);
     // Build thread: the culler's choice added to the request; false when it was aborted.
     bool cullRequest(AccelerationStructureUpdateParameters& request);
-    // Render thread: the material table and its buffer brought up to the materials' words where
+    // Render thread: the material table and its buffer brought up to the materials' surfaces where
     // `changes` name a material (or nothing was taken yet).
     void updateMaterialAlbedo(const std::vector<ChangeInfo>& changes);
 

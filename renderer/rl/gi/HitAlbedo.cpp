@@ -3,6 +3,9 @@
 #include "textures/TextureHelpers.h"
 #include "world/materials/MaterialParams.h"
 
+#include <glm/packing.hpp>
+#include <glm/vec2.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +41,22 @@ std::uint32_t HitAlbedoWord(const world::MaterialParams& params, const glm::vec3
     }
     albedo *= 1.0f - unit(params.metallic);
     return byteOf(albedo.r) | (byteOf(albedo.g) << 8) | (byteOf(albedo.b) << 16) | KnownHitAlbedo;
+}
+
+HitSurface HitSurfaceOf(const world::MaterialParams& params, const glm::vec3* textureMean) noexcept
+{
+    HitSurface surface;
+    surface.albedo = HitAlbedoWord(params, textureMean);
+    if (params.isEmissive()) {
+        const Color& c = params.emissiveColor;
+        const auto light = [&c](float channel) {
+            const float value = channel * c.a / 30.6f;
+            return std::isfinite(value) ? std::clamp(value, 0.0f, 65000.0f) : 0.0f;
+        };
+        surface.emission = {glm::packHalf2x16(glm::vec2(light(c.r), light(c.g))),
+                            glm::packHalf2x16(glm::vec2(light(c.b), 0.0f))};
+    }
+    return surface;
 }
 
 } // namespace vistrel::renderer::rl::gi

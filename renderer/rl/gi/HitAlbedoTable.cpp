@@ -1,21 +1,20 @@
 #include "rl/gi/HitAlbedoTable.h"
 
-#include "rl/gi/HitAlbedo.h"
+#include <algorithm>
 
 namespace vistrel::renderer::rl::gi {
 
-bool HitAlbedoTable::update(const Words& albedo)
+bool HitAlbedoTable::update(const Surfaces& surfaces)
 {
-    std::vector<std::uint32_t> words(m_slots.size(), UnknownHitAlbedo);
-    for (const auto& [id, word] : albedo) {
-        const auto [slot, added] = m_slots.emplace(id, std::uint32_t(m_slots.size()));
-        if (added) {
-            words.push_back(UnknownHitAlbedo);
-        }
-        words[slot->second] = word;
+    for (const auto& entry : surfaces) {
+        m_slots.emplace(entry.first, std::uint32_t(m_slots.size()));
     }
-    if (words.empty()) {
-        words.push_back(UnknownHitAlbedo);
+    std::vector<std::uint32_t> words(std::max<size_t>(m_slots.size(), 1) * WordsPerSlot, 0u);
+    for (const auto& [id, surface] : surfaces) {
+        std::uint32_t* slot = &words[size_t(m_slots.at(id)) * WordsPerSlot];
+        slot[0] = surface.albedo;
+        slot[1] = surface.emission[0];
+        slot[2] = surface.emission[1];
     }
     if (words == m_words) {
         return false;
@@ -24,9 +23,9 @@ bool HitAlbedoTable::update(const Words& albedo)
     return true;
 }
 
-HitAlbedoTable::Words HitAlbedoTable::references() const
+HitAlbedoTable::References HitAlbedoTable::references() const
 {
-    Words references;
+    References references;
     references.reserve(m_slots.size());
     for (const auto& [id, slot] : m_slots) {
         references.emplace(id, slot + 1);

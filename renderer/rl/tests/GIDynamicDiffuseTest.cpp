@@ -9,7 +9,8 @@
 // view take the grid's light with r_ddgiMode 2 and 3; a red wall's bounce reaches the floor
 // through the grid red (its probes' hits take their materials' albedo) and a white wall's white,
 // and so does a white wall of a red texture (the texture's mean colour); the red wall's material
-// turned green turns its bounce green within a few updates, the structure not built again;
+// turned green turns its bounce green within a few updates, the structure not built again, and
+// the probes see the light the wall emits once it glows;
 // the grid follows a moving viewer (probes that stay keep their history, those that enter start
 // afresh); and the debug view draws the probes over the image. The validation layer stays silent.
 
@@ -695,6 +696,18 @@ TEST_P(ProbeGridWallsTracerTest, TheWallsBounceFollowsItsMaterialTurnedGreenWith
         green.roughness = 1.0f;
         green.albedoColor = Color(0.05f, 1.0f, 0.05f);
         theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeRed"), green, {});
+        frameTakingTheWorldsChanges();
+    });
+}
+
+TEST_P(ProbeGridWallsTracerTest, TheProbesSeeTheLightTheWallEmits)
+{
+    expectTheRedWallsBounceTurnsGreenAfter([this] {
+        world::MaterialParams glowing;
+        glowing.roughness = 1.0f;
+        glowing.albedoColor = Color(0.05f, 0.05f, 0.05f);
+        glowing.emissiveColor = Color(0.05f, 1.0f, 0.05f, 30.6f * 100.0f);
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeRed"), glowing, {});
         frameTakingTheWorldsChanges();
     });
 }

@@ -691,6 +691,29 @@ TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorB
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_P(GlobalIlluminationTracerTest, AGlowingWallOutOfTheViewLightsTheFloorBesideIt)
+{
+    // The sun under the floor and the wall dark, glowing red: the rays that meet it out of the view
+    // take the light it emits.
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.0f, -1.0f));
+    world::MaterialParams glowing;
+    glowing.roughness = 1.0f;
+    glowing.albedoColor = Color(0.05f, 0.05f, 0.05f);
+    glowing.emissiveColor = Color(1.0f, 0.05f, 0.05f, 30.6f * 1000.0f);
+    theWorld->addMaterial(world::Material::GenerateMaterialId("GiRed"), glowing, {});
+    ASSERT_TRUE(switchWorld());
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightOverTheFloorsLeftPart(without, with));
+    const glm::vec3 nearBefore = columnsMean(without, 24, 31);
+    const glm::vec3 near = columnsMean(with, 24, 31);
+    const glm::vec3 far = columnsMean(with, 0, 7);
+    EXPECT_GT(near.r, 2.0f * far.r) << "near " << near.r << " " << near.g << ", far " << far.r << " " << far.g
+                                    << ", without " << nearBefore.r;
+    EXPECT_GT(redness(near), redness(far) + 0.5f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(GlobalIlluminationTracerTest, InTheWhiteStylesTheWallOutOfTheViewBouncesWhite)
 {
     // The view draws every surface white in the paper-model and polystyrol styles: the traced

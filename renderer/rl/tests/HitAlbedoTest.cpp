@@ -1,7 +1,7 @@
 // What traced hits know of their surfaces: a material's albedo word (its sRGB colours decoded,
 // an albedo texture's mean colour tinted and blended by the image fade, less what its metalness
-// reflects; values out of range clamped), and the material table the faces' references name
-// (slots kept for good, words following the materials, gone materials unknown).
+// reflects; values out of range clamped) and its emission, and the material table the faces'
+// references name (slots kept for good, words following the materials, gone materials unknown).
 
 #include "rl/gi/HitAlbedo.h"
 #include "rl/gi/HitAlbedoTable.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -56,41 +57,59 @@ TEST(HitAlbedoWord, TheWordIsTheLinearAlbedoTheDrawnSurfaceShows)
     }
 }
 
+TEST(HitAlbedoWord, AnEmissiveSurfaceEmitsWhatTheEmissivePassDraws)
+{
+    world::MaterialParams params;
+    EXPECT_EQ(gi::HitSurfaceOf(params).emission, (std::array<uint32_t, 2>{0u, 0u})) << "not emissive";
+    EXPECT_EQ(gi::HitSurfaceOf(params).albedo, 0xFFFFFFFFu);
+    // Red of strength 30.6 emits 1 in red: half 1.0 is 0x3C00; a strength of 61.2 blue emits 2.
+    params.emissiveColor = Color(1.0f, 0.0f, 0.0f, 30.6f);
+    EXPECT_EQ(gi::HitSurfaceOf(params).emission, (std::array<uint32_t, 2>{0x00003C00u, 0u}));
+    params.emissiveColor = Color(0.0f, 0.0f, 1.0f, 61.2f);
+    EXPECT_EQ(gi::HitSurfaceOf(params).emission, (std::array<uint32_t, 2>{0u, 0x00004000u}));
+}
+
 TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
 {
     const world::EntityId red = world::Material::GenerateMaterialId("TableRed");
     const world::EntityId green = world::Material::GenerateMaterialId("TableGreen");
     const world::EntityId blue = world::Material::GenerateMaterialId("TableBlue");
+    const gi::HitSurface redSurface{0xFF0000FFu, {0x3C00u, 0u}};
+    const gi::HitSurface greenSurface{0xFF00FF00u, {0u, 0u}};
+    const gi::HitSurface blueSurface{0xFFFF0000u, {0u, 0x3C00u}};
     gi::HitAlbedoTable table;
-    EXPECT_EQ(table.words(), std::vector<uint32_t>{gi::UnknownHitAlbedo}) << "never empty";
+    const auto slot = [&table](uint32_t reference) {
+        const std::vector<uint32_t>& words = table.words();
+        const size_t at = size_t(reference - 1) * gi::HitAlbedoTable::WordsPerSlot;
+        return gi::HitSurface{words.at(at), {words.at(at + 1), words.at(at + 2)}};
+    };
+    EXPECT_EQ(table.words(), std::vector<uint32_t>(gi::HitAlbedoTable::WordsPerSlot, 0u)) << "never empty";
     EXPECT_TRUE(table.references().empty());
     EXPECT_FALSE(table.update({})) << "nothing to take";
 
-    ASSERT_TRUE(table.update({{red, 0xFF0000FFu}, {green, 0xFF00FF00u}}));
-    const gi::HitAlbedoTable::Words first = table.references();
+    ASSERT_TRUE(table.update({{red, redSurface}, {green, greenSurface}}));
+    const gi::HitAlbedoTable::References first = table.references();
     ASSERT_EQ(first.size(), 2u);
-    ASSERT_EQ(table.words().size(), 2u);
-    for (const auto& [id, reference] : first) {
-        ASSERT_GE(reference, 1u);
-        EXPECT_EQ(table.words()[reference - 1], id == red ? 0xFF0000FFu : 0xFF00FF00u);
-    }
-    EXPECT_FALSE(table.update({{green, 0xFF00FF00u}, {red, 0xFF0000FFu}})) << "the same words";
+    ASSERT_EQ(table.words().size(), 2 * gi::HitAlbedoTable::WordsPerSlot);
+    EXPECT_EQ(slot(first.at(red)), redSurface);
+    EXPECT_EQ(slot(first.at(green)), greenSurface);
+    EXPECT_FALSE(table.update({{green, greenSurface}, {red, redSurface}})) << "the same surfaces";
 
-    // Red turns blue-ish, green goes, blue comes: the old references stay, the new one follows.
-    ASSERT_TRUE(table.update({{red, 0xFFFF0000u}, {blue, 0xFFFF0000u}}));
-    const gi::HitAlbedoTable::Words second = table.references();
+    // Red turns blue, green goes, blue comes: the old references stay, the new one follows.
+    ASSERT_TRUE(table.update({{red, blueSurface}, {blue, blueSurface}}));
+    const gi::HitAlbedoTable::References second = table.references();
     EXPECT_EQ(second.at(red), first.at(red));
     EXPECT_EQ(second.at(green), first.at(green)) << "a gone material keeps its slot";
     EXPECT_EQ(second.at(blue), 3u);
-    EXPECT_EQ(table.words()[first.at(red) - 1], 0xFFFF0000u);
-    EXPECT_EQ(table.words()[first.at(green) - 1], gi::UnknownHitAlbedo);
-    EXPECT_EQ(table.words()[2], 0xFFFF0000u);
+    EXPECT_EQ(slot(first.at(red)), blueSurface);
+    EXPECT_EQ(slot(first.at(green)), gi::HitSurface{}) << "a gone material is unknown";
+    EXPECT_EQ(slot(3), blueSurface);
 
     // A material back again takes its old slot.
-    ASSERT_TRUE(table.update({{green, 0xFF00FF00u}}));
+    ASSERT_TRUE(table.update({{green, greenSurface}}));
     EXPECT_EQ(table.references().at(green), first.at(green));
-    EXPECT_EQ(table.words()[first.at(green) - 1], 0xFF00FF00u);
-    EXPECT_EQ(table.words()[first.at(red) - 1], gi::UnknownHitAlbedo);
+    EXPECT_EQ(slot(first.at(green)), greenSurface);
+    EXPECT_EQ(slot(first.at(red)), gi::HitSurface{});
 }
 
 } // namespace
