@@ -646,6 +646,12 @@ protected:
             << "red " << red.r << " " << red.g << ", white " << white.r << " " << white.g;
         EXPECT_EQ(validationErrors(), "");
     }
+    // The red wall's material (not textured) becomes `params`, in a frame that takes the change.
+    void changeRedWallsMaterial(const world::MaterialParams& params)
+    {
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeRed"), params, {});
+        frameTakingTheWorldsChanges();
+    }
     // With the red wall's bounce in the grid, `change` turns the wall green: the probe by the wall
     // sees it green within a few of the grid's updates, and the structure is not built again.
     void expectTheRedWallsBounceTurnsGreenAfter(const std::function<void()>& change)
@@ -691,25 +697,19 @@ TEST_P(ProbeGridWallsTracerTest, TheRedWallsBounceReachesTheFloorThroughTheGridA
 
 TEST_P(ProbeGridWallsTracerTest, TheWallsBounceFollowsItsMaterialTurnedGreenWithoutARebuild)
 {
-    expectTheRedWallsBounceTurnsGreenAfter([this] {
-        world::MaterialParams green;
-        green.roughness = 1.0f;
-        green.albedoColor = Color(0.05f, 1.0f, 0.05f);
-        theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeRed"), green, {});
-        frameTakingTheWorldsChanges();
-    });
+    world::MaterialParams green;
+    green.roughness = 1.0f;
+    green.albedoColor = Color(0.05f, 1.0f, 0.05f);
+    expectTheRedWallsBounceTurnsGreenAfter([&] { changeRedWallsMaterial(green); });
 }
 
 TEST_P(ProbeGridWallsTracerTest, TheProbesSeeTheLightTheWallEmits)
 {
-    expectTheRedWallsBounceTurnsGreenAfter([this] {
-        world::MaterialParams glowing;
-        glowing.roughness = 1.0f;
-        glowing.albedoColor = Color(0.05f, 0.05f, 0.05f);
-        glowing.emissiveColor = Color(0.05f, 1.0f, 0.05f, 30.6f * 100.0f);
-        theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeRed"), glowing, {});
-        frameTakingTheWorldsChanges();
-    });
+    world::MaterialParams glowing;
+    glowing.roughness = 1.0f;
+    glowing.albedoColor = Color(0.05f, 0.05f, 0.05f);
+    glowing.emissiveColor = Color(0.05f, 1.0f, 0.05f, 30.6f * 100.0f);
+    expectTheRedWallsBounceTurnsGreenAfter([&] { changeRedWallsMaterial(glowing); });
 }
 
 // The red wall's material is white, its albedo texture red.
