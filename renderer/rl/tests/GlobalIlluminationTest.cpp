@@ -5,7 +5,9 @@
 // global illumination on, the wall's bounced light reddens the floor beside it and not the floor
 // far from it, the accumulated light settles from frame to frame, and switching it off again gives
 // back the picture the renderer drew before; with the sun behind the floor's plane, the sunlit wall
-// lights the floor beside it by its bounced light, also when the view does not show the wall; a
+// lights the floor beside it by its bounced light, also when the view does not show the wall (red
+// by the wall's material, but white in the white styles, whose view draws every surface white),
+// and a glowing wall out of the view lights it by the light the wall emits; a
 // polished floor reflects the red wall where its mirror image lies, and at the Medium level a glass
 // or water floor the wall in view and the sky elsewhere; the floor alone under the open
 // sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
