@@ -7,9 +7,9 @@
 // leaf order), as the Primary set; the set it replaces becomes the Secondary one. Beside them go
 // the faces' lightmap references "BvhFaceMaplets" (in leaf order) and the meshlet instances' maplet
 // words "BvhMapletWords", which a processors' update of per-face attributes uploads anew, and the
-// faces' albedo words "BvhFaceAlbedo" (gi/HitAlbedo.h, in leaf order) and, where a face has a
-// mask texture, the faces' masks "BvhFaceMasks" (in leaf order), which the GI's rays read with the
-// material tables (setMaterialTables) to pass through the masks' holes.
+// faces' albedo references "BvhFaceAlbedo" (gi/HitAlbedoTable.h, in leaf order) and, where a face
+// has a mask texture, the faces' masks "BvhFaceMasks" (in leaf order), which the GI's rays read
+// with the material tables (setMaterialTables) to pass through the masks' holes.
 // Compute shaders trace against them. The upload and the switch run as one job on the render thread, so that
 // rendering never sees a half-uploaded set.
 //
