@@ -68,11 +68,12 @@ endfunction()
 # instantiates again) as for libraries and programs. On two cores the build is bound by the
 # processor time of all its batches, not by the longest one: two batches of a library merged into
 # one took a fifth less time than the two apart, two of a test program a quarter less (three,
-# 30 %), and a batch of 48 sources stays under 2 GB of memory. The batches of a target are made
-# equal in size (vistrel_balance_unity_batches, at the end of the configuration), so that no batch
-# of one or two sources pays the shared headers for little. A source that cannot share a
-# translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION. Smaller batches rebuild less
-# after a change to one source: configure with smaller sizes for that.
+# 30 %); the whole build's compilations took a tenth less than with 16 and 24. The largest batches
+# take 1.3 GB of memory (a library's, optimised) and 1.8 GB (a test program's). The batches of a
+# target are made equal in size (vistrel_balance_unity_batches, at the end of the configuration),
+# so that no batch of one or two sources pays the shared headers for little. A source that cannot
+# share a translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION. Smaller batches
+# rebuild less after a change to one source: configure with smaller sizes for that.
 set(VISTREL_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a library or program")
 set(VISTREL_TEST_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a test program")
 if(VISTREL_UNITY)
