@@ -124,6 +124,13 @@ bool IsTracedOpaque(const meshes::IndexedMesh& mesh)
     return std::all_of(materials.begin(), materials.end(), [](int32_t material) { return material < 0; });
 }
 
+bool AddressesBillboardAtlasQuarter(const meshes::IndexedMesh& mesh)
+{
+    const auto* data = dynamic_cast<const world::ModelData*>(&mesh);
+    return data != nullptr && data->isDynamicModel()
+           && data->getBillboardType().isAnySet(world::BillboardTypeFlagBits::UvAtlasBillboard);
+}
+
 MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene)
 {
     MaterialAlbedoMap words;

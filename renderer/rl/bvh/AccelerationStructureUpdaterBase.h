@@ -63,6 +63,7 @@ class UberParams;
 
 namespace vistrel::renderer::rl {
 class ICaptureFrameSink;
+class ISceneRenderingManager;
 struct MaterialIdIndex;
 class RenderingMode;
 class SceneRenderingManager;
@@ -133,6 +134,10 @@ std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet);
 int32_t MaskMaterialOf(const MaterialIdIndex& front, const MaterialIdIndex& back);
 // Whether none of the mesh's traced runs has a mask texture.
 bool IsTracedOpaque(const meshes::IndexedMesh& mesh);
+// Whether the mesh is a moving billboard whose texture coordinates address only the first quarter
+// of its atlas: its coordinates are scaled by BillboardAtlasQuarter.
+bool AddressesBillboardAtlasQuarter(const meshes::IndexedMesh& mesh);
+inline constexpr float BillboardAtlasQuarter = 0.25f;
 // The albedo words of `scene`'s materials.
 MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene);
 // The albedo word of each face the structure takes of a model (OpaqueTriangleIndices of its mesh,
@@ -236,6 +241,10 @@ public:
     // Where the hits' albedo comes from (called on the render thread with each full request;
     // before the first request). Without one every face's material is unknown.
     void setMaterialAlbedo(MaterialAlbedoFunction materialAlbedo) { m_materialAlbedo = std::move(materialAlbedo); }
+    // Where the tracers' mask test finds the materials' tables and textures (not owned; it
+    // outlives the updater). Without them every face covers everywhere.
+    void setMaterialTables(const ISceneRenderingManager* scene) noexcept { m_materialTables = scene; }
+    const ISceneRenderingManager* getMaterialTables() const noexcept { return m_materialTables; }
     // Whether the structure is built over the meshlet instances too: each takes the meshlet's
     // faces drawn neither transparent nor as water, placed by the instance (a mesh per meshlet,
     // kept while the meshlet lives), beside the scene geometry's models.
@@ -354,6 +363,7 @@ private:
     const CVarRegistry& m_registry;
     SceneGeometryFunction m_sceneGeometry;
     MaterialAlbedoFunction m_materialAlbedo;
+    const ISceneRenderingManager* m_materialTables = nullptr;
     MeshletSourceFunction m_meshletSource;
     BvhCullingParameterFunction m_cullingParameterFunction;
     std::shared_ptr<gi::AlphaOcclusionGenerator> m_alphaOcclusionGenerator;
