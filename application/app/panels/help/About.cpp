@@ -1,6 +1,7 @@
 #include "panels/help/About.h"
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
