@@ -76,6 +76,16 @@ endfunction()
 # rebuild less after a change to one source: configure with smaller sizes for that.
 set(VISTREL_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a library or program")
 set(VISTREL_TEST_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a test program")
+# Compilations run side by side only as far as the machine's memory holds their largest batches
+# (2 GiB each, a little more than the largest takes): a machine of many cores and little memory
+# would otherwise start more of them than it can hold.
+cmake_host_system_information(RESULT vistrel_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR vistrel_compile_jobs "${vistrel_memory_mib} / 2048")
+if(vistrel_compile_jobs LESS 1)
+  set(vistrel_compile_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS vistrel_compile=${vistrel_compile_jobs})
+set(CMAKE_JOB_POOL_COMPILE vistrel_compile)
 if(VISTREL_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VISTREL_UNITY_BATCH_SIZE})
