@@ -4,7 +4,7 @@
 // frame every 12 frames; its start included). Goal: within 1.2 times the peer.
 // Peer: scripts/setup-bench-peers.sh installs ffmpeg.
 
-#include "BenchProgram.h"
+#include "VideoBenchFrames.h"
 
 #include "capture/VideoEncoder.h"
 #include "capture/VideoRecorder.h"
@@ -20,43 +20,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 using namespace vistrel::renderer;
-
-constexpr unsigned Width = 640;
-constexpr unsigned Height = 360;
-constexpr unsigned Frames = 60;
-constexpr unsigned Fps = 30;
-
-using vistrel::bench::runProgram;
-
-const std::filesystem::path& folder()
-{
-    static const std::filesystem::path path = [] {
-        const auto f = std::filesystem::temp_directory_path() / ("vistrel-video-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return path;
-}
-
-std::vector<uint8_t> frame(unsigned index)
-{
-    std::vector<uint8_t> rgba(size_t(Width) * Height * 4);
-    for (unsigned y = 0; y < Height; ++y) {
-        for (unsigned x = 0; x < Width; ++x) {
-            uint8_t* p = rgba.data() + (size_t(y) * Width + x) * 4;
-            p[0] = static_cast<uint8_t>(x + index * 4);
-            p[1] = static_cast<uint8_t>(y + index * 2);
-            p[2] = static_cast<uint8_t>((x + y) / 4);
-            p[3] = 255;
-        }
-    }
-    return rgba;
-}
+using namespace vistrel::bench::video;
 
 float bitrate()
 {
@@ -135,13 +102,7 @@ void BM_FfmpegProgram(benchmark::State& state)
                                               "-pix_fmt",
                                               "yuv420p",
                                               (folder() / "peer.mp4").string()};
-    for (auto _ : state) {
-        if (runProgram(command) != 0) {
-            state.SkipWithError("ffmpeg is not installed (scripts/setup-bench-peers.sh)");
-            return;
-        }
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * Frames);
+    measureFfmpeg(state, command);
 }
 
 } // namespace

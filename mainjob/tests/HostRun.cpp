@@ -2,7 +2,10 @@
 
 #include "TestEnvironment.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <sstream>
 
 #include <poll.h>
@@ -34,15 +37,35 @@ std::string readAll(std::filesystem::path const& file)
     return text.str();
 }
 
+// The renderer's settings file in the user folder of the test's home: a small view's, or none
+// (the cases share the home). At the window's own size (800 x 560) one frame of the software
+// device took most of a second.
+void setRenderView(HostRun::RenderView view)
+{
+    char const* home = std::getenv("HOME");
+    if (home == nullptr) {
+        return;
+    }
+    std::filesystem::path const data = std::filesystem::path(home) / ".local" / "share" / "Vistrel";
+    std::error_code error;
+    std::filesystem::remove(data / "userPost.cfg", error);
+    if (view == HostRun::RenderView::Small) {
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "userPost.cfg") << "r_fixedRenderingResolution 1\nr_renderingResolution 400 280\n";
+    }
+}
+
 } // namespace
 
 HostRun::HostRun(std::filesystem::path const& script, std::vector<std::string> const& arguments,
-                 std::filesystem::path const& logFolder, std::map<std::string, std::string> environment)
+                 std::filesystem::path const& logFolder, std::map<std::string, std::string> environment,
+                 RenderView view)
     : m_logFolder(logFolder)
 {
     std::filesystem::path const build = vistrel::testing::binaryDir();
     std::filesystem::create_directories(logFolder);
     std::filesystem::remove(logFolder / "application.log");
+    setRenderView(view);
     environment.emplace("VISTREL_PLUGIN_BINARY_DIR", (build / "plugin").string());
     environment.emplace("VISTREL_APPLICATION_PATH", (build / "VistrelStudio.app").string());
     environment.emplace("VISTREL_LOG_PATH", (logFolder / "application.log").string());

@@ -21,9 +21,14 @@ namespace vistrel::mainjob::testing {
 
 class HostRun {
 public:
+    // How large the renderer shades its view: at the window's size, or at a small fixed size that
+    // the window shows scaled up (the software device draws every frame on the processor).
+    enum class RenderView { AtWindowSize, Small };
+
     // script and its arguments; the application's log file goes into logFolder.
     HostRun(std::filesystem::path const& script, std::vector<std::string> const& arguments,
-            std::filesystem::path const& logFolder, std::map<std::string, std::string> environment = {});
+            std::filesystem::path const& logFolder, std::map<std::string, std::string> environment = {},
+            RenderView view = RenderView::AtWindowSize);
 
     // The first line (from now on) that contains `part`; nothing when the host ended first or at the time-out.
     std::optional<std::string> waitForLine(std::string const& part, std::chrono::seconds timeout);

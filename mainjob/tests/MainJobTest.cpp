@@ -36,7 +36,9 @@ TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
         GTEST_SKIP() << "no display: run under xvfb-run";
     }
     std::filesystem::remove_all(pictureFolder());
-    HostRun run(sampleScript(), {"--pictures", pictureFolder().string()}, vistrel::testing::runRoot() / "logs");
+    // The host waits twice for the picture to settle: a small view draws its frames sooner.
+    HostRun run(sampleScript(), {"--pictures", pictureFolder().string()}, vistrel::testing::runRoot() / "logs", {},
+                HostRun::RenderView::Small);
 
     // The host's own waits are bounded (the window, the frames, the close); these bound the whole.
     EXPECT_TRUE(run.waitForLine("picture before the edit: ", 180s)) << "no first picture";

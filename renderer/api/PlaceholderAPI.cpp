@@ -203,9 +203,14 @@ extern "C" VistrelResult Vistrel_SetOnPlaceholderTransformedCallback(IVistrel* h
 extern "C" VistrelResult Vistrel_EnterPlaceholderEditMode(IVistrel* handle, uint32_t modelId, uint32_t instanceId,
                                                           PlaceholderEditKind kind)
 {
+    // The interface numbers the edits from 1, as "sel_singleAssetEditMode" shows them (0 is no
+    // edit); the placeholder manager numbers them from 0.
+    if (kind < 1 || kind > 3) {
+        return INVALID_PARAMETER;
+    }
     return api::withPlaceholderLayer("Vistrel_EnterPlaceholderEditMode", handle,
                                      [&](system::PlaceholderManagerApiLayer& layer) {
-                                         layer.startEditing(placeholderKey(modelId, instanceId), kind);
+                                         layer.startEditing(placeholderKey(modelId, instanceId), kind - 1);
                                          return OK;
                                      });
 }

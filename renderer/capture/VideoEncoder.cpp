@@ -21,6 +21,19 @@ int logged(int result, const char* function, int line)
     return FFmpegDLLHelper::LogFFmpegCallError(result, __FILE__, function, line);
 }
 
+// Opens a stream's encoder and hands the stream the encoder's parameters.
+bool openEncoder(AVCodecContext* context, const AVCodec* codec, AVStream* stream, const char* function)
+{
+    if (logged(vt_avcodec_open2(context, codec, nullptr), function, __LINE__) < 0) {
+        return false;
+    }
+    if (logged(vt_avcodec_parameters_from_context(stream->codecpar, context), function, __LINE__) < 0) {
+        PLOG_ERROR << "VideoEncoder: load codec parameters!";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace detail {
@@ -139,9 +152,12 @@ VistrelResult VideoEncoder::initializeCompressed(const std::filesystem::path& pa
         return INVALID_OPERATION;
     }
     const std::string name = util::convertToUtf8String(path);
-    if (vt_avformat_alloc_output_context2(&m_outputContext, vt_av_guess_format("mp4", nullptr, nullptr), nullptr,
-                                          name.c_str())
-            < 0
+    const AVOutputFormat* mp4 = vt_av_guess_format("mp4", nullptr, nullptr);
+    if (mp4 == nullptr) {
+        PLOG_ERROR << "VideoEncoder: No suitable format found.";
+        return INVALID_OPERATION;
+    }
+    if (vt_avformat_alloc_output_context2(&m_outputContext, mp4, nullptr, name.c_str()) < 0
         || m_outputContext == nullptr) {
         PLOG_ERROR << "VideoEncoder: Could not allocate context.";
         return INVALID_OPERATION;
@@ -174,12 +190,12 @@ VistrelResult VideoEncoder::initializeCompressed(const std::filesystem::path& pa
     if (m_outputContext->oformat->flags & AVFMT_GLOBALHEADER) {
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    if (logged(vt_avcodec_open2(m_codec, codec, nullptr), function, __LINE__) < 0
-        || logged(vt_avcodec_parameters_from_context(m_stream->codecpar, m_codec), function, __LINE__) < 0) {
+    if (!openEncoder(m_codec, codec, m_stream, function)) {
         PLOG_ERROR << "VideoEncoder: Failed to open video stream!";
         return GENERIC_ERROR;
     }
     if (allocateFrameAndPacket(AV_PIX_FMT_YUV420P, width, height) != OK) {
+        PLOG_ERROR << "VideoEncoder: Could not allocate video frame!";
         return GENERIC_ERROR;
     }
     if (m_config.audio) {
@@ -269,6 +285,9 @@ VistrelResult VideoEncoder::appendLosslessFrame(const std::vector<uint8_t>& rgba
         PLOG_ERROR << "VideoEncoder: Failed to append lossless frame: context is not ready.";
         return INVALID_OPERATION;
     }
+    if (!fitsResolution(rgba)) {
+        return INVALID_OPERATION;
+    }
     if (sendFrame(m_losslessCodec, rgba) != OK) {
         return GENERIC_ERROR;
     }
@@ -291,13 +310,13 @@ VistrelResult VideoEncoder::initializeAudio()
     const AVCodecID codecId = m_outputContext->oformat->audio_codec;
     const AVCodec* codec = vt_avcodec_find_encoder(codecId == AV_CODEC_ID_NONE ? AV_CODEC_ID_AAC : codecId);
     if (codec == nullptr) {
-        PLOG_ERROR << "VideoEncoder: Audio codec not found!";
+        PLOG_ERROR << "VideoEncoder: audio codec not found!";
         return GENERIC_ERROR;
     }
     m_audioStream = vt_avformat_new_stream(m_outputContext, nullptr);
     m_audioCodec = vt_avcodec_alloc_context3(codec);
     if (m_audioStream == nullptr || m_audioCodec == nullptr) {
-        PLOG_ERROR << "VideoEncoder: Could not allocate audio stream!";
+        PLOG_ERROR << "VideoEncoder: could not allocate audio stream!";
         return GENERIC_ERROR;
     }
     m_audioStream->id = static_cast<int>(m_outputContext->nb_streams) - 1;
@@ -319,8 +338,7 @@ VistrelResult VideoEncoder::initializeAudio()
     if (m_outputContext->oformat->flags & AVFMT_GLOBALHEADER) {
         m_audioCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    if (logged(vt_avcodec_open2(m_audioCodec, codec, nullptr), function, __LINE__) < 0
-        || logged(vt_avcodec_parameters_from_context(m_audioStream->codecpar, m_audioCodec), function, __LINE__) < 0) {
+    if (!openEncoder(m_audioCodec, codec, m_audioStream, function)) {
         PLOG_ERROR << "VideoEncoder: Failed to open audio stream!";
         return GENERIC_ERROR;
     }
@@ -335,6 +353,7 @@ VistrelResult VideoEncoder::initializeAudio()
     m_audioFrame = vt_av_frame_alloc();
     m_audioPacket = vt_av_packet_alloc();
     if (m_audioFrame == nullptr || m_audioPacket == nullptr) {
+        PLOG_ERROR << "VideoEncoder: error allocating audio frame!";
         return GENERIC_ERROR;
     }
     m_audioFrame->format = m_audioCodec->sample_fmt;
@@ -348,7 +367,7 @@ VistrelResult VideoEncoder::initializeAudio()
     }
     m_resampler = vt_swr_alloc();
     if (m_resampler == nullptr) {
-        PLOG_ERROR << "VideoEncoder: Could not allocate resampler context";
+        PLOG_ERROR << "VideoEncoder: Error allocating the resampling context!";
         return GENERIC_ERROR;
     }
     // Format and layout only; the rate stays.
@@ -448,22 +467,30 @@ void VideoEncoder::encodeAudioFrame(AVFrame* frame)
 
 VistrelResult VideoEncoder::appendFrame(const std::vector<uint8_t>& rgba)
 {
-    const int width = static_cast<int>(m_config.resolution.x);
-    const int height = static_cast<int>(m_config.resolution.y);
-    if (rgba.size() < size_t(width) * size_t(height) * 4) {
-        PLOG_ERROR << "VideoEncoder: a frame of " << rgba.size() << " bytes does not fit " << width << "x" << height;
-        return INVALID_PARAMETER;
-    }
     if (m_losslessCodec != nullptr) {
         return appendLosslessFrame(rgba);
     }
-    if (m_outputContext == nullptr || !m_headerWritten) {
+    if (m_outputContext == nullptr || !m_headerWritten || m_frame == nullptr || m_scaler == nullptr
+        || m_stream == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Failed to append frame: context is not ready.";
+        return INVALID_OPERATION;
+    }
+    if (!fitsResolution(rgba)) {
         return INVALID_OPERATION;
     }
     if (sendFrame(m_codec, rgba) != OK) {
         return GENERIC_ERROR;
     }
     return writePackets();
+}
+
+bool VideoEncoder::fitsResolution(const std::vector<uint8_t>& rgba) const
+{
+    if (rgba.size() < size_t(m_config.resolution.x) * size_t(m_config.resolution.y) * 4) {
+        PLOG_ERROR << "VideoEncoder: The captured frame is not in the expected resolution.";
+        return false;
+    }
+    return true;
 }
 
 VistrelResult VideoEncoder::writePackets()

@@ -51,6 +51,8 @@ private:
     VistrelResult sendFrame(AVCodecContext* codec, const std::vector<uint8_t>& rgba);
     VistrelResult appendLosslessFrame(const std::vector<uint8_t>& rgba);
     VistrelResult writePackets();
+    // Whether the frame holds the capture's width x height pixels (logged when not).
+    bool fitsResolution(const std::vector<uint8_t>& rgba) const;
     void processAudioStreams();
     // Encodes one audio frame (none: drains) and writes its packets.
     void encodeAudioFrame(AVFrame* frame);

@@ -21,8 +21,7 @@ std::vector<int16_t> resample(const int16_t* samples, size_t sampleCount, unsign
     const size_t frames = channels == 0 ? 0 : sampleCount / channels;
     if (samples == nullptr || frames == 0 || (channels != 1 && channels != 2) || fromRate == 0 || toRate == 0
         || frames > size_t(std::numeric_limits<int>::max()) / 2) {
-        PLOG_ERROR << "Video sound track: a sound of " << channels << " channels and " << fromRate
-                   << " Hz cannot be resampled";
+        PLOG_ERROR << "VideoEncoder: Error in SoundBuffer conversion, invalid soundbuffer source!";
         return {};
     }
     if (!rhi::video::FFmpegDLLHelper::WasInitializedSuccessfully()) {
@@ -31,7 +30,7 @@ std::vector<int16_t> resample(const int16_t* samples, size_t sampleCount, unsign
     }
     SwrContext* resampler = vt_swr_alloc();
     if (resampler == nullptr) {
-        PLOG_ERROR << "Video sound track: no resampler for a sound of " << fromRate << " Hz";
+        PLOG_ERROR << "VideoEncoder: Error allocating resampling context for SoundBuffer conversion!";
         return {};
     }
     vt_av_opt_set_int(resampler, "in_channel_count", channels, 0);
@@ -43,27 +42,27 @@ std::vector<int16_t> resample(const int16_t* samples, size_t sampleCount, unsign
     vt_av_opt_set_int(resampler, "out_sample_rate", toRate, 0);
     vt_av_opt_set_int(resampler, "out_sample_fmt", AV_SAMPLE_FMT_S16, 0);
     std::vector<int16_t> out;
-    if (vt_swr_init(resampler) >= 0) {
-        // Room for every converted frame and what the resampler holds back until it is flushed.
-        const uint64_t room = (uint64_t(frames) * toRate + fromRate - 1) / fromRate + 256;
-        if (room <= uint64_t(std::numeric_limits<int>::max()) / 2) {
-            out.resize(size_t(room) * channels);
-            const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(samples)};
-            uint8_t* destination[1] = {reinterpret_cast<uint8_t*>(out.data())};
-            const int converted = vt_swr_convert(resampler, destination, int(room), source, int(frames));
-            int flushed = 0;
-            if (converted >= 0) {
-                uint8_t* rest[1] = {reinterpret_cast<uint8_t*>(out.data() + size_t(converted) * channels)};
-                flushed = std::max(0, vt_swr_convert(resampler, rest, int(room) - converted, nullptr, 0));
-            }
-            out.resize(converted < 0 ? 0 : size_t(converted + flushed) * channels);
+    // Room for every converted frame and what the resampler holds back until it is flushed.
+    const uint64_t room = (uint64_t(frames) * toRate + fromRate - 1) / fromRate + 256;
+    if (vt_swr_init(resampler) < 0) {
+        PLOG_ERROR << "Failed to initialize the resampling context";
+    } else if (room > uint64_t(std::numeric_limits<int>::max()) / 2) {
+        PLOG_ERROR << "Could not allocate destination samples";
+    } else {
+        out.resize(size_t(room) * channels);
+        const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(samples)};
+        uint8_t* destination[1] = {reinterpret_cast<uint8_t*>(out.data())};
+        const int converted = vt_swr_convert(resampler, destination, int(room), source, int(frames));
+        int flushed = 0;
+        if (converted >= 0) {
+            uint8_t* rest[1] = {reinterpret_cast<uint8_t*>(out.data() + size_t(converted) * channels)};
+            flushed = std::max(0, vt_swr_convert(resampler, rest, int(room) - converted, nullptr, 0));
+        } else {
+            PLOG_ERROR << "Error while converting";
         }
+        out.resize(converted < 0 ? 0 : size_t(converted + flushed) * channels);
     }
     vt_swr_free(&resampler);
-    if (out.empty()) {
-        PLOG_ERROR << "Video sound track: a sound of " << fromRate << " Hz could not be resampled to " << toRate
-                   << " Hz";
-    }
     return out;
 }
 

@@ -19,12 +19,16 @@ InputExternalMouseKeyboard::~InputExternalMouseKeyboard()
 
 MouseLockUser InputExternalMouseKeyboard::getMouseLockMode() const
 {
-    const bool locked = m_windowArguments != nullptr && m_windowArguments->getMouseLockMode();
-    return locked ? MouseLockUser::Console : MouseLockUser::None;
+    if (m_windowArguments == nullptr || !m_windowArguments->getMouseLockMode()) {
+        return MouseLockUser::None;
+    }
+    const MouseLockUser requested = m_requestedLock.load();
+    return requested != MouseLockUser::None ? requested : MouseLockUser::Console;
 }
 
 void InputExternalMouseKeyboard::updatePointerState(bool, const CursorRequest&, MouseLockUser lockUser)
 {
+    m_requestedLock = lockUser;
     if (m_windowArguments != nullptr) {
         m_windowArguments->setMouseLockMode(lockUser != MouseLockUser::None);
     }

@@ -1,9 +1,13 @@
 #pragma once
 
 // The input object when the renderer draws into the application's window: the pointer lock is
-// the application's (through the window arguments' callbacks).
+// the application's (through the window arguments' callbacks). The application only knows
+// whether the pointer is locked; while it is, the lock is reported as held by the user that
+// asked for it last (camera navigation when none of ours did). Any thread.
 
 #include "input/InputBase.h"
+
+#include <atomic>
 
 struct ExternalWindowArguments;
 
@@ -22,6 +26,7 @@ public:
 
 private:
     const ExternalWindowArguments* m_windowArguments;
+    std::atomic<MouseLockUser> m_requestedLock{MouseLockUser::None};
 };
 
 } // namespace vistrel::renderer::input

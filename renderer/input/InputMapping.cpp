@@ -91,6 +91,7 @@ std::shared_ptr<MousePointerControl> InputMapping::acquirePointerControl(std::st
 {
     const std::shared_ptr<InputMapping> self = shared_from_this();
     auto control = std::make_shared<MousePointerControl>(self, user);
+    std::lock_guard lock(m_pointerControlsMutex);
     m_pointerControls.push_back(control);
     std::stable_sort(m_pointerControls.begin(), m_pointerControls.end(),
                      [](const std::weak_ptr<MousePointerControl>& a, const std::weak_ptr<MousePointerControl>& b) {
@@ -106,7 +107,10 @@ void InputMapping::requestMousePointerUpdate()
     bool visible = true;
     CursorRequest cursor = OsCursor::Default;
     MouseLockUser lockUser = MouseLockUser::None;
-    for (const std::weak_ptr<MousePointerControl>& weak : m_pointerControls) {
+    std::lock_guard lock(m_pointerControlsMutex);
+    // A copy: a control that goes while it is read changes the list.
+    const std::vector<std::weak_ptr<MousePointerControl>> controls = m_pointerControls;
+    for (const std::weak_ptr<MousePointerControl>& weak : controls) {
         const std::shared_ptr<MousePointerControl> control = weak.lock();
         if (!control) {
             continue;
@@ -126,9 +130,15 @@ void InputMapping::requestMousePointerUpdate()
 
 void InputMapping::removeExpiredAndInactiveControlObjects()
 {
-    const auto removed = std::erase_if(m_pointerControls, [](const std::weak_ptr<MousePointerControl>& weak) {
-        const std::shared_ptr<MousePointerControl> control = weak.lock();
-        return !control || !control->active;
+    // The controls looked at live on until the list is whole again (and the lock is free): one
+    // whose last owner lets go meanwhile goes only then.
+    std::vector<std::shared_ptr<MousePointerControl>> seen;
+    std::lock_guard lock(m_pointerControlsMutex);
+    const auto removed = std::erase_if(m_pointerControls, [&seen](const std::weak_ptr<MousePointerControl>& weak) {
+        std::shared_ptr<MousePointerControl> control = weak.lock();
+        const bool gone = !control || !control->active;
+        seen.push_back(std::move(control));
+        return gone;
     });
     if (removed > 0) {
         requestMousePointerUpdate();

@@ -4,9 +4,10 @@
 // their dispatch, the key state with one dispatch per frame for held keys, typed characters, the
 // per-frame update signal and the arbitration of the mouse pointer between its owners.
 //
-// Always owned by a shared pointer (pointer controls keep weak references to it). No lock of its
-// own: events arrive on the application's thread under the render window's UI lock, `onUpdate`
-// is raised on the render thread; the caller keeps the two apart.
+// Always owned by a shared pointer (pointer controls keep weak references to it). Events arrive
+// on the application's thread under the render window's UI lock, `onUpdate` is raised on the
+// render thread; the caller keeps the two apart. The pointer's owners come and go on either
+// thread: their list has a lock of its own.
 
 #include "input/InputEvent.h"
 #include "input/InputState.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -68,6 +70,8 @@ private:
     static void callHandlers(const HandlerMap& map, const InputEvent& event);
 
     SignalContainer m_signalContainer;
+    // Held while the list is changed or its requests are applied (which may drop a control).
+    std::recursive_mutex m_pointerControlsMutex;
     std::vector<std::weak_ptr<MousePointerControl>> m_pointerControls;
     mutable std::map<std::uint16_t, bool> m_keyPressed;
     HandlerMap m_externalMappings;

@@ -40,4 +40,28 @@ void MousePointerControl::setMouseCursorVisible(bool visible)
     }
 }
 
+void MousePointerControl::setCursor(const CursorRequest& request)
+{
+    if (cursor == request) {
+        return;
+    }
+    cursor = request;
+    if (const std::shared_ptr<InputMapping> owner = mapping.lock()) {
+        owner->requestMousePointerUpdate();
+    }
+}
+
+void MousePointerControl::clearRequests()
+{
+    const bool made = lockMode || cursorVisible || !std::holds_alternative<std::monostate>(cursor);
+    lockMode.reset();
+    cursorVisible.reset();
+    cursor = std::monostate();
+    if (made) {
+        if (const std::shared_ptr<InputMapping> owner = mapping.lock()) {
+            owner->requestMousePointerUpdate();
+        }
+    }
+}
+
 } // namespace vistrel::renderer::input

@@ -37,6 +37,9 @@ public:
 
     void setMouseLockMode(MouseLockUser mode);
     void setMouseCursorVisible(bool visible);
+    void setCursor(const CursorRequest& request);
+    // Withdraws the lock, the visibility and the shape requested, each that was made.
+    void clearRequests();
 
     bool active = true;
     std::weak_ptr<InputMapping> mapping;

@@ -401,6 +401,7 @@ void RenderWindow::setupViewerAndRenderer()
                                 [this] { return m_spectator->getMovementSpeed(); }});
         }
         m_webRenderer->setViewDataManager(m_views.get());
+        m_webRenderer->setAuxRenderablesManager(m_auxRenderables.get());
     } else {
         m_renderer->setPhysics(m_physics.get());
         m_renderer->setVulkanInitializer(m_vulkan.get());
@@ -503,6 +504,8 @@ void RenderWindow::releaseViewer()
     }
     if (m_renderer) {
         m_renderer->setSelectionHighlightProvider(nullptr);
+    } else if (m_webRenderer) {
+        m_webRenderer->setSelectionHighlightProvider(nullptr);
     }
     m_selection.reset();
     m_mouseInteraction.reset();

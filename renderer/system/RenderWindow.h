@@ -20,8 +20,8 @@
 // The frame renderer is the desktop one, or the reduced web-quality one when `sys_gpu` is 6 as
 // the window is built (from the start-up files or commands; the device then sets it to its
 // vendor's mode, as on the desktop path). The web renderer draws the same scene side, so it
-// follows the host's edits too; the desktop renderer's own services (mini map, view thumbnails,
-// highlights, the auxiliary renderables, the Mitsuba export) do not exist beside it.
+// follows the host's edits too, with the same mini map, view thumbnails, highlights and auxiliary
+// renderables; the Mitsuba export reads the scene side and the sky of whichever renderer is built.
 
 #include "system/AnnotationAPILayer.h"
 #include "system/CameraAPILayer.h"

@@ -6,6 +6,7 @@
 #include "capture/mitsuba/MitsubaExport.h"
 #include "editing/placement/AssetInteractionLayer.h"
 #include "rl/renderer/Renderer.h"
+#include "rl/renderer/RendererWeb.h"
 #include "system/SelectionHighlightProvider.h"
 
 #include "cvars/CVarRegistry.h"
@@ -115,8 +116,16 @@ void RenderWindow::initConsoleVariables()
     // name from the file; "MitsubaExports" when it has no folder).
     m_registry.r_mitsubaExport.getTriggeredSignal().create_connection(
         [this](const CVarBase&) {
-            if (!m_renderer || !m_sceneRendering || !m_spectator || !m_executor) {
-                PLOG_ERROR << "Mitsuba export: no desktop renderer";
+            // Either frame renderer: both draw the scene side the export reads, with a sky of
+            // their own.
+            CubemapManager* cubemaps = m_renderer      ? &m_renderer->getCubemapManager()
+                                       : m_webRenderer ? &m_webRenderer->getCubemapManager()
+                                                       : nullptr;
+            rl::AtmosphereRenderer* atmosphere = m_renderer      ? &m_renderer->getAtmosphere()
+                                                 : m_webRenderer ? &m_webRenderer->getAtmosphere()
+                                                                 : nullptr;
+            if (!cubemaps || !atmosphere || !m_frameRenderer || !m_sceneRendering || !m_spectator || !m_executor) {
+                PLOG_ERROR << "Mitsuba export: no renderer";
                 return;
             }
             capture::MitsubaExport::ExportConfig config{};
@@ -133,11 +142,10 @@ void RenderWindow::initConsoleVariables()
             config.repairCoplanarNormals = true;
             try {
                 capture::MitsubaExport exporter(m_sceneRendering->getMaterialDataManager(), *m_spectator, m_filesystem,
-                                                &m_sceneRendering->getLightManager(), &m_renderer->getCubemapManager(),
-                                                m_registry);
+                                                &m_sceneRendering->getLightManager(), cubemaps, m_registry);
                 const std::string file = exporter.exportCurrentScene(
                     std::filesystem::path(m_registry.r_mitsubaExport.value), m_sceneRendering->getModelEntities(),
-                    m_renderer->getWindowSize(), m_world.getTimeOfDay(), m_renderer->getAtmosphere().getSunOcclusion(),
+                    m_frameRenderer->getWindowSize(), m_world.getTimeOfDay(), atmosphere->getSunOcclusion(),
                     *m_executor, config);
                 PLOG_INFO << "Mitsuba scene written: " << file;
             } catch (const std::exception& error) {
@@ -236,7 +244,7 @@ void RenderWindow::updateSelectionHandlerDataProvider(bool sceneInteraction, int
         std::lock_guard lock(m_assetLayerMutex);
         m_assetLayer = layer;
     }
-    if (m_renderer && m_selection) {
+    if ((m_renderer || m_webRenderer) && m_selection) {
         std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider> provider = layer;
         if (sceneInteraction && mode == MultiAssetPlacementMode
             && m_registry.sel_multiAssetAreaMode.value != FloodFillAreaMode) {
@@ -244,7 +252,11 @@ void RenderWindow::updateSelectionHandlerDataProvider(bool sceneInteraction, int
         } else if (!provider) {
             provider = std::make_shared<SelectionHighlightProvider>(m_selection);
         }
-        m_renderer->setSelectionHighlightProvider(provider);
+        if (m_renderer) {
+            m_renderer->setSelectionHighlightProvider(provider);
+        } else {
+            m_webRenderer->setSelectionHighlightProvider(provider);
+        }
     }
 }
 

@@ -208,11 +208,10 @@ void RenderWindow::update()
         *m_physics, m_entityGroupManager, m_sceneRendering->getModelEntityManager(),
         [this](const world::EntityId& id) { return m_placeholderManager.getAuxRenderableForPlaceholder(id); });
     m_placeholderLayer.update();
-    // A resting view shows changed highlights, gizmos and placeholders too (the web renderer
-    // draws no auxiliary renderables: their changes stay pending).
+    // A resting view shows changed highlights, gizmos and placeholders too.
     const auto layer = getAssetInteractionLayer();
     const bool highlightsChanged = layer && layer->update();
-    if (highlightsChanged || (m_renderer && m_auxRenderables && m_auxRenderables->hasPendingChanges())) {
+    if (highlightsChanged || (m_auxRenderables && m_auxRenderables->hasPendingChanges())) {
         m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT);
     }
     setWindowCaption(m_window->createCaptionString(std::wstring()));

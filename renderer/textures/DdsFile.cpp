@@ -285,23 +285,35 @@ std::vector<uint8_t> DdsFile::write(Layout layout, glm::uvec2 size, uint32_t lev
     return out;
 }
 
-std::vector<uint8_t> DdsFile::decodeLevel0ToRgba8() const
+std::vector<uint8_t> DdsFile::decodeLevelToRgba8(uint32_t level) const
 {
+    if (level >= m_levelSizes.size()) {
+        return {};
+    }
+    uint64_t offset = 0;
+    for (uint32_t i = 0; i < level; ++i) {
+        offset += m_levelSizes[i].getBytes();
+    }
+    const uint64_t bytes = m_levelSizes[level].getBytes();
+    if (offset + bytes > m_data.size()) {
+        return {};
+    }
+    const std::span<const uint8_t> data(m_data.data() + offset, size_t(bytes));
+    const glm::uvec2 size(std::max(1u, m_size.x >> level), std::max(1u, m_size.y >> level));
     if (m_layout == Layout::RGBA8) {
-        return std::vector<uint8_t>(m_data.begin(),
-                                    m_data.begin() + static_cast<std::ptrdiff_t>(m_levelSizes[0].getBytes()));
+        return std::vector<uint8_t>(data.begin(), data.end());
     }
     const auto block = blockFormat(m_layout);
     if (!block) {
         return {};
     }
-    const std::vector<uint8_t> texels = texcompress::BlockDecoder::decodeImage(*block, m_data, m_size);
+    const std::vector<uint8_t> texels = texcompress::BlockDecoder::decodeImage(*block, data, size);
     const unsigned channels = texcompress::BlockDecoder::decodedChannels(*block);
     if (channels == 4) {
         return texels;
     }
-    std::vector<uint8_t> rgba(size_t(m_size.x) * m_size.y * 4, 0);
-    for (size_t i = 0; i < size_t(m_size.x) * m_size.y; ++i) {
+    std::vector<uint8_t> rgba(size_t(size.x) * size.y * 4, 0);
+    for (size_t i = 0; i < size_t(size.x) * size.y; ++i) {
         rgba[4 * i] = texels[i * channels];
         rgba[4 * i + 1] = channels == 1 ? texels[i] : texels[i * channels + 1];
         rgba[4 * i + 2] = channels == 1 ? texels[i] : 0;

@@ -45,7 +45,9 @@ public:
     const std::vector<MemoryAmount>& getLevelSizes() const noexcept { return m_levelSizes; }
     const std::vector<uint8_t>& getData() const noexcept { return m_data; }
     // Level 0 as 8-bit RGBA texels, rows top first; empty for float layouts and BC7.
-    std::vector<uint8_t> decodeLevel0ToRgba8() const;
+    std::vector<uint8_t> decodeLevel0ToRgba8() const { return decodeLevelToRgba8(0); }
+    // The same of one level of the chain (empty for a level the file does not hold).
+    std::vector<uint8_t> decodeLevelToRgba8(uint32_t level) const;
 
 private:
     Layout m_layout = Layout::RGBA8;

@@ -119,8 +119,10 @@ public:
     // The bilinear blend of the four pixels around the position (pixel units, scan line 0 at the
     // bottom), neighbours taken with wrap-around.
     glm::vec4 getPixelBilinear(glm::vec2 position) const;
-    // The average over 256 Hammersley points; black pixels weigh 0 with ignoreBlack.
-    glm::vec4 getAverage(bool ignoreBlack) const;
+    // The average over 256 Hammersley points (of DDS data, of its smallest level with at least 16
+    // texels a side); black pixels weigh 0 with ignoreBlack. With `linear` the colours are decoded
+    // from sRGB first (clamped to [0, 1]), as the shaders decode albedo texels.
+    glm::vec4 getAverage(bool ignoreBlack, bool linear = false) const;
     // (minimum, maximum) alpha in 0..1; (1, 1) without alpha.
     std::pair<float, float> getAlphaRange() const;
     // (darkest, brightest) sample of a grey image (8 or 16 bits), computed once and kept until

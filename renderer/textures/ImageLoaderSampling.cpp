@@ -1,5 +1,7 @@
 #include "textures/ImageLoader.h"
 
+#include "textures/TextureHelpers.h"
+
 #include <FreeImage.h>
 #include <glm/common.hpp>
 #include <glm/exponential.hpp>
@@ -103,18 +105,27 @@ glm::vec4 ImageLoader::getPixelBilinear(glm::vec2 position) const
     return bottom * (1.0f - ty) + top * ty;
 }
 
-glm::vec4 ImageLoader::getAverage(bool ignoreBlack) const
+glm::vec4 ImageLoader::getAverage(bool ignoreBlack, bool linear) const
 {
     constexpr uint32_t Samples = 256;
-    // DDS data without pixels is sampled from its decoded level 0.
-    const std::vector<uint8_t> decoded = !m_bitmap && m_dds ? m_dds->decodeLevel0ToRgba8() : std::vector<uint8_t>();
+    // DDS data without pixels is sampled from its smallest level of at least 16 texels a side.
+    uint32_t level = 0;
+    glm::uvec2 size = m_resolution;
+    std::vector<uint8_t> decoded;
+    if (!m_bitmap && m_dds) {
+        while (level + 1 < m_dds->getLevelCount() && (size.x >> 1) >= 16 && (size.y >> 1) >= 16) {
+            ++level;
+            size = glm::max(size >> 1u, glm::uvec2(1));
+        }
+        decoded = m_dds->decodeLevelToRgba8(level);
+    }
     glm::vec4 sum(0.0f);
     float weight = 0.0f;
     for (uint32_t i = 0; i < Samples; ++i) {
-        const glm::uvec2 position(static_cast<unsigned>((i + 0.5f) / Samples * m_resolution.x),
-                                  static_cast<unsigned>(radicalInverseBase2(i) * m_resolution.y));
+        const glm::uvec2 position(static_cast<unsigned>((i + 0.5f) / Samples * size.x),
+                                  static_cast<unsigned>(radicalInverseBase2(i) * size.y));
         glm::vec4 c = getPixel(position);
-        if (const size_t at = (size_t(position.y) * m_resolution.x + position.x) * 4; at + 4 <= decoded.size()) {
+        if (const size_t at = (size_t(position.y) * size.x + position.x) * 4; at + 4 <= decoded.size()) {
             c = glm::vec4(decoded[at], decoded[at + 1], decoded[at + 2], decoded[at + 3]) / 255.0f;
         }
         if (m_cocgxy) {
@@ -123,6 +134,9 @@ glm::vec4 ImageLoader::getAverage(bool ignoreBlack) const
             c = glm::clamp(glm::vec4(y + co - cg, y + cg, y - co - cg, 1.0f), 0.0f, 1.0f);
         }
         const float w = ignoreBlack && c.r == 0.0f && c.g == 0.0f && c.b == 0.0f ? 0.0f : 1.0f;
+        if (linear) {
+            c = glm::vec4(srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b), c.a);
+        }
         sum += c * w;
         weight += w;
     }

@@ -54,4 +54,10 @@ float inverseTonemap(float x)
     return y / (1.0f - y);
 }
 
+float srgbToLinear(float encoded) noexcept
+{
+    const float c = std::isfinite(encoded) ? std::clamp(encoded, 0.0f, 1.0f) : 0.0f;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
 } // namespace vistrel::renderer::TextureUtils

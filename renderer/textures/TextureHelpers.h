@@ -1,7 +1,7 @@
 #pragma once
 
 // Small helpers around texture creation: the power-of-two side closest to a side, the size of a
-// mip level, and the inverse of the tone map that display values went through.
+// mip level, the inverse of the tone map that display values went through, and sRGB decoding.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -17,5 +17,8 @@ glm::uvec3 getMipLevelResolution(glm::uvec3 resolution, unsigned level);
 // Display value x back into linear light: y / (1 - y) with y = 0.7 x^2.2. Values at or above
 // about 1.176 (and negative ones) are taken at the ends of that range, so the answer stays finite.
 float inverseTonemap(float x);
+// An sRGB-encoded channel (clamped to [0, 1]; 0 when not finite) as linear light, as the shaders
+// decode colours and albedo texels.
+float srgbToLinear(float encoded) noexcept;
 
 } // namespace vistrel::renderer::TextureUtils

@@ -2,7 +2,7 @@
 
 // A texture ready for upload: the bytes of every mip level one after another (rows tightly
 // packed, scan line 0 first), their sizes, the GPU format, the resolution of level 0, the pixel
-// format it was made from and its average colour.
+// format it was made from and its average colour (as stored, and decoded from sRGB).
 
 #include "textures/PixelFormat.h"
 
@@ -10,6 +10,7 @@
 #include "rhi/TextureFormat.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct TextureLoadData {
     glm::uvec2 imageResolution{0, 0};
     PixelFormat pixelFormat = PixelFormat::PF_UNKNOWN;
     glm::vec4 averageColor{0.0f};
+    // The mean of its colours decoded from sRGB (ImageLoader::getAverage): what a surface of it
+    // reflects on the whole.
+    glm::vec3 linearAverageColor{0.0f};
     // Bump images: the kind found (see TexturePreparationOptions::bump).
     int bumpMapType = 0;
 

@@ -75,6 +75,8 @@ TextureLoadData TexturePreparation::fromDds(const ImageLoader& image)
     out.format = dds.getTextureFormat();
     out.resolution = dds.getResolution();
     out.imageResolution = out.resolution;
+    out.averageColor = image.getAverage(false);
+    out.linearAverageColor = glm::vec3(image.getAverage(false, true));
     return out;
 }
 
@@ -204,6 +206,7 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
     out.imageResolution = original;
     out.pixelFormat = format;
     out.averageColor = image.getAverage(false);
+    out.linearAverageColor = glm::vec3(image.getAverage(false, true));
     out.format = options.ycocg ? rhi::TextureFormat::CoCgxY_COMPRESSED
                  : compress    ? (block == texcompress::BlockFormat::BC4   ? rhi::TextureFormat::R_COMPRESSED
                                   : block == texcompress::BlockFormat::BC3 ? rhi::TextureFormat::RGBA_COMPRESSED

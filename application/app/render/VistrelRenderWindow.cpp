@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <xcb/xcb.h>
@@ -246,14 +247,22 @@ std::pair<QPointF, QPointF> VistrelRenderWindow::convertPosition(QPointF const& 
 
 void VistrelRenderWindow::setMouseLocked(bool locked)
 {
-    if (locked == m_mouseLocked) {
+    if (locked == m_mouseLocked.exchange(locked)) {
         return;
     }
-    m_mouseLocked = locked;
-    if (locked) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    // The renderer asks from its own thread while an editing drag holds the pointer; the
+    // application's cursor is changed on the application's thread only, in the order asked.
+    auto const applyCursor = [locked]() {
+        if (locked) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+        } else {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    };
+    if (QThread::currentThread() == thread()) {
+        applyCursor();
     } else {
-        QGuiApplication::restoreOverrideCursor();
+        QMetaObject::invokeMethod(this, applyCursor, Qt::QueuedConnection);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QWindow>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,7 +69,7 @@ private:
     QString m_caption;
     MouseClickInteractionHandler m_clicks;
     std::function<void(QKeyEvent*)> m_keyReleaseCallback;
-    bool m_mouseLocked = false;
+    std::atomic<bool> m_mouseLocked{false};
     QPoint m_lastLocal;
     QPoint m_lastGlobal;
     bool m_hasLast = false;

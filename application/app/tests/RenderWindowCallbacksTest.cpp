@@ -36,6 +36,10 @@ TEST(RenderWindowCallbacks, ThePointerLockGoesWithTheWindowAndTheRenderersLaterC
             QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         ASSERT_TRUE(window.getMouseLocked()) << "the drag never locked the pointer";
+        // The cursor changes on this thread, once it takes the renderer's request.
+        while (QGuiApplication::overrideCursor() == nullptr && std::chrono::steady_clock::now() < end) {
+            QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         EXPECT_NE(QGuiApplication::overrideCursor(), nullptr) << "a locked pointer is hidden";
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the window gave the pointer back when it went";

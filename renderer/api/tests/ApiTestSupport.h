@@ -325,10 +325,11 @@ protected:
         ASSERT_NE(api.module, nullptr) << api.error;
         ASSERT_TRUE(api.error.empty()) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
-                                     SmallViewCommands[2], SmallViewCommands[3]};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands,
-                                                           static_cast<int>(std::size(commands))),
+        std::vector<const wchar_t*> commands = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0],
+                                                SmallViewCommands[1], SmallViewCommands[2], SmallViewCommands[3]};
+        commands.insert(commands.end(), moreStartCommands.begin(), moreStartCommands.end());
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands.data(),
+                                                           static_cast<int>(commands.size())),
                   OK);
         const int width = 64;
         const int height = 48;
@@ -375,6 +376,8 @@ protected:
     Library& api = Library::get();
     std::filesystem::path installation;
     IVistrel* handle = nullptr;
+    // Start-up commands after the standard ones (set before SetUp).
+    std::vector<const wchar_t*> moreStartCommands;
 };
 
 } // namespace vistrel::api_testing

@@ -1,8 +1,9 @@
 // Mouse and keyboard input as the application hands it over: events through the exported
 // functions move the viewer in the running render loop (a drag turns it, held keys move it, the
 // wheel dollies it), a walking viewer stops at a wall of the world fed through the world
-// update interface, the key callbacks run for their keys, and a click in single asset placement
-// places the placeholder model where the pointer meets the scene.
+// update interface, the key callbacks run for their keys, a click in single asset placement
+// places the placeholder model where the pointer meets the scene, and a gizmo's drag holds the
+// pointer for itself, leaving the viewer alone.
 
 #include "ApiTestSupport.h"
 
@@ -156,6 +157,18 @@ protected:
         ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
         ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
         frames(3);
+    }
+    // Placeholder model `id`: a right triangle with legs of `size` along x and y.
+    void createTrianglePlaceholderModel(unsigned id, float size)
+    {
+        const VertexBufferApi vertices[3] = {{0, 0, 0}, {size, 0, 0}, {0, size, 0}};
+        const IndexBufferApi indices[3] = {0, 1, 2};
+        PlaceholderGeometryParams triangle;
+        triangle.vertexBuffer = vertices;
+        triangle.vertexBufferSize = 3;
+        triangle.indexBuffer = indices;
+        triangle.indexBufferSize = 3;
+        ASSERT_EQ(api.Vistrel_CreatePlaceholderModel(handle, id, &triangle), OK);
     }
     void key(unsigned short code, bool down)
     {
@@ -359,14 +372,7 @@ TEST_F(InputThroughTheInterface, AClickInSingleAssetPlacementPlacesTheModelOnThe
         std::lock_guard lock(g_reportsMutex);
         g_placements.clear();
     }
-    const VertexBufferApi vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    const IndexBufferApi indices[3] = {0, 1, 2};
-    PlaceholderGeometryParams triangle;
-    triangle.vertexBuffer = vertices;
-    triangle.vertexBufferSize = 3;
-    triangle.indexBuffer = indices;
-    triangle.indexBufferSize = 3;
-    ASSERT_EQ(api.Vistrel_CreatePlaceholderModel(handle, 9, &triangle), OK);
+    ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, 1.0f));
     ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
     // The model is placed once the world has taken the update; a loaded machine may keep the
     // physics worker longer than the click waits by default.
@@ -417,6 +423,76 @@ TEST_F(InputThroughTheInterface, AClickInSingleAssetPlacementPlacesTheModelOnThe
     frames(2);
     std::lock_guard lock(g_reportsMutex);
     EXPECT_EQ(g_placements.size(), 1u) << "no placement after leaving the mode";
+}
+
+// The edit statuses the placeholder callback reported, in order.
+std::vector<int> g_editStatuses;
+
+// A drag on a gizmo's handle takes the application's pointer lock for the gizmo, not for the
+// viewer's navigation: the handle resizes the placeholder while the viewer stays as it looks, and
+// the release gives the pointer back.
+TEST_F(InputThroughTheInterface, AGizmosDragLocksThePointerForTheGizmoAndLeavesTheViewerAlone)
+{
+    {
+        std::lock_guard lock(g_reportsMutex);
+        g_editStatuses.clear();
+    }
+    ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, 0.2f));
+    // 5 m straight ahead of the viewer's eye.
+    PlaceholderInstanceParams params;
+    for (size_t i = 0; i < 3; ++i) {
+        params.rotationScale.at(i, i) = 1.0f;
+    }
+    params.translation = {{0.0f, 1.7f, -5.0f}};
+    params.firstColor = {{1.0f, 0.9f, 0.0f, 1.0f}};
+    const ModelInstanceIdApi id{9, 1};
+    ASSERT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, &id, &params, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    frames(2);
+    const PlaceholderTransformationStatusChangedCallback status = [](uint32_t, uint32_t, int change) {
+        std::lock_guard lock(g_reportsMutex);
+        g_editStatuses.push_back(change);
+    };
+    ASSERT_EQ(api.Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(handle, status), OK);
+    // The scale gizmo, whose centre faces the viewer in the middle of the window.
+    ASSERT_EQ(api.Vistrel_EnterPlaceholderEditMode(handle, 9, 1, 3), OK);
+    frames(3);
+    ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, 0, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+    const CameraParams before = restingCamera();
+    // The gizmo's handles reach the physics world some frames after the edit starts: a person
+    // presses again when the first press took nothing.
+    bool started = false;
+    for (int press = 0; press < 5 && !started; ++press) {
+        ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+        started = waitFor([] { return !g_editStatuses.empty() && g_mouseLocked.load(); }, 20);
+        if (!started) {
+            ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f),
+                      OK);
+            frames(2);
+        }
+    }
+    ASSERT_TRUE(started) << "the press on the gizmo's centre started a drag holding the pointer";
+    // Four moves 10 pixels up: 0.15 each, as much again as the placeholder's size.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, -10, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+    }
+    EXPECT_TRUE(g_mouseLocked.load()) << "the pointer stays locked through the drag";
+    vistrel::api::Mat<4, 4, float> transform;
+    const auto resized = [&] {
+        return api.Vistrel_GetPlaceholderTransformation(handle, 9, 1, &transform) == OK
+               && std::abs(transform.at(0, 0) - 1.6f) < 1e-3f;
+    };
+    EXPECT_TRUE(waitFor(resized)) << "the drag resized the placeholder: " << transform.at(0, 0);
+    const CameraParams after = restingCamera();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(after.orientation[i], before.orientation[i], 1e-4f) << "the viewer did not turn";
+    }
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    EXPECT_TRUE(waitFor([] { return g_editStatuses.size() >= 2 && !g_mouseLocked.load(); }))
+        << "the release confirms the drag and gives the pointer back";
+    ASSERT_EQ(api.Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(handle, nullptr), OK);
+    std::lock_guard lock(g_reportsMutex);
+    EXPECT_EQ(g_editStatuses, (std::vector<int>{0, 1})) << "started, confirmed";
 }
 
 TEST_F(InputThroughTheInterface, PlacementAndGroupRequestsAreCheckedInTheirOrder)

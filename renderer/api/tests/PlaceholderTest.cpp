@@ -148,6 +148,8 @@ TEST_F(Placeholders, TheTransformOfAPlacedInstanceIsAnsweredByTheNextFrame)
     // Edits are queued for the frame; with no renderable to edit, nothing becomes active.
     EXPECT_EQ(api.Vistrel_SetOnPlaceholderTransformedCallback(handle, nullptr), OK);
     EXPECT_EQ(api.Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(handle, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_EnterPlaceholderEditMode(handle, 3, 1, 0), INVALID_PARAMETER) << "0 is no edit";
+    EXPECT_EQ(api.Vistrel_EnterPlaceholderEditMode(handle, 3, 1, 4), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_EnterPlaceholderEditMode(handle, 3, 1, 1), OK);
     EXPECT_EQ(api.Vistrel_LeavePlaceholderEditMode(handle), OK);
     ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 1), OK);

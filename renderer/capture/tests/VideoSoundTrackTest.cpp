@@ -2,12 +2,14 @@
 // mono sound into both channels, scaled by its volume, clamped) and written as the file's audio
 // stream, whose packets cover the video's duration from time stamp 0 in every capture; a video
 // without sound has no audio stream; the lossless mode writes every frame as a numbered PNG
-// file of the capture's own size, numbered from 0 again in every capture.
+// file of the capture's own size, numbered from 0 again in every capture; frames the encoder
+// cannot take are refused with their reason.
 
 #include "capture/VideoEncoder.h"
 #include "capture/VideoSoundSources.h"
 
 #include "foundation/filesystem/FilesystemBase.h"
+#include "foundation/tests/LogCapture.h"
 #include "textures/ImageLoader.h"
 #include "rhi/videotextures/FFmpegFunctions.h"
 #include "rhi/videotextures/FFmpegHelper.h"
@@ -258,16 +260,45 @@ TEST(VideoSoundResampling, ASoundAtAnotherRateKeepsItsPitchLengthLoudnessAndChan
             }
         }
     }
+    foundation_test::LogCapture log(plog::error);
     EXPECT_TRUE(detail::resample(nullptr, 0, 1, 22050, 44100).empty());
     const std::vector<int16_t> three{1, 2, 3};
     EXPECT_TRUE(detail::resample(three.data(), three.size(), 3, 22050, 44100).empty()) << "three channels";
     EXPECT_TRUE(detail::resample(three.data(), three.size(), 1, 0, 44100).empty()) << "no rate";
+    EXPECT_EQ(log.lines().size(), 3u);
+    EXPECT_TRUE(log.contains("VideoEncoder: Error in SoundBuffer conversion, invalid soundbuffer source!"));
 
     // The resampled copy plays over and over from its start.
     VideoAudioSource source = detail::loopingSource({1, 2, 3, 4}, 2, [] { return 100.0f; });
     EXPECT_EQ(source.channels, 2u);
     EXPECT_EQ(source.nextSamples(6), (std::vector<int16_t>{1, 2, 3, 4, 1, 2}));
     EXPECT_EQ(source.nextSamples(2), (std::vector<int16_t>{3, 4}));
+}
+
+// Frames the encoder cannot take are refused with their reason: before a capture is set up, and
+// a frame of fewer pixels than the capture's, in either output kind.
+TEST_F(VideoSoundTrack, FramesThatCannotBeEncodedAreRefusedWithTheirReason)
+{
+    foundation_test::LogCapture log(plog::error);
+    const std::vector<uint8_t> frame(16 * 16 * 4, 128);
+    EXPECT_EQ(encoder->appendFrame(frame), INVALID_OPERATION);
+    EXPECT_TRUE(log.contains("VideoEncoder: Failed to append frame: context is not ready."));
+
+    for (const bool lossless : {false, true}) {
+        SCOPED_TRACE(lossless ? "lossless" : "compressed");
+        IVideoEncoder::OutputConfig config;
+        config.fps = 10;
+        config.resolution = {16, 16};
+        if (!lossless) {
+            config.bitrate = 1.0f;
+        }
+        config.path = (folder / (lossless ? "frames.mp4" : "short.mp4")).string();
+        ASSERT_EQ(encoder->initialize(config, FileType::Data), OK);
+        EXPECT_EQ(encoder->appendFrame(std::vector<uint8_t>(16 * 15 * 4, 128)), INVALID_OPERATION);
+        EXPECT_TRUE(log.contains("VideoEncoder: The captured frame is not in the expected resolution."));
+        EXPECT_EQ(encoder->appendFrame(frame), OK) << "a whole frame is taken after a short one";
+        encoder->endCapture();
+    }
 }
 
 } // namespace vistrel::renderer::capture::video_sound_track_test

@@ -90,6 +90,11 @@ void GizmoHandle::updateBasedOnCamera(const world::Camera& camera)
         // X to the camera's right, Y to its up, Z toward it.
         orientation = glm::mat3(camera.getRight(), camera.getUp(), -camera.getView());
     }
+    place(orientation, camera);
+}
+
+void GizmoHandle::place(const glm::mat3& orientation, const world::Camera& camera)
+{
     // Only a change is uploaded (and wakes a resting view).
     const XForm placed(orientation * camera.getConstantScreenSizeMatrix(m_position, m_screenSize), m_position);
     if (placed != getXForm()) {

@@ -40,6 +40,7 @@ public:
     // The half turns taken so far (identity for none or an even number).
     const glm::mat3& getFlipRotation() const noexcept { return flipRotation; }
     const glm::vec3& getPosition() const noexcept { return m_position; }
+    const glm::mat3& getOrientation() const noexcept { return m_orientation; }
     const Color& getColour() const noexcept { return m_colour; }
 
     void updateBasedOnCamera(const world::Camera& camera) override;
@@ -60,8 +61,13 @@ public:
     // writing no depth.
     static rl::auxrenderables::AuxMaterial overlayMaterial(const Color& colour, bool translucent = false);
 
-    // (delta, pointer position), both 0 to 1 across the view.
+    // (the pointer's movement as the input reports it, or a ring's turn; the pointer's position,
+    // 0 to 1 across the view).
     lsignal::signal<void(const glm::vec2&, const glm::vec2&)> dragSignal;
+
+protected:
+    // Stands turned by `orientation` at its position, at its size on screen for the camera.
+    void place(const glm::mat3& orientation, const world::Camera& camera);
 
 private:
     Color m_colour;

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -59,13 +60,15 @@ std::vector<std::uint32_t> stripTriangles(std::uint32_t first, int segments)
     return triangles;
 }
 
-// The flat band between radii `inner` and `outer` about the Y axis; the new triangles.
-std::vector<std::uint32_t> addBand(AuxRenderableData& data, float inner, float outer)
+// The flat band between radii `inner` and `outer` about the Y axis, from `from` to `to` degrees
+// (from +X toward +Z); the new triangles.
+std::vector<std::uint32_t> addBand(AuxRenderableData& data, float inner, float outer, float from = 0.0f,
+                                   float to = 360.0f)
 {
-    constexpr int Segments = 48;
+    const int Segments = std::max(1, int(std::lround(48.0f * std::abs(to - from) / 360.0f)));
     const auto first = std::uint32_t(data.getVertices().size());
     for (int i = 0; i <= Segments; ++i) {
-        const float angle = glm::radians(360.0f) * float(i) / float(Segments);
+        const float angle = glm::radians(from + (to - from) * float(i) / float(Segments));
         const glm::vec3 direction(std::cos(angle), 0.0f, std::sin(angle));
         data.getVertices().push_back(direction * inner);
         data.getVertices().push_back(direction * outer);
@@ -168,10 +171,14 @@ std::shared_ptr<AuxRenderableData> makeArrowData(const glm::vec3& axis)
 std::shared_ptr<AuxRenderableData> makeRingData(const glm::vec3& axis)
 {
     auto data = std::make_shared<AuxRenderableData>();
-    data->addIndexGroup(addBand(*data, 0.55f, 0.65f));
-    data->addIndexGroup(addBand(*data, 0.52f, 0.55f));
-    // The band is made about Y: turned so that Y becomes `axis` (X about Z, Z about X).
-    if (std::abs(axis.x) > 0.5f || std::abs(axis.z) > 0.5f) {
+    // The front half toward +X for a ring about Z, toward +Z for the others: the band is made
+    // about Y, where the turn below takes its +X to +X and its +Z to -Y about Z.
+    const bool aboutZ = std::abs(axis.z) > 0.5f;
+    const float front = aboutZ ? 0.0f : 90.0f;
+    data->addIndexGroup(addBand(*data, 0.55f, 0.65f, front - 90.0f, front + 90.0f));
+    data->addIndexGroup(addBand(*data, 0.55f, 0.65f, front + 90.0f, front + 270.0f));
+    // Turned so that Y becomes `axis` (X about Z, Z about X).
+    if (std::abs(axis.x) > 0.5f || aboutZ) {
         const bool aboutX = std::abs(axis.x) > 0.5f;
         for (glm::vec3& p : data->getVertices()) {
             p = aboutX ? glm::vec3(p.y, -p.x, p.z) : glm::vec3(p.x, -p.z, p.y);

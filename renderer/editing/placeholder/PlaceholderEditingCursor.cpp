@@ -3,13 +3,6 @@
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
-#include "control/camera/Camera.h"
-#include "control/camera/CameraControl.h"
-
-#include <glm/geometric.hpp>
-
-#include <cmath>
-
 #include <utility>
 
 namespace vistrel::renderer::editing::placeholder {
@@ -44,6 +37,7 @@ PlaceholderEditingCursor::PlaceholderEditingCursor(
 PlaceholderEditingCursor::~PlaceholderEditingCursor()
 {
     clearSlots();
+    releasePointer();
     putBackIntoPhysics();
 }
 
@@ -55,44 +49,30 @@ void PlaceholderEditingCursor::putBackIntoPhysics()
     outOfPhysics = false;
 }
 
+void PlaceholderEditingCursor::holdPointer(input::MouseLockUser user, std::optional<input::OsCursor> cursor) const
+{
+    if (!pointerControl) {
+        return;
+    }
+    pointerControl->setMouseLockMode(user);
+    if (cursor) {
+        pointerControl->setCursor(*cursor);
+    }
+    pointerControl->setMouseCursorVisible(cursor.has_value());
+}
+
+void PlaceholderEditingCursor::releasePointer() const
+{
+    if (pointerControl) {
+        pointerControl->clearRequests();
+    }
+}
+
 void PlaceholderEditingCursor::report(PlaceholderTransformOperationChange change) const
 {
     if (statusCallback) {
         statusCallback(entityId.getShortId(), entityId.getInstanceId(), change);
     }
-}
-
-std::optional<float> PlaceholderEditingCursor::pointerAngleAbout(const vistrel::control::CameraControl& cameraControl,
-                                                                 const glm::vec2& pointer, const glm::vec3& centre,
-                                                                 const glm::vec3& axis)
-{
-    glm::vec3 origin(0.0f);
-    glm::vec3 direction(0.0f);
-    const glm::vec2 screen = cameraControl.performActiveScreenCoordinatesTransformation(pointer);
-    if (!cameraControl.getCurrentMainCamera().getRayOriginAndDirection(screen, origin, direction)) {
-        return std::nullopt;
-    }
-    const float d = glm::dot(axis, direction);
-    if (!(std::abs(d) >= 1e-7f)) {
-        return std::nullopt;
-    }
-    return angleOfPointAbout(origin + glm::dot(axis, centre - origin) / d * direction, centre, axis);
-}
-
-std::optional<float> PlaceholderEditingCursor::angleOfPointAbout(const glm::vec3& point, const glm::vec3& centre,
-                                                                 const glm::vec3& axis)
-{
-    const glm::vec3 offset = point - centre;
-    // Two directions across the axis, a right-handed turn about it from the first to the second.
-    const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
-    const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
-    const glm::vec3 v = glm::cross(axis, u);
-    const float x = glm::dot(offset, u);
-    const float y = glm::dot(offset, v);
-    if (x == 0.0f && y == 0.0f) {
-        return std::nullopt;
-    }
-    return std::atan2(y, x);
 }
 
 bool PlaceholderEditingCursor::transformedReportDue()
@@ -134,6 +114,7 @@ void PlaceholderEditingCursor::stopAndConfirmEdit()
     putBackIntoPhysics();
     lastXForm = placeholder->getXForm();
     report(PlaceholderTransformOperationChange(1));
+    releasePointer();
     gizmo->cancelDragging();
     gizmo->setGizmoXForm(placeholder->getXForm());
 }
@@ -146,6 +127,7 @@ void PlaceholderEditingCursor::cancel(const XForm& restore)
     startXForm = restore;
     lastXForm = restore;
     putBackIntoPhysics();
+    releasePointer();
     report(PlaceholderTransformOperationChange(2));
 }
 

@@ -6,12 +6,15 @@
 // Each start, confirmation and cancellation is reported through the status function with the
 // instance's short id and number. During a drag the placeholder's body is out of the physics
 // world, so that the drag's own rays pass through it; it is put back where the drag ended (also
-// when the cursor goes in the middle of one). Render thread only.
+// when the cursor goes in the middle of one). While a drag lasts the cursor holds the pointer
+// (its lock, shape and visibility) through its pointer control, when it has one. Render thread
+// only.
 
 #include "api/public/VistrelPlaceholderTypes.h"
 #include "editing/placeholder/EditingGizmo.h"
 #include "foundation/math/XForm.h"
 #include "foundation/signals/SignalContainer.h"
+#include "input/MousePointerControl.h"
 #include "world/entities/EntityId.h"
 
 #include <glm/mat4x4.hpp>
@@ -22,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderable;
@@ -65,23 +69,24 @@ public:
     // Where the placeholder's body is taken out of and put back into (null: it is left alone);
     // it must outlive the cursor.
     void setPhysicsOwner(rl::auxrenderables::AuxRenderablesManager* owner) noexcept { physicsOwner = owner; }
+    // The name under which it asks for its pointer control.
+    virtual std::string_view getName() const noexcept = 0;
+    // Where its drags' pointer requests go (null: none are made).
+    void setPointerControl(std::shared_ptr<input::MousePointerControl> control) noexcept
+    {
+        pointerControl = std::move(control);
+    }
+    const std::shared_ptr<input::MousePointerControl>& getPointerControl() const noexcept { return pointerControl; }
 
 protected:
     void report(PlaceholderTransformOperationChange change) const;
+    // For the drag: the pointer locked for `user`, showing `cursor` (none: hidden).
+    void holdPointer(input::MouseLockUser user, std::optional<input::OsCursor> cursor) const;
+    // Withdraws what the drag asked of the pointer.
+    void releasePointer() const;
     // Whether a drag's transform is to be reported now: more than half a second after the drag
     // started or after the last report (which this then is).
     bool transformedReportDue();
-    // Where the pointer's ray (0 to 1 across the view) meets the plane through `centre` across
-    // the unit `axis`, as an angle about the axis; none when it misses the plane or hits the
-    // centre.
-    static std::optional<float> pointerAngleAbout(const vistrel::control::CameraControl& cameraControl,
-                                                  const glm::vec2& pointer, const glm::vec3& centre,
-                                                  const glm::vec3& axis);
-    // The angle of `point` about the unit `axis` through `centre`, as `pointerAngleAbout` measures
-    // it; none at the centre.
-    static std::optional<float> angleOfPointAbout(const glm::vec3& point, const glm::vec3& centre,
-                                                  const glm::vec3& axis);
-
     std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder;
     world::EntityId entityId;
     std::chrono::system_clock::time_point lastTransformedCallbackTime{};
@@ -95,6 +100,7 @@ private:
 
     rl::auxrenderables::AuxRenderablesManager* physicsOwner = nullptr;
     bool outOfPhysics = false;
+    std::shared_ptr<input::MousePointerControl> pointerControl;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

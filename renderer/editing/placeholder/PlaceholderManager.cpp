@@ -860,6 +860,9 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
             instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);
     }
     m_editingCursor->setPhysicsOwner(m_aux);
+    if (m_input) {
+        m_editingCursor->setPointerControl(m_input->acquirePointerControl(m_editingCursor->getName()));
+    }
     m_editingCursor->displayGizmo();
     m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
     m_aux->setMouseOverRayCollisionGroup(physics::CollisionType::GIZMO);

@@ -7,41 +7,30 @@
 
 #include "cvars/CVarRegistry.h"
 
-#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/trigonometric.hpp>
-
-#include <cmath>
+#include <glm/matrix.hpp>
 
 namespace vistrel::renderer::editing::placeholder {
 
 PlaceholderRotationCursor::PlaceholderRotationCursor(
     const world::EntityId& id, const std::shared_ptr<rl::auxrenderables::AuxRenderable>& placeholder,
-    const vistrel::control::CameraControl& cameraControl, TransformedFunction transformed, StatusFunction status,
+    const vistrel::control::CameraControl& /*cameraControl*/, TransformedFunction transformed, StatusFunction status,
     rl::auxrenderables::AuxRenderablesManager& manager, const CVarRegistry& registry)
     : PlaceholderEditingCursor(placeholder, id, std::make_shared<RotationGizmo>(manager), std::move(status))
     , m_gizmo(std::static_pointer_cast<RotationGizmo>(gizmo))
-    , m_cameraControl(cameraControl)
     , m_transformed(std::move(transformed))
     , m_registry(registry)
 {
     m_gizmo->onDragStart.create_connection(
         [this] {
-            m_rotation = 0.0f;
-            m_lastAngle.reset();
-            const RotationGizmo::Handle ring = m_gizmo->getClickedHandle();
-            m_gizmo->setOnDragStartState(ring);
-            // The sweep counts from the pressed point on the ring, so that the first move turns
-            // too (moves that arrive together come as one).
-            if (ring != RotationGizmo::Handle::None) {
-                const glm::vec3 axis = glm::normalize(startXForm.getRotationMat() * RotationGizmo::axisOf(ring));
-                const glm::vec3 hit = m_gizmo->getGizmoXForm().getTranslation() - m_gizmo->getDragOffset();
-                m_lastAngle = angleOfPointAbout(hit, startXForm.getTranslation(), axis);
-            }
+            rotationX = 0.0f;
+            rotationY = 0.0f;
+            rotationZ = 0.0f;
+            holdPointer(input::MouseLockUser::Placeholder, input::OsCursor::Move);
+            m_gizmo->setOnDragStartState(m_gizmo->getClickedHandle());
         },
         obtainSlot());
-    m_gizmo->onDrag.create_connection([this](const glm::vec2&, const glm::vec2& pointer) { dragged(pointer); },
-                                      obtainSlot());
+    m_gizmo->onDrag.create_connection([this](const glm::vec2& turn, const glm::vec2&) { dragged(turn); }, obtainSlot());
 }
 
 PlaceholderRotationCursor::~PlaceholderRotationCursor()
@@ -59,28 +48,34 @@ void PlaceholderRotationCursor::hideGizmo() const
     m_gizmo->cancelDragging();
 }
 
-void PlaceholderRotationCursor::dragged(const glm::vec2& pointer)
+void PlaceholderRotationCursor::dragged(const glm::vec2& turn)
 {
     const RotationGizmo::Handle ring = m_gizmo->getClickedHandle();
     if (ring == RotationGizmo::Handle::None) {
         return;
     }
-    const glm::vec3 local = RotationGizmo::axisOf(ring);
-    const glm::vec3 axis = glm::normalize(startXForm.getRotationMat() * local);
-    const std::optional<float> angle = pointerAngleAbout(m_cameraControl, pointer, startXForm.getTranslation(), axis);
-    if (!angle) {
-        return;
+    m_gizmo->addCurrentRotatedAngle(turn.x, ring);
+    switch (ring) {
+    case RotationGizmo::Handle::AxisX:
+        rotationX += turn.x;
+        break;
+    case RotationGizmo::Handle::AxisY:
+        rotationY += turn.x;
+        break;
+    default:
+        rotationZ += turn.x;
+        break;
     }
-    if (m_lastAngle) {
-        const float step = std::remainder(*angle - *m_lastAngle, glm::radians(360.0f));
-        m_rotation += step;
-        m_gizmo->addCurrentRotatedAngle(step, ring);
-    }
-    m_lastAngle = angle;
-    const float turn =
-        PlaceholderTranslationCursor::snappedAngle(m_rotation, m_registry.sel_assetRotationSnapping.value);
+    const int step = m_registry.sel_assetRotationSnapping.value;
+    const auto about = [step](float radians, const glm::vec3& axis) {
+        return glm::mat3(glm::rotate(glm::mat4(1.0f), PlaceholderTranslationCursor::snappedAngle(radians, step), axis));
+    };
+    const glm::mat3 own = about(rotationY, glm::vec3(0.0f, 1.0f, 0.0f)) * about(rotationX, glm::vec3(1.0f, 0.0f, 0.0f))
+                          * about(rotationZ, glm::vec3(0.0f, 0.0f, 1.0f));
+    // Turned in its own frame between its rotation and its scale: R own S, for the start's R S.
+    const glm::mat3 rotation = startXForm.getRotationMat();
     XForm x = startXForm;
-    x.setMatrix(glm::mat3(glm::rotate(glm::mat4(1.0f), turn, axis)) * startXForm.getMatrix());
+    x.setMatrix(rotation * own * glm::inverse(rotation) * startXForm.getMatrix());
     placeholder->setXForm(x);
     if (m_transformed && transformedReportDue()) {
         m_transformed(entityId.getShortId(), entityId.getInstanceId(), x.getMat4());

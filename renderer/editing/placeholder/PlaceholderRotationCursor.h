@@ -1,17 +1,18 @@
 #pragma once
 
-// Turning one placed placeholder about its own X, Y or Z axis with the rotation gizmo: the angle
-// the pointer sweeps around the placeholder's origin on the plane across the dragged ring's axis,
-// accumulated over the drag and snapped toward zero to whole steps of
-// `sel_assetRotationSnapping` degrees when that is set. The transformed function hears the
-// transform as the translation cursor's does. Render thread only.
+// Turning one placed placeholder about its own X, Y or Z axis with the rotation gizmo: the dragged
+// ring's turns (a radian per 100 units of the pointer's horizontal movement), accumulated over
+// the drag and snapped toward zero to whole steps of `sel_assetRotationSnapping` degrees when
+// that is set. The turn is taken in the placeholder's own frame, inside its scale, so that a
+// stretched placeholder turns as it stands. While a ring is dragged the pointer shows the move
+// cursor. The transformed function hears the transform as the translation cursor's does.
+// Render thread only.
 
 #include "editing/placeholder/PlaceholderEditingCursor.h"
 
 #include <glm/mat4x4.hpp>
 
 #include <functional>
-#include <optional>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -36,17 +37,18 @@ public:
     void displayGizmo() const override;
     void hideGizmo() const override;
     const RotationGizmo& getGizmo() const noexcept { return *m_gizmo; }
+    std::string_view getName() const noexcept override { return "PlaceholderRotationCursor"; }
 
 private:
-    void dragged(const glm::vec2& pointer);
+    void dragged(const glm::vec2& turn);
 
     std::shared_ptr<RotationGizmo> m_gizmo;
-    const vistrel::control::CameraControl& m_cameraControl;
     TransformedFunction m_transformed;
     const CVarRegistry& m_registry;
-    // The turn of the current drag about the pressed ring's axis, radians.
-    float m_rotation = 0.0f;
-    std::optional<float> m_lastAngle;
+    // The turns of the current drag about the placeholder's own axes, radians, unsnapped.
+    float rotationX = 0.0f;
+    float rotationY = 0.0f;
+    float rotationZ = 0.0f;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

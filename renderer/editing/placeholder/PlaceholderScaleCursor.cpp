@@ -20,7 +20,13 @@ PlaceholderScaleCursor::PlaceholderScaleCursor(const world::EntityId& id,
     , m_minimalScale(minimalScale)
     , m_transformed(std::move(transformed))
 {
-    m_gizmo->onDragStart.create_connection([this] { m_accumulatedScale = 0.0f; }, obtainSlot());
+    m_gizmo->onDragStart.create_connection(
+        [this] {
+            m_accumulatedScale = 0.0f;
+            // The pointer shows the hand while it resizes.
+            holdPointer(input::MouseLockUser::Placeholder, input::OsCursor::Hand);
+        },
+        obtainSlot());
     m_gizmo->onDrag.create_connection([this](const glm::vec2& delta, const glm::vec2&) { dragged(delta); },
                                       obtainSlot());
 }

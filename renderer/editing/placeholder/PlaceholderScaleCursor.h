@@ -28,6 +28,7 @@ public:
     void displayGizmo() const override;
     void hideGizmo() const override;
     const ScaleGizmo& getGizmo() const noexcept { return *m_gizmo; }
+    std::string_view getName() const noexcept override { return "PlaceholderScaleCursor"; }
 
 private:
     void dragged(const glm::vec2& delta);

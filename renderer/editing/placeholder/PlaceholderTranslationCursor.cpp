@@ -78,8 +78,8 @@ PlaceholderTranslationCursor::PlaceholderTranslationCursor(
     , m_physics(physics)
 {
     m_gizmo->onDragStart.create_connection([this] { dragStarted(); }, obtainSlot());
-    m_gizmo->onDrag.create_connection([this](const glm::vec2&, const glm::vec2& pointer) { dragged(pointer); },
-                                      obtainSlot());
+    m_gizmo->onDrag.create_connection(
+        [this](const glm::vec2& delta, const glm::vec2& pointer) { dragged(delta, pointer); }, obtainSlot());
 }
 
 PlaceholderTranslationCursor::~PlaceholderTranslationCursor()
@@ -179,13 +179,12 @@ void PlaceholderTranslationCursor::dragStarted()
     m_surfacePointer.reset();
     if (handle == TranslationGizmo::Handle::Rotation) {
         accumulatedRotation = 0.0f;
-        // The sweep counts from the pressed point on the ring, so that the first move turns too
-        // (moves that arrive together come as one).
-        const glm::vec3 hit = m_gizmo->getGizmoXForm().getTranslation() - m_gizmo->getDragOffset();
-        m_lastRingAngle = angleOfPointAbout(hit, placeholder->getXForm().getTranslation(), glm::vec3(0.0f, 1.0f, 0.0f));
+        holdPointer(input::MouseLockUser::Placeholder, input::OsCursor::Move);
         m_gizmo->showRotationAngleDisplay();
         return;
     }
+    // The centre and the arrows hold the pointer hidden.
+    holdPointer(input::MouseLockUser::PlaceholderTranslation, std::nullopt);
     if (handle == TranslationGizmo::Handle::Center) {
         return;
     }
@@ -201,7 +200,7 @@ void PlaceholderTranslationCursor::dragStarted()
     m_dragOffset = translationPlane.point - grabbed.value_or(hit);
 }
 
-void PlaceholderTranslationCursor::dragged(const glm::vec2& pointer)
+void PlaceholderTranslationCursor::dragged(const glm::vec2& delta, const glm::vec2& pointer)
 {
     XForm x = startXForm;
     const TranslationGizmo::Handle handle = m_gizmo->getClickedHandle();
@@ -211,21 +210,12 @@ void PlaceholderTranslationCursor::dragged(const glm::vec2& pointer)
         return;
     }
     if (handle == TranslationGizmo::Handle::Rotation) {
-        const std::optional<float> angle =
-            pointerAngleAbout(m_cameraControl, pointer, startXForm.getTranslation(), glm::vec3(0.0f, 1.0f, 0.0f));
-        if (!angle) {
-            return;
-        }
-        if (m_lastRingAngle) {
-            // The shorter way round from the last step.
-            const float step = std::remainder(*angle - *m_lastRingAngle, glm::radians(360.0f));
-            accumulatedRotation += step;
-            m_gizmo->addCurrentRotatedAngle(step);
-        }
-        m_lastRingAngle = angle;
+        // The ring's steps are turns in radians.
+        accumulatedRotation += delta.x;
         const float turn = snappedAngle(accumulatedRotation, m_registry.sel_assetRotationSnapping.value);
         const glm::mat3 rotation(glm::rotate(glm::mat4(1.0f), turn, glm::vec3(0.0f, 1.0f, 0.0f)));
         x.setMatrix(rotation * startXForm.getMatrix());
+        m_gizmo->addCurrentRotatedAngle(delta.x);
     } else if (handle != TranslationGizmo::Handle::None) {
         glm::vec3 origin(0.0f);
         glm::vec3 direction(0.0f);

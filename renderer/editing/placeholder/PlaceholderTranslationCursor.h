@@ -6,9 +6,10 @@
 // moved on meanwhile sends the next; a ray into the sky leaves it). Dragging an arrow moves the
 // placeholder along its world axis: the pointer's ray meets a plane that holds the axis and
 // faces the camera, and the point grabbed on the arrow stays under the pointer. Dragging the
-// ring turns it about the vertical axis through its origin by the angle the pointer sweeps
-// around it on the horizontal plane from the pressed point (shown as a pie while it lasts),
-// snapped toward zero to whole steps of `sel_assetRotationSnapping` degrees when that is set.
+// ring turns it about the vertical axis through its origin by the ring's turns (a radian per 100
+// units of the pointer's horizontal movement, shown as a pie while the drag lasts), snapped
+// toward zero to whole steps of `sel_assetRotationSnapping` degrees when that is set. The
+// centre and the arrows hold the pointer hidden while dragged, the ring shows the move cursor.
 // The transformed function hears the
 // transform at most once per half second of a drag, never in its first half second. Each frame
 // while idle the arrow that points almost straight at the camera is hidden. Render thread only.
@@ -60,6 +61,7 @@ public:
     void displayGizmo() const override;
     void hideGizmo() const override;
     const TranslationGizmo& getGizmo() const noexcept { return *m_gizmo; }
+    std::string_view getName() const noexcept override { return "PlaceholderTranslationCursor"; }
 
     // The plane through `point` that holds `axis` and faces `viewDirection` as far as it can.
     static TranslationPlane createTranslationPlane(const glm::vec3& viewDirection, const glm::vec3& point,
@@ -83,7 +85,8 @@ private:
     // next ray when the pointer has moved on. Without physics nothing moves.
     void followSurface(const world::Camera& camera);
     void dragStarted();
-    void dragged(const glm::vec2& pointer);
+    // (the handle's movement or the ring's turn, the pointer's position)
+    void dragged(const glm::vec2& delta, const glm::vec2& pointer);
 
     std::shared_ptr<TranslationGizmo> m_gizmo;
     const vistrel::control::CameraControl& m_cameraControl;
@@ -91,7 +94,6 @@ private:
     const CVarRegistry& m_registry;
     TranslationPlane translationPlane;
     float accumulatedRotation = 0.0f;
-    std::optional<float> m_lastRingAngle;
     // From the grabbed point, on the plane, to the placeholder's origin.
     glm::vec3 m_dragOffset{0.0f};
     physics::IPhysics* m_physics;

@@ -2,6 +2,7 @@
 
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/RotationRenderable.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
@@ -31,13 +32,13 @@ Color RotationGizmo::pieColourOf(Handle handle) noexcept
 RotationGizmo::RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
-    const auto ring = [](Handle handle, const Color& colour) {
-        return std::make_shared<GizmoHandle>(makeRingData(axisOf(handle)), colour, HandleScreenSize,
-                                             GizmoHandle::Look::RotationAxis);
+    const auto ring = [](Handle handle, const Color& colour, const glm::vec3& nudge) {
+        return std::make_shared<RotationRenderable>(makeRingData(axisOf(handle)), colour, axisOf(handle), nudge,
+                                                    HandleScreenSize, GizmoHandle::Look::RotationAxis);
     };
-    xAxisHandle = ring(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f));
-    yAxisHandle = ring(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f));
-    zAxisHandle = ring(Handle::AxisZ, Color(0.0f, 0.0f, 0.9f, 1.0f));
+    xAxisHandle = ring(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    yAxisHandle = ring(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    zAxisHandle = ring(Handle::AxisZ, Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle}) {
         addHandle(handle);
     }
@@ -48,6 +49,13 @@ RotationGizmo::Handle RotationGizmo::getClickedHandle() const
 {
     const int slot = clickedSlot();
     return slot < 0 ? Handle::None : Handle(slot + 1);
+}
+
+void RotationGizmo::hideHandle(Handle handle) const
+{
+    if (handle >= Handle::AxisX && handle <= Handle::AxisZ) {
+        hideSlot(size_t(handle) - 1);
+    }
 }
 
 const std::shared_ptr<GizmoHandle>& RotationGizmo::getHandle(Handle handle) const

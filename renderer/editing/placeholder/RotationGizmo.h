@@ -1,8 +1,8 @@
 #pragma once
 
 // The handles of turning one placeholder about its own axes: three rings (red about its X, green
-// about its Y, blue about its Z) at the gizmo's position, turned with the placeholder and of a
-// constant size on screen, and the angle display of a ring's drag: a pie in the ring's plane, in
+// about its Y, blue about its Z) at the gizmo's position, their axes turned with the placeholder,
+// each turning its front half about its axis toward the camera, of a constant size on screen; and the angle display of a ring's drag: a pie in the ring's plane, in
 // the ring's hue. Render thread only.
 
 #include "editing/placeholder/HandleGizmo.h"
@@ -16,6 +16,8 @@ public:
     explicit RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager);
 
     Handle getClickedHandle() const;
+    // Hides the ring (none: nothing).
+    void hideHandle(Handle handle) const;
     // The ring's axis in the placeholder's own frame (zero for none).
     static glm::vec3 axisOf(Handle handle) noexcept;
     // The translucent hue of the ring's pie (grey for none).

@@ -2,6 +2,7 @@
 
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/RotationRenderable.h"
 
 namespace vistrel::renderer::editing::placeholder {
 
@@ -38,7 +39,10 @@ TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& ma
     for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle}) {
         addHandle(handle);
     }
-    rotationHandle = std::make_shared<GizmoHandle>(makeRingData(), Color(0.0f, 0.9f, 0.0f, 1.0f), HandleScreenSize);
+    // The ring about the vertical, whatever the placeholder's turn.
+    rotationHandle =
+        std::make_shared<RotationRenderable>(makeRingData(), Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                             glm::vec3(1.0f, 0.0f, 0.0f), HandleScreenSize, GizmoHandle::Look::Axis);
     addHandle(rotationHandle);
     enableAngleDisplay();
 }

@@ -2,8 +2,9 @@
 // plane an arrow drags on, the handles' press counts, the status reports of a drag (start,
 // confirmation by the left button only, cancellation with the restored transform), an arrow
 // drag that moves the placeholder along its axis only, by where the pointer's ray meets the
-// plane; the rotation cursor's rings, which turn the placeholder about its own axes; and the
-// scale cursor's refusal of any axis below the minimal scale.
+// plane; the pointer a drag holds; the rotation cursor's rings, which turn the placeholder about
+// its own axes by their horizontal movement and turn their front halves toward the camera; and
+// the scale cursor's refusal of any axis below the minimal scale.
 
 #include "editing/placeholder/AngleDisplayRenderable.h"
 #include "editing/placeholder/GizmoHandle.h"
@@ -12,6 +13,7 @@
 #include "editing/placeholder/PlaceholderScaleCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/placeholder/RotationGizmo.h"
+#include "editing/placeholder/RotationRenderable.h"
 #include "editing/placeholder/ScaleGizmo.h"
 #include "editing/placeholder/TranslationGizmo.h"
 
@@ -22,6 +24,8 @@
 #include "control/camera/Camera.h"
 #include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
+#include "input/InputInternalMacOS_EmptyStub.h"
+#include "input/MousePointerControl.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 namespace vistrel::renderer::editing::placeholder {
@@ -38,6 +43,9 @@ namespace translationcursortest {
 
 using Cursor = PlaceholderTranslationCursor;
 using Handle = TranslationGizmo::Handle;
+
+// A move 10 pixels to the right as the input reports it, negated at its sensitivity of 1.5.
+const glm::vec2 RightBy10Pixels(-15.0f, 0.0f);
 
 TEST(TranslationCursorMath, TurnsSnapTowardZeroToWholeSteps)
 {
@@ -217,30 +225,27 @@ TEST_F(TranslationCursor, AnArrowDragMovesAlongItsAxisToWhereThePointersRayMeets
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1})) << "started, confirmed once";
 }
 
-TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
+TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalByItsHorizontalMovementAndCancellingRestores)
 {
     registry.sel_assetRotationSnapping.set(15, SignalingMode::Emit);
-    // 2 m below the eye, so that the pointer's rays below the horizon meet its level plane.
-    start.setTranslation(start.getTranslation() - glm::vec3(0.0f, 2.0f, 0.0f));
-    placeholder->setXForm(start);
     handle(Handle::Rotation).onMouseDown(start.getTranslation());
-    for (const float u : {0.45f, 0.5f, 0.6f, 0.7f}) {
-        handle(Handle::Rotation).onMouseMove(glm::vec2(0.05f, 0.0f), glm::vec2(u, 0.7f));
+    // Four moves 10 pixels to the right, as the input reports them (negated, at its sensitivity
+    // of 1.5): 0.15 radians each, 34.4 degrees in all; moving up or down turns nothing.
+    for (int i = 0; i < 4; ++i) {
+        handle(Handle::Rotation).onMouseMove(RightBy10Pixels, glm::vec2(0.5f));
     }
+    handle(Handle::Rotation).onMouseMove(glm::vec2(0.0f, -30.0f), glm::vec2(0.5f, 0.2f));
     const XForm turned = placeholder->getXForm();
     EXPECT_EQ(turned.getTranslation(), start.getTranslation()) << "about its own origin";
     const glm::vec3 x = turned.getMatrix()[0];
     EXPECT_NEAR(x.y, 0.0f, 1e-6f) << "about the vertical";
-    const float degrees = glm::degrees(std::atan2(-x.z, x.x));
-    EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 1e-2f) << "a whole number of steps: " << degrees;
-    EXPECT_GE(std::abs(degrees), 15.0f) << "the pointer swept round it";
+    EXPECT_NEAR(glm::degrees(std::atan2(-x.z, x.x)), 30.0f, 1e-3f) << "to the right, by whole steps toward zero";
     // The angle display shows the unsnapped sweep, as a pie of that angle about the vertical.
     const std::shared_ptr<AngleDisplayRenderable>& display = cursor->getGizmo().getAngleDisplay();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->isVisible());
     const float shown = cursor->getGizmo().getCurrentRotatedAngle();
-    EXPECT_NE(shown, 0.0f);
-    EXPECT_LT(std::abs(shown - degrees), 15.0f) << "snapping only takes the remainder of a step";
+    EXPECT_NEAR(shown, glm::degrees(0.6f), 1e-3f);
     const std::vector<glm::vec3>& pie = display->getData()->getVertices();
     ASSERT_GE(pie.size(), 3u);
     const glm::vec3 rim = pie.back();
@@ -254,6 +259,43 @@ TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
     EXPECT_TRUE(handle(Handle::AxisX).isVisible());
     EXPECT_FALSE(display->isVisible()) << "the display goes with the drag";
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 2})) << "started, cancelled";
+}
+
+// While a handle is dragged the cursor holds the pointer: the centre and the arrows locked and
+// hidden, the ring locked showing the move cursor; a confirmation or a cancellation gives it back.
+TEST_F(TranslationCursor, ADragHoldsThePointerAsItsHandleWantsUntilItEnds)
+{
+    const auto input = std::make_shared<input::InputInternalMacOS_EmptyStub>(registry);
+    cursor->setPointerControl(input->acquirePointerControl(cursor->getName()));
+    const std::shared_ptr<input::MousePointerControl>& control = cursor->getPointerControl();
+    const struct {
+        Handle handle;
+        input::MouseLockUser lock;
+        input::CursorRequest shape;
+        bool visible;
+        bool confirmed;
+    } cases[] = {
+        {Handle::Center, input::MouseLockUser::PlaceholderTranslation, std::monostate(), false, true},
+        {Handle::AxisX, input::MouseLockUser::PlaceholderTranslation, std::monostate(), false, false},
+        {Handle::Rotation, input::MouseLockUser::Placeholder, input::OsCursor::Move, true, true},
+        {Handle::Rotation, input::MouseLockUser::Placeholder, input::OsCursor::Move, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.handle));
+        EXPECT_FALSE(control->lockMode.has_value()) << "nothing held before the press";
+        handle(c.handle).onMouseDown(start.getTranslation());
+        EXPECT_EQ(control->lockMode, c.lock);
+        EXPECT_EQ(control->cursor, c.shape);
+        EXPECT_EQ(control->cursorVisible, c.visible);
+        if (c.confirmed) {
+            cursor->handleMouseRelease(true);
+        } else {
+            cursor->cancel(start);
+        }
+        EXPECT_FALSE(control->lockMode.has_value()) << "given back";
+        EXPECT_FALSE(control->cursorVisible.has_value());
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(control->cursor));
+    }
 }
 
 TEST(AngleDisplay, ThePieShowsTheAngleWithinAWholeTurnKeepingItsSign)
@@ -276,7 +318,10 @@ TEST(AngleDisplay, ThePieShowsTheAngleWithinAWholeTurnKeepingItsSign)
     EXPECT_FALSE(data.hasGeometry()) << "no pie for no angle";
 }
 
-TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
+// Each ring turns a stretched placeholder lying on its back about its own axis by the ring's
+// horizontal movement, snapped toward zero, keeping its shape; the angle display shows the
+// unsnapped turn in the ring's hue, in the ring's plane; the pointer shows the move cursor.
+TEST(RotationCursor, ARingTurnsAStretchedPlaceholderAboutItsOwnAxisBySnappedStepsKeepingItsShape)
 {
     CVarRegistry registry;
     registry.sel_assetRotationSnapping.set(15, SignalingMode::Emit);
@@ -286,10 +331,11 @@ TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
     const world::Camera& camera = cameraControl.getCurrentMainCamera();
     rl::auxrenderables::AuxRenderablesManager manager;
     auto placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
-    // Lying on its back: its own Y axis is the world's Z.
+    // Lying on its back (its own Y axis is the world's Z), twice as long along its own X.
     const glm::mat3 lying(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
-    const XForm start(lying, camera.getPosition() + 5.0f * camera.getView());
-    placeholder->setXForm(start);
+    const glm::vec3 stretch(2.0f, 1.0f, 0.5f);
+    placeholder->setXForm(
+        XForm(lying * glm::mat3(glm::scale(glm::mat4(1.0f), stretch)), camera.getPosition() + 5.0f * camera.getView()));
     std::vector<PlaceholderTransformOperationChange> statuses;
     PlaceholderRotationCursor cursor(
         world::EntityId(world::EntityIDType::Api, 5, 2), placeholder, cameraControl, nullptr,
@@ -297,47 +343,129 @@ TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
             statuses.push_back(change);
         },
         manager, registry);
+    const auto input = std::make_shared<input::InputInternalMacOS_EmptyStub>(registry);
+    cursor.setPointerControl(input->acquirePointerControl(cursor.getName()));
     cursor.displayGizmo();
     EXPECT_EQ(manager.getRenderables().size(), 4u) << "three rings and the angle display";
-    const glm::vec3 view = camera.getView();
-    // The ring whose plane faces the camera most.
-    RotationGizmo::Handle ring = RotationGizmo::Handle::AxisX;
-    float facing = 0.0f;
-    for (const RotationGizmo::Handle h :
-         {RotationGizmo::Handle::AxisX, RotationGizmo::Handle::AxisY, RotationGizmo::Handle::AxisZ}) {
-        const float f = std::abs(glm::dot(lying * RotationGizmo::axisOf(h), view));
-        if (f > facing) {
-            facing = f;
-            ring = h;
+    cursor.getGizmo().hideHandle(RotationGizmo::Handle::None);
+    cursor.getGizmo().hideHandle(RotationGizmo::Handle::AxisZ);
+    EXPECT_FALSE(cursor.getGizmo().getHandle(RotationGizmo::Handle::AxisZ)->isVisible());
+    EXPECT_TRUE(cursor.getGizmo().getHandle(RotationGizmo::Handle::AxisY)->isVisible());
+    cursor.getGizmo().showAllHandles();
+
+    using Ring = RotationGizmo::Handle;
+    const struct {
+        Ring ring;
+        int moves;
+        float degrees;
+    } cases[] = {{Ring::AxisX, 4, 30.0f}, {Ring::AxisY, -7, -60.0f}, {Ring::AxisZ, 1, 0.0f}, {Ring::AxisZ, 3, 15.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.ring));
+        const XForm before = placeholder->getXForm();
+        const glm::vec3 axis = glm::normalize(before.getRotationMat() * RotationGizmo::axisOf(c.ring));
+        GizmoHandle& ring = *cursor.getGizmo().getHandle(c.ring);
+        EXPECT_TRUE(ring.isVisible());
+        ring.onMouseDown(before.getTranslation());
+        EXPECT_EQ(cursor.getPointerControl()->cursor, input::CursorRequest(input::OsCursor::Move));
+        for (int i = 0; i < std::abs(c.moves); ++i) {
+            ring.onMouseMove(c.moves < 0 ? -RightBy10Pixels : RightBy10Pixels, glm::vec2(0.5f));
         }
+        const XForm after = placeholder->getXForm();
+        EXPECT_EQ(after.getTranslation(), before.getTranslation());
+        EXPECT_NEAR(glm::length(after.getScale() - stretch), 0.0f, 1e-4f) << "the same shape";
+        const glm::mat3 turn = after.getRotationMat() * glm::transpose(before.getRotationMat());
+        const glm::mat3 expected(glm::rotate(glm::mat4(1.0f), glm::radians(c.degrees), axis));
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_NEAR(glm::length(turn[column] - expected[column]), 0.0f, 1e-4f) << "about its own axis";
+        }
+        const float swept = glm::degrees(0.15f * float(c.moves));
+        EXPECT_NEAR(cursor.getGizmo().getCurrentRotatedAngle(), swept, 1e-3f) << "the display shows the sweep";
+        const std::shared_ptr<AngleDisplayRenderable>& display = cursor.getGizmo().getAngleDisplay();
+        ASSERT_NE(display, nullptr);
+        EXPECT_TRUE(display->isVisible());
+        EXPECT_EQ(display->getShownColour(), RotationGizmo::pieColourOf(c.ring)) << "in the ring's hue";
+        EXPECT_EQ(display->getShownAngle(), cursor.getGizmo().getCurrentRotatedAngle());
+        // Its XZ plane is the ring's plane.
+        display->updateBasedOnCamera(camera);
+        const glm::vec3 pieAxis = glm::normalize(display->getXForm().getMatrix() * glm::vec3(0.0f, 1.0f, 0.0f));
+        EXPECT_NEAR(std::abs(glm::dot(pieAxis, axis)), 1.0f, 1e-4f);
+        cursor.handleMouseRelease(true);
+        EXPECT_FALSE(cursor.getPointerControl()->lockMode.has_value()) << "the release gives the pointer back";
     }
-    const glm::vec3 axis = lying * RotationGizmo::axisOf(ring);
-    EXPECT_TRUE(cursor.getGizmo().getHandle(ring)->isVisible());
-    cursor.getGizmo().getHandle(ring)->onMouseDown(start.getTranslation());
-    for (const glm::vec2 pointer : {glm::vec2(0.7f, 0.5f), glm::vec2(0.65f, 0.35f), glm::vec2(0.5f, 0.3f)}) {
-        cursor.getGizmo().getHandle(ring)->onMouseMove(glm::vec2(0.0f), pointer);
+    EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1, 0, 1, 0, 1, 0, 1}));
+}
+
+// Each frame a ring turns about its own axis so that its front half (index group 0) lies toward
+// the camera, its axis where the placeholder's turn puts it, as a rotation (not mirrored) at the
+// size on screen; seen along its axis it keeps its last turn, and a camera on its centre takes
+// the nudge's side.
+TEST(RotationRings, TheFrontHalfTurnsAboutTheAxisTowardTheCamera)
+{
+    CVarRegistry registry;
+    Aabb scene;
+    vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
+    cameraControl.update();
+    const world::Camera& camera = cameraControl.getCurrentMainCamera();
+    const glm::vec3 eye = camera.getPosition();
+    rl::auxrenderables::AuxRenderablesManager manager;
+    RotationGizmo gizmo(manager);
+    using Ring = RotationGizmo::Handle;
+    const glm::mat3 tilted(glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::normalize(glm::vec3(1, 2, 0))));
+    const struct {
+        const char* what;
+        Ring ring;
+        glm::mat3 orientation;
+        // The gizmo's positions, relative to the camera, frame by frame.
+        std::vector<glm::vec3> fromEye;
+        // Where the front half lies, from the gizmo's centre, for the last.
+        glm::vec3 front;
+    } cases[] = {
+        {"the vertical ring, the camera in front", Ring::AxisY, glm::mat3(1.0f), {{0, -1, -5}}, {0, 0, 1}},
+        {"and gone round behind it", Ring::AxisY, glm::mat3(1.0f), {{0, -1, -5}, {0, -1, 5}}, {0, 0, -1}},
+        {"and to its side", Ring::AxisY, glm::mat3(1.0f), {{5, -1, 0}}, {-1, 0, 0}},
+        {"the X ring, seen from above", Ring::AxisX, glm::mat3(1.0f), {{0, -5, 0}}, {0, 1, 0}},
+        {"the X ring, seen from behind", Ring::AxisX, glm::mat3(1.0f), {{0, 0, 5}}, {0, 0, -1}},
+        {"the Z ring, the camera on its -X side", Ring::AxisZ, glm::mat3(1.0f), {{5, 0, 0}}, {-1, 0, 0}},
+        {"the Z ring, seen from below", Ring::AxisZ, glm::mat3(1.0f), {{0, 5, 0}}, {0, -1, 0}},
+        {"a tilted placeholder's ring", Ring::AxisY, tilted, {{3, -1, -4}}, {-3, 1, 4}},
+        {"seen along its axis it keeps its turn", Ring::AxisY, glm::mat3(1.0f), {{5, -1, 0}, {0, -5, 0}}, {-1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XForm placed;
+        placed.setMatrix(c.orientation);
+        gizmo.setGizmoXForm(placed);
+        GizmoHandle& ring = *gizmo.getHandle(c.ring);
+        for (const glm::vec3& offset : c.fromEye) {
+            ring.setPosition(eye + offset);
+            ring.updateBasedOnCamera(camera);
+        }
+        const glm::mat3 m = ring.getXForm().getMatrix();
+        const glm::vec3 axis = glm::normalize(c.orientation * RotationGizmo::axisOf(c.ring));
+        EXPECT_NEAR(std::abs(glm::dot(glm::normalize(m * RotationGizmo::axisOf(c.ring)), axis)), 1.0f, 1e-4f)
+            << "about the placeholder's own axis";
+        EXPECT_GT(glm::determinant(m), 0.0f) << "a rotation, not a mirror";
+        const glm::vec3 size = ring.getXForm().getScale();
+        EXPECT_NEAR(size.x, size.y, 1e-4f * size.x);
+        EXPECT_NEAR(size.x, size.z, 1e-4f * size.x);
+        // The front half's middle, in the world.
+        const rl::auxrenderables::AuxRenderableData& data = *ring.getData();
+        const auto& group = data.getIndexGroups().at(0);
+        glm::vec3 sum(0.0f);
+        for (uint32_t i = group.firstIndex; i < group.firstIndex + group.indexCount; ++i) {
+            sum += data.getVertices()[data.getIndices()[i]];
+        }
+        const glm::vec3 middle = m * (sum / float(group.indexCount));
+        const glm::vec3 front = glm::normalize(c.front - glm::dot(c.front, axis) * axis);
+        EXPECT_GT(glm::dot(glm::normalize(middle), front), 0.99f)
+            << "toward " << front.x << ", " << front.y << ", " << front.z;
+        EXPECT_NEAR(glm::dot(middle, axis), 0.0f, 1e-4f * glm::length(middle)) << "in the ring's plane";
     }
-    const glm::mat3 turn = placeholder->getXForm().getMatrix() * glm::inverse(start.getMatrix());
-    EXPECT_NEAR(glm::length(turn * axis - axis), 0.0f, 1e-4f) << "about the ring's own axis";
-    const glm::vec3 across =
-        glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
-    const float degrees = glm::degrees(std::acos(glm::clamp(glm::dot(turn * across, across), -1.0f, 1.0f)));
-    EXPECT_GT(degrees, 10.0f) << "the pointer swept about a quarter turn";
-    const std::shared_ptr<AngleDisplayRenderable>& display = cursor.getGizmo().getAngleDisplay();
-    ASSERT_NE(display, nullptr);
-    EXPECT_TRUE(display->isVisible());
-    EXPECT_EQ(display->getShownColour(), RotationGizmo::pieColourOf(ring)) << "in the ring's hue";
-    EXPECT_EQ(display->getShownAngle(), cursor.getGizmo().getCurrentRotatedAngle());
-    // Its XZ plane is the ring's plane.
-    display->updateBasedOnCamera(camera);
-    const glm::vec3 pieAxis = glm::normalize(display->getXForm().getMatrix() * glm::vec3(0.0f, 1.0f, 0.0f));
-    EXPECT_NEAR(std::abs(glm::dot(pieAxis, axis)), 1.0f, 1e-4f);
-    EXPECT_LT(std::abs(std::abs(cursor.getGizmo().getCurrentRotatedAngle()) - degrees), 15.0f)
-        << "the display shows the sweep";
-    EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 0.05f) << degrees;
-    EXPECT_EQ(placeholder->getXForm().getTranslation(), start.getTranslation());
-    cursor.handleMouseRelease(true);
-    EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1}));
+    // On the centre the ring has no size on screen, but its turn is the nudge's: the vertical
+    // ring's front (its shape's +Z) to +X.
+    const glm::mat3 onTheCentre = RotationRenderable::facingTurn(glm::mat3(1.0f), glm::vec3(0, 1, 0),
+                                                                 glm::vec3(1, 0, 0), glm::vec3(0.0f), glm::mat3(1.0f));
+    EXPECT_NEAR(glm::length(onTheCentre * glm::vec3(0, 0, 1) - glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
 }
 
 TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
@@ -364,9 +492,14 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
         placeholder->setXForm(start);
         PlaceholderScaleCursor cursor(world::EntityId(world::EntityIDType::Api, 5, 2), placeholder, 0.1f, nullptr,
                                       nullptr, manager);
+        CVarRegistry registry;
+        const auto input = std::make_shared<input::InputInternalMacOS_EmptyStub>(registry);
+        cursor.setPointerControl(input->acquirePointerControl(cursor.getName()));
         cursor.displayGizmo();
         GizmoHandle& handle = *cursor.getGizmo().getHandle(c.dragged);
         handle.onMouseDown(start.getTranslation());
+        EXPECT_EQ(cursor.getPointerControl()->cursor, input::CursorRequest(input::OsCursor::Hand)) << "the hand";
+        EXPECT_EQ(cursor.getPointerControl()->lockMode, input::MouseLockUser::Placeholder);
         for (const auto other : {ScaleGizmo::Handle::AxisX, ScaleGizmo::Handle::AxisZ, ScaleGizmo::Handle::Center}) {
             EXPECT_TRUE(cursor.getGizmo().getHandle(other)->isVisible()) << "the others stay";
         }
@@ -437,7 +570,7 @@ TEST(GizmoHandles, AHandleRestsFaintAndShowsItsColourUnderThePointer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GizmoHandle& handle = *c.handle;
-        // An arrow is one group; a ring's second is its inner edge, a centre's its dot.
+        // An arrow is one group; a ring's second is its back half, a centre's its dot.
         const size_t groups = handle.getData()->getIndexGroups().size();
         for (size_t group = 0; group < groups; ++group) {
             const rl::auxrenderables::AuxMaterial& material = handle.getMaterialForIndexgroup(group);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vistrel::renderer;
@@ -127,6 +129,28 @@ TEST_F(InputMappingFixture, WithoutRequestsThePointerIsFreeAndVisible)
     EXPECT_TRUE(input->lastVisible);
     EXPECT_EQ(std::get<OsCursor>(input->lastCursor), OsCursor::Default);
     EXPECT_EQ(input->lastLock, MouseLockUser::None);
+}
+
+// The pointer's owners come and go on one thread (the render thread's gizmos) while another (the
+// application's navigation) has the pointer's state applied: the list of owners stays whole and
+// the last state is that of the owners left.
+TEST_F(InputMappingFixture, OwnersComeAndGoOnOneThreadWhileAnotherAppliesThePointersState)
+{
+    auto navigation = input->acquirePointerControl("InputHandlerBase");
+    navigation->setMouseLockMode(MouseLockUser::Console);
+    std::atomic<bool> done{false};
+    std::thread owners([&] {
+        for (int i = 0; i < 3000; ++i) {
+            input->acquirePointerControl("PlaceholderRotationCursor");
+        }
+        done = true;
+    });
+    while (!done) {
+        input->requestMousePointerUpdate();
+    }
+    owners.join();
+    input->requestMousePointerUpdate();
+    EXPECT_EQ(input->lastLock, MouseLockUser::Console);
 }
 
 TEST(InputMapping, PointerControlNeedsASharedMapping)

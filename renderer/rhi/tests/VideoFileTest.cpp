@@ -1,7 +1,8 @@
 // The video side without a device: the FFmpeg libraries loaded at run time (a missing one refuses
 // the whole load, loading again works), FFmpeg's messages and failed calls in the renderer's
 // log; and video files read packet by packet with rising time stamps that go on across the
-// wraps at the end of the file, refused with a clear error when they are not video files.
+// wraps at the end of the file (a round as long as the container presents), refused with a
+// clear error when they are not video files.
 
 #include "RhiTestSupport.h"
 #include "VideoTestFiles.h"
@@ -163,6 +164,31 @@ TEST_F(VideoFiles, PacketsComeWithRisingTimeStampsAcrossTheWrapsAtTheEnd)
         demuxer.popFrame();
         EXPECT_FALSE(demuxer.hasPreparedFrame(0));
     }
+}
+
+// Pictures coded after the ones they lead to: the MP4's edit list ends its presentation at
+// 0.7 s, before the last packet (at 0.7 s, marked to be discarded): the next round starts at
+// 0.7 s, not a frame later.
+TEST_F(VideoFiles, APacketTheContainerCutsOffDoesNotLengthenTheRound)
+{
+    const std::filesystem::path file = folder / "cut.mp4";
+    ASSERT_TRUE(video_test_files::writeTestVideo(file, {32, 24}, 10, 8, {128, 128}, {1, 1}, 2));
+    FFmpegDemuxer demuxer(file);
+    ASSERT_TRUE(demuxer.initializeAndReturnIfSuccessful(false, 1000));
+    std::vector<long long> times;
+    for (int i = 0; i < 9; ++i) {
+        long long present = 0;
+        ASSERT_TRUE(demuxer.demuxNextFrameAndReturnOptionalTimeStamp(nullptr, &present)) << i;
+        times.push_back(present);
+    }
+    for (int i = 0; i < 7; ++i) {
+        demuxer.popFrame();
+    }
+    ASSERT_EQ(times[7], 700);
+    ASSERT_TRUE(demuxer.getNextPacketAndLoopOffset().first->flags & AV_PKT_FLAG_DISCARD)
+        << "the file's last packet lies past its edit list";
+    EXPECT_EQ(demuxer.getLoopCount(), 1u);
+    EXPECT_EQ(times[8], 700) << "the second round's first packet";
 }
 
 TEST_F(VideoFiles, TheFirstMpeg4PacketOfAnMp4CanBeHandedOutBehindTheExtraData)

@@ -4,7 +4,9 @@
 // `frames` pictures of `size` at `fps`, MPEG-4 Part 2 in the container of the file's extension;
 // picture i is one grey level, 64 + 8 i (up to 235), so that a decoder's order can be checked;
 // its chroma is `chroma` (Cb, Cr), grey by default; its pixels are `sampleAspect` (width to
-// height) wide, square by default.
+// height) wide, square by default. With `bFrames` above 0 up to that many pictures in a row are
+// coded after the one they lead to, so that a decoder holds pictures back to reorder them;
+// `codecId` names another encoder than MPEG-4 Part 2's.
 
 #include "rhi/videotextures/FFmpegFunctions.h"
 
@@ -23,13 +25,14 @@ inline int greyOfFrame(int index)
 
 // False when a step failed (the file may then be partial).
 inline bool writeTestVideo(const std::filesystem::path& file, glm::ivec2 size, int fps, int frames,
-                           glm::ivec2 chroma = {128, 128}, glm::ivec2 sampleAspect = {1, 1})
+                           glm::ivec2 chroma = {128, 128}, glm::ivec2 sampleAspect = {1, 1}, int bFrames = 0,
+                           AVCodecID codecId = AV_CODEC_ID_MPEG4)
 {
     AVFormatContext* format = nullptr;
     if (vt_avformat_alloc_output_context2(&format, nullptr, nullptr, file.string().c_str()) < 0 || !format) {
         return false;
     }
-    const AVCodec* codec = vt_avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* codec = vt_avcodec_find_encoder(codecId);
     AVCodecContext* encoder = codec ? vt_avcodec_alloc_context3(codec) : nullptr;
     bool ok = encoder != nullptr;
     AVStream* stream = ok ? vt_avformat_new_stream(format, nullptr) : nullptr;
@@ -41,7 +44,7 @@ inline bool writeTestVideo(const std::filesystem::path& file, glm::ivec2 size, i
         encoder->time_base = AVRational{1, fps};
         encoder->framerate = AVRational{fps, 1};
         encoder->gop_size = 5;
-        encoder->max_b_frames = 0;
+        encoder->max_b_frames = bFrames;
         encoder->sample_aspect_ratio = AVRational{sampleAspect.x, sampleAspect.y};
         if (format->oformat->flags & AVFMT_GLOBALHEADER) {
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

@@ -287,7 +287,9 @@ bool FFmpegDemuxer::demuxNextFrameAndReturnOptionalTimeStamp(long long* decodeTi
     }
     const double end = double(packet->pts + packet->duration) * scale;
     m_nextTimeStamp = end > 0.0 && end < 1.8e19 ? static_cast<uint64_t>(end) : 0;
-    if (m_loopCount == 0) {
+    // A packet the container cuts off (its edit list ends before it; FFmpeg marks it to be
+    // discarded) shows nothing and does not lengthen the round.
+    if (m_loopCount == 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
         // A packet without a duration lasts a frame of the stream's mean rate.
         const AVRational rate = m_formatContext->streams[m_videoStreamIndex]->avg_frame_rate;
         const double frame = packet->duration == 0 && rate.num > 0 && rate.den > 0
@@ -298,7 +300,10 @@ bool FFmpegDemuxer::demuxNextFrameAndReturnOptionalTimeStamp(long long* decodeTi
             m_loopEnd = std::max(m_loopEnd, static_cast<uint64_t>(frameEnd));
         }
     }
-    const float loopOffset = float(m_loopLength * double(m_loopCount));
+    // Whole units in double: in single precision the offset of a video that has looped for
+    // hours would lose its milliseconds, and frames would show early or late.
+    const double loopLength = m_loopLength * double(m_loopCount);
+    const int64_t loopOffset = loopLength > 0.0 && loopLength < 4.0e18 ? static_cast<int64_t>(loopLength) : 0;
 
     AVPacket* chosen = packet;
     if (m_filterH264 || m_filterHevc) {
@@ -315,14 +320,14 @@ bool FFmpegDemuxer::demuxNextFrameAndReturnOptionalTimeStamp(long long* decodeTi
     }
     const auto toUnit = [&](int64_t ticks) -> int64_t {
         const double scaled = double(ticks) * scale;
-        const double bounded = scaled < -9.0e18 ? -9.0e18 : (scaled > 9.0e18 ? 9.0e18 : scaled);
-        return static_cast<int64_t>(float(static_cast<int64_t>(bounded)) + loopOffset);
+        const double bounded = scaled < -4.0e18 ? -4.0e18 : (scaled > 4.0e18 ? 4.0e18 : scaled);
+        return static_cast<int64_t>(bounded) + loopOffset;
     };
     const int64_t dts = toUnit(chosen->dts);
     const int64_t pts = toUnit(chosen->pts);
     AVStream* stream = m_formatContext->streams[m_videoStreamIndex];
     const bool prepend = m_prependMpeg4ExtraData && m_demuxedFrameCount == 0 && stream->codecpar->extradata_size > 0;
-    m_packetQueue.emplace_back(chosen, dts, pts, static_cast<int64_t>(loopOffset), prepend ? stream : nullptr);
+    m_packetQueue.emplace_back(chosen, dts, pts, loopOffset, prepend ? stream : nullptr);
     if (decodeTimeStamp != nullptr) {
         *decodeTimeStamp = dts;
     }

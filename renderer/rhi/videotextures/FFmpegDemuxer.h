@@ -98,6 +98,7 @@ public:
     std::pair<AVPacket*, int64_t> getNextPacketAndLoopOffset();
     int64_t getNextFrameDecodeTimeStampMs(size_t index) const { return m_packetQueue.at(index).decodeTimeStampMs; }
     int64_t getNextFramePresentTimeStampMs(size_t index) const { return m_packetQueue.at(index).presentTimeStampMs; }
+    int64_t getNextFrameLoopOffsetMs(size_t index) const { return m_packetQueue.at(index).loopOffsetMs; }
     bool isNextFrameOutOfOrderPacket() const;
     void popFrame();
 

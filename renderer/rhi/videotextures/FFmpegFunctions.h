@@ -54,6 +54,7 @@ extern "C" {
     X(s_codecDll, avcodec_open2)                                                                                       \
     X(s_codecDll, avcodec_send_packet)                                                                                 \
     X(s_codecDll, avcodec_receive_frame)                                                                               \
+    X(s_codecDll, avcodec_flush_buffers)                                                                               \
     X(s_codecDll, av_packet_alloc)                                                                                     \
     X(s_codecDll, av_packet_free)                                                                                      \
     X(s_codecDll, avcodec_parameters_to_context)                                                                       \

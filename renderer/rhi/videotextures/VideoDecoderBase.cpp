@@ -100,7 +100,7 @@ int VideoDecoderBase::demuxIteration(double untilSeconds)
             // The file yields no further packet: stop rather than spin.
             break;
         }
-        timestampOfDemultiplexedFrameInSeconds = static_cast<float>(decodeTimeStamp) / 1000.0f;
+        timestampOfDemultiplexedFrameInSeconds = static_cast<double>(decodeTimeStamp) / 1000.0;
         ++count;
     } while (timestampOfDemultiplexedFrameInSeconds < untilSeconds);
     return count;

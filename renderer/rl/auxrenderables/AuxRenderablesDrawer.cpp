@@ -80,6 +80,18 @@ std::shared_ptr<rhi::Texture2D> AuxRenderablesDrawer::depthTarget(glm::uvec2 siz
 
 AuxRenderablesDrawer::~AuxRenderablesDrawer() = default;
 
+std::unique_ptr<AuxRenderablesDrawer>
+AuxRenderablesDrawer::makeForRenderer(AuxRenderablesManager* manager, const rhi::GPUResourceAllocatorPtr& allocator,
+                                      rhi::RenderExecutor& executor, const CVarRegistry& registry,
+                                      std::shared_ptr<selection::SelectionHighlight::IDataProvider> highlights)
+{
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    manager->setAuxRenderableHighlightProvider(std::move(highlights));
+    return std::make_unique<AuxRenderablesDrawer>(allocator, executor, *manager, &registry);
+}
+
 rhi::RenderTarget AuxRenderablesDrawer::render(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
                                                const world::Camera& camera, const glm::vec3& sunDirection,
                                                bool captureWithoutVR,

@@ -15,6 +15,7 @@
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/selection/EntityVisualEffect.h"
+#include "rl/selection/SelectionHighlight.h"
 
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderTarget.h"
@@ -59,6 +60,12 @@ public:
     AuxRenderablesDrawer(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
                          AuxRenderablesManager& manager, const CVarRegistry* registry = nullptr);
     ~AuxRenderablesDrawer() override;
+    // A frame renderer's drawer of `manager`'s renderables (none without a manager), the manager
+    // given the renderer's highlight provider.
+    static std::unique_ptr<AuxRenderablesDrawer>
+    makeForRenderer(AuxRenderablesManager* manager, const rhi::GPUResourceAllocatorPtr& allocator,
+                    rhi::RenderExecutor& executor, const CVarRegistry& registry,
+                    std::shared_ptr<selection::SelectionHighlight::IDataProvider> highlights);
 
     // Draws every visible renderable onto `colour` (nothing without a valid scene depth, or with
     // nothing to draw, or during a capture unless `r_auxRenderablesForceVisibleInCapture`) and

@@ -100,11 +100,13 @@ void AuxRenderablesInput::updateInput(const glm::vec2& pointer, const world::Cam
         events.swap(m_events);
         inside = m_inside;
     }
-    // Outside the window or locked by another user: nothing is under the pointer.
-    if (inside && lock == input::MouseLockUser::None) {
-        m_manager.mouseMoved(camera, pointer);
-    } else {
+    // Outside the window or held by the camera's navigation, the pointer is over nothing; held by
+    // a drag, it stays over the renderable whose click has started.
+    const AuxRenderablePtr& hovered = m_manager.getHovered();
+    if (!inside || lock == input::MouseLockUser::Console) {
         m_manager.mouseLeft();
+    } else if (lock == input::MouseLockUser::None || !hovered || !hovered->isClickStarted()) {
+        m_manager.mouseMoved(camera, pointer);
     }
     for (const Event& event : events) {
         switch (event.kind) {

@@ -13,7 +13,11 @@
 #include "foundation/Log.h"
 #include "foundation/system/ThreadName.h"
 #include "foundation/threading/IWatchdog.h"
+#include "rhi/DrawCall.h"
 #include "rhi/RendererErrorInstantCloseException.h"
+#include "rhi/TypedBuffers.h"
+#include "textures/scene/SceneTextureManagementBase.h"
+#include "world/textures/TextureDataManager.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
@@ -124,16 +128,31 @@ bool IsTracedOpaque(const meshes::IndexedMesh& mesh)
     return std::all_of(materials.begin(), materials.end(), [](int32_t material) { return material < 0; });
 }
 
-MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene)
+bool AddressesBillboardAtlasQuarter(const meshes::IndexedMesh& mesh)
 {
-    MaterialAlbedoMap words;
+    const auto* data = dynamic_cast<const world::ModelData*>(&mesh);
+    return data != nullptr && data->isDynamicModel()
+           && data->getBillboardType().isAnySet(world::BillboardTypeFlagBits::UvAtlasBillboard);
+}
+
+gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& scene)
+{
+    gi::HitAlbedoTable::Surfaces surfaces;
     const world::MaterialDataManager& materials = scene.getMaterialDataManager();
+    const SceneTextureManagementBase* textures = scene.getTextureDataManager().getSceneTextureManagement();
     for (std::uint64_t index = 0; index < materials.getNumberOfMaterials(); ++index) {
         if (const world::MaterialPtr material = materials.getMaterial(size_t(index))) {
-            words[material->getMaterialId()] = gi::HitAlbedoWord(material->getParams());
+            // The albedo texture's mean once it has loaded (a video's pictures change: its
+            // material's colour stands for it).
+            glm::vec3 mean(0.0f);
+            const world::MaterialTextureId texture = material->getTextureId(world::TextureSlot::Albedo);
+            const bool textured = textures && texture != world::INVALID_MATERIAL_TEXTURE_ID
+                                  && !material->containsValidVideoTexture()
+                                  && textures->getLinearAverage(texture, mean);
+            surfaces[material->getMaterialId()] = gi::HitSurfaceOf(material->getParams(), textured ? &mean : nullptr);
         }
     }
-    return words;
+    return surfaces;
 }
 
 std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model)
@@ -256,6 +275,32 @@ void AccelerationStructureUpdaterBase::updateDrawcallUniforms(rhi::DrawCall& dra
     for (const auto& entry : m_processorChain) {
         entry.first->updateDrawcallUniforms(drawCall);
     }
+    // Only the shaders that read albedo at their hits declare it.
+    if (m_materialAlbedoBuffer) {
+        drawCall.storageBuffer("BvhMaterialAlbedo", m_materialAlbedoBuffer,
+                               rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false,
+                               rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
+    }
+}
+
+void AccelerationStructureUpdaterBase::updateMaterialAlbedo(const std::vector<ChangeInfo>& changes)
+{
+    const bool materialChanged = std::any_of(changes.begin(), changes.end(), [](const ChangeInfo& change) {
+        return change.source == world::ModificationInfo::Materials;
+    });
+    if (m_materialAlbedoBuffer && !materialChanged) {
+        return;
+    }
+    const bool changed = m_materialAlbedo && m_hitAlbedo.update(m_materialAlbedo());
+    // An updater without an allocator traces nothing.
+    if ((m_materialAlbedoBuffer && !changed) || !getGPUResourceAllocator()) {
+        return;
+    }
+    const std::vector<uint32_t>& words = m_hitAlbedo.words();
+    m_materialAlbedoBuffer = allocateBufferPtr<rhi::SSBO>(
+        "AccelerationStructureUpdater::MaterialAlbedo", unsigned(words.size() * sizeof(uint32_t)), words.data(),
+        rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST,
+        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
 }
 
 void AccelerationStructureUpdaterBase::updateDynamicMeshes(int, const world::Camera&, BvhInstance) {}
@@ -663,6 +708,7 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
         LOGF << "Triggering instant close exception because the BVH build thread crashed.";
         throw rhi::RendererErrorInstantCloseException("Secondary exception caused by crash in BVH thread");
     }
+    updateMaterialAlbedo(changes);
     if (m_buildResult.valid()) {
         try {
             if (m_buildResult.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
@@ -732,7 +778,7 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     if (request.updateType == FullRebuild) {
         request.models = m_sceneGeometry ? m_sceneGeometry() : std::vector<BvhModelInstance>();
         request.materialAlbedo =
-            m_materialAlbedo ? std::make_shared<const MaterialAlbedoMap>(m_materialAlbedo()) : nullptr;
+            m_materialAlbedo ? std::make_shared<const MaterialAlbedoMap>(m_hitAlbedo.references()) : nullptr;
         request.occlusionEntities = m_alphaOcclusionGenerator && m_alphaOcclusionEntities
                                         ? m_alphaOcclusionEntities()
                                         : std::vector<std::shared_ptr<world::ModelEntity>>();

@@ -28,6 +28,7 @@
 #include "rl/bvh/BvhCullingParameters.h"
 #include "rl/bvh/BvhFaceMaplets.h"
 #include "rl/bvh/IAccelerationStructureMeshletProcessor.h"
+#include "rl/gi/HitAlbedoTable.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/TaggedJobScheduler.h"
 #include "world/entities/ModificationInfo.h"
@@ -56,6 +57,7 @@ class CVarRegistry;
 
 namespace vistrel::renderer::rhi {
 class DrawCall;
+class SSBO;
 namespace shader {
 class UberParams;
 }
@@ -63,6 +65,7 @@ class UberParams;
 
 namespace vistrel::renderer::rl {
 class ICaptureFrameSink;
+class ISceneRenderingManager;
 struct MaterialIdIndex;
 class RenderingMode;
 class SceneRenderingManager;
@@ -86,9 +89,10 @@ class BvhMeshletInstance;
 // Which vertex attributes a structure carries besides positions.
 enum class ASVtxAttributeBits : uint32_t { Normals = 2, UVs = 4, Colors = 8 };
 
-// What the tracers' hits know of the scene's materials: each one's albedo word by its id.
-using MaterialAlbedoMap = std::unordered_map<world::EntityId, uint32_t>;
-using MaterialAlbedoFunction = std::function<MaterialAlbedoMap()>;
+// Where the tracers' faces find their materials in the material table (gi::HitAlbedoTable): each
+// one's reference by its id; and where the table's surfaces come from.
+using MaterialAlbedoMap = gi::HitAlbedoTable::References;
+using MaterialAlbedoFunction = std::function<gi::HitAlbedoTable::Surfaces()>;
 
 // One placed model as the structure takes it: positions and 32-bit indices of its mesh, placed
 // by `transform`. Models sharing a mesh share its bottom level.
@@ -107,8 +111,8 @@ struct BvhModelInstance {
     // mask texture): its rays then skip the mask test. Models of the scene get it from their
     // materials (IsTracedOpaque); meshlets test their faces one by one.
     bool opaque = true;
-    // The albedo words (gi::HitAlbedoWord) of the scene's materials by id as the request found
-    // them; null where the updater was given none.
+    // The albedo references (gi::HitAlbedoTable) of the scene's materials by id as the request
+    // found them; null where the updater was given none.
     std::shared_ptr<const MaterialAlbedoMap> materialAlbedo{};
 };
 using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
@@ -133,11 +137,16 @@ std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet);
 int32_t MaskMaterialOf(const MaterialIdIndex& front, const MaterialIdIndex& back);
 // Whether none of the mesh's traced runs has a mask texture.
 bool IsTracedOpaque(const meshes::IndexedMesh& mesh);
-// The albedo words of `scene`'s materials.
-MaterialAlbedoMap SceneMaterialAlbedo(const SceneRenderingManager& scene);
-// The albedo word of each face the structure takes of a model (OpaqueTriangleIndices of its mesh,
-// or a meshlet's traced ranges), face for face: its run's front material's, gi::UnknownHitAlbedo
-// where the model's map does not know it.
+// Whether the mesh is a moving billboard whose texture coordinates address only the first quarter
+// of its atlas: its coordinates are scaled by BillboardAtlasQuarter.
+bool AddressesBillboardAtlasQuarter(const meshes::IndexedMesh& mesh);
+inline constexpr float BillboardAtlasQuarter = 0.25f;
+// The surfaces (albedo and emission) of `scene`'s materials, with their albedo textures' mean
+// colours where those have loaded.
+gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& scene);
+// The albedo reference of each face the structure takes of a model (OpaqueTriangleIndices of its
+// mesh, or a meshlet's traced ranges), face for face: its run's front material's in the model's
+// map, gi::UnknownHitAlbedo where the map does not know it.
 std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model);
 
 class AccelerationStructureUpdaterBase : public rhi::GPUResourceAllocatorUser {
@@ -176,7 +185,8 @@ public:
         std::vector<std::shared_ptr<world::ModelEntity>> secondModelList;
         std::vector<std::shared_ptr<world::ModelData>> modelDatas;
         size_t modelTriangleCount = 0;
-        // The materials' albedo words (taken with the request).
+        // The materials' albedo references (gi::HitAlbedoTable::references, taken with the
+        // request).
         std::shared_ptr<const MaterialAlbedoMap> materialAlbedo;
         // The scene's model data (taken with the request, dropped once the build is done).
         std::vector<std::shared_ptr<world::ModelData>> sceneModelDatas;
@@ -233,9 +243,16 @@ public:
     void setMeshletSource(MeshletSourceFunction source) { m_meshletSource = std::move(source); }
     // Replaces the scene geometry function (before the first request).
     void setSceneGeometry(SceneGeometryFunction sceneGeometry) { m_sceneGeometry = std::move(sceneGeometry); }
-    // Where the hits' albedo comes from (called on the render thread with each full request;
-    // before the first request). Without one every face's material is unknown.
+    // Where the hits' albedo comes from: the materials' surfaces, taken on the render thread
+    // by the first trigger and by each one whose changes name a material (before the first
+    // request). The words fill the updater's material table (gi::HitAlbedoTable), which the
+    // traced calls find as "BvhMaterialAlbedo" and whose references each full request gives its
+    // faces. Without one every face's material is unknown.
     void setMaterialAlbedo(MaterialAlbedoFunction materialAlbedo) { m_materialAlbedo = std::move(materialAlbedo); }
+    // Where the tracers' mask test finds the materials' tables and textures (not owned; it
+    // outlives the updater). Without them every face covers everywhere.
+    void setMaterialTables(const ISceneRenderingManager* scene) noexcept { m_materialTables = scene; }
+    const ISceneRenderingManager* getMaterialTables() const noexcept { return m_materialTables; }
     // Whether the structure is built over the meshlet instances too: each takes the meshlet's
     // faces drawn neither transparent nor as water, placed by the instance (a mesh per meshlet,
     // kept while the meshlet lives), beside the scene geometry's models.
@@ -350,10 +367,16 @@ private:
     void addMeshletGeometry(AccelerationStructureUpdateParameters& request);
     // Build thread: the culler's choice added to the request; false when it was aborted.
     bool cullRequest(AccelerationStructureUpdateParameters& request);
+    // Render thread: the material table and its buffer brought up to the materials' surfaces where
+    // `changes` name a material (or nothing was taken yet).
+    void updateMaterialAlbedo(const std::vector<ChangeInfo>& changes);
 
     const CVarRegistry& m_registry;
     SceneGeometryFunction m_sceneGeometry;
     MaterialAlbedoFunction m_materialAlbedo;
+    gi::HitAlbedoTable m_hitAlbedo;
+    std::shared_ptr<rhi::SSBO> m_materialAlbedoBuffer;
+    const ISceneRenderingManager* m_materialTables = nullptr;
     MeshletSourceFunction m_meshletSource;
     BvhCullingParameterFunction m_cullingParameterFunction;
     std::shared_ptr<gi::AlphaOcclusionGenerator> m_alphaOcclusionGenerator;

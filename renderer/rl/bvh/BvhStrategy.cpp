@@ -2,6 +2,7 @@
 
 #include "rl/bvh/BvhMeshlet.h"
 #include "rl/gi/HitAlbedo.h"
+#include "rl/scene/SceneRendering.h"
 
 #include "foundation/Log.h"
 #include "rhi/DrawCall.h"
@@ -211,6 +212,33 @@ private:
     std::vector<uint32_t> m_order;
 };
 
+// The mask material of each face the tree takes of a model (OpaqueTriangleIndices of its mesh, or
+// the meshlet's faces), face for face; empty where none has a mask.
+std::vector<int32_t> FaceMaskMaterials(const BvhModelInstance& model)
+{
+    std::vector<int32_t> materials;
+    if (model.meshlet) {
+        materials = MeshletMaskMaterials(*model.meshlet);
+    } else if (!model.opaque) {
+        OpaqueTriangleIndices(*model.mesh, &materials);
+    }
+    if (std::all_of(materials.begin(), materials.end(), [](int32_t material) { return material < 0; })) {
+        materials.clear();
+    }
+    return materials;
+}
+
+// The texture coordinates of a model's vertex: a meshlet's own, or its mesh's.
+glm::vec2 VertexUv(const BvhModelInstance& model, uint32_t vertex, float scale)
+{
+    if (model.meshlet) {
+        const std::vector<Vertex>& vertices = model.meshlet->vertices;
+        return vertex < vertices.size() ? vertices[vertex].uv : glm::vec2(0.0f);
+    }
+    const std::vector<glm::vec2>& uvs = model.mesh->getUVs();
+    return vertex < uvs.size() ? uvs[vertex] * scale : glm::vec2(0.0f);
+}
+
 } // namespace
 
 BvhStrategy::BvhStrategy(std::string name, const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
@@ -236,6 +264,8 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     std::vector<Triangle> triangles;
     std::vector<FaceMaplet> faces;
     std::vector<uint32_t> albedo;
+    std::vector<FaceMask> masks;
+    bool masked = false;
     for (const BvhModelInstance& model : models) {
         if (!model.mesh) {
             continue;
@@ -243,6 +273,8 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
         const std::vector<glm::vec3>& vertices = model.mesh->getVertices();
         const std::vector<uint32_t> indices = OpaqueTriangleIndices(*model.mesh);
         const std::vector<uint32_t> faceAlbedo = OpaqueTriangleAlbedo(model);
+        const std::vector<int32_t> maskMaterials = FaceMaskMaterials(model);
+        const float uvScale = AddressesBillboardAtlasQuarter(*model.mesh) ? BillboardAtlasQuarter : 1.0f;
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size()
                 || indices[i + 2] >= vertices.size()) {
@@ -260,6 +292,15 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
             faces.push_back(FaceMapletOf(model.meshletInstance, model.meshlet ? &model.meshlet->vertices : nullptr,
                                          indices[i], indices[i + 1], indices[i + 2]));
             albedo.push_back(i / 3 < faceAlbedo.size() ? faceAlbedo[i / 3] : gi::UnknownHitAlbedo);
+            FaceMask mask;
+            if (i / 3 < maskMaterials.size() && maskMaterials[i / 3] >= 0) {
+                mask.material = maskMaterials[i / 3];
+                mask.a = VertexUv(model, indices[i], uvScale);
+                mask.b = VertexUv(model, indices[i + 1], uvScale);
+                mask.c = VertexUv(model, indices[i + 2], uvScale);
+                masked = true;
+            }
+            masks.push_back(mask);
             if (model.meshletInstance != NoMeshletInstance) {
                 if (tree.mapletWords.size() <= model.meshletInstance) {
                     tree.mapletWords.resize(size_t(model.meshletInstance) + 1, 0);
@@ -287,6 +328,9 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
         tree.triangles.push_back(triangles[index]);
         tree.faces.push_back(faces[index]);
         tree.faceAlbedo.push_back(albedo[index]);
+        if (masked) {
+            tree.faceMasks.push_back(masks[index]);
+        }
     }
     return tree;
 }
@@ -320,6 +364,13 @@ bool BvhStrategy::executeRaytracingCall(rhi::DrawCall& drawCall, std::string_vie
     drawCall.storageBuffer("BvhFaceMaplets", set.faces, read, false, optional);
     drawCall.storageBuffer("BvhMapletWords", set.mapletWords, read, false, optional);
     drawCall.storageBuffer("BvhFaceAlbedo", set.faceAlbedo, read, false, optional);
+    // The masks' holes, where the faces have masks and the tables show the materials' textures.
+    const ISceneRenderingManager* tables = getMaterialTables();
+    if (set.faceMasks && tables && setSceneTextureMacros(drawCall.uberParams, *tables) != 0) {
+        drawCall.uberParams.setEmptyMacro("USE_MASK_UVS_BUFFER", true);
+        updateMaterialUniforms(drawCall, *tables);
+        drawCall.storageBuffer("BvhFaceMasks", set.faceMasks, read, false, optional);
+    }
     m_executor.executeDrawCall(drawCall);
     return true;
 }
@@ -331,7 +382,8 @@ AccelerationStructureUpdaterBase::BvhBuildResult BvhStrategy::buildBVH(const std
         if (isAbortRequested()) {
             return BvhBuildResult::Aborted;
         }
-        // Buffer sizes are 32-bit.
+        // Buffer sizes are 32-bit (a face's mask is smaller than its triangle).
+        static_assert(sizeof(FaceMask) <= sizeof(Triangle));
         constexpr size_t MaxBytes = std::numeric_limits<unsigned>::max();
         if (tree.triangles.size() > MaxBytes / sizeof(Triangle) || tree.nodes.size() > MaxBytes / sizeof(BVHNode)) {
             LOGE << getName() << ": " << tree.triangles.size() << " triangles do not fit a storage buffer";
@@ -385,6 +437,12 @@ void BvhStrategy::upload(Tree&& tree)
     built.mapletWords =
         allocateBufferPtr<rhi::SSBO>("BvhStrategy::MapletWords", unsigned(tree.mapletWords.size() * sizeof(uint32_t)),
                                      tree.mapletWords.data(), usage, local);
+    if (!tree.faceMasks.empty()) {
+        tree.faceMasks.resize(tree.triangles.size());
+        built.faceMasks =
+            allocateBufferPtr<rhi::SSBO>("BvhStrategy::FaceMasks", unsigned(tree.faceMasks.size() * sizeof(FaceMask)),
+                                         tree.faceMasks.data(), usage, local);
+    }
     built.root = tree.root;
     built.nodeCount = uint32_t(tree.nodes.size());
     built.triangleCount = uint32_t(tree.triangles.size());

@@ -7,7 +7,9 @@
 // leaf order), as the Primary set; the set it replaces becomes the Secondary one. Beside them go
 // the faces' lightmap references "BvhFaceMaplets" (in leaf order) and the meshlet instances' maplet
 // words "BvhMapletWords", which a processors' update of per-face attributes uploads anew, and the
-// faces' albedo words "BvhFaceAlbedo" (gi/HitAlbedo.h, in leaf order).
+// faces' albedo references "BvhFaceAlbedo" (gi/HitAlbedoTable.h, in leaf order) and, where a face
+// has a mask texture, the faces' masks "BvhFaceMasks" (in leaf order), which the GI's rays read
+// with the material tables (setMaterialTables) to pass through the masks' holes.
 // Compute shaders trace against them. The upload and the switch run as one job on the render thread, so that
 // rendering never sees a half-uploaded set.
 //
@@ -17,6 +19,7 @@
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/bvh/CpuBvhTree.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -39,6 +42,16 @@ public:
         glm::vec4 c{0.0f};
     };
     static_assert(sizeof(Triangle) == 48);
+    // A face's mask: its corners' texture coordinates and the material (its index in the tables)
+    // whose mask texture decides its cover, -1 where it covers everywhere.
+    struct FaceMask {
+        glm::vec2 a{0.0f};
+        glm::vec2 b{0.0f};
+        glm::vec2 c{0.0f};
+        int32_t material = -1;
+        uint32_t unused = 0;
+    };
+    static_assert(sizeof(FaceMask) == 32);
 
     // The tree over a list of triangles, the triangles in the order its leaves hold them (and
     // their lightmap references and albedo words with them), and the maplet words of the meshlet instances the
@@ -48,6 +61,7 @@ public:
         std::vector<Triangle> triangles;
         std::vector<FaceMaplet> faces;
         std::vector<uint32_t> faceAlbedo;
+        std::vector<FaceMask> faceMasks;
         std::vector<uint32_t> mapletWords;
         uint32_t root = 0;
     };
@@ -59,6 +73,8 @@ public:
         std::shared_ptr<rhi::SSBO> faces;
         std::shared_ptr<rhi::SSBO> faceAlbedo;
         std::shared_ptr<rhi::SSBO> mapletWords;
+        // Only where a face has a mask texture.
+        std::shared_ptr<rhi::SSBO> faceMasks;
         uint32_t root = 0;
         uint32_t nodeCount = 0;
         uint32_t triangleCount = 0;
@@ -72,7 +88,10 @@ public:
 
     // The models' opaque triangles (transparent and water runs let light through) placed by their
     // transforms; triangles with a corner that is not finite are left out. Without triangles the
-    // tree is one empty leaf whose box holds nothing.
+    // tree is one empty leaf whose box holds nothing. The faces of runs with a mask texture keep
+    // their material and texture coordinates (a moving UV-atlas billboard's scaled to its
+    // atlas's quarter), unless their model is flagged opaque; a meshlet's faces are taken one by
+    // one.
     static Tree BuildTree(const std::vector<BvhModelInstance>& models);
 
     // One tree over the whole scene answers for every structure number, once the Primary set is
@@ -80,8 +99,10 @@ public:
     bool hasValidAccelerationStructure(int instance) const override;
     void cleanup() override;
     // Binds the set of `instance` ("BvhNodes", "BvhTriangles", for shaders that read them
-    // "BvhFaceMaplets" and "BvhMapletWords"; the tree's root in "GiSubpassParams" is the
-    // caller's) to the compute call of `shaderName` and executes it;
+    // "BvhFaceMaplets", "BvhMapletWords" and "BvhFaceAlbedo", and where its faces have masks and
+    // the material tables are set "BvhFaceMasks" with the tables, macro USE_MASK_UVS_BUFFER; the
+    // tree's root in "GiSubpassParams" is the caller's) to the compute call of `shaderName` and
+    // executes it;
     // the call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;

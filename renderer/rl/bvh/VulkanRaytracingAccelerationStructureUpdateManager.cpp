@@ -209,11 +209,12 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
     // bindless table (any element, from any stage) crashes this machine's device, so with the
     // table every face covers everywhere.
     constexpr uint32_t TextureArrays = 2;
-    if (set.uvsBuffer && set.faceDataBuffer && set.uvsTransformsBuffer && m_materialTables
-        && m_materialTables->getRequiredTextureHandleType() == TextureArrays
-        && rl::setSceneTextureMacros(drawCall.uberParams, *m_materialTables) == int(TextureArrays)) {
+    const rl::ISceneRenderingManager* tables = getMaterialTables();
+    if (set.uvsBuffer && set.faceDataBuffer && set.uvsTransformsBuffer && tables
+        && tables->getRequiredTextureHandleType() == TextureArrays
+        && rl::setSceneTextureMacros(drawCall.uberParams, *tables) == int(TextureArrays)) {
         drawCall.uberParams.setEmptyMacro("USE_MASK_UVS_BUFFER", true);
-        rl::updateMaterialUniforms(drawCall, *m_materialTables);
+        rl::updateMaterialUniforms(drawCall, *tables);
         const auto bind = [&drawCall, read, optional](const char* name, const std::shared_ptr<BufferResource>& buffer) {
             drawCall.attachResource(name, rhi::StorageBufferBindingDefinition{buffer, 0, 0, read}, optional);
         };

@@ -227,9 +227,6 @@ public:
 
     // Without a device no build runs.
     void setDevice(Device* device) noexcept { m_device = device; }
-    // Where the hit shaders' mask test finds the materials' tables and textures (not owned; it
-    // outlives the updater). Without them every face covers everywhere.
-    void setMaterialTables(const rl::ISceneRenderingManager* scene) noexcept { m_materialTables = scene; }
     // Whether the sets carry the mask test's texture coordinates (attribute flag 4).
     bool hasTextureCoordinates() const noexcept;
 
@@ -329,7 +326,6 @@ private:
 
     rhi::RenderExecutor& m_executor;
     Device* m_device = nullptr;
-    const rl::ISceneRenderingManager* m_materialTables = nullptr;
     rl::bvh::ModelEntityListFunction m_dynamicModelEntities;
     AccelerationStructureData m_sets[2];
     // The set a build fills: it takes the Secondary set's place at the switch, so that the build

@@ -45,7 +45,8 @@ constexpr uint32_t ClassMasks[3] = {0x01, 0x02, 0x04};
 using UvTransform = std::array<float, 6>;
 constexpr UvTransform IdentityUvTransform = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
 // The quarter of a billboard atlas that a UV-atlas billboard's coordinates address.
-constexpr UvTransform BillboardAtlasUvTransform = {0.25f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f};
+constexpr UvTransform BillboardAtlasUvTransform = {rl::bvh::BillboardAtlasQuarter, 0.0f, 0.0f,
+                                                   rl::bvh::BillboardAtlasQuarter, 0.0f, 0.0f};
 
 } // namespace
 
@@ -345,12 +346,43 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
     std::vector<vk::AccelerationStructureInstanceKHR> records;
     records.reserve(set.instanceCount);
     uint32_t firstFace = 0;
+    // The meshlets' faces fill the batches in order (a meshlet may run on into the next batch); a
+    // batch of no masked face skips the mask test.
+    std::vector<uint64_t> meshletEnds;
+    uint64_t faceEnd = 0;
+    for (const rl::bvh::BvhModelInstance& meshlet : inputs.meshlets) {
+        faceEnd += meshlet.mesh->getIndices().size() / 3;
+        meshletEnds.push_back(faceEnd);
+    }
+    size_t meshlet = 0;
+    const auto maskedWithin = [&](uint64_t first, uint64_t end) {
+        // The meshlets wholly before this batch were passed by the batches before it.
+        while (meshlet < meshletEnds.size() && meshletEnds[meshlet] <= first) {
+            ++meshlet;
+        }
+        for (size_t k = meshlet; k < meshletEnds.size(); ++k) {
+            const uint64_t start = k == 0 ? 0 : meshletEnds[k - 1];
+            if (start >= end) {
+                break;
+            }
+            const std::vector<int32_t>& masks = inputs.meshletMasks[k];
+            for (uint64_t face = std::max(first, start); face < std::min(end, meshletEnds[k]); ++face) {
+                if (face - start < masks.size() && masks[face - start] >= 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     for (size_t j = 0; j < batches.size(); ++j) {
         vk::AccelerationStructureInstanceKHR record = set.blasEntries[j].structure->getDefaultInstanceDescription();
         record.instanceCustomIndex = set.invisibleQuad ? NoFaces : std::min(firstFace, NoFaces);
         const uint32_t opaque = set.batching.batchCountPerType[GeometryType::Opaque];
         const uint32_t alpha = set.batching.batchCountPerType[GeometryType::Alpha];
         record.mask = set.invisibleQuad ? 0 : ClassMasks[j < opaque ? 0 : (j < opaque + alpha ? 1 : 2)];
+        if (set.invisibleQuad || !maskedWithin(firstFace, uint64_t(firstFace) + batches[j])) {
+            record.flags = VkGeometryInstanceFlagsKHR(vk::GeometryInstanceFlagBitsKHR::eForceOpaque);
+        }
         records.push_back(record);
         firstFace += batches[j];
     }

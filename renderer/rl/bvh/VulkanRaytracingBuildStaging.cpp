@@ -88,6 +88,14 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
     }
     for (const rl::bvh::MeshletBatching::Item& item : items) {
         inputs->meshlets.push_back(*meshlets[item.source]);
+        std::vector<int32_t> masks;
+        if (hasTextureCoordinates()) {
+            masks = rl::bvh::MeshletMaskMaterials(*inputs->meshlets.back().meshlet);
+            if (std::all_of(masks.begin(), masks.end(), [](int32_t material) { return material < 0; })) {
+                masks.clear();
+            }
+        }
+        inputs->meshletMasks.push_back(std::move(masks));
     }
     set.meshletCount = uint32_t(items.size());
     set.meshletFaceCount = layout.faceCountPerType[0] + layout.faceCountPerType[1] + layout.faceCountPerType[2];
@@ -138,8 +146,7 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
         const auto* data = dynamic_cast<const world::ModelData*>(model->mesh.get());
         const std::vector<int32_t>& masks = found->maskMaterials;
         const bool unmasked = std::all_of(masks.begin(), masks.end(), [](int32_t material) { return material < 0; });
-        const bool uvAtlas = data != nullptr && data->isDynamicModel()
-                             && data->getBillboardType().isAnySet(world::BillboardTypeFlagBits::UvAtlasBillboard);
+        const bool uvAtlas = rl::bvh::AddressesBillboardAtlasQuarter(*model->mesh);
         inputs->placed.push_back({uint32_t(found - inputs->models.begin()), model->transform, model->entity,
                                   data != nullptr && data->isDynamicModel(), model->opaque || unmasked, uvAtlas});
     }
@@ -229,14 +236,14 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
     // The meshlets' triangles in world space, unindexed, in the order of the batches; a mirroring
     // placement swaps the last two corners, so that the world-space winding keeps the facing.
     uint32_t j = 0;
-    for (const rl::bvh::BvhModelInstance& meshlet : inputs.meshlets) {
+    for (size_t k = 0; k < inputs.meshlets.size(); ++k) {
+        const rl::bvh::BvhModelInstance& meshlet = inputs.meshlets[k];
         const std::vector<glm::vec3>& local = meshlet.mesh->getVertices();
         const std::vector<uint32_t>& triangles = meshlet.mesh->getIndices();
         const bool mirrored = glm::determinant(glm::mat3(meshlet.transform)) < 0.0f;
         const std::vector<uint32_t> faceAlbedo = rl::bvh::OpaqueTriangleAlbedo(meshlet);
         const std::vector<rl::bvh::Vertex>& meshletVertices = meshlet.meshlet->vertices;
-        const std::vector<int32_t> meshletMasks =
-            uvs ? rl::bvh::MeshletMaskMaterials(*meshlet.meshlet) : std::vector<int32_t>();
+        const std::vector<int32_t>& meshletMasks = inputs.meshletMasks[k];
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
             const uint32_t a = triangles[i];
             const uint32_t b = mirrored ? triangles[i + 2] : triangles[i + 1];

@@ -39,8 +39,11 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
         bool opaque = true;
         bool uvAtlas = false;
     };
-    // The meshlet instances in the order of the batches.
+    // The meshlet instances in the order of the batches and, where the sets carry texture
+    // coordinates, the mask material of each of their faces (MeshletMaskMaterials; empty for a
+    // meshlet of no masked face).
     std::vector<rl::bvh::BvhModelInstance> meshlets;
+    std::vector<std::vector<int32_t>> meshletMasks;
     // Sorted by mesh pointer.
     std::vector<OwnModel> models;
     std::vector<Placed> placed;

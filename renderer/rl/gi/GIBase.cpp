@@ -455,8 +455,10 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     if (march != MarchResult::AllAnswered) {
         // Hidden hits take the artificial lights from the lightmaps, once their array is bound,
         macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
-        // and their albedo from their faces' materials.
+        // and their albedo and emission from their faces' materials; in the white styles, whose
+        // view draws every surface white, the view's albedo.
         macros.setEmptyMacro("GI_HIT_ALBEDO", true);
+        macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value || registry.r_polystyrolMode.value);
         if (m_psf && m_psf->isEnabled()) {
             m_psf->setSharedUberParams(macros, false);
             m_psf->setSharedResourceBindings(call);

@@ -1,6 +1,10 @@
 #include "rl/gi/HitAlbedo.h"
 
+#include "textures/TextureHelpers.h"
 #include "world/materials/MaterialParams.h"
+
+#include <glm/packing.hpp>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -9,22 +13,50 @@ namespace vistrel::renderer::rl::gi {
 
 namespace {
 
+float unit(float value) noexcept
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+}
+
 std::uint32_t byteOf(float value) noexcept
 {
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    return std::uint32_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    return std::uint32_t(std::lround(unit(value) * 255.0f));
+}
+
+glm::vec3 linear(const Color& colour) noexcept
+{
+    return glm::vec3(TextureUtils::srgbToLinear(colour.r), TextureUtils::srgbToLinear(colour.g),
+                     TextureUtils::srgbToLinear(colour.b));
 }
 
 } // namespace
 
-std::uint32_t HitAlbedoWord(const world::MaterialParams& params) noexcept
+std::uint32_t HitAlbedoWord(const world::MaterialParams& params, const glm::vec3* textureMean) noexcept
 {
-    const float metal = std::isfinite(params.metallic) ? std::clamp(params.metallic, 0.0f, 1.0f) : 0.0f;
-    const float diffuse = 1.0f - metal;
-    return byteOf(params.albedoColor.r * diffuse) | (byteOf(params.albedoColor.g * diffuse) << 8)
-           | (byteOf(params.albedoColor.b * diffuse) << 16) | KnownHitAlbedo;
+    glm::vec3 albedo = linear(params.albedoColor);
+    if (textureMean) {
+        const glm::vec3 mean(unit(textureMean->r), unit(textureMean->g), unit(textureMean->b));
+        const float fade = unit(params.imageFade);
+        albedo = albedo * (1.0f - fade) + mean * linear(params.tintColor) * fade;
+    }
+    albedo *= 1.0f - unit(params.metallic);
+    return byteOf(albedo.r) | (byteOf(albedo.g) << 8) | (byteOf(albedo.b) << 16) | KnownHitAlbedo;
+}
+
+HitSurface HitSurfaceOf(const world::MaterialParams& params, const glm::vec3* textureMean) noexcept
+{
+    HitSurface surface;
+    surface.albedo = HitAlbedoWord(params, textureMean);
+    if (params.isEmissive()) {
+        const Color& c = params.emissiveColor;
+        const auto light = [&c](float channel) {
+            const float value = channel * c.a / 30.6f;
+            return std::isfinite(value) ? std::clamp(value, 0.0f, 65000.0f) : 0.0f;
+        };
+        surface.emission = {glm::packHalf2x16(glm::vec2(light(c.r), light(c.g))),
+                            glm::packHalf2x16(glm::vec2(light(c.b), 0.0f))};
+    }
+    return surface;
 }
 
 } // namespace vistrel::renderer::rl::gi

@@ -1,12 +1,19 @@
 #pragma once
 
 // What a traced ray knows of the surface it hits: the diffuse albedo of the face's material as
-// one word per traced face ("BvhFaceAlbedo", in the tracers' face order): red in bits 0-7, green
-// 8-15, blue 16-23 (the material's colour less what its metalness reflects, as the G-buffer's
-// albedo and metalness leave it), and KnownHitAlbedo set; a word without it (0) is a face whose
-// material is not known, which the tracers shade with an albedo of their own choosing.
+// one word, linear (as the G-buffer's albedo), red in bits 0-7, green 8-15, blue 16-23, and
+// KnownHitAlbedo set; a word without it (0) is a material not known, which the tracers shade with
+// an albedo of their own choosing. A textured material's word takes its albedo texture's mean
+// colour as the drawn surface takes the texels: tinted, and blended over the material's colour by
+// its image fade. Beside it the light the surface emits, as the emissive pass adds it to the light
+// buffer: red and green as half floats in one word (red low), blue in the low half of another.
+// They live in the material table of HitAlbedoTable; each traced face holds its material's
+// reference into it ("BvhFaceAlbedo", in the tracers' face order).
 
+#include <array>
 #include <cstdint>
+
+#include <glm/vec3.hpp>
 
 namespace vistrel::renderer::world {
 struct MaterialParams;
@@ -17,7 +24,20 @@ namespace vistrel::renderer::rl::gi {
 inline constexpr std::uint32_t UnknownHitAlbedo = 0;
 inline constexpr std::uint32_t KnownHitAlbedo = 0xFF000000u;
 
-// The word of a face drawn with `params` (colours not finite or outside [0, 1] are clamped).
-std::uint32_t HitAlbedoWord(const world::MaterialParams& params) noexcept;
+// The word of a face drawn with `params` (sRGB-encoded colours, as materials hold them; values not
+// finite or outside [0, 1] are clamped), textured with an albedo texture of the linear mean colour
+// `textureMean` where one is given.
+std::uint32_t HitAlbedoWord(const world::MaterialParams& params, const glm::vec3* textureMean = nullptr) noexcept;
+
+// The albedo word and the emission words of a material.
+struct HitSurface {
+    std::uint32_t albedo = UnknownHitAlbedo;
+    std::array<std::uint32_t, 2> emission{0u, 0u};
+
+    bool operator==(const HitSurface& other) const noexcept = default;
+};
+// The surface of a face drawn with `params` (HitAlbedoWord); it emits what the emissive pass draws
+// of an emissive material (its emissive colour times its strength / 30.6), nothing otherwise.
+HitSurface HitSurfaceOf(const world::MaterialParams& params, const glm::vec3* textureMean = nullptr) noexcept;
 
 } // namespace vistrel::renderer::rl::gi

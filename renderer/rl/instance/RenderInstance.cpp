@@ -40,13 +40,7 @@ constexpr int BatchScreenshotCapture = 3;
 void RenderInstance::setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer)
 {
     m_auxDrawer = drawer;
-    if (drawer == nullptr) {
-        m_selectionHighlight.setAuxRenderableDrawer(nullptr);
-        return;
-    }
-    m_selectionHighlight.setAuxRenderableDrawer(
-        [drawer](rhi::DrawCall& call, const world::CameraUbo::CameraBuffer&,
-                 const selection::EntityVisualEffect& effect) { drawer->drawAuxRenderableWithEffect(call, effect); });
+    m_selectionHighlight.setAuxRenderablesDrawer(drawer);
 }
 
 RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,

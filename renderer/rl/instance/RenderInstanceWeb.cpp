@@ -2,6 +2,8 @@
 
 #include "rl/selection/SelectionHighlight.h"
 
+#include "rl/auxrenderables/AuxRenderablesDrawer.h"
+
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/GBufferPassProperties.h"
 #include "rl/lighting/DeferredLights.h"
@@ -331,6 +333,12 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
     return result;
 }
 
+void RenderInstanceWeb::setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer)
+{
+    m_auxDrawer = drawer;
+    m_selectionHighlight->setAuxRenderablesDrawer(drawer);
+}
+
 rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult(std::optional<double> lastFrameSeconds)
 {
     const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
@@ -349,6 +357,11 @@ rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult(std::optional<doub
     if (!registry.vr_hmd.value && registry.r_motionblur.value > 0.0f && lastFrameSeconds && m_lastDepth.isValid()
         && m_lastVelocity.isValid()) {
         result = m_motionBlur.render(result, m_lastDepth, m_lastVelocity, cameraBuffer, *lastFrameSeconds, lastCamera);
+    }
+    // Over the scene's depth of the frame the image shows (the last drawn one).
+    if (m_auxDrawer) {
+        result = m_auxDrawer->render(result, m_lastDepth, currentCamera, m_sunDirection, m_capturing,
+                                     m_background.sunOcclusion);
     }
     if (!m_capturing || registry.sel_allowHighlightInCapture.value) {
         result = m_selectionHighlight->render(registry, *fboManager, cameraBuffer, result);

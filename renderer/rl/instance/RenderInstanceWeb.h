@@ -55,6 +55,9 @@ class SunGlare;
 namespace selection {
 class SelectionHighlight;
 }
+namespace auxrenderables {
+class AuxRenderablesDrawer;
+}
 
 class RenderInstanceWeb : public RenderInstanceBase {
 public:
@@ -98,6 +101,9 @@ public:
     // What the final image highlights (hovered and selected entities, drawn over it unless a
     // capture runs and sel_allowHighlightInCapture is off).
     selection::SelectionHighlight& getSelectionHighlight() noexcept { return *m_selectionHighlight; }
+    // Draws the auxiliary renderables (annotations, icons, paths, gizmos) over the final image,
+    // before the highlights, and those of the highlighted effects into the highlight; null: none.
+    void setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer);
     void setCapturing(bool capturing) noexcept { m_capturing = capturing; }
 
     // The high-dynamic-range image of the view and its depth.
@@ -105,7 +111,8 @@ public:
     // The final image of the view ("AfterTonemapping", RGBA_8; "AfterSharpening" while the view is
     // sharpened): the scene exposed by the web auto exposure's current value and tone mapped with
     // its bloom and sun glare, then blurred by the camera's motion over `lastFrameSeconds` (none:
-    // the frame timer has no last frame yet, and nothing is blurred), with the highlights over it.
+    // the frame timer has no last frame yet, and nothing is blurred), with the auxiliary
+    // renderables and then the highlights over it.
     rhi::RenderTarget renderAndReturnLdrResult(std::optional<double> lastFrameSeconds = std::nullopt);
 
     GBuffer fillGBuffer();
@@ -156,6 +163,7 @@ private:
     rhi::RenderTarget m_lastDepth;
     rhi::RenderTarget m_lastVelocity;
     std::unique_ptr<selection::SelectionHighlight> m_selectionHighlight;
+    auxrenderables::AuxRenderablesDrawer* m_auxDrawer = nullptr;
     bool m_capturing = false;
 };
 

@@ -93,17 +93,21 @@ rhi::RenderTarget SSAO::draw(const GBuffer& gBuffer, const world::CameraUbo::Cam
     return upsample(result, gBuffer, camera);
 }
 
+rhi::shader::UberParams SSAO::mainPassVariant(bool pathtrace) const
+{
+    rhi::shader::UberParams params;
+    params.setEmptyMacro("PATHTRACE", pathtrace);
+    params.setEmptyMacro("FULL_RES", useFullRes());
+    return params;
+}
+
 rhi::RenderTarget SSAO::mainPass(const GBuffer& gBuffer, const world::CameraUbo::CameraBuffer& camera, bool pathtrace)
 {
     const bool fullRes = useFullRes();
     const rhi::RenderTarget output = fullRes ? occlusionTarget(*fboManager, "SsaoMainPassResultFullRes", 1.0f)
                                              : occlusionTarget(*fboManager, "SsaoMainPassResult", 0.5f);
-    rhi::shader::UberParams params;
-    params.setConstant("QUALITY_MODE", unsigned(m_renderingMode.getQualityState()));
-    params.setEmptyMacro("PATHTRACE", pathtrace);
-    params.setEmptyMacro("FULL_RES", fullRes);
     rhi::DrawCall call;
-    call.setShader("Vistrel/Post/ssao.glsl", params);
+    call.setShader("Vistrel/Post/ssao.glsl", mainPassVariant(pathtrace));
     call.setRenderTargets(attachWithLoad(output, rhi::AttachmentLoadOp::CLEAR));
     lighting::setScreenPassState(call, rhi::BlendState());
     call.uniformSampler("NormalTex", gBuffer[GBufferTarget::NORMAL], lighting::nearestClampSampler());

@@ -13,6 +13,7 @@
 #include "rl/base/RendererSubclass.h"
 
 #include "rhi/RenderTarget.h"
+#include "rhi/shader/UberParams.h"
 
 #include "control/camera/CameraUbo.h"
 
@@ -52,6 +53,9 @@ public:
 
     // A high-quality capture computes at full resolution.
     bool useFullRes() const;
+    // The main pass's shader variant in the current quality state: the qualities below the
+    // capture's compile the same code and share one pipeline.
+    rhi::shader::UberParams mainPassVariant(bool pathtrace) const;
 
     // The occlusion of this frame. `pathtrace`: the path-traced variant, which leaves the distant
     // occlusion to the path tracer; `useVelocity`: the temporal filter follows the G-buffer's

@@ -138,12 +138,8 @@ std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
 void Renderer::setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables)
 {
     m_auxRenderables = renderables;
-    if (renderables) {
-        renderables->setAuxRenderableHighlightProvider(m_highlightProvider);
-    }
-    m_auxDrawer = renderables ? std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, m_executor,
-                                                                                       *renderables, &m_registry)
-                              : nullptr;
+    m_auxDrawer = auxrenderables::AuxRenderablesDrawer::makeForRenderer(renderables, m_allocator, m_executor,
+                                                                        m_registry, m_highlightProvider);
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setAuxRenderablesDrawer(m_auxDrawer.get());
     }

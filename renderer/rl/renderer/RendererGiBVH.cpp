@@ -72,6 +72,8 @@ Renderer::startSoftwareBVHUpdater(std::string name, uint32_t vertexAttributes, u
     auto updater =
         std::make_shared<bvh::BvhStrategy>(std::move(name), m_allocator, bvh::SceneModelGeometry(scene), m_executor,
                                            m_registry, vertexAttributes, m_bvhBuildMutex, m_jobRunner.get(), jobTag);
+    // Masked faces are tested against the scene's materials.
+    updater->setMaterialTables(&scene);
     updater->startBuildThread();
     return updater;
 }

@@ -1,5 +1,7 @@
 #include "rl/renderer/RendererWeb.h"
 
+#include "rl/auxrenderables/AuxRenderablesDrawer.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/lighting/LightViewLegend.h"
 #include "rl/overlay/ConsoleRenderer.h"
 #include "rl/overlay/Font.h"
@@ -126,6 +128,7 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
     m_instances[0]->getSelectionHighlight().setDataProvider(m_highlightProvider);
+    m_instances[0]->setAuxRenderablesDrawer(m_auxDrawer.get());
     // A redraw asked for, or a new depth bias, makes every local shadow map stale.
     for (const CVarBase* variable : shadowMapInvalidatingVariables(m_registry)) {
         variable->getTriggeredSignal().create_connection(
@@ -192,9 +195,22 @@ void RendererWeb::setViewDataManager(world::ViewDataManager* views)
     }
 }
 
+void RendererWeb::setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables)
+{
+    m_auxRenderables = renderables;
+    m_auxDrawer = auxrenderables::AuxRenderablesDrawer::makeForRenderer(renderables, m_allocator, m_executor,
+                                                                        m_registry, m_highlightProvider);
+    for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
+        instance->setAuxRenderablesDrawer(m_auxDrawer.get());
+    }
+}
+
 void RendererWeb::setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
 {
     m_highlightProvider = std::move(provider);
+    if (m_auxRenderables) {
+        m_auxRenderables->setAuxRenderableHighlightProvider(m_highlightProvider);
+    }
     for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
         instance->getSelectionHighlight().setDataProvider(m_highlightProvider);
     }
@@ -225,6 +241,21 @@ void RendererWeb::updateAutoFocus()
     if (m_autoFocus && !m_instances.empty()) {
         updateFrameAutoFocus(*m_autoFocus, getMainCamera(), m_renderingMode, m_registry, seconds);
     }
+}
+
+void RendererWeb::updateAuxRenderables(bool skipping)
+{
+    if (!m_auxRenderables || m_instances.empty()) {
+        return;
+    }
+    // While a converged view rests, the window shows an earlier image: only what the
+    // renderables' owners fade by the viewer's distance is still looked at.
+    if (m_resting && skipping) {
+        m_auxRenderables->preUpdateResting(getMainCamera(), m_executor.getFrameIndex());
+        return;
+    }
+    const bool captureActive = m_captureSink != nullptr && m_captureSink->isCaptureActive();
+    m_auxRenderables->updateFrame(getMainCamera(), m_executor.getFrameIndex(), captureActive);
 }
 
 void RendererWeb::assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused)
@@ -289,6 +320,8 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
         m_miniMap->update(m_clock);
     }
     updateSunAndSky(watchdog);
+    // The auxiliary renderables turn to the main view's camera and are uploaded for its image.
+    updateAuxRenderables(skipping);
     // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
     if (m_viewRenderer) {
         m_viewRenderer->update();

@@ -11,8 +11,9 @@
 // the sun's shadow maps, the BRDF table, the exposure control, the web auto exposure with a
 // render-target manager of its own, the window's font, the console's drawing, the screen overlays
 // with the light view's legend, the mini map of the scene side it draws (the web one's, or the
-// desktop one's on a render window's web path) and exactly one view. Normalised device coordinates follow the OpenGL convention. Render thread
-// only.
+// desktop one's on a render window's web path), the drawer of the auxiliary renderables it is
+// given and exactly one view. Normalised device coordinates follow the OpenGL convention. Render
+// thread only.
 
 #include "rl/base/RendererBase.h"
 #include "rl/instance/RenderInstanceWeb.h"
@@ -72,6 +73,11 @@ namespace post {
 class AutoExposureWeb;
 }
 
+namespace auxrenderables {
+class AuxRenderablesDrawer;
+class AuxRenderablesManager;
+} // namespace auxrenderables
+
 class RendererWeb : public RendererBase {
 public:
     RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& errorState, FilesystemBase& filesystem,
@@ -114,6 +120,10 @@ public:
     // side only: the web one keeps none); null: none.
     void setViewDataManager(world::ViewDataManager* views);
     ViewRenderer* getViewRenderer() noexcept { return m_viewRenderer.get(); }
+    // The auxiliary renderables (annotations, icons, paths, gizmos), brought up to date for the
+    // main view's camera each frame and drawn over its final image; null: none.
+    void setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables);
+    auxrenderables::AuxRenderablesDrawer* getAuxRenderablesDrawer() noexcept { return m_auxDrawer.get(); }
     // What the view highlights (the render window's hovered and selected entities); null: nothing.
     void setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider);
     // The world's physics, whose rays find the depth of field's automatic focus; null: a fixed
@@ -134,6 +144,9 @@ public:
     // The scene side's mini map, brought up to date each frame while it has a user; the window
     // gives it its viewer. None over a scene side of another kind.
     overlay::MiniMapBase* getMiniMap() noexcept { return m_miniMap.get(); }
+    // The sky's cube maps and atmosphere (the sky box and the sun's occlusion a scene export reads).
+    CubemapManager& getCubemapManager() noexcept { return *m_cubemaps; }
+    AtmosphereRenderer& getAtmosphere() noexcept { return m_atmosphere; }
     const SunShadowsWeb& getSunShadows() const noexcept { return *m_sunShadows; }
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
     const post::AutoExposureWeb& getAutoExposure() const noexcept { return *m_autoExposure; }
@@ -145,6 +158,7 @@ private:
     // The desktop scene side's local shadow maps: assigned before the frame, drawn before the view.
     void assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused);
     void updateAutoFocus();
+    void updateAuxRenderables(bool skipping);
     void deliverCaptureFrame(const EyeResults& results, bool skipping);
 
     ISceneRenderingManager& m_sceneRenderingManager;
@@ -177,6 +191,8 @@ private:
     std::unique_ptr<overlay::MiniMapBase> m_miniMap;
     std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
     std::unique_ptr<ViewRenderer> m_viewRenderer;
+    auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
+    std::unique_ptr<auxrenderables::AuxRenderablesDrawer> m_auxDrawer;
     overlay::OverlayClock m_clock;
     std::vector<std::unique_ptr<RenderInstanceWeb>> m_instances;
     std::atomic<bool> m_captureStarted{false};

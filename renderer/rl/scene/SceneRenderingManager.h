@@ -162,6 +162,7 @@ public:
     // ---- The managers ---------------------------------------------------------------------
     const rhi::GPUResourceAllocatorPtr& getGPUResourceAllocator() const noexcept { return m_allocator; }
     world::TextureDataManager& getTextureDataManager() noexcept { return m_textureDataManager; }
+    const world::TextureDataManager& getTextureDataManager() const noexcept { return m_textureDataManager; }
     world::MaterialDataManager& getMaterialDataManager() noexcept { return m_materialDataManager; }
     const world::MaterialDataManager& getMaterialDataManager() const noexcept { return m_materialDataManager; }
     CullingManager& getCullingManager() noexcept { return m_cullingManager; }

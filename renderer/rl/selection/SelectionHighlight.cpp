@@ -1,5 +1,6 @@
 #include "rl/selection/SelectionHighlight.h"
 
+#include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/post/FXAA.h"
 #include "rl/scene/ISceneRenderingManager.h"
 
@@ -80,6 +81,16 @@ SelectionHighlight::~SelectionHighlight() = default;
 void SelectionHighlight::setDataProvider(std::shared_ptr<IDataProvider> provider)
 {
     m_provider = std::move(provider);
+}
+
+void SelectionHighlight::setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer)
+{
+    if (drawer == nullptr) {
+        m_auxDrawer = nullptr;
+        return;
+    }
+    m_auxDrawer = [drawer](rhi::DrawCall& call, const world::CameraUbo::CameraBuffer&,
+                           const EntityVisualEffect& effect) { drawer->drawAuxRenderableWithEffect(call, effect); };
 }
 
 rhi::RenderTarget SelectionHighlight::render(const CVarRegistry& registry, rhi::RenderTargetManager& targets,

@@ -37,7 +37,8 @@ class ModelData;
 }
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderable;
-}
+class AuxRenderablesDrawer;
+} // namespace vistrel::renderer::rl::auxrenderables
 
 namespace vistrel::renderer::rl {
 class ISceneRenderingManager;
@@ -110,6 +111,8 @@ public:
     const std::shared_ptr<IDataProvider>& getDataProvider() const noexcept { return m_provider; }
     // Without one, auxiliary renderables with an effect are not drawn.
     void setAuxRenderableDrawer(AuxRenderableDrawer drawer) { m_auxDrawer = std::move(drawer); }
+    // The renderables of each effect drawn by the view's drawer (null: none drawn).
+    void setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer);
 
     // The frame with the highlight: `scene` itself when nothing is drawn, else
     // "FinalSceneWithHighlight".

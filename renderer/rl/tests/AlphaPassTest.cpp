@@ -493,6 +493,23 @@ TEST_F(AlphaPassTest, WithoutAGiPassNoLayerIsReflective)
     }
 }
 
+// No code of the layers' shading depends on the quality state: a quality change makes no new
+// pipeline for them.
+TEST_F(AlphaPassTest, EveryQualityStateSharesTheLayersShaderVariant)
+{
+    buildWorld();
+    makeGBuffer(4);
+    AlphaPass* alpha = instance->getAlphaPass();
+    AlphaPassParameters p = parameters();
+    const rhi::shader::UberParams defaultVariant = alpha->prepareAlphaPassDrawCall({}, p, 1, std::nullopt).uberParams;
+    for (const auto quality : {settings::QualityState::HQ, settings::QualityState::HQ_CAPTURING}) {
+        SCOPED_TRACE(int(quality));
+        p.qualityState = quality;
+        EXPECT_EQ(alpha->prepareAlphaPassDrawCall({}, p, 1, std::nullopt).uberParams, defaultVariant);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // Clear-coat surfaces as one more reflective layer: the request pass writes a request (depth and
 // normal) per 2 x 2 pixels of the coated left half of the wall and counts the coat in the stencil
 // there; the composite adds the traced reflection over the coat, weighted by its Fresnel term,

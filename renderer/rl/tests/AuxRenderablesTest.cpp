@@ -370,8 +370,21 @@ TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputU
     input.updateInput(on, camera, input::MouseLockUser::None);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(manager->getHovered(), target);
+    input.updateInput(on, camera, input::MouseLockUser::Console);
+    EXPECT_EQ(manager->getHovered(), nullptr) << "the camera's navigation holds the pointer";
     input.updateInput(on, camera, input::MouseLockUser::Placeholder);
-    EXPECT_EQ(manager->getHovered(), nullptr) << "the pointer is another user's";
+    EXPECT_EQ(manager->getHovered(), target) << "a drag's lock leaves the pointer over what it is over";
+    // Held by a drag, the pointer stays over the pressed renderable wherever it points.
+    const glm::vec2 off = on + glm::vec2(0.3f, 0.0f);
+    target->onMouseDown(glm::vec3(0.0f));
+    for (const auto lock : {input::MouseLockUser::Placeholder, input::MouseLockUser::PlaceholderTranslation,
+                            input::MouseLockUser::SurfaceHandle}) {
+        input.updateInput(off, camera, lock);
+        EXPECT_EQ(manager->getHovered(), target) << int(lock);
+    }
+    target->onMouseUp();
+    input.updateInput(off, camera, input::MouseLockUser::Placeholder);
+    EXPECT_EQ(manager->getHovered(), nullptr) << "released, it is over nothing there";
     input.updateInput(on, camera, input::MouseLockUser::None);
     input.handleMouseMove(
         input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Leave, move));

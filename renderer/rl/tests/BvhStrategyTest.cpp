@@ -151,15 +151,6 @@ TEST(BvhStrategyTree, EachFaceKeepsItsMeshletInstanceAndMapletCoordinatesThrough
 
 TEST(BvhStrategyTree, EachFaceTakesItsRunsMaterialAlbedoThroughTheLeafOrder)
 {
-    // A material's word: its colour less what its metalness reflects; not finite reads as 0.
-    world::MaterialParams red;
-    red.albedoColor = Color(1.0f, 0.2f, 0.0f);
-    world::MaterialParams halfMetal = red;
-    halfMetal.metallic = 0.5f;
-    halfMetal.albedoColor.b = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(gi::HitAlbedoWord(red), 0xFF0033FFu);
-    EXPECT_EQ(gi::HitAlbedoWord(halfMetal), 0xFF001A80u);
-
     // A meshlet of a 4 x 4 grid: rows 0 and 1 of a known material, row 2 transparent (not traced),
     // row 3 of a material the map does not know; a whole mesh of no runs beside it.
     const auto source = grid(4);

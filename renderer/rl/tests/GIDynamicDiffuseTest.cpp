@@ -7,7 +7,10 @@
 // the back wall; the floor lit by the grid alone (its first bounce in place of the traced diffuse
 // light) is lit, and more where its probes hold more light; the traced rays' hits hidden from the
 // view take the grid's light with r_ddgiMode 2 and 3; a red wall's bounce reaches the floor
-// through the grid red (its probes' hits take their materials' albedo) and a white wall's white;
+// through the grid red (its probes' hits take their materials' albedo) and a white wall's white,
+// and so does a white wall of a red texture (the texture's mean colour); the red wall's material
+// turned green turns its bounce green within a few updates, the structure not built again, and
+// the probes see the light the wall emits once it glows;
 // the grid follows a moving viewer (probes that stay keep their history, those that enter start
 // afresh); and the debug view draws the probes over the image. The validation layer stays silent.
 
@@ -22,9 +25,14 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace vistrel::renderer::rl::testing {
 namespace giDynamicDiffuseTest {
@@ -145,7 +153,10 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(switchWorld());
+        switchWorldAndLoadTextures();
+        if (HasFatalFailure()) {
+            return;
+        }
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
         timeOfDay->setSunVec(sunVector());
         sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
@@ -585,13 +596,92 @@ protected:
     void buildScene() override
     {
         ProbeGridTest::buildScene();
-        ASSERT_EQ(theWorld->createModelFromRawData(RedWallModel, quadRaw("ProbeRed")), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->createModelFromRawData(RedWallModel, quadRaw(redWallMaterial())), world::WorldResult::OK);
         ASSERT_EQ(theWorld->createModelFromRawData(PartModel, quadRaw("ProbeWhite")), world::WorldResult::OK);
         const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 0.75f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
         ASSERT_EQ(theWorld->addModelInstance(RedWall, wall, glm::vec3(0.75f, 1.0f, 0.5f)), world::WorldResult::OK);
         ASSERT_EQ(theWorld->addModelInstance(Part, wall, glm::vec3(0.75f, -1.0f, 0.5f)), world::WorldResult::OK);
     }
     glm::vec3 sunVector() const override { return glm::vec3(-1.0f, 0.0f, -0.3f); }
+    virtual std::string redWallMaterial() const { return "ProbeRed"; }
+
+    // The floor lit by the grid alone, probes half a metre apart from 0.5 above it; null when it
+    // never traced.
+    GIDynamicDiffuse* wallsGrid()
+    {
+        context->registry.r_ddgiMode.set(1, SignalingMode::Emit);
+        return gridAfter(1, glm::uvec3(8, 8, 8), glm::vec3(0.5f), 64);
+    }
+    // What the probe between the red wall and the floor sees towards the wall.
+    glm::vec3 redWallProbe(const GIDynamicDiffuse& grid)
+    {
+        return probeLight(grid, radianceAtlas(grid), glm::vec3(0.5f, 1.0f, 0.5f), glm::vec3(1.0f, 0.0f, 0.0f));
+    }
+    // The red wall's bounce reaches the floor before it red through the grid, the white wall's
+    // white.
+    void expectTheRedWallsBounceRedAndTheWhiteWallsWhite()
+    {
+        GIDynamicDiffuse* grid = wallsGrid();
+        ASSERT_NE(grid, nullptr);
+        grid->getProbeGridParameters().hysteresis = 0.5f;
+        // The floor in front of each wall, averaged over the frames of a few updates after a few to
+        // settle.
+        glm::vec3 red(0.0f);
+        glm::vec3 white(0.0f);
+        ASSERT_GT(framesOverUpdates(*grid, 4, 4,
+                                    [&] {
+                                        const std::vector<glm::vec4> light = lightBuffer();
+                                        red +=
+                                            planeMean(light, 0.0f, 2.0f, glm::vec2(0.25f, 0.5f), glm::vec2(0.7f, 1.5f));
+                                        white += planeMean(light, 0.0f, 2.0f, glm::vec2(0.25f, -1.5f),
+                                                           glm::vec2(0.7f, -0.5f));
+                                    }),
+                  0);
+        // The probes between the red wall and the floor see the wall red.
+        const glm::vec3 probe = redWallProbe(*grid);
+        EXPECT_GT(probe.r, 2.0f * probe.g) << "the probe sees " << probe.r << " " << probe.g << " " << probe.b;
+        const auto redness = [](const glm::vec3& c) { return c.r / std::max(c.g, 1e-6f); };
+        EXPECT_GT(white.g, 0.0f) << "the white wall lights the floor";
+        EXPECT_GT(redness(red), redness(white) + 0.1f)
+            << "red " << red.r << " " << red.g << ", white " << white.r << " " << white.g;
+        EXPECT_EQ(validationErrors(), "");
+    }
+    // The red wall's material (not textured) becomes `params`, in a frame that takes the change.
+    void changeRedWallsMaterial(const world::MaterialParams& params)
+    {
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ProbeRed"), params, {});
+        frameTakingTheWorldsChanges();
+    }
+    // With the red wall's bounce in the grid, `change` turns the wall green: the probe by the wall
+    // sees it green within a few of the grid's updates, and the structure is not built again.
+    void expectTheRedWallsBounceTurnsGreenAfter(const std::function<void()>& change)
+    {
+        GIDynamicDiffuse* grid = wallsGrid();
+        ASSERT_NE(grid, nullptr);
+        // The probes take each update's light whole.
+        grid->getProbeGridParameters().hysteresis = 0.0f;
+        ASSERT_GT(framesOverUpdates(*grid, 0, 1, [] {}), 0);
+        const glm::vec3 red = redWallProbe(*grid);
+        ASSERT_GT(red.r, 2.0f * red.g) << "the probe sees " << red.r << " " << red.g;
+        const auto& updater = renderer->getGiBVHUpdater();
+        ASSERT_TRUE(updater);
+        const uint64_t build = updater->getCurrentParameters().buildNumber;
+
+        change();
+        ASSERT_FALSE(HasFatalFailure());
+        glm::vec3 seen(0.0f);
+        const uint64_t start = grid->getUpdateCount();
+        for (int i = 0; i < 200 && grid->getUpdateCount() < start + 8 && !(seen.g > 2.0f * seen.r); ++i) {
+            frame();
+            if (grid->getUpdateCount() > start + 1) {
+                seen = redWallProbe(*grid);
+            }
+        }
+        EXPECT_GT(seen.g, 2.0f * seen.r) << "the probe sees " << seen.r << " " << seen.g << " after "
+                                         << grid->getUpdateCount() - start << " updates";
+        EXPECT_EQ(updater->getCurrentParameters().buildNumber, build) << "the structure was built again";
+        EXPECT_EQ(validationErrors(), "");
+    }
 
     const world::EntityId RedWallModel{world::EntityIDType::Api, 73, 0};
     const world::EntityId RedWall{world::EntityIDType::Api, 73, 1};
@@ -602,32 +692,75 @@ INSTANTIATE_TEST_SUITE_P(Tracers, ProbeGridWallsTracerTest,
 
 TEST_P(ProbeGridWallsTracerTest, TheRedWallsBounceReachesTheFloorThroughTheGridAndTheWhiteWallsDoesNot)
 {
-    // The floor lit by the grid alone, probes half a metre apart from 0.5 above it.
-    context->registry.r_ddgiMode.set(1, SignalingMode::Emit);
-    GIDynamicDiffuse* grid = gridAfter(1, glm::uvec3(8, 8, 8), glm::vec3(0.5f), 64);
-    ASSERT_NE(grid, nullptr);
-    grid->getProbeGridParameters().hysteresis = 0.5f;
-    // The floor in front of each wall, averaged over the frames of a few updates after a few to
-    // settle.
-    glm::vec3 red(0.0f);
-    glm::vec3 white(0.0f);
-    ASSERT_GT(framesOverUpdates(*grid, 4, 4,
-                                [&] {
-                                    const std::vector<glm::vec4> light = lightBuffer();
-                                    red += planeMean(light, 0.0f, 2.0f, glm::vec2(0.25f, 0.5f), glm::vec2(0.7f, 1.5f));
-                                    white +=
-                                        planeMean(light, 0.0f, 2.0f, glm::vec2(0.25f, -1.5f), glm::vec2(0.7f, -0.5f));
-                                }),
-              0);
-    // The probes between the red wall and the floor see the wall red.
-    const glm::vec3 probe =
-        probeLight(*grid, radianceAtlas(*grid), glm::vec3(0.5f, 1.0f, 0.5f), glm::vec3(1.0f, 0.0f, 0.0f));
-    EXPECT_GT(probe.r, 2.0f * probe.g) << "the probe sees " << probe.r << " " << probe.g << " " << probe.b;
-    const auto redness = [](const glm::vec3& c) { return c.r / std::max(c.g, 1e-6f); };
-    EXPECT_GT(white.g, 0.0f) << "the white wall lights the floor";
-    EXPECT_GT(redness(red), redness(white) + 0.1f)
-        << "red " << red.r << " " << red.g << ", white " << white.r << " " << white.g;
-    EXPECT_EQ(validationErrors(), "");
+    expectTheRedWallsBounceRedAndTheWhiteWallsWhite();
+}
+
+TEST_P(ProbeGridWallsTracerTest, TheWallsBounceFollowsItsMaterialTurnedGreenWithoutARebuild)
+{
+    world::MaterialParams green;
+    green.roughness = 1.0f;
+    green.albedoColor = Color(0.05f, 1.0f, 0.05f);
+    expectTheRedWallsBounceTurnsGreenAfter([&] { changeRedWallsMaterial(green); });
+}
+
+TEST_P(ProbeGridWallsTracerTest, TheProbesSeeTheLightTheWallEmits)
+{
+    world::MaterialParams glowing;
+    glowing.roughness = 1.0f;
+    glowing.albedoColor = Color(0.05f, 0.05f, 0.05f);
+    glowing.emissiveColor = Color(0.05f, 1.0f, 0.05f, 30.6f * 100.0f);
+    expectTheRedWallsBounceTurnsGreenAfter([&] { changeRedWallsMaterial(glowing); });
+}
+
+// The red wall's material is white, its albedo texture red.
+class ProbeGridTexturedWallTest : public ProbeGridWallsTest {
+protected:
+    void buildScene() override
+    {
+        setWallTexture("probe-red.png", {255, 0, 0});
+        ProbeGridWallsTest::buildScene();
+    }
+    std::string redWallMaterial() const override { return "ProbeTexturedRed"; }
+    // The wall's material, white, takes an albedo texture of one colour, written as `name`.
+    void setWallTexture(const std::string& name, const std::array<uint8_t, 3>& colour)
+    {
+        std::vector<uint8_t> texels(8 * 8 * 4, 255);
+        for (size_t texel = 0; texel < 64; ++texel) {
+            std::copy(colour.begin(), colour.end(), texels.begin() + std::ptrdiff_t(texel * 4));
+        }
+        const std::filesystem::path file =
+            writeSceneImage(name, texels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+        world::MaterialParams white;
+        white.roughness = 1.0f;
+        theWorld->addMaterial(
+            world::Material::GenerateMaterialId(redWallMaterial()), white,
+            {world::MaterialTextureParameter(world::TextureSlot::Albedo, file, glm::mat3(1.0f), false, 1.0f, 0)});
+    }
+};
+using ProbeGridTexturedWallTracerTest = BothTracers<ProbeGridTexturedWallTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, ProbeGridTexturedWallTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(ProbeGridTexturedWallTracerTest, AWhiteWallOfARedTextureBouncesRed)
+{
+    expectTheRedWallsBounceRedAndTheWhiteWallsWhite();
+}
+
+TEST_P(ProbeGridTexturedWallTracerTest, TheWallsBounceFollowsANewTextureOnceItHasLoaded)
+{
+    expectTheRedWallsBounceTurnsGreenAfter([this] {
+        setWallTexture("probe-green.png", {0, 255, 0});
+        frameTakingTheWorldsChanges();
+        SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement();
+        ASSERT_NE(sceneTextures, nullptr);
+        ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+        // A frame that takes the finished load, as the application's frames do.
+        ++frameIndex;
+        scene->preFrameUpdate(true);
+        ASSERT_TRUE(scene->updateAsyncTextureLoading(executor(), *mode, frameIndex));
+        renderer->prepareFrame(*camera, true, FrameSize);
+        renderer->startPipeline(*camera, nullptr);
+    });
 }
 
 } // namespace giDynamicDiffuseTest

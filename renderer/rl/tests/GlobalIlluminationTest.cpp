@@ -5,7 +5,9 @@
 // global illumination on, the wall's bounced light reddens the floor beside it and not the floor
 // far from it, the accumulated light settles from frame to frame, and switching it off again gives
 // back the picture the renderer drew before; with the sun behind the floor's plane, the sunlit wall
-// lights the floor beside it by its bounced light, also when the view does not show the wall; a
+// lights the floor beside it by its bounced light, also when the view does not show the wall (red
+// by the wall's material, but white in the white styles, whose view draws every surface white),
+// and a glowing wall out of the view lights it by the light the wall emits; a
 // polished floor reflects the red wall where its mirror image lies, and at the Medium level a glass
 // or water floor the wall in view and the sky elsewhere; the floor alone under the open
 // sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
@@ -477,6 +479,25 @@ protected:
         }
         RayTracingRendererTest::TearDown();
     }
+    // The sun on the floor and the wall's face, and a camera over the floor's left part that sees
+    // neither the wall nor its light: the rays that hit it find nothing of it in the last frame.
+    // From (-0.5, 0, 1) straight down, 60 degrees wide: the floor's x from -1.08 to 0.08 (left to
+    // right), the wall at x = 0.5 out of the view at every height. The view's light without and
+    // with global illumination (lightWithoutAndWithGi).
+    bool lightOverTheFloorsLeftPart(std::vector<glm::vec4>& without, std::vector<glm::vec4>& with)
+    {
+        world::Camera overTheLeft(1.0471976f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+        overTheLeft.setupViewMatrix(glm::vec3(-0.5f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                    glm::vec3(0.0f, 1.0f, 0.0f));
+        // The camera takes one update a frame: the fixture's was this frame's.
+        frame();
+        camera->updateCurrentCameras(overTheLeft, overTheLeft);
+        if (!lightWithoutAndWithGi(40, without, with)) {
+            return false;
+        }
+        EXPECT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().x, -0.5f, 1e-4f);
+        return true;
+    }
 
     virtual const char* floorMaterial() const { return "GiWhite"; }
     // Whether the renderer is to take the software kind of tracer.
@@ -641,47 +662,81 @@ TEST_P(GlobalIlluminationTracerTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitW
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The light of the view's columns [first, last], on the mean.
+glm::vec3 columnsMean(const std::vector<glm::vec4>& light, uint32_t first, uint32_t last)
+{
+    glm::vec3 sum(0.0f);
+    for (uint32_t row = 0; row < FrameSize.y; ++row) {
+        for (uint32_t column = first; column <= last; ++column) {
+            sum += glm::vec3(light[row * FrameSize.x + column]);
+        }
+    }
+    return sum / float(FrameSize.y * (last - first + 1));
+}
+
 TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorBesideIt)
 {
-    // The sun on the floor and the wall's face, and a camera over the floor's left part that sees
-    // neither the wall nor its light: the rays that hit it find nothing of it in the last frame
-    // and light the floor by the sun they find on it.
-    // From (-0.5, 0, 1) straight down, 60 degrees wide: the floor's x from -1.08 to 0.08 (left to
-    // right), the wall at x = 0.5 out of the view at every height.
-    world::Camera overTheLeft(1.0471976f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
-    overTheLeft.setupViewMatrix(glm::vec3(-0.5f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, -1.0f),
-                                glm::vec3(0.0f, 1.0f, 0.0f));
-    // The camera takes one update a frame: the fixture's was this frame's.
-    frame();
-    camera->updateCurrentCameras(overTheLeft, overTheLeft);
+    // The rays that hit the wall light the floor by the sun they find on it.
     std::vector<glm::vec4> without;
     std::vector<glm::vec4> with;
-    ASSERT_TRUE(lightWithoutAndWithGi(40, without, with));
-    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().x, -0.5f, 1e-4f);
+    ASSERT_TRUE(lightOverTheFloorsLeftPart(without, with));
     const std::optional<uint32_t> listed =
         renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
     ASSERT_TRUE(listed.has_value());
     EXPECT_GT(*listed, 0u) << "the rays towards the wall leave the view and are traced against the structure";
-    // The mean red of the view's columns [first, last] (the red wall's bounce lies in the red
-    // channel).
-    const auto columns = [](const std::vector<glm::vec4>& light, uint32_t first, uint32_t last) {
-        float sum = 0.0f;
-        for (uint32_t row = 0; row < FrameSize.y; ++row) {
-            for (uint32_t column = first; column <= last; ++column) {
-                sum += light[row * FrameSize.x + column].r;
-            }
-        }
-        return sum / float(FrameSize.y * (last - first + 1));
-    };
-    // The right quarter (x from -0.21 to 0.08, half a unit or less from the wall) and the left one.
-    const float nearBefore = columns(without, 24, 31);
-    const float farBefore = columns(without, 0, 7);
-    const float nearAfter = columns(with, 24, 31);
-    const float farAfter = columns(with, 0, 7);
+    // The right quarter (x from -0.21 to 0.08, half a unit or less from the wall) and the left one;
+    // the red wall's bounce lies in the red channel.
+    const float nearBefore = columnsMean(without, 24, 31).r;
+    const float farBefore = columnsMean(without, 0, 7).r;
+    const float nearAfter = columnsMean(with, 24, 31).r;
+    const float farAfter = columnsMean(with, 0, 7).r;
     ASSERT_GT(nearBefore, 0.0f);
     ASSERT_GT(farBefore, 0.0f);
     EXPECT_GT(nearAfter / nearBefore, farAfter / farBefore + 0.1f)
         << "near " << nearBefore << " -> " << nearAfter << ", far " << farBefore << " -> " << farAfter;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationTracerTest, AGlowingWallOutOfTheViewLightsTheFloorBesideIt)
+{
+    // The sun under the floor and the wall dark, glowing red: the rays that meet it out of the view
+    // take the light it emits.
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.0f, -1.0f));
+    world::MaterialParams glowing;
+    glowing.roughness = 1.0f;
+    glowing.albedoColor = Color(0.05f, 0.05f, 0.05f);
+    glowing.emissiveColor = Color(1.0f, 0.05f, 0.05f, 30.6f * 1000.0f);
+    theWorld->addMaterial(world::Material::GenerateMaterialId("GiRed"), glowing, {});
+    ASSERT_TRUE(switchWorld());
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightOverTheFloorsLeftPart(without, with));
+    const glm::vec3 nearBefore = columnsMean(without, 24, 31);
+    const glm::vec3 near = columnsMean(with, 24, 31);
+    const glm::vec3 far = columnsMean(with, 0, 7);
+    EXPECT_GT(near.r, 2.0f * far.r) << "near " << near.r << " " << near.g << ", far " << far.r << " " << far.g
+                                    << ", without " << nearBefore.r;
+    EXPECT_GT(redness(near), redness(far) + 0.5f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationTracerTest, InTheWhiteStylesTheWallOutOfTheViewBouncesWhite)
+{
+    // The view draws every surface white in the paper-model and polystyrol styles: the traced
+    // hits hidden from it are as white, and the red wall's bounce brings no red.
+    for (CVarBool* style : {&context->registry.r_paperModelMode, &context->registry.r_polystyrolMode}) {
+        SCOPED_TRACE(style == &context->registry.r_paperModelMode ? "paper model" : "polystyrol");
+        style->set(true, SignalingMode::Emit);
+        std::vector<glm::vec4> without;
+        std::vector<glm::vec4> with;
+        ASSERT_TRUE(lightOverTheFloorsLeftPart(without, with));
+        const glm::vec3 near = columnsMean(with, 24, 31);
+        const glm::vec3 far = columnsMean(with, 0, 7);
+        EXPECT_GT(near.g, 0.0f);
+        EXPECT_NEAR(redness(near), redness(far), 0.05f)
+            << "near " << near.r << " " << near.g << ", far " << far.r << " " << far.g;
+        style->set(false, SignalingMode::Emit);
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -1336,21 +1391,6 @@ protected:
         spot.intensity = 200.0f;
         ASSERT_TRUE(theWorld->addLight(Spot, spot));
         frameTakingTheWorldsChanges();
-    }
-    // A frame that takes the world's changes first, as the application's frames do, so that the
-    // renderer's updaters see them.
-    void frameTakingTheWorldsChanges()
-    {
-        ++frameIndex;
-        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
-        scene->preFrameUpdate(true);
-        theWorld->switchBuffer();
-        ASSERT_TRUE(scene->onUpdateData(nullptr));
-        // The change stops the accumulation of a still view before the frame's updates.
-        mode->interrupt(InterruptionRequest::SCENE_CHANGE);
-        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
-        renderer->prepareFrame(*camera, true, FrameSize);
-        renderer->startPipeline(*camera, nullptr);
     }
     // Frames that each stop the still view's accumulation, until `done` (false after many).
     template <typename Condition>

@@ -168,6 +168,26 @@ TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFilte
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The occlusion's main pass compiles the same code in every quality state but the capture's, which
+// computes at full resolution: one pipeline for the others.
+TEST_F(PostPassTest, OnlyTheCaptureQualityMakesAnotherAmbientOcclusionVariant)
+{
+    start(corner());
+    CVarRegistry& registry = context->registry;
+    const post::SSAO ssao(executor(), registry, m_renderTargets, *mode);
+    std::vector<rhi::shader::UberParams> variants;
+    for (int quality : {0, 1, 2}) {
+        registry.r_forceQualityMode.value = quality;
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        variants.push_back(ssao.mainPassVariant(false));
+        EXPECT_NE(variants.back(), ssao.mainPassVariant(true)) << "the path-traced variant";
+    }
+    registry.r_forceQualityMode.value = -1;
+    EXPECT_EQ(variants[1], variants[0]);
+    EXPECT_NE(variants[2], variants[0]);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // Ground 1.5 below the eye and a wall six metres high across it ten metres ahead: the ground in
 // the wall's lee has the wall over much of its sky, well beyond the contact occlusion's reach (1.5
 // metres from the wall the wall hides 38 % of the sky light of an even sky, 6.7 metres from it

@@ -1,17 +1,12 @@
 // Artificial lights with ray-traced shadows on the device's ray-tracing pipeline: a ground with
-// a small blocker above it, lit by a point or a spot light to one side. The scene's acceleration
-// structure comes from the hardware updater, built on its own thread through a job runner that
-// the test pumps as a frame would. Validation layer on.
+// a small blocker above it, lit by a point or a spot light to one side (RayTracedLightPassTest.h).
 
 #include "FrameTestSupport.h"
-#include "LightPassTestFixture.h"
-
-#include "../../vulkan/tests/RayTracingTestSupport.h"
+#include "RayTracedLightPassTest.h"
 
 #include "rl/bvh/BvhMeshletBuilder.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 
-#include "rhi/GPUJobRunner.h"
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
 #include "world/models/ModelData.h"
@@ -19,9 +14,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace vistrel::renderer::rl::testing {
 namespace {
@@ -89,91 +82,23 @@ std::shared_ptr<world::ModelData> dynamicQuad()
     return model;
 }
 
-class RayTracedLightsTest : public lighttest::DeferredLightsTest {
+class RayTracedLightsTest : public RayTracedLightPassTest {
 protected:
-    void SetUp() override
+    // The scene the G-buffer shows: the ground and the blocker at its home.
+    std::unique_ptr<QuadScene> makeScene() override
     {
-        deviceSetup = [](vulkan::Device& made) {
-            made.addRequiredDeviceExtension(vulkan::ExtensionSupportFlags(vulkan::testing::RayTracingExtensionGroup));
-        };
-        DeferredLightsTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(device().isUsingHardwareAcceleratedRaytracing());
-        // Shader texts get the Vulkan header (ray-tracing stages need it), as the renderer sets it.
-        context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
-        // The scene the G-buffer shows: the ground and the blocker at its home.
-        instance.reset();
-        scene = std::make_unique<QuadScene>(
+        return std::make_unique<QuadScene>(
             executor(), m_allocator,
             std::vector<QuadScene::Quad>{{Ground, glm::vec3(1.0f)}, {blockerAt(BlockerHome), glm::vec3(1.0f)}});
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
-                                                    *mode, nullptr);
-        instance->initialize(Size);
-        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-        jobs = std::make_unique<rhi::GPUJobRunner>(std::chrono::seconds(1), std::chrono::seconds(1), executor());
-        updater = std::make_shared<Updater>(
-            "Sun BVH updater", m_allocator, [this] { return geometry(); }, executor(), context->registry, 13,
-            buildMutex, jobs.get(), 0xB5B5B5B5);
-        updater->setDevice(&device());
-        updater->startBuildThread();
     }
-    void TearDown() override
+    std::vector<bvh::BvhModelInstance> geometry() const override
     {
-        if (updater) {
-            updater->abortRunningConstruction(nullptr);
-            updater->joinBuildThread();
-            updater.reset();
-        }
-        jobs.reset();
-        DeferredLightsTest::TearDown();
+        return sceneGeometry ? sceneGeometry() : geometry0();
     }
-
-    std::vector<bvh::BvhModelInstance> geometry() const { return sceneGeometry ? sceneGeometry() : geometry0(); }
     // The ground and the blocker.
     std::vector<bvh::BvhModelInstance> geometry0() const
     {
         return {{quad, Ground, GroundId}, {blockerMesh, blockerAt(blocker), BlockerId}};
-    }
-
-    // Frames until a build the trigger requested has been taken over and its result read, as a
-    // frame's trigger reads it; true when one was. The new structure is in use a moment before the
-    // build thread ends its iteration: until that result is read, a further trigger asks nothing.
-    bool runFramesUntilBuilt(const std::vector<ChangeInfo>& changes, bool force)
-    {
-        const uint32_t before = updater->getASData(Updater::BvhInstance::Primary).version;
-        const world::Camera& camera = instance->getCurrentCamera();
-        if (!updater->triggerUpdateIfRequired(camera, *mode, changes, force)) {
-            return false;
-        }
-        for (int frame = 0; frame < 2000; ++frame) {
-            jobs->executeJobs();
-            updater->triggerUpdateIfRequired(camera, *mode, {}, false);
-            if (updater->getASData(Updater::BvhInstance::Primary).version != before
-                && updater->isReadyForUseAt(camera, *mode)) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-
-    // The frame's tiled step through the entry point with every input; answers the light buffer.
-    std::vector<glm::vec4> shadeFrame(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& structures)
-    {
-        for (auto& manager : managers.values) {
-            manager->updateLightGpuData();
-        }
-        GBuffer gBuffer = instance->fillGBuffer();
-        instance->fillDepthNormalCache(gBuffer);
-        rhi::RenderTarget target = clearedLightTarget();
-        tiledShading().setLightSources(managerSet(), nullptr);
-        const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
-        tiled->tiledShading(target, gBuffer,
-                            rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(depthNormals)),
-                            rhi::RenderTarget(), nullptr, *mode, false, structures, instance->getCurrentCamera());
-        return readColours(target);
     }
 
     void addSideLight(world::LightType type)
@@ -203,9 +128,6 @@ protected:
     glm::vec3 blocker = BlockerHome;
     // Replaces the ground and the blocker when set.
     std::function<std::vector<bvh::BvhModelInstance>()> sceneGeometry;
-    std::mutex buildMutex;
-    std::unique_ptr<rhi::GPUJobRunner> jobs;
-    std::shared_ptr<Updater> updater;
 };
 
 TEST_F(RayTracedLightsTest, TracedShadowsDarkenTheGroundBehindTheBlockerAndMatchTheAnalyticPathElsewhere)

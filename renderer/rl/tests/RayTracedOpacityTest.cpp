@@ -3,19 +3,18 @@
 // above a white ground; the board's material has a two-texel mask, covering where u < 0.5 and
 // hiding the rest, and texture coordinates running with x. Rays through the board's holes reach
 // the light unless its model is flagged opaque; the material's mask transform moves the holes.
-// The board is a whole model or a meshlet baked into a batch. The scene's material tables
-// (texture arrays) are the test's own; the G-buffer shows only the ground. Validation layer on.
+// The board is a whole model or a meshlet baked into a batch; behind a ground meshlet of more
+// faces than a batch takes, the board's faces share the second batch with the ground's last ones,
+// and that batch alone runs the mask test. The scene's material tables
+// (texture arrays) are the test's own; the G-buffer shows only the ground (RayTracedLightPassTest.h).
 
 #include "FrameTestSupport.h"
-#include "LightPassTestFixture.h"
-
-#include "../../vulkan/tests/RayTracingTestSupport.h"
+#include "RayTracedLightPassTest.h"
 
 #include "rl/bvh/BvhMeshletBuilder.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/scene/SceneRendering.h"
 
-#include "rhi/GPUJobRunner.h"
 #include "rhi/TransferOperation.h"
 #include "world/lights/PointLight.h"
 #include "world/models/ModelData.h"
@@ -23,8 +22,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
-#include <chrono>
-#include <thread>
 
 namespace vistrel::renderer::rl::testing {
 namespace opacitytest {
@@ -38,6 +35,11 @@ const glm::vec3 LightPosition(0.0f, 0.0f, 3.0f);
 // The board's material in the tables (the ground's, 0, has no textures).
 constexpr int32_t BoardMaterial = 1;
 constexpr uint32_t MaskSlot = 3;
+// The fewest faces a batch of meshlets takes, and the ground meshlet's grid of 38 x 38 quads.
+constexpr uint32_t BatchFaces = 2500;
+constexpr uint32_t GroundGridQuads = 38;
+constexpr uint32_t GroundMeshletFaces = 2 * GroundGridQuads * GroundGridQuads;
+static_assert(GroundMeshletFaces > BatchFaces);
 
 // The unit quad's corners and their texture coordinates (u = x + 0.5, v = y + 0.5).
 const std::array<glm::vec3, 4> Corners = {
@@ -86,6 +88,42 @@ bvh::BvhModelInstance boardMeshlet()
     mesh->getIndices() = meshlet->indices;
     bvh::BvhModelInstance placed{mesh, Board, world::EntityId(uint64_t(100))};
     placed.meshletInstance = 0;
+    placed.meshlet = meshlet;
+    return placed;
+}
+
+// The ground as a meshlet of a grid of unmasked quads, and the placed model the build takes for it.
+bvh::BvhModelInstance groundMeshlet()
+{
+    bvh::BvhMeshletBuilder builder;
+    MaterialIdIndex material;
+    material.materialId = world::EntityId(world::EntityIDType::Api, 2, 0);
+    material.materialSlot = 0;
+    material.drawType = rhi::DrawType::OPAQUE_DRAW_STD;
+    material.shadowDrawType = static_cast<rhi::DrawType>(int(rhi::ShadowDrawType::OPAQUE));
+    const auto corner = [&builder](uint32_t x, uint32_t y) {
+        const glm::vec2 at = glm::vec2(x, y) / float(GroundGridQuads) - 0.5f;
+        return builder.findVertexOrAdd({at.x, at.y, 0.0f}, {0, 0, 1}, at + 0.5f);
+    };
+    for (uint32_t y = 0; y < GroundGridQuads; ++y) {
+        for (uint32_t x = 0; x < GroundGridQuads; ++x) {
+            const uint32_t a = corner(x, y);
+            const uint32_t b = corner(x + 1, y);
+            const uint32_t c = corner(x + 1, y + 1);
+            const uint32_t d = corner(x, y + 1);
+            builder.addFace({a, b, c}, material);
+            builder.addFace({a, c, d}, material);
+        }
+    }
+    builder.setDrawType(rhi::DrawType::OPAQUE_DRAW_STD, {});
+    std::shared_ptr<bvh::BvhMeshlet> meshlet = builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet();
+    auto mesh = std::make_shared<meshes::IndexedMesh>();
+    for (const bvh::Vertex& vertex : meshlet->vertices) {
+        mesh->getVertices().push_back(vertex.position);
+    }
+    mesh->getIndices() = meshlet->indices;
+    bvh::BvhModelInstance placed{mesh, Ground, world::EntityId(uint64_t(101))};
+    placed.meshletInstance = 1;
     placed.meshlet = meshlet;
     return placed;
 }
@@ -182,6 +220,9 @@ struct OpacityCase {
     std::vector<float> shadowed;
     std::vector<float> lit;
     bool bindless = false;
+    // The ground too is a meshlet, of GroundMeshletFaces faces, in batches of at most
+    // BatchFaces faces.
+    bool groundMeshlet = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const OpacityCase& c)
@@ -201,50 +242,28 @@ const OpacityCase Cases[] = {
     {"MaskedMeshletWithDoubledU", true, false, DoubledU, {-0.45f, 0.15f}, {-0.15f, 0.45f}},
     // The hit shaders read no bindless table: there the board covers everywhere.
     {"MaskedModelInABindlessScene", false, false, Identity, {-0.3f, 0.3f}, {}, true},
+    {"MaskedMeshletInTheBatchAfterTheGroundsFirst", true, false, Identity, {-0.3f}, {0.3f}, false, true},
 };
 
-class RayTracedOpacityTest : public lighttest::DeferredLightsTest, public ::testing::WithParamInterface<OpacityCase> {
+class RayTracedOpacityTest : public RayTracedLightPassTest, public ::testing::WithParamInterface<OpacityCase> {
 protected:
-    void SetUp() override
+    std::unique_ptr<QuadScene> makeScene() override
     {
-        deviceSetup = [](vulkan::Device& made) {
-            made.addRequiredDeviceExtension(vulkan::ExtensionSupportFlags(vulkan::testing::RayTracingExtensionGroup));
-        };
-        DeferredLightsTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(device().isUsingHardwareAcceleratedRaytracing());
-        context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
-        instance.reset();
-        scene = std::make_unique<MaskedMaterialScene>(executor(), m_allocator, GetParam().maskTransform,
-                                                      GetParam().bindless);
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
-                                                    *mode, nullptr);
-        instance->initialize(Size);
-        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-        jobs = std::make_unique<rhi::GPUJobRunner>(std::chrono::seconds(1), std::chrono::seconds(1), executor());
-        updater = std::make_shared<Updater>(
-            "Sun BVH updater", m_allocator, [this] { return geometry(); }, executor(), context->registry, 13,
-            buildMutex, jobs.get(), 0xB5B5B5B5);
-        updater->setDevice(&device());
-        updater->setMaterialTables(scene.get());
-        updater->startBuildThread();
+        auto made = std::make_unique<MaskedMaterialScene>(executor(), m_allocator, GetParam().maskTransform,
+                                                          GetParam().bindless);
+        tables = made.get();
+        return made;
     }
-    void TearDown() override
-    {
-        if (updater) {
-            updater->abortRunningConstruction(nullptr);
-            updater->joinBuildThread();
-            updater.reset();
-        }
-        jobs.reset();
-        DeferredLightsTest::TearDown();
-    }
+    void configureUpdater(Updater& made) override { made.setMaterialTables(tables); }
 
-    std::vector<bvh::BvhModelInstance> geometry() const
+    std::vector<bvh::BvhModelInstance> geometry() const override
     {
-        std::vector<bvh::BvhModelInstance> models = {{ground, Ground, world::EntityId(uint64_t(11))}};
+        std::vector<bvh::BvhModelInstance> models;
+        if (GetParam().groundMeshlet) {
+            models.push_back(groundMeshlet());
+        } else {
+            models.push_back({ground, Ground, world::EntityId(uint64_t(11))});
+        }
         if (GetParam().meshlet) {
             models.push_back(boardMeshlet());
         } else {
@@ -253,39 +272,6 @@ protected:
             models.push_back(std::move(board));
         }
         return models;
-    }
-
-    // Frames until the requested build has been taken over; true when it was.
-    bool runFramesUntilBuilt()
-    {
-        const world::Camera& camera = instance->getCurrentCamera();
-        if (!updater->triggerUpdateIfRequired(camera, *mode, {}, true)) {
-            return false;
-        }
-        for (int frame = 0; frame < 2000; ++frame) {
-            jobs->executeJobs();
-            updater->triggerUpdateIfRequired(camera, *mode, {}, false);
-            if (updater->hasValidAccelerationStructure(1) && updater->isReadyForUse()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-
-    // The tiled light step, traced through `structures` when given; answers the light buffer.
-    std::vector<glm::vec4> shadeFrame(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& structures)
-    {
-        points().updateLightGpuData();
-        GBuffer gBuffer = instance->fillGBuffer();
-        instance->fillDepthNormalCache(gBuffer);
-        rhi::RenderTarget target = clearedLightTarget();
-        tiledShading().setLightSources(managerSet(), nullptr);
-        const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
-        tiled->tiledShading(target, gBuffer,
-                            rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(depthNormals)),
-                            rhi::RenderTarget(), nullptr, *mode, false, structures, instance->getCurrentCamera());
-        return readColours(target);
     }
 
     static float at(const std::vector<glm::vec4>& image, float x)
@@ -300,16 +286,23 @@ protected:
         mesh->getIndices() = {0, 1, 2, 0, 2, 3};
         return mesh;
     }();
-    std::mutex buildMutex;
-    std::unique_ptr<rhi::GPUJobRunner> jobs;
-    std::shared_ptr<Updater> updater;
+    const MaskedMaterialScene* tables = nullptr;
 };
 
 TEST_P(RayTracedOpacityTest, TheTracedShadowHasTheMaskHolesOfTheBoardsMaterial)
 {
     const OpacityCase& c = GetParam();
     context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
-    ASSERT_TRUE(runFramesUntilBuilt());
+    if (c.groundMeshlet) {
+        // Batches cut by face count, the fewest a batch takes.
+        context->registry.r_rtNumBlases.set(0, SignalingMode::Emit);
+        context->registry.r_jobsGPUTimeBudget.set(0.0f, SignalingMode::Emit);
+    }
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    if (c.groundMeshlet) {
+        EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).batching.batchFaceCounts,
+                  (std::vector<uint32_t>{BatchFaces, GroundMeshletFaces + 2 - BatchFaces}));
+    }
     addLight<world::PointLight>(LightPosition, 8.0f, 4.0f);
     const std::vector<glm::vec4> open = shadeFrame(nullptr);
     const std::vector<glm::vec4> traced = shadeFrame(updater);

@@ -90,6 +90,21 @@ protected:
         mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
         renderer->startPipeline(*camera, nullptr);
     }
+    // A frame that takes the world's changes first, as the application's frames do, so that the
+    // renderer's updaters see them.
+    void frameTakingTheWorldsChanges()
+    {
+        ++frameIndex;
+        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+        scene->preFrameUpdate(true);
+        theWorld->switchBuffer();
+        ASSERT_TRUE(scene->onUpdateData(nullptr));
+        // The change stops the accumulation of a still view before the frame's updates.
+        mode->interrupt(InterruptionRequest::SCENE_CHANGE);
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        renderer->prepareFrame(*camera, true, m_frameSize);
+        renderer->startPipeline(*camera, nullptr);
+    }
     // A unit cube around the origin of one `material`, as model `model`, placed once as `instance`
     // by `shape` at `at`.
     void addCube(const world::EntityId& model, const world::EntityId& instance, const char* material,

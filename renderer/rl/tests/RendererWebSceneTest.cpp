@@ -10,6 +10,10 @@
 #include "HighlightTestProvider.h"
 #include "SceneWorldTest.h"
 
+#include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesDrawer.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
+#include "rl/auxrenderables/BillboardAuxRenderable.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/geometry/InstancedDrawVertexData.h"
 #include "rl/instance/RenderInstanceWeb.h"
@@ -232,8 +236,9 @@ protected:
         return std::make_unique<RendererWeb>(context->registry, context->errorState, context->filesystem, *mode, *scene,
                                              *timeOfDay, scene->getGlobalBoundingBox(), m_allocator, executor());
     }
-    // The desktop renderer's final image of the desktop scene.
-    std::vector<glm::vec4> desktopImage()
+    // The desktop renderer's final image of the desktop scene, with the auxiliary renderables of
+    // `renderables` over it (none: without).
+    std::vector<glm::vec4> desktopImage(auxrenderables::AuxRenderablesManager* renderables = nullptr)
     {
         Renderer renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
                           scene->getGlobalBoundingBox(), m_allocator, executor(), NdcConverter::VULKAN);
@@ -241,6 +246,7 @@ protected:
         // out too.
         renderer.setGlobalIllumination(false);
         renderer.setLightManager(&scene->getLightManager());
+        renderer.setAuxRenderablesManager(renderables);
         return finalImage(renderer);
     }
     static world::MaterialParams grey()
@@ -1164,6 +1170,125 @@ TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
     renderer.setSelectionHighlightProvider(nullptr);
     EXPECT_LT(glm::length(glm::vec3(laterImage(renderer)[Centre]) - before), 2.0f / 255.0f) << "no provider, no tint";
     EXPECT_FALSE(context->errorState.hasError()) << context->errorState.getLastErrorDescription();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The auxiliary renderables as a render window has them (annotation icons, billboards, paths and
+// gizmos) over the front camera's view of the grey cube: a yellow billboard in front of the cube's
+// upper right corner and a red square behind the cube, hidden by it.
+class RendererWebAuxRenderablesTest : public RendererWebSceneTest {
+protected:
+    static constexpr glm::vec3 BillboardAt{0.5f, 0.5f, 1.0f};
+    static constexpr glm::vec3 HiddenAt{-0.2f, -0.2f, -0.8f};
+    static constexpr glm::vec3 Yellow{1.0f, 0.8f, 0.1f};
+
+    void SetUp() override
+    {
+        RendererWebSceneTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+        renderables = std::make_unique<auxrenderables::AuxRenderablesManager>(m_allocator, &executor());
+        renderables->setRegistry(&context->registry);
+        // A picture-less billboard: its emissive colour alone.
+        billboard = std::make_shared<auxrenderables::BillboardAuxRenderable>(nullptr, 0.6f, glm::vec3(0.0f));
+        auxrenderables::AuxMaterial glow = billboard->getMaterial(0);
+        glow.emissiveColor = Color(Yellow.r, Yellow.g, Yellow.b, 1.0f);
+        billboard->setMaterialForIndexgroup(glow, 0);
+        billboard->setXForm(XForm(glm::mat3(1.0f), BillboardAt));
+        renderables->add(billboard);
+        auto data = std::make_shared<auxrenderables::AuxRenderableData>();
+        data->addQuad(glm::vec3(-0.2f, -0.2f, 0.0f), glm::vec3(0.2f, -0.2f, 0.0f), glm::vec3(0.2f, 0.2f, 0.0f),
+                      glm::vec3(-0.2f, 0.2f, 0.0f));
+        auxrenderables::AuxMaterial red;
+        red.color = Color(0.0f, 0.0f, 0.0f, 1.0f);
+        red.specular = 0.0f;
+        red.emissiveColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+        red.alphaBlending = auxrenderables::AuxMaterial::AlphaBlending::None;
+        hidden = std::make_shared<auxrenderables::AuxRenderable>(data, std::vector<auxrenderables::AuxMaterial>{red});
+        hidden->setXForm(XForm(glm::mat3(1.0f), HiddenAt));
+        renderables->add(hidden);
+    }
+    void TearDown() override
+    {
+        billboard.reset();
+        hidden.reset();
+        renderables.reset();
+        RendererWebSceneTest::TearDown();
+    }
+    // The pixel a world position falls on in the front camera's view, in the images' row order.
+    static uint32_t pixelAt(const glm::vec3& position)
+    {
+        const glm::vec4 clip = frontCamera(Size).getUnjitteredViewProjectionMat4() * glm::vec4(position, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::uvec2 pixel(glm::floor((ndc * 0.5f + 0.5f) * glm::vec2(Size)));
+        return pixel.y * Size.x + pixel.x;
+    }
+
+    std::unique_ptr<auxrenderables::AuxRenderablesManager> renderables;
+    std::shared_ptr<auxrenderables::BillboardAuxRenderable> billboard;
+    std::shared_ptr<auxrenderables::AuxRenderable> hidden;
+};
+
+// The web renderer draws them over its final image where the desktop renderer draws them over its
+// own: the billboard in its colour at its pixels, the hidden square only as faintly as the behind
+// pass shows it through the cube, the pictures alike there and beside them within the bound of
+// the two paths' shading (6/255). Hidden, they leave the web picture.
+TEST_F(RendererWebAuxRenderablesTest, ABillboardAndAHiddenSquareShowWhereTheDesktopRendererDrawsThem)
+{
+    const std::vector<glm::vec4> desktop = desktopImage(renderables.get());
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
+    renderer.setAuxRenderablesManager(renderables.get());
+    ASSERT_NE(renderer.getAuxRenderablesDrawer(), nullptr);
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    ASSERT_EQ(web.size(), desktop.size());
+    EXPECT_GT(renderer.getAuxRenderablesDrawer()->getLastSubmissionCount(), 0);
+
+    const uint32_t onBillboard = pixelAt(BillboardAt);
+    const uint32_t onHidden = pixelAt(HiddenAt);
+    const std::vector<glm::vec4>* const images[] = {&desktop, &web};
+    for (const std::vector<glm::vec4>* image : images) {
+        SCOPED_TRACE(image == &desktop ? "desktop" : "web");
+        for (const uint32_t pixel : {onBillboard, onBillboard - 1, onBillboard + Size.x}) {
+            EXPECT_LT(glm::length(glm::vec3((*image)[pixel]) - Yellow), 4.0f / 255.0f) << "the billboard at " << pixel;
+        }
+    }
+    expectSameColours(web, desktop, {onBillboard, onBillboard - 1, onBillboard + Size.x, onHidden, Centre, Corner});
+
+    billboard->setVisible(false);
+    hidden->setVisible(false);
+    const std::vector<glm::vec4> without = laterImage(renderer);
+    EXPECT_GT(glm::length(glm::vec3(without[onBillboard]) - Yellow), 0.3f) << "the sky where the billboard stood";
+    EXPECT_GT(web[onHidden].r, without[onHidden].r + 0.1f) << "the hidden square shows through the cube";
+    EXPECT_GT(web[onHidden].g, 0.6f * without[onHidden].g) << "but faintly: the cube shows over it";
+    EXPECT_LT(glm::length(glm::vec3(without[Centre]) - glm::vec3(web[Centre])), 2.0f / 255.0f)
+        << "the cube beside them as it was";
+    EXPECT_FALSE(context->errorState.hasError()) << context->errorState.getLastErrorDescription();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A highlighted billboard is outlined and tinted in its effect's colour in the web renderer's
+// picture, as the desktop views highlight it; the cube beside it keeps its colour.
+TEST_F(RendererWebAuxRenderablesTest, AHighlightedBillboardIsTintedAsOnTheDesktop)
+{
+    hidden->setVisible(false);
+    const std::vector<glm::vec4> plain = desktopImage(renderables.get());
+    auto provider = std::make_shared<HighlightTestProvider>();
+    provider->aux[billboard] = selection::EntityVisualEffect{
+        selection::EntityVisualEffects::Highlight, selection::HighlightColorParams{{0.0f, 0.2f, 1.0f, 0.8f}, 2}};
+    const std::unique_ptr<RendererWeb> webRenderer = webRendererOverDesktopSide();
+    RendererWeb& renderer = *webRenderer;
+    renderer.setAuxRenderablesManager(renderables.get());
+    renderer.setSelectionHighlightProvider(provider);
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    const uint32_t onBillboard = pixelAt(BillboardAt);
+    EXPECT_GT(web[onBillboard].b, plain[onBillboard].b + 0.2f) << "tinted blue";
+    EXPECT_LT(glm::length(glm::vec3(web[Centre]) - glm::vec3(plain[Centre])), 6.0f / 255.0f) << "the cube untouched";
+    renderer.setSelectionHighlightProvider(nullptr);
+    EXPECT_LT(glm::length(glm::vec3(laterImage(renderer)[onBillboard]) - glm::vec3(plain[onBillboard])), 6.0f / 255.0f)
+        << "no provider, no tint";
     EXPECT_EQ(validationErrors(), "");
 }
 

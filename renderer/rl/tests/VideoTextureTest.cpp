@@ -1,6 +1,7 @@
 // Video textures on the device (validation layer on): a video's picture is drawn into the scene
 // texture of each id linked to it, in the video's colours, and the picture follows the playback
-// clock; a texture array's layer gets the picture with its whole mip chain; the console command
+// clock, a video with reordered pictures too, round after round; a texture array's layer gets the
+// picture with its whole mip chain; the console command
 // restarts every video. The manager keeps one decoder per file and counts the ids linked to it.
 // A material's albedo request of a video file becomes a scene texture of the video's size that
 // shows the video's pictures, and the video goes with the last material that uses it; with
@@ -158,6 +159,50 @@ TEST_F(VideoTextureTest, EveryFrameShowsInTurnFromItsSlotsUpload)
         context->registry.r_forceVideoTimeInMilliseconds.set(frame * 100, SignalingMode::Emit);
         ASSERT_TRUE(updateUntilNewPicture(lookup));
         expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), frame % 8, "the frame due");
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Pictures coded after the ones they lead to: the codec holds the last picture of a round back to
+// reorder it, and that picture still belongs to its own round (it took the next round's time and
+// showed a round late). Over two rounds each frame shows at its time, not half a frame before
+// it, in order.
+TEST_F(VideoTextureTest, AReorderedVideoShowsEachFrameAtItsTimeInEveryRound)
+{
+    struct Case {
+        const char* name;
+        AVCodecID codec;
+    };
+    const auto target = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(VideoSize), 1);
+    const auto lookup = [&](videotextures::MaterialTextureId) {
+        return VideoTextureManager::Target{target, nullptr, -1};
+    };
+    for (const Case c : {Case{"mpeg4.mkv", AV_CODEC_ID_MPEG4}, Case{"h264.mkv", AV_CODEC_ID_H264}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path reordered = folder / c.name;
+        ASSERT_TRUE(rhi::video_test_files::writeTestVideo(reordered, VideoSize, 10, 8, Chroma, {1, 1}, 2, c.codec));
+        context->registry.r_forceVideoTimeInMilliseconds.set(0, SignalingMode::Emit);
+        manager = std::make_unique<VideoTextureManager>(context->filesystem, context->registry);
+        manager->setGPUResourceAllocator(m_allocator);
+        ASSERT_EQ(manager->registerVideoTextureAndReturnDimensions(reordered, executor()), glm::uvec2(VideoSize));
+        manager->registerTextureIdWithVideoTexture(reordered, 7);
+        for (int shown = 0; shown < 17; ++shown) {
+            SCOPED_TRACE(shown);
+            if (shown > 0) {
+                // Half a frame before it is due the previous frame still shows; two updates there
+                // let decoding run past the frame's time.
+                context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100 - 50, SignalingMode::Emit);
+                for (int update = 0; update < 2; ++update) {
+                    manager->updateVideoTextures(executor(), 0.0, 1000.0, [&](videotextures::MaterialTextureId id) {
+                        ADD_FAILURE() << "a new picture half a frame early, update " << update;
+                        return lookup(id);
+                    });
+                }
+            }
+            context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100, SignalingMode::Emit);
+            ASSERT_TRUE(updateUntilNewPicture(lookup));
+            expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), shown % 8, "the frame due");
+        }
     }
     EXPECT_EQ(validationErrors(), "");
 }

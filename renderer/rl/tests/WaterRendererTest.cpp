@@ -314,9 +314,9 @@ TEST_F(WaterRendererTest, TheVariantsFollowTheReflectionSettingAndQuality)
         const char* absent;
     };
     const Case cases[] = {
-        {Mode::SPEC_REQUEST, settings::QualityState::DEFAULT, "SPEC_REQUEST_PASS", "QUALITY_MODE"},
+        {Mode::SPEC_REQUEST, settings::QualityState::DEFAULT, "SPEC_REQUEST_PASS", "SINGLE_SHADING_PASS"},
         {Mode::SINGLE_SHADING, settings::QualityState::HQ, "SINGLE_SHADING_PASS", "SPEC_REQUEST_PASS"},
-        {Mode::SPECULAR_RESULT, settings::QualityState::HQ_CAPTURING, "QUALITY_MODE", "SINGLE_SHADING_PASS"},
+        {Mode::SPECULAR_RESULT, settings::QualityState::HQ_CAPTURING, "ALPHA_PASS", "SINGLE_SHADING_PASS"},
         {Mode::NO_SPECULAR_RESULT, settings::QualityState::DEFAULT, "ALPHA_PASS", "SECTION_PLANE"},
     };
     for (const Case& c : cases) {
@@ -326,6 +326,8 @@ TEST_F(WaterRendererTest, TheVariantsFollowTheReflectionSettingAndQuality)
         EXPECT_TRUE(hasMacro(params, "ALPHA_PASS", ""));
         EXPECT_TRUE(hasMacro(params, "WATER_REFLECTION_MODE", std::to_string(int(c.mode)).c_str()));
         EXPECT_FALSE(hasMacro(params, "VR"));
+        // No code of the water depends on the quality state: every quality shares one pipeline.
+        EXPECT_EQ(params, water->getUberParams(c.mode, settings::QualityState::DEFAULT, false));
     }
     context->registry.vr_hmd.value = true;
     EXPECT_TRUE(hasMacro(water->getCommonUberParams(true, Mode::SPEC_REQUEST, false), "VR"));

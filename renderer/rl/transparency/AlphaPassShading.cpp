@@ -70,7 +70,6 @@ rhi::DrawCall AlphaPass::prepareAlphaPassDrawCall(rhi::shader::UberParams params
     params.setEmptyMacro("BLUE_NOISE_SAMPLER", true);
     params.setEmptyMacro("WHITE_MODE", whiteMode);
     params.setConstant("MAX_DEPTHVALUES", m_layerCount);
-    params.setEmptyMacro("QUALITY_MODE", parameters.qualityState != settings::QualityState::DEFAULT);
     params.setEmptyMacro("TEXTURE_LOD_BIAS", !whiteMode);
     params.setConstant("REFLECTION_LAYER", reflectionLayer);
     if (numSpecLayers) {
@@ -189,7 +188,6 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
 
         const bool sameImage = previous.getTexture() == current.getTexture();
         rhi::shader::UberParams params;
-        params.setEmptyMacro("HQ_SUNSHADOWS", parameters.qualityState != settings::QualityState::DEFAULT || last);
         params.setEmptyMacro("SKYBOX_REFLECTIONS", true);
         params.setEmptyMacro("BACKGROUND_IS_TARGET", sameImage);
         const bool traced = last && m_lastReflections.isValid();
@@ -284,7 +282,6 @@ void AlphaPass::clearCoatComposite(int numSpecLayers, bool final, const AlphaPas
     rhi::shader::UberParams params;
     params.setConstant("MAX_DEPTHVALUES", m_layerCount);
     params.setConstant("NUM_SPEC_LAYERS", numSpecLayers);
-    params.setEmptyMacro("QUALITY_MODE", quality);
     params.setEmptyMacro("FULL_RES_SPEC", final);
     params.setEmptyMacro("DITHER_FILTERING",
                          settings::useAlphaReflectionDitherFiltering(

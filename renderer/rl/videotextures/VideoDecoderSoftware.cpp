@@ -219,8 +219,30 @@ bool VideoDecoderSoftware::initializeInternalImpl(bool)
 int VideoDecoderSoftware::decodeNextFramesAndReturnDecodedFrameCountImpl()
 {
     const auto [packet, loopOffset] = demuxer.getNextPacketAndLoopOffset();
-    const int decoded = decodePacket(packet, loopOffset);
+    int decoded = 0;
+    if (sentSinceFlush && loopOffset != sentLoopOffsetMs) {
+        // The round's last packet went without the next one in the queue: its frames first.
+        decoded += drainRound();
+    }
+    decoded += decodePacket(packet, loopOffset);
+    sentSinceFlush = true;
+    sentLoopOffsetMs = loopOffset;
     demuxer.popFrame();
+    if (demuxer.hasPreparedFrame(0) && demuxer.getNextFrameLoopOffsetMs(0) != loopOffset) {
+        decoded += drainRound();
+    }
+    return decoded;
+}
+
+int VideoDecoderSoftware::drainRound()
+{
+    // The codec holds frames back to give them in presentation order. After a round's last
+    // packet those frames are the round's last ones: drained now, they come out in time with
+    // their own round's offset (the next round's first packet would take them with its own, or
+    // the codec would drop them when the file starts again), and the codec starts afresh.
+    const int decoded = decodePacket(nullptr, sentLoopOffsetMs);
+    vt_avcodec_flush_buffers(codecContext);
+    sentSinceFlush = false;
     return decoded;
 }
 

@@ -6,6 +6,8 @@
 // each update uploads the newest due frame into the "next" pair of textures and swaps that pair
 // with the current one the draw reads. The ring's memory is made once; nothing is allocated per
 // frame. The pool step and the render thread never run at once (the base waits for the step).
+// At the end of each round of a looping video the codec gives up the frames it held back for
+// reordering, with that round's time, and starts the next round afresh.
 //
 // The slots' rows live in two buffers the decoding step writes through persistent mappings; a
 // frame's upload copies its slot's rows from them into the textures on the device, and the slot
@@ -91,7 +93,11 @@ protected:
     bool hasToDecodeInUpdateCallerThread() const override { return false; }
 
 private:
+    // Sends the packet (null: the end of the stream) and takes the frames the codec gives.
     int decodePacket(const AVPacket* packet, int64_t loopOffsetMs);
+    // The frames the codec still holds at the end of a round, then the codec made ready for the
+    // next round's first packet.
+    int drainRound();
     void sortDecodedFramesInPresentOrder();
     void copyDecodedFrame(const AVFrame* frame, uint8_t* lumaDestination, uint8_t* chromaDestination) const;
     void uploadDecodedFrame(DecodedFrame& frame);
@@ -108,6 +114,9 @@ private:
     std::array<DecodedFrame, RingSize> decodedFrames;
     int readIndex = 0;
     int writeIndex = 0;
+    // Whether the codec took a packet since it was last drained, and that packet's loop offset.
+    bool sentSinceFlush = false;
+    int64_t sentLoopOffsetMs = 0;
     // The rows of the eight slots, made once at initialisation, each buffer mapped for good.
     std::shared_ptr<rhi::PixelUnpackBuffer> lumaPixelBuffer;
     rhi::BufferObject::ScopedMapping lumaMapping;

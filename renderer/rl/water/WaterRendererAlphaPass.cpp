@@ -83,14 +83,14 @@ WaterRendererAlphaPass::WaterRendererAlphaPass(const CVarRegistry& registry, rhi
 
 WaterRendererAlphaPass::~WaterRendererAlphaPass() = default;
 
-rhi::shader::UberParams WaterRendererAlphaPass::getUberParams(WaterReflectionMode mode, settings::QualityState quality,
+// No code of the water's passes depends on the quality state: every quality shares one pipeline.
+rhi::shader::UberParams WaterRendererAlphaPass::getUberParams(WaterReflectionMode mode, settings::QualityState,
                                                               bool alphaOcclusion) const
 {
     rhi::shader::UberParams params = getCommonUberParams(false, mode, alphaOcclusion);
     params.setMacro("ALPHA_PASS", "");
     params.setEmptyMacro("SPEC_REQUEST_PASS", mode == WaterReflectionMode::SPEC_REQUEST);
     params.setEmptyMacro("SINGLE_SHADING_PASS", mode == WaterReflectionMode::SINGLE_SHADING);
-    params.setEmptyMacro("QUALITY_MODE", quality != settings::QualityState::DEFAULT);
     return params;
 }
 

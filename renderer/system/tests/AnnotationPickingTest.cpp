@@ -3,7 +3,8 @@
 // edge; a click where a placeholder stands in front of an icon reaches the placeholder, not the
 // icon behind it, and so deselects the selected one; the part of that icon that shows above the
 // placeholder is selected by a click. While a placeholder is edited, an asset placed or an area
-// drawn, icons take no clicks and are not hovered; afterwards they do again.
+// drawn, icons take no clicks and are not hovered; afterwards they do again. Through the web
+// renderer the icons and the placeholder show and take the clicks as through the desktop one.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -85,6 +86,21 @@ protected:
         ASSERT_TRUE(window->waitForNumFramesRendered(3));
     }
 
+    // The first picture that the one taken a few frames later matches: what the first frames of a
+    // window still change (the sky's first drawing, the exposure's first steps) has passed.
+    std::vector<glm::vec3> settledPicture()
+    {
+        std::vector<glm::vec3> previous = picture();
+        return pictureShowing([&previous](const std::vector<glm::vec3>& pixels) {
+            bool same = pixels.size() == previous.size();
+            for (size_t i = 0; same && i < pixels.size(); ++i) {
+                same = glm::distance(pixels[i], previous[i]) < 0.02f;
+            }
+            previous = pixels;
+            return same;
+        });
+    }
+
     // A yellow box placeholder at the origin, an icon in the open to its left (1) and one
     // straight behind it, taller than it (2): where each shows.
     void showScene()
@@ -92,7 +108,7 @@ protected:
         addBoxPlaceholderModel(window->getWorld(), model);
         addBoxPlaceholder(window->getWorld(), instance, 0.0f, vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}});
         window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
-        const std::vector<glm::vec3> before = picture();
+        const std::vector<glm::vec3> before = settledPicture();
         const std::optional<glm::vec2> found = centreOf(before, Width, yellow);
         ASSERT_TRUE(found.has_value()) << "the placeholder is drawn";
         box = *found;
@@ -100,7 +116,7 @@ protected:
         window->getAnnotationManager().registerAnnotationSelectionChangeCallback(onSelection);
         ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({1, {{-1.2f, 0.0f, 0.0f}}, {{0.0f, 1.0f, 0.0f}}}));
         ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({2, {{0.0f, 0.0f, -1.5f}}, {{0.0f, 1.0f, 0.0f}}}));
-        const std::vector<glm::vec3> after = picture();
+        const std::vector<glm::vec3> after = settledPicture();
         const auto changed = [&](size_t i) { return glm::distance(after[i], before[i]) > 0.1f; };
         int boxTop = Height;
         for (size_t i = 0; i < before.size(); ++i) {
@@ -131,6 +147,10 @@ protected:
         openCentre = glm::round(openCentre / float(open.size()));
     }
 
+    // The icon in the open, the placeholder and the part of the icon behind it seen above it,
+    // clicked in turn, each reporting its selection.
+    void clickTheIconsAndThePlaceholder();
+
     const world::EntityId model{world::EntityIDType::Api, 83, 0};
     const world::EntityId instance{world::EntityIDType::Api, 83, 1};
     glm::vec2 box{0.0f};
@@ -140,6 +160,24 @@ protected:
 };
 
 TEST_F(AnnotationPicking, AClickReachesTheIconItIsSeenOnAndNotOneBehindAPlaceholder)
+{
+    clickTheIconsAndThePlaceholder();
+}
+
+// The window built with sys_gpu 6 draws through the web renderer: the placeholder and the icons
+// show there as on the desktop path, and take the same clicks.
+class AnnotationPickingWeb : public AnnotationPicking {
+protected:
+    AnnotationPickingWeb() { moreStartCommands.push_back(L"sys_gpu 6"); }
+};
+
+TEST_F(AnnotationPickingWeb, AClickReachesTheIconItIsSeenOnAndNotOneBehindAPlaceholder)
+{
+    ASSERT_EQ(window->findRenderer(), nullptr) << "the web renderer alone";
+    clickTheIconsAndThePlaceholder();
+}
+
+void AnnotationPicking::clickTheIconsAndThePlaceholder()
 {
     showScene();
     ASSERT_FALSE(HasFatalFailure());

@@ -5,11 +5,11 @@
 // transform; the status callback hears the start and the confirmation of the drag, and the
 // arrow, now right of the viewer, turns over to point back to the viewer's side. Dragging the
 // gizmo's centre slides the placeholder over the ground under the pointer; turning its ring
-// shows the swept angle as a pie while the drag lasts. The rotation gizmo's ring turns the
-// placeholder by whole snapping steps while its pie shows the sweep; the scale gizmo's centre
-// resizes it uniformly. A group of a
-// model instance and the placeholder is bounded by both. A highlight asked for in scene
-// interaction outlines the placeholder.
+// turns it by its horizontal movement, the swept angle shown as a pie while the drag lasts. The
+// rotation gizmo's ring turns the placeholder by whole snapping steps of its horizontal movement
+// while its pie shows the sweep, and turns its near half toward the camera; the scale gizmo's
+// centre resizes it uniformly. A group of a model instance and the placeholder is bounded by
+// both. A highlight asked for in scene interaction outlines the placeholder.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -18,6 +18,7 @@
 #include "editing/placement/AssetInteractionLayer.h"
 #include "foundation/threading/Event.h"
 #include "editing/placeholder/PlaceholderManager.h"
+#include "editing/placeholder/PlaceholderTranslationCursor.h"
 
 #include "input/InputBase.h"
 #include "world/WorldDataManager.h"
@@ -94,6 +95,39 @@ protected:
         window->getCameraApiLayer().addParamsChange(above, CAMERA_TRANSITION_NONE);
         addPlaceholder();
         return picture();
+    }
+    // The camera at `position`, turned by the quaternion (w, x, y, z), without a transition, there
+    // when this returns.
+    void standAt(const glm::vec3& position, const glm::vec4& turn)
+    {
+        CameraParams camera;
+        camera.setPosition(position.x, position.y, position.z);
+        camera.setOrientationQuat(turn.x, turn.y, turn.z, turn.w);
+        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        const auto standsThere = [&] {
+            const float* at = window->getCameraApiLayer().getCameraParams().getPosition();
+            return glm::length(glm::vec3(at[0], at[1], at[2]) - position) < 1e-3f;
+        };
+        for (int frame = 0; frame < 100 && !standsThere(); ++frame) {
+            ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        }
+        ASSERT_TRUE(standsThere()) << "the camera took its place";
+    }
+    // Moves the pointer `moves` times by `step` pixels to the right (left when negative) with
+    // the left button held, its position held where it is, as a locked pointer's is.
+    void dragHorizontally(glm::vec2 at, int moves, int step)
+    {
+        const glm::vec2 uv = at / (glm::vec2(Width, Height) - glm::vec2(1.0f));
+        for (int i = 0; i < moves; ++i) {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(step, 0, true, false, false, uv, at, true);
+        }
+    }
+    // The turn in radians that one such move of `step` pixels gives a ring: the input reports
+    // the movement negated at its sensitivity, whole units, and a ring turns a radian per 100.
+    float ringTurnOf(int step) const
+    {
+        return -0.01f * std::trunc(-engine->getCVarRegistry().i_mouseSensitivity.value * float(step));
     }
     // Points at `pixel` and presses the left button there, letting frames pass between.
     void pressAt(glm::vec2 pixel)
@@ -316,66 +350,6 @@ TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderTheP
     EXPECT_NEAR((*transform)[3][2], 0.0f, 0.5f);
 }
 
-TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts)
-{
-    const std::vector<glm::vec3> plain = lookDownOnThePlaceholder();
-    ASSERT_FALSE(plain.empty());
-    window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
-
-    // The ring's left side, 0.6 of the handles' half size (50 pixels) left of the middle.
-    const glm::vec2 size(Width, Height);
-    const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
-    const glm::vec2 middle = (size - glm::vec2(1.0f)) / 2.0f;
-    const glm::vec2 grab = glm::round(middle - glm::vec2(30.0f, 0.0f));
-    // A person presses the ring once it is shown: on a slow machine the gizmo's renderables come
-    // some frames after the editing starts.
-    const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
-    const auto ringShown = [&](const std::vector<glm::vec3>& p) {
-        return glm::length(p[grabIndex] - plain[grabIndex]) > 0.1f;
-    };
-    ASSERT_TRUE(ringShown(pictureShowing(ringShown))) << "the turning ring is drawn under the point to press";
-    ASSERT_NO_FATAL_FAILURE(pressAt(grab));
-    const std::vector<glm::vec3> pressed = picture();
-    for (int i = 1; i <= 4; ++i) {
-        const glm::vec2 to = grab + glm::vec2(0.0f, 5.0f * float(i));
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->addMouseDelta(0, 5, true, false, false, uvOf(to), to, true);
-    }
-    // The pixels that turned greener since the press, where the pie starts: at +X (right of the
-    // middle), between the centre handle's ring and the turning ring (lighter while pressed).
-    const auto greenerThanPressed = [&](const std::vector<glm::vec3>& now) {
-        int count = 0;
-        for (int row = int(middle.y) - 24; row <= int(middle.y) + 24; ++row) {
-            for (int column = int(middle.x) + 11; column <= int(middle.x) + 24; ++column) {
-                const size_t i = size_t(row) * Width + size_t(column);
-                const float radius = glm::length(glm::vec2(column, row) - middle);
-                const bool between = radius > 11.0f && radius < 25.0f;
-                count += between && (now[i].g - now[i].r) - (pressed[i].g - pressed[i].r) > 0.15f ? 1 : 0;
-            }
-        }
-        return count;
-    };
-    // The pie's renderable is uploaded by the frames after the moves: a loaded machine may take
-    // a few more of them.
-    const int greener =
-        greenerThanPressed(pictureShowing([&](const std::vector<glm::vec3>& p) { return greenerThanPressed(p) > 20; }));
-    EXPECT_GT(greener, 20) << "a translucent green pie shows the sweep";
-    {
-        std::lock_guard gui(window->getGuiMutex());
-        const glm::vec2 drop = grab + glm::vec2(0.0f, 20.0f);
-        window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(drop), drop);
-    }
-    // Its renderable is taken away by the frames after the release.
-    EXPECT_LT(greenerThanPressed(
-                  pictureShowing([&](const std::vector<glm::vec3>& p) { return greenerThanPressed(p) < greener / 2; })),
-              greener / 2)
-        << "the pie goes with the drag";
-    const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
-    ASSERT_TRUE(transform.has_value());
-    EXPECT_LT((*transform)[0][0], 0.95f) << "turned about the vertical by the sweep from the pressed point";
-    EXPECT_NEAR((*transform)[0][1], 0.0f, 1e-4f);
-}
-
 // The pixel at `degrees` about the view's middle, counter-clockwise from its right, `radius`
 // pixels out (the picture's rows run down).
 glm::vec2 aroundTheMiddle(float degrees, float radius)
@@ -405,9 +379,73 @@ int greenerBetween(const std::vector<glm::vec3>& now, const std::vector<glm::vec
     return count;
 }
 
-// Seen from above, the placeholder's green ring turns it about its own vertical: a sweep short
-// of the snapping step leaves it as it stood, one past the step turns it by the step, and while
-// the drag lasts the pie shows the sweep itself in the ring's green, reaching past the step.
+// Seen from above, dragging the translation gizmo's ring to the right turns the placeholder
+// counter-clockwise about the vertical, its front half following the pointer, by a radian per
+// 100 units of movement; the swept angle shows as a pie while the drag lasts.
+TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts)
+{
+    const std::vector<glm::vec3> plain = lookDownOnThePlaceholder();
+    ASSERT_FALSE(plain.empty());
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
+
+    // The ring's front half, toward the image's bottom (+Z), down and left of the middle.
+    const glm::vec2 size(Width, Height);
+    const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
+    const glm::vec2 middle = (size - glm::vec2(1.0f)) / 2.0f;
+    const glm::vec2 grab = glm::round(aroundTheMiddle(225.0f, 30.0f));
+    // A person presses the ring once it is shown: on a slow machine the gizmo's renderables come
+    // some frames after the editing starts.
+    const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
+    const auto ringShown = [&](const std::vector<glm::vec3>& p) {
+        return glm::length(p[grabIndex] - plain[grabIndex]) > 0.1f;
+    };
+    ASSERT_TRUE(ringShown(pictureShowing(ringShown))) << "the turning ring is drawn under the point to press";
+    ASSERT_NO_FATAL_FAILURE(pressAt(grab));
+    const std::vector<glm::vec3> pressed = picture();
+    constexpr int Moves = 4;
+    dragHorizontally(grab, Moves, 10);
+    // The pixels that turned greener since the press, where the pie starts: at +X (right of the
+    // middle), between the centre handle's ring and the turning ring (lighter while pressed).
+    const auto greenerThanPressed = [&](const std::vector<glm::vec3>& now) {
+        int count = 0;
+        for (int row = int(middle.y) - 24; row <= int(middle.y) + 24; ++row) {
+            for (int column = int(middle.x) + 11; column <= int(middle.x) + 24; ++column) {
+                const size_t i = size_t(row) * Width + size_t(column);
+                const float radius = glm::length(glm::vec2(column, row) - middle);
+                const bool between = radius > 11.0f && radius < 25.0f;
+                count += between && (now[i].g - now[i].r) - (pressed[i].g - pressed[i].r) > 0.15f ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // The pie's renderable is uploaded by the frames after the moves: a loaded machine may take
+    // a few more of them.
+    const int greener =
+        greenerThanPressed(pictureShowing([&](const std::vector<glm::vec3>& p) { return greenerThanPressed(p) > 20; }));
+    EXPECT_GT(greener, 20) << "a translucent green pie shows the sweep";
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(grab), grab);
+    }
+    // Its renderable is taken away by the frames after the release.
+    EXPECT_LT(greenerThanPressed(
+                  pictureShowing([&](const std::vector<glm::vec3>& p) { return greenerThanPressed(p) < greener / 2; })),
+              greener / 2)
+        << "the pie goes with the drag";
+    const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+    ASSERT_TRUE(transform.has_value());
+    const glm::vec3 x((*transform)[0]);
+    EXPECT_NEAR(x.y, 0.0f, 1e-4f) << "about the vertical";
+    const float turned = editing::placeholder::PlaceholderTranslationCursor::snappedAngle(
+        float(Moves) * ringTurnOf(10), engine->getCVarRegistry().sel_assetRotationSnapping.value);
+    EXPECT_GT(turned, 0.3f);
+    EXPECT_NEAR(std::atan2(-x.z, x.x), turned, 1e-3f) << "counter-clockwise seen from above, by the movement";
+}
+
+// Seen from above, the placeholder's green ring turns it about its own vertical by its horizontal
+// movement: a sweep short of the snapping step leaves it as it stood, one past the step turns it
+// by the step, and while the drag lasts the pie shows the sweep itself in the ring's green,
+// reaching past the step.
 TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShowsTheSweep)
 {
     engine->getCVarRegistry().sel_assetRotationSnapping.set(90, SignalingMode::Silent);
@@ -415,10 +453,11 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
     ASSERT_FALSE(plain.empty());
     window->getPlaceholderManagerApiLayer().startEditing(instance, 1);
 
-    // The green ring's band, half way between the other two rings, which stand on edge.
+    // The green ring's front half (toward the image's bottom, +Z), half way between the other
+    // two rings, which stand on edge.
     const glm::vec2 size(Width, Height);
     const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
-    constexpr float GrabbedAt = 135.0f;
+    constexpr float GrabbedAt = 225.0f;
     const glm::vec2 grab = glm::round(aroundTheMiddle(GrabbedAt, 30.0f));
     const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
     const auto ringShown = [&](const std::vector<glm::vec3>& now) {
@@ -428,48 +467,42 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
     ASSERT_TRUE(ringShown(pictureShowing(ringShown))) << "the green ring is drawn under the point to press";
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 2) << "rotation";
 
+    // Moves of 10 pixels, to the right (counter-clockwise seen from above) and to the left: some
+    // 60 degrees, short of the step, and some 112, past it.
     const struct {
-        float swept;
+        int moves;
         float turned;
-    } sweeps[] = {{60.0f, 0.0f}, {-110.0f, -90.0f}};
+    } sweeps[] = {{7, 0.0f}, {-13, -90.0f}};
     for (const auto& sweep : sweeps) {
-        SCOPED_TRACE(sweep.swept);
+        SCOPED_TRACE(sweep.moves);
+        const int step = sweep.moves < 0 ? -10 : 10;
+        const float swept = glm::degrees(float(std::abs(sweep.moves)) * ringTurnOf(step));
         ASSERT_NO_FATAL_FAILURE(pressAt(grab));
         const std::vector<glm::vec3> pressed = picture();
-        glm::vec2 last = grab;
-        for (int i = 1; i <= 4; ++i) {
-            const glm::vec2 to = aroundTheMiddle(GrabbedAt + sweep.swept * float(i) / 4.0f, 30.0f);
-            const glm::ivec2 delta = glm::ivec2(glm::round(to - last));
-            std::lock_guard gui(window->getGuiMutex());
-            window->getInput()->addMouseDelta(delta.x, delta.y, true, false, false, uvOf(to), to, true);
-            last = to;
-        }
+        dragHorizontally(grab, std::abs(sweep.moves), step);
         // The pie from the display's right through the sweep; it is uploaded by the frames after
         // the moves, which a loaded machine may hand on over several frames: the picture counts
         // once the pie reaches the sweep's last ten degrees.
         const auto within = [&](const std::vector<glm::vec3>& now) {
-            return greenerBetween(now, pressed, 0.3f * sweep.swept, 0.7f * sweep.swept);
+            return greenerBetween(now, pressed, 0.3f * swept, 0.7f * swept);
         };
-        const float side = sweep.swept < 0.0f ? -1.0f : 1.0f;
+        const float side = swept < 0.0f ? -1.0f : 1.0f;
         const auto reachesTheSweepsEnd = [&](const std::vector<glm::vec3>& now) {
-            return greenerBetween(now, pressed, side * (std::abs(sweep.swept) - 15.0f),
-                                  side * (std::abs(sweep.swept) - 5.0f))
-                   > 8;
+            return greenerBetween(now, pressed, side * (std::abs(swept) - 15.0f), side * (std::abs(swept) - 5.0f)) > 8;
         };
         const std::vector<glm::vec3> dragging =
             pictureShowing([&](const std::vector<glm::vec3>& p) { return within(p) > 20 && reachesTheSweepsEnd(p); });
         EXPECT_GT(within(dragging), 20) << "a translucent green pie shows the sweep";
         EXPECT_TRUE(reachesTheSweepsEnd(dragging)) << "through the whole sweep";
-        EXPECT_LT(greenerBetween(dragging, pressed, side * (std::abs(sweep.swept) + 25.0f),
-                                 side * (std::abs(sweep.swept) + 55.0f)),
+        EXPECT_LT(greenerBetween(dragging, pressed, side * (std::abs(swept) + 25.0f), side * (std::abs(swept) + 55.0f)),
                   5)
             << "and ends where the sweep does";
-        if (std::abs(sweep.swept) > 90.0f) {
+        if (std::abs(swept) > 90.0f) {
             EXPECT_GT(greenerBetween(dragging, pressed, side * 95.0f, side * 105.0f), 8) << "unsnapped, past the step";
         }
         {
             std::lock_guard gui(window->getGuiMutex());
-            window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(last), last);
+            window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(grab), grab);
         }
         // Its renderable is taken away by the frames after the release.
         EXPECT_LT(within(pictureShowing([&](const std::vector<glm::vec3>& p) { return within(p) < 10; })), 10)
@@ -480,6 +513,54 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
         EXPECT_NEAR(x.y, 0.0f, 1e-4f) << "about the vertical";
         EXPECT_NEAR(glm::degrees(std::atan2(-x.z, x.x)), sweep.turned, 0.05f) << "by whole steps toward zero";
         EXPECT_EQ(glm::vec3((*transform)[3]), glm::vec3(0.0f)) << "about its own origin";
+    }
+}
+
+// The rotation gizmo's green ring shows the camera its near half at rest, from either side: as
+// the camera goes round the placeholder the ring turns about its vertical axis toward it, so the
+// half drawn lies below the placeholder's middle in the picture, the far half above it unseen.
+TEST_F(EditingGizmo, TheRotationGizmosRingTurnsItsNearHalfToTheCameraFromEitherSide)
+{
+    addPlaceholder();
+    ASSERT_FALSE(pictureOfThePlaceholder().empty());
+    // 45 degrees above the placeholder, in front of it and behind it, looking down at it.
+    const struct {
+        const char* side;
+        glm::vec3 position;
+        glm::vec4 turn;
+    } sides[] = {
+        {"in front", glm::vec3(0.0f, 3.0f, 3.0f), glm::vec4(0.9238795f, -0.3826834f, 0.0f, 0.0f)},
+        {"behind", glm::vec3(0.0f, 3.0f, -3.0f), glm::vec4(0.0f, 0.0f, 0.9238795f, 0.3826834f)},
+    };
+    std::vector<glm::vec3> plain[2];
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_NO_FATAL_FAILURE(standAt(sides[i].position, sides[i].turn));
+        plain[i] = picture();
+    }
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 1);
+    // The pixels turned greener by the gizmo above and below the middle's rows.
+    const int middle = (Height - 1) / 2;
+    const auto halves = [](const std::vector<glm::vec3>& now, const std::vector<glm::vec3>& without) {
+        glm::ivec2 aboveBelow(0);
+        for (int row = 0; row < Height; ++row) {
+            for (int column = 0; column < Width; ++column) {
+                const size_t i = size_t(row) * Width + size_t(column);
+                if ((now[i].g - now[i].r) - (without[i].g - without[i].r) > 0.1f && std::abs(row - middle) > 3) {
+                    ++aboveBelow[row < middle ? 0 : 1];
+                }
+            }
+        }
+        return aboveBelow;
+    };
+    const auto nearHalfShown = [&](const glm::ivec2& counts) { return counts[1] > 30 && counts[0] < counts[1] / 4; };
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(sides[i].side);
+        ASSERT_NO_FATAL_FAILURE(standAt(sides[i].position, sides[i].turn));
+        const glm::ivec2 counts =
+            halves(pictureShowing([&](const std::vector<glm::vec3>& p) { return nearHalfShown(halves(p, plain[i])); }),
+                   plain[i]);
+        EXPECT_GT(counts[1], 30) << "the near half is drawn";
+        EXPECT_LT(counts[0], counts[1] / 4) << "the far half is not";
     }
 }
 

@@ -290,9 +290,8 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
     EXPECT_GT(recoloured.r, 0.5f);
     EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground";
 
-    // A screenshot takes the web renderer's converged frame (its pending auxiliary renderables,
-    // which it does not draw, restart no frame), at the window's size whatever the capture size,
-    // and keeps the file's bytes.
+    // A screenshot takes the web renderer's converged frame, at the window's size whatever the
+    // capture size, and keeps the file's bytes.
     const capture::CaptureController& capture = startScreenshot(folder / "web.png", "32 16", 4);
     waitForCaptureEnd(capture, 60);
     EXPECT_FALSE(capture.isCaptureActive());

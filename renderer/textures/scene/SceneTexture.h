@@ -9,6 +9,7 @@
 #include "foundation/MemorySize.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -25,6 +26,8 @@ enum class SceneTexturePlacement : uint32_t { None = 0, OwnTexture = 1, ArrayLay
 struct SceneTexture {
     std::shared_ptr<rhi::TextureBase> texture;
     glm::vec4 averageColor{0.0f};
+    // The mean of its colours decoded from sRGB (TextureLoadData::linearAverageColor).
+    glm::vec3 linearAverageColor{0.0f};
     glm::uvec2 resolution{0, 0};
     TextureUtils::PixelFormat pixelFormat = TextureUtils::PixelFormat::PF_UNKNOWN;
     uint32_t arrayIndex = 0;

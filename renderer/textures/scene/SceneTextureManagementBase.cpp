@@ -136,6 +136,16 @@ bool SceneTextureManagementBase::getAverage(TextureId id, glm::vec4& colour) con
     return true;
 }
 
+bool SceneTextureManagementBase::getLinearAverage(TextureId id, glm::vec3& colour) const
+{
+    const SceneTexture& record = getSceneTextureFromTextureId(id);
+    if (!isPlaced(record) || record.usesFallback || record.video) {
+        return false;
+    }
+    colour = record.linearAverageColor;
+    return true;
+}
+
 glm::uvec2 SceneTextureManagementBase::getAlbedoSceneTextureDimension(TextureId id) const
 {
     const SceneTexture& record = getSceneTextureFromTextureId(id);
@@ -320,6 +330,7 @@ void SceneTextureManagementBase::applyFinishedLoads()
             continue;
         }
         record.averageColor = loaded.data.averageColor;
+        record.linearAverageColor = loaded.data.linearAverageColor;
         record.resolution = loaded.data.resolution;
         record.pixelFormat = loaded.data.pixelFormat;
         record.usesFallback = loaded.usedFallback;

@@ -11,6 +11,7 @@
 #include "textures/scene/SceneTextureRequest.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -63,6 +64,10 @@ public:
 
     // A placed texture's average colour into `colour`; false (colour untouched) otherwise.
     bool getAverage(TextureId id, glm::vec4& colour) const;
+    // The mean of a placed texture's colours decoded from sRGB into `colour`; false (colour
+    // untouched) for textures not placed, the invalid texture standing in for a failed file, and
+    // videos (whose pictures change).
+    bool getLinearAverage(TextureId id, glm::vec3& colour) const;
     // The size of a placed texture; (0, 0) otherwise.
     glm::uvec2 getAlbedoSceneTextureDimension(TextureId id) const;
     // How many users the request has; 0 when it is unknown.

@@ -169,6 +169,21 @@ TEST_P(DdsLayouts, WrittenFilesReadBackWithTheirLevels)
     EXPECT_EQ(dds->getLevelCount(), 4u);
     EXPECT_EQ(dds->getTextureFormat(), gpuFormat);
     EXPECT_EQ(dds->getData(), data);
+    // Each level decodes from its own bytes; a level the file does not hold decodes to nothing.
+    uint64_t offset = 0;
+    for (uint32_t level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        const glm::uvec2 s(std::max(1u, size.x >> level), std::max(1u, size.y >> level));
+        const std::vector<uint8_t> texels = dds->decodeLevelToRgba8(level);
+        if (layout == DdsFile::Layout::RGBA8) {
+            EXPECT_EQ(texels, std::vector<uint8_t>(data.begin() + std::ptrdiff_t(offset),
+                                                   data.begin() + std::ptrdiff_t(offset + 4 * s.x * s.y)));
+        } else if (!texels.empty()) {
+            EXPECT_EQ(texels.size(), size_t(4 * s.x * s.y));
+        }
+        offset += DdsFile::levelBytes(layout, s);
+    }
+    EXPECT_TRUE(dds->decodeLevelToRgba8(4).empty());
 
     // The loader keeps the layouts uploaded as they stand and writes them back unchanged; the
     // others become pixels and have no DDS data to write.

@@ -112,6 +112,42 @@ TEST(ImageLoaderStatistics, AverageOfDdsDataWithoutPixels)
     EXPECT_TRUE(image.isDds()) << "averaging keeps the DDS data";
 }
 
+TEST(ImageLoaderStatistics, TheLinearAverageDecodesTheColoursFromSrgbFirst)
+{
+    // sRGB 128 is 0.216 of the light; black and white average to half of it either way.
+    ImageLoader grey;
+    ASSERT_TRUE(grey.loadFromRawData(solidRgba({8, 8}, {128, 128, 128, 255}), {8, 8}, PixelFormat::PF_RGBA));
+    EXPECT_NEAR(grey.getAverage(false).r, 128 / 255.0f, 1e-3f);
+    EXPECT_NEAR(grey.getAverage(false, true).r, 0.2159f, 1e-3f);
+    EXPECT_EQ(grey.getAverage(false, true).a, 1.0f) << "alpha stays as it is";
+    std::vector<uint8_t> halves = solidRgba({8, 8}, {255, 255, 255, 255});
+    for (size_t texel = 0; texel < 64; texel += 2) {
+        std::fill_n(halves.begin() + std::ptrdiff_t(texel * 4), 3, uint8_t(0));
+    }
+    ImageLoader stripes;
+    ASSERT_TRUE(stripes.loadFromRawData(halves, {8, 8}, PixelFormat::PF_RGBA));
+    EXPECT_NEAR(stripes.getAverage(false, true).g, 0.5f, 0.02f);
+}
+
+TEST(ImageLoaderStatistics, DdsDataIsAveragedOverItsSmallestLevelOfSixteenTexelsASide)
+{
+    // Levels of 64, 32 and 16 texels a side: red, red, green; then 8 and 4, red again.
+    const std::vector<uint8_t> red = {0x00, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> green = {0xE0, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    std::vector<uint8_t> blocks;
+    for (const auto& [count, block] :
+         {std::pair{256, red}, std::pair{64, red}, std::pair{16, green}, std::pair{4, red}, std::pair{1, red}}) {
+        for (int i = 0; i < count; ++i) {
+            blocks.insert(blocks.end(), block.begin(), block.end());
+        }
+    }
+    ImageLoader image;
+    ASSERT_TRUE(image.loadImage(writeBytes("levels.dds", DdsFile::write(DdsFile::Layout::BC1, {64, 64}, 5, blocks))));
+    ASSERT_FALSE(image.hasPixels());
+    EXPECT_EQ(image.getAverage(false), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(image.getAverage(false, true), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+}
+
 TEST(ImageLoaderBump, NormalMapsFromHeightMaps)
 {
     struct Case {

@@ -338,6 +338,9 @@ TEST(TextureRules, ArrayLayerSizes)
         ASSERT_TRUE(data.isValid()) << image.getAndFlushErrorMessages();
         EXPECT_EQ(data.format, format);
         EXPECT_EQ(data.resolution, size);
+        // Both keep the image's mean colour, the data uploaded as it stands too.
+        EXPECT_EQ(data.averageColor, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+        EXPECT_EQ(data.linearAverageColor, glm::vec3(1.0f, 0.0f, 0.0f));
         if (format == rhi::TextureFormat::RGBA_8) {
             EXPECT_EQ(std::vector<uint8_t>(data.data.begin(), data.data.begin() + 4),
                       (std::vector<uint8_t>{255, 0, 0, 255}));

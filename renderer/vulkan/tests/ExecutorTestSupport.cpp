@@ -9,7 +9,16 @@
 #include "rhi/TransferOperation.h"
 #include "VulkanExecutorTestAccess.h"
 
+#include <chrono>
+#include <cstdint>
+
 namespace vistrel::renderer::vulkan::testing {
+
+namespace {
+
+constexpr std::chrono::nanoseconds GpuWorkTimeout = std::chrono::seconds(100);
+
+} // namespace
 
 ExecutorTest::ExecutorTest() = default;
 
@@ -28,6 +37,10 @@ void ExecutorTest::SetUp()
     std::filesystem::remove_all(context->shaderManager.getShaderFolder());
     std::filesystem::create_directories(context->shaderManager.getShaderFolder());
     m_executor = std::make_unique<VulkanExecutor>(context->registry, device(), context->shaderManager);
+    // The executor's own waits for the device (a ring slot's reuse, its shut-down) allow as long as
+    // finishGpuWork: from a cold shader cache on a loaded machine one frame's work outlasted the
+    // product's 20 s, and a shut-down that gave up destroyed what the device still used.
+    internals(*m_executor).setGpuWaitTimeout(GpuWorkTimeout);
     // The test context owns the device; the allocator only borrows it.
     std::shared_ptr<Device> borrowed(context->device.get(), [](Device*) {});
     m_vulkanAllocator = std::make_shared<VulkanOnlyGPUResourceAllocator>(*m_executor, context->registry, borrowed);
@@ -61,7 +74,8 @@ void ExecutorTest::finishGpuWork()
     // thread: from an empty shader cache on a loaded machine one frame's work took longer than 20 s.
     // A device that never finishes is still named before the test run's time limit ends the test.
     if (const std::shared_ptr<Fence> fence = internals(*m_executor).submitPendingCommands()) {
-        ASSERT_TRUE(fence->waitTimeout(100'000'000'000ull)) << "the device did not finish its work within 100 s";
+        ASSERT_TRUE(fence->waitTimeout(uint64_t(GpuWorkTimeout.count())))
+            << "the device did not finish its work within 100 s";
     }
 }
 

@@ -5,6 +5,29 @@
 // triangle count) and "BvhTriangles" (three corners a triangle, in leaf order), at bindings 9 and
 // 11; traverse finds the nearest surface along a ray and leaves its triangle in
 // bvhNearestTriangle.
+// Rays pass where a face's mask texture hides it when the including shader asks for it
+// (BVH_MASKED_RAYS) and the tree's faces carry their masks (USE_MASK_UVS_BUFFER, with the scene's
+// material tables, SCENE_TEXTURES): "BvhFaceMasks" holds per face, in leaf order, its corners'
+// texture coordinates and the material whose mask decides its cover (-1: it covers everywhere),
+// which moves them by its mask transform (BvhMasks.glsl: bindings 50, 51 and 59; the faces 56).
+#if defined(BVH_MASKED_RAYS) && defined(USE_MASK_UVS_BUFFER) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
+#define BVH_FACE_MASKS
+#endif
+#if defined(BVH_FACE_MASKS)
+#include "../Lighting/BvhMasks.glsl"
+
+struct BvhFaceMask {
+    vec2 a;
+    vec2 b;
+    vec2 c;
+    int material;
+    uint unused;
+};
+layout(std430, set = 0, binding = 56) readonly buffer BvhFaceMasksBlock
+{
+    BvhFaceMask faces[];
+} BvhFaceMasks;
+#endif
 
 struct BvhNode {
     vec4 low;
@@ -42,9 +65,11 @@ float enterBox(vec3 origin, vec3 inverse, vec3 low, vec3 high, float range)
     return enter <= leave ? enter : range + 1.0;
 }
 
-// The distance to the triangle seen from either side, or -1.
-float hitTriangle(vec3 origin, vec3 direction, BvhTriangle t)
+// The distance to the triangle seen from either side, or -1; `weights` are the hit's weights of
+// the second and third corners.
+float hitTriangle(vec3 origin, vec3 direction, BvhTriangle t, out vec2 weights)
 {
+    weights = vec2(0.0);
     vec3 e1 = t.b.xyz - t.a.xyz;
     vec3 e2 = t.c.xyz - t.a.xyz;
     vec3 p = cross(direction, e2);
@@ -64,7 +89,26 @@ float hitTriangle(vec3 origin, vec3 direction, BvhTriangle t)
         return -1.0;
     }
     float distance = dot(e2, q) * inverse;
+    weights = vec2(u, v);
     return distance > 0.0 ? distance : -1.0;
+}
+
+// Whether the mask of triangle `i` hides it at the hit of corner weights `weights`.
+bool maskHidesTriangle(uint i, vec2 weights)
+{
+#if defined(BVH_FACE_MASKS)
+    if (i >= uint(BvhFaceMasks.faces.length())) {
+        return false;
+    }
+    BvhFaceMask face = BvhFaceMasks.faces[i];
+    if (face.material < 0) {
+        return false;
+    }
+    vec2 uv = face.a * (1.0 - weights.x - weights.y) + face.b * weights.x + face.c * weights.y;
+    return maskHidesFaceAt(uint(face.material), uv);
+#else
+    return false;
+#endif
 }
 
 // The nearest surface within range from the node `root` down (any surface with `anyHit`), -1
@@ -87,8 +131,9 @@ float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
         if ((firstWord & LeafBit) != 0u) {
             uint start = firstWord ^ LeafBit;
             for (uint i = start; i < start + secondWord; ++i) {
-                float distance = hitTriangle(origin, direction, triangles[i]);
-                if (distance > 0.0 && distance < nearest) {
+                vec2 weights;
+                float distance = hitTriangle(origin, direction, triangles[i], weights);
+                if (distance > 0.0 && distance < nearest && !maskHidesTriangle(i, weights)) {
                     nearest = distance;
                     bvhNearestTriangle = i;
                     found = true;

@@ -1,28 +1,48 @@
-// The diffuse albedo of the surface a traced ray hit: with GI_HIT_ALBEDO the hit face's word in
-// "BvhFaceAlbedo" (one a traced face, in the tracer's face order: red in bits 0-7, green 8-15, blue
-// 16-23 and the top byte set where the face's material is known).
+// The surface a traced ray hit: with GI_HIT_ALBEDO the albedo and the emitted light of the hit
+// face's material. "BvhFaceAlbedo" holds a reference a traced face (in the tracer's face order):
+// its material's slot + 1 in "BvhMaterialAlbedo", 0 where its material is not known. A slot is
+// three words: the material's linear albedo, red in bits 0-7, green 8-15, blue 16-23 and the top
+// byte set (0 for a material that is gone); the light it emits as the emissive pass adds it to the
+// light buffer, red and green as half floats in the second word, blue in the low half of the third.
 // The including shader defines closestHitFace (GiLightmapHit.glsl describes it) before it
-// includes this file. Binding 23 is taken.
+// includes this file. Bindings 19 and 23 are taken.
 #if defined(GI_HIT_ALBEDO)
+layout(std430, set = 0, binding = 19) readonly buffer BvhMaterialAlbedoBlock
+{
+    uint words[];
+} BvhMaterialAlbedo;
+
 layout(std430, set = 0, binding = 23) readonly buffer BvhFaceAlbedoBlock
 {
     uint words[];
 } BvhFaceAlbedo;
 #endif
 
-// The albedo of the surface the last traceClosest found; false (albedo untouched) where its
-// material is not known.
-bool closestHitAlbedo(inout vec3 albedo)
+// Emission as the white styles draw it: grey of its luminance.
+vec3 whiteStyleEmission(vec3 emission)
+{
+    return vec3(dot(emission, vec3(0.2126, 0.7152, 0.0722)));
+}
+
+// The albedo and the emitted light of the surface the last traceClosest found; false (both
+// untouched) where its material is not known.
+bool closestHitSurface(inout vec3 albedo, inout vec3 emission)
 {
 #if defined(GI_HIT_ALBEDO)
     uint face;
     vec3 weights;
     bool windingFacesRay;
     if (closestHitFace(face, weights, windingFacesRay) && face < uint(BvhFaceAlbedo.words.length())) {
-        uint word = BvhFaceAlbedo.words[face];
-        if ((word & 0xFF000000u) != 0u) {
-            albedo = unpackUnorm4x8(word).rgb;
-            return true;
+        uint reference = BvhFaceAlbedo.words[face];
+        uint slot = (reference - 1u) * 3u;
+        if (reference != 0u && reference <= uint(BvhMaterialAlbedo.words.length()) / 3u) {
+            uint word = BvhMaterialAlbedo.words[slot];
+            if ((word & 0xFF000000u) != 0u) {
+                albedo = unpackUnorm4x8(word).rgb;
+                emission = vec3(unpackHalf2x16(BvhMaterialAlbedo.words[slot + 1u]),
+                                unpackHalf2x16(BvhMaterialAlbedo.words[slot + 2u]).x);
+                return true;
+            }
         }
     }
 #endif

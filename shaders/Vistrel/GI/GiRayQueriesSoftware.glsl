@@ -2,9 +2,11 @@
 // the scene's triangles (BvhTraverse.glsl): traceClosest, traceOccluded, closestHitNormal and
 // closestHitFace, as GiTraceCommon.glsl describes them. The dispatch covers `count` items from
 // `first` on (GiSubpassParams, with the row width of the items' grid and the tree's root), one
-// an invocation in groups of 64. Bindings 9, 11 and 12 are taken.
+// an invocation in groups of 64. Rays pass through the holes of masked faces where the tree
+// carries their masks. Bindings 9, 11, 12, 50, 51, 56 and 59 are taken.
 layout(local_size_x = 64) in;
 
+#define BVH_MASKED_RAYS
 #include "BvhTraverse.glsl"
 
 layout(std140, set = 0, binding = 12) uniform GiSubpassParamsBlock

@@ -16,12 +16,14 @@
 // and earlier bounces. A hit hidden from the previous view is shaded as a surface of the normal
 // of the triangle hit where the tracer knows it, else the one that two more rays beside the first
 // find (the plane through the three hits), whose albedo is
-// its face's material's (GI_HIT_ALBEDO, GiHitAlbedo.glsl) or, where that is not known, the view's
+// its face's material's (GI_HIT_ALBEDO, GiHitAlbedo.glsl) or, where that is not known and in the
+// white styles (WHITE_MODE), the view's
 // mean diffuse albedo ("AlbedoTex", the G-buffer's, at 4 x 4 points of the view: what the view
 // does not show is taken to be made like what it shows): the sky's diffuse light around
 // that normal and, where the sun's shadow map ("SunShadowMap", where its switch sunShadow.y is
-// set) or else a ray towards the sun finds it free, the sunlight ("sunColor", as the sunlight pass takes it) at the
-// cosine between the sun and that normal.
+// set) or else a ray towards the sun finds it free, the sunlight ("sunColor", as the sunlight
+// pass takes it) at the cosine between the sun and that normal; it adds the light its material
+// emits (GI_HIT_ALBEDO).
 // "Distance" receives this view's distance to each pixel's surface (0 without geometry), the
 // next frame's "HistoryDistance".
 // "specular" (a switch of the parameters, so that both passes share one pipeline) traces the
@@ -431,7 +433,13 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
             vec3 artificial = lightmapLightAtHit();
 #endif
             vec3 albedo;
-            bool knownAlbedo = closestHitAlbedo(albedo);
+            vec3 emission = vec3(0.0);
+            bool knownAlbedo = closestHitSurface(albedo, emission);
+#if defined(WHITE_MODE)
+            // The white styles draw every surface white (as the view shows them) and emission grey.
+            knownAlbedo = false;
+            emission = whiteStyleEmission(emission);
+#endif
             vec3 facing = hitNormal(origin, direction, hit);
             if (!knownAlbedo) {
                 albedo = viewAlbedo(shading);
@@ -440,6 +448,7 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
 #if defined(GI_LIGHTMAP_HITS)
             radiance += artificial * albedo;
 #endif
+            radiance += emission;
 #if defined(PATH_SPACE_FILTERING)
             // The paths that find the same cell of path space share their samples.
             float seenFrom = length(hit - eye);

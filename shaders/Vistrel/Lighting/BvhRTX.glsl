@@ -60,14 +60,7 @@ void main()
 #if defined(_ANY_HIT_)
 #extension GL_EXT_ray_tracing : require
 #if defined(USE_MASK_UVS_BUFFER) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
-#if SCENE_TEXTURES == 1
-#extension GL_EXT_nonuniform_qualifier : require
-#endif
-// Past the bindings of every ray-generation shader that traces this structure.
-#define TEXTURE_TRANSFORMS_BINDING 50
-#define TEXTURE_HANDLES_BINDING 51
-#define SCENE_TEXTURES_BINDING 59
-#include "../Frame/MaterialTextures.glsl"
+#include "BvhMasks.glsl"
 
 layout(std430, set = 0, binding = 52) readonly buffer IndicesBlock
 {
@@ -117,8 +110,7 @@ void main()
         }
         uv = vec2(m[0] * uv.x + m[1] * uv.y, m[2] * uv.x + m[3] * uv.y) + vec2(m[4], m[5]);
     }
-    vec2 maskUv = transformUv(uint(material), MaskSlot, uv);
-    if (maskHides(sampleSlot(uint(material), MaskSlot, maskUv, vec2(0.0), vec2(0.0), NoMask))) {
+    if (maskHidesFaceAt(uint(material), uv)) {
         ignoreIntersectionEXT;
     }
 }

@@ -6,7 +6,8 @@
 // A miss sees the sky box ("Skybox", slightly smoothed) at its default light amount. A hit is a
 // diffuse surface facing the ray (or facing the way of the hit triangle where the tracer knows it)
 // of its face's material's albedo (GI_HIT_ALBEDO, GiHitAlbedo.glsl; white with WHITE_MODE, grey
-// where the material is not known) times the grid's hit albedo: lit by the sun where the sun's shadow map
+// where the material is not known) times the grid's hit albedo, emitting its material's light:
+// lit by the sun where the sun's shadow map
 // ("ShadowMap", SUN_SHADOW_MAP) or else a ray towards the sun finds it free, by the artificial
 // lights through the lightmaps (USE_LIGHTMAPS), and with MULTIPLE_BOUNCES by the light the grid
 // itself holds there (the probes' previous values), which adds the further bounces frame by frame.
@@ -80,9 +81,15 @@ void traceProbeRay(int ray, int probe)
     vec3 artificial = lightmapLightAtHit();
 #endif
     vec3 albedo = vec3(1.0);
-#if !defined(WHITE_MODE)
-    closestHitAlbedo(albedo);
+    vec3 emission = vec3(0.0);
+    vec3 material = albedo;
+    if (closestHitSurface(material, emission)) {
+#if defined(WHITE_MODE)
+        emission = whiteStyleEmission(emission);
+#else
+        albedo = material;
 #endif
+    }
     albedo *= GiProbeGridParams.hitAlbedo;
     vec3 facing = -direction;
     vec3 known;
@@ -103,7 +110,7 @@ void traceProbeRay(int ray, int probe)
 #if defined(MULTIPLE_BOUNCES)
     light += probeIrradiance(hit, facing, -direction).rgb;
 #endif
-    vec3 radiance = clamp(light * albedo, vec3(0.0), vec3(65000.0));
+    vec3 radiance = clamp(light * albedo + emission, vec3(0.0), vec3(65000.0));
     imageStore(ProbeTraceResults, texel, vec4(radiance, distance));
     imageStore(ProbeTraceRayData, texel, vec4(direction * distance, 1.0));
 }

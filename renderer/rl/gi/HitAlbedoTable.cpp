@@ -1,0 +1,36 @@
+#include "rl/gi/HitAlbedoTable.h"
+
+#include <algorithm>
+
+namespace vistrel::renderer::rl::gi {
+
+bool HitAlbedoTable::update(const Surfaces& surfaces)
+{
+    for (const auto& entry : surfaces) {
+        m_slots.emplace(entry.first, std::uint32_t(m_slots.size()));
+    }
+    std::vector<std::uint32_t> words(std::max<size_t>(m_slots.size(), 1) * WordsPerSlot, 0u);
+    for (const auto& [id, surface] : surfaces) {
+        std::uint32_t* slot = &words[size_t(m_slots.at(id)) * WordsPerSlot];
+        slot[0] = surface.albedo;
+        slot[1] = surface.emission[0];
+        slot[2] = surface.emission[1];
+    }
+    if (words == m_words) {
+        return false;
+    }
+    m_words = std::move(words);
+    return true;
+}
+
+HitAlbedoTable::References HitAlbedoTable::references() const
+{
+    References references;
+    references.reserve(m_slots.size());
+    for (const auto& [id, slot] : m_slots) {
+        references.emplace(id, slot + 1);
+    }
+    return references;
+}
+
+} // namespace vistrel::renderer::rl::gi

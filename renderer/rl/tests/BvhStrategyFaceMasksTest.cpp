@@ -1,0 +1,164 @@
+// The software tree's face masks, which the GI's rays test to pass through the holes of masked
+// faces: a 2 x 2 grid of quads whose left column is drawn with a masked material (slot 5) and
+// whose right column with an unmasked one keeps, for each masked face in leaf order, its
+// material and its corners' texture coordinates (here the corners' x and y); the unmasked faces
+// cover everywhere. A model flagged opaque, or one without a masked run, carries no masks; a
+// moving UV-atlas billboard's coordinates address the atlas's first quarter; a meshlet's faces
+// take their runs' masks one by one, with the meshlet's own coordinates.
+
+#include "rl/bvh/BvhStrategy.h"
+
+#include "rl/bvh/BvhMeshlet.h"
+#include "world/models/ModelData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace vistrel::renderer::rl::testing {
+namespace bvhstrategyfacemaskstest {
+
+using bvh::BvhModelInstance;
+using bvh::BvhStrategy;
+
+constexpr int32_t MaskedSlot = 5;
+
+MaterialIdIndex materialOf(int32_t slot, bool masked)
+{
+    MaterialIdIndex material;
+    material.materialId = world::EntityId(world::EntityIDType::Api, uint32_t(slot), 0);
+    material.materialSlot = slot;
+    material.drawType = rhi::DrawType::OPAQUE_DRAW_STD;
+    material.shadowDrawType =
+        static_cast<rhi::DrawType>(int(masked ? rhi::ShadowDrawType::MASKED : rhi::ShadowDrawType::OPAQUE));
+    return material;
+}
+
+// The grid over [0, 2] x [0, 2]: the left column's two quads first (12 indices), then the right
+// column's; texture coordinates equal to x and y.
+std::vector<glm::vec3> gridCorners()
+{
+    std::vector<glm::vec3> corners;
+    for (int y = 0; y <= 2; ++y) {
+        for (int x = 0; x <= 2; ++x) {
+            corners.emplace_back(float(x), float(y), 0.0f);
+        }
+    }
+    return corners;
+}
+
+std::vector<uint32_t> gridIndices()
+{
+    std::vector<uint32_t> indices;
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            const auto at = [](int cx, int cy) { return uint32_t(cy * 3 + cx); };
+            for (const uint32_t index :
+                 {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)}) {
+                indices.push_back(index);
+            }
+        }
+    }
+    return indices;
+}
+
+std::shared_ptr<world::ModelData> gridModel(bool leftMasked, world::BillboardTypeFlags billboard)
+{
+    auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, 40, 0));
+    model->getVertices() = gridCorners();
+    for (const glm::vec3& corner : model->getVertices()) {
+        model->getUVs().emplace_back(corner.x, corner.y);
+    }
+    model->getIndices() = gridIndices();
+    IndexCollector left(0, 12, materialOf(MaskedSlot, leftMasked).materialId, world::EntityId());
+    left.front = materialOf(MaskedSlot, leftMasked);
+    IndexCollector right(12, 12, materialOf(2, false).materialId, world::EntityId());
+    right.front = materialOf(2, false);
+    model->getIndexCollectors() = {left, right};
+    model->setBillboardTypeFlags(billboard);
+    return model;
+}
+
+// The grid as a meshlet of the two runs, and the placed mesh the build takes for it.
+BvhModelInstance gridMeshlet()
+{
+    auto meshlet = std::make_shared<bvh::BvhMeshlet>();
+    for (const glm::vec3& corner : gridCorners()) {
+        bvh::Vertex vertex;
+        vertex.position = corner;
+        vertex.uv = glm::vec2(corner.x, corner.y);
+        meshlet->vertices.push_back(vertex);
+    }
+    meshlet->indices = gridIndices();
+    const auto range = [](uint32_t first, const MaterialIdIndex& material) {
+        IndexCollectorBase run;
+        run.firstIndex = first;
+        run.indexCount = 12;
+        run.material = material;
+        return run;
+    };
+    meshlet->materialRanges = {range(0, materialOf(MaskedSlot, true)), range(12, materialOf(2, false))};
+    auto mesh = std::make_shared<meshes::IndexedMesh>();
+    mesh->getVertices() = gridCorners();
+    mesh->getIndices() = gridIndices();
+    BvhModelInstance placed{mesh, glm::mat4(1.0f), {}};
+    placed.meshletInstance = 0;
+    placed.meshlet = meshlet;
+    return placed;
+}
+
+struct FaceMaskCase {
+    const char* name;
+    BvhModelInstance model;
+    // Whether the left column's faces keep their masks, and the scale of their coordinates.
+    bool masks;
+    float uvScale;
+};
+
+BvhModelInstance placedModel(bool leftMasked, bool flaggedOpaque, world::BillboardTypeFlags billboard = {})
+{
+    BvhModelInstance placed{gridModel(leftMasked, billboard), glm::mat4(1.0f), {}};
+    placed.opaque = flaggedOpaque;
+    return placed;
+}
+
+TEST(BvhStrategyFaceMasks, MaskedFacesKeepTheirMaterialAndCornerCoordinatesThroughTheLeafOrder)
+{
+    const FaceMaskCase cases[] = {
+        {"masked run", placedModel(true, false), true, 1.0f},
+        {"flagged opaque", placedModel(true, true), false, 1.0f},
+        {"no masked run", placedModel(false, false), false, 1.0f},
+        {"UV-atlas billboard", placedModel(true, false, world::BillboardTypeFlagBits::UvAtlasBillboard), true, 0.25f},
+        {"meshlet", gridMeshlet(), true, 1.0f},
+    };
+    for (const FaceMaskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BvhStrategy::Tree tree = BvhStrategy::BuildTree({c.model});
+        ASSERT_EQ(tree.triangles.size(), 8u);
+        if (!c.masks) {
+            EXPECT_TRUE(tree.faceMasks.empty());
+            continue;
+        }
+        ASSERT_EQ(tree.faceMasks.size(), tree.triangles.size());
+        int masked = 0;
+        for (size_t t = 0; t < tree.triangles.size(); ++t) {
+            const BvhStrategy::Triangle& triangle = tree.triangles[t];
+            const BvhStrategy::FaceMask& mask = tree.faceMasks[t];
+            const bool left = (triangle.a.x + triangle.b.x + triangle.c.x) / 3.0f < 1.0f;
+            if (!left) {
+                EXPECT_EQ(mask.material, -1) << "triangle " << t;
+                continue;
+            }
+            ++masked;
+            EXPECT_EQ(mask.material, MaskedSlot) << "triangle " << t;
+            EXPECT_EQ(mask.a, glm::vec2(triangle.a) * c.uvScale) << "triangle " << t;
+            EXPECT_EQ(mask.b, glm::vec2(triangle.b) * c.uvScale) << "triangle " << t;
+            EXPECT_EQ(mask.c, glm::vec2(triangle.c) * c.uvScale) << "triangle " << t;
+        }
+        EXPECT_EQ(masked, 4);
+    }
+}
+
+} // namespace bvhstrategyfacemaskstest
+} // namespace vistrel::renderer::rl::testing

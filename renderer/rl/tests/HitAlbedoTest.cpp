@@ -1,0 +1,116 @@
+// What traced hits know of their surfaces: a material's albedo word (its sRGB colours decoded,
+// an albedo texture's mean colour tinted and blended by the image fade, less what its metalness
+// reflects; values out of range clamped) and its emission, and the material table the faces'
+// references name (slots kept for good, words following the materials, gone materials unknown).
+
+#include "rl/gi/HitAlbedo.h"
+#include "rl/gi/HitAlbedoTable.h"
+
+#include "world/materials/Material.h"
+#include "world/materials/MaterialParams.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <optional>
+
+namespace vistrel::renderer::rl::testing {
+namespace {
+
+TEST(HitAlbedoWord, TheWordIsTheLinearAlbedoTheDrawnSurfaceShows)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Color colour;
+        float metallic;
+        std::optional<glm::vec3> textureMean;
+        float imageFade;
+        Color tint;
+        uint32_t word;
+    };
+    const Color white(1.0f, 1.0f, 1.0f);
+    const Case cases[] = {
+        {"white", white, 0.0f, std::nullopt, 1.0f, white, 0xFFFFFFFFu},
+        // sRGB 0.5 is 0.214 of the light: 55 of 255, not 128.
+        {"mid grey", Color(0.5f, 0.5f, 0.5f), 0.0f, std::nullopt, 1.0f, white, 0xFF373737u},
+        {"orange", Color(1.0f, 0.2f, 0.0f), 0.0f, std::nullopt, 1.0f, white, 0xFF0008FFu},
+        {"half metal, blue not finite", Color(1.0f, 0.2f, nan), 0.5f, std::nullopt, 1.0f, white, 0xFF000480u},
+        // Wholly metal: nothing diffuse.
+        {"out of range", Color(2.0f, -1.0f, 0.0f), 3.0f, std::nullopt, 1.0f, white, gi::KnownHitAlbedo},
+        // A textured surface shows its texels tinted; the colour shows through as the image fades.
+        {"white with a red texture", white, 0.0f, glm::vec3(1.0f, 0.0f, 0.0f), 1.0f, white, 0xFF0000FFu},
+        {"blue half faded to a red texture", Color(0.0f, 0.0f, 1.0f), 0.0f, glm::vec3(1.0f, 0.0f, 0.0f), 0.5f, white,
+         0xFF800080u},
+        {"grey tint", white, 0.0f, glm::vec3(1.0f, 0.5f, 0.0f), 1.0f, Color(0.5f, 0.5f, 0.5f), 0xFF001B37u},
+        {"texture mean out of range", white, 0.0f, glm::vec3(2.0f, -1.0f, nan), 1.0f, white, 0xFF0000FFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world::MaterialParams params;
+        params.albedoColor = c.colour;
+        params.metallic = c.metallic;
+        params.imageFade = c.imageFade;
+        params.tintColor = c.tint;
+        EXPECT_EQ(gi::HitAlbedoWord(params, c.textureMean ? &*c.textureMean : nullptr), c.word);
+    }
+}
+
+TEST(HitAlbedoWord, AnEmissiveSurfaceEmitsWhatTheEmissivePassDraws)
+{
+    world::MaterialParams params;
+    EXPECT_EQ(gi::HitSurfaceOf(params).emission, (std::array<uint32_t, 2>{0u, 0u})) << "not emissive";
+    EXPECT_EQ(gi::HitSurfaceOf(params).albedo, 0xFFFFFFFFu);
+    // Red of strength 30.6 emits 1 in red: half 1.0 is 0x3C00; a strength of 61.2 blue emits 2.
+    params.emissiveColor = Color(1.0f, 0.0f, 0.0f, 30.6f);
+    EXPECT_EQ(gi::HitSurfaceOf(params).emission, (std::array<uint32_t, 2>{0x00003C00u, 0u}));
+    params.emissiveColor = Color(0.0f, 0.0f, 1.0f, 61.2f);
+    EXPECT_EQ(gi::HitSurfaceOf(params).emission, (std::array<uint32_t, 2>{0u, 0x00004000u}));
+}
+
+TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
+{
+    const world::EntityId red = world::Material::GenerateMaterialId("TableRed");
+    const world::EntityId green = world::Material::GenerateMaterialId("TableGreen");
+    const world::EntityId blue = world::Material::GenerateMaterialId("TableBlue");
+    const gi::HitSurface redSurface{0xFF0000FFu, {0x3C00u, 0u}};
+    const gi::HitSurface greenSurface{0xFF00FF00u, {0u, 0u}};
+    const gi::HitSurface blueSurface{0xFFFF0000u, {0u, 0x3C00u}};
+    gi::HitAlbedoTable table;
+    const auto slot = [&table](uint32_t reference) {
+        const std::vector<uint32_t>& words = table.words();
+        const size_t at = size_t(reference - 1) * gi::HitAlbedoTable::WordsPerSlot;
+        return gi::HitSurface{words.at(at), {words.at(at + 1), words.at(at + 2)}};
+    };
+    EXPECT_EQ(table.words(), std::vector<uint32_t>(gi::HitAlbedoTable::WordsPerSlot, 0u)) << "never empty";
+    EXPECT_TRUE(table.references().empty());
+    EXPECT_FALSE(table.update({})) << "nothing to take";
+
+    ASSERT_TRUE(table.update({{red, redSurface}, {green, greenSurface}}));
+    const gi::HitAlbedoTable::References first = table.references();
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(table.words().size(), 2 * gi::HitAlbedoTable::WordsPerSlot);
+    EXPECT_EQ(slot(first.at(red)), redSurface);
+    EXPECT_EQ(slot(first.at(green)), greenSurface);
+    EXPECT_FALSE(table.update({{green, greenSurface}, {red, redSurface}})) << "the same surfaces";
+
+    // Red turns blue, green goes, blue comes: the old references stay, the new one follows.
+    ASSERT_TRUE(table.update({{red, blueSurface}, {blue, blueSurface}}));
+    const gi::HitAlbedoTable::References second = table.references();
+    EXPECT_EQ(second.at(red), first.at(red));
+    EXPECT_EQ(second.at(green), first.at(green)) << "a gone material keeps its slot";
+    EXPECT_EQ(second.at(blue), 3u);
+    EXPECT_EQ(slot(first.at(red)), blueSurface);
+    EXPECT_EQ(slot(first.at(green)), gi::HitSurface{}) << "a gone material is unknown";
+    EXPECT_EQ(slot(3), blueSurface);
+
+    // A material back again takes its old slot.
+    ASSERT_TRUE(table.update({{green, greenSurface}}));
+    EXPECT_EQ(table.references().at(green), first.at(green));
+    EXPECT_EQ(slot(first.at(green)), greenSurface);
+    EXPECT_EQ(slot(first.at(red)), gi::HitSurface{});
+}
+
+} // namespace
+} // namespace vistrel::renderer::rl::testing
