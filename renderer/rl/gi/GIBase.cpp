@@ -453,7 +453,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
     const MarchResult march = marchScreenSpace(call, macros, dispatch, pass, raysOnly);
     if (march != MarchResult::AllAnswered) {
-        // Hidden hits take the artificial lights from the lightmaps, once their array is bound,
+        // Hidden hits take the artificial lights from the lightmaps (a stand-in before their array),
         macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
         // and their albedo and emission from their faces' materials; in the white styles, whose
         // view draws every surface white, the view's albedo.
