@@ -12,7 +12,8 @@ Installs the Debian packages that are missing, builds into build/ and runs the m
 renderer's device report, then the stand-in host with the sample house, whose plug-in starts
 VistrelStudio. With a display the render window stays open until it is closed; without one the
 job runs under Xvfb and writes pictures of the window before and after an edit of the house into
-build/pictures/. The logs go to build/logs/.
+build/pictures/. The logs go to build/logs/ (renderer.log: this run's part of the renderer's own
+log).
 
 Options:
   -h, --help  show this text and end
@@ -48,12 +49,27 @@ export VISTREL_PLUGIN_BINARY_DIR="$build_dir/plugin"
 export VISTREL_APPLICATION_PATH="$build_dir/VistrelStudio.app"
 export VISTREL_LOG_PATH="$logs/application.log"
 host=(ruby "$VISTREL_ROOT/plugin/host/samples/RunSampleHouse.rb")
+# The renderer writes its own rolling log; this run's part of it is copied beside the others.
+renderer_log="${XDG_DATA_HOME:-$HOME/.local/share}/Vistrel/Logs/VistrelRenderer.log"
+renderer_log_start=$(stat -c %s "$renderer_log" 2>/dev/null || echo 0)
+copy_renderer_log() {
+  [ -f "$renderer_log" ] || return 0
+  local size
+  size=$(stat -c %s "$renderer_log")
+  # A log that rolled over meanwhile starts this run's part anew.
+  [ "$size" -ge "$renderer_log_start" ] || renderer_log_start=0
+  tail -c +"$((renderer_log_start + 1))" "$renderer_log" >"$logs/renderer.log"
+}
 if [ -n "${DISPLAY:-}" ]; then
-  "${host[@]}"
+  "${host[@]}" || { status=$?; copy_renderer_log; exit $status; }
+  copy_renderer_log
 else
   host_log="$logs/host.log"
   mkdir -p "$build_dir/pictures"
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${host[@]}" --pictures "$build_dir/pictures" 2>&1 | tee "$host_log"
+  status=0
+  xvfb-run -a -s "-screen 0 1920x1080x24" "${host[@]}" --pictures "$build_dir/pictures" 2>&1 | tee "$host_log" || status=$?
+  copy_renderer_log
+  [ "$status" -eq 0 ] || exit "$status"
   # Every process has ended: no shared-memory object of the job's link may be left.
   channel=$(sed -n 's/^link channel: //p' "$host_log")
   if [ -n "$channel" ] && ls /dev/shm | grep -q "$channel"; then
@@ -61,4 +77,4 @@ else
     exit 1
   fi
 fi
-echo "run: logs: VistrelStudio's $VISTREL_LOG_PATH, the renderer's ${XDG_DATA_HOME:-$HOME/.local/share}/Vistrel/Logs/VistrelRenderer.log"
+echo "run: logs: VistrelStudio's $VISTREL_LOG_PATH, the renderer's $logs/renderer.log (this run's part of $renderer_log)"

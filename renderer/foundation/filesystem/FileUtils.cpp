@@ -368,4 +368,14 @@ std::filesystem::path GetKnownDirectory(KnownDirectories kind)
     return folder;
 }
 
+std::filesystem::path GetUserCacheDirectory()
+{
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    if (cacheHome != nullptr && cacheHome[0] == '/') {
+        return std::filesystem::path(cacheHome);
+    }
+    const std::filesystem::path home = detail::homeDirectory();
+    return home.empty() ? home : home / ".cache";
+}
+
 } // namespace util::filesystem

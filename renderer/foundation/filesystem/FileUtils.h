@@ -91,4 +91,9 @@ enum class KnownDirectories : int {
 // at ERROR and answers an empty path.
 std::filesystem::path GetKnownDirectory(KnownDirectories kind);
 
+// The user's folder of files that can be made again: XDG_CACHE_HOME when it holds an absolute
+// path (a relative one is ignored, as the XDG base directory rules say), else home/".cache";
+// empty without a home folder. Not created.
+std::filesystem::path GetUserCacheDirectory();
+
 } // namespace util::filesystem

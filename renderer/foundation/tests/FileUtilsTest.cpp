@@ -194,4 +194,28 @@ TEST_F(FileUtilsTest, KnownDirectoriesFollowTheUserDirsFile)
     unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(UserCacheDirectoryTest, FollowsAnAbsoluteXdgCacheHomeElseTheHomeFolder)
+{
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const struct {
+        const char* cacheHome;
+        fs::path expected;
+    } cases[] = {
+        {nullptr, fs::path(home) / ".cache"},
+        {"", fs::path(home) / ".cache"},
+        {"relative/cache", fs::path(home) / ".cache"},
+        {"/elsewhere/cache", "/elsewhere/cache"},
+    };
+    for (const auto& c : cases) {
+        if (c.cacheHome != nullptr) {
+            setenv("XDG_CACHE_HOME", c.cacheHome, 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+        EXPECT_EQ(fsu::GetUserCacheDirectory(), c.expected) << (c.cacheHome ? c.cacheHome : "unset");
+    }
+    unsetenv("XDG_CACHE_HOME");
+}
+
 } // namespace fileutils_test

@@ -3,6 +3,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/gi/hwrt/GIDynamicDiffuse.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
+#include "rl/gi/maplets/LightmapMaintainer.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/targets/AttachStencilOnly.h"
@@ -17,6 +18,7 @@
 #include "rhi/RenderTargetManager.h"
 #include "rhi/shader/UberParams.h"
 #include "rhi/Texture2D.h"
+#include "rhi/Texture2DArray.h"
 #include "rhi/TypedBuffers.h"
 
 #include <glm/common.hpp>
@@ -68,7 +70,8 @@ struct GiTraceParams {
     glm::vec4 sunColor{0.0f};
     glm::vec4 sunDirection{0.0f};
     glm::mat4 sunShadowMatrix{1.0f};
-    // x: the normal offset into the sun's shadow map.
+    // x: the normal offset into the sun's shadow map; y: 1 where that map is bound, 0 where a
+    // stand-in is (the rays then look for the sun themselves), a switch rather than a variant.
     glm::vec4 sunShadow{0.0f};
 };
 static_assert(sizeof(GiTraceParams) == 368);
@@ -326,7 +329,7 @@ glm::vec2 GIBase::traceResolution(const GiFrameInputs& inputs) const
 rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
                                        uint32_t seedOffset, const TraceSwitches& switches,
                                        const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
-                                       const rhi::RenderTarget& history, rhi::shader::UberParams& macros) const
+                                       const rhi::RenderTarget& history, rhi::shader::UberParams& macros)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
     const world::Camera& camera = *inputs.camera;
@@ -364,6 +367,7 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world:
     }
     params.sunShadowMatrix = inputs.sunShadowMatrix;
     params.sunShadow.x = inputs.sunShadowNormalOffset;
+    params.sunShadow.y = inputs.sunShadowMap ? 1.0f : 0.0f;
 
     rhi::DrawCall call;
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
@@ -379,13 +383,41 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world:
                         rhi::SamplerSpecification::LinearClampToEdge);
     call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
                         inputs.skybox->getSamplingParameters());
-    macros.setEmptyMacro("SUN_SHADOW_MAP", inputs.sunShadowMap != nullptr);
-    if (inputs.sunShadowMap) {
-        call.uniformSampler("SunShadowMap", std::static_pointer_cast<rhi::TextureBase>(inputs.sunShadowMap),
-                            inputs.sunShadowMap->getSamplingParameters());
+    // Always bound, so that a world without the sun's map (an empty one, before its model
+    // arrives) traces with the pipeline of the world that has it.
+    const std::shared_ptr<rhi::Texture2D>& sunShadowMap =
+        inputs.sunShadowMap ? inputs.sunShadowMap : sunShadowMapStandIn();
+    call.uniformSampler("SunShadowMap", std::static_pointer_cast<rhi::TextureBase>(sunShadowMap),
+                        sunShadowMap->getSamplingParameters());
+    // Likewise the lightmaps' format, before their maintainer (made with the world's first
+    // meshlets) or its array exists; it binds its array over the stand-in.
+    macros.setConstant("MAPLETFORMAT", int(maplets::LightmapMaintainer::LightmapFormat));
+    if (!m_lightmapsStandIn) {
+        m_lightmapsStandIn = maplets::allocateMapletArrayStandIn(*this, maplets::LightmapMaintainer::LightmapFormat);
     }
+    call.uniformSampler("Lightmaps", m_lightmapsStandIn, rhi::SamplerSpecification(0),
+                        rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     return call;
+}
+
+const std::shared_ptr<rhi::Texture2D>& GIBase::sunShadowMapStandIn()
+{
+    if (!m_sunShadowMapStandIn) {
+        // A depth map the trace can sample as the sun's; its switch says it is not read.
+        const rhi::SamplerSpecification compare(
+            rhi::TextureFilter::NEAREST, rhi::TextureFilter::NEAREST, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+            rhi::TextureCompareMode::REFERENCE, rhi::TextureCompareFunction::GEQUAL);
+        m_sunShadowMapStandIn =
+            allocate2DTexture("GI::SunShadowMapStandIn", rhi::TextureFormat::DEPTH_32F, glm::uvec2(1), compare,
+                              rhi::InitialClearState::CLEAR,
+                              rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
+                                  | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST,
+                              rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                              rhi::Multisample::SAMPLES_1, false);
+    }
+    return m_sunShadowMapStandIn;
 }
 
 bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight, uint32_t sample,
@@ -421,7 +453,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
     const MarchResult march = marchScreenSpace(call, macros, dispatch, pass, raysOnly);
     if (march != MarchResult::AllAnswered) {
-        // Hidden hits take the artificial lights from the lightmaps, once their array is bound,
+        // Hidden hits take the artificial lights from the lightmaps (a stand-in before their array),
         macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
         // and their albedo and emission from their faces' materials; in the white styles, whose
         // view draws every surface white, the view's albedo.

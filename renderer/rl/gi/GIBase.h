@@ -56,6 +56,7 @@ class Cubemap;
 class DrawCall;
 class SSBO;
 class Texture2D;
+class Texture2DArray;
 class UniformBuffer;
 class RenderExecutor;
 class RenderTargetManager;
@@ -297,12 +298,15 @@ private:
         bool listed = false;
     };
     // A trace's parameters and inputs, without its dispatch: into `cache` and `distances`, from
-    // `history` (weighted by historyWeight) as seen from `last`. `macros` gets the variant its
-    // optional inputs ask for (the sun's shadow map).
+    // `history` (weighted by historyWeight) as seen from `last`. Its optional inputs (the sun's
+    // shadow map, the lightmaps) are bound or stood in for, so that `macros` (which gets the
+    // lightmaps' format) is the same in every world.
     rhi::DrawCall prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
                                    uint32_t seedOffset, const TraceSwitches& switches, const rhi::RenderTarget& cache,
                                    const rhi::RenderTarget& distances, const rhi::RenderTarget& history,
-                                   rhi::shader::UberParams& macros) const;
+                                   rhi::shader::UberParams& macros);
+    // The 1 x 1 depth map bound as the sun's while there is none; made at the first call.
+    const std::shared_ptr<rhi::Texture2D>& sunShadowMapStandIn();
     rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
     enum class MarchResult { NotMarched, Listed, AllAnswered };
     // Marches the rays of the trace `call` (its inputs bound, `grid` its launch grid, `macros` its
@@ -344,6 +348,8 @@ private:
     std::array<bool, 3> m_marched{};
     std::shared_ptr<rhi::SSBO> m_listedRayCount;
     const hwrt::GIDynamicDiffuse* m_ddgi = nullptr;
+    std::shared_ptr<rhi::Texture2D> m_sunShadowMapStandIn;
+    std::shared_ptr<rhi::Texture2DArray> m_lightmapsStandIn;
 };
 
 } // namespace vistrel::renderer::rl::gi

@@ -19,9 +19,12 @@
 // it is built, and again around a camera that moved away. At night a spot light on the wall out
 // of the view lights the floor in view through the lightmaps the rays read at their hits on the
 // wall, with both tracers: not while the lightmaps are off, and no more once the light is
-// removed. The validation layer stays silent.
+// removed. The tracer's pipeline is the same with the sun's shadow map and without it (at
+// night). The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
+
+#include "vulkan/tests/VulkanTestSupport.h"
 
 #include "../../rhi/tests/RhiTestSupport.h"
 
@@ -40,6 +43,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -1031,6 +1035,48 @@ TEST_F(GlobalIlluminationTest, TheDetailLevelsGiModeKeepsOrDropsTheGiUpdaterWith
     }
     EXPECT_GT(gi->getDiffuseDispatchCount(), 0u);
     EXPECT_TRUE(bled) << "the wall bleeds again";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The log's lines of the GI tracer's pipeline units built (its transparent surfaces' variant
+// apart), one a line.
+std::string tracerUnitsBuilt(const vulkan::testing::LogLines& log)
+{
+    std::string units;
+    for (const std::string& line : log.lines()) {
+        const size_t unit = line.find("Shader unit GiTrace");
+        if (unit != std::string::npos && line.find("ALPHA_REQUESTS") == std::string::npos) {
+            units += line.substr(unit) + "\n";
+        }
+    }
+    return units;
+}
+
+size_t lineCount(const std::string& text)
+{
+    return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(GlobalIlluminationTest, TheTracerKeepsItsPipelineWhileTheSunsShadowMapComesAndGoes)
+{
+    const vulkan::testing::LogLines log;
+    ASSERT_TRUE(framesUntilTraced()) << "in the sun, its shadow map bound";
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    const auto tracesAgain = [this, gi] {
+        const uint64_t before = gi->getDiffuseDispatchCount();
+        for (int i = 0; i < 50 && gi->getDiffuseDispatchCount() < before + 2; ++i) {
+            frame();
+        }
+        return gi->getDiffuseDispatchCount() >= before + 2;
+    };
+    // At night (the sun below the sky's horizon) the renderer draws no shadow map of the sun.
+    timeOfDay->setSunVec(glm::vec3(-0.8f, -0.5f, 1.0f));
+    ASSERT_TRUE(tracesAgain()) << "at night";
+    timeOfDay->setSunVec(SunVector);
+    ASSERT_TRUE(tracesAgain()) << "in the sun again";
+    const std::string units = tracerUnitsBuilt(log);
+    EXPECT_EQ(lineCount(units), 1u) << "one pipeline for both:\n" << units;
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -1,7 +1,8 @@
 // The lightmap maintainer over a scene's own light and model managers on this machine's device,
 // with a renderer and a size calculator of the test's own: only meshlets a light's box reaches get
 // a lightmap, a dark lightmap is dropped, a moved light re-evaluates what it lit and what it now
-// reaches, a removed model instance loses its verdicts, and a new layer size reallocates.
+// reaches, a removed model instance loses its verdicts, and a new layer size reallocates. Shaders
+// that read the lightmaps get their format and an array to bind from the start.
 
 #include "rl/gi/maplets/LightmapMaintainer.h"
 
@@ -11,7 +12,10 @@
 #include "rl/bvh/BvhMeshletInstance.h"
 
 #include "control/camera/Camera.h"
+#include "rhi/DrawCall.h"
 #include "rhi/TaggedJobScheduler.h"
+#include "rhi/Texture2DArray.h"
+#include "rhi/shader/UberParams.h"
 #include "world/lights/PointLight.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +187,33 @@ TEST_F(LightmapMaintainerTest, ARemovedModelInstanceLosesTheVerdictsOfAllItsMesh
     process({ChangeInfo{world::ModificationInfo::ModelInstances, Operation::Removed, modelId(10)}});
     EXPECT_EQ(maintainer->perMeshletInfo().count(bvh::MeshletInstanceId{modelId(10), 0, 0}), 0u);
     EXPECT_EQ(maintainer->perMeshletInfo().count(list[0].id), 1u);
+}
+
+TEST_F(LightmapMaintainerTest, ShadersThatReadTheLightmapsGetTheirFormatAndAnArrayBeforeTheFirstArrayExists)
+{
+    const auto boundLightmaps = [this] {
+        rhi::DrawCall call;
+        maintainer->updateDrawcallUniforms(call);
+        const rhi::ResourceEntry* entry = call.attachedResource("Lightmaps");
+        const auto* sampled = entry ? std::get_if<rhi::SamplerBindingDescription>(&entry->value) : nullptr;
+        const auto* texture = sampled ? std::get_if<std::weak_ptr<rhi::TextureBase>>(&sampled->texture) : nullptr;
+        return texture ? std::dynamic_pointer_cast<rhi::Texture2DArray>(texture->lock()) : nullptr;
+    };
+    ASSERT_EQ(maintainer->mapletArray(), nullptr);
+    rhi::shader::UberParams params;
+    maintainer->updateDrawcallUberParams(params);
+    EXPECT_EQ(params.getDescriptiveLine(), "MAPLETFORMAT=3") << "the format from the start";
+    const std::shared_ptr<rhi::Texture2DArray> standIn = boundLightmaps();
+    ASSERT_NE(standIn, nullptr) << "a stand-in until the first array";
+    EXPECT_EQ(standIn->getTextureLayerCount(), 1u);
+    EXPECT_EQ(standIn->getGpuFormat(), rhi::TextureFormat::R_32UI);
+
+    ASSERT_EQ(process({placeLight(glm::vec3(0.0f, 0.0f, 0.5f))}), 2);
+    ASSERT_NE(maintainer->mapletArray(), nullptr);
+    EXPECT_EQ(boundLightmaps(), maintainer->mapletArray()) << "then the array itself";
+    rhi::shader::UberParams later;
+    maintainer->updateDrawcallUberParams(later);
+    EXPECT_EQ(later, params);
 }
 
 TEST_F(LightmapMaintainerTest, ANewLayerSizeReallocatesTheArrayAndForgetsTheVerdicts)

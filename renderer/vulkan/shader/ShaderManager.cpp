@@ -2,6 +2,13 @@
 
 #include "vulkan/shader/ShaderUnit.h"
 
+#include "foundation/Log.h"
+#include "rhi/shader/UberParams.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
 namespace vistrel::renderer::vulkan::shader {
 
 ShaderManager::ShaderManager(const CVarRegistry& registry, const std::filesystem::path& shaderDirectory)
@@ -18,6 +25,12 @@ void ShaderManager::init(Device* device, bool generateDebugInfo, ShaderTargetEnv
     m_device = device;
     m_compiler.setGenerateDebugInfo(generateDebugInfo);
     m_compiler.setTargetEnvironmentAndVersion(environment, version);
+    const SpirvDiskCache& folder = m_compiler.diskCache();
+    if (folder.isOn()) {
+        PLOG_INFO << "Shaders: compiled SPIR-V is kept in " << folder.folder().string();
+    } else {
+        PLOG_INFO << "Shaders: no folder of compiled SPIR-V, every shader is compiled";
+    }
 }
 
 std::shared_ptr<rhi::shader::ShaderUnit>
@@ -30,7 +43,22 @@ ShaderManager::getShaderUnit(const std::vector<rhi::shader::ShaderProgramIdentif
 std::shared_ptr<rhi::shader::ShaderUnit> ShaderManager::constructShaderUnit(const CacheKey& key,
                                                                             const rhi::shader::UberParams& mergedParams)
 {
-    return std::make_shared<ShaderUnit>(key.files, mergedParams, key.groupSize, key.stageMask, m_device, m_compiler);
+    // Each variant once a process: the log line names it, with what its stages cost.
+    const SpirvCompiler::Counts before = m_compiler.counts();
+    const auto start = std::chrono::steady_clock::now();
+    auto unit =
+        std::make_shared<ShaderUnit>(key.files, mergedParams, key.groupSize, key.stageMask, m_device, m_compiler);
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const SpirvCompiler::Counts after = m_compiler.counts();
+    std::string files;
+    for (const rhi::shader::ShaderProgramFileIdentifier& file : key.files) {
+        files += (files.empty() ? "" : " ") + file.path.filename().string();
+    }
+    PLOG_INFO << fmt::format("Shader unit {} built in {:.0f} ms ({} stages compiled, {} from the SPIR-V folder): {}",
+                             files, milliseconds, after.compiled - before.compiled,
+                             after.fromFolder - before.fromFolder, mergedParams.getDescriptiveLine());
+    return unit;
 }
 
 } // namespace vistrel::renderer::vulkan::shader

@@ -6,6 +6,7 @@
 #include "foundation/text/StringUtils.h"
 #include "rhi/shader/UberParams.h"
 
+#include <glslang/build_info.h>
 #include <shaderc/shaderc.h>
 
 #include <memory>
@@ -129,7 +130,10 @@ std::string SpirvCompiler::cacheKey(const std::string& source, uint32_t kind, co
     unsigned int spirvVersion = 0;
     unsigned int spirvRevision = 0;
     shaderc_get_spv_version(&spirvVersion, &spirvRevision);
-    std::string key = "shaderc spirv " + std::to_string(spirvVersion) + "." + std::to_string(spirvRevision);
+    // The compiler's own version: SPIR-V of another compiler (an updated package) is compiled anew.
+    std::string key = "glslang " + std::to_string(GLSLANG_VERSION_MAJOR) + "." + std::to_string(GLSLANG_VERSION_MINOR)
+                      + "." + std::to_string(GLSLANG_VERSION_PATCH) + GLSLANG_VERSION_FLAVOR + " shaderc spirv "
+                      + std::to_string(spirvVersion) + "." + std::to_string(spirvRevision);
     key += m_target ? " target " + std::to_string(static_cast<uint32_t>(m_target->first)) + "."
                           + std::to_string(static_cast<uint32_t>(m_target->second))
                     : std::string(" default target");
@@ -154,6 +158,7 @@ std::vector<char> SpirvCompiler::compileGlslSource(const std::string& source, rh
     if (m_diskCache.isOn()) {
         key = cacheKey(source, kind, entry, fileName);
         if (std::optional<std::vector<char>> cached = m_diskCache.find(key)) {
+            ++m_counts.fromFolder;
             return std::move(*cached);
         }
     }
@@ -168,6 +173,7 @@ std::vector<char> SpirvCompiler::compileGlslSource(const std::string& source, rh
     const size_t length = shaderc_result_get_length(result.get()) / 4 * 4;
     const char* bytes = shaderc_result_get_bytes(result.get());
     std::vector<char> code(bytes, bytes + length);
+    ++m_counts.compiled;
     m_diskCache.store(key, code);
     return code;
 }

@@ -6,8 +6,8 @@
 // shader manager, which configures it once when the device is created.
 //
 // The compile operations are const but share one shaderc compiler and option set: they are
-// called from the one thread that builds shader units. With VISTREL_SPIRV_CACHE_DIR set, SPIR-V
-// compiled before from the same text and settings is taken from that folder.
+// called from the one thread that builds shader units. SPIR-V compiled before from the same text
+// and settings is taken from the SPIR-V folder (SpirvDiskCache::fromEnvironment).
 
 #include "vulkan/shader/SpirvDiskCache.h"
 
@@ -90,6 +90,14 @@ public:
     void setTargetEnvironmentAndVersion(ShaderTargetEnvironment environment, ShaderTargetVersion version) const;
     bool generatesDebugInfo() const noexcept { return m_generateDebugInfo; }
 
+    // How many stages this compiler compiled from GLSL and how many it took from the SPIR-V folder.
+    struct Counts {
+        uint64_t compiled = 0;
+        uint64_t fromFolder = 0;
+    };
+    Counts counts() const noexcept { return m_counts; }
+    const SpirvDiskCache& diskCache() const noexcept { return m_diskCache; }
+
     // The SPIR-V of one stage, cut to whole 32-bit words. Throws CompilerException on a failed
     // compilation, and for a text that holds a NUL character (which would otherwise end the text
     // there and compile only its front).
@@ -111,6 +119,7 @@ private:
     // The target last set on the options; none after fresh options.
     mutable std::optional<std::pair<ShaderTargetEnvironment, ShaderTargetVersion>> m_target;
     SpirvDiskCache m_diskCache = SpirvDiskCache::fromEnvironment();
+    mutable Counts m_counts;
 };
 
 } // namespace vistrel::renderer::vulkan::shader

@@ -1,5 +1,7 @@
 #include "vulkan/shader/SpirvDiskCache.h"
 
+#include "foundation/filesystem/FileUtils.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +16,9 @@ namespace vistrel::renderer::vulkan::shader {
 
 namespace {
 
-constexpr std::string_view RecordSignature = "VistrelSpirv1\n";
+constexpr std::string_view RecordSignature = "VistrelSpirv2\n";
+// After the signature: the key's size, the SPIR-V's size and the SPIR-V's checksum.
+constexpr size_t RecordHeadBytes = RecordSignature.size() + 24;
 constexpr std::uint32_t SpirvMagic = 0x07230203u;
 // The SPIR-V header: magic, version, generator, bound, schema.
 constexpr size_t SpirvHeaderBytes = 20;
@@ -33,11 +37,12 @@ std::uint64_t readSize(std::string_view in, size_t offset)
     return value;
 }
 
-// FNV-1a over the key: the record's file name (the record itself holds the whole key).
-std::uint64_t keyHash(std::string_view key)
+// FNV-1a: over the key it names the record's file (the record itself holds the whole key), over
+// the SPIR-V it is the record's checksum.
+std::uint64_t fnv1a(std::string_view bytes)
 {
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : key) {
+    for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 0x100000001b3ull;
     }
@@ -51,6 +56,7 @@ std::string makeSpirvCacheRecord(std::string_view key, const std::vector<char>& 
     std::string record(RecordSignature);
     appendSize(record, key.size());
     appendSize(record, code.size());
+    appendSize(record, fnv1a(std::string_view(code.data(), code.size())));
     record.append(key);
     record.append(code.data(), code.size());
     return record;
@@ -58,7 +64,7 @@ std::string makeSpirvCacheRecord(std::string_view key, const std::vector<char>& 
 
 std::optional<std::vector<char>> readSpirvCacheRecord(std::string_view record, std::string_view key)
 {
-    const size_t head = RecordSignature.size() + 16;
+    const size_t head = RecordHeadBytes;
     if (record.size() < head || record.substr(0, RecordSignature.size()) != RecordSignature) {
         return std::nullopt;
     }
@@ -73,7 +79,8 @@ std::optional<std::vector<char>> readSpirvCacheRecord(std::string_view record, s
     }
     const std::string_view code = record.substr(head + key.size());
     std::uint32_t magic = 0;
-    if (code.size() < SpirvHeaderBytes || code.size() % 4 != 0) {
+    if (code.size() < SpirvHeaderBytes || code.size() % 4 != 0
+        || fnv1a(code) != readSize(record, RecordSignature.size() + 16)) {
         return std::nullopt;
     }
     std::memcpy(&magic, code.data(), sizeof(magic));
@@ -85,8 +92,16 @@ std::optional<std::vector<char>> readSpirvCacheRecord(std::string_view record, s
 
 SpirvDiskCache SpirvDiskCache::fromEnvironment()
 {
-    const char* folder = std::getenv("VISTREL_SPIRV_CACHE_DIR");
-    return folder != nullptr && *folder != '\0' ? SpirvDiskCache(folder) : SpirvDiskCache();
+    if (const char* folder = std::getenv("VISTREL_SPIRV_CACHE_DIR")) {
+        return *folder != '\0' ? SpirvDiskCache(folder) : SpirvDiskCache();
+    }
+    return SpirvDiskCache(defaultFolder());
+}
+
+std::filesystem::path SpirvDiskCache::defaultFolder()
+{
+    const std::filesystem::path cache = util::filesystem::GetUserCacheDirectory();
+    return cache.empty() ? cache : cache / "Vistrel" / "SpirV";
 }
 
 SpirvDiskCache::SpirvDiskCache(std::filesystem::path folder)
@@ -97,7 +112,7 @@ SpirvDiskCache::SpirvDiskCache(std::filesystem::path folder)
 std::filesystem::path SpirvDiskCache::recordPath(std::string_view key) const
 {
     std::ostringstream name;
-    name << std::hex << keyHash(key) << ".spv";
+    name << std::hex << fnv1a(key) << ".spv";
     return m_folder / name.str();
 }
 
@@ -106,18 +121,16 @@ std::optional<std::vector<char>> SpirvDiskCache::find(std::string_view key) cons
     if (!isOn()) {
         return std::nullopt;
     }
-    std::ifstream file(recordPath(key), std::ios::binary | std::ios::ate);
-    if (!file) {
+    const std::filesystem::path path = recordPath(key);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size > MaxRecordBytes || !std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;
     }
+    std::ifstream file(path, std::ios::binary);
     // In one read: a record holds the whole shader text beside its SPIR-V.
-    const std::streamoff size = file.tellg();
-    if (size <= 0) {
-        return std::nullopt;
-    }
     std::string record(static_cast<std::size_t>(size), '\0');
-    file.seekg(0);
-    if (!file.read(record.data(), size)) {
+    if (!file || !file.read(record.data(), static_cast<std::streamsize>(size))) {
         return std::nullopt;
     }
     return readSpirvCacheRecord(record, key);

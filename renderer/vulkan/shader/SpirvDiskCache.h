@@ -1,13 +1,15 @@
 #pragma once
 
-// A folder of compiled SPIR-V shared by the processes that compile the same shaders: each record
-// holds the whole text its SPIR-V was compiled from (the GLSL with the compile settings), so a
-// record is taken only for exactly that text, never for one whose name merely collides. A record
-// that cannot be read, is cut short or does not hold SPIR-V is passed over and compiled again.
-// Records are written to a file of their own and renamed into place, so that a process never
-// reads one half written. Off (empty folder) unless the environment names the folder in
-// VISTREL_SPIRV_CACHE_DIR; the tests share one.
+// A folder of compiled SPIR-V kept between runs and shared by the processes that compile the same
+// shaders: each record holds the whole text its SPIR-V was compiled from (the GLSL with the
+// compiler's version and settings), so a record is taken only for exactly that text, never for
+// one whose name merely collides or that another compiler wrote. A record that cannot be read, is
+// cut short, fails its checksum or does not hold SPIR-V is passed over, compiled again and
+// rewritten. Records are written to a file of their own and renamed into place, so that a process
+// never reads one half written. The folder is "Vistrel/SpirV" in the user's cache folder unless
+// VISTREL_SPIRV_CACHE_DIR names another; that variable set but empty turns the folder off.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,20 +18,27 @@
 
 namespace vistrel::renderer::vulkan::shader {
 
-// The bytes of one record: a signature, the sizes, the compile text and the SPIR-V.
+// The bytes of one record: a signature, the sizes, a checksum, the compile text and the SPIR-V.
 std::string makeSpirvCacheRecord(std::string_view key, const std::vector<char>& code);
 // The SPIR-V of a record of `key`; nothing for a record of another key or one that is damaged.
 std::optional<std::vector<char>> readSpirvCacheRecord(std::string_view record, std::string_view key);
 
 class SpirvDiskCache {
 public:
-    // The folder of VISTREL_SPIRV_CACHE_DIR, or off.
+    // A record file larger than this is damaged: it is not read.
+    static constexpr std::uintmax_t MaxRecordBytes = 64u << 20;
+
+    // The folder of VISTREL_SPIRV_CACHE_DIR (off when set but empty), else the default folder
+    // (off when the user has no cache folder).
     static SpirvDiskCache fromEnvironment();
+    // "Vistrel/SpirV" in the user's cache folder; empty when there is none.
+    static std::filesystem::path defaultFolder();
 
     SpirvDiskCache() = default;
     explicit SpirvDiskCache(std::filesystem::path folder);
 
     bool isOn() const noexcept { return !m_folder.empty(); }
+    const std::filesystem::path& folder() const noexcept { return m_folder; }
     std::optional<std::vector<char>> find(std::string_view key) const;
     // Failures to write are passed over: the next process compiles again.
     void store(std::string_view key, const std::vector<char>& code) const;

@@ -1,6 +1,8 @@
-// The shared folder of compiled SPIR-V: a record is taken only for the very text it was compiled
-// from, damaged records are passed over, a folder that cannot be written loses nothing, and the
-// compiler takes what an earlier compiler of the same text and settings left there.
+// The folder of compiled SPIR-V: a record is taken only for the very text it was compiled from,
+// damaged records are passed over and rewritten, a folder that cannot be written loses nothing,
+// the folder is the user's cache folder's unless the environment names another, and a compiler
+// (also one of a later process) takes what an earlier compiler of the same text and settings
+// left there.
 
 #include "vulkan/shader/SpirvCompiler.h"
 #include "vulkan/shader/SpirvDiskCache.h"
@@ -13,8 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vistrel::renderer::vulkan::testing::spirv_disk_cache_test {
 
@@ -84,6 +90,9 @@ TEST(SpirvDiskCache, DamagedRecordsArePassedOver)
     notSpirv[0] = 0;
     std::vector<char> partWord = spirvWords(5);
     partWord.pop_back();
+    // A changed byte in the SPIR-V's last word, its header intact.
+    std::string flipped = good;
+    flipped[flipped.size() - 1] ^= 0x10;
     const struct {
         const char* name;
         std::string record;
@@ -97,21 +106,57 @@ TEST(SpirvDiskCache, DamagedRecordsArePassedOver)
         {"a part word", makeSpirvCacheRecord(key, partWord)},
         {"only a header's part", makeSpirvCacheRecord(key, std::vector<char>(8, 0))},
         {"a key size beyond the record", good.substr(0, 14) + std::string(8, '\xff') + good.substr(22)},
+        {"a changed SPIR-V byte", flipped},
+        {"the checksum of other SPIR-V",
+         good.substr(0, 30) + makeSpirvCacheRecord(key, spirvWords(6)).substr(30, 8) + good.substr(38)},
+        {"the earlier format", "VistrelSpirv1\n" + good.substr(14)},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(readSpirvCacheRecord(c.record, key)) << c.name;
     }
+}
 
-    // A damaged file in the folder is compiled again, and the next store mends it.
-    const fs::path folder = freshFolder("damaged");
+TEST(SpirvDiskCache, ADamagedRecordFileIsPassedOverAndRewritten)
+{
+    const std::string key = "the text";
+    const struct {
+        const char* name;
+        void (*damage)(const fs::path& file);
+    } cases[] = {
+        {"cut short", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 3); }},
+        {"a byte changed",
+         [](const fs::path& file) {
+             std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
+             stream.seekp(-2, std::ios::end);
+             stream.put('\x7f');
+         }},
+        {"grown past any record (sparse)",
+         [](const fs::path& file) { fs::resize_file(file, SpirvDiskCache::MaxRecordBytes + 1); }},
+        {"emptied", [](const fs::path& file) { fs::resize_file(file, 0); }},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = freshFolder("damaged");
+        const SpirvDiskCache cache(folder);
+        cache.store(key, spirvWords(5));
+        ASSERT_EQ(recordCount(folder), 1u) << c.name;
+        c.damage(fs::directory_iterator(folder)->path());
+        EXPECT_FALSE(cache.find(key)) << c.name;
+        cache.store(key, spirvWords(5));
+        EXPECT_EQ(cache.find(key), spirvWords(5)) << c.name;
+    }
+
+    // A folder where the record belongs: nothing is found, nothing is lost.
+    const fs::path folder = freshFolder("folder-in-place");
     const SpirvDiskCache cache(folder);
     cache.store(key, spirvWords(5));
-    ASSERT_EQ(recordCount(folder), 1u);
     const fs::path file = fs::directory_iterator(folder)->path();
-    fs::resize_file(file, fs::file_size(file) - 3);
+    fs::remove(file);
+    fs::create_directories(file);
     EXPECT_FALSE(cache.find(key));
-    cache.store(key, spirvWords(5));
-    EXPECT_EQ(cache.find(key), spirvWords(5));
+    EXPECT_NO_THROW(cache.store(key, spirvWords(5)));
+    EXPECT_FALSE(cache.find(key));
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no part file left";
 }
 
 TEST(SpirvDiskCache, OffOrUnwritableItKeepsNothingAndLosesNothing)
@@ -131,45 +176,96 @@ TEST(SpirvDiskCache, OffOrUnwritableItKeepsNothingAndLosesNothing)
     EXPECT_TRUE(fs::is_regular_file(blocked));
 }
 
+// An environment variable set (a value) or unset (nothing) while it lives, as it was afterwards.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, std::optional<std::string> value)
+        : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_saved = old;
+        }
+        set(value);
+    }
+    ~ScopedVariable() { set(m_saved); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    void set(const std::optional<std::string>& value) const
+    {
+        if (value) {
+            ::setenv(m_name, value->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+
+    const char* m_name;
+    std::optional<std::string> m_saved;
+};
+
+TEST(SpirvDiskCache, TheFolderIsTheUsersCacheFolderUnlessTheEnvironmentNamesOne)
+{
+    const ScopedVariable cacheHome("XDG_CACHE_HOME", "/users/cache");
+    const struct {
+        const char* name;
+        std::optional<std::string> variable;
+        fs::path folder;
+    } cases[] = {
+        {"unset", std::nullopt, "/users/cache/Vistrel/SpirV"},
+        {"named", "/shared/spirv", "/shared/spirv"},
+        {"set but empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        const ScopedVariable variable("VISTREL_SPIRV_CACHE_DIR", c.variable);
+        const SpirvDiskCache cache = SpirvDiskCache::fromEnvironment();
+        EXPECT_EQ(cache.folder(), c.folder) << c.name;
+        EXPECT_EQ(cache.isOn(), !c.folder.empty()) << c.name;
+    }
+}
+
+std::vector<char> compileOnce(const shader::SpirvCompiler& compiler, const std::string& text)
+{
+    compiler.setTargetEnvironmentAndVersion(shader::ShaderTargetEnvironment::Vulkan12,
+                                            shader::ShaderTargetVersion::Spirv14);
+    return compiler.compileGlslSource(text, rhi::shader::Type::COMPUTE, "main", "cached.comp");
+}
+
 // The compiler reads the folder from the environment when it is made.
 class CompilerWithCacheFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* shared = std::getenv("VISTREL_SPIRV_CACHE_DIR");
-        saved = shared != nullptr ? std::optional<std::string>(shared) : std::nullopt;
-        ::setenv("VISTREL_SPIRV_CACHE_DIR", folder.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (saved) {
-            ::setenv("VISTREL_SPIRV_CACHE_DIR", saved->c_str(), 1);
-        } else {
-            ::unsetenv("VISTREL_SPIRV_CACHE_DIR");
-        }
-    }
-    std::vector<char> compile(bool debugInfo, const std::string& text) const
+    shader::SpirvCompiler::Counts compile(bool debugInfo, const std::string& text,
+                                          std::vector<char>* code = nullptr) const
     {
         shader::SpirvCompiler compiler;
         compiler.setGenerateDebugInfo(debugInfo);
-        compiler.setTargetEnvironmentAndVersion(shader::ShaderTargetEnvironment::Vulkan12,
-                                                shader::ShaderTargetVersion::Spirv14);
-        return compiler.compileGlslSource(text, rhi::shader::Type::COMPUTE, "main", "cached.comp");
+        std::vector<char> compiled = compileOnce(compiler, text);
+        if (code != nullptr) {
+            *code = std::move(compiled);
+        }
+        return compiler.counts();
     }
 
     fs::path folder = freshFolder("compiler");
-    std::optional<std::string> saved;
+    ScopedVariable variable{"VISTREL_SPIRV_CACHE_DIR", folder.string()};
 };
 
 TEST_F(CompilerWithCacheFolder, TheSameTextAndSettingsAreCompiledOnce)
 {
     const std::string text = "#version 460\nlayout(local_size_x = 4) in;\nvoid main() {}\n";
-    const std::vector<char> first = compile(false, text);
+    std::vector<char> first;
+    EXPECT_EQ(compile(false, text, &first).compiled, 1u);
     EXPECT_EQ(recordCount(folder), 1u);
-    EXPECT_EQ(compile(false, text), first);
+    std::vector<char> second;
+    const shader::SpirvCompiler::Counts counts = compile(false, text, &second);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(counts.compiled, 0u);
+    EXPECT_EQ(counts.fromFolder, 1u);
     EXPECT_EQ(recordCount(folder), 1u) << "the second compiler took the record";
     // Other settings or another text are other records.
-    const std::vector<char> withDebugInfo = compile(true, text);
+    std::vector<char> withDebugInfo;
+    compile(true, text, &withDebugInfo);
     EXPECT_NE(withDebugInfo, first);
     EXPECT_EQ(recordCount(folder), 2u);
     compile(false, text + "\n");
@@ -177,6 +273,52 @@ TEST_F(CompilerWithCacheFolder, TheSameTextAndSettingsAreCompiledOnce)
     // A failed compilation leaves no record and still fails.
     EXPECT_THROW(compile(false, "#version 460\nvoid main() { nonsense }\n"), shader::CompilerException);
     EXPECT_EQ(recordCount(folder), 3u);
+}
+
+// In a process of its own with `cacheHome` as the user's cache folder and no folder named: compiles
+// one shader and answers "<compiled> <from the folder>".
+std::string compileInAnotherProcess(const fs::path& cacheHome)
+{
+    int toParent[2];
+    if (pipe(toParent) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+        ::unsetenv("VISTREL_SPIRV_CACHE_DIR");
+        std::string line;
+        try {
+            const shader::SpirvCompiler compiler;
+            compileOnce(compiler, "#version 460\nlayout(local_size_x = 2) in;\nvoid main() {}\n");
+            line = std::to_string(compiler.counts().compiled) + " " + std::to_string(compiler.counts().fromFolder);
+        } catch (const std::exception& error) {
+            line = error.what();
+        }
+        [[maybe_unused]] const ssize_t written = write(toParent[1], line.data(), line.size());
+        _exit(0);
+    }
+    close(toParent[1]);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t got = 0; child > 0 && (got = read(toParent[0], buffer, sizeof(buffer))) > 0;) {
+        answer.append(buffer, size_t(got));
+    }
+    close(toParent[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "the process failed: " + answer;
+    }
+    return answer;
+}
+
+TEST(SpirvDiskCache, ALaterProcessTakesWhatAnEarlierOneLeftInTheUsersCacheFolder)
+{
+    const fs::path cacheHome = freshFolder("process-cache-home");
+    EXPECT_EQ(compileInAnotherProcess(cacheHome), "1 0");
+    EXPECT_EQ(recordCount(cacheHome / "Vistrel" / "SpirV"), 1u);
+    EXPECT_EQ(compileInAnotherProcess(cacheHome), "0 1");
+    EXPECT_EQ(recordCount(cacheHome / "Vistrel" / "SpirV"), 1u);
 }
 
 TEST(SpirvDiskCache, FuzzSeedsWriteTheSeedCorpus)

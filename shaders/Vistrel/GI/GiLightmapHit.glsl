@@ -1,5 +1,6 @@
 // The light of the scene's artificial lights at a traced hit, read from the lightmaps: with
-// USE_LIGHTMAPS and the lightmap array bound (MAPLETFORMAT set by its maintainer), the hit face's
+// USE_LIGHTMAPS and MAPLETFORMAT (set by the lightmap maintainer, which binds a one-texel stand-in
+// until its first array; a maplet the bound array does not hold reads no light), the hit face's
 // record in "BvhFaceMaplets" (its meshlet instance, bit 31 set when its lit side is the back of
 // its winding, and its corners' maplet coordinates as two unsigned normalised 16-bit values)
 // names the meshlet instance whose word in "BvhMapletWords" is a maplet index (bit 31 set) or a
@@ -69,6 +70,9 @@ vec3 lightmapLightAtHit()
         // The texel under the coordinate, kept inside the maplet's square.
         ivec2 edge = max(size.xy >> int(mapletLevel(index)), ivec2(1));
         ivec2 origin = ivec2(mapletColumnAndRow(index)) * edge;
+        if (any(greaterThan(origin + edge, size.xy))) {
+            return vec3(0.0);
+        }
         ivec2 inside = clamp(ivec2(clamp(uv, vec2(0.0), vec2(1.0)) * vec2(edge)), ivec2(0), edge - 1);
         irradiance = decodeMapletLightWord(texelFetch(Lightmaps, ivec3(origin + inside, int(layer)), 0).r);
     }

@@ -20,9 +20,10 @@
 // white styles (WHITE_MODE), the view's
 // mean diffuse albedo ("AlbedoTex", the G-buffer's, at 4 x 4 points of the view: what the view
 // does not show is taken to be made like what it shows): the sky's diffuse light around
-// that normal and, where the sun's shadow map ("SunShadowMap", SUN_SHADOW_MAP) or else a ray
-// towards the sun finds it free, the sunlight ("sunColor", as the sunlight pass takes it) at the
-// cosine between the sun and that normal; it adds the light its material emits (GI_HIT_ALBEDO).
+// that normal and, where the sun's shadow map ("SunShadowMap", where its switch sunShadow.y is
+// set) or else a ray towards the sun finds it free, the sunlight ("sunColor", as the sunlight
+// pass takes it) at the cosine between the sun and that normal; it adds the light its material
+// emits (GI_HIT_ALBEDO).
 // "Distance" receives this view's distance to each pixel's surface (0 without geometry), the
 // next frame's "HistoryDistance".
 // "specular" (a switch of the parameters, so that both passes share one pipeline) traces the
@@ -99,8 +100,8 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
     // The sun's light on a surface facing it (rgb) and the world's direction to the sun (xyz).
     vec4 sunColor;
     vec4 sunDirection;
-    // SUN_SHADOW_MAP: world space to the sun's shadow map's uv and depth, and (x) how far a point
-    // moves along its normal before it looks itself up there.
+    // World space to the sun's shadow map's uv and depth, and (x) how far a point moves along its
+    // normal before it looks itself up there, (y) 1 when the map is the sun's (0: a stand-in).
     mat4 sunShadowMatrix;
     vec4 sunShadow;
 } GiTraceParams;
@@ -133,9 +134,7 @@ vec3 leavingNormal(ivec2 pixel, vec3 normal)
     return dot(geometric, normal) < 0.0 ? -geometric : geometric;
 #endif
 }
-#if defined(SUN_SHADOW_MAP)
 layout(set = 0, binding = 13) uniform sampler2DShadow SunShadowMap;
-#endif
 
 const float Pi = 3.14159265;
 const float FarRay = 1.0e6;
@@ -261,19 +260,18 @@ vec3 hitNormal(vec3 origin, vec3 direction, vec3 hit)
 }
 
 // How much of the sun a point facing `facing` sees: the sun's shadow map tells where it covers
-// the point (SUN_SHADOW_MAP), else a ray towards the sun.
+// the point, else (no map) a ray towards the sun.
 float sunVisibility(vec3 point, vec3 facing, float offset)
 {
-#if defined(SUN_SHADOW_MAP)
-    vec4 mapped = GiTraceParams.sunShadowMatrix * vec4(point + facing * GiTraceParams.sunShadow.x, 1.0);
-    vec3 uvz = mapped.xyz / mapped.w;
-    if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
-        return textureLod(SunShadowMap, uvz, 0.0);
+    if (GiTraceParams.sunShadow.y > 0.5) {
+        vec4 mapped = GiTraceParams.sunShadowMatrix * vec4(point + facing * GiTraceParams.sunShadow.x, 1.0);
+        vec3 uvz = mapped.xyz / mapped.w;
+        if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
+            return textureLod(SunShadowMap, uvz, 0.0);
+        }
+        return 1.0;
     }
-    return 1.0;
-#else
     return traceOccluded(point + facing * offset, GiTraceParams.sunDirection.xyz, FarRay) ? 0.0 : 1.0;
-#endif
 }
 
 // The light a surface of diffuse albedo `albedo` hidden from the previous view, facing `facing`,

@@ -37,7 +37,7 @@ LightmapMaintainer::LightmapMaintainer(const CVarRegistry& registry, lsignal::si
                                        const world::LightManagerBase& lightManager,
                                        const world::ModelEntityManager& modelEntityManager)
     : MapletMaintainerBase(
-        "Lightmap", registry, signal, MapletFormat::R32Uint, registry.r_giLightmapArrayInitialSize.value, renderer,
+        "Lightmap", registry, signal, LightmapFormat, registry.r_giLightmapArrayInitialSize.value, renderer,
         sizeCalculator, allocator, [](const CVarRegistry& cvars) { return rl::settings::useBvhLightmaps(cvars); }, 1,
         rhi::GpuMemoryTrackerBase::AllocationGroup::LIGHTMAP, 0)
     , m_lightManager(lightManager)
@@ -66,19 +66,22 @@ bool LightmapMaintainer::isProcessingNecessary(const ChangeList& changes) const
 
 void LightmapMaintainer::updateDrawcallUberParams(rhi::shader::UberParams& params)
 {
-    // A shader that reads the lightmaps needs the array bound: before the first array there is
-    // nothing to read, and the format stays unset.
-    if (mapletArray()) {
-        params.setConstant("MAPLETFORMAT", int(m_mapletFormat));
-    }
+    // Known from the first frame, before the array exists: a tracer compiled for a world without
+    // lightmaps yet is the one that reads them later.
+    params.setConstant("MAPLETFORMAT", int(m_mapletFormat));
 }
 
 void LightmapMaintainer::updateDrawcallUniforms(rhi::DrawCall& drawCall)
 {
-    if (const std::shared_ptr<rhi::Texture2DArray> array = mapletArray()) {
-        drawCall.uniformSampler("Lightmaps", array, rhi::SamplerSpecification(0),
-                                rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
+    std::shared_ptr<rhi::Texture2DArray> array = mapletArray();
+    if (!array) {
+        if (!m_arrayStandIn) {
+            m_arrayStandIn = allocateMapletArrayStandIn(*this, m_mapletFormat);
+        }
+        array = m_arrayStandIn;
     }
+    drawCall.uniformSampler("Lightmaps", array, rhi::SamplerSpecification(0),
+                            rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
 }
 
 const CVarInt& LightmapMaintainer::mapletSizeCVar() const

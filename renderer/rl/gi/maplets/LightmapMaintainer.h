@@ -42,6 +42,9 @@ public:
                        const world::ModelEntityManager& modelEntityManager);
     ~LightmapMaintainer() override;
 
+    // The lightmaps' texel encoding, "MAPLETFORMAT" of every shader that reads them.
+    static constexpr MapletFormat LightmapFormat = MapletFormat::R32Uint;
+
     bool isProcessingNecessary(const ChangeList& changes) const override;
     void updateDrawcallUberParams(rhi::shader::UberParams& params) override;
     void updateDrawcallUniforms(rhi::DrawCall& drawCall) override;
@@ -101,6 +104,8 @@ private:
     // Mutable: listing the lightmaps a light reaches marks their verdicts as lit.
     mutable std::unordered_map<bvh::MeshletInstanceId, PerMeshletInfo> m_perMeshletInfo;
     std::vector<BoundingBox> m_lightBoxes;
+    // Bound as "Lightmaps" while there is no array (render thread; made at its first binding).
+    std::shared_ptr<rhi::Texture2DArray> m_arrayStandIn;
 };
 
 } // namespace vistrel::renderer::rl::gi::maplets

@@ -1,6 +1,7 @@
 #include "rl/gi/maplets/MapletFormat.h"
 
 #include "rhi/DrawCall.h"
+#include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/SamplerSpecification.h"
 #include "rhi/Texture2D.h"
 #include "rhi/Texture2DArray.h"
@@ -36,6 +37,17 @@ rhi::TextureFormat getTextureFormatForMapletArray(MapletFormat format) noexcept
     default:
         return rhi::TextureFormat::RGBA_16F;
     }
+}
+
+std::shared_ptr<rhi::Texture2DArray> allocateMapletArrayStandIn(const rhi::GPUResourceAllocatorUser& user,
+                                                                MapletFormat format)
+{
+    return user.allocate2DArray("MapletArrayStandIn", getTextureFormatForMapletArray(format), glm::uvec2(1), 1,
+                                rhi::SamplerSpecification::NearestClampToEdge, rhi::InitialClearState::CLEAR,
+                                rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
+                                    | rhi::TextureUsageFlagBits::TRANSFER_DEST,
+                                static_cast<rhi::MipMapLevels>(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                rhi::Multisample::SAMPLES_1);
 }
 
 namespace detail {

@@ -15,6 +15,7 @@
 
 namespace vistrel::renderer::rhi {
 class DrawCall;
+class GPUResourceAllocatorUser;
 class Texture2D;
 class Texture2DArray;
 } // namespace vistrel::renderer::rhi
@@ -27,6 +28,10 @@ enum class MapletFormat : int32_t { Rgba16F = 0, Rgba8 = 2, R32Uint = 3 };
 enum class MapletAccessType : int32_t { Sampled = 1, ReadOnly = 2, WriteOnly = 3, ReadWrite = 4 };
 
 rhi::TextureFormat getTextureFormatForMapletArray(MapletFormat format) noexcept;
+// A cleared array of one texel and one layer of the format, which no maplet index names: bound
+// where a shader that reads maplets runs before their array exists. Allocated through `user`.
+std::shared_ptr<rhi::Texture2DArray> allocateMapletArrayStandIn(const rhi::GPUResourceAllocatorUser& user,
+                                                                MapletFormat format);
 
 namespace detail {
 rhi::ImageUnitFormat getImageBindFormat(rhi::TextureFormat format) noexcept;

@@ -1,4 +1,4 @@
-// Fuzz target of the shared SPIR-V folder's record reader: any bytes give the record's SPIR-V or
+// Fuzz target of the SPIR-V folder's record reader: any bytes give the record's SPIR-V or
 // nothing, for the key the seeds were written with and for the first bytes taken as the key.
 
 #include "vulkan/shader/SpirvDiskCache.h"
