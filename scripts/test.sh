@@ -41,13 +41,14 @@ test_status=0
 # every test that traces compiled them at once and took several times as long; one run of a few of
 # them, one after the other, fills the cache first (the detail level case brings the Medium level's
 # pipelines, which the tests at that level share; the masked board's cases the masked materials' and
-# both tracers' mask tests). The window tests, which start side by side, share one set of shaders
-# and the SPIR-V folder they compile into: a few of them fill both first. Their results here count
-# for nothing: the full run below runs them again.
+# both tracers' mask tests; the white styles' cases their tracer variant). The window tests, which
+# start side by side, share one set of shaders and the SPIR-V folder they compile into: a few of
+# them fill both first. Their results here count for nothing: the full run below runs them again.
 warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*WithWall|'
 warm_tests+='Tracers/ProbeGridRoomTracerTest\.TheProbesInTheRoom.*|Tracers/GlobalIlluminationLightmapTracerTest\.|'
 warm_tests+='GlobalIlluminationTest\.BelowTheHighestMode.*|AreaSelection\.TwoClicks.*|'
 warm_tests+='Boards/GlobalIlluminationMaskTest\..*/(Hardware|Software|SoftwareBindless) |'
+warm_tests+='Tracers/GlobalIlluminationTracerTest\.InTheWhiteStyles.*|'
 warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*)'
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir "$build_dir" -R "$warm_tests" -j 1 --timeout "$limit" >"$build_dir/Testing/warm-up.txt" 2>&1 || true

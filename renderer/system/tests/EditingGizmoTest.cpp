@@ -105,7 +105,8 @@ protected:
         camera.setOrientationQuat(turn.x, turn.y, turn.z, turn.w);
         window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
         const auto standsThere = [&] {
-            const float* at = window->getCameraApiLayer().getCameraParams().getPosition();
+            const CameraParams now = window->getCameraApiLayer().getCameraParams();
+            const float* at = now.getPosition();
             return glm::length(glm::vec3(at[0], at[1], at[2]) - position) < 1e-3f;
         };
         for (int frame = 0; frame < 100 && !standsThere(); ++frame) {
