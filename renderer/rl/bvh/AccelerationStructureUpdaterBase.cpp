@@ -59,11 +59,18 @@ bool isTracedRun(const MaterialIdIndex& front, const MaterialIdIndex& back)
     return !passes(front.drawType) && !passes(back.drawType);
 }
 
-// Appends the whole triangles of [first, first + count) of `all`.
-size_t appendRun(const std::vector<uint32_t>& all, uint32_t first, uint32_t count, std::vector<uint32_t>& indices)
+// The indices [begin, end) of the whole triangles of [first, first + count) that `all` holds.
+std::pair<size_t, size_t> runRange(const std::vector<uint32_t>& all, uint32_t first, uint32_t count)
 {
     const size_t begin = std::min<size_t>(first, all.size());
     const size_t end = std::max(begin, std::min<size_t>(begin + count / 3 * 3, all.size() / 3 * 3));
+    return {begin, end};
+}
+
+// Appends the whole triangles of [first, first + count) of `all`.
+size_t appendRun(const std::vector<uint32_t>& all, uint32_t first, uint32_t count, std::vector<uint32_t>& indices)
+{
+    const auto [begin, end] = runRange(all, first, count);
     indices.insert(indices.end(), all.begin() + begin, all.begin() + end);
     return (end - begin) / 3;
 }
@@ -123,9 +130,17 @@ std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet)
 
 bool IsTracedOpaque(const meshes::IndexedMesh& mesh)
 {
-    std::vector<int32_t> materials;
-    OpaqueTriangleIndices(mesh, &materials);
-    return std::all_of(materials.begin(), materials.end(), [](int32_t material) { return material < 0; });
+    // No traced face of a run whose mask decides its cover (as OpaqueTriangleIndices takes them).
+    const auto* model = dynamic_cast<const world::ModelData*>(&mesh);
+    if (!model) {
+        return true;
+    }
+    const std::vector<uint32_t>& all = mesh.getIndices();
+    return std::none_of(
+        model->getIndexCollectors().begin(), model->getIndexCollectors().end(), [&all](const IndexCollector& run) {
+            const auto [begin, end] = runRange(all, run.firstIndex, run.indexCount);
+            return end > begin && isTracedRun(run.front, run.back) && MaskMaterialOf(run.front, run.back) >= 0;
+        });
 }
 
 bool AddressesBillboardAtlasQuarter(const meshes::IndexedMesh& mesh)
