@@ -43,7 +43,8 @@ public:
     // One frame of width x height RGBA pixels, rows from the bottom.
     virtual VistrelResult appendFrame(const std::vector<uint8_t>& rgba) = 0;
     // Mixes one video frame's time of the sources into the sound track and encodes what fills
-    // whole audio frames; nothing without a sound track.
+    // whole audio frames. Only for an encoder with a sound track (`supportsAudio`); without one
+    // it answers INVALID_OPERATION.
     virtual VistrelResult appendAudioFrame() = 0;
     // The sounds the next capture mixes (set before it starts).
     virtual void setAudioSources(std::vector<VideoAudioSource> sources) = 0;

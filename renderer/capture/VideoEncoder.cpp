@@ -392,7 +392,8 @@ VistrelResult VideoEncoder::initializeAudio()
 VistrelResult VideoEncoder::appendAudioFrame()
 {
     if (!supportsAudio() || !m_headerWritten) {
-        return OK;
+        PLOG_ERROR << "VideoEncoder: Tried to append audio frame to uninitialized encoder.";
+        return INVALID_OPERATION;
     }
     const size_t first = m_samples.size() / 2;
     m_samples.resize(m_samples.size() + size_t(m_samplesPerVideoFrame) * 2, 0);
@@ -440,15 +441,18 @@ void VideoEncoder::processAudioStreams()
         return;
     }
     const int bytesPerSample = vt_av_get_bytes_per_sample(m_audioCodec->sample_fmt);
+    const int64_t firstPts = m_audioNextPts;
     for (int offset = 0; converted - offset >= frameSize; offset += frameSize) {
         for (int c = 0; c < channels; ++c) {
             std::memcpy(m_audioFrame->data[c], destination[c] + size_t(offset) * size_t(bytesPerSample),
                         size_t(frameSize) * size_t(bytesPerSample));
         }
-        m_audioFrame->pts = m_audioNextPts;
-        m_audioNextPts += frameSize;
+        m_audioFrame->pts = firstPts + offset;
         encodeAudioFrame(m_audioFrame);
     }
+    // The sound's time follows the samples taken, encoded or not: samples a failed conversion
+    // lost leave a gap, and what follows still plays with its own pictures.
+    m_audioNextPts = firstPts + whole;
     m_samples.erase(m_samples.begin(), m_samples.begin() + std::ptrdiff_t(whole) * channels);
     release();
 }

@@ -4,10 +4,12 @@
 // converted to YUV 4:2:0 at even sizes and encoded with the MP4 format's video codec at the
 // configured bit rate, one frame per 1/fps; at the end the encoder is drained so that no frame is
 // lost. Without a bit rate (the lossless mode) every frame is written as a PNG file of its own,
-// named after the video's file with a frame number of at least 7 digits, and no sound. With a sound track the scene's sounds are mixed, video frame by video frame, into stereo
-// 16-bit samples at the track's rate and encoded with the format's audio codec in whole audio
-// frames whose time stamps count samples from 0 in every capture. A relative name goes into the
-// writable data folder; a name without an extension gets ".mp4". Render thread only.
+// named after the video's file with a frame number of at least 7 digits, and no sound. With a
+// sound track the scene's sounds are mixed, video frame by video frame, into stereo 16-bit
+// samples at the track's rate and encoded with the format's audio codec in whole audio frames
+// whose time stamps count samples from 0 in every capture (samples a failed conversion lost keep
+// their time as a gap). A relative name goes into the writable data folder; a name without an
+// extension gets ".mp4". Render thread only.
 
 #include "capture/IVideoEncoder.h"
 

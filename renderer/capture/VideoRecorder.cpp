@@ -170,7 +170,7 @@ VistrelResult VideoRecorder::finishDownloadAndAppendFrame(rhi::RenderExecutor& e
     executor.downloadBufferContents(*download.buffer, data.data(), MemoryAmount(download.size), MemoryOffset(0));
     std::lock_guard lock(m_mutex);
     VistrelResult result = m_encoder.appendFrame(data);
-    if (result == OK) {
+    if (result == OK && m_encoder.supportsAudio()) {
         result = m_encoder.appendAudioFrame();
     }
     ++m_numSavedFrames;

@@ -192,6 +192,30 @@ TEST(VideoPathBuild, APathPassesThroughItsKeyFramesAtTheirTimes)
     EXPECT_NEAR(path.getDuration(), 30.0f, 1e-3f);
 }
 
+// The position curve's control points: none, an end point twice for one or two key frames, and
+// from three on each end mirrored through its neighbour; the same under either name.
+TEST(VideoPathBuild, TheControlPointsMirrorEachEndThroughItsNeighbour)
+{
+    const glm::vec3 a(1, 0, 0);
+    const glm::vec3 b(3, 2, 0);
+    const glm::vec3 c(3, 6, 1);
+    struct Case {
+        std::vector<KeyFrame> keyframes;
+        std::vector<glm::vec3> expected;
+    };
+    const std::vector<Case> cases{
+        {{}, {}},
+        {{at(a)}, {a, a}},
+        {{at(a), at(b)}, {a, a, b, b}},
+        {{at(a), at(b), at(c)}, {glm::vec3(-1, -2, 0), a, b, c, glm::vec3(3, 10, 2)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.keyframes.size());
+        EXPECT_EQ(detail::getSplineControlPoints(k.keyframes), k.expected);
+        EXPECT_EQ(detail::getPositionSplineControlPoints(k.keyframes), k.expected);
+    }
+}
+
 TEST(VideoPathBuild, EmptyOneAndInvalidPathsKeepTheirLastBuild)
 {
     const VideoPath empty;

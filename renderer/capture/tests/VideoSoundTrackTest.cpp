@@ -1,9 +1,10 @@
 // The files of recorded videos: the sound track, the scene's sounds mixed per video frame (a
 // mono sound into both channels, scaled by its volume, clamped) and written as the file's audio
-// stream, whose packets cover the video's duration from time stamp 0 in every capture; a video
-// without sound has no audio stream; the lossless mode writes every frame as a numbered PNG
-// file of the capture's own size, numbered from 0 again in every capture; frames the encoder
-// cannot take are refused with their reason.
+// stream, whose packets cover the video's duration from time stamp 0 in every capture, also when
+// some sound could not be converted; a video without sound has no audio stream and refuses
+// sound; the lossless mode writes every frame as a numbered PNG file of the capture's own size,
+// numbered from 0 again in every capture; frames the encoder cannot take are refused with their
+// reason.
 
 #include "capture/VideoEncoder.h"
 #include "capture/VideoSoundSources.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -62,6 +64,8 @@ struct Streams {
     int audioChannels = 0;
     int64_t firstAudioPts = -1;
     double audioSeconds = 0.0;
+    // Where the last audio packet ends, in seconds.
+    double audioEnd = 0.0;
 };
 
 Streams readStreams(const std::filesystem::path& file)
@@ -92,6 +96,7 @@ Streams readStreams(const std::filesystem::path& file)
                 streams.firstAudioPts = packet->pts;
             }
             streams.audioSeconds += double(packet->duration) * base.num / base.den;
+            streams.audioEnd = std::max(streams.audioEnd, double(packet->pts + packet->duration) * base.num / base.den);
         }
         vt_av_packet_unref(packet);
     }
@@ -119,8 +124,9 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    // A 2 s video of 10 frames a second; with sound, a 440 Hz tone at half volume.
-    void record(const std::filesystem::path& file, bool audio)
+    // A 2 s video of 10 frames a second; with sound, a 440 Hz tone at half volume, each video
+    // frame's sound appended after the frame as the recorder does (`beforeSound` runs first).
+    void record(const std::filesystem::path& file, bool audio, const std::function<void(int)>& beforeSound = {})
     {
         IVideoEncoder::OutputConfig config;
         config.fps = 10;
@@ -143,6 +149,12 @@ protected:
         const std::vector<uint8_t> rgba(16 * 16 * 4, 128);
         for (int frame = 0; frame < 20; ++frame) {
             ASSERT_EQ(encoder->appendFrame(rgba), OK);
+            if (!encoder->supportsAudio()) {
+                continue;
+            }
+            if (beforeSound) {
+                beforeSound(frame);
+            }
             ASSERT_EQ(encoder->appendAudioFrame(), OK);
             EXPECT_LT(encoder->getBufferedAudioSampleFrames(), 1024u + 4410u) << "whole audio frames are encoded";
         }
@@ -169,13 +181,65 @@ TEST_F(VideoSoundTrack, ARecordedVideoHasTheScenesSoundAsItsAudioStream)
     }
 }
 
-TEST_F(VideoSoundTrack, AVideoWithoutSoundHasNoAudioStream)
+// A video without sound has no audio stream, and sound handed to it is refused, not taken in
+// silence.
+TEST_F(VideoSoundTrack, AVideoWithoutSoundHasNoAudioStreamAndRefusesSound)
 {
+    foundation_test::LogCapture log(plog::error);
+    EXPECT_EQ(encoder->appendAudioFrame(), INVALID_OPERATION) << "before any capture";
     const std::filesystem::path file = folder / "silent.mp4";
     record(file, false);
     const Streams streams = readStreams(file);
     EXPECT_EQ(streams.video, 1);
     EXPECT_EQ(streams.audio, 0);
+
+    IVideoEncoder::OutputConfig config;
+    config.resolution = {16, 16};
+    config.bitrate = 1.0f;
+    config.path = (folder / "silent-again.mp4").string();
+    ASSERT_EQ(encoder->initialize(config, FileType::Data), OK);
+    ASSERT_EQ(encoder->appendFrame(std::vector<uint8_t>(16 * 16 * 4, 128)), OK);
+    EXPECT_EQ(encoder->appendAudioFrame(), INVALID_OPERATION) << "during a capture without a sound track";
+    encoder->endCapture();
+    EXPECT_TRUE(log.contains("VideoEncoder: Tried to append audio frame to uninitialized encoder."));
+}
+
+// Conversions into the encoder's sample format fail while one lives.
+class FailingConversions {
+public:
+    FailingConversions()
+        : m_bound(vt_swr_convert)
+    {
+        vt_swr_convert = &fail;
+    }
+    ~FailingConversions() { vt_swr_convert = m_bound; }
+    FailingConversions(const FailingConversions&) = delete;
+    FailingConversions& operator=(const FailingConversions&) = delete;
+
+private:
+    static int fail(SwrContext*, uint8_t**, int, const uint8_t**, int) { return AVERROR(EINVAL); }
+    decltype(vt_swr_convert) m_bound;
+};
+
+// Half a second of sound cannot be converted: it is lost, and the sound after it still plays
+// with its own pictures (it came half a second early, and the track ended before the video).
+TEST_F(VideoSoundTrack, SoundThatCannotBeConvertedIsLostButWhatFollowsKeepsItsTime)
+{
+    foundation_test::LogCapture log(plog::error);
+    const std::filesystem::path file = folder / "gap.mp4";
+    std::unique_ptr<FailingConversions> failing;
+    record(file, true, [&failing](int frame) {
+        if (frame == 5) {
+            failing = std::make_unique<FailingConversions>();
+        } else if (frame == 10) {
+            failing.reset();
+        }
+    });
+    failing.reset();
+    EXPECT_TRUE(log.contains("VideoEncoder: Conversion error with error code "));
+    const Streams streams = readStreams(file);
+    ASSERT_EQ(streams.audio, 1);
+    EXPECT_NEAR(streams.audioEnd, 2.0, 0.1) << "the sound ends with the video";
 }
 
 TEST(LosslessFrames, AreNamedAfterTheVideoWithSevenDigits)

@@ -116,6 +116,11 @@ namespace detail {
 
 // The positions with a mirrored extra point at each end (p0 twice for one or two key frames).
 std::vector<glm::vec3> getSplineControlPoints(const std::vector<KeyFrame>& keyframes);
+// The same control points under the name the position curve's callers know them by.
+inline std::vector<glm::vec3> getPositionSplineControlPoints(const std::vector<KeyFrame>& keyframes)
+{
+    return getSplineControlPoints(keyframes);
+}
 
 // The hand-held camera's motion at time T (seconds) with amplitude A.
 glm::vec3 getShakyPosition(float time, float amplitude);

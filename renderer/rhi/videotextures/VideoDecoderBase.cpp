@@ -187,6 +187,7 @@ bool VideoDecoderBase::resetAndReturnWhetherSuccessful()
     timestampOfDemultiplexedFrameInSeconds = 0.0;
     videoDecoderPosition = 0.0;
     decodedFrameCount = 0;
+    restartDecoding();
     queueNextIteration();
     return true;
 }

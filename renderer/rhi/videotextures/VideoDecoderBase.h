@@ -75,6 +75,9 @@ protected:
     // Makes the picture for the position current; above 0 when a new one is.
     virtual int prepareFrameForPresenting(long long positionMs) = 0;
     virtual bool hasToDecodeInUpdateCallerThread() const { return true; }
+    // After a rewind, before the first step of the new playback: what the subclass decoded or
+    // holds for the old playback goes (no step is outstanding).
+    virtual void restartDecoding() {}
     // Waits for the outstanding step; subclasses call it first in their destructors.
     void waitForPendingIteration();
 

@@ -1,8 +1,8 @@
 // Video textures on the device (validation layer on): a video's picture is drawn into the scene
 // texture of each id linked to it, in the video's colours, and the picture follows the playback
-// clock, a video with reordered pictures too, round after round; a texture array's layer gets the
-// picture with its whole mip chain; the console command
-// restarts every video. The manager keeps one decoder per file and counts the ids linked to it.
+// clock, a video with reordered pictures too, round after round and after a restart in the middle
+// of a round; a texture array's layer gets the picture with its whole mip chain; the console
+// command restarts every video. The manager keeps one decoder per file and counts the ids linked to it.
 // A material's albedo request of a video file becomes a scene texture of the video's size that
 // shows the video's pictures, and the video goes with the last material that uses it; with
 // texture arrays it becomes a layer of the videos' array, whose pictures are drawn again when
@@ -203,6 +203,51 @@ TEST_F(VideoTextureTest, AReorderedVideoShowsEachFrameAtItsTimeInEveryRound)
             ASSERT_TRUE(updateUntilNewPicture(lookup));
             expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), shown % 8, "the frame due");
         }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Restarted in the middle of its first round or of a later one, a video whose codec holds
+// pictures back to reorder them shows each frame from its start at its time again, in order,
+// and none early.
+TEST_F(VideoTextureTest, ARestartedReorderedVideoShowsEachFrameAtItsTimeFromItsStart)
+{
+    const auto target = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(VideoSize), 1);
+    const auto lookup = [&](videotextures::MaterialTextureId) {
+        return VideoTextureManager::Target{target, nullptr, -1};
+    };
+    const std::filesystem::path reordered = folder / "h264.mkv";
+    ASSERT_TRUE(
+        rhi::video_test_files::writeTestVideo(reordered, VideoSize, 10, 8, Chroma, {1, 1}, 2, AV_CODEC_ID_H264));
+    // Shows the frame due at each time in turn, checking that none shows half a frame early.
+    const auto play = [&](int from, int to) {
+        for (int shown = from; shown <= to; ++shown) {
+            SCOPED_TRACE(shown);
+            if (shown > from) {
+                context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100 - 50, SignalingMode::Emit);
+                for (int update = 0; update < 2; ++update) {
+                    manager->updateVideoTextures(executor(), 0.0, 1000.0, [&](videotextures::MaterialTextureId id) {
+                        ADD_FAILURE() << "a new picture half a frame early, update " << update;
+                        return lookup(id);
+                    });
+                }
+            }
+            context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100, SignalingMode::Emit);
+            ASSERT_TRUE(updateUntilNewPicture(lookup));
+            expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), shown % 8, "the frame due");
+        }
+    };
+    for (const int restartAt : {4, 12}) {
+        SCOPED_TRACE(restartAt);
+        context->registry.r_forceVideoTimeInMilliseconds.set(0, SignalingMode::Emit);
+        manager = std::make_unique<VideoTextureManager>(context->filesystem, context->registry);
+        manager->setGPUResourceAllocator(m_allocator);
+        ASSERT_EQ(manager->registerVideoTextureAndReturnDimensions(reordered, executor()), glm::uvec2(VideoSize));
+        manager->registerTextureIdWithVideoTexture(reordered, 7);
+        play(0, restartAt);
+        context->registry.r_forceVideoTimeInMilliseconds.set(0, SignalingMode::Emit);
+        context->registry.r_resetAllVideoTextures.trigger();
+        play(0, 9);
     }
     EXPECT_EQ(validationErrors(), "");
 }

@@ -246,6 +246,17 @@ int VideoDecoderSoftware::drainRound()
     return decoded;
 }
 
+void VideoDecoderSoftware::restartDecoding()
+{
+    if (codecContext != nullptr) {
+        vt_avcodec_flush_buffers(codecContext);
+    }
+    sentSinceFlush = false;
+    sentLoopOffsetMs = 0;
+    // The slots keep their uploads; each is waited for before its slot is decoded into again.
+    readIndex = writeIndex;
+}
+
 int VideoDecoderSoftware::decodePacket(const AVPacket* packet, int64_t loopOffsetMs)
 {
     logged(vt_avcodec_send_packet(codecContext, packet), "decodePacket", __LINE__);

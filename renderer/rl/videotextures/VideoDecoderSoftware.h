@@ -7,7 +7,8 @@
 // with the current one the draw reads. The ring's memory is made once; nothing is allocated per
 // frame. The pool step and the render thread never run at once (the base waits for the step).
 // At the end of each round of a looping video the codec gives up the frames it held back for
-// reordering, with that round's time, and starts the next round afresh.
+// reordering, with that round's time, and starts the next round afresh. A rewind drops the
+// frames of the old playback not shown yet (the current picture stays until the next is due).
 //
 // The slots' rows live in two buffers the decoding step writes through persistent mappings; a
 // frame's upload copies its slot's rows from them into the textures on the device, and the slot
@@ -91,6 +92,9 @@ protected:
     int decodeNextFramesAndReturnDecodedFrameCountImpl() override;
     int prepareFrameForPresenting(long long positionMs) override;
     bool hasToDecodeInUpdateCallerThread() const override { return false; }
+    // The frames not shown yet and those the codec holds back belong to the playback before the
+    // rewind: they go, so that they neither fill the ring nor come out among the new ones.
+    void restartDecoding() override;
 
 private:
     // Sends the packet (null: the end of the stream) and takes the frames the codec gives.

@@ -1,7 +1,8 @@
 // The video recorder on the device: each finished frame's image is copied into a buffer of its
 // own and queued, and handed to the encoder only once a later frame finds its copy complete, in
-// the order the frames came; the end of a video waits for the copies still under way, a
-// cancelled one drops them, a refused frame stops the recording and the queue stays bounded.
+// the order the frames came, each followed by its sound when the video has a sound track; the
+// end of a video waits for the copies still under way, a cancelled one drops them, a refused
+// frame stops the recording and the queue stays bounded.
 
 #include "capture/VideoRecorder.h"
 
@@ -11,13 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace vistrel::renderer::capture::video_recorder_test {
 
-// Keeps every frame handed to it; refuses frames from the given one on.
+// Keeps every frame handed to it; refuses frames from the given one on. With `soundTrack` it
+// takes one video frame's sound after each frame ("v" and "a" in `calls`); without one it
+// refuses sound as the real encoder does.
 struct RecordingEncoder : IVideoEncoder {
     std::vector<std::vector<uint8_t>> frames;
+    std::string calls;
+    bool soundTrack = false;
     int ended = 0;
     size_t refuseFrom = SIZE_MAX;
     VistrelResult appendFrame(const std::vector<uint8_t>& rgba) override
@@ -26,16 +32,21 @@ struct RecordingEncoder : IVideoEncoder {
             return IO_ERROR;
         }
         frames.push_back(rgba);
+        calls += "v";
         return OK;
     }
-    VistrelResult appendAudioFrame() override { return OK; }
+    VistrelResult appendAudioFrame() override
+    {
+        calls += soundTrack ? "a" : "!";
+        return soundTrack ? OK : INVALID_OPERATION;
+    }
     void setAudioSources(std::vector<VideoAudioSource>) override {}
     void endCapture() override { ++ended; }
     VistrelResult initialize(const OutputConfig&, FileType) override { return OK; }
     void setIsCaptureActive(bool) override {}
     void closeStream() override {}
     void closeOutputContext() override {}
-    bool supportsAudio() const override { return false; }
+    bool supportsAudio() const override { return soundTrack; }
     std::filesystem::path getOutputPath() const override { return {}; }
 };
 
@@ -100,12 +111,27 @@ TEST_F(VideoRecorderTest, FramesAreHandedOnInTheirOrderOnlyOnceALaterFrameFindsT
     }
     processUntilQueueEmpty();
     EXPECT_EQ(handedOn(), values);
+    EXPECT_EQ(encoder.calls, "vvvvv") << "a video without a sound track is given no sound";
     EXPECT_EQ(recorder->getNumSavedFrames(), 5u);
     recorder->stop(executor(), true);
     EXPECT_EQ(encoder.ended, 1);
     EXPECT_FALSE(recorder->isActive());
     recorder->stop(executor(), true);
     EXPECT_EQ(encoder.ended, 1) << "a stopped recorder does nothing";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(VideoRecorderTest, AVideoWithASoundTrackGetsEachFramesSoundAfterTheFrame)
+{
+    encoder.soundTrack = true;
+    for (const int value : {20, 80}) {
+        ASSERT_TRUE(recorder->enqueueFrame(frame(uint8_t(value)), executor()));
+    }
+    processUntilQueueEmpty();
+    ASSERT_TRUE(recorder->enqueueFrame(frame(140), executor()));
+    recorder->stop(executor(), true);
+    EXPECT_EQ(handedOn(), (std::vector<int>{20, 80, 140}));
+    EXPECT_EQ(encoder.calls, "vavava") << "the frames still queued at the end too";
     EXPECT_EQ(validationErrors(), "");
 }
 
