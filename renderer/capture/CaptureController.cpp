@@ -10,6 +10,7 @@
 #include "rhi/RenderExecutor.h"
 #include "foundation/Log.h"
 #include "foundation/math/MathUtils.h"
+#include "foundation/system/HostApp.h"
 #include "foundation/text/StringUtils.h"
 #include "world/time/TimeOfDay.h"
 
@@ -40,6 +41,11 @@ void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::Came
             glm::uvec2(1));
     }
     camera.updateCameraParams(CameraParams::Resolution(preview.x, preview.y));
+}
+
+bool shouldDrawProgressBars() noexcept
+{
+    return util::GetHostApp() == 5 || util::GetHostApp() == 9;
 }
 
 } // namespace detail
@@ -204,8 +210,7 @@ void CaptureController::requestCapturing(Process type, const std::string& path, 
     m_pending.eyeView = false;
     m_pending.path = path;
     m_pending.saveOutput = saveOutput;
-    // The renderer draws no progress bar of its own beside a CAD host.
-    m_pending.drawProgressBar = false;
+    m_pending.drawProgressBar = detail::shouldDrawProgressBars();
     m_pendingType = type;
     m_requestTime = std::chrono::steady_clock::now();
 }

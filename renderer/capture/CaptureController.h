@@ -64,6 +64,9 @@ namespace detail {
 // captures do not take the window's resolution), at the largest size of the capture's aspect
 // ratio inside it.
 void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::CameraControl& camera);
+// Whether captures show the renderer's own progress bar: only in the standalone viewers' hosts
+// (kinds 5 and 9); beside a CAD host, which shows its own, never.
+bool shouldDrawProgressBars() noexcept;
 } // namespace detail
 
 class CaptureController : public rl::ICaptureFrameSink, protected SignalContainer {

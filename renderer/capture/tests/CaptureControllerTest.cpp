@@ -177,6 +177,7 @@ TEST_F(CaptureControllerTest, TheLastRequestOfAFrameIsPreparedThenStartedWhenThe
     EXPECT_EQ(controller.getActiveProcess(), Process::Screenshot);
     EXPECT_FALSE(controller.hasCaptureRequest());
     EXPECT_EQ(started, std::vector<Process>{Process::Screenshot});
+    EXPECT_FALSE(controller.showRendererProgressBar()) << "beside a CAD host, which shows its own";
     EXPECT_EQ(controller.getScreenshot().getOutputPath().filename(), "second.png");
     EXPECT_EQ(controller.getScreenshot().getOutputPath().parent_path().parent_path(), folder / "user")
         << "a relative path goes into the writable data folder: " << controller.getScreenshot().getOutputPath();
@@ -400,6 +401,7 @@ TEST_F(BatchFlow, ViewsQueuedInTheHeadsetAreShotAsOneBatchOnceItIsOff)
     for (int i = 0; i < 8 && (files.empty() || controller.isCaptureActive()); ++i) {
         controller.update(executor, true);
         if (controller.getScreenshot().isActive()) {
+            EXPECT_TRUE(controller.showRendererProgressBar()) << "the headset's batch shows the renderer's own";
             files.push_back(controller.getScreenshot().getOutputPath().filename().string());
             EXPECT_EQ(controller.getScreenshot().getOutputPath().parent_path(), folder / "vr");
         }
