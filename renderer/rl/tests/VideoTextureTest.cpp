@@ -100,6 +100,28 @@ protected:
         }
         return false;
     }
+    // Shows the frames due at 0.1 s steps from `from` to `to` in turn (the video at 10 frames a
+    // second, 8 a round), checking that none shows half a frame early: there two updates let
+    // decoding run past the frame's time.
+    void showEachFrameAtItsTime(const std::shared_ptr<rhi::Texture2D>& target,
+                                const VideoTextureManager::TargetLookup& lookup, int from, int to)
+    {
+        for (int shown = from; shown <= to; ++shown) {
+            SCOPED_TRACE(shown);
+            if (shown > from) {
+                context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100 - 50, SignalingMode::Emit);
+                for (int update = 0; update < 2; ++update) {
+                    manager->updateVideoTextures(executor(), 0.0, 1000.0, [&](videotextures::MaterialTextureId id) {
+                        ADD_FAILURE() << "a new picture half a frame early, update " << update;
+                        return lookup(id);
+                    });
+                }
+            }
+            context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100, SignalingMode::Emit);
+            ASSERT_TRUE(updateUntilNewPicture(lookup));
+            expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), shown % 8, "the frame due");
+        }
+    }
     void expectPicture(const std::vector<uint8_t>& rgba, int frame, const char* what)
     {
         ASSERT_FALSE(rgba.empty()) << what;
@@ -186,23 +208,7 @@ TEST_F(VideoTextureTest, AReorderedVideoShowsEachFrameAtItsTimeInEveryRound)
         manager->setGPUResourceAllocator(m_allocator);
         ASSERT_EQ(manager->registerVideoTextureAndReturnDimensions(reordered, executor()), glm::uvec2(VideoSize));
         manager->registerTextureIdWithVideoTexture(reordered, 7);
-        for (int shown = 0; shown < 17; ++shown) {
-            SCOPED_TRACE(shown);
-            if (shown > 0) {
-                // Half a frame before it is due the previous frame still shows; two updates there
-                // let decoding run past the frame's time.
-                context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100 - 50, SignalingMode::Emit);
-                for (int update = 0; update < 2; ++update) {
-                    manager->updateVideoTextures(executor(), 0.0, 1000.0, [&](videotextures::MaterialTextureId id) {
-                        ADD_FAILURE() << "a new picture half a frame early, update " << update;
-                        return lookup(id);
-                    });
-                }
-            }
-            context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100, SignalingMode::Emit);
-            ASSERT_TRUE(updateUntilNewPicture(lookup));
-            expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), shown % 8, "the frame due");
-        }
+        showEachFrameAtItsTime(target, lookup, 0, 16);
     }
     EXPECT_EQ(validationErrors(), "");
 }
@@ -219,24 +225,6 @@ TEST_F(VideoTextureTest, ARestartedReorderedVideoShowsEachFrameAtItsTimeFromItsS
     const std::filesystem::path reordered = folder / "h264.mkv";
     ASSERT_TRUE(
         rhi::video_test_files::writeTestVideo(reordered, VideoSize, 10, 8, Chroma, {1, 1}, 2, AV_CODEC_ID_H264));
-    // Shows the frame due at each time in turn, checking that none shows half a frame early.
-    const auto play = [&](int from, int to) {
-        for (int shown = from; shown <= to; ++shown) {
-            SCOPED_TRACE(shown);
-            if (shown > from) {
-                context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100 - 50, SignalingMode::Emit);
-                for (int update = 0; update < 2; ++update) {
-                    manager->updateVideoTextures(executor(), 0.0, 1000.0, [&](videotextures::MaterialTextureId id) {
-                        ADD_FAILURE() << "a new picture half a frame early, update " << update;
-                        return lookup(id);
-                    });
-                }
-            }
-            context->registry.r_forceVideoTimeInMilliseconds.set(shown * 100, SignalingMode::Emit);
-            ASSERT_TRUE(updateUntilNewPicture(lookup));
-            expectPicture(readTexture(target, rhi::TextureFormat::RGBA_8), shown % 8, "the frame due");
-        }
-    };
     for (const int restartAt : {4, 12}) {
         SCOPED_TRACE(restartAt);
         context->registry.r_forceVideoTimeInMilliseconds.set(0, SignalingMode::Emit);
@@ -244,10 +232,10 @@ TEST_F(VideoTextureTest, ARestartedReorderedVideoShowsEachFrameAtItsTimeFromItsS
         manager->setGPUResourceAllocator(m_allocator);
         ASSERT_EQ(manager->registerVideoTextureAndReturnDimensions(reordered, executor()), glm::uvec2(VideoSize));
         manager->registerTextureIdWithVideoTexture(reordered, 7);
-        play(0, restartAt);
+        showEachFrameAtItsTime(target, lookup, 0, restartAt);
         context->registry.r_forceVideoTimeInMilliseconds.set(0, SignalingMode::Emit);
         context->registry.r_resetAllVideoTextures.trigger();
-        play(0, 9);
+        showEachFrameAtItsTime(target, lookup, 0, 9);
     }
     EXPECT_EQ(validationErrors(), "");
 }
