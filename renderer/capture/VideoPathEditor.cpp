@@ -89,7 +89,7 @@ void VideoPathEditor::connectConsole()
         [this](int, int function) {
             const auto kind = static_cast<math::SplineInterpolation>(function);
             {
-                std::lock_guard lock(m_mutex);
+                std::lock_guard lock(m_pathMutex);
                 m_pendingVideoPath.setSplineInterpolationFunction(kind);
             }
             m_videoPath.setSplineInterpolationFunction(kind);
@@ -187,13 +187,13 @@ void VideoPathEditor::updateDrawing()
 
 VideoPath VideoPathEditor::getPendingVideoPath() const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_pathMutex);
     return m_pendingVideoPath;
 }
 
 void VideoPathEditor::setVideoPath(VideoPath path)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_pathMutex);
     m_pendingVideoPath = std::move(path);
     m_pendingChanged = true;
 }
@@ -218,7 +218,7 @@ bool VideoPathEditor::isEditingKeyframe() const noexcept
 void VideoPathEditor::commitVideoPath(const VideoPath& path)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_pathMutex);
         m_pendingVideoPath = path;
         m_pendingChanged = false;
     }
@@ -240,7 +240,7 @@ void VideoPathEditor::connectCallbacks()
                 }
                 KeyframeCallback callback = nullptr;
                 {
-                    std::lock_guard lock(m_mutex);
+                    std::lock_guard lock(m_pathMutex);
                     callback = this->*member;
                 }
                 if (callback != nullptr) {
@@ -253,13 +253,13 @@ void VideoPathEditor::connectCallbacks()
 
 void VideoPathEditor::setEnteredKeyframeInteractivelyCallback(KeyframeCallback callback)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_pathMutex);
     m_enteredCallback = callback;
 }
 
 void VideoPathEditor::setCreatedKeyframeInteractivelyCallback(KeyframeCallback callback)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_pathMutex);
     m_createdCallback = callback;
 }
 
@@ -271,7 +271,7 @@ void VideoPathEditor::setEditorMode(EditorMode mode)
 void VideoPathEditor::setMode(EditorMode mode, int32_t index)
 {
     const bool changed = getMode() != mode;
-    m_keyframeIndex = index;
+    m_currentKeyframeIndex = index;
     m_mode = static_cast<int>(mode);
     if (changed) {
         m_renderablesDirty = true;
@@ -283,7 +283,7 @@ void VideoPathEditor::update(bool adopt)
 {
     std::optional<std::pair<int, int32_t>> request;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_pathMutex);
         if (m_pendingChanged && adopt) {
             m_videoPath = m_pendingVideoPath;
             m_pendingChanged = false;
@@ -329,7 +329,7 @@ std::optional<uint32_t> VideoPathEditor::insert(const glm::vec3& point)
     if (getMode() == EditorMode::Disabled) {
         return std::nullopt;
     }
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_pathMutex);
     size_t index = 0;
     VideoPath inserted = insertInterpolatedKeyframe(m_pendingVideoPath, point, index);
     if (!inserted.isValidForRendering()) {
@@ -377,7 +377,7 @@ bool VideoPathEditor::enterEditMode(EditorMode mode, int32_t index)
     }
     // A key frame is edited flying, whatever the viewer did before.
     m_registry.sp_fly.set(true, SignalingMode::Emit);
-    m_keyframeIndex = index;
+    m_currentKeyframeIndex = index;
     m_keyframeSettings = calculateKeyframeSettings(pending, static_cast<size_t>(index), currentView());
     applyKeyframe(m_keyframeSettings.camera(), m_registry, m_camera);
     // The view is the key frame's own while it is edited: the drawn path goes until it is left.
@@ -419,7 +419,7 @@ bool VideoPathEditor::save()
     bool saved = false;
     VideoPath savedPath;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_pathMutex);
         const std::vector<KeyFrame>& keyframes = m_pendingVideoPath.getConstKeyframes();
         if (index >= 0 && static_cast<size_t>(index) < keyframes.size()) {
             KeyFrame keyframe = cameraPose();
@@ -463,7 +463,7 @@ void VideoPathEditor::exitEditMode(EditModeExitAction action, EditorVisibility v
     applyExitAction(action);
     restoreStateBeforeEditing();
     setMode(EditorMode::PathEditing, getCurrentKeyframeIndex());
-    m_keyframeIndex = -1;
+    m_currentKeyframeIndex = -1;
     m_renderablesDirty = true;
 }
 
@@ -478,7 +478,7 @@ void VideoPathEditor::restoreEditMode()
     m_videoPath = m_history.back();
     m_history.pop_back();
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_pathMutex);
         m_pendingVideoPath = m_videoPath;
     }
     if (enterEditMode(state.mode, state.index)) {

@@ -102,7 +102,7 @@ public:
     // The editor is on (rec_showEditorUi not 0), drawn or hidden.
     bool isVisible() const noexcept;
     // The entered key frame's index; -1 while none is.
-    int32_t getCurrentKeyframeIndex() const noexcept { return m_keyframeIndex.load(); }
+    int32_t getCurrentKeyframeIndex() const noexcept { return m_currentKeyframeIndex.load(); }
     // The application's callbacks, told the index of a key frame entered or created; null
     // switches one off.
     void setEnteredKeyframeInteractivelyCallback(KeyframeCallback callback);
@@ -171,14 +171,15 @@ private:
     CVarRegistry& m_registry;
     control::CameraControl& m_camera;
     world::TimeOfDay& m_timeOfDay;
-    mutable std::mutex m_mutex;
+    // Guards the pending path, whether it changed, and the key-frame callbacks below.
+    mutable std::mutex m_pathMutex;
     bool m_pendingChanged = false;
     VideoPath m_pendingVideoPath;
     VideoPath m_videoPath;
-    // The last requested mode; never held together with m_mutex.
+    // The last requested mode; never held together with m_pathMutex.
     mutable std::mutex m_requestMutex;
     std::optional<std::pair<int, int32_t>> m_requestedMode;
-    // Set from the application's thread, read under m_mutex by the render thread when
+    // Set from the application's thread, read under m_pathMutex by the render thread when
     // `modeChanged` tells of a key frame entered or created.
     KeyframeCallback m_enteredCallback = nullptr;
     KeyframeCallback m_createdCallback = nullptr;
@@ -202,7 +203,7 @@ private:
     std::unique_ptr<VideoPathVisualizer> m_visualizer;
     std::optional<VideoPath> m_drawnPath;
     std::atomic<int> m_mode{static_cast<int>(EditorMode::PathEditing)};
-    std::atomic<int32_t> m_keyframeIndex{-1};
+    std::atomic<int32_t> m_currentKeyframeIndex{-1};
 };
 
 // The main camera onto a key frame: its pose, and its hour, field of view and focus where it
