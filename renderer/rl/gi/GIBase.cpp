@@ -867,6 +867,8 @@ rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
     // normal word apart.
     rhi::RenderTarget source = requestTarget(gBuffer, "GiBlurred", rhi::TextureFormat::RGBA_32UI);
     PackForFilter(executor, m_diffuseRayCache, m_distances, inputs.depthNormals, source, size);
+    // The offset buffers are made within a frame, by the object that filters: one made and
+    // dropped again before its first frame makes none.
     if (m_samplePositionUbos[0].empty()) {
         initSamplePositionUbos();
     }

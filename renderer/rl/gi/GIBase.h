@@ -263,7 +263,8 @@ public:
     // The passes of the capture filter at `shadingResolution`: log2(largest side / 66) times
     // `iterationScale`, rounded, within 5 to 6 (6 where it is negative).
     static int CapturePassCount(glm::vec2 shadingResolution, float iterationScale) noexcept;
-    // The interactive passes' offset buffers under each key; built once by `initSamplePositionUbos`.
+    // The interactive passes' offset buffers under each key; built by `initSamplePositionUbos` at
+    // the first filter (none without a GPU allocator: the filter then only unpacks the light).
     const std::vector<SamplePositions>& samplePositions(SamplePositionTypes type) const;
     // Builds the interactive filter's offset buffers (again replacing those there were).
     void initSamplePositionUbos();
