@@ -24,6 +24,7 @@
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawCall.h"
 #include "rhi/Texture2D.h"
+#include "rhi/TypedBuffers.h"
 #include "world/World.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
@@ -273,8 +274,10 @@ void FocalPlaneMarking(benchmark::State& state)
     });
 }
 
-// One pass of the diffuse GI's spatial filter (its 25 Gaussian taps at one step) over the view's
-// pixels, packed once beforehand as the filter packs them.
+// One pass of the diffuse GI's spatial filter over the view's pixels, packed once beforehand as
+// the filter packs them: the capture filter's (its 25 Gaussian taps at `step`), or with `step` 0
+// the interactive filter's last pass (8 wide samples a pixel, and 8 fine ones where those find no
+// surface like its own).
 void GiDiffuseFilter(benchmark::State& state, int step)
 {
     measure(state, [step](View& view) -> Pass {
@@ -301,9 +304,27 @@ void GiDiffuseFilter(benchmark::State& state, int step)
                                           view.gBuffer()[rl::GBufferTarget::NORMAL], (*targets)[3], Size);
         });
         auto taps = std::make_shared<std::vector<rl::gi::SamplePosition>>(rl::gi::GIBase::SvgfSamplePositions());
-        return [targets, taps, step](View& v) {
-            rl::gi::GIBase::FilterPass(*v.device().executor, (*targets)[3], (*targets)[1], (*targets)[0], Size, step,
-                                       *taps);
+        auto positions = std::make_shared<rl::gi::GIBase::SamplePositions>();
+        if (step == 0) {
+            const std::vector<glm::ivec4> offsets =
+                rl::gi::GIBase::SampleOffsets(rl::gi::GIBase::SamplePositionTypes::Realtime, 1);
+            positions->buffer = view.device().allocator->allocateBufferPtr<rhi::UniformBuffer>(
+                "GiBench", "GiBenchOffsets", unsigned(offsets.size() * sizeof(glm::ivec4)), offsets.data(),
+                rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::TRANSFER_DST)
+                                      | int(rhi::BufferUsageFlagBits::UNIFORM)),
+                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+            positions->sampleCount = rl::gi::GIBase::InteractiveSamples;
+        }
+        return [targets, taps, positions, step](View& v) {
+            rl::gi::GIBase::FilterPassSetup setup;
+            setup.lastPass = true;
+            setup.capturing = step > 0;
+            setup.step = step;
+            setup.taps = taps.get();
+            setup.positions = positions.get();
+            setup.fineFallback = step == 0;
+            rl::gi::GIBase::FilterPass(*v.device().executor, (*targets)[3], (*targets)[1], (*targets)[0],
+                                       *v.camera().camera, setup);
         };
     });
 }
@@ -311,6 +332,7 @@ void GiDiffuseFilter(benchmark::State& state, int step)
 BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepOne, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepTwo, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiDiffuseFilter, Interactive, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AmbientOcclusion, Interactive, -1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AmbientOcclusion, CaptureFullRes, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Lines of 1.27 pixels (a neighbourhood of 2) and of 2.5 pixels (4).

@@ -10,6 +10,7 @@
 #include "rl/targets/GBuffer.h"
 
 #include "control/camera/Camera.h"
+#include "foundation/sampling/SamplingPatterns.h"
 #include "cvars/CVarRegistry.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/Cubemap.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace vistrel::renderer::rl::gi {
 
@@ -40,7 +42,6 @@ constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
 constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
 // The sky box level the rays that leave the scene see (slightly smoothed against noise).
 constexpr float SkyLevel = 1.0f;
-constexpr size_t MaxFilterTaps = 32;
 
 // "GiTraceParams" of the diffuse trace (std140).
 struct GiTraceParams {
@@ -76,16 +77,107 @@ struct GiTraceParams {
 };
 static_assert(sizeof(GiTraceParams) == 368);
 
-// "GiFilterParams" of one filter pass (std140).
-struct GiFilterParams {
-    glm::ivec2 resolution{1, 1};
+// "GiBlurAssembleParams" of one filter pass (std140).
+struct GiBlurAssembleParams {
+    // Interactive: the frame's jitter row.
+    glm::ivec4 jitter{0};
+    // The view's shading resolution (xy) and its sampling ratio (zw).
+    glm::vec4 shadingResolutionRatio{0.0f};
+    // Last pass: the moon's ambient light and the frame's Halton value.
+    glm::vec3 moonAmbient{0.0f};
+    float halton = 0.0f;
+    std::array<int32_t, 3> unused{};
+    // Capturing: the step and the taps of the pass.
     int32_t step = 1;
-    int32_t sampleCount = 0;
-    std::array<glm::vec4, MaxFilterTaps> samplePositions{};
+    std::array<glm::vec4, 25> taps{};
 };
-static_assert(sizeof(GiFilterParams) == 16 + 16 * MaxFilterTaps);
+static_assert(sizeof(GiBlurAssembleParams) == 464);
+static_assert(offsetof(GiBlurAssembleParams, moonAmbient) == 32 && offsetof(GiBlurAssembleParams, halton) == 44);
+static_assert(offsetof(GiBlurAssembleParams, step) == 60 && offsetof(GiBlurAssembleParams, taps) == 64);
 
-constexpr std::array<float, 5> Binomial = {1.0f, 4.0f, 6.0f, 4.0f, 1.0f};
+// The interactive filter's offset tables: the first rows as chosen, the rest drawn from a fixed
+// sequence within each table's ranges, so every run filters alike.
+struct OffsetTable {
+    std::vector<glm::ivec2> first;
+    size_t count;
+    int low;
+    int high;
+    float nearest;
+    float farthest;
+};
+
+std::vector<glm::ivec4> FilledTable(const OffsetTable& table, uint32_t seed)
+{
+    std::vector<glm::ivec4> offsets;
+    offsets.reserve(table.count);
+    for (const glm::ivec2& offset : table.first) {
+        offsets.emplace_back(offset, 0, 0);
+    }
+    uint32_t state = seed;
+    const auto next = [&state](int low, int high) {
+        state = state * 1664525u + 1013904223u;
+        return low + int((state >> 8) % uint32_t(high - low + 1));
+    };
+    while (offsets.size() < table.count) {
+        const glm::ivec2 offset(next(table.low, table.high), next(table.low, table.high));
+        const float distance = glm::length(glm::vec2(offset));
+        if (distance >= table.nearest && distance <= table.farthest) {
+            offsets.emplace_back(offset, 0, 0);
+        }
+    }
+    return offsets;
+}
+
+constexpr size_t TableEntries = 9 * size_t(GIBase::InteractiveSamples);
+
+const OffsetTable& RealtimeFirstPass()
+{
+    static const OffsetTable table{{{-14, -3}, {-28, 5}, {18, 14}, {-25, -19}, {-18, -19}, {16, 1}, {1, -15}, {-1, 26}},
+                                   TableEntries,
+                                   -31,
+                                   30,
+                                   5.0f,
+                                   31.9f};
+    return table;
+}
+
+const OffsetTable& RealtimeSecondPassWide()
+{
+    // One of the wide offsets is the pixel itself.
+    static const OffsetTable table{
+        {{-17, 1}, {6, 17}, {-10, 3}, {22, -21}, {-11, 16}, {11, 1}, {20, -9}, {-1, -7}, {0, 0}},
+        TableEntries,
+        -30,
+        31,
+        1.0f,
+        31.9f};
+    return table;
+}
+
+const OffsetTable& RealtimeSecondPassFine()
+{
+    static const OffsetTable table{{{-2, 3}, {-2, 1}, {-2, -4}, {1, -2}}, TableEntries, -4, 4, 1.0f, 4.5f};
+    return table;
+}
+
+const OffsetTable& VrPass()
+{
+    static const OffsetTable table{{{-11, 4}, {-3, -21}, {11, -2}, {-4, -8}, {3, 22}, {7, 14}, {-21, 4}, {-4, 7}},
+                                   TableEntries,
+                                   -23,
+                                   23,
+                                   3.0f,
+                                   23.8f};
+    return table;
+}
+
+constexpr std::array<glm::ivec4, 8> JitterTable = {
+    glm::ivec4(1, 1, 0, 0),  glm::ivec4(-1, -1, 0, 0), glm::ivec4(0, 0, -1, -1), glm::ivec4(0, 0, 1, 1),
+    glm::ivec4(-1, 1, 0, 0), glm::ivec4(1, -1, 0, 0),  glm::ivec4(0, 0, 1, -1),  glm::ivec4(0, 0, -1, 1)};
+
+constexpr rhi::MemoryPropertyFlags OffsetMemory = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED;
+constexpr rhi::BufferUsageFlags OffsetUsage =
+    rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::TRANSFER_DST) | int(rhi::BufferUsageFlagBits::UNIFORM));
 
 // "GiScreenSpaceParams" of the march (std140).
 struct GiScreenSpaceParams {
@@ -107,6 +199,7 @@ GIBase::GIBase(rhi::RenderExecutor& executorToUse, const CVarRegistry& registryT
     , registry(registryToUse)
     , m_renderingMode(renderingMode)
     , m_svgfSamplePositions(SvgfSamplePositions())
+    , m_uniformSamplePositions(UniformSamplePositions())
 {
     m_renderingMode.registerFrameAccumulationDependency(this);
 }
@@ -137,9 +230,11 @@ void GIBase::initialize(const glm::vec3& sunDirection)
 std::vector<SamplePosition> GIBase::SvgfSamplePositions()
 {
     std::vector<SamplePosition> taps;
-    for (int y = -2; y <= 2; ++y) {
-        for (int x = -2; x <= 2; ++x) {
-            taps.emplace_back(float(x), float(y), Binomial[size_t(x + 2)] * Binomial[size_t(y + 2)] / 256.0f, 0.0f);
+    for (int x = -2; x <= 2; ++x) {
+        for (int y = -2; y <= 2; ++y) {
+            const float distance = glm::length(glm::vec2(float(x), float(y)));
+            const double weight = std::exp(-0.4 * double(distance) * double(distance));
+            taps.emplace_back(float(x), float(y), float(weight), 0.0f);
         }
     }
     return taps;
@@ -149,9 +244,65 @@ std::vector<SamplePosition> GIBase::UniformSamplePositions()
 {
     std::vector<SamplePosition> taps = SvgfSamplePositions();
     for (SamplePosition& tap : taps) {
-        tap.z = 1.0f / 25.0f;
+        tap.z = 1.0f;
     }
     return taps;
+}
+
+std::vector<glm::ivec4> GIBase::SampleOffsets(SamplePositionTypes type, int pass)
+{
+    if (type == SamplePositionTypes::Vr) {
+        return pass == 0 ? FilledTable(VrPass(), 0x5eed0001u) : std::vector<glm::ivec4>();
+    }
+    if (pass == 0) {
+        return FilledTable(RealtimeFirstPass(), 0x5eed0002u);
+    }
+    if (pass != 1) {
+        return {};
+    }
+    std::vector<glm::ivec4> offsets = FilledTable(RealtimeSecondPassWide(), 0x5eed0003u);
+    const std::vector<glm::ivec4> fine = FilledTable(RealtimeSecondPassFine(), 0x5eed0004u);
+    offsets.insert(offsets.end(), fine.begin(), fine.end());
+    return offsets;
+}
+
+glm::ivec4 GIBase::JitterRow(unsigned sampleIndex) noexcept
+{
+    return JitterTable[sampleIndex % JitterTable.size()];
+}
+
+int GIBase::CapturePassCount(glm::vec2 shadingResolution, float iterationScale) noexcept
+{
+    const float side = std::max(shadingResolution.x, shadingResolution.y);
+    const float levels = std::round(std::log2(side / 66.0f) * iterationScale);
+    // A negative count wraps to a large unsigned one: the most passes.
+    const int64_t count = std::isfinite(levels) ? int64_t(levels) : 0;
+    return count < 0 ? 6 : int(std::clamp<int64_t>(count, 5, 6));
+}
+
+const std::vector<GIBase::SamplePositions>& GIBase::samplePositions(SamplePositionTypes type) const
+{
+    return m_samplePositionUbos[size_t(type)];
+}
+
+void GIBase::initSamplePositionUbos()
+{
+    m_samplePositionUbos = {};
+    if (!getGPUResourceAllocator()) {
+        return;
+    }
+    const auto buffer = [this](const char* name, const std::vector<glm::ivec4>& offsets) {
+        SamplePositions positions;
+        positions.buffer = allocateBufferPtr<rhi::UniformBuffer>(name, uint32_t(offsets.size() * sizeof(glm::ivec4)),
+                                                                 offsets.data(), OffsetUsage, OffsetMemory);
+        positions.sampleCount = InteractiveSamples;
+        return positions;
+    };
+    m_samplePositionUbos[size_t(SamplePositionTypes::Vr)] = {
+        buffer("GI::passBuffer_VR_0", SampleOffsets(SamplePositionTypes::Vr, 0))};
+    m_samplePositionUbos[size_t(SamplePositionTypes::Realtime)] = {
+        buffer("GI::passBuffer_REALTIME_0", SampleOffsets(SamplePositionTypes::Realtime, 0)),
+        buffer("GI::passBuffer_REALTIME_1", SampleOffsets(SamplePositionTypes::Realtime, 1))};
 }
 
 // ---- Render state ----------------------------------------------------------------------------
@@ -594,21 +745,42 @@ void GIBase::PackForFilter(rhi::RenderExecutor& executor, const rhi::RenderTarge
 }
 
 void GIBase::FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& source, const rhi::RenderTarget& output,
-                        const rhi::RenderTarget& rayCache, glm::uvec2 size, int step,
-                        const std::vector<SamplePosition>& taps)
+                        const rhi::RenderTarget& rayCache, const world::Camera& camera, const FilterPassSetup& setup)
 {
-    GiFilterParams params;
-    params.resolution = glm::ivec2(glm::max(size, glm::uvec2(1)));
-    params.step = step;
-    params.sampleCount = int32_t(std::min(taps.size(), MaxFilterTaps));
-    std::copy_n(taps.begin(), params.sampleCount, params.samplePositions.begin());
-    const bool packedOut = !rayCache.isTexture();
+    GiBlurAssembleParams params;
+    params.shadingResolutionRatio = camera.getShadingResolutionSubSampleRatio(0);
     rhi::shader::UberParams macros;
+    macros.setEmptyMacro("LAST_PASS", setup.lastPass);
+    macros.setEmptyMacro("SVGF", setup.capturing);
+    if (setup.capturing) {
+        params.step = setup.step;
+        if (setup.taps) {
+            std::copy_n(setup.taps->begin(), std::min(setup.taps->size(), params.taps.size()), params.taps.begin());
+        }
+        macros.setConstant("MAX_SAMPLES", int(params.taps.size()));
+    } else {
+        params.jitter = JitterRow(setup.sampleIndex);
+        const int entries = setup.positions && setup.positions->buffer
+                                ? int(setup.positions->buffer->getSize() / sizeof(glm::ivec4))
+                                : 0;
+        macros.setConstant("MAX_SAMPLES", entries > 0 ? setup.positions->sampleCount : 0);
+        macros.setConstant("SAMPLE_POSITION_UBO_SIZE", std::max(entries, 1));
+        macros.setEmptyMacro("FINE_FALLBACK", setup.fineFallback && entries > 0);
+    }
+    if (setup.lastPass) {
+        params.halton = SamplingPatterns::Halton(setup.sampleIndex, 2);
+    }
+    macros.setConstant("LOCAL_SIZE_XY", 8u);
+    const bool packedOut = !rayCache.isTexture();
     macros.setEmptyMacro("PACKED_OUT", packedOut);
     rhi::DrawCall call;
     call.setShader(FilterShader, macros);
-    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::uvec2(params.resolution), 1), glm::uvec3(8, 8, 1));
+    const glm::uvec2 size = glm::max(output.getTargetTextureResolution(), glm::uvec2(1));
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(size, 1), glm::uvec3(8, 8, 1));
     call.uniformSampler("Source", source, lighting::nearestClampSampler());
+    if (!setup.capturing && setup.positions && setup.positions->buffer) {
+        call.uniformBuffer("SamplePositionUbo", setup.positions->buffer);
+    }
     if (packedOut) {
         lighting::bindStorageImage(call, "BlurredPingPongOut", output, rhi::ImageAccessType::WRITE,
                                    rhi::ImageUnitFormat::RGBA32UI);
@@ -618,7 +790,7 @@ void GIBase::FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& 
         lighting::bindStorageImage(call, "SampleCounts", rayCache, rhi::ImageAccessType::READ,
                                    rhi::ImageUnitFormat::RGBA32F);
     }
-    call.attachResource("GiFilterParams", rhi::DataBlock<128>::fromValue(params));
+    call.attachResource("GiBlurAssembleParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
 }
 
@@ -687,20 +859,45 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
 rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
-    const glm::uvec2 size = glm::max(
-        glm::uvec2(inputs.camera->getSubsampleResolution(glm::uvec2(gBuffer.getResolution()), 0)), glm::uvec2(1));
+    const world::Camera& camera = *inputs.camera;
+    const glm::uvec2 size =
+        glm::max(glm::uvec2(camera.getSubsampleResolution(glm::uvec2(gBuffer.getResolution()), 0)), glm::uvec2(1));
+    const bool capturing = m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING;
     // Each tap of the filter reads one packed texel instead of the cache, the distance and the
     // normal word apart.
     rhi::RenderTarget source = requestTarget(gBuffer, "GiBlurred", rhi::TextureFormat::RGBA_32UI);
     PackForFilter(executor, m_diffuseRayCache, m_distances, inputs.depthNormals, source, size);
-    for (int pass = 0; pass + 1 < FilterPasses; ++pass) {
-        rhi::RenderTarget output = requestTarget(gBuffer, "GiBlurredPingPong", rhi::TextureFormat::RGBA_32UI);
-        FilterPass(executor, source, output, rhi::RenderTarget(), size, 1 << pass, m_svgfSamplePositions);
+    // The offset buffers are made within a frame, by the object that filters: one made and
+    // dropped again before its first frame makes none.
+    if (m_samplePositionUbos[0].empty()) {
+        initSamplePositionUbos();
+    }
+    const std::vector<SamplePositions>& entries =
+        samplePositions(registry.vr_hmd.value ? SamplePositionTypes::Vr : SamplePositionTypes::Realtime);
+    const int passes = capturing
+                           ? CapturePassCount(camera.getShadingResolution(0), registry.r_giWaveletIterationScale.value)
+                           : int(entries.size());
+    FilterPassSetup setup;
+    setup.capturing = capturing;
+    setup.sampleIndex = m_renderingMode.currentFrameSampleIndex();
+    // The last pass writes the light with the cache's sample counts; without a pass, that is
+    // the packed light as it stands.
+    const int last = std::max(passes, 1) - 1;
+    for (int pass = 0; pass <= last; ++pass) {
+        setup.lastPass = pass == last;
+        setup.step = 1 << pass;
+        setup.taps = pass < 3 ? &m_uniformSamplePositions : &m_svgfSamplePositions;
+        setup.positions = pass < int(entries.size()) ? &entries[size_t(pass)] : nullptr;
+        setup.fineFallback = setup.lastPass && passes >= 2;
+        const rhi::RenderTarget output =
+            setup.lastPass ? requestTarget(gBuffer, "GiDiffuseFiltered", rhi::TextureFormat::RGBA_32F)
+                           : requestTarget(gBuffer, "GiBlurredPingPong", rhi::TextureFormat::RGBA_32UI);
+        FilterPass(executor, source, output, setup.lastPass ? m_diffuseRayCache : rhi::RenderTarget(), camera, setup);
         source = output;
     }
-    rhi::RenderTarget filtered = requestTarget(gBuffer, "GiDiffuseFiltered", rhi::TextureFormat::RGBA_32F);
-    FilterPass(executor, source, filtered, m_diffuseRayCache, size, 1 << (FilterPasses - 1), m_svgfSamplePositions);
-    return filtered;
+    m_lastFilter = {passes, capturing};
+    m_filteredDiffuse = source;
+    return source;
 }
 
 void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const RenderGiResult& result,

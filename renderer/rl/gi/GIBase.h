@@ -6,7 +6,9 @@
 // - the diffuse pass traces one cosine-weighted ray per pixel with the back end, carrying the
 //   ray cache of the previous frame over to the current camera (history survives where the
 //   surface is the same one) and blending the new samples into it; then it filters the cache in
-//   space (`filterDiffuse`, à-trous passes over the Gaussian 5 x 5 sample positions);
+//   space (`filterDiffuse`): while the view is interactive in two passes of 8 samples a pixel
+//   from fixed tables of offsets (one pass with a head-mounted display), while capturing in five
+//   or six à-trous passes over the 5 x 5 sample positions, their steps doubling;
 // - the specular pass traces one reflection ray per pixel (a GGX-distributed direction around the
 //   mirror direction, by the surface's roughness; while the view moves one per 2 x 2 block into a
 //   half-resolution cache) and accumulates it the same way, unfiltered;
@@ -240,24 +242,65 @@ public:
     static int DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
                                   settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state,
                                   int captureFrames = 0, int captureFrame = 0);
-    // The filter's taps: the 5 x 5 Gaussian (binomial) kernel and the equally weighted one.
+    // The capture filter's taps over the 5 x 5 neighbourhood (x outer, y inner): the Gaussian
+    // ones (e^(-0.4 r^2), 1 at the centre) and the equally weighted ones (1).
     static std::vector<SamplePosition> SvgfSamplePositions();
     static std::vector<SamplePosition> UniformSamplePositions();
-    // The à-trous steps of the interactive spatial filter.
-    static constexpr int FilterPasses = 2;
+    // The interactive filter's tables of pixel offsets, by display.
+    enum class SamplePositionTypes { Realtime = 0, Vr = 1 };
+    // One interactive pass: its offsets (a uniform array of x, y, 0, 0) and how many of them a
+    // pixel takes.
+    struct SamplePositions {
+        std::shared_ptr<rhi::UniformBuffer> buffer;
+        int32_t sampleCount = 0;
+    };
+    static constexpr int32_t InteractiveSamples = 8;
+    // The offsets of pass `pass` of the table `type` (empty for a pass the table does not have):
+    // Realtime pass 0 72 wide offsets, pass 1 72 wide then 72 fine ones; Vr pass 0 72.
+    static std::vector<glm::ivec4> SampleOffsets(SamplePositionTypes type, int pass);
+    // The frame's row of the jitter table (by the frame's sample index modulo 8).
+    static glm::ivec4 JitterRow(unsigned sampleIndex) noexcept;
+    // The passes of the capture filter at `shadingResolution`: log2(largest side / 66) times
+    // `iterationScale`, rounded, within 5 to 6 (6 where it is negative).
+    static int CapturePassCount(glm::vec2 shadingResolution, float iterationScale) noexcept;
+    // The interactive passes' offset buffers under each key; built by `initSamplePositionUbos` at
+    // the first filter (none without a GPU allocator: the filter then only unpacks the light).
+    const std::vector<SamplePositions>& samplePositions(SamplePositionTypes type) const;
+    // Builds the interactive filter's offset buffers (again replacing those there were).
+    void initSamplePositionUbos();
+    // What the last `filterDiffuse` did: its passes and whether they were the capture filter's.
+    struct FilterRun {
+        int passes = 0;
+        bool capturing = false;
+    };
+    FilterRun getLastFilterRun() const noexcept { return m_lastFilter; }
+    // The filtered diffuse light of the frame (rgb, a the ray cache's samples; invalid: none yet).
+    const rhi::RenderTarget& getFilteredDiffuse() const noexcept { return m_filteredDiffuse; }
     // Packs what the filter reads of each of `size` pixels into one RGBA_32UI texel of `packed`
     // (storage): the ray cache's radiance (`rayCache`, RGBA_32F) as half floats, the normal word
     // of `depthNormals` and the distance from the eye (`distances`, R_32F).
     static void PackForFilter(rhi::RenderExecutor& executor, const rhi::RenderTarget& rayCache,
                               const rhi::RenderTarget& distances, const rhi::RenderTarget& depthNormals,
                               const rhi::RenderTarget& packed, glm::uvec2 size);
-    // One pass of the spatial filter over `size` packed pixels of `source`: each becomes the
-    // weighted mean of the pixels at `taps` times `step`, by the surfaces' normals and distances.
-    // With `rayCache` valid (the last pass) `output` (RGBA_32F, storage) receives the radiance and
-    // the ray cache's sample counts; without it `output` (RGBA_32UI, storage) the packed result.
+    // One pass of the spatial filter over the packed pixels of `source`: each becomes the
+    // weighted mean of the pixels around it, by the surfaces' normals and distances; the capture
+    // filter's at `taps` times `step`, the interactive one's at the `positions` of the pass.
+    // `camera` is the view's (its shading resolution and sampling ratio; the jitter row by
+    // `sampleIndex`). With `rayCache` valid (the last pass) `output` (RGBA_32F, storage) receives
+    // the radiance and the ray cache's sample counts; without it `output` (RGBA_32UI, storage)
+    // the packed result.
+    struct FilterPassSetup {
+        bool lastPass = false;
+        bool capturing = false;
+        int step = 1;
+        const std::vector<SamplePosition>* taps = nullptr;
+        const SamplePositions* positions = nullptr;
+        bool fineFallback = false;
+        unsigned sampleIndex = 0;
+    };
     static void FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& source,
-                           const rhi::RenderTarget& output, const rhi::RenderTarget& rayCache, glm::uvec2 size,
-                           int step, const std::vector<SamplePosition>& taps);
+                           const rhi::RenderTarget& output, const rhi::RenderTarget& rayCache,
+                           const world::Camera& camera, const FilterPassSetup& setup);
 
 protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's
@@ -338,6 +381,10 @@ private:
     bool m_specularTraced = false;
     bool m_hasHistory = false;
     std::vector<SamplePosition> m_svgfSamplePositions;
+    std::vector<SamplePosition> m_uniformSamplePositions;
+    std::array<std::vector<SamplePositions>, 2> m_samplePositionUbos;
+    FilterRun m_lastFilter;
+    rhi::RenderTarget m_filteredDiffuse;
     uint64_t m_diffuseDispatches = 0;
     const hwrt::GIPathSpaceFiltering* m_psf = nullptr;
     bool m_screenSpaceTracing = true;

@@ -403,6 +403,49 @@ TEST_P(ProbeGridRoomTracerTest, TheProbesInTheRoomSeeTheSunlitFloorThroughTheOpe
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_P(ProbeGridRoomTracerTest, InTheWhiteStylesTheProbesSeeTheSurfacesAsWhiteAsTheViewDrawsThem)
+{
+    context->registry.r_ddgiMode.set(1, SignalingMode::Emit);
+    GIDynamicDiffuse* grid = gridAfter(1, glm::uvec3(8, 4, 8), glm::vec3(0.5f));
+    ASSERT_NE(grid, nullptr);
+    // Each update's light whole, from the first bounce alone, at probes that stay where they stand.
+    grid->getProbeGridParameters().hysteresis = 0.0f;
+    *grid->getProbeMultipleBounceAccumulationEnabled() = false;
+    *grid->getProbeRelocationEnabled() = false;
+    *grid->getProbeClassificationEnabled() = false;
+    // The light of all the probes, once the grid has traced twice in the style asked with the
+    // grid's hit albedo `hitAlbedo`: the sky's through the misses plus `hitAlbedo` times what the
+    // hits' surfaces bring back. Every frame restarts the accumulation, so every update traces
+    // the same directions.
+    const auto probesLight = [&](bool white, float hitAlbedo) {
+        context->registry.r_paperModelMode.set(white, SignalingMode::Emit);
+        grid->getProbeGridParameters().hitAlbedo = hitAlbedo;
+        const uint64_t start = grid->getUpdateCount();
+        for (int i = 0; i < 100 && grid->getUpdateCount() < start + 2; ++i) {
+            frame(InterruptionRequest::SCENE_CHANGE);
+        }
+        EXPECT_GE(grid->getUpdateCount(), start + 2) << "the grid stopped tracing";
+        glm::dvec3 sum(0.0);
+        for (const glm::vec4& texel : radianceAtlas(*grid)) {
+            sum += glm::dvec3(texel);
+        }
+        return sum;
+    };
+    // The room's surfaces are white (albedo 1); the white styles draw every surface at their own
+    // albedo, below 1: their probes see what white surfaces at that albedo bring back.
+    constexpr float Grid = 0.8f;
+    const glm::dvec3 styled = probesLight(true, Grid);
+    const glm::dvec3 asDrawn = probesLight(false, Grid * 0.9f);
+    const glm::dvec3 white = probesLight(false, Grid);
+    const glm::dvec3 bounce = white - asDrawn;
+    // Most probes stand in the open; those in the room see enough of it for the sums to differ.
+    ASSERT_GT(bounce.g, 0.001 * asDrawn.g) << "white " << white.g << ", as drawn " << asDrawn.g;
+    EXPECT_LT(std::abs(styled.g - asDrawn.g), 0.2 * bounce.g)
+        << "styled " << styled.g << ", as drawn " << asDrawn.g << ", white " << white.g;
+    EXPECT_LT(std::abs(styled.r - asDrawn.r), 0.2 * bounce.r);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(ProbeGridRoomTracerTest, TheGridFollowsTheViewerAndProbesThatStayKeepTheirHistory)
 {
     context->registry.r_ddgiMode.set(2, SignalingMode::Emit);

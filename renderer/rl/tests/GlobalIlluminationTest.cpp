@@ -363,22 +363,76 @@ TEST(GiDiffuseSamples, TheConvergenceFramesOfACaptureTraceItsCountInAll)
     }
 }
 
-TEST(GiSamplePositions, TheGaussianTapsSumToOneAndTheUniformOnesWeighAlike)
+TEST(GiSamplePositions, TheCaptureTapsAreGaussianOrUniformOverTheFiveByFiveNeighbourhood)
 {
     const std::vector<gi::SamplePosition> svgf = GIBase::SvgfSamplePositions();
     const std::vector<gi::SamplePosition> uniform = GIBase::UniformSamplePositions();
     ASSERT_EQ(svgf.size(), 25u);
     ASSERT_EQ(uniform.size(), 25u);
-    float sum = 0.0f;
-    for (const gi::SamplePosition& tap : svgf) {
-        sum += tap.z;
-        EXPECT_LE(std::abs(tap.x), 2.0f);
-        EXPECT_LE(std::abs(tap.y), 2.0f);
+    // x outer, y inner.
+    EXPECT_EQ(svgf[1], gi::SamplePosition(-2.0f, -1.0f, std::exp(-0.4f * 5.0f), 0.0f));
+    EXPECT_EQ(svgf[12], gi::SamplePosition(0.0f, 0.0f, 1.0f, 0.0f)) << "the centre weighs most";
+    EXPECT_NEAR(svgf[0].z, 0.0408f, 1e-4f) << "a corner";
+    for (size_t i = 0; i < uniform.size(); ++i) {
+        EXPECT_EQ(glm::vec2(uniform[i]), glm::vec2(svgf[i]));
+        EXPECT_EQ(uniform[i].z, 1.0f);
     }
-    EXPECT_NEAR(sum, 1.0f, 1e-6f);
-    EXPECT_EQ(svgf[12], gi::SamplePosition(0.0f, 0.0f, 36.0f / 256.0f, 0.0f)) << "the centre weighs most";
-    for (const gi::SamplePosition& tap : uniform) {
-        EXPECT_FLOAT_EQ(tap.z, 1.0f / 25.0f);
+}
+
+TEST(GiSamplePositions, TheInteractiveTablesHoldTheirCountsWithinTheirRanges)
+{
+    using Type = GIBase::SamplePositionTypes;
+    const struct {
+        Type type;
+        int pass;
+        size_t begin;
+        size_t end;
+        int low;
+        int high;
+        float nearest;
+        float farthest;
+        glm::ivec2 first;
+    } cases[] = {
+        {Type::Realtime, 0, 0, 72, -31, 30, 5.0f, 31.9f, {-14, -3}},
+        {Type::Realtime, 1, 0, 72, -30, 31, 0.0f, 31.9f, {-17, 1}},
+        {Type::Realtime, 1, 72, 144, -4, 4, 1.0f, 4.5f, {-2, 3}},
+        {Type::Vr, 0, 0, 72, -23, 23, 3.0f, 23.8f, {-11, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << int(c.type) << " pass " << c.pass << " from " << c.begin);
+        const std::vector<glm::ivec4> offsets = GIBase::SampleOffsets(c.type, c.pass);
+        ASSERT_EQ(offsets.size(), c.type == Type::Realtime && c.pass == 1 ? 144u : 72u);
+        EXPECT_EQ(glm::ivec2(offsets[c.begin]), c.first);
+        for (size_t i = c.begin; i < c.end; ++i) {
+            const glm::ivec4 o = offsets[i];
+            EXPECT_TRUE(o.x >= c.low && o.x <= c.high && o.y >= c.low && o.y <= c.high) << i;
+            const float distance = glm::length(glm::vec2(o));
+            EXPECT_TRUE(distance >= c.nearest && distance <= c.farthest) << i << ": " << distance;
+            EXPECT_EQ(glm::ivec2(o.z, o.w), glm::ivec2(0)) << i;
+        }
+    }
+    const std::vector<glm::ivec4> wide = GIBase::SampleOffsets(Type::Realtime, 1);
+    EXPECT_NE(std::find(wide.begin(), wide.begin() + 72, glm::ivec4(0)), wide.begin() + 72)
+        << "the wide half holds the pixel itself";
+    EXPECT_TRUE(GIBase::SampleOffsets(Type::Vr, 1).empty());
+    EXPECT_EQ(GIBase::SampleOffsets(Type::Realtime, 0), GIBase::SampleOffsets(Type::Realtime, 0)) << "fixed";
+    EXPECT_EQ(GIBase::JitterRow(0), glm::ivec4(1, 1, 0, 0));
+    EXPECT_EQ(GIBase::JitterRow(11), glm::ivec4(0, 0, 1, 1));
+}
+
+TEST(GiSamplePositions, TheCaptureFilterTakesFiveOrSixPassesByTheViewsSize)
+{
+    const struct {
+        glm::vec2 resolution;
+        float scale;
+        int passes;
+    } cases[] = {
+        {{1920.0f, 1080.0f}, 1.0f, 5}, {{3840.0f, 2160.0f}, 1.0f, 6}, {{1920.0f, 1080.0f}, 0.0f, 5},
+        {{1080.0f, 1920.0f}, 2.0f, 6}, {{32.0f, 32.0f}, 1.0f, 6},     {{66.0f, 10.0f}, 1.0f, 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GIBase::CapturePassCount(c.resolution, c.scale), c.passes)
+            << c.resolution.x << " x " << c.resolution.y << " by " << c.scale;
     }
 }
 
@@ -597,6 +651,59 @@ TEST_P(GlobalIlluminationTracerTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
     EXPECT_GT(redness(nearAfter), redness(farAfter) + 0.1f)
         << "near " << nearAfter.r << " " << nearAfter.g << " far " << farAfter.r << " " << farAfter.g;
     EXPECT_GT(nearAfter.g, 0.0f) << "the floor beside the wall is still lit";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// How much the green of the floor's pixels with x in [low, high] and |y| below 1.5 changes from a
+// pixel to the next one across and down, as a share of their green.
+float floorRoughness(const std::vector<glm::vec4>& texels, float low, float high)
+{
+    double change = 0.0;
+    double total = 0.0;
+    for (uint32_t row = 0; row + 1 < FrameSize.y; ++row) {
+        for (uint32_t column = 0; column + 1 < FrameSize.x; ++column) {
+            const glm::vec2 p = floorPoint(column, row);
+            const glm::vec2 q = floorPoint(column + 1, row + 1);
+            if (p.x < low || q.x > high || std::abs(p.y) > 1.5f || std::abs(q.y) > 1.5f) {
+                continue;
+            }
+            const float g = texels[row * FrameSize.x + column].g;
+            change += std::abs(texels[row * FrameSize.x + column + 1].g - g);
+            change += std::abs(texels[(row + 1) * FrameSize.x + column].g - g);
+            total += 2.0 * g;
+        }
+    }
+    return total > 0.0 ? float(change / total) : 0.0f;
+}
+
+TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesTheFilterSmoothsTheTracedLightAndKeepsTheWallsBleed)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    // The camera sways a little over the floor: every frame is an interactive one.
+    for (int i = 0; i < 8; ++i) {
+        world::Camera moved = frontCamera(FrameSize);
+        moved.setupViewMatrix(glm::vec3(i % 2 != 0 ? 0.02f : -0.02f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                              glm::vec3(0.0f, 1.0f, 0.0f));
+        camera->updateCurrentCameras(moved, moved);
+        frame(InterruptionRequest::MOVEMENT);
+    }
+    EXPECT_EQ(gi->getLastFilterRun().passes, 2);
+    EXPECT_FALSE(gi->getLastFilterRun().capturing);
+    const std::vector<glm::vec4> raw = readColours(gi->getDiffuseRayCache());
+    const std::vector<glm::vec4> filtered = readColours(gi->getFilteredDiffuse());
+    ASSERT_EQ(filtered.size(), raw.size());
+    // Over the floor away from the wall, whose light changes slowly.
+    const float rawRoughness = floorRoughness(raw, -1.9f, -0.4f);
+    const float filteredRoughness = floorRoughness(filtered, -1.9f, -0.4f);
+    EXPECT_GT(rawRoughness, 0.0f);
+    EXPECT_LT(filteredRoughness, 0.5f * rawRoughness) << "raw " << rawRoughness << ", filtered " << filteredRoughness;
+    // It moves the light about, neither adding nor losing it, and keeps the red by the wall.
+    const glm::vec3 rawFloor = floorMean(raw, -1.9f, -0.4f);
+    const glm::vec3 filteredFloor = floorMean(filtered, -1.9f, -0.4f);
+    EXPECT_NEAR(filteredFloor.g, rawFloor.g, 0.1f * rawFloor.g);
+    EXPECT_GT(redness(floorMean(filtered, 0.1f, 0.45f)), redness(filteredFloor) + 0.1f);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -907,6 +1014,7 @@ TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
     uint64_t before = gi->getDiffuseDispatchCount();
     frame();
     EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 1) << "one sample an interactive frame";
+    EXPECT_EQ(gi->getLastFilterRun().passes, 2) << "the interactive filter";
     // 30 x 1.6 samples at the default detail level, the exposure left out, over the capture's
     // 16 convergence frames.
     context->registry.r_giSppDiffuseQuality.set(1.6f, SignalingMode::Emit);
@@ -925,6 +1033,9 @@ TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
     }
     ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
     EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 3);
+    // A view as small as this one's takes the most passes of the capture filter.
+    EXPECT_TRUE(gi->getLastFilterRun().capturing);
+    EXPECT_EQ(gi->getLastFilterRun().passes, 6);
     EXPECT_EQ(validationErrors(), "");
 }
 

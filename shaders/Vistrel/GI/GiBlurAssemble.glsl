@@ -1,11 +1,18 @@
 // One pass of the diffuse GI's spatial filter over the packed pixels of GiBlurPrefilter.glsl
 // ("Source": half-float radiance, normal word, distance from the eye): each pixel becomes the
-// weighted mean of the pixels at the filter's sample positions ("SamplePositions": x, y an offset
-// in pixels before the step, z a weight), scaled by the pass's step. A neighbour counts by its
-// weight times how closely its surface agrees with the pixel's: its normal (power 32 of their
-// cosine) and its distance from the eye (relative difference). Pixels without geometry stay
-// empty. PACKED_OUT writes the result packed for the next pass ("BlurredPingPongOut"); the last
-// pass writes the radiance into "OutputImage" with the sample count of the ray cache's mean
+// weighted mean of itself and of pixels around it. A neighbour counts by its tap's weight times
+// how closely its surface agrees with the pixel's: its normal (power 32 of their cosine) and its
+// distance from the eye (relative difference). Pixels without geometry stay empty.
+// - Interactive (no SVGF): MAX_SAMPLES offsets of "SamplePositionUbo" (SAMPLE_POSITION_UBO_SIZE
+//   entries of x, y, 0, 0 pixels at full HD), each of weight 1: the pixel takes one group of
+//   MAX_SAMPLES consecutive wide entries, by its place; with FINE_FALLBACK the table's second
+//   half holds fine offsets, which a pixel whose wide samples find no surface like its own takes
+//   instead. The offsets shrink with a view smaller than full HD (down to an eighth) and with the
+//   view's sampling ratio, and the frame's jitter row moves them by a pixel (xy on the first
+//   pass, zw on the last).
+// - Capturing (SVGF): the 25 taps of "GiBlurAssembleParams" (x, y, weight) times the pass's step.
+// PACKED_OUT writes the result packed for the next pass ("BlurredPingPongOut"); otherwise (the
+// last pass) the radiance goes into "OutputImage" with the sample count of the ray cache's mean
 // ("SampleCounts", its alpha) at the pixel.
 #if defined(_COMPUTE_)
 #include "../Frame/GBufferEncoding.glsl"
@@ -18,23 +25,69 @@ layout(set = 0, binding = 2, rgba32ui) uniform writeonly uimage2D BlurredPingPon
 layout(set = 0, binding = 2, rgba32f) uniform writeonly image2D OutputImage;
 layout(set = 0, binding = 4, rgba32f) uniform readonly image2D SampleCounts;
 #endif
-layout(std140, set = 0, binding = 5) uniform GiFilterParamsBlock
+layout(std140, set = 0, binding = 5) uniform GiBlurAssembleParamsBlock
 {
-    ivec2 resolution;
+    ivec4 jitter;
+    // The view's shading resolution (xy) and its sampling ratio (zw).
+    vec4 shadingResolutionRatio;
+    vec3 moonAmbient;
+    float halton;
+    ivec3 unused;
     int step;
-    int sampleCount;
-    vec4 samplePositions[32];
-} GiFilterParams;
+    vec4 taps[25];
+} GiBlurAssembleParams;
+
+#if !defined(SVGF) && MAX_SAMPLES > 0
+layout(std140, set = 0, binding = 6) uniform SamplePositionUboBlock
+{
+    ivec4 offsets[SAMPLE_POSITION_UBO_SIZE];
+} SamplePositionUbo;
+#endif
 
 vec3 radianceOf(uvec4 packed)
 {
     return vec3(unpackHalf2x16(packed.x), unpackHalf2x16(packed.y).x);
 }
 
+// The running sums of a pixel's filter.
+struct Gather {
+    vec3 normal;
+    float distance;
+    ivec2 size;
+    vec3 sum;
+    float weights;
+};
+
+// Adds the pixel at `at` by `weight` and its agreement with the centre.
+void gather(inout Gather g, ivec2 at, float weight)
+{
+    if (any(lessThan(at, ivec2(0))) || any(greaterThanEqual(at, g.size))) {
+        return;
+    }
+    uvec4 neighbour = texelFetch(Source, at, 0);
+    float d = uintBitsToFloat(neighbour.w);
+    if (d <= 0.0) {
+        return;
+    }
+    vec3 n = decodeNormalWord(neighbour.z);
+    // The cosine to the power 32 by five squarings.
+    float c = max(dot(n, g.normal), 0.0);
+    c *= c;
+    c *= c;
+    c *= c;
+    c *= c;
+    c *= c;
+    float w = weight * c * exp(-abs(d - g.distance) / (0.02 * g.distance + 1e-4));
+    g.sum += radianceOf(neighbour) * w;
+    g.weights += w;
+}
+
 void main()
 {
     ivec2 pixel = ivec2(gl_GlobalInvocationID.xy);
-    ivec2 size = min(GiFilterParams.resolution, textureSize(Source, 0));
+    vec2 ratio = GiBlurAssembleParams.shadingResolutionRatio.zw;
+    ratio = all(greaterThan(ratio, vec2(0.0))) ? ratio : vec2(1.0);
+    ivec2 size = min(ivec2(ceil(vec2(textureSize(Source, 0)) * ratio - 1e-3)), textureSize(Source, 0));
     if (any(greaterThanEqual(pixel, size))) {
         return;
     }
@@ -42,33 +95,45 @@ void main()
     float distance = uintBitsToFloat(centre.w);
     vec3 filtered = vec3(0.0);
     if (distance > 0.0) {
-        vec3 normal = decodeNormalWord(centre.z);
-        vec3 sum = vec3(0.0);
-        float weights = 0.0;
-        for (int i = 0; i < GiFilterParams.sampleCount; ++i) {
-            vec4 tap = GiFilterParams.samplePositions[i];
-            ivec2 at = pixel + ivec2(round(tap.xy)) * GiFilterParams.step;
-            if (any(lessThan(at, ivec2(0))) || any(greaterThanEqual(at, size))) {
-                continue;
-            }
-            uvec4 neighbour = texelFetch(Source, at, 0);
-            float d = uintBitsToFloat(neighbour.w);
-            if (d <= 0.0) {
-                continue;
-            }
-            vec3 n = decodeNormalWord(neighbour.z);
-            // The cosine to the power 32 by five squarings.
-            float c = max(dot(n, normal), 0.0);
-            c *= c;
-            c *= c;
-            c *= c;
-            c *= c;
-            c *= c;
-            float w = tap.z * c * exp(-abs(d - distance) / (0.02 * distance + 1e-4));
-            sum += radianceOf(neighbour) * w;
-            weights += w;
+        Gather g = Gather(decodeNormalWord(centre.z), distance, size, vec3(0.0), 0.0);
+#if defined(SVGF)
+        for (int i = 0; i < MAX_SAMPLES; ++i) {
+            vec4 tap = GiBlurAssembleParams.taps[i];
+            gather(g, pixel + ivec2(round(tap.xy)) * GiBlurAssembleParams.step, tap.z);
         }
-        filtered = weights > 0.0 ? sum / weights : radianceOf(centre);
+#else
+        gather(g, pixel, 1.0);
+#if MAX_SAMPLES > 0
+        vec2 shading = GiBlurAssembleParams.shadingResolutionRatio.xy;
+        float reach = clamp(max(shading.x, shading.y) / 1920.0, 0.125, 1.0);
+#if defined(LAST_PASS)
+        ivec2 jitter = GiBlurAssembleParams.jitter.zw;
+#else
+        ivec2 jitter = GiBlurAssembleParams.jitter.xy;
+#endif
+#if defined(FINE_FALLBACK)
+        const int wide = SAMPLE_POSITION_UBO_SIZE / 2;
+#else
+        const int wide = SAMPLE_POSITION_UBO_SIZE;
+#endif
+        const int groups = max(wide / MAX_SAMPLES, 1);
+        int first = ((pixel.x * 7 + pixel.y * 3) % groups) * MAX_SAMPLES;
+        float own = g.weights;
+        for (int i = 0; i < MAX_SAMPLES; ++i) {
+            vec2 offset = vec2(SamplePositionUbo.offsets[(first + i) % wide].xy) * reach * ratio;
+            gather(g, pixel + ivec2(round(offset)) + jitter, 1.0);
+        }
+#if defined(FINE_FALLBACK)
+        if (g.weights - own < 0.5) {
+            for (int i = 0; i < MAX_SAMPLES; ++i) {
+                vec2 offset = vec2(SamplePositionUbo.offsets[wide + (first + i) % wide].xy) * ratio;
+                gather(g, pixel + ivec2(round(offset)), 1.0);
+            }
+        }
+#endif
+#endif
+#endif
+        filtered = g.weights > 0.0 ? g.sum / g.weights : radianceOf(centre);
     }
 #if defined(PACKED_OUT)
     imageStore(BlurredPingPongOut, pixel,

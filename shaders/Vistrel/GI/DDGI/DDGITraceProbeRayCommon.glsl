@@ -5,9 +5,9 @@
 // vector from the probe to its hit, a: 1 for a hit, 0 for a miss).
 // A miss sees the sky box ("Skybox", slightly smoothed) at its default light amount. A hit is a
 // diffuse surface facing the ray (or facing the way of the hit triangle where the tracer knows it)
-// of its face's material's albedo (GI_HIT_ALBEDO, GiHitAlbedo.glsl; white with WHITE_MODE, grey
-// where the material is not known) times the grid's hit albedo, emitting its material's light:
-// lit by the sun where the sun's shadow map
+// of its face's material's albedo (GI_HIT_ALBEDO, GiHitAlbedo.glsl; with WHITE_MODE the white
+// styles' albedo, as the view draws every surface; grey where the material is not known) times
+// the grid's hit albedo, emitting its material's light: lit by the sun where the sun's shadow map
 // ("ShadowMap", SUN_SHADOW_MAP) or else a ray towards the sun finds it free, by the artificial
 // lights through the lightmaps (USE_LIGHTMAPS), and with MULTIPLE_BOUNCES by the light the grid
 // itself holds there (the probes' previous values), which adds the further bounces frame by frame.
@@ -90,6 +90,9 @@ void traceProbeRay(int ray, int probe)
         albedo = material;
 #endif
     }
+#if defined(WHITE_MODE)
+    albedo = vec3(WhiteStyleAlbedo);
+#endif
     albedo *= GiProbeGridParams.hitAlbedo;
     vec3 facing = -direction;
     vec3 known;
