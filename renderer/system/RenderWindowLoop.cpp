@@ -310,8 +310,8 @@ bool RenderWindow::switchWorldBuffers(bool hq)
     m_selection->updateModelEntityLookup(m_sceneRendering->getModelEntities());
     // The land beyond the model goes on in the colour of the model's ground.
     if (m_renderer) {
-        const std::optional<glm::vec3> ground = rl::sky::sceneGroundAlbedo(m_sceneRendering->getModelEntities(),
-                                                                          rl::bvh::SceneMaterialAlbedo(*m_sceneRendering));
+        const std::optional<glm::vec3> ground = rl::sky::sceneGroundAlbedo(
+            m_sceneRendering->getModelEntities(), rl::bvh::SceneMaterialAlbedo(*m_sceneRendering));
         m_renderer->getAtmosphere().setLandAlbedo(ground.value_or(rl::AtmosphereRenderer::Parameters{}.groundAlbedo));
     }
     updateGlobalBoundingBox();

@@ -78,8 +78,8 @@ std::optional<glm::vec3> sceneGroundAlbedo(const std::vector<std::shared_ptr<wor
             areas[face.material] += face.area;
         }
     }
-    const auto largest = std::max_element(areas.begin(), areas.end(),
-                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto largest =
+        std::max_element(areas.begin(), areas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     if (largest == areas.end() || largest->second < LeastGroundArea) {
         return std::nullopt;
     }

@@ -39,8 +39,9 @@ std::shared_ptr<world::ModelEntity> squares(const std::vector<Square>& list, con
     for (const Square& square : list) {
         const auto base = static_cast<std::uint32_t>(model->getVertices().size());
         const float h = 0.5f * square.side;
-        model->getVertices().insert(model->getVertices().end(), {glm::vec3(-h, square.y, -h), glm::vec3(h, square.y, -h),
-                                                                 glm::vec3(h, square.y, h), glm::vec3(-h, square.y, h)});
+        model->getVertices().insert(model->getVertices().end(),
+                                    {glm::vec3(-h, square.y, -h), glm::vec3(h, square.y, -h), glm::vec3(h, square.y, h),
+                                     glm::vec3(-h, square.y, h)});
         IndexCollector collector;
         collector.firstIndex = static_cast<std::uint32_t>(model->getIndices().size());
         collector.indexCount = 6;
