@@ -1,5 +1,6 @@
 #include "rl/sky/SceneGroundAlbedo.h"
 
+#include "foundation/math/Aabb.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -31,6 +32,15 @@ void collectLevelFaces(const world::ModelEntity& entity, std::vector<LevelFace>&
     const std::vector<glm::vec3>& positions = model->getVertices();
     const std::vector<std::uint32_t>& indices = model->getIndices();
     for (const rl::IndexCollector& collector : model->getIndexCollectors()) {
+        // A run whose box covers less than LeastFootprint of level ground is a detail (furniture,
+        // trim, an asset's parts, where the triangles are many): its faces are not read.
+        if (collector.bounds.isValid()) {
+            const Aabb box = transform * collector.bounds;
+            const glm::vec3 extent = box.getMax() - box.getMin();
+            if (extent.x * extent.z < LeastFootprint) {
+                continue;
+            }
+        }
         const std::size_t end =
             std::min<std::size_t>(indices.size(), std::size_t(collector.firstIndex) + collector.indexCount);
         for (std::size_t i = collector.firstIndex; i + 2 < end; i += 3) {

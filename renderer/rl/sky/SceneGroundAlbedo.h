@@ -26,6 +26,8 @@ inline constexpr float LevelFaceCosine = 0.95f;
 inline constexpr float GroundBand = 3.0f;
 // Less level area than this (square metres) of one material is no ground to go on with.
 inline constexpr float LeastGroundArea = 50.0f;
+// Runs of faces whose box covers less ground than this (square metres) are not read.
+inline constexpr float LeastFootprint = 1.0f;
 
 // The linear albedo of the material that covers most of the level upward faces in the ground
 // band, of the materials whose albedo `surfaces` knows; none when no material covers

@@ -55,6 +55,7 @@ std::shared_ptr<world::ModelEntity> squares(const std::vector<Square>& list, con
         } else {
             model->getIndices().insert(model->getIndices().end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
+        collector.bounds = Aabb(glm::vec3(-h, square.y, -h), glm::vec3(h, square.y, h));
         model->getIndexCollectors().push_back(collector);
     }
     auto entity = std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 5, 1));
@@ -105,6 +106,7 @@ TEST(SceneGroundAlbedo, TheLargestLevelMaterialAtTheFootOfTheSceneIsTheGround)
          glm::mat3(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, -1.0f, 0.0f)),
          0},
         {"too small a ground", {{5.0f, 0.0f, 1}}, glm::mat3(1.0f), 0},
+        {"many details too small to be read", std::vector<Square>(300, Square{0.9f, 0.0f, 1}), glm::mat3(1.0f), 0},
     };
     for (const auto& c : cases) {
         const std::optional<glm::vec3> albedo = sky::sceneGroundAlbedo({squares(c.squares, c.turn)}, knownMaterials());
