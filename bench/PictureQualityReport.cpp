@@ -321,7 +321,8 @@ int main(int argc, char** argv)
     if (ownReference) {
         std::printf("path tracing the reference (%d samples a pixel) ...\n", options.samples);
         std::fflush(stdout);
-        reference = pathTraceReference(house, view, SkyModel(sun), PathTracing{options.samples, 4});
+        reference = pathTraceReference(house, view, SkyModel(sun, GeneratedHouse::linearAlbedo(HousePart::Ground)),
+                                       PathTracing{options.samples, 4});
     } else {
         reference = FloatImage::read(cycles, error);
     }

@@ -15,7 +15,6 @@ namespace {
 
 using namespace renderer::rl::sky::atmosphere;
 const glm::vec3 SunAboveTheAir(glm::dvec3(SunColourAboveTheAir[0], SunColourAboveTheAir[1], SunColourAboveTheAir[2]));
-const glm::vec3 GroundAlbedo(glm::dvec3(LandAlbedo[0], LandAlbedo[1], LandAlbedo[2]));
 
 // Rows of the table by elevation: dense near the horizon, where the sky changes fastest.
 constexpr int Rows = 360;
@@ -32,12 +31,12 @@ double sineToRow(double sine)
 
 } // namespace
 
-SkyModel::SkyModel(const glm::vec3& towardsSun)
+SkyModel::SkyModel(const glm::vec3& towardsSun, const glm::vec3& landAlbedo)
     : m_sun(glm::normalize(towardsSun))
     , m_columns(Columns)
     , m_rows(Rows)
     , m_table(std::size_t(Columns) * Rows)
-    , m_sky(towardsSun, renderer::rl::sky::MultipleScattering::forAlbedo(GroundAlbedo), GroundAlbedo)
+    , m_sky(towardsSun, renderer::rl::sky::MultipleScattering::forAlbedo(landAlbedo), landAlbedo)
 {
     const glm::dvec3 origin(0.0, PlanetRadius + ViewerHeight, 0.0);
     const glm::dvec3 sun(m_sun);

@@ -19,8 +19,9 @@ namespace vistrel::bench::quality {
 
 class SkyModel {
 public:
-    // `towardsSun` need not be normalised; the table is filled on all cores.
-    explicit SkyModel(const glm::vec3& towardsSun);
+    // `towardsSun` need not be normalised; `landAlbedo` is the land's below the horizon (the
+    // renderer's takes the model's ground's). The table is filled on all cores.
+    SkyModel(const glm::vec3& towardsSun, const glm::vec3& landAlbedo);
 
     // The sky's radiance in a direction (need not be normalised), from the table.
     glm::vec3 radiance(const glm::vec3& direction) const;

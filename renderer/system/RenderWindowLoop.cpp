@@ -5,6 +5,8 @@
 
 #include "editing/placement/AssetInteractionLayer.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
+#include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/sky/SceneGroundAlbedo.h"
 #include "system/RenderWindowGui.h"
 
 #include "control/views/ViewDataManager.h"
@@ -306,6 +308,12 @@ bool RenderWindow::switchWorldBuffers(bool hq)
     }
     // The instances the selection may pick are those the scene now holds.
     m_selection->updateModelEntityLookup(m_sceneRendering->getModelEntities());
+    // The land beyond the model goes on in the colour of the model's ground.
+    if (m_renderer) {
+        const std::optional<glm::vec3> ground = rl::sky::sceneGroundAlbedo(
+            m_sceneRendering->getModelEntities(), rl::bvh::SceneMaterialAlbedo(*m_sceneRendering));
+        m_renderer->getAtmosphere().setLandAlbedo(ground.value_or(rl::AtmosphereRenderer::Parameters{}.groundAlbedo));
+    }
     updateGlobalBoundingBox();
     return false;
 }

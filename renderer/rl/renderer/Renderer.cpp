@@ -330,6 +330,7 @@ void Renderer::updateSunAndSky(IWatchdog* watchdog)
     AtmosphereRenderer::Parameters sky;
     sky.sunDirection = sun;
     sky.sunIntensity = sunIlluminance;
+    sky.groundAlbedo = m_atmosphere.getLandAlbedo();
     const bool sunShadows = sunUp && m_sunShadowMapDrawn;
     m_probeFrame.sunDirection = sun;
     m_probeFrame.sunColor = sunUp ? glm::vec3(sunColor.r, sunColor.g, sunColor.b) : glm::vec3(0.0f);

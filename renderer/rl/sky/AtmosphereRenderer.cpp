@@ -120,6 +120,7 @@ AtmosphereRenderer::Parameters AtmosphereRenderer::getParameters() const
     Parameters parameters;
     parameters.sunDirection = m_sunDirection;
     parameters.sunIntensity = m_sunIntensity;
+    parameters.groundAlbedo = m_landAlbedo;
     return parameters;
 }
 

@@ -128,7 +128,12 @@ public:
     // The illuminance of the sun that lights the sky (the renderer gives the one that lights its
     // surfaces, so that sky and surfaces share one exposure).
     void setSunIntensity(float intensity) noexcept { m_sunIntensity = intensity; }
-    // The sky parameters for the stored sun and its intensity (the renderer's defaults otherwise).
+    // The albedo of the land below the horizon beyond the model (the model's own ground where it
+    // has one, sky::sceneGroundAlbedo; the default land otherwise).
+    void setLandAlbedo(const glm::vec3& albedo) noexcept { m_landAlbedo = albedo; }
+    const glm::vec3& getLandAlbedo() const noexcept { return m_landAlbedo; }
+    // The sky parameters for the stored sun, its intensity and the land (the renderer's defaults
+    // otherwise).
     Parameters getParameters() const;
     // The cloud layer of the console values, carried along by the wind when there is one.
     CloudLayer getCloudLayer() const;
@@ -171,6 +176,7 @@ private:
     float m_hour = 12.0f;
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};
     float m_sunIntensity = Parameters{}.sunIntensity;
+    glm::vec3 m_landAlbedo = Parameters{}.groundAlbedo;
     // Map 0 the resolved cloud shadows, 1 the previous resolved result, 2 the raw map.
     std::array<rhi::RenderTarget, 3> m_cloudShadowMaps;
     rhi::RenderTarget m_sunOccluder;

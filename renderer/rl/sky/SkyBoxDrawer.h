@@ -15,6 +15,7 @@
 // Render thread only; the console variables' signals only set a flag.
 
 #include "rl/frame/FrameAccumulationDependency.h"
+#include "rl/sky/AtmosphereConstants.h"
 
 #include "textures/cubemaps/CubemapGenerator.h"
 
@@ -101,6 +102,8 @@ private:
     bool m_restorePending = true;
     float m_seenHour = 0.0f;
     glm::vec3 m_seenSun{0.0f};
+    glm::vec3 m_seenLand{float(sky::atmosphere::LandAlbedo[0]), float(sky::atmosphere::LandAlbedo[1]),
+                         float(sky::atmosphere::LandAlbedo[2])};
 };
 
 } // namespace vistrel::renderer::rl

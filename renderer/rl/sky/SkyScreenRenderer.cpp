@@ -103,9 +103,12 @@ void SkyScreenRenderer::onFlushRequest(bool checkQuality)
 
 void SkyScreenRenderer::checkTimeOfDay()
 {
-    if (m_timeOfDay.getHour() != m_seenHour || m_timeOfDay.getSunVec() != m_seenSun) {
+    // A new sun, or new land below the horizon (a scene with another ground).
+    if (m_timeOfDay.getHour() != m_seenHour || m_timeOfDay.getSunVec() != m_seenSun
+        || m_atmosphere.getLandAlbedo() != m_seenLand) {
         m_seenHour = m_timeOfDay.getHour();
         m_seenSun = m_timeOfDay.getSunVec();
+        m_seenLand = m_atmosphere.getLandAlbedo();
         onFlushRequest(true);
     }
 }

@@ -130,6 +130,7 @@ private:
     uint64_t m_localUpdateCount = 0;
     float m_seenHour = 0.0f;
     glm::vec3 m_seenSun{0.0f};
+    glm::vec3 m_seenLand = AtmosphereRenderer::Parameters{}.groundAlbedo;
 };
 
 } // namespace vistrel::renderer::rl

@@ -548,12 +548,12 @@ TEST_F(SceneRenderingManagerTest, AStreamedTextureInterruptsTheSceneOnceWhenItAr
 }
 
 // A 2 x 2 quad in the plane z = 0 facing +Z, its texture coordinates running with x and y; its
-// front shows "SceneTestTextured", its back "SceneTestBack".
-std::shared_ptr<world::ModelData> texturedQuad(const world::EntityId& id)
+// front shows "SceneTestTextured", its back `back`.
+std::shared_ptr<world::ModelData> texturedQuad(const world::EntityId& id, const std::string& back)
 {
     auto data = std::make_shared<world::ModelData>(id);
     world::ModelLoaderRaw::LoadModelFromRawData(data, quadRaw("SceneTestTextured"));
-    data->getIndexCollectors().front().back.materialId = world::Material::GenerateMaterialId("SceneTestBack");
+    data->getIndexCollectors().front().back.materialId = world::Material::GenerateMaterialId(back);
     return data;
 }
 
@@ -572,7 +572,7 @@ protected:
 
     // The textured quad seen from `eye` on the z axis, with the albedo texture's UVs moved by
     // `offset`; answers the albedo words.
-    std::vector<uint32_t> albedoSeenFrom(float eye, glm::vec2 offset)
+    std::vector<uint32_t> albedoSeenFrom(float eye, glm::vec2 offset, const std::string& back = "SceneTestBack")
     {
         glm::mat3 transformation(1.0f);
         transformation[2] = glm::vec3(offset, 1.0f);
@@ -583,7 +583,7 @@ protected:
                                                                transformation, false, 1.0f, 0)});
         addMaterial("SceneTestBack", Color(0.0f, 1.0f, 0.0f));
         const world::EntityId quad(world::EntityIDType::Api, 41, 0);
-        EXPECT_EQ(theWorld->finalizeAndAddModelData(quad, texturedQuad(quad)), world::WorldResult::OK);
+        EXPECT_EQ(theWorld->finalizeAndAddModelData(quad, texturedQuad(quad, back)), world::WorldResult::OK);
         EXPECT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 41, 1), glm::mat3(1.0f),
                                              glm::vec3(0.0f)),
                   world::WorldResult::OK);
@@ -655,6 +655,14 @@ TEST_P(TexturedGBufferTest, AHalfTextureOffsetSwapsTheHalves)
 TEST_P(TexturedGBufferTest, TheBackFaceShowsTheBackMaterial)
 {
     expectHalves(albedoSeenFrom(-2.0f, glm::vec2(0.0f)), Green, Green, "from behind");
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A face painted on its front only comes from the host with that paint on its back too: seen
+// from behind it shows the front's texture, mirrored, drawn once without face culling.
+TEST_P(TexturedGBufferTest, ABackOfTheFrontMaterialShowsTheFrontTextureFromBehind)
+{
+    expectHalves(albedoSeenFrom(-2.0f, glm::vec2(0.0f), "SceneTestTextured"), Blue, Red, "from behind");
     EXPECT_EQ(validationErrors(), "");
 }
 

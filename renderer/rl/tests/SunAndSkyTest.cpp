@@ -17,6 +17,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <optional>
 
 namespace vistrel::renderer::rl::testing {
 namespace suntest {
@@ -195,14 +196,19 @@ TEST(ShadowGeneratorTolerances, GrowWithTheSizeAndDistanceOfTheBox)
 // The sky of one camera for a sun standing at the given direction.
 class SkyTest : public FrameTest {
 protected:
-    std::vector<glm::vec4> drawSky(const world::Camera& cameraToUse, const glm::vec3& sun)
+    // The sky of `sun` over land of `land` (the default land without one).
+    std::vector<glm::vec4> drawSky(const world::Camera& cameraToUse, const glm::vec3& sun,
+                                   const std::optional<glm::vec3>& land = std::nullopt)
     {
         world::Camera camera = cameraToUse;
         const world::CameraUbo::CameraBuffer buffer =
             world::CameraUbo::makeCameraBuffer(camera, m_allocator, "SkyTest");
         m_renderTargets->resizeRelativeFramebufferTextures(Size, nullptr);
         AtmosphereRenderer atmosphere(executor(), m_renderTargets);
-        AtmosphereRenderer::Parameters parameters;
+        if (land) {
+            atmosphere.setLandAlbedo(*land);
+        }
+        AtmosphereRenderer::Parameters parameters = atmosphere.getParameters();
         parameters.sunDirection = sun;
         return readColours(atmosphere.drawSky(buffer, parameters));
     }
@@ -290,6 +296,29 @@ TEST_F(SkyTest, TheLandBelowTheHorizonFadesIntoItsHaze)
     EXPECT_GT(steep.g, steep.r) << "green land";
     EXPECT_GT(steep.g, 1.5f * steep.b) << "green land";
     EXPECT_GT(distant.b / distant.g, 1.05f * steep.b / steep.g) << "bluer in the haze towards the horizon";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The land takes the colour of the model's ground: a brighter, greener lawn shows brighter and
+// greener land below the horizon, most where it lies near, while the distant land fades into
+// the same haze over the horizon.
+TEST_F(SkyTest, TheLandBelowTheHorizonTakesTheGroundsColour)
+{
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f));
+    const glm::vec3 lawn(0.12f, 0.26f, 0.06f);
+    const std::vector<glm::vec4> fields = drawSky(frontCamera(Size), sun);
+    const std::vector<glm::vec4> lawns = drawSky(frontCamera(Size), sun, lawn);
+    ASSERT_EQ(lawns.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(fields.size(), lawns.size());
+    // Rows from the bottom: row 0 lies about 43 degrees below the horizon, row 15 about 1.4,
+    // row 16 just above it.
+    const glm::vec4 steepFields = fields[pixel(16, 0)];
+    const glm::vec4 steep = lawns[pixel(16, 0)];
+    EXPECT_GT(steep.g, 1.5f * steepFields.g) << "brighter green land near below";
+    EXPECT_GT(steep.g / steep.r, steepFields.g / steepFields.r) << "greener";
+    const glm::vec4 above = lawns[pixel(16, 16)];
+    const glm::vec4 distant = lawns[pixel(16, 15)];
+    EXPECT_NEAR(distant.g, above.g, 0.25f * above.g) << "the distant land in the horizon's haze";
     EXPECT_EQ(validationErrors(), "");
 }
 
