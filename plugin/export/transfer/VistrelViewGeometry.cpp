@@ -217,14 +217,8 @@ ModelData VistrelView::ToModelData(std::shared_ptr<const ExportedFace> face, con
     if (!face->Normals) {
         face = m_smoother.GenerateSmoothMesh(face);
     }
-    const bool ownFront = !(face->FrontMaterialId == ExportIds::UseParentMaterial());
-    const bool ownBack = !(face->BackMaterialId == ExportIds::UseParentMaterial());
-    const ExportId& front = ownFront ? face->FrontMaterialId : inherited;
-    // A face painted on its front only shows that paint on both sides (a roof's overhang seen
-    // from below, a single sheet of wall), with the front's texture placement, rather than the
-    // white of the default material.
-    const bool backShowsFront = ownFront && !ownBack;
-    const ExportId& back = ownBack ? face->BackMaterialId : backShowsFront ? front : inherited;
+    const ExportId& front = face->FrontMaterialId == ExportIds::UseParentMaterial() ? inherited : face->FrontMaterialId;
+    const ExportId& back = face->BackMaterialId == ExportIds::UseParentMaterial() ? inherited : face->BackMaterialId;
     ModelData data;
     data.Vertices = *face->Points;
     data.Normals = *face->Normals;
@@ -236,9 +230,8 @@ ModelData VistrelView::ToModelData(std::shared_ptr<const ExportedFace> face, con
     if (face->FrontUvs) {
         data.FrontUvs = std::make_unique<std::vector<glm::vec2>>(*face->FrontUvs);
     }
-    const auto& backUvs = backShowsFront ? face->FrontUvs : face->BackUvs;
-    if (backUvs) {
-        data.BackUvs = std::make_unique<std::vector<glm::vec2>>(*backUvs);
+    if (face->BackUvs) {
+        data.BackUvs = std::make_unique<std::vector<glm::vec2>>(*face->BackUvs);
     }
     return data;
 }

@@ -658,8 +658,8 @@ TEST_P(TexturedGBufferTest, TheBackFaceShowsTheBackMaterial)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// A face painted on its front only comes from the host with that paint on its back too: seen
-// from behind it shows the front's texture, mirrored, drawn once without face culling.
+// A face whose back has the front's material is drawn once without face culling: seen from
+// behind it shows the front's texture, mirrored.
 TEST_P(TexturedGBufferTest, ABackOfTheFrontMaterialShowsTheFrontTextureFromBehind)
 {
     expectHalves(albedoSeenFrom(-2.0f, glm::vec2(0.0f), "SceneTestTextured"), Blue, Red, "from behind");
