@@ -94,6 +94,19 @@ protected:
         return entity;
     }
 
+    // The indices of a view's front batches of one type.
+    template <typename View>
+    static uint64_t frontIndices(const View& view, std::size_t type)
+    {
+        uint64_t indices = 0;
+        for (const auto& [material, batches] : view.batches[0][type]) {
+            for (const DrawBatch& batch : batches) {
+                indices += batch.indexCount;
+            }
+        }
+        return indices;
+    }
+
     CVarRegistry registry;
     FilesystemBase filesystem;
     rhi_test::FakeRenderExecutor executor;
@@ -306,14 +319,8 @@ TEST_F(ModelRenderManagerWebTest, CullingViewsKeepTheBatchesOfTheNodesAFrustumSe
 
     const ShadowCullingId shadow = manager.registerForCulling({rhi::ShadowDrawType::OPAQUE});
     manager.frustumCullModels(frustum, executor, shadow, CullingParameters::FrustumType{});
-    uint64_t shadowIndices = 0;
-    for (const auto& [slot, batches] :
-         manager.getCullingData(shadow).batches[0][std::size_t(rhi::ShadowDrawType::OPAQUE)]) {
-        for (const DrawBatch& batch : batches) {
-            shadowIndices += batch.indexCount;
-        }
-    }
-    EXPECT_EQ(shadowIndices, 6u) << "the two front triangles of the entity ahead cast";
+    EXPECT_EQ(frontIndices(manager.getCullingData(shadow), std::size_t(rhi::ShadowDrawType::OPAQUE)), 6u)
+        << "the two front triangles of the entity ahead cast";
     EXPECT_THROW(manager.getCullingData(ShadowCullingId(7)), std::out_of_range);
 }
 
@@ -443,14 +450,8 @@ TEST_F(ModelRenderManagerWebTest, NodesPastTheMergedBuffersLimitStayWithoutBatch
                         util::math::PerspectiveProjection(1.5f, 1.0f, 1.0f, glm::vec2(1, 500)));
         frustum.setupViewMatrix(glm::vec3(25.0f, 0.0f, 100.0f), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
         manager.frustumCullModels(frustum, executor, id, CullingParameters::FrustumType{});
-        uint64_t drawn = 0;
-        for (const auto& [material, batches] :
-             manager.getCullingData(id).batches[0][std::size_t(rhi::DrawType::OPAQUE_DRAW_STD)]) {
-            for (const DrawBatch& batch : batches) {
-                drawn += batch.indexCount;
-            }
-        }
-        EXPECT_EQ(drawn, 6u * c.filledNodes);
+        EXPECT_EQ(frontIndices(manager.getCullingData(id), std::size_t(rhi::DrawType::OPAQUE_DRAW_STD)),
+                  6u * c.filledNodes);
         manager.unregisterFromCulling(id);
     }
 }
