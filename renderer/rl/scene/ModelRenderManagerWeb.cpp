@@ -512,6 +512,8 @@ void ModelRenderManagerWeb::fillNodes()
             break;
         }
     }
+    // What the merged buffers hold.
+    m_totalVertexCount = uint32_t(cache.vertexOffset);
     m_totalIndexCount = uint32_t(cache.indexOffset);
 }
 

@@ -439,6 +439,7 @@ TEST_F(ModelRenderManagerWebTest, NodesPastTheMergedBuffersLimitStayWithoutBatch
         }
         EXPECT_EQ(manager.getCullingNodes().size(), 3u);
         EXPECT_EQ(filled, c.filledNodes);
+        EXPECT_EQ(manager.getTotalVertexCount(), 4u * c.filledNodes);
         EXPECT_EQ(manager.getTotalIndexCount(), 6u * c.filledNodes);
         EXPECT_EQ(log.contains("Failed to allocate memory: too much model data."), c.filledNodes < 3);
         EXPECT_EQ(manager.getModelTransformRecords().size(), 3u);
