@@ -477,9 +477,9 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
         {[selection](const input::InputEvent& e) { selection->handleMouseMove(e); },
          [selection](const input::InputEvent& e) { selection->handleMouseDown(e); },
          [selection](const input::InputEvent& e) { selection->handleMouseClick(e); }});
-    // No auxiliary objects exist in this renderer: hits are model instances only.
-    m_mouseInteraction = std::make_shared<input::MouseInteractionHandler>(m_registry, *m_cameraControl, *m_physics,
-                                                                          nullptr, m_entityGroupManager, m_input);
+    // A hit on a placeholder's renderable is an auxiliary object under the placeholder's id.
+    m_mouseInteraction = std::make_shared<input::MouseInteractionHandler>(
+        m_registry, *m_cameraControl, *m_physics, &m_placeholderManager, m_entityGroupManager, m_input);
     const std::shared_ptr<input::MouseInteractionHandler> interaction = m_mouseInteraction;
     m_inputHandler->registerMouseInteractionModeInput(
         {[interaction](const input::InputEvent& e) { interaction->handleMouseMove(e); },

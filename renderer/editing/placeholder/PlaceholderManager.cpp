@@ -263,6 +263,21 @@ PlaceholderManager::getAuxRenderableForPlaceholder(const world::EntityId& id) co
     return found != m_renderables.end() ? found->second : nullptr;
 }
 
+std::optional<world::EntityId>
+PlaceholderManager::getEntityIdForAuxRenderable(const std::shared_ptr<physics::IPhysicsWrappable>& object) const
+{
+    if (!object) {
+        return std::nullopt;
+    }
+    std::lock_guard lock(m_storeMutex);
+    for (const auto& [id, renderable] : m_renderables) {
+        if (renderable && std::static_pointer_cast<physics::IPhysicsWrappable>(renderable) == object) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
 bool PlaceholderManager::getPlaceholderBox(const world::EntityId& id, Aabb& box) const
 {
     const std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = getAuxRenderableForPlaceholder(id);

@@ -29,6 +29,7 @@
 #include "api/public/VistrelPlaceholderTypes.h"
 #include "api/public/VistrelResult.h"
 #include "control/handlers/IPlaceholderInput.h"
+#include "editing/interaction/IAuxInteractionObjects.h"
 #include "foundation/math/XForm.h"
 #include "foundation/signals/SignalContainer.h"
 #include "rl/selection/SelectionHighlight.h"
@@ -87,7 +88,7 @@ namespace vistrel::renderer::editing::placeholder {
 class AssetPlaceholderCursor;
 class PlaceholderEditingCursor;
 
-class PlaceholderManager : public input::IPlaceholderInput {
+class PlaceholderManager : public input::IPlaceholderInput, public input::IAuxInteractionObjects {
 public:
     using InstanceMap = std::unordered_map<world::EntityId, std::shared_ptr<world::PlaceholderInstance>>;
 
@@ -145,6 +146,9 @@ public:
     bool getPlaceholderBox(const world::EntityId& id, Aabb& box) const;
     // The instance's renderable; none before it is built (any thread).
     std::shared_ptr<rl::auxrenderables::AuxRenderable> getAuxRenderableForPlaceholder(const world::EntityId& id) const;
+    // The placeholder instance drawn by `object` (a body a ray hit); none for any other object.
+    std::optional<world::EntityId>
+    getEntityIdForAuxRenderable(const std::shared_ptr<physics::IPhysicsWrappable>& object) const override;
 
     // ---- Callbacks ----------------------------------------------------------------------------
     void setTransformedCallback(PlaceholderTransformedCallback callback) { m_transformed.store(callback); }

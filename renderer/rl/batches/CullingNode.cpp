@@ -56,6 +56,13 @@ void CullingNode::addDrawBatches(rhi::FaceOrientation orientation, uint64_t firs
     }
 }
 
+void CullingNode::clearBatches()
+{
+    m_drawBatches = {};
+    m_shadowDrawBatches = {};
+    m_decals.clear();
+}
+
 void CullingNode::addDecals(const std::vector<IndexArrayDecal>& decals, uint64_t firstIndex)
 {
     for (const IndexArrayDecal& staged : decals) {

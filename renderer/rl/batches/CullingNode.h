@@ -46,6 +46,8 @@ public:
     // Shadow batches of both orientations into the front lists (the opaque shadow type merges
     // adjoining runs).
     void generateShadowDrawBatches();
+    // Drops the draw, shadow and decal batches (the entities and their bounds stay).
+    void clearBatches();
 
     const std::vector<DrawBatch>& getDrawBatches(rhi::FaceOrientation orientation, rhi::DrawType type) const;
     const std::vector<DrawBatch>& getDrawBatches(rhi::FaceOrientation orientation, rhi::ShadowDrawType type) const;

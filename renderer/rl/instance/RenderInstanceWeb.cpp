@@ -363,6 +363,14 @@ rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult(std::optional<doub
         result = m_auxDrawer->render(result, m_lastDepth, currentCamera, m_sunDirection, m_capturing,
                                      m_background.sunOcclusion);
     }
+    // The culling nodes' boxes (the view of the models' boxes), over the same depth.
+    if (registry.r_drawBoundingBoxes.value == 2 && m_lastDepth.isValid()) {
+        if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
+            web->getModelRenderManagerWeb().debugDrawNodeBoxes(
+                result, m_lastDepth, currentCamera.getProjectionMatrix() * currentCamera.getViewMatrix(), executor,
+                rhi::PolygonMode::LINE);
+        }
+    }
     if (!m_capturing || registry.sel_allowHighlightInCapture.value) {
         result = m_selectionHighlight->render(registry, *fboManager, cameraBuffer, result);
     }

@@ -114,7 +114,7 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
 {
     setWindowSize(params.windowSize);
     m_font->initialize(static_cast<uint32_t>(m_registry.r_defaultFontSize.value),
-                       m_filesystem.getFullPath(FileType::Font, "default", L"ttf"));
+                       m_filesystem.getFullPath(FileType::Font, "Default.ttf"));
     if (m_screenOverlay) {
         m_screenOverlay->initialize();
     }

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,19 @@ void appendStaged(BatchUploadCache& merged, const BatchUploadCache& node)
     add(merged.backsideUvs, node.backsideUvs);
     add(merged.transformIndices, node.transformIndices);
     add(merged.indices, node.indices);
+}
+
+// Cuts the merged streams back to `vertices` vertices and `indices` indices.
+void truncateStaged(BatchUploadCache& merged, std::size_t vertices, std::size_t indices)
+{
+    const auto cut = [](auto& values, std::size_t size) { values.resize(std::min(values.size(), size)); };
+    cut(merged.positions, vertices);
+    cut(merged.normals, vertices);
+    cut(merged.tangents, vertices);
+    cut(merged.uvs, vertices);
+    cut(merged.backsideUvs, vertices);
+    cut(merged.transformIndices, vertices);
+    cut(merged.indices, indices);
 }
 
 } // namespace
@@ -479,26 +493,73 @@ void ModelRenderManagerWeb::fillNodes()
     BatchUploadCache cache;
     const auto lod = uint8_t(m_registry.web_lod.value);
     for (auto& [key, node] : m_cullingNodes) {
-        for (const uint64_t n : node.getModelEntityIndices()) {
-            const std::shared_ptr<world::ModelEntity>& entity = m_modelEntities[n];
-            cache.addModelData(entity->getModelData(), n, lod, entity->hasMirrorTransformation());
+        const std::size_t mergedVertices = m_merged ? m_merged->positions.size() : 0;
+        const std::size_t mergedIndices = m_merged ? m_merged->indices.size() : 0;
+        bool filled = false;
+        try {
+            filled = fillNode(node, cache, lod);
+        } catch (const std::bad_alloc&) {
+            filled = false;
         }
-        node.addDrawBatches(rhi::FaceOrientation::FRONT, cache.indexOffset, cache.materialBatches[Front]);
-        cache.combineBatchIndices(cache.materialBatches[Front]);
-        node.addDrawBatches(rhi::FaceOrientation::BACK, cache.indexOffset + cache.indices.size(),
-                            cache.materialBatches[Back]);
-        cache.combineBatchIndices(cache.materialBatches[Back]);
-        node.addDecals(cache.decals, cache.indexOffset + cache.indices.size());
-        cache.combineDecalIndices();
-        if (m_merged) {
-            appendStaged(*m_merged, cache);
+        if (!filled) {
+            // The node in hand and the later ones stay without batches; the earlier ones draw.
+            LOGW << "Failed to allocate memory: too much model data.";
+            node.clearBatches();
+            if (m_merged) {
+                truncateStaged(*m_merged, mergedVertices, mergedIndices);
+            }
+            cache.resetGeometryCache();
+            break;
         }
-        cache.vertexOffset += cache.positions.size();
-        cache.indexOffset += cache.indices.size();
-        cache.resetGeometryCache();
-        node.generateShadowDrawBatches();
     }
+    // What the merged buffers hold.
+    m_totalVertexCount = uint32_t(cache.vertexOffset);
     m_totalIndexCount = uint32_t(cache.indexOffset);
+}
+
+bool ModelRenderManagerWeb::fillNode(CullingNode& node, BatchUploadCache& cache, uint8_t lod)
+{
+    for (const uint64_t n : node.getModelEntityIndices()) {
+        const std::shared_ptr<world::ModelEntity>& entity = m_modelEntities[n];
+        cache.addModelData(entity->getModelData(), n, lod, entity->hasMirrorTransformation());
+    }
+    if (!fitsMergedBuffers(cache)) {
+        return false;
+    }
+    node.addDrawBatches(rhi::FaceOrientation::FRONT, cache.indexOffset, cache.materialBatches[Front]);
+    cache.combineBatchIndices(cache.materialBatches[Front]);
+    node.addDrawBatches(rhi::FaceOrientation::BACK, cache.indexOffset + cache.indices.size(),
+                        cache.materialBatches[Back]);
+    cache.combineBatchIndices(cache.materialBatches[Back]);
+    node.addDecals(cache.decals, cache.indexOffset + cache.indices.size());
+    cache.combineDecalIndices();
+    if (m_merged) {
+        appendStaged(*m_merged, cache);
+    }
+    cache.vertexOffset += cache.positions.size();
+    cache.indexOffset += cache.indices.size();
+    cache.resetGeometryCache();
+    node.generateShadowDrawBatches();
+    return true;
+}
+
+bool ModelRenderManagerWeb::fitsMergedBuffers(const BatchUploadCache& cache) const noexcept
+{
+    uint64_t indices = 0;
+    for (const MaterialBatchMaps& maps : cache.materialBatches) {
+        for (const auto& map : maps) {
+            for (const auto& [slot, entry] : map) {
+                indices += entry.indices.size();
+            }
+        }
+    }
+    for (const IndexArrayDecal& decal : cache.decals) {
+        indices += decal.indices.size();
+    }
+    // Positions are the widest vertex stream.
+    const uint64_t vertexBytes = (cache.vertexOffset + cache.positions.size()) * sizeof(glm::vec3);
+    const uint64_t indexBytes = (cache.indexOffset + indices) * sizeof(uint32_t);
+    return vertexBytes <= m_mergedBufferLimit && indexBytes <= m_mergedBufferLimit;
 }
 
 // ---- Drawing -------------------------------------------------------------------------------------
@@ -901,17 +962,8 @@ void ModelRenderManagerWeb::testOcclusion(CullingId id, const glm::mat4& viewPro
         return;
     }
     CullingData& view = m_cullingData[id.index];
-    rhi::DrawCall call;
-    call.setShader("Vistrel/Web/BoundingBoxCull.web.glsl", rhi::shader::UberParams());
+    rhi::DrawCall call = nodeBoxesCall(rhi::shader::UberParams(), viewProjection, rhi::PolygonMode::FILL);
     call.setRenderTargets(rhi::RenderTargetWithFlags{depth, rhi::AttachmentLoadStoreFlags{}});
-    // Against the depth (reversed: nearer is greater), writing nothing; both sides of a box, so
-    // that a camera inside it still sees it.
-    call.pipelineState.depthStencil = rhi::DepthStencilState(
-        rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false), rhi::StencilState());
-    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    call.attachResource("ProjectionViewMatrix", rhi::DataBlock<64>::fromValue(viewProjection));
-    call.setVertexInputInfo(
-        getVertexInputInfoForAttributeFlags(*m_nodeBoxes, rhi::VertexAttribute(rhi::VertexAttributeBits::Position)));
     const auto interval = uint64_t(std::max(m_registry.web_cullingMaxQueryInterval.value, 1));
     const int budget = std::max(m_registry.web_cullingMaxQueryIterations.value, 1);
     int tests = 0;
@@ -937,6 +989,42 @@ void ModelRenderManagerWeb::testOcclusion(CullingId id, const glm::mat4& viewPro
         state.tested = true;
         state.testedAtFrame = view.culls;
         ++tests;
+    }
+}
+
+rhi::DrawCall ModelRenderManagerWeb::nodeBoxesCall(const rhi::shader::UberParams& params,
+                                                   const glm::mat4& viewProjection, rhi::PolygonMode polygonMode) const
+{
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Web/BoundingBoxCull.web.glsl", params);
+    // Against the depth (reversed: nearer is greater), writing none; both sides of a box, so
+    // that a camera inside it still sees it.
+    call.pipelineState.depthStencil = rhi::DepthStencilState(
+        rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false), rhi::StencilState());
+    call.pipelineState.rasterizer = rhi::RasterizerState(rhi::CullFaceMode::NONE, rhi::PolygonOffsetState(),
+                                                         rhi::DiscardState::RASTERIZE, polygonMode);
+    call.attachResource("ProjectionViewMatrix", rhi::DataBlock<64>::fromValue(viewProjection));
+    call.setVertexInputInfo(
+        getVertexInputInfoForAttributeFlags(*m_nodeBoxes, rhi::VertexAttribute(rhi::VertexAttributeBits::Position)));
+    return call;
+}
+
+void ModelRenderManagerWeb::debugDrawNodeBoxes(const rhi::RenderTarget& colour, const rhi::RenderTarget& depth,
+                                               const glm::mat4& viewProjection, rhi::RenderExecutor& executor,
+                                               rhi::PolygonMode polygonMode) const
+{
+    if (!m_nodeBoxes || !colour.isValid() || !depth.isValid()) {
+        return;
+    }
+    rhi::shader::UberParams params;
+    params.setEmptyMacro("DEBUG_DRAW", true);
+    rhi::DrawCall call = nodeBoxesCall(params, viewProjection, polygonMode);
+    call.setRenderTargets(depth, colour);
+    call.pipelineState.blend = rhi::BlendState(rhi::ColorBlendAttachment(), glm::vec4(0.0f));
+    for (const auto& [key, node] : m_cullingNodes) {
+        const glm::vec4 colourOfNode = node.useCellAabbForCulling() ? OwnBoxDebugColour : EntityBoxesDebugColour;
+        call.attachResource("DebugColor", rhi::DataBlock<64>::fromValue(colourOfNode));
+        detail::rasterizeNodeBB(node, call, executor);
     }
 }
 

@@ -57,6 +57,10 @@ class CVarRegistry;
 }
 
 namespace vistrel::renderer::rhi {
+enum class PolygonMode : uint8_t;
+namespace shader {
+class UberParams;
+}
 class DrawCall;
 class LinearTextureMemory;
 class RenderExecutor;
@@ -170,6 +174,12 @@ public:
     // The same, then the merged buffers and the per-entity textures on the device (an allocator
     // must be set). A world without model entities has no merged buffers.
     void prepareRendering(rhi::RenderExecutor& executor);
+    // The largest merged vertex stream or index buffer, in bytes, the nodes may fill (by default
+    // what a device buffer's 32-bit size holds). A node that would pass it, or whose staging
+    // runs out of memory, is left without batches with the nodes after it (logged as a warning);
+    // the nodes filled before it draw.
+    void setMergedBufferLimit(uint64_t bytes) noexcept { m_mergedBufferLimit = bytes; }
+    static constexpr uint64_t DefaultMergedBufferLimit = 0xFFFFFFFFu;
 
     // The node boxes that occlusion tests draw: per node (in node order) its own box when its
     // entities fill it densely, else the box of each entity grown by 0.0005 on every side; 8
@@ -265,6 +275,13 @@ public:
     // view's opaque geometry, reversed depth), seen through `viewProjection`.
     void testOcclusion(CullingId id, const glm::mat4& viewProjection, const rhi::RenderTarget& depth,
                        rhi::RenderExecutor& executor);
+    // The node boxes over `colour`, where `depth` (reversed) does not hide them: blue for a node
+    // tested by its own box, red for one tested by its entities' boxes.
+    void debugDrawNodeBoxes(const rhi::RenderTarget& colour, const rhi::RenderTarget& depth,
+                            const glm::mat4& viewProjection, rhi::RenderExecutor& executor,
+                            rhi::PolygonMode polygonMode) const;
+    static constexpr glm::vec4 OwnBoxDebugColour{0.0f, 0.0f, 1.0f, 1.0f};
+    static constexpr glm::vec4 EntityBoxesDebugColour{1.0f, 0.0f, 0.0f, 1.0f};
     // Waits until the view's tests in flight have their results (for the view's next cull).
     void waitForOcclusionResults(CullingId id, rhi::RenderExecutor& executor);
     // The nodes the view's last cull left out as occluded.
@@ -280,6 +297,13 @@ public:
 
 private:
     void fillNodes();
+    // The node boxes' draw through the view-projection (no targets yet).
+    rhi::DrawCall nodeBoxesCall(const rhi::shader::UberParams& params, const glm::mat4& viewProjection,
+                                rhi::PolygonMode polygonMode) const;
+    // Stages the node's entities and gives it its batches; false when the merged buffers could
+    // not take them (before the node is given any).
+    bool fillNode(CullingNode& node, BatchUploadCache& cache, uint8_t lod);
+    bool fitsMergedBuffers(const BatchUploadCache& cache) const noexcept;
     void uploadToDevice(rhi::RenderExecutor& executor);
     void drawBatches(const std::vector<DrawBatch>& batches, rhi::DrawCall& drawCall,
                      rhi::RenderExecutor& executor) const;
@@ -310,6 +334,7 @@ private:
     // The merged streams of every node, staged until they are on the device.
     std::unique_ptr<BatchUploadCache> m_merged;
     std::unique_ptr<DrawBatchVertexData> m_batchVertexData;
+    uint64_t m_mergedBufferLimit = DefaultMergedBufferLimit;
     std::shared_ptr<rhi::LinearTextureMemory> m_transformTexture;
     std::shared_ptr<rhi::LinearTextureMemory> m_normalTexture;
     std::shared_ptr<rhi::LinearTextureMemory> m_instanceTexture;

@@ -186,13 +186,17 @@ void AtmosphereRenderer::allocateRenderTargets()
     if (!getGPUResourceAllocator()) {
         return;
     }
-    const rhi::TextureUsageFlags mapUsage =
-        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT;
+    const rhi::TextureUsageFlags mapUsage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
+                                            | rhi::TextureUsageFlagBits::ATTACHMENT
+                                            | rhi::TextureUsageFlagBits::TRANSFER_DEST;
+    // Cleared when made: the first update blends the new map over the history by weight 1, and
+    // memory a released texture left behind (not a number) would stay in every later blend.
     for (rhi::RenderTarget& map : m_cloudShadowMaps) {
         map = rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(allocate2DTexture(
             "AtmosphereRenderer::ShadowMap", rhi::TextureFormat::RGBA_16F, glm::uvec2(CloudShadowMapSize),
-            sky::clampSampler(rhi::TextureFilter::LINEAR), rhi::InitialClearState::NONE, mapUsage, rhi::MipMapLevels(1),
-            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false)));
+            sky::clampSampler(rhi::TextureFilter::LINEAR), rhi::InitialClearState::CLEAR, mapUsage,
+            rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
+            false)));
     }
     // Read back as well: the scene export takes the sun's occlusion from it.
     m_sunOccluder = rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(

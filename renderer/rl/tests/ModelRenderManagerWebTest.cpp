@@ -5,6 +5,7 @@
 
 #include "rl/scene/ModelRenderManagerWeb.h"
 
+#include "foundation/tests/LogCapture.h"
 #include "rhi/tests/RhiTestSupport.h"
 #include "world/tests/gpu/FakeSceneTextures.h"
 
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -89,6 +92,19 @@ protected:
             std::make_shared<world::ModelEntity>(EntityId(EntityIDType::Api, uint32_t(base.getShortId()), instance));
         entity->setXForm(XForm(transform));
         return entity;
+    }
+
+    // The indices of a view's front batches of one type.
+    template <typename View>
+    static uint64_t frontIndices(const View& view, std::size_t type)
+    {
+        uint64_t indices = 0;
+        for (const auto& [material, batches] : view.batches[0][type]) {
+            for (const DrawBatch& batch : batches) {
+                indices += batch.indexCount;
+            }
+        }
+        return indices;
     }
 
     CVarRegistry registry;
@@ -303,14 +319,8 @@ TEST_F(ModelRenderManagerWebTest, CullingViewsKeepTheBatchesOfTheNodesAFrustumSe
 
     const ShadowCullingId shadow = manager.registerForCulling({rhi::ShadowDrawType::OPAQUE});
     manager.frustumCullModels(frustum, executor, shadow, CullingParameters::FrustumType{});
-    uint64_t shadowIndices = 0;
-    for (const auto& [slot, batches] :
-         manager.getCullingData(shadow).batches[0][std::size_t(rhi::ShadowDrawType::OPAQUE)]) {
-        for (const DrawBatch& batch : batches) {
-            shadowIndices += batch.indexCount;
-        }
-    }
-    EXPECT_EQ(shadowIndices, 6u) << "the two front triangles of the entity ahead cast";
+    EXPECT_EQ(frontIndices(manager.getCullingData(shadow), std::size_t(rhi::ShadowDrawType::OPAQUE)), 6u)
+        << "the two front triangles of the entity ahead cast";
     EXPECT_THROW(manager.getCullingData(ShadowCullingId(7)), std::out_of_range);
 }
 
@@ -384,6 +394,67 @@ TEST_F(ModelRenderManagerWebTest, AHeavilyUsedModelIsKeptApartAsInstancesThatAVi
     EXPECT_EQ(seen(glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)), std::set<EntityId>{model->getEntityId()})
         << "the instance ahead";
     EXPECT_TRUE(seen(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)).empty()) << "none in view";
+}
+
+// Merged buffers that would outgrow their limit (a device buffer's 32-bit size; lowered here) are
+// not made: the node that would pass it and the nodes after it get no batches, with one warning,
+// while the nodes filled before it draw, and the rest of the preparation (records, node boxes)
+// covers every entity. Three quads in three cells, 4 vertices (48 bytes) and 6 indices each.
+TEST_F(ModelRenderManagerWebTest, NodesPastTheMergedBuffersLimitStayWithoutBatchesAndTheEarlierOnesDraw)
+{
+    registry.web_cullingCellSize.value = 10;
+    const std::shared_ptr<world::ModelData> model = quad(10);
+    std::vector<std::shared_ptr<world::ModelEntity>> entities;
+    for (uint32_t i = 0; i < 3; ++i) {
+        entities.push_back(
+            entityOf(*model, i + 1, glm::translate(glm::mat4(1.0f), glm::vec3(25.0f * float(i), 1.0f, 0.0f))));
+    }
+    manager.updateModelData({model}, entities);
+    struct Case {
+        const char* name;
+        uint64_t limit;
+        std::size_t filledNodes;
+    };
+    const Case cases[] = {
+        {"NothingFits", 0, 0},
+        {"OneNodesVertices", 48, 1},
+        {"TwoNodesIndicesButOneNodesVertices", 50, 1},
+        {"TwoNodes", 96, 2},
+        {"TheDefault", ModelRenderManagerWeb::DefaultMergedBufferLimit, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.setMergedBufferLimit(c.limit);
+        const foundation_test::LogCapture log;
+        manager.prepareRendering();
+
+        std::size_t filled = 0;
+        for (const auto& [key, node] : manager.getCullingNodes()) {
+            const std::vector<DrawBatch>& batches =
+                node.getDrawBatches(rhi::FaceOrientation::FRONT, rhi::DrawType::OPAQUE_DRAW_STD);
+            const std::vector<DrawBatch>& shadows =
+                node.getDrawBatches(rhi::FaceOrientation::FRONT, rhi::ShadowDrawType::OPAQUE);
+            EXPECT_EQ(batches.empty(), shadows.empty()) << "a node casts shadows exactly when it draws";
+            filled += batches.empty() ? 0 : 1;
+        }
+        EXPECT_EQ(manager.getCullingNodes().size(), 3u);
+        EXPECT_EQ(filled, c.filledNodes);
+        EXPECT_EQ(manager.getTotalVertexCount(), 4u * c.filledNodes);
+        EXPECT_EQ(manager.getTotalIndexCount(), 6u * c.filledNodes);
+        EXPECT_EQ(log.contains("Failed to allocate memory: too much model data."), c.filledNodes < 3);
+        EXPECT_EQ(manager.getModelTransformRecords().size(), 3u);
+        EXPECT_EQ(manager.getNodeBoundingIndices().size(), 3u * 36u) << "every node keeps its box";
+
+        // A view that sees them all draws the filled nodes only.
+        const CullingId id = manager.registerForCulling({rhi::DrawType::OPAQUE_DRAW_STD});
+        Frustum frustum(ProjectionType::Perspective,
+                        util::math::PerspectiveProjection(1.5f, 1.0f, 1.0f, glm::vec2(1, 500)));
+        frustum.setupViewMatrix(glm::vec3(25.0f, 0.0f, 100.0f), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+        manager.frustumCullModels(frustum, executor, id, CullingParameters::FrustumType{});
+        EXPECT_EQ(frontIndices(manager.getCullingData(id), std::size_t(rhi::DrawType::OPAQUE_DRAW_STD)),
+                  6u * c.filledNodes);
+        manager.unregisterFromCulling(id);
+    }
 }
 
 } // namespace modelrendermanagerweb

@@ -189,6 +189,27 @@ protected:
         ASSERT_TRUE(webScene->onUpdateData(nullptr));
         ASSERT_EQ(webScene->getModelRenderManagerWeb().getCullingNodes().size(), behind.size() + 1);
     }
+    // The web scene side in culling cells of 1 with half-size cubes at x = -0.6 and 0.6 in front of
+    // the front camera: one at the left, two in one place at the right (filling their node
+    // densely), their models merged into buffers of at most `mergedLimit` bytes.
+    void loadLeftAndRightWorld(uint64_t mergedLimit = ModelRenderManagerWeb::DefaultMergedBufferLimit)
+    {
+        context->registry.web_cullingCellSize.value = 1;
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                              context->registry, *textures, *physicsWorld);
+        webScene->getModelRenderManagerWeb().setMergedBufferLimit(mergedLimit);
+        const glm::mat3 half(0.5f);
+        webScene->loadWorld(cubesWorld({{"WebSceneLeft", 50, grey(), {{LeftCube, half}}, {}},
+                                        {"WebSceneRight", 51, grey(), {{RightCube, half}, {RightCube, half}}, {}}}));
+        ASSERT_TRUE(webScene->onUpdateData(nullptr));
+        ASSERT_EQ(webScene->getModelRenderManagerWeb().getCullingNodes().size(), 2u);
+    }
+    static constexpr glm::vec3 LeftCube{-0.6f, 0.0f, 0.0f};
+    static constexpr glm::vec3 RightCube{0.6f, 0.0f, 0.0f};
+    // Their centres' pixels: x at -0.3 and 0.3 of the view's half width.
+    static constexpr uint32_t OnLeftCube = Centre - 3;
+    static constexpr uint32_t OnRightCube = Centre + 2;
+
     // One frame of the web renderer, then the results of its view's occlusion tests (which the
     // next frame's cull takes).
     std::vector<glm::vec4> occlusionFrame(RendererWeb& renderer)
@@ -1537,6 +1558,98 @@ TEST_F(RendererWebSceneTest, ALoadedWorldReplacesTheWebScenesEarlierOne)
     for (int channel = 0; channel < 3; ++channel) {
         EXPECT_NEAR(rightOnly[right][channel], both[right][channel], 6.0f / 255.0f) << "the right cube stays";
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Renderers made in turn over the same scene (as a window that is made again over the world does)
+// each draw the lit cube: a renderer's first cloud shadow blend read the memory an earlier one had
+// released (not a number left there made every sunlit pixel black from then on).
+TEST_F(RendererWebSceneTest, RenderersMadeInTurnOverOneSceneEachDrawTheLitCube)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    const std::vector<glm::vec4> first = desktopImage();
+    ASSERT_GT(glm::length(glm::vec3(first[Centre]) - glm::vec3(first[Corner])), 0.05f) << "the lit cube";
+    const std::vector<glm::vec4> second = desktopImage();
+    expectSameColours(second, first, {Centre, Corner});
+    {
+        const std::unique_ptr<RendererWeb> web = webRendererOverDesktopSide();
+        expectSameColours(finalImage(*web), first, {Centre, Corner});
+    }
+    expectSameColours(desktopImage(), first, {Centre, Corner});
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The culling nodes' boxes as their debug view draws them over a view: a node tested by its own
+// box (two cubes in one place fill it densely) in blue, one tested by its entity's box in red,
+// both where the cubes stand; the web renderer draws them over its image for r_drawBoundingBoxes 2.
+TEST_F(RendererWebSceneTest, TheNodeBoxesViewDrawsDenseNodesBlueAndTheOthersRed)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    ASSERT_NO_FATAL_FAILURE(loadLeftAndRightWorld());
+    CVarRegistry& registry = context->registry;
+    ModelRenderManagerWeb& models = webScene->getModelRenderManagerWeb();
+
+    const world::Camera view = frontCamera(Size);
+    const rhi::RenderTarget colour = makeTarget(Size);
+    executor().clearRenderTargets(colour);
+    rhi::RenderTarget depth = makeTarget(Size, rhi::TextureFormat::DEPTH_32F);
+    rhi::ClearInfo far{};
+    far.aspectMask = rhi::ClearInfo::DEPTH;
+    executor().clearRenderTargets(far, &depth, 1);
+    models.debugDrawNodeBoxes(colour, depth, view.getProjectionMatrix() * view.getViewMatrix(), executor(),
+                              rhi::PolygonMode::FILL);
+    const std::vector<glm::vec4> boxes = readColours(colour);
+    EXPECT_LT(glm::length(glm::vec3(boxes[OnLeftCube]) - glm::vec3(ModelRenderManagerWeb::EntityBoxesDebugColour)),
+              0.01f);
+    EXPECT_LT(glm::length(glm::vec3(boxes[OnRightCube]) - glm::vec3(ModelRenderManagerWeb::OwnBoxDebugColour)), 0.01f);
+    EXPECT_LT(glm::length(glm::vec3(boxes[Corner])), 0.01f) << "nothing beside them";
+
+    // Over the web renderer's image: red and blue lines where it had none.
+    RendererWeb renderer(registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const auto linesOf = [](const std::vector<glm::vec4>& image, int channel) {
+        return std::count_if(image.begin(), image.end(), [channel](const glm::vec4& pixel) {
+            const float others = channel == 0 ? std::max(pixel.g, pixel.b) : std::max(pixel.r, pixel.g);
+            return pixel[channel] > 0.9f && others < 0.1f;
+        });
+    };
+    const std::vector<glm::vec4> plain = finalImage(renderer);
+    registry.r_drawBoundingBoxes.value = 2;
+    const std::vector<glm::vec4> withBoxes = laterImage(renderer);
+    registry.r_drawBoundingBoxes.value = 0;
+    EXPECT_EQ(linesOf(plain, 0) + linesOf(plain, 2), 0);
+    EXPECT_GT(linesOf(withBoxes, 0), 0) << "the single cube's node";
+    EXPECT_GT(linesOf(withBoxes, 2), 0) << "the dense node";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A world whose merged buffers would outgrow their limit (lowered here to one node's cubes) draws
+// the node that fitted and leaves the other out, without an error of the device.
+TEST_F(RendererWebSceneTest, AWorldPastTheMergedBuffersLimitDrawsTheNodeThatFitted)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    // Two cubes' vertices (24 each, 12 bytes a position): the dense node's two, or the single one.
+    ASSERT_NO_FATAL_FAILURE(loadLeftAndRightWorld(2 * 24 * 12));
+    ModelRenderManagerWeb& models = webScene->getModelRenderManagerWeb();
+    std::optional<bool> leftFilled;
+    for (const auto& [key, node] : models.getCullingNodes()) {
+        const bool filled = !node.getDrawBatches(rhi::FaceOrientation::FRONT, rhi::DrawType::OPAQUE_DRAW_STD).empty();
+        const bool left = node.getAabb().getCenter().x < 0.0f;
+        if (filled) {
+            EXPECT_FALSE(leftFilled.has_value()) << "one node filled";
+            leftFilled = left;
+        }
+    }
+    ASSERT_TRUE(leftFilled.has_value());
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> image = finalImage(renderer);
+    const uint32_t drawn = *leftFilled ? OnLeftCube : OnRightCube;
+    const uint32_t missing = *leftFilled ? OnRightCube : OnLeftCube;
+    // The sky in their row, at the view's left edge.
+    const uint32_t sky = Centre - 8;
+    EXPECT_GT(glm::length(glm::vec3(image[drawn]) - glm::vec3(image[sky])), 0.05f) << "the cube that fitted";
+    EXPECT_LT(glm::length(glm::vec3(image[missing]) - glm::vec3(image[sky])), 0.05f) << "the sky behind the other";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -4,6 +4,7 @@
 // map follows the time of day; the final image lands in the window; the view list is bounded.
 
 #include "FrameTestSupport.h"
+#include "OverlayTestSupport.h"
 #include "WebSceneTestSupport.h"
 
 #include "rl/instance/RenderInstanceWeb.h"
@@ -17,6 +18,7 @@
 #include "world/time/TimeOfDay.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -181,6 +183,19 @@ TEST_F(RendererWebTest, NoSunAfterSunsetTheImageInTheWindowAndOneView)
     renderer->onShutdown();
     EXPECT_EQ(renderer->getRenderInstanceCount(), 0u);
     EXPECT_EQ(validationErrors(), "");
+}
+
+// The web renderer's screen text and console take their font from the installation's font file
+// "Default.ttf" (the build installs it beside the desktop's "default.ttf").
+TEST_F(RendererWebTest, TheFontIsReadFromTheInstallationsDefaultTtf)
+{
+    EXPECT_TRUE(std::filesystem::exists(builtOverlayFont().parent_path() / "Default.ttf"));
+    const std::filesystem::path fonts = context->filesystem.getDirectory(FileType::Font, DirType::ReadOnly);
+    std::filesystem::create_directories(fonts);
+    std::filesystem::copy_file(builtOverlayFont().parent_path() / "Default.ttf", fonts / "Default.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::unique_ptr<RendererWeb> renderer = makeWeb();
+    EXPECT_TRUE(renderer->getFont().isReady());
 }
 
 } // namespace rendererweb

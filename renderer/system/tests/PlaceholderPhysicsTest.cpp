@@ -7,6 +7,7 @@
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
 
+#include "editing/interaction/MouseInteractionHandler.h"
 #include "editing/placeholder/PlaceholderManager.h"
 #include "physics/Physics.h"
 #include "physics/WrappedRigidBody.h"
@@ -18,9 +19,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace vistrel::renderer::system::testing {
@@ -145,6 +149,50 @@ TEST_F(PlaceholderPhysics, ADraggedPlaceholderIsOutOfThePhysicsWorldAndComesBack
     window->getPlaceholderManagerApiLayer().stopEditing();
     ASSERT_TRUE(window->waitForNumFramesRendered(2));
     EXPECT_TRUE(rayAt(movedTo).has_value()) << "the edit's end leaves it in place";
+}
+
+// What the auxiliary objects' registration heard: (type, short id, instance id, kind).
+std::mutex g_heardMutex;
+std::vector<std::tuple<SceneEntityType, uint32_t, uint32_t, EntityInteractionEventKind>> g_heard;
+
+void hear(SceneEntityType type, uint32_t id, uint32_t instanceId, EntityInteractionEventKind kind,
+          EntityMouseInteractionParams*)
+{
+    std::lock_guard lock(g_heardMutex);
+    g_heard.emplace_back(type, id, instanceId, kind);
+}
+
+// In scene interaction mode the pointer over a placeholder enters it as an auxiliary object under
+// the placeholder instance's id.
+TEST_F(PlaceholderPhysics, ThePointerOverAPlaceholderEntersItAsAnAuxiliaryObject)
+{
+    using input::MouseInteractionHandler;
+    const std::optional<glm::vec2> shown = centreOf(picture(), Width, yellow);
+    ASSERT_TRUE(shown.has_value()) << "the placeholder is drawn";
+    const std::shared_ptr<MouseInteractionHandler> interaction = window->getMouseInteractionHandler();
+    ASSERT_NE(interaction, nullptr);
+    {
+        std::lock_guard lock(g_heardMutex);
+        g_heard.clear();
+    }
+    interaction->setAuxInteractionEventCallback(&hear, MouseInteractionHandler::AllGroups,
+                                                MouseInteractionHandler::Enter);
+    console("sel_sceneInteractionMode 1");
+    pointerTo(glm::round(*shown), false);
+    const auto heard = [] {
+        std::lock_guard lock(g_heardMutex);
+        return g_heard;
+    };
+    // A ray is cast a frame and looked at in a later one.
+    for (int frames = 0; frames < 200 && heard().empty(); frames += 2) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    }
+    console("sel_sceneInteractionMode 0");
+    interaction->setAuxInteractionEventCallback(nullptr, MouseInteractionHandler::AllGroups,
+                                                MouseInteractionHandler::Enter);
+    ASSERT_FALSE(heard().empty()) << "the pointer entered the placeholder";
+    EXPECT_EQ(heard().front(), std::make_tuple(MouseInteractionHandler::AuxObject, uint32_t(instance.getShortId()),
+                                               uint32_t(instance.getInstanceId()), MouseInteractionHandler::Enter));
 }
 
 } // namespace placeholderphysicstest

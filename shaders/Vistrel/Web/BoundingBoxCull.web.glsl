@@ -1,5 +1,6 @@
 // The boxes of the web path's culling nodes, drawn under occlusion queries against a view's depth:
-// only their passing samples count, so nothing is written.
+// only their passing samples count, so nothing is written. With DEBUG_DRAW the boxes are drawn in
+// DebugColor instead, so they can be seen over the view.
 layout(std140, set = 0, binding = 0) uniform ProjectionViewMatrixBlock
 {
     mat4 matrix;
@@ -15,7 +16,19 @@ void main()
 #endif
 
 #if defined(_FRAGMENT_)
+#if defined(DEBUG_DRAW)
+layout(std140, set = 0, binding = 1) uniform DebugColorBlock
+{
+    vec4 value;
+} DebugColor;
+
+layout(location = 0) out vec4 outColor;
+#endif
+
 void main()
 {
+#if defined(DEBUG_DRAW)
+    outColor = DebugColor.value;
+#endif
 }
 #endif
