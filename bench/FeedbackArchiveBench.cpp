@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "BenchProgram.h"
 #include "panels/uploads/ZipArchiveWriter.h"

@@ -18,6 +18,7 @@
 // measures the light on the surfaces but not the sky model. The build tree is found beside the
 // program.
 
+#include "BenchProgram.h"
 #include "HeadlessRendering.h"
 #include "quality/FloatImage.h"
 #include "quality/GeneratedHouse.h"
@@ -39,13 +40,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -168,25 +165,6 @@ bool renderOurs(const Options& options, const fs::path& gltf, const fs::path& pn
     return true;
 }
 
-// Runs a program with its arguments (no shell); its exit status, or -1.
-int run(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool renderPeer(const Options& options, const std::string& engine, const fs::path& gltf, const fs::path& exr,
                 const glm::vec3& sun)
 {
@@ -226,7 +204,7 @@ bool renderPeer(const Options& options, const std::string& engine, const fs::pat
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::printf("rendering the %s picture with Blender ...\n", engine.c_str());
     std::fflush(stdout);
-    return run(command) == 0 && fs::exists(exr);
+    return vistrel::bench::runProgram(command) == 0 && fs::exists(exr);
 }
 
 void printComparison(const char* name, const Comparison& c)

@@ -9,8 +9,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -38,14 +38,26 @@ void StudioStartToFirstPresentedFrame(benchmark::State& state)
             {{"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
         peer.writeLine("send WindowManagement::openMainView -");
         // Logged once the main window is shown, its render view having presented its first frame.
-        std::regex const presents("Main window [0-9]+ presents");
+        // "Main window <number> presents".
+        auto const presents = [](std::string const& line) {
+            std::string_view const prefix = "Main window ";
+            for (std::size_t start = line.find(prefix); start != std::string::npos;
+                 start = line.find(prefix, start + 1)) {
+                std::size_t const digits = start + prefix.size();
+                std::size_t const end = line.find_first_not_of("0123456789", digits);
+                if (end != std::string::npos && end > digits && line.compare(end, 9, " presents") == 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
         bool presented = false;
         while (!presented) {
             auto const line = peer.readLine(120s);
             if (!line) {
                 break;
             }
-            presented = std::regex_search(*line, presents);
+            presented = presents(*line);
         }
         auto const elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!presented) {

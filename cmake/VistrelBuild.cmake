@@ -343,13 +343,17 @@ endfunction()
 # Adds a Google Benchmark program to bench/; built by the build, never run by the tests.
 # VULKAN: its sources use Vulkan-Hpp (precompiled with the standard headers).
 #   vistrel_add_benchmark(NAME name SOURCES ... LIBS ... [VULKAN])
+# Every benchmark links the shared helpers (bench/CMakeLists.txt); a VULKAN one also the renderer
+# benchmarks' device.
 function(vistrel_add_benchmark)
   cmake_parse_arguments(B "VULKAN" "NAME" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${B_NAME} ${B_SOURCES})
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
-  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} vistrel_bench_support benchmark::benchmark
+    benchmark::benchmark_main)
   if(B_VULKAN)
+    target_link_libraries(${B_NAME} PRIVATE vistrel_bench_device)
     vistrel_use_pch(${B_NAME} VULKAN)
   else()
     vistrel_use_pch(${B_NAME})

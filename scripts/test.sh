@@ -53,23 +53,15 @@ warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|Annotatio
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir "$build_dir" -R "$warm_tests" -j 1 --timeout "$limit" >"$build_dir/Testing/warm-up.txt" 2>&1 || true
 warm_end=$(date +%s)
-# Tests whose shaders the software device compiles for them alone, many seconds of one thread each
-# (the probe grid's light on the traced rays' hidden hits): side by side with the rest they waited
-# for a processor past the limit. They run first, one after the other, and count as any test.
-alone_tests='^Tracers/ProbeGridRoomTracerTest\.TheTracedRaysHitsHiddenFromTheViewTakeTheGridsLight/'
-alone_log="$build_dir/Testing/alone-output.txt"
 # -noreset: the X server must not reset when its last client leaves, or a test connecting at that
 # moment is refused. --timeout covers the tests that set no TIMEOUT of their own.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir "$build_dir" -R "$alone_tests" --output-on-failure -j 1 --timeout "$limit" 2>&1 |
-  tee "$alone_log" || test_status=$?
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir "$build_dir" -E "$alone_tests" --output-on-failure -j "$(nproc)" --timeout "$limit" 2>&1 |
+  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout "$limit" 2>&1 |
   tee "$ctest_log" || test_status=$?
 test_end=$(date +%s)
 
 # ctest's result lines: "  12/345 Test  #67: Suite.Case ......   Passed    1.23 sec".
-times=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec$/\2 \1/p' "$alone_log" "$ctest_log" |
+times=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec$/\2 \1/p' "$ctest_log" |
   sort -rn)
 echo
 echo "The 15 slowest tests (seconds):"

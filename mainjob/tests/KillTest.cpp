@@ -34,7 +34,8 @@ protected:
 
 TEST_F(MainJobKill, TheApplicationKilledDuringTheExportLeavesTheHostRunningWithAMessage)
 {
-    HostRun run(killScript(), {"application"}, vistrel::testing::runRoot() / "logs-application-killed");
+    HostRun run(killScript(), {"application"}, vistrel::testing::runRoot() / "logs-application-killed", {},
+                HostRun::RenderView::Small);
     // The application shows the export's first step once the plug-in has begun to read and send
     // the model; the large terrace keeps it busy for seconds after that.
     ASSERT_TRUE(run.waitForLine("Sending geometry - Started", 120s)) << run.logs();
@@ -57,7 +58,8 @@ TEST_F(MainJobKill, TheApplicationKilledDuringTheExportLeavesTheHostRunningWithA
 
 TEST_F(MainJobKill, TheHostKilledLeavesTheApplicationWithAMessageAndItEnds)
 {
-    HostRun run(killScript(), {"host"}, vistrel::testing::runRoot() / "logs-host-killed");
+    HostRun run(killScript(), {"host"}, vistrel::testing::runRoot() / "logs-host-killed", {},
+                HostRun::RenderView::Small);
     ASSERT_TRUE(run.waitForLine("kill test: render window shown", 180s)) << run.logs();
     ASSERT_NE(run.applicationPid(), 0) << run.logs();
     pid_t const application = run.applicationPid();

@@ -75,7 +75,8 @@ TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no display: run under xvfb-run";
     }
-    HostRun run(sampleScript(), {}, vistrel::testing::runRoot() / "logs-closed");
+    // A small view: the window shows the house sooner, and closes as at its own size.
+    HostRun run(sampleScript(), {}, vistrel::testing::runRoot() / "logs-closed", {}, HostRun::RenderView::Small);
     std::optional<std::string> const shown = run.waitForLine("(X window 0x", 180s);
     ASSERT_TRUE(shown) << run.logs();
     std::uint32_t const window =

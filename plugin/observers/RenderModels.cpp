@@ -1,8 +1,8 @@
 #include "RenderModels.h"
 
 #include <algorithm>
-#include <regex>
 #include <stdexcept>
+#include <string_view>
 
 namespace Vistrel::Sketchup::Plugin::Observers {
 
@@ -35,15 +35,16 @@ RenderModels::~RenderModels()
 
 std::string RenderModels::UntitledName(const std::vector<std::string>& namesInUse)
 {
-    static const std::regex numbered("^Untitled ([0-9]+)$");
+    const std::string_view prefix = "Untitled ";
     long long next = 1;
     for (const auto& name : namesInUse) {
-        std::smatch match;
+        const std::string_view digits = std::string_view(name).substr(std::min(name.size(), prefix.size()));
         if (name == "Untitled") {
             next = std::max(next, 2LL);
-        } else if (std::regex_match(name, match, numbered) && match[1].length() <= 9) {
+        } else if (name.starts_with(prefix) && !digits.empty() && digits.size() <= 9
+                   && digits.find_first_not_of("0123456789") == std::string_view::npos) {
             // Numbers of more than nine digits are not ones this set gave out.
-            next = std::max(next, std::stoll(match[1].str()) + 1);
+            next = std::max(next, std::stoll(std::string(digits)) + 1);
         }
     }
     return next == 1 ? std::string("Untitled") : "Untitled " + std::to_string(next);

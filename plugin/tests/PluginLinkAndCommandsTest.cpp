@@ -2,6 +2,8 @@
 // and the host UI wrappers they stand in.
 #include "RubyTestSupport.h"
 
+#include "Communication/PeerProcessWatch.h"
+#include "Communication/VistrelObjectIdHandler.h"
 #include "commands/EnableOrDisableCameraSyncCommand.h"
 #include "commands/EnableOrDisableLiveUpdatesCommand.h"
 #include "commands/SimpleCommand.h"
@@ -119,6 +121,38 @@ TEST(LinkProxy, ALatchedProxyRefusesWindowsAndDropsTheRest)
     EXPECT_TRUE(glue.calls.empty());
     EXPECT_EQ(nullptr, proxy.VistrelWorldApi());
     EXPECT_EQ(nullptr, proxy.VistrelSettingsApi());
+}
+
+// An application known to have ended gets nothing more: a task would never be acknowledged and
+// the link would stop with an error. Window requests still reach the glue (the close at the
+// host's end); a newly started application is reached again.
+TEST(LinkProxy, NothingButWindowRequestsIsSentToAnApplicationThatHasEnded)
+{
+    VistrelObjectIdHandler& ids = VistrelObjectIdHandler::GetInstance();
+    const std::string channel = ids.channelId();
+    const bool pluginEnd = ids.isPluginEnd();
+    ids.setCADChannelId("0000ABCD", true);
+    RecordingGlue glue;
+    Plugin::VistrelLink_CADProxy proxy(glue);
+    PeerProcessWatch::applicationStarted(4242);
+    PeerProcessWatch::applicationEnded(4242);
+    proxy.ViewManagementVISTREL()->clear();
+    proxy.ViewManagementVISTREL()->setSyncHostAppToVistrelRequested(false);
+    proxy.ProgressInfo()->Complete();
+    const bool worldAbsent = proxy.VistrelWorldApi() == nullptr;
+    proxy.WindowManagement()->close();
+    PeerProcessWatch::applicationStarted(4243);
+    proxy.ViewManagementVISTREL()->clear();
+    const bool worldBack = proxy.VistrelWorldApi() != nullptr;
+
+    PeerProcessWatch::applicationStarted(0);
+    if (channel.size() == 8) {
+        ids.setCADChannelId(channel, pluginEnd);
+    }
+    EXPECT_EQ((std::vector<std::string>{"close", "clear"}), glue.calls);
+    EXPECT_TRUE(worldAbsent);
+    EXPECT_TRUE(worldBack);
+    EXPECT_FALSE(proxy.IsLatched()) << "the application's end is no error of the proxy";
 }
 
 TEST(LinkProxy, TheHostNameIsFixedAndLinkMessagesGoToTheLog)

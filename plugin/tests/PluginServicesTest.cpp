@@ -22,7 +22,6 @@
 #include <fstream>
 #include <unistd.h>
 #include <optional>
-#include <regex>
 
 using namespace Vistrel;
 using namespace Vistrel::Sketchup;
@@ -73,11 +72,9 @@ TEST(Logging, LogExceptionPutsTheContextBeforeTheMessage)
     const auto error = std::make_exception_ptr(std::runtime_error("W"));
     const std::string withContext = Testing::CaptureStdout(
         [&] { logger.LogException(error, "Exception during OpenVistrel call", LogLevel::Error); });
-    EXPECT_TRUE(
-        std::regex_search(withContext, std::regex(R"(\]\[MODULE_TAG.ERROR\] Exception during OpenVistrel call\nW\n$)")))
-        << withContext;
+    EXPECT_TRUE(withContext.ends_with("][MODULE_TAG.ERROR] Exception during OpenVistrel call\nW\n")) << withContext;
     const std::string plain = Testing::CaptureStdout([&] { logger.LogException(error, LogLevel::Error); });
-    EXPECT_TRUE(std::regex_search(plain, std::regex(R"(\[MODULE_TAG.ERROR\] W\n$)"))) << plain;
+    EXPECT_TRUE(plain.ends_with("[MODULE_TAG.ERROR] W\n")) << plain;
     EXPECT_THROW(logger.LogException(std::make_exception_ptr(42), LogLevel::Error), int);
     EXPECT_TRUE(logger.IsEnabled(static_cast<LogLevel>(9)));
 }

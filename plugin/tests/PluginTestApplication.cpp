@@ -9,7 +9,8 @@
 // "Oak" (a one-triangle outline), "WindowManagement::openMaterials" with a request for the
 // material list, answering the list ("entries <names>") by selecting "Slate" and its values by
 // recolouring it to 10, 20, 30 and saving it, "WindowManagement::openCustomObjects" with a request
-// to place a spot light, and ends after "WindowManagement::close", when the plug-in's process is gone, or after 2 minutes.
+// to place a spot light, and ends half a second after "WindowManagement::close" (reporting what
+// still comes), when the plug-in's process is gone, or after 2 minutes.
 
 #include "Communication/ICommunicationMessages.h"
 #include "Communication/IHostVersionReader.h"
@@ -150,6 +151,14 @@ int main(int argc, char** argv)
             return 3;
         }
         std::this_thread::sleep_for(1ms);
+    }
+    // A task the plug-in sends after the close would reach an application about to end: the
+    // report names any that come within a short while.
+    const auto lingerEnd = std::chrono::steady_clock::now() + 500ms;
+    while (std::chrono::steady_clock::now() < lingerEnd && !Vistrel::PeerProcessWatch::peerHasEnded()) {
+        if (!link->consumeNextTask()) {
+            std::this_thread::sleep_for(1ms);
+        }
     }
     link->waitOutputQueueEmpty(5000);
     report.line("closed");

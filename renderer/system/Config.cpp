@@ -3,17 +3,88 @@
 #include "foundation/text/StringUtils.h"
 
 #include <fstream>
-#include <regex>
 #include <stdexcept>
+#include <string_view>
 
 namespace vistrel::renderer::system::config {
 
 namespace {
 
-const std::regex EmptyLine(R"(^\s*$)");
-const std::regex CommentLine(R"(^\s*#.*$)");
-const std::regex SectionLine(R"(^\s*\[\s*(\w*)\s*\]\s*$)");
-const std::regex ValueLine(R"(^\s*(\w+)\s*=\s*(.*)$)");
+// The classes of the file's grammar: blanks as the C locale's isspace, names of letters, digits
+// and underscores (ASCII), and a value that holds no line break.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::size_t skipBlanks(std::string_view line, std::size_t at)
+{
+    while (at < line.size() && isBlank(line[at])) {
+        ++at;
+    }
+    return at;
+}
+
+std::size_t skipName(std::string_view line, std::size_t at)
+{
+    while (at < line.size() && isNameCharacter(line[at])) {
+        ++at;
+    }
+    return at;
+}
+
+bool holdsNoLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+// Blanks only, or a comment: blanks, "#" and anything but a line break.
+bool isEmptyOrComment(std::string_view line)
+{
+    const std::size_t start = skipBlanks(line, 0);
+    return start == line.size() || (line[start] == '#' && holdsNoLineBreak(line.substr(start + 1)));
+}
+
+// "[name]" with blanks anywhere around the name and the brackets; the name may be empty.
+bool parseSection(std::string_view line, std::string& name)
+{
+    const std::size_t open = skipBlanks(line, 0);
+    if (open == line.size() || line[open] != '[') {
+        return false;
+    }
+    const std::size_t nameStart = skipBlanks(line, open + 1);
+    const std::size_t nameEnd = skipName(line, nameStart);
+    const std::size_t close = skipBlanks(line, nameEnd);
+    if (close == line.size() || line[close] != ']' || skipBlanks(line, close + 1) != line.size()) {
+        return false;
+    }
+    name.assign(line.substr(nameStart, nameEnd - nameStart));
+    return true;
+}
+
+// "key = value": blanks around the key and the "=", the value (blanks at its end kept) to the
+// line's end.
+bool parseValue(std::string_view line, std::string& key, std::string& value)
+{
+    const std::size_t keyStart = skipBlanks(line, 0);
+    const std::size_t keyEnd = skipName(line, keyStart);
+    const std::size_t equals = skipBlanks(line, keyEnd);
+    if (keyEnd == keyStart || equals == line.size() || line[equals] != '=') {
+        return false;
+    }
+    const std::string_view rest = line.substr(skipBlanks(line, equals + 1));
+    if (!holdsNoLineBreak(rest)) {
+        return false;
+    }
+    key.assign(line.substr(keyStart, keyEnd - keyStart));
+    value.assign(rest);
+    return true;
+}
 
 } // namespace
 
@@ -34,20 +105,20 @@ void Config::loadFromFile(const std::filesystem::path& file)
     std::map<std::string, Section> sections;
     std::string current;
     std::string line;
-    std::smatch match;
+    std::string key;
+    std::string value;
     while (std::getline(stream, line)) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        if (std::regex_match(line, EmptyLine) || std::regex_match(line, CommentLine)) {
+        if (isEmptyOrComment(line)) {
             continue;
         }
-        if (std::regex_match(line, match, SectionLine)) {
-            current = match[1].str();
+        if (parseSection(line, current)) {
             continue;
         }
-        if (std::regex_match(line, match, ValueLine)) {
-            sections[current][match[1].str()] = match[2].str();
+        if (parseValue(line, key, value)) {
+            sections[current][key] = value;
             continue;
         }
         throw std::runtime_error("Failed to parse config file '" + util::convertToUtf8String(file) + "'");

@@ -1,5 +1,6 @@
 #include "link/VistrelLink_CADProxy.h"
 
+#include "Communication/PeerProcessWatch.h"
 #include "Include/Shared/Link/LinkTasks.h"
 
 namespace Vistrel::Sketchup::Plugin {
@@ -60,10 +61,16 @@ public:
     VISTREL_TASKS_WindowManagement(VISTREL_FORWARD_TASK, VISTREL_FORWARD_PAYLOAD_TASK)
 };
 
-// Every other request is dropped while latched.
+// Every other request is dropped while latched, and once the application is known to have ended:
+// a task sent then is never acknowledged and would stop the link with an error.
 class DroppingLatch : public Latch {
 public:
     using Latch::Latch;
+    template <class T>
+    T* target(T* (IVistrelApplication::*get)()) const
+    {
+        return PeerProcessWatch::peerHasEnded() ? nullptr : Latch::target(get);
+    }
 
 protected:
     static void closed() noexcept {}
@@ -165,12 +172,12 @@ Gui::IProgressInfo* VistrelLink_CADProxy::ProgressInfo()
 
 RendererApi::IVistrelSettingsApi* VistrelLink_CADProxy::VistrelSettingsApi()
 {
-    return m_latched || m_glue == nullptr ? nullptr : m_glue->VistrelSettingsApi();
+    return m_latched || m_glue == nullptr || PeerProcessWatch::peerHasEnded() ? nullptr : m_glue->VistrelSettingsApi();
 }
 
 RendererApi::IVistrelWorldApi* VistrelLink_CADProxy::VistrelWorldApi()
 {
-    return m_latched || m_glue == nullptr ? nullptr : m_glue->VistrelWorldApi();
+    return m_latched || m_glue == nullptr || PeerProcessWatch::peerHasEnded() ? nullptr : m_glue->VistrelWorldApi();
 }
 
 } // namespace Vistrel::Sketchup::Plugin

@@ -1,9 +1,11 @@
 #pragma once
 
 // The object through which all plug-in code reaches the application. It owns the link glue and
-// adds an error latch: once starting the application has failed (SetError), window-management
-// requests throw the stored error, every other request is dropped, and the settings and world
-// senders are absent. Nothing unlatches it. Main thread only.
+// adds an error latch: once starting the application has failed or the application was closed
+// (SetError), window-management requests throw the stored error, every other request is dropped,
+// and the settings and world senders are absent. Nothing unlatches it. Requests other than window
+// management are dropped too, and the senders absent, while the application is known to have
+// ended. Main thread only.
 
 #include "Include/Shared/Link/IVistrelApplication.h"
 #include "link/VistrelLink_CAD.h"

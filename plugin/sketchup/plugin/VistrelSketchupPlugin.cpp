@@ -386,6 +386,10 @@ void VistrelSketchupPlugin::Shutdown()
         return;
     }
     m_linkProxy->WindowManagement()->close();
+    // The application ends once it has the close: a task sent after it (the rendered model
+    // switching off as the models go) would wait for an acknowledgement from a process that may
+    // be gone, and the link would report that normal end as an error.
+    m_linkProxy->SetError("VistrelStudio was closed");
     m_glue->link().waitOutputQueueEmpty(5000);
 }
 

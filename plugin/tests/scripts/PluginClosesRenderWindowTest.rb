@@ -15,7 +15,5 @@ rendered.close
 check(UI.run_until(10) { report_lines.include?('task WindowManagement::closeMainView') },
       "render window closed with its model: #{report_lines.inspect}")
 
-Sketchup.quit
-check(UI.run_until(10) { report_lines.include?('closed') }, "application closed: #{report_lines.inspect}")
-check(UI.timer_errors.empty?, "timers ran cleanly: #{UI.timer_errors.inspect}")
+quit_and_check_the_application_closed
 puts 'PASSED'

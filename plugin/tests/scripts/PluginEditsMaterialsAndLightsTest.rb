@@ -31,7 +31,5 @@ check(UI.run_until(10) { report_lines.include?('task CustomObjectsVISTREL::selec
       "the application hears of the new light: #{report_lines.inspect}")
 check(UI.messages.empty?, "no message box, got #{UI.messages.inspect}")
 
-Sketchup.quit
-check(UI.run_until(10) { report_lines.include?('closed') }, "application closed: #{report_lines.inspect}")
-check(UI.timer_errors.empty?, "timers ran cleanly: #{UI.timer_errors.inspect}")
+quit_and_check_the_application_closed
 puts 'PASSED'

@@ -43,7 +43,5 @@ check(reported, "unknown task reported: #{console.string.inspect}")
 check(console.string.include?('Nobody::listens'), "the report names the task: #{console.string.inspect}")
 
 # The host quits: the plug-in asks the application to close and delivers it.
-Sketchup.quit
-check(UI.run_until(10) { report_lines.include?('closed') }, "application closed: #{report_lines.inspect}")
-check(UI.timer_errors.empty?, "timers ran cleanly: #{UI.timer_errors.inspect}")
+quit_and_check_the_application_closed
 puts 'PASSED'

@@ -35,6 +35,16 @@ module PluginTestSupport
     model
   end
 
+  # The host quits: the plug-in asks the application to close, delivers the close and sends
+  # nothing after it (the application ends once it has the close); the timers ran cleanly.
+  def quit_and_check_the_application_closed
+    Sketchup.quit
+    check(UI.run_until(10) { report_lines.include?('closed') }, "application closed: #{report_lines.inspect}")
+    after = report_lines.drop_while { |l| l != 'task WindowManagement::close' }.drop(1).grep(/\Atask /)
+    check(after.empty?, "nothing sent after the close: #{after.inspect}")
+    check(UI.timer_errors.empty?, "timers ran cleanly: #{UI.timer_errors.inspect}")
+  end
+
   def toolbar = UI.toolbars.find { |t| t.name == 'Vistrel' }
   def submenu = UI.menu('Extensions').items.find { |i| i.is_a?(UI::Menu) && i.title == 'Vistrel' }
   def command(title_start) = toolbar.items.find { |i| i.is_a?(UI::Command) && i.menu_text.start_with?(title_start) }

@@ -14,6 +14,10 @@ std::string getCPUVendorString();
 std::string getCPUBrandString();
 // The number of hardware threads, as text.
 std::string getMaxNumberOfThreads();
+// The hardware threads this process may run on (its processor affinity, which taskset or a
+// container narrows), no more than OMP_NUM_THREADS when that holds a positive number: the thread
+// limit the process was given. At least 1.
+unsigned getAvailableHardwareThreads() noexcept;
 // The system's name and version and the kernel, e.g. L"Debian GNU/Linux 12 (bookworm), Linux
 // 6.1.0-18-amd64 x86_64".
 std::wstring getOSVersionString();

@@ -2,6 +2,7 @@
 
 #include "foundation/text/StringUtils.h"
 
+#include <sched.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cpuid.h>
 #endif
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -107,6 +110,26 @@ std::string getCPUBrandString()
 std::string getMaxNumberOfThreads()
 {
     return std::to_string(std::thread::hardware_concurrency());
+}
+
+unsigned getAvailableHardwareThreads() noexcept
+{
+    unsigned threads = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        threads = unsigned(CPU_COUNT(&allowed));
+    }
+    if (const char* limit = std::getenv("OMP_NUM_THREADS")) {
+        // OpenMP's list form ("4,2") limits the outermost level by its first number.
+        char* end = nullptr;
+        const long value = std::strtol(limit, &end, 10);
+        if (end != limit && (*end == '\0' || *end == ',') && value > 0
+            && (threads == 0 || static_cast<unsigned long>(value) < threads)) {
+            threads = unsigned(std::min(value, 1L << 16));
+        }
+    }
+    return std::max(threads, 1u);
 }
 
 std::wstring getOSVersionString()

@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace systeminfo_test {
@@ -29,6 +34,52 @@ TEST(SystemInfoTest, FeatureBitsFollowTheFixedMapping)
     // Every x86-64 processor has SSE2 and an FPU.
     EXPECT_EQ(sys::s_CPUFeatures & 3u, 3u);
 #endif
+}
+
+// The threads a pool may take: the process's processor affinity, narrowed by OMP_NUM_THREADS when
+// that holds a positive number (the thread limit of a test run or a CI machine).
+TEST(SystemInfoTest, AvailableHardwareThreadsFollowTheAffinityAndTheThreadLimit)
+{
+    const char* saved = std::getenv("OMP_NUM_THREADS");
+    const std::string savedText = saved ? saved : "";
+    unsetenv("OMP_NUM_THREADS");
+    const unsigned all = sys::getAvailableHardwareThreads();
+    EXPECT_GE(all, 1u);
+    EXPECT_LE(all, std::max(1u, std::thread::hardware_concurrency()));
+
+    struct Case {
+        const char* limit;
+        unsigned expected;
+    };
+    const Case cases[] = {{"1", 1u},
+                          {"2", std::min(all, 2u)},
+                          {"2,1", std::min(all, 2u)},
+                          {"100000", all},
+                          {"0", all},
+                          {"-3", all},
+                          {"x", all},
+                          {"", all},
+                          {"3x", all}};
+    for (const Case& c : cases) {
+        setenv("OMP_NUM_THREADS", c.limit, 1);
+        EXPECT_EQ(sys::getAvailableHardwareThreads(), c.expected) << "OMP_NUM_THREADS=" << c.limit;
+    }
+    unsetenv("OMP_NUM_THREADS");
+
+    // A thread bound to one processor (as taskset binds a process) may use one thread.
+    unsigned bound = 0;
+    std::thread([&bound] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0) {
+            bound = sys::getAvailableHardwareThreads();
+        }
+    }).join();
+    EXPECT_EQ(bound, 1u);
+    if (saved) {
+        setenv("OMP_NUM_THREADS", savedText.c_str(), 1);
+    }
 }
 
 TEST(SystemInfoTest, DescribesTheMachine)

@@ -9,7 +9,6 @@
 #include <cwctype>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 namespace util {
@@ -293,16 +292,52 @@ std::string Quote(const std::string& text)
 
 void RemoveRedundantWhitespaces(std::string& text)
 {
-    static const std::regex carriageReturns("\r");
-    static const std::regex blanks("(\t| )+");
-    static const std::regex blanksAtLineBreaks("(\n | \n)+");
-    static const std::regex blanksAtEnds("(^ | $)+");
-    static const std::regex lineBreaks("\n+");
-    text = std::regex_replace(text, carriageReturns, "\n");
-    text = std::regex_replace(text, blanks, " ");
-    text = std::regex_replace(text, blanksAtLineBreaks, "\n");
-    text = std::regex_replace(text, blanksAtEnds, "");
-    text = std::regex_replace(text, lineBreaks, "\n");
+    // Carriage returns become line feeds, and runs of blanks and tabs one blank.
+    std::string collapsed;
+    collapsed.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\r') {
+            collapsed.push_back('\n');
+        } else if (c == ' ' || c == '\t') {
+            if (collapsed.empty() || collapsed.back() != ' ') {
+                collapsed.push_back(' ');
+            }
+        } else {
+            collapsed.push_back(c);
+        }
+    }
+    // A run of line feeds each with a blank before or after it ("\n " or " \n", read from the
+    // left) becomes one line feed.
+    std::string joined;
+    joined.reserve(collapsed.size());
+    for (std::size_t at = 0; at < collapsed.size();) {
+        std::size_t end = at;
+        while (end + 1 < collapsed.size()
+               && ((collapsed[end] == '\n' && collapsed[end + 1] == ' ')
+                   || (collapsed[end] == ' ' && collapsed[end + 1] == '\n'))) {
+            end += 2;
+        }
+        if (end > at) {
+            joined.push_back('\n');
+            at = end;
+        } else {
+            joined.push_back(collapsed[at++]);
+        }
+    }
+    // A blank at the start and one at the end go; runs of line feeds become one.
+    std::string_view kept = joined;
+    if (kept.starts_with(' ')) {
+        kept.remove_prefix(1);
+    }
+    if (kept.ends_with(' ')) {
+        kept.remove_suffix(1);
+    }
+    text.clear();
+    for (const char c : kept) {
+        if (c != '\n' || text.empty() || text.back() != '\n') {
+            text.push_back(c);
+        }
+    }
 }
 
 bool parseNumbersInString(const std::string& text, std::vector<float>& numbers)

@@ -2,6 +2,7 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/system/SystemInfo.h"
 #include "rl/bvh/MeshletAtlas.h"
 #include "world/collections/CollectionDataManager.h"
 #include "world/models/ModelData.h"
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <limits>
 #include <set>
-#include <thread>
 
 #include <glm/geometric.hpp>
 
@@ -19,9 +19,11 @@ namespace vistrel::renderer::rl::bvh {
 
 namespace {
 
+// One worker per hardware thread the process may use (its affinity and thread limit: a 2-core
+// machine gets 4, not one per core of the host it shares), at least 4.
 std::size_t workerCount()
 {
-    return std::max<std::size_t>(std::thread::hardware_concurrency(), 4);
+    return std::max<std::size_t>(vistrel::system::getAvailableHardwareThreads(), 4);
 }
 
 // The meshlet's centre under the entity's rotation and scale (the translation is left out).

@@ -187,6 +187,15 @@ protected:
     GIDynamicDiffuse* gridAfter(int updates, glm::uvec3 counts, glm::vec3 spacing, uint32_t rays = 64)
     {
         renderer->setGlobalIllumination(true);
+        // The grid stands from the first frame with global illumination: it takes the case's size
+        // then, not only once the structure is built. At its default size (4096 probes of 144
+        // rays) each frame it traced while the build went on took seconds on the software device.
+        frame();
+        if (GIDynamicDiffuse* early = renderer->getDDGI()) {
+            early->getProbeGridParameters().probeSpacing = spacing;
+            early->updateNumberOfProbes(counts);
+            early->updateNumberOfProbeRays(rays);
+        }
         if (!framesUntilBuilt(true)) {
             ADD_FAILURE() << "the GI structure was never built";
             return nullptr;
