@@ -110,16 +110,8 @@ void InputHandlerBase::bind(const InputEvent& event, std::function<void(const In
 
 void InputHandlerBase::releasePointer()
 {
-    const bool hadLock = m_pointerControl->lockMode.has_value();
-    const bool hadVisibility = m_pointerControl->cursorVisible.has_value();
-    m_pointerControl->lockMode.reset();
-    m_pointerControl->cursorVisible.reset();
-    if (hadLock) {
-        m_mapping->requestMousePointerUpdate();
-    }
-    if (hadVisibility) {
-        m_mapping->requestMousePointerUpdate();
-    }
+    m_pointerControl->clearMouseLockMode();
+    m_pointerControl->clearMouseCursorVisible();
 }
 
 void InputHandlerBase::navigateWithMouse(const MouseAxisEventData& data)

@@ -282,19 +282,19 @@ TEST_F(TranslationCursor, ADragHoldsThePointerAsItsHandleWantsUntilItEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.handle));
-        EXPECT_FALSE(control->lockMode.has_value()) << "nothing held before the press";
+        EXPECT_FALSE(control->requests().lockMode.has_value()) << "nothing held before the press";
         handle(c.handle).onMouseDown(start.getTranslation());
-        EXPECT_EQ(control->lockMode, c.lock);
-        EXPECT_EQ(control->cursor, c.shape);
-        EXPECT_EQ(control->cursorVisible, c.visible);
+        EXPECT_EQ(control->requests().lockMode, c.lock);
+        EXPECT_EQ(control->requests().cursor, c.shape);
+        EXPECT_EQ(control->requests().cursorVisible, c.visible);
         if (c.confirmed) {
             cursor->handleMouseRelease(true);
         } else {
             cursor->cancel(start);
         }
-        EXPECT_FALSE(control->lockMode.has_value()) << "given back";
-        EXPECT_FALSE(control->cursorVisible.has_value());
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(control->cursor));
+        EXPECT_FALSE(control->requests().lockMode.has_value()) << "given back";
+        EXPECT_FALSE(control->requests().cursorVisible.has_value());
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(control->requests().cursor));
     }
 }
 
@@ -366,7 +366,7 @@ TEST(RotationCursor, ARingTurnsAStretchedPlaceholderAboutItsOwnAxisBySnappedStep
         GizmoHandle& ring = *cursor.getGizmo().getHandle(c.ring);
         EXPECT_TRUE(ring.isVisible());
         ring.onMouseDown(before.getTranslation());
-        EXPECT_EQ(cursor.getPointerControl()->cursor, input::CursorRequest(input::OsCursor::Move));
+        EXPECT_EQ(cursor.getPointerControl()->requests().cursor, input::CursorRequest(input::OsCursor::Move));
         for (int i = 0; i < std::abs(c.moves); ++i) {
             ring.onMouseMove(c.moves < 0 ? -RightBy10Pixels : RightBy10Pixels, glm::vec2(0.5f));
         }
@@ -390,7 +390,7 @@ TEST(RotationCursor, ARingTurnsAStretchedPlaceholderAboutItsOwnAxisBySnappedStep
         const glm::vec3 pieAxis = glm::normalize(display->getXForm().getMatrix() * glm::vec3(0.0f, 1.0f, 0.0f));
         EXPECT_NEAR(std::abs(glm::dot(pieAxis, axis)), 1.0f, 1e-4f);
         cursor.handleMouseRelease(true);
-        EXPECT_FALSE(cursor.getPointerControl()->lockMode.has_value()) << "the release gives the pointer back";
+        EXPECT_FALSE(cursor.getPointerControl()->requests().lockMode.has_value()) << "the release gives the pointer back";
     }
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1, 0, 1, 0, 1, 0, 1}));
 }
@@ -498,8 +498,8 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
         cursor.displayGizmo();
         GizmoHandle& handle = *cursor.getGizmo().getHandle(c.dragged);
         handle.onMouseDown(start.getTranslation());
-        EXPECT_EQ(cursor.getPointerControl()->cursor, input::CursorRequest(input::OsCursor::Hand)) << "the hand";
-        EXPECT_EQ(cursor.getPointerControl()->lockMode, input::MouseLockUser::Placeholder);
+        EXPECT_EQ(cursor.getPointerControl()->requests().cursor, input::CursorRequest(input::OsCursor::Hand)) << "the hand";
+        EXPECT_EQ(cursor.getPointerControl()->requests().lockMode, input::MouseLockUser::Placeholder);
         for (const auto other : {ScaleGizmo::Handle::AxisX, ScaleGizmo::Handle::AxisZ, ScaleGizmo::Handle::Center}) {
             EXPECT_TRUE(cursor.getGizmo().getHandle(other)->isVisible()) << "the others stay";
         }
