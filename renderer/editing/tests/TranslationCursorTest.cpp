@@ -246,10 +246,7 @@ TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalByItsHorizontalMovementA
     EXPECT_TRUE(display->isVisible());
     const float shown = cursor->getGizmo().getCurrentRotatedAngle();
     EXPECT_NEAR(shown, glm::degrees(0.6f), 1e-3f);
-    const std::vector<glm::vec3>& pie = display->getData()->getVertices();
-    ASSERT_GE(pie.size(), 3u);
-    const glm::vec3 rim = pie.back();
-    EXPECT_NEAR(glm::degrees(std::atan2(-rim.z, rim.x)), shown, 0.01f) << "the pie ends at the shown angle";
+    EXPECT_EQ(display->getShownAngle(), shown) << "the pie drawn is of the shown angle";
 
     XForm restore;
     restore.setTranslation(glm::vec3(1.0f, 2.0f, 3.0f));
@@ -298,24 +295,15 @@ TEST_F(TranslationCursor, ADragHoldsThePointerAsItsHandleWantsUntilItEnds)
     }
 }
 
-TEST(AngleDisplay, ThePieShowsTheAngleWithinAWholeTurnKeepingItsSign)
+// The pie's drawing is told the negated angle, in the pie's hue, half see-through.
+TEST(AngleDisplay, ThePieIsDrawnWithTheNegatedAngleHalfSeeThrough)
 {
-    rl::auxrenderables::AuxRenderableData data;
-    const struct {
-        float degrees;
-        float end;
-    } cases[] = {{30.0f, 30.0f}, {-30.0f, -30.0f}, {90.0f, 90.0f}, {200.0f, -160.0f}};
-    for (const auto& c : cases) {
-        fillPieData(data, c.degrees);
-        ASSERT_TRUE(data.isConsistent()) << c.degrees;
-        const glm::vec3 rim = data.getVertices().back();
-        EXPECT_NEAR(glm::length(rim), 0.5f, 1e-5f);
-        EXPECT_NEAR(glm::degrees(std::atan2(-rim.z, rim.x)), c.end, 0.01f) << c.degrees;
-        EXPECT_NEAR(glm::degrees(std::atan2(-data.getVertices()[1].z, data.getVertices()[1].x)), 0.0f, 1e-4f)
-            << "from +X";
+    for (const float degrees : {-30.0f, 30.0f, 200.0f}) {
+        const AngleDisplayRenderable::PieChartParams params =
+            AngleDisplayRenderable::pieChartParams(Color(0.0f, 1.0f, 0.0f, 1.0f), degrees);
+        EXPECT_EQ(params.angle, -degrees);
+        EXPECT_EQ(params.colour, glm::vec4(0.0f, 1.0f, 0.0f, 0.5f));
     }
-    fillPieData(data, 0.0f);
-    EXPECT_FALSE(data.hasGeometry()) << "no pie for no angle";
 }
 
 // Each ring turns a stretched placeholder lying on its back about its own axis by the ring's
