@@ -430,7 +430,8 @@ std::vector<int> g_editStatuses;
 
 // A drag on a gizmo's handle takes the application's pointer lock for the gizmo, not for the
 // viewer's navigation: the handle resizes the placeholder while the viewer stays as it looks, and
-// the release gives the pointer back.
+// the release gives the pointer back; so does a quick press-and-drag that comes before a frame
+// has taken the press.
 TEST_F(InputThroughTheInterface, AGizmosDragLocksThePointerForTheGizmoAndLeavesTheViewerAlone)
 {
     {
@@ -490,9 +491,29 @@ TEST_F(InputThroughTheInterface, AGizmosDragLocksThePointerForTheGizmoAndLeavesT
     ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
     EXPECT_TRUE(waitFor([] { return g_editStatuses.size() >= 2 && !g_mouseLocked.load(); }))
         << "the release confirms the drag and gives the pointer back";
+
+    // Pressed again and dragged at once, before a frame has taken the press: the centre, still
+    // under the pointer, takes the whole drag and the viewer stays as it looks.
+    const CameraParams beforeQuick = restingCamera();
+    ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, -10, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+    }
+    const CameraParams afterQuick = restingCamera();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(afterQuick.orientation[i], beforeQuick.orientation[i], 1e-4f) << "the quick drag did not turn";
+    }
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    EXPECT_TRUE(waitFor([] { return g_editStatuses.size() >= 4 && !g_mouseLocked.load(); }));
+    // Reported at the confirmation: as much again as the size it had.
+    const auto resizedAgain = [&] {
+        return api.Vistrel_GetPlaceholderTransformation(handle, 9, 1, &transform) == OK
+               && std::abs(transform.at(0, 0) - 1.6f * 1.6f) < 1e-3f;
+    };
+    EXPECT_TRUE(waitFor(resizedAgain)) << "the quick drag resized the placeholder: " << transform.at(0, 0);
     ASSERT_EQ(api.Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(handle, nullptr), OK);
     std::lock_guard lock(g_reportsMutex);
-    EXPECT_EQ(g_editStatuses, (std::vector<int>{0, 1})) << "started, confirmed";
+    EXPECT_EQ(g_editStatuses, (std::vector<int>{0, 1, 0, 1})) << "started, confirmed, twice";
 }
 
 TEST_F(InputThroughTheInterface, PlacementAndGroupRequestsAreCheckedInTheirOrder)

@@ -121,6 +121,9 @@ void InputHandlerBase::navigateWithMouse(const MouseAxisEventData& data)
         releasePointer();
         return;
     }
+    if (isPressPendingInScene()) {
+        return;
+    }
     if (data.axis != glm::vec2(0.0f)) {
         const bool inside =
             data.position.x >= 0.0f && data.position.x <= 1.0f && data.position.y >= 0.0f && data.position.y <= 1.0f;
