@@ -168,6 +168,13 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     // Press the arrow, drag it 20 pixels to the right in a few steps, release.
     constexpr float Dragged = 20.0f;
     dragRight(*window, glm::round(*arrow), Dragged, glm::vec2(Width, Height));
+    {
+        // The pointer away, so that no handle is drawn lit over the placeholder.
+        const glm::vec2 away(2.0f, 2.0f);
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(0, 0, false, false, false, away / (glm::vec2(Width, Height) - 1.0f), away,
+                                          true);
+    }
     // The last move's ray is answered, and the released arrow turned over, some frames after the
     // release on a loaded machine.
     const std::vector<glm::vec3> after = pictureShowing([&](const std::vector<glm::vec3>& p) {
@@ -183,7 +190,9 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     // The centre handle covers the placeholder's foot while editing.
     const std::optional<glm::vec2> standingEdited = centreOf(editing, Width, yellow);
     ASSERT_TRUE(standingEdited.has_value());
-    EXPECT_NEAR(moved->y, standingEdited->y, 1.0f) << "along X only";
+    // The handles shown again after the release cover a little more or less of it from frame to
+    // frame; the transform below is exact.
+    EXPECT_NEAR(moved->y, standingEdited->y, 2.0f) << "along X only";
     // Moved to the right of the viewer, the arrow turns over once released to point back to the
     // viewer's side of its axis, from where the placeholder now stands.
     const std::optional<glm::vec2> arrowAfter = centreOf(after, Width, red);
