@@ -516,6 +516,78 @@ TEST_F(InputThroughTheInterface, AGizmosDragLocksThePointerForTheGizmoAndLeavesT
     EXPECT_EQ(g_editStatuses, (std::vector<int>{0, 1, 0, 1})) << "started, confirmed, twice";
 }
 
+// The group drag's reports, in order.
+std::vector<int> g_groupStates;
+
+// A drag on a placeholder of a group being translated holds the application's pointer for the
+// group, not for the viewer's navigation: the group's offset follows the pointer while the viewer
+// stays as it looks, and the release gives the pointer back.
+TEST_F(InputThroughTheInterface, AGroupsDragLocksThePointerForTheGroupAndLeavesTheViewerAlone)
+{
+    {
+        std::lock_guard lock(g_reportsMutex);
+        g_groupStates.clear();
+    }
+    // A triangle of 1 m legs to the right of and above the middle of the view, 5 m ahead.
+    ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, 1.0f));
+    PlaceholderInstanceParams params;
+    for (size_t i = 0; i < 3; ++i) {
+        params.rotationScale.at(i, i) = 1.0f;
+    }
+    params.translation = {{0.0f, 1.7f, -5.0f}};
+    params.firstColor = {{1.0f, 0.9f, 0.0f, 1.0f}};
+    const ModelInstanceIdApi id{9, 1};
+    ASSERT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, &id, &params, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    frames(2);
+    ASSERT_EQ(api.Vistrel_CreateEntityGroup(handle, 4), OK);
+    const IdInstancePair member{9, 1};
+    int result = -1;
+    ASSERT_EQ(api.Vistrel_AddPlaceholderInstancesToEntityGroup(handle, 4, 1, &member, &result), OK);
+    const GroupTranslationUpdateCallback reported = [](GroupDragState state, vistrel::api::Vec<3, float>*) {
+        std::lock_guard lock(g_reportsMutex);
+        g_groupStates.push_back(state);
+    };
+    ASSERT_EQ(api.Vistrel_SetGroupTranslationCallback(handle, reported), OK);
+    ASSERT_EQ(api.Vistrel_EnterGroupTranslationMode(handle, 4), OK);
+    // Inside the triangle, a little right of and above the middle.
+    const float u = 0.55f;
+    const float v = 0.45f;
+    const float px = u * 63.0f;
+    const float py = v * 47.0f;
+    ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, 0, false, false, false, u, v, px, py, true), OK);
+    frames(3);
+    const CameraParams before = restingCamera();
+    // A person presses again when the first press took nothing (the placeholder's body reaches
+    // the physics world some frames after it is added).
+    bool started = false;
+    for (int press = 0; press < 5 && !started; ++press) {
+        ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, u, v, px, py), OK);
+        started = waitFor([] { return !g_groupStates.empty() && g_mouseLocked.load(); }, 20);
+        if (!started) {
+            ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, u, v, px, py), OK);
+            frames(2);
+        }
+    }
+    ASSERT_TRUE(started) << "the press on the group's placeholder started a drag holding the pointer";
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 5, 0, true, false, false, u, v, px, py, true), OK);
+    }
+    EXPECT_TRUE(g_mouseLocked.load()) << "the pointer stays locked through the drag";
+    const CameraParams after = restingCamera();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(after.orientation[i], before.orientation[i], 1e-4f) << "the viewer did not turn";
+    }
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, u, v, px, py), OK);
+    EXPECT_TRUE(waitFor([] { return !g_groupStates.empty() && g_groupStates.back() == 2 && !g_mouseLocked.load(); }))
+        << "the release ends the drag and gives the pointer back";
+    ASSERT_EQ(api.Vistrel_LeaveGroupTranslationMode(handle), OK);
+    ASSERT_EQ(api.Vistrel_SetGroupTranslationCallback(handle, nullptr), OK);
+    std::lock_guard lock(g_reportsMutex);
+    ASSERT_FALSE(g_groupStates.empty());
+    EXPECT_EQ(g_groupStates.front(), 0) << "started";
+}
+
 TEST_F(InputThroughTheInterface, PlacementAndGroupRequestsAreCheckedInTheirOrder)
 {
     const HighlightColorParams colour;
