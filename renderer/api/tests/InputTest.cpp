@@ -170,6 +170,22 @@ protected:
         triangle.indexBufferSize = 3;
         ASSERT_EQ(api.Vistrel_CreatePlaceholderModel(handle, id, &triangle), OK);
     }
+    // Instance 1 of placeholder model 9, a yellow triangle of legs `size`, its corner 5 m
+    // straight ahead of the viewer's eye, in the world.
+    void addTrianglePlaceholderAhead(float size)
+    {
+        ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, size));
+        PlaceholderInstanceParams params;
+        for (size_t i = 0; i < 3; ++i) {
+            params.rotationScale.at(i, i) = 1.0f;
+        }
+        params.translation = {{0.0f, 1.7f, -5.0f}};
+        params.firstColor = {{1.0f, 0.9f, 0.0f, 1.0f}};
+        const ModelInstanceIdApi id{9, 1};
+        ASSERT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, &id, &params, nullptr), OK);
+        ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+        frames(2);
+    }
     void key(unsigned short code, bool down)
     {
         ASSERT_EQ(down ? api.Vistrel_HandleKeyDown(handle, code, false, L'\0') : api.Vistrel_HandleKeyUp(handle, code),
@@ -438,18 +454,7 @@ TEST_F(InputThroughTheInterface, AGizmosDragLocksThePointerForTheGizmoAndLeavesT
         std::lock_guard lock(g_reportsMutex);
         g_editStatuses.clear();
     }
-    ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, 0.2f));
-    // 5 m straight ahead of the viewer's eye.
-    PlaceholderInstanceParams params;
-    for (size_t i = 0; i < 3; ++i) {
-        params.rotationScale.at(i, i) = 1.0f;
-    }
-    params.translation = {{0.0f, 1.7f, -5.0f}};
-    params.firstColor = {{1.0f, 0.9f, 0.0f, 1.0f}};
-    const ModelInstanceIdApi id{9, 1};
-    ASSERT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, &id, &params, nullptr), OK);
-    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
-    frames(2);
+    ASSERT_NO_FATAL_FAILURE(addTrianglePlaceholderAhead(0.2f));
     const PlaceholderTransformationStatusChangedCallback status = [](uint32_t, uint32_t, int change) {
         std::lock_guard lock(g_reportsMutex);
         g_editStatuses.push_back(change);
@@ -528,18 +533,8 @@ TEST_F(InputThroughTheInterface, AGroupsDragLocksThePointerForTheGroupAndLeavesT
         std::lock_guard lock(g_reportsMutex);
         g_groupStates.clear();
     }
-    // A triangle of 1 m legs to the right of and above the middle of the view, 5 m ahead.
-    ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, 1.0f));
-    PlaceholderInstanceParams params;
-    for (size_t i = 0; i < 3; ++i) {
-        params.rotationScale.at(i, i) = 1.0f;
-    }
-    params.translation = {{0.0f, 1.7f, -5.0f}};
-    params.firstColor = {{1.0f, 0.9f, 0.0f, 1.0f}};
-    const ModelInstanceIdApi id{9, 1};
-    ASSERT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, &id, &params, nullptr), OK);
-    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
-    frames(2);
+    // A triangle of 1 m legs to the right of and above the middle of the view.
+    ASSERT_NO_FATAL_FAILURE(addTrianglePlaceholderAhead(1.0f));
     ASSERT_EQ(api.Vistrel_CreateEntityGroup(handle, 4), OK);
     const IdInstancePair member{9, 1};
     int result = -1;

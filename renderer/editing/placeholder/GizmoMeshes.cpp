@@ -114,8 +114,8 @@ std::shared_ptr<AuxRenderableData> makeMarkerData()
 std::shared_ptr<AuxRenderableData> makeSquareData()
 {
     auto data = std::make_shared<AuxRenderableData>();
-    for (const glm::vec2 corner : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f),
-                                   glm::vec2(-0.5f, 0.5f)}) {
+    for (const glm::vec2 corner :
+         {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)}) {
         data->getVertices().emplace_back(corner.x, 0.0f, corner.y);
         data->getNormals().emplace_back(glm::vec3(0.0f, 1.0f, 0.0f));
         data->getUVs().emplace_back(0.5f + corner.x, 0.5f + corner.y);

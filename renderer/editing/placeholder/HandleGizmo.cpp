@@ -36,10 +36,9 @@ void HandleGizmo::enableAngleDisplay(const char* allocatorUser)
         const auto usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
                            | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST
                            | rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
-        const rhi::SamplerSpecification trilinear(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureFilter::LINEAR,
-                                                  rhi::TextureWrapMode::CLAMP_TO_EDGE,
-                                                  rhi::TextureWrapMode::CLAMP_TO_EDGE,
-                                                  rhi::TextureWrapMode::CLAMP_TO_EDGE);
+        const rhi::SamplerSpecification trilinear(
+            rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE);
         angleRenderTarget = m_allocatorUser->allocatePrivateRenderTarget(
             "RotationAngle", rhi::TextureFormat::RGBA_8, glm::uvec2(AngleTargetSize), trilinear,
             rhi::InitialClearState::NONE, usage, rhi::MipMapLevels::FULL_CHAIN,

@@ -378,7 +378,8 @@ TEST(RotationCursor, ARingTurnsAStretchedPlaceholderAboutItsOwnAxisBySnappedStep
         const glm::vec3 pieAxis = glm::normalize(display->getXForm().getMatrix() * glm::vec3(0.0f, 1.0f, 0.0f));
         EXPECT_NEAR(std::abs(glm::dot(pieAxis, axis)), 1.0f, 1e-4f);
         cursor.handleMouseRelease(true);
-        EXPECT_FALSE(cursor.getPointerControl()->requests().lockMode.has_value()) << "the release gives the pointer back";
+        EXPECT_FALSE(cursor.getPointerControl()->requests().lockMode.has_value())
+            << "the release gives the pointer back";
     }
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1, 0, 1, 0, 1, 0, 1}));
 }
@@ -486,7 +487,8 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
         cursor.displayGizmo();
         GizmoHandle& handle = *cursor.getGizmo().getHandle(c.dragged);
         handle.onMouseDown(start.getTranslation());
-        EXPECT_EQ(cursor.getPointerControl()->requests().cursor, input::CursorRequest(input::OsCursor::Hand)) << "the hand";
+        EXPECT_EQ(cursor.getPointerControl()->requests().cursor, input::CursorRequest(input::OsCursor::Hand))
+            << "the hand";
         EXPECT_EQ(cursor.getPointerControl()->requests().lockMode, input::MouseLockUser::Placeholder);
         for (const auto other : {ScaleGizmo::Handle::AxisX, ScaleGizmo::Handle::AxisZ, ScaleGizmo::Handle::Center}) {
             EXPECT_TRUE(cursor.getGizmo().getHandle(other)->isVisible()) << "the others stay";
