@@ -115,14 +115,15 @@ void InputMapping::requestMousePointerUpdate()
         if (!control) {
             continue;
         }
-        if (control->lockMode) {
-            lockUser = *control->lockMode;
+        const PointerRequests requests = control->requests();
+        if (requests.lockMode) {
+            lockUser = *requests.lockMode;
         }
-        if (!std::holds_alternative<std::monostate>(control->cursor)) {
-            cursor = control->cursor;
+        if (!std::holds_alternative<std::monostate>(requests.cursor)) {
+            cursor = requests.cursor;
         }
-        if (control->cursorVisible) {
-            visible = *control->cursorVisible;
+        if (requests.cursorVisible) {
+            visible = *requests.cursorVisible;
         }
     }
     updatePointerState(visible, cursor, lockUser);

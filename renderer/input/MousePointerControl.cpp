@@ -18,50 +18,74 @@ MousePointerControl::~MousePointerControl()
     }
 }
 
-void MousePointerControl::setMouseLockMode(MouseLockUser mode)
+template <typename Change>
+void MousePointerControl::change(Change&& apply)
 {
-    if (lockMode == mode) {
+    bool changed = false;
+    {
+        std::lock_guard lock(m_requestsMutex);
+        changed = apply(m_requests);
+    }
+    if (!changed) {
         return;
     }
-    lockMode = mode;
     if (const std::shared_ptr<InputMapping> owner = mapping.lock()) {
         owner->requestMousePointerUpdate();
     }
+}
+
+namespace {
+
+template <typename T, typename V>
+bool assign(T& field, const V& value)
+{
+    if (field == value) {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void MousePointerControl::setMouseLockMode(MouseLockUser mode)
+{
+    change([mode](PointerRequests& r) { return assign(r.lockMode, mode); });
 }
 
 void MousePointerControl::setMouseCursorVisible(bool visible)
 {
-    if (cursorVisible == visible) {
-        return;
-    }
-    cursorVisible = visible;
-    if (const std::shared_ptr<InputMapping> owner = mapping.lock()) {
-        owner->requestMousePointerUpdate();
-    }
+    change([visible](PointerRequests& r) { return assign(r.cursorVisible, visible); });
 }
 
 void MousePointerControl::setCursor(const CursorRequest& request)
 {
-    if (cursor == request) {
-        return;
-    }
-    cursor = request;
-    if (const std::shared_ptr<InputMapping> owner = mapping.lock()) {
-        owner->requestMousePointerUpdate();
-    }
+    change([&request](PointerRequests& r) { return assign(r.cursor, request); });
+}
+
+void MousePointerControl::clearMouseLockMode()
+{
+    change([](PointerRequests& r) { return assign(r.lockMode, std::nullopt); });
+}
+
+void MousePointerControl::clearMouseCursorVisible()
+{
+    change([](PointerRequests& r) { return assign(r.cursorVisible, std::nullopt); });
 }
 
 void MousePointerControl::clearRequests()
 {
-    const bool made = lockMode || cursorVisible || !std::holds_alternative<std::monostate>(cursor);
-    lockMode.reset();
-    cursorVisible.reset();
-    cursor = std::monostate();
-    if (made) {
-        if (const std::shared_ptr<InputMapping> owner = mapping.lock()) {
-            owner->requestMousePointerUpdate();
-        }
-    }
+    change([](PointerRequests& r) {
+        const bool made = r.lockMode || r.cursorVisible || !std::holds_alternative<std::monostate>(r.cursor);
+        r = PointerRequests();
+        return made;
+    });
+}
+
+PointerRequests MousePointerControl::requests() const
+{
+    std::lock_guard lock(m_requestsMutex);
+    return m_requests;
 }
 
 } // namespace vistrel::renderer::input

@@ -170,6 +170,22 @@ protected:
         triangle.indexBufferSize = 3;
         ASSERT_EQ(api.Vistrel_CreatePlaceholderModel(handle, id, &triangle), OK);
     }
+    // Instance 1 of placeholder model 9, a yellow triangle of legs `size`, its corner 5 m
+    // straight ahead of the viewer's eye, in the world.
+    void addTrianglePlaceholderAhead(float size)
+    {
+        ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, size));
+        PlaceholderInstanceParams params;
+        for (size_t i = 0; i < 3; ++i) {
+            params.rotationScale.at(i, i) = 1.0f;
+        }
+        params.translation = {{0.0f, 1.7f, -5.0f}};
+        params.firstColor = {{1.0f, 0.9f, 0.0f, 1.0f}};
+        const ModelInstanceIdApi id{9, 1};
+        ASSERT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, &id, &params, nullptr), OK);
+        ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+        frames(2);
+    }
     void key(unsigned short code, bool down)
     {
         ASSERT_EQ(down ? api.Vistrel_HandleKeyDown(handle, code, false, L'\0') : api.Vistrel_HandleKeyUp(handle, code),
@@ -430,25 +446,15 @@ std::vector<int> g_editStatuses;
 
 // A drag on a gizmo's handle takes the application's pointer lock for the gizmo, not for the
 // viewer's navigation: the handle resizes the placeholder while the viewer stays as it looks, and
-// the release gives the pointer back.
+// the release gives the pointer back; so does a quick press-and-drag that comes before a frame
+// has taken the press.
 TEST_F(InputThroughTheInterface, AGizmosDragLocksThePointerForTheGizmoAndLeavesTheViewerAlone)
 {
     {
         std::lock_guard lock(g_reportsMutex);
         g_editStatuses.clear();
     }
-    ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, 0.2f));
-    // 5 m straight ahead of the viewer's eye.
-    PlaceholderInstanceParams params;
-    for (size_t i = 0; i < 3; ++i) {
-        params.rotationScale.at(i, i) = 1.0f;
-    }
-    params.translation = {{0.0f, 1.7f, -5.0f}};
-    params.firstColor = {{1.0f, 0.9f, 0.0f, 1.0f}};
-    const ModelInstanceIdApi id{9, 1};
-    ASSERT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, &id, &params, nullptr), OK);
-    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
-    frames(2);
+    ASSERT_NO_FATAL_FAILURE(addTrianglePlaceholderAhead(0.2f));
     const PlaceholderTransformationStatusChangedCallback status = [](uint32_t, uint32_t, int change) {
         std::lock_guard lock(g_reportsMutex);
         g_editStatuses.push_back(change);
@@ -490,9 +496,91 @@ TEST_F(InputThroughTheInterface, AGizmosDragLocksThePointerForTheGizmoAndLeavesT
     ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
     EXPECT_TRUE(waitFor([] { return g_editStatuses.size() >= 2 && !g_mouseLocked.load(); }))
         << "the release confirms the drag and gives the pointer back";
+
+    // Pressed again and dragged at once, before a frame has taken the press: the centre, still
+    // under the pointer, takes the whole drag and the viewer stays as it looks.
+    const CameraParams beforeQuick = restingCamera();
+    ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, -10, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+    }
+    const CameraParams afterQuick = restingCamera();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(afterQuick.orientation[i], beforeQuick.orientation[i], 1e-4f) << "the quick drag did not turn";
+    }
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    EXPECT_TRUE(waitFor([] { return g_editStatuses.size() >= 4 && !g_mouseLocked.load(); }));
+    // Reported at the confirmation: as much again as the size it had.
+    const auto resizedAgain = [&] {
+        return api.Vistrel_GetPlaceholderTransformation(handle, 9, 1, &transform) == OK
+               && std::abs(transform.at(0, 0) - 1.6f * 1.6f) < 1e-3f;
+    };
+    EXPECT_TRUE(waitFor(resizedAgain)) << "the quick drag resized the placeholder: " << transform.at(0, 0);
     ASSERT_EQ(api.Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(handle, nullptr), OK);
     std::lock_guard lock(g_reportsMutex);
-    EXPECT_EQ(g_editStatuses, (std::vector<int>{0, 1})) << "started, confirmed";
+    EXPECT_EQ(g_editStatuses, (std::vector<int>{0, 1, 0, 1})) << "started, confirmed, twice";
+}
+
+// The group drag's reports, in order.
+std::vector<int> g_groupStates;
+
+// A drag on a placeholder of a group being translated holds the application's pointer for the
+// group, not for the viewer's navigation: the group's offset follows the pointer while the viewer
+// stays as it looks, and the release gives the pointer back.
+TEST_F(InputThroughTheInterface, AGroupsDragLocksThePointerForTheGroupAndLeavesTheViewerAlone)
+{
+    {
+        std::lock_guard lock(g_reportsMutex);
+        g_groupStates.clear();
+    }
+    // A triangle of 1 m legs to the right of and above the middle of the view.
+    ASSERT_NO_FATAL_FAILURE(addTrianglePlaceholderAhead(1.0f));
+    ASSERT_EQ(api.Vistrel_CreateEntityGroup(handle, 4), OK);
+    const IdInstancePair member{9, 1};
+    int result = -1;
+    ASSERT_EQ(api.Vistrel_AddPlaceholderInstancesToEntityGroup(handle, 4, 1, &member, &result), OK);
+    const GroupTranslationUpdateCallback reported = [](GroupDragState state, vistrel::api::Vec<3, float>*) {
+        std::lock_guard lock(g_reportsMutex);
+        g_groupStates.push_back(state);
+    };
+    ASSERT_EQ(api.Vistrel_SetGroupTranslationCallback(handle, reported), OK);
+    ASSERT_EQ(api.Vistrel_EnterGroupTranslationMode(handle, 4), OK);
+    // Inside the triangle, a little right of and above the middle.
+    const float u = 0.55f;
+    const float v = 0.45f;
+    const float px = u * 63.0f;
+    const float py = v * 47.0f;
+    ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, 0, false, false, false, u, v, px, py, true), OK);
+    frames(3);
+    const CameraParams before = restingCamera();
+    // A person presses again when the first press took nothing (the placeholder's body reaches
+    // the physics world some frames after it is added).
+    bool started = false;
+    for (int press = 0; press < 5 && !started; ++press) {
+        ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, u, v, px, py), OK);
+        started = waitFor([] { return !g_groupStates.empty() && g_mouseLocked.load(); }, 20);
+        if (!started) {
+            ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, u, v, px, py), OK);
+            frames(2);
+        }
+    }
+    ASSERT_TRUE(started) << "the press on the group's placeholder started a drag holding the pointer";
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 5, 0, true, false, false, u, v, px, py, true), OK);
+    }
+    EXPECT_TRUE(g_mouseLocked.load()) << "the pointer stays locked through the drag";
+    const CameraParams after = restingCamera();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(after.orientation[i], before.orientation[i], 1e-4f) << "the viewer did not turn";
+    }
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, u, v, px, py), OK);
+    EXPECT_TRUE(waitFor([] { return !g_groupStates.empty() && g_groupStates.back() == 2 && !g_mouseLocked.load(); }))
+        << "the release ends the drag and gives the pointer back";
+    ASSERT_EQ(api.Vistrel_LeaveGroupTranslationMode(handle), OK);
+    ASSERT_EQ(api.Vistrel_SetGroupTranslationCallback(handle, nullptr), OK);
+    std::lock_guard lock(g_reportsMutex);
+    ASSERT_FALSE(g_groupStates.empty());
+    EXPECT_EQ(g_groupStates.front(), 0) << "started";
 }
 
 TEST_F(InputThroughTheInterface, PlacementAndGroupRequestsAreCheckedInTheirOrder)

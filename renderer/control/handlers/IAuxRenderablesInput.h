@@ -28,6 +28,10 @@ public:
     virtual void handleMouseRelease(const InputEvent& event, const world::Camera& camera) = 0;
     virtual void handleMouseClick(const InputEvent& event, const world::Camera& camera) = 0;
     virtual void updateInput(const glm::vec2& pointer, const world::Camera& camera, MouseLockUser lock) = 0;
+    // Whether a left press over an object that may take it has come and not yet reached the
+    // objects (at the next update): until then the pointer's moves are theirs, not the viewer's.
+    // Any thread.
+    virtual bool isPressPending() const { return false; }
 };
 
 } // namespace vistrel::renderer::input

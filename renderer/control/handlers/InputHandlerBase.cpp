@@ -110,16 +110,8 @@ void InputHandlerBase::bind(const InputEvent& event, std::function<void(const In
 
 void InputHandlerBase::releasePointer()
 {
-    const bool hadLock = m_pointerControl->lockMode.has_value();
-    const bool hadVisibility = m_pointerControl->cursorVisible.has_value();
-    m_pointerControl->lockMode.reset();
-    m_pointerControl->cursorVisible.reset();
-    if (hadLock) {
-        m_mapping->requestMousePointerUpdate();
-    }
-    if (hadVisibility) {
-        m_mapping->requestMousePointerUpdate();
-    }
+    m_pointerControl->clearMouseLockMode();
+    m_pointerControl->clearMouseCursorVisible();
 }
 
 void InputHandlerBase::navigateWithMouse(const MouseAxisEventData& data)
@@ -127,6 +119,9 @@ void InputHandlerBase::navigateWithMouse(const MouseAxisEventData& data)
     const bool anyButton = data.leftButton || data.rightButton || data.middleButton;
     if (!anyButton || m_mapping->getWindowResizedThisFrame()) {
         releasePointer();
+        return;
+    }
+    if (isPressPendingInScene()) {
         return;
     }
     if (data.axis != glm::vec2(0.0f)) {

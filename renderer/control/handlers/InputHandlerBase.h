@@ -43,6 +43,9 @@ public:
     // True while the console is open or a capture runs (derived handlers); every binding but the
     // pointer release then does nothing.
     virtual bool isInputBlocked() const { return false; }
+    // True while a press is on its way to an object in the scene that may take the pointer
+    // (derived handlers): a drag then does not turn the viewer.
+    virtual bool isPressPendingInScene() const { return false; }
     float getSpeedMultiplier() const;
     // One step of the sky keys (direction -1 or +1).
     void changeTimeOfDay(float direction) const;

@@ -31,6 +31,7 @@ InputHandlerWorld::InputHandlerWorld(CVarRegistry& registry, FrameDurationSource
         return;
     }
     if (renderables != nullptr) {
+        m_renderables = renderables;
         connectRenderablesInputHandling(*renderables);
     }
     if (placeholders != nullptr) {

@@ -26,6 +26,8 @@ public:
                       IPlaceholderInput* placeholders, IAuxRenderablesInput* renderables);
     ~InputHandlerWorld() override;
 
+    bool isPressPendingInScene() const override { return m_renderables != nullptr && m_renderables->isPressPending(); }
+
 private:
     void connectRenderablesInputHandling(IAuxRenderablesInput& renderables);
     void registerPlaceholderInput(IPlaceholderInput& placeholders);
@@ -34,6 +36,7 @@ private:
     // The position of the latest pointer movement (0 to 1 across the viewport), kept also while
     // input is blocked so the first update after it uses where the pointer is now.
     glm::vec2 m_lastPointerPosition{0.0f};
+    IAuxRenderablesInput* m_renderables = nullptr;
 };
 
 } // namespace vistrel::renderer::input

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +48,9 @@ public:
         pointers.push_back(pointer);
         locks.push_back(lock);
     }
+    bool isPressPending() const override { return pending; }
 
+    bool pending = false;
     std::vector<glm::vec2> pointers;
     std::vector<MouseLockUser> locks;
 
@@ -197,6 +200,27 @@ TEST_F(WorldInput, OnlyFlyingControlsKeepsTheMouseInteractionAndTheConsole)
     EXPECT_EQ(take(), (Log{"interaction click"}));
     input->handleKeyDown(KeyCode::Section);
     EXPECT_TRUE(console.open);
+}
+
+// While a press is on its way to the objects in the scene (a gizmo's handle under the pointer), a
+// quick drag leaves the viewer and the pointer alone; once the press has reached them and none took
+// the pointer, the drag turns the viewer again.
+TEST_F(WorldInput, ADragWhileAPressIsOnItsWayToTheSceneLeavesTheViewerAlone)
+{
+    build();
+    const auto turns = [this] {
+        return std::count_if(spectator.calls.begin(), spectator.calls.end(),
+                             [](const RecordingSpectator::Call& call) { return call.name == "addRotationDelta"; });
+    };
+    renderables.pending = true;
+    leftButton(true);
+    input->addMouseDelta(-10, 0, true, false, false, {0.5f, 0.5f}, {10.0f, 10.0f}, true);
+    EXPECT_EQ(turns(), 0) << "the viewer stays";
+    EXPECT_EQ(input->lock, MouseLockUser::None) << "the pointer is left to the scene";
+    renderables.pending = false;
+    input->addMouseDelta(-10, 0, true, false, false, {0.5f, 0.5f}, {10.0f, 10.0f}, true);
+    EXPECT_EQ(turns(), 1) << "taken by nothing, the drag turns the viewer";
+    EXPECT_EQ(input->lock, MouseLockUser::Console);
 }
 
 TEST_F(WorldInput, TheUpdatesEndWithTheHandler)

@@ -93,21 +93,15 @@ void AssetPlaceholderCursor::preUpdate()
     }
     if (!result.hit) {
         m_previewVisible = false;
-        if (m_pointerControl && !std::holds_alternative<std::monostate>(m_pointerControl->cursor)) {
-            m_pointerControl->cursor = input::CursorRequest();
-            m_input->requestMousePointerUpdate();
+        if (m_pointerControl) {
+            m_pointerControl->setCursor(input::CursorRequest());
         }
         return;
     }
     m_preview.setTranslation(result.position);
     m_previewVisible = true;
     if (m_pointerControl) {
-        const bool dotShown = std::holds_alternative<std::wstring_view>(m_pointerControl->cursor)
-                              && std::get<std::wstring_view>(m_pointerControl->cursor) == DotCursor;
-        if (!dotShown) {
-            m_pointerControl->cursor = input::CursorRequest(std::wstring_view(DotCursor));
-            m_input->requestMousePointerUpdate();
-        }
+        m_pointerControl->setCursor(input::CursorRequest(std::wstring_view(DotCursor)));
     }
 }
 

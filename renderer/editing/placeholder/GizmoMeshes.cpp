@@ -111,30 +111,18 @@ std::shared_ptr<AuxRenderableData> makeMarkerData()
     return data;
 }
 
-void fillPieData(AuxRenderableData& data, float degrees)
+std::shared_ptr<AuxRenderableData> makeSquareData()
 {
-    data.clearData();
-    const float sweep = glm::radians(glm::clamp(degrees, -360.0f, 360.0f));
-    const int segments = int(std::ceil(std::abs(glm::degrees(sweep)) / 5.0f));
-    if (segments == 0) {
-        return;
+    auto data = std::make_shared<AuxRenderableData>();
+    for (const glm::vec2 corner :
+         {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)}) {
+        data->getVertices().emplace_back(corner.x, 0.0f, corner.y);
+        data->getNormals().emplace_back(glm::vec3(0.0f, 1.0f, 0.0f));
+        data->getUVs().emplace_back(0.5f + corner.x, 0.5f + corner.y);
     }
-    data.getVertices().emplace_back(0.0f);
-    data.getNormals().emplace_back(glm::vec3(0.0f, 1.0f, 0.0f));
-    data.getUVs().emplace_back(0.5f, 0.5f);
-    std::vector<std::uint32_t> triangles;
-    for (int i = 0; i <= segments; ++i) {
-        const float angle = sweep * float(i) / float(segments);
-        const glm::vec3 p(0.5f * std::cos(angle), 0.0f, -0.5f * std::sin(angle));
-        data.getVertices().push_back(p);
-        data.getNormals().emplace_back(glm::vec3(0.0f, 1.0f, 0.0f));
-        data.getUVs().emplace_back(0.5f + p.x, 0.5f + p.z);
-        if (i > 0) {
-            triangles.insert(triangles.end(), {0u, std::uint32_t(i), std::uint32_t(i + 1)});
-        }
-    }
-    data.addIndexGroup(triangles);
-    data.updateBounds();
+    data->addIndexGroup({0u, 1u, 2u, 0u, 2u, 3u});
+    data->updateBounds();
+    return data;
 }
 
 std::shared_ptr<AuxRenderableData> makeCircleData()

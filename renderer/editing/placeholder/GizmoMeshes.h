@@ -26,10 +26,9 @@ std::shared_ptr<rl::auxrenderables::AuxRenderableData> makeRingData(const glm::v
 // The free move's handle in the XY plane about the origin: a ring of radii 0.16 to 0.2 (index
 // group 0) around a dot of radius 0.08 (1).
 std::shared_ptr<rl::auxrenderables::AuxRenderableData> makeCircleData();
-// Refills `data` with the angle display's pie: a sector of radius 0.5 in the XZ plane about the
-// origin from +X through `degrees` (positive turns toward -Z, as a turn about +Y does; at most a
-// whole turn); one index group, none for 0.
-void fillPieData(rl::auxrenderables::AuxRenderableData& data, float degrees);
+// The angle display's square: the unit square about the origin in the XZ plane, its texture's
+// u along +X and v along +Z; one index group.
+std::shared_ptr<rl::auxrenderables::AuxRenderableData> makeSquareData();
 // The group rotation marker: a level band of radii 0.09 to 0.12 about the vertical through the
 // origin with a low rim of 0.03 around it, seen from the side too; one index group.
 std::shared_ptr<rl::auxrenderables::AuxRenderableData> makeMarkerData();

@@ -4,6 +4,8 @@
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 
+#include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/RenderExecutor.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include <cmath>
@@ -26,15 +28,37 @@ HandleGizmo::~HandleGizmo()
     }
 }
 
-void HandleGizmo::enableAngleDisplay()
+void HandleGizmo::enableAngleDisplay(const char* allocatorUser)
 {
-    angleDisplay = std::make_shared<AngleDisplayRenderable>(HandleScreenSize);
+    if (m_manager.getGPUResourceAllocator() && m_manager.getRenderExecutor()) {
+        m_allocatorUser =
+            std::make_unique<rhi::GPUResourceAllocatorUser>(allocatorUser, m_manager.getGPUResourceAllocator());
+        const auto usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
+                           | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST
+                           | rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
+        const rhi::SamplerSpecification trilinear(
+            rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE);
+        angleRenderTarget = m_allocatorUser->allocatePrivateRenderTarget(
+            "RotationAngle", rhi::TextureFormat::RGBA_8, glm::uvec2(AngleTargetSize), trilinear,
+            rhi::InitialClearState::NONE, usage, rhi::MipMapLevels::FULL_CHAIN,
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);
+    }
+    angleDisplay = std::make_shared<AngleDisplayRenderable>(AngleDisplayScreenSize, angleRenderTarget);
+}
+
+void HandleGizmo::drawAngle(const Color& pie) const
+{
+    rhi::RenderExecutor* executor = m_manager.getRenderExecutor();
+    if (executor != nullptr && angleRenderTarget.isTexture()) {
+        AngleDisplayRenderable::drawAngle(*executor, angleRenderTarget, pie, currentRotatedAngle);
+    }
 }
 
 std::shared_ptr<GizmoHandle> HandleGizmo::makeCentreHandle(GizmoHandle::Look look)
 {
     auto centre =
-        std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize, look);
+        std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), CentreScreenSize, look);
     centre->setFacesCamera(true);
     return centre;
 }
@@ -58,6 +82,7 @@ void HandleGizmo::addCurrentRotatedAngle(float radians, const Color& pie)
     }
     currentRotatedAngle = std::fmod(radians * 57.29578f + currentRotatedAngle, 360.0f);
     angleDisplay->showAngle(currentRotatedAngle, pie);
+    drawAngle(pie);
 }
 
 void HandleGizmo::hideAngleDisplay() const

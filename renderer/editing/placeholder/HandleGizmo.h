@@ -10,12 +10,17 @@
 #include "foundation/signals/SignalContainer.h"
 
 #include "foundation/math/Color.h"
+#include "rhi/RenderTarget.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
 #include <vector>
+
+namespace vistrel::renderer::rhi {
+class GPUResourceAllocatorUser;
+}
 
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderable;
@@ -28,8 +33,14 @@ class AngleDisplayRenderable;
 
 class HandleGizmo : public EditingGizmo, public SignalContainer {
 public:
-    // Pixels of the image's height that a handle's span of -1 to 1 covers.
-    static constexpr float HandleScreenSize = 100.0f;
+    // Pixels of the image's height that a handle's span of -1 to 1 covers, by kind of handle.
+    static constexpr float CentreScreenSize = 100.0f;
+    static constexpr float ScaleHandleScreenSize = 130.0f;
+    static constexpr float RingScreenSize = 140.0f;
+    static constexpr float ArrowScreenSize = 150.0f;
+    static constexpr float AngleDisplayScreenSize = 450.0f;
+    // The side of the square target the angle display's pie is drawn into.
+    static constexpr unsigned AngleTargetSize = 256;
 
     explicit HandleGizmo(rl::auxrenderables::AuxRenderablesManager& manager);
     ~HandleGizmo() override;
@@ -51,19 +62,23 @@ public:
     static glm::vec3 unitAxis(int index) noexcept;
 
     // The angle display of a ring's drag (gizmos that enable it): a translucent pie in `pie`'s
-    // colour at the gizmo's position, turned by `orientation` from the XZ plane, showing 0 at
-    // first.
+    // colour, drawn into the gizmo's angle target, on a square at the gizmo's position turned by
+    // `orientation` from the XZ plane, showing 0 at first.
     void showAngleDisplay(const glm::mat3& orientation, const Color& pie);
     // Adds the turn to the shown angle (degrees, whole turns dropped, keeping its sign) and
-    // redraws the pie in `pie`'s colour.
+    // redraws the pie in `pie`'s colour into the angle target (when the manager has a GPU).
     void addCurrentRotatedAngle(float radians, const Color& pie);
     void hideAngleDisplay() const;
     float getCurrentRotatedAngle() const noexcept { return currentRotatedAngle; }
     // Null unless enabled.
     const std::shared_ptr<AngleDisplayRenderable>& getAngleDisplay() const noexcept { return angleDisplay; }
+    // Empty unless enabled with a GPU.
+    const rhi::RenderTarget& getAngleRenderTarget() const noexcept { return angleRenderTarget; }
 
 protected:
-    void enableAngleDisplay();
+    // Makes the angle display and, when the manager has a GPU, its target "RotationAngle",
+    // accounted under `allocatorUser`.
+    void enableAngleDisplay(const char* allocatorUser);
     // The centre's handle: a ring around a dot, facing the camera, with a centre's `look`.
     static std::shared_ptr<GizmoHandle> makeCentreHandle(GizmoHandle::Look look);
     // Handles in the order `clickedSlot` and `hideSlot` number them.
@@ -84,6 +99,10 @@ private:
     XForm gizmoXForm;
     std::vector<std::shared_ptr<GizmoHandle>> m_handles;
     glm::vec3 dragOffset{0.0f};
+    void drawAngle(const Color& pie) const;
+
+    std::unique_ptr<rhi::GPUResourceAllocatorUser> m_allocatorUser;
+    rhi::RenderTarget angleRenderTarget;
     std::shared_ptr<AngleDisplayRenderable> angleDisplay;
     float currentRotatedAngle = 0.0f;
 };

@@ -922,7 +922,7 @@ VistrelResult PlaceholderManager::startGroupTranslation(int groupId)
     }
     m_groupTransformation = std::make_unique<site::GroupTransformation>(
         groupId, *m_groups, [this](const world::EntityId& id) { return getAuxRenderableForPlaceholder(id); },
-        *m_cameraControl);
+        *m_cameraControl, m_input ? m_input->acquirePointerControl("GroupTransformation") : nullptr);
     m_groupTransformation->dragSignal.create_connection([this](GroupDragState state, const glm::vec3& offset) {
         if (const GroupTranslationUpdateCallback callback = m_groupCallback) {
             vistrel::api::Vec<3, float> record{{offset.x, offset.y, offset.z}};

@@ -34,7 +34,7 @@ RotationGizmo::RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
 {
     const auto ring = [](Handle handle, const Color& colour, const glm::vec3& nudge) {
         return std::make_shared<RotationRenderable>(makeRingData(axisOf(handle)), colour, axisOf(handle), nudge,
-                                                    HandleScreenSize, GizmoHandle::Look::RotationAxis);
+                                                    RingScreenSize, GizmoHandle::Look::RotationAxis);
     };
     xAxisHandle = ring(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f));
     yAxisHandle = ring(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
@@ -42,7 +42,7 @@ RotationGizmo::RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle}) {
         addHandle(handle);
     }
-    enableAngleDisplay();
+    enableAngleDisplay("RotationGizmo");
 }
 
 RotationGizmo::Handle RotationGizmo::getClickedHandle() const

@@ -11,11 +11,10 @@ ScaleGizmo::ScaleGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
 {
     hideOthersWhileDragging = false;
     // Shorter than the translation arrows, so that the two gizmos are told apart; they point to
-    // the camera's side of their axes, also while dragged.
-    // All in the scale gizmo's orange.
+    // the camera's side of their axes, also while dragged. All in the scale gizmo's orange.
     const Color orange(detail::HANDLE_ORANGE[0], detail::HANDLE_ORANGE[1], detail::HANDLE_ORANGE[2], 1.0f);
     const auto arrow = [&orange](int axis, const glm::vec3& flipAxis) {
-        auto made = std::make_shared<GizmoHandle>(makeArrowData(unitAxis(axis)), orange, 0.7f * HandleScreenSize,
+        auto made = std::make_shared<GizmoHandle>(makeArrowData(unitAxis(axis)), orange, ScaleHandleScreenSize,
                                                   GizmoHandle::Look::ScaleHandle);
         made->setFlipping(unitAxis(axis), flipAxis, true);
         return made;

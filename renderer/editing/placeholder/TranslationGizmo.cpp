@@ -29,7 +29,7 @@ TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& ma
     addHandle(centerHandle);
     // An arrow points to the camera's side of its axis, but does not turn over while dragged.
     const auto arrow = [](Handle handle, const Color& colour, const glm::vec3& flipAxis) {
-        auto made = std::make_shared<GizmoHandle>(makeArrowData(axisOf(handle)), colour, HandleScreenSize);
+        auto made = std::make_shared<GizmoHandle>(makeArrowData(axisOf(handle)), colour, ArrowScreenSize);
         made->setFlipping(axisOf(handle), flipAxis, false);
         return made;
     };
@@ -42,9 +42,9 @@ TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& ma
     // The ring about the vertical, whatever the placeholder's turn.
     rotationHandle =
         std::make_shared<RotationRenderable>(makeRingData(), Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f),
-                                             glm::vec3(1.0f, 0.0f, 0.0f), HandleScreenSize, GizmoHandle::Look::Axis);
+                                             glm::vec3(1.0f, 0.0f, 0.0f), RingScreenSize, GizmoHandle::Look::Axis);
     addHandle(rotationHandle);
-    enableAngleDisplay();
+    enableAngleDisplay("TranslationGizmo");
 }
 
 void TranslationGizmo::showRotationAngleDisplay()

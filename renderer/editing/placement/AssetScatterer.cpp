@@ -42,7 +42,7 @@ std::vector<glm::vec2> gridPoints(std::mt19937& random, const GridParameters& gr
     if (maxCandidates == 0 || !(grid.spacing > 0.0f) || !std::isfinite(grid.spacing)) {
         return {};
     }
-    const float s = AssetScatterer::reducedGridSpacing(min, max, grid.spacing, maxCandidates);
+    const float s = detail::getReducedGridSpacing(min, max, grid.spacing, maxCandidates);
     if (s != grid.spacing) {
         PLOG_INFO << "Changed grid spacing from " << grid.spacing << " to " << s << " to stay below " << maxCandidates
                   << " grid candidate positions";
@@ -83,7 +83,7 @@ std::vector<glm::vec2> randomPoints(std::mt19937& random, const RandomParameters
 
 } // namespace
 
-float AssetScatterer::reducedGridSpacing(glm::vec2 min, glm::vec2 max, float spacing, std::size_t maxCount)
+float detail::getReducedGridSpacing(glm::vec2 min, glm::vec2 max, float spacing, std::size_t maxCount)
 {
     if (maxCount == 0) {
         return spacing;
@@ -95,7 +95,7 @@ float AssetScatterer::reducedGridSpacing(glm::vec2 min, glm::vec2 max, float spa
     return s;
 }
 
-std::vector<glm::vec2> AssetScatterer::candidatePositionsInSelection(std::mt19937& random,
+std::vector<glm::vec2> AssetScatterer::CandidatePositionsInSelection(std::mt19937& random,
                                                                      const ScatterParameters& parameters,
                                                                      const selection::AreaSelection& area,
                                                                      std::size_t maxCandidates)
@@ -126,6 +126,29 @@ std::vector<glm::vec2> AssetScatterer::GenerateRandomCandidatePoints(std::mt1993
 {
     const auto [min, max] = boundsOf(area);
     return randomPoints(random, std::get<RandomParameters>(parameters.distribution), min, max, maxCandidates);
+}
+
+std::vector<float> detail::getRandomRotationAngles(std::mt19937& random, std::size_t count)
+{
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    std::vector<float> angles(count);
+    for (float& a : angles) {
+        a = angle(random);
+    }
+    return angles;
+}
+
+std::array<glm::vec2, 2> AssetScatterer::ProjectedBounds(const GridParameters& grid,
+                                                         const std::vector<glm::vec3>& points)
+{
+    std::array<glm::vec2, 2> bounds{glm::vec2(FLT_MAX), glm::vec2(-FLT_MAX)};
+    for (const glm::vec3& p : points) {
+        const glm::vec2 q(glm::dot(p - grid.planeOrigin, grid.planeAxes[0]),
+                          glm::dot(p - grid.planeOrigin, grid.planeAxes[1]));
+        bounds[0] = glm::min(bounds[0], q);
+        bounds[1] = glm::max(bounds[1], q);
+    }
+    return bounds;
 }
 
 float detail::getAccelerationGridCellSize(const std::array<glm::vec2, 2>& bounds, std::size_t count)
@@ -318,6 +341,47 @@ bool AssetScatterer::collidesWithScene(physics::IPhysics& physics, const Candida
     return false;
 }
 
+std::vector<AssetScatterer::CandidateAsset>
+AssetScatterer::buildCandidateAssets(physics::IPhysics& physics, std::mt19937& random,
+                                     const ScatterParameters& parameters, const selection::AreaSelection& area,
+                                     std::unordered_set<world::EntityId>& hostEntities, std::size_t maxCandidates)
+{
+    const std::vector<glm::vec2> points = CandidatePositionsInSelection(random, parameters, area, maxCandidates);
+    const std::vector<glm::vec3> projected = area.projectCandidatePointsOntoGeometry(points, physics, hostEntities);
+    // No angle is drawn without the random turn.
+    const std::vector<float> angles =
+        parameters.randomRotation ? detail::getRandomRotationAngles(random, projected.size()) : std::vector<float>();
+    std::vector<CandidateAsset> candidates(projected.size());
+    for (std::size_t i = 0; i < projected.size(); ++i) {
+        candidates[i].position = projected[i];
+        const float turn = angles.empty() ? 0.0f : glm::radians(angles[i]);
+        candidates[i].transform =
+            glm::rotate(glm::translate(glm::mat4(1.0f), projected[i]), turn, glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    return candidates;
+}
+
+void AssetScatterer::rejectAssetsIntersectingScene(physics::IPhysics& physics,
+                                                   const std::unordered_set<world::EntityId>& hostEntities,
+                                                   const std::vector<CandidateAsset>& candidates,
+                                                   const CollisionShapes& collisionShapes,
+                                                   std::vector<std::uint32_t>& outAssetIds,
+                                                   std::vector<PlaceholderTransformation>& outTransforms)
+{
+    for (const CandidateAsset& candidate : candidates) {
+        if (candidate.assetIndex == std::size_t(-1) || candidate.invalid
+            || collidesWithScene(physics, candidate, collisionShapes, hostEntities)) {
+            continue;
+        }
+        outAssetIds.push_back(candidate.entityId.getShortId());
+        const XForm placed(candidate.transform);
+        PlaceholderTransformation record{};
+        static_assert(sizeof(record) == sizeof(placed), "both are twelve floats");
+        std::memcpy(&record, &placed, sizeof(record));
+        outTransforms.push_back(record);
+    }
+}
+
 void AssetScatterer::run(physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
                          const std::vector<Aabb>& assetBoxes, const CollisionShapes& collisionShapes,
                          const ScatterParameters& parameters, const selection::AreaSelection& area,
@@ -325,16 +389,8 @@ void AssetScatterer::run(physics::IPhysics& physics, std::uint32_t seed, const s
 {
     std::mt19937 random(seed);
     std::unordered_set<world::EntityId> hosts;
-    const std::vector<glm::vec2> points = candidatePositionsInSelection(random, parameters, area, maxCandidates);
-    const std::vector<glm::vec3> projected = area.projectCandidatePointsOntoGeometry(points, physics, hosts);
-    std::vector<CandidateAsset> candidates(projected.size());
-    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
-    for (std::size_t i = 0; i < projected.size(); ++i) {
-        candidates[i].position = projected[i];
-        const float turn = parameters.randomRotation ? glm::radians(angle(random)) : 0.0f;
-        candidates[i].transform =
-            glm::rotate(glm::translate(glm::mat4(1.0f), projected[i]), turn, glm::vec3(0.0f, 1.0f, 0.0f));
-    }
+    std::vector<CandidateAsset> candidates =
+        buildCandidateAssets(physics, random, parameters, area, hosts, maxCandidates);
     glm::vec3 origin;
     std::array<glm::vec3, 2> axes;
     area.getPlane(origin, axes[0], axes[1]);
@@ -342,18 +398,7 @@ void AssetScatterer::run(physics::IPhysics& physics, std::uint32_t seed, const s
                                         parameters.overlapFactor);
     std::vector<std::uint32_t> ids;
     std::vector<PlaceholderTransformation> transforms;
-    for (const CandidateAsset& candidate : candidates) {
-        if (candidate.assetIndex == std::size_t(-1) || candidate.invalid
-            || collidesWithScene(physics, candidate, collisionShapes, hosts)) {
-            continue;
-        }
-        ids.push_back(candidate.entityId.getShortId());
-        const XForm placed(candidate.transform);
-        PlaceholderTransformation record{};
-        static_assert(sizeof(record) == sizeof(placed), "both are twelve floats");
-        std::memcpy(&record, &placed, sizeof(record));
-        transforms.push_back(record);
-    }
+    rejectAssetsIntersectingScene(physics, hosts, candidates, collisionShapes, ids, transforms);
     if (callback != nullptr) {
         callback(std::uint32_t(ids.size()), ids.data(), transforms.data());
     }

@@ -94,7 +94,7 @@ public:
                            const selection::AreaSelectionPtr& area, std::size_t maxCandidates, Callback callback);
 
     // The candidate points in the area's coordinates; none for an unknown operation type.
-    static std::vector<glm::vec2> candidatePositionsInSelection(std::mt19937& random,
+    static std::vector<glm::vec2> CandidatePositionsInSelection(std::mt19937& random,
                                                                 const ScatterParameters& parameters,
                                                                 const selection::AreaSelection& area,
                                                                 std::size_t maxCandidates);
@@ -107,8 +107,8 @@ public:
                                                                 const ScatterParameters& parameters,
                                                                 const selection::AreaSelection& area,
                                                                 std::size_t maxCandidates);
-    // The spacing, widened until the grid over the bounds has at most `maxCount` points.
-    static float reducedGridSpacing(glm::vec2 min, glm::vec2 max, float spacing, std::size_t maxCount);
+    // The points' per-axis least and greatest coordinates in the grid's plane (at least one point).
+    static std::array<glm::vec2, 2> ProjectedBounds(const GridParameters& grid, const std::vector<glm::vec3>& points);
     // Hands the assets in turn to candidates where they overlap no placed asset by more than the
     // allowance; an asset that finds no place drops out, the others go on. The candidates lie
     // over the plane (`planeOrigin`, `planeAxes`) within `bounds` in its coordinates (those
@@ -139,6 +139,23 @@ public:
                                   const CollisionShapes& collisionShapes,
                                   const std::unordered_set<world::EntityId>& hostEntities);
 
+    // The candidates of a run: the points over the area dropped onto the geometry (the model
+    // instances they landed on added to `hostEntities`), each turned about the vertical by its
+    // angle, no asset assigned.
+    static std::vector<CandidateAsset> buildCandidateAssets(physics::IPhysics& physics, std::mt19937& random,
+                                                            const ScatterParameters& parameters,
+                                                            const selection::AreaSelection& area,
+                                                            std::unordered_set<world::EntityId>& hostEntities,
+                                                            std::size_t maxCandidates);
+    // The candidates with an asset, not covered, whose asset meets nothing of the scene: their
+    // application ids and transforms, in candidate order.
+    static void rejectAssetsIntersectingScene(physics::IPhysics& physics,
+                                              const std::unordered_set<world::EntityId>& hostEntities,
+                                              const std::vector<CandidateAsset>& candidates,
+                                              const CollisionShapes& collisionShapes,
+                                              std::vector<std::uint32_t>& outAssetIds,
+                                              std::vector<PlaceholderTransformation>& outTransforms);
+
 private:
     static void run(physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
                     const std::vector<Aabb>& assetBoxes, const CollisionShapes& collisionShapes,
@@ -150,6 +167,10 @@ private:
 };
 
 namespace detail {
+// The spacing, widened until the grid over the bounds has at most `maxCount` points.
+float getReducedGridSpacing(glm::vec2 min, glm::vec2 max, float spacing, std::size_t maxCount);
+// `count` turns about the vertical, in degrees from [0, 360), in draw order.
+std::vector<float> getRandomRotationAngles(std::mt19937& random, std::size_t count);
 // About ten of `count` candidates per cell over the bounds.
 float getAccelerationGridCellSize(const std::array<glm::vec2, 2>& bounds, std::size_t count);
 // The shortest and longest diagonal of the boxes (FLT_MAX and FLT_MIN without boxes).

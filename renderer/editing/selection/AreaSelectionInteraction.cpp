@@ -81,11 +81,7 @@ void AreaSelectionInteraction::setMouseCursorState(MouseCursorState state)
     }
     switch (state) {
     case MouseCursorState::NotAllowed: {
-        const auto* shown = std::get_if<std::wstring_view>(&m_pointerControl->cursor);
-        if (shown == nullptr || *shown != NotAllowedCursor) {
-            m_pointerControl->cursor = input::CursorRequest(NotAllowedCursor);
-            m_input->requestMousePointerUpdate();
-        }
+        m_pointerControl->setCursor(input::CursorRequest(NotAllowedCursor));
         m_pointerControl->setMouseCursorVisible(true);
         break;
     }
@@ -93,14 +89,8 @@ void AreaSelectionInteraction::setMouseCursorState(MouseCursorState state)
         m_pointerControl->setMouseCursorVisible(false);
         break;
     case MouseCursorState::Default:
-        if (!std::holds_alternative<std::monostate>(m_pointerControl->cursor)) {
-            m_pointerControl->cursor = input::CursorRequest();
-            m_input->requestMousePointerUpdate();
-        }
-        if (m_pointerControl->cursorVisible.has_value()) {
-            m_pointerControl->cursorVisible.reset();
-            m_input->requestMousePointerUpdate();
-        }
+        m_pointerControl->setCursor(input::CursorRequest());
+        m_pointerControl->clearMouseCursorVisible();
         break;
     }
 }

@@ -271,16 +271,7 @@ void SelectionHandler::notifyHoverLost() const
 
 void SelectionHandler::requestBucketCursor(bool on)
 {
-    const bool isSet = std::holds_alternative<std::wstring_view>(m_pointerControl->cursor)
-                       && std::get<std::wstring_view>(m_pointerControl->cursor) == BucketCursor;
-    const bool any = !std::holds_alternative<std::monostate>(m_pointerControl->cursor);
-    if (on == isSet && (on || !any)) {
-        return;
-    }
-    m_pointerControl->cursor = on ? input::CursorRequest(BucketCursor) : input::CursorRequest();
-    if (const auto input = m_input.lock()) {
-        input->requestMousePointerUpdate();
-    }
+    m_pointerControl->setCursor(on ? input::CursorRequest(BucketCursor) : input::CursorRequest());
 }
 
 // ---- Per frame ------------------------------------------------------------------------------

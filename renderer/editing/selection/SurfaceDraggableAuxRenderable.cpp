@@ -85,11 +85,8 @@ void SurfaceDraggableAuxRenderable::holdPointer(bool held)
     }
     if (held) {
         m_pointerControl->setMouseLockMode(input::MouseLockUser::SurfaceHandle);
-    } else if (m_pointerControl->lockMode) {
-        m_pointerControl->lockMode.reset();
-        if (const std::shared_ptr<input::InputMapping> mapping = m_pointerControl->mapping.lock()) {
-            mapping->requestMousePointerUpdate();
-        }
+    } else {
+        m_pointerControl->clearMouseLockMode();
     }
 }
 

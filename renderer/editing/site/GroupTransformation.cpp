@@ -1,5 +1,7 @@
 #include "editing/site/GroupTransformation.h"
 
+#include "input/MousePointerControl.h"
+
 #include "control/camera/Camera.h"
 #include "control/camera/CameraControl.h"
 #include "foundation/Log.h"
@@ -25,11 +27,13 @@ constexpr GroupDragState DragEnded = 2;
 } // namespace
 
 GroupTransformation::GroupTransformation(int groupId, const world::EntityGroupManager& groups,
-                                         RenderableLookup renderables, const control::CameraControl& cameraControl)
+                                         RenderableLookup renderables, const control::CameraControl& cameraControl,
+                                         std::shared_ptr<input::MousePointerControl> pointerControl)
     : m_groupId(groupId)
     , m_groups(groups)
     , m_renderables(std::move(renderables))
     , m_cameraControl(cameraControl)
+    , m_pointerControl(std::move(pointerControl))
 {
     if (const world::EntityGroupManager::Group* group = m_groups.findGroup(m_groupId)) {
         for (const world::EntityId& id : group->auxInstances) {
@@ -82,6 +86,15 @@ void GroupTransformation::syncMembers()
         renderable->setIsClickable(true);
         renderable->mouseDownSignal.create_connection([this](const glm::vec3& hit) { startDrag(hit); },
                                                       member.connections.get());
+        renderable->mouseOverSignal.create_connection([this] { setMouseCursorForDirection(m_direction); },
+                                                      member.connections.get());
+        renderable->mouseOutSignal.create_connection(
+            [this] {
+                if (m_pointerControl) {
+                    m_pointerControl->setCursor(input::CursorRequest());
+                }
+            },
+            member.connections.get());
         m_members.emplace(id, std::move(member));
     }
 }
@@ -101,6 +114,31 @@ void GroupTransformation::startDrag(const glm::vec3& hit)
         m_initialTransforms[id] = member.renderable->getXForm();
     }
     dragSignal(DragStarted, glm::vec3(0.0f));
+    if (m_pointerControl) {
+        m_pointerControl->setMouseLockMode(input::MouseLockUser::PlaceholderTranslation);
+        setMouseCursorForDirection(m_direction);
+        m_pointerControl->setMouseCursorVisible(true);
+    }
+}
+
+void GroupTransformation::setMouseCursorForDirection(GroupTranslationDirection direction) const
+{
+    if (direction != 0 && direction != 1) {
+        PLOG_ERROR << "unknown direction passed to setMouseCursorForDirection";
+        return;
+    }
+    if (m_pointerControl) {
+        m_pointerControl->setCursor(direction == 0 ? input::CursorRequest(OpenHandCursor)
+                                                   : input::CursorRequest(input::OsCursor::Hand));
+    }
+}
+
+void GroupTransformation::releasePointer() const
+{
+    if (m_pointerControl) {
+        m_pointerControl->clearMouseLockMode();
+        m_pointerControl->clearMouseCursorVisible();
+    }
 }
 
 void GroupTransformation::handleMouseMove(const input::InputEvent& event)
@@ -196,6 +234,7 @@ void GroupTransformation::setTranslationDirection(GroupTranslationDirection dire
     m_step = step;
     m_baseOffset += m_offset;
     m_offset = glm::vec3(0.0f);
+    setMouseCursorForDirection(direction);
 }
 
 void GroupTransformation::handleMouseRelease()
@@ -205,6 +244,7 @@ void GroupTransformation::handleMouseRelease()
     }
     // The last offset counts even when its report is held back.
     placeMembers(m_baseOffset + m_offset);
+    releasePointer();
     m_step = InteractionStep::None;
     m_translationChanged = false;
     dragSignal(DragEnded, m_baseOffset + m_offset);
@@ -218,6 +258,7 @@ void GroupTransformation::cancelDragging()
     m_step = InteractionStep::None;
     m_translationChanged = false;
     m_restorePending = true;
+    releasePointer();
     dragSignal(DragEnded, glm::vec3(0.0f));
 }
 

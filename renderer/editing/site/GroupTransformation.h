@@ -8,7 +8,10 @@
 // with none, when the placeholders go back. Only the group's placeholders move and can be
 // grabbed; its model instances stay. The world's placeholder instances are left to the
 // application, which commits the reported offset. Members joining or leaving the group while it
-// is moved are taken in or let go at the next frame.
+// is moved are taken in or let go at the next frame. While a drag runs the pointer is held for
+// it (`pointerControl`, locked as a placeholder's translation, shown), so the viewer's navigation
+// leaves it alone; over a member it shows the cursor of the direction (an open hand across the
+// level plane, the hand up and down).
 //
 // Threads: render thread (the pointer's input under the render window's gui mutex there).
 
@@ -21,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include <glm/vec2.hpp>
@@ -35,7 +39,8 @@ class EntityGroupManager;
 } // namespace vistrel::renderer::world
 namespace vistrel::renderer::input {
 struct InputEvent;
-}
+class MousePointerControl;
+} // namespace vistrel::renderer::input
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderable;
 }
@@ -48,13 +53,18 @@ public:
     // The drawn renderable of a placeholder instance; null without one.
     using RenderableLookup = std::function<std::shared_ptr<rl::auxrenderables::AuxRenderable>(const world::EntityId&)>;
 
+    // `pointerControl` (may be null): the pointer's say acquired under "GroupTransformation".
     GroupTransformation(int groupId, const world::EntityGroupManager& groups, RenderableLookup renderables,
-                        const control::CameraControl& cameraControl);
+                        const control::CameraControl& cameraControl,
+                        std::shared_ptr<input::MousePointerControl> pointerControl = nullptr);
     ~GroupTransformation();
     GroupTransformation(const GroupTransformation&) = delete;
     GroupTransformation& operator=(const GroupTransformation&) = delete;
 
     static InteractionStep interactionStepFromDirection(GroupTranslationDirection direction);
+    // The cursor over a member for `direction`: 0 the open hand's file, 1 the hand.
+    static constexpr std::wstring_view OpenHandCursor = L"Vistrel\\Standard\\icons\\openHand.cur";
+    void setMouseCursorForDirection(GroupTranslationDirection direction) const;
 
     int getGroupId() const noexcept { return m_groupId; }
     bool isDragging() const noexcept { return m_step != InteractionStep::None; }
@@ -79,11 +89,14 @@ private:
     void syncMembers();
     void startDrag(const glm::vec3& hit);
     void placeMembers(const glm::vec3& offset);
+    // Gives back the lock and the visibility asked for the drag.
+    void releasePointer() const;
 
     int m_groupId;
     const world::EntityGroupManager& m_groups;
     RenderableLookup m_renderables;
     const control::CameraControl& m_cameraControl;
+    std::shared_ptr<input::MousePointerControl> m_pointerControl;
     std::unordered_map<world::EntityId, Member> m_members;
     GroupTranslationDirection m_direction = 0;
     InteractionStep m_step = InteractionStep::None;

@@ -41,27 +41,40 @@ TEST(AssetScatterer, ARegularGridLiesOnWholeStepsAndWidensItsSpacingBelowTheLimi
     std::mt19937 random(1);
     ScatterParameters grid;
     grid.distribution = GridParameters{0.5f, 0.0f, glm::vec3(0.0f), {}};
-    const std::vector<glm::vec2> points = AssetScatterer::candidatePositionsInSelection(random, grid, *strip(), 10000);
+    const std::vector<glm::vec2> points = AssetScatterer::CandidatePositionsInSelection(random, grid, *strip(), 10000);
     // u from -1.5 to 1.5 (7 columns), v from 0 to 10 (21 rows).
     ASSERT_EQ(points.size(), 7u * 21u);
     for (const glm::vec2& p : points) {
         EXPECT_FLOAT_EQ(std::remainder(p.x, 0.5f), 0.0f);
         EXPECT_FLOAT_EQ(std::remainder(p.y, 0.5f), 0.0f);
     }
-    const std::vector<glm::vec2> limited = AssetScatterer::candidatePositionsInSelection(random, grid, *strip(), 20);
+    const std::vector<glm::vec2> limited = AssetScatterer::CandidatePositionsInSelection(random, grid, *strip(), 20);
     EXPECT_LE(limited.size(), 20u);
     EXPECT_GT(limited.size(), 0u);
-    EXPECT_TRUE(AssetScatterer::candidatePositionsInSelection(random, grid, *strip(), 0).empty())
+    EXPECT_TRUE(AssetScatterer::CandidatePositionsInSelection(random, grid, *strip(), 0).empty())
         << "no limit, no points";
 
     ScatterParameters many;
     many.operationType = 1;
     many.distribution = RandomParameters{1000.0f};
-    EXPECT_EQ(AssetScatterer::candidatePositionsInSelection(random, many, *strip(), 50).size(), 50u)
+    EXPECT_EQ(AssetScatterer::CandidatePositionsInSelection(random, many, *strip(), 50).size(), 50u)
         << "cut at the limit";
     ScatterParameters unknown;
     unknown.operationType = 7;
-    EXPECT_TRUE(AssetScatterer::candidatePositionsInSelection(random, unknown, *strip(), 50).empty());
+    EXPECT_TRUE(AssetScatterer::CandidatePositionsInSelection(random, unknown, *strip(), 50).empty());
+}
+
+// Points in a grid's plane coordinates, about its origin: one point bounds itself.
+TEST(AssetScatterer, ProjectedBoundsAreThePointsLeastAndGreatestPlaneCoordinates)
+{
+    const GridParameters grid{1.0f, 0.0f, glm::vec3(1.0f, 0.0f, 2.0f), groundAxes()};
+    const std::array<glm::vec2, 2> one = AssetScatterer::ProjectedBounds(grid, {glm::vec3(3.0f, 7.0f, 1.0f)});
+    EXPECT_EQ(one[0], glm::vec2(2.0f, -1.0f));
+    EXPECT_EQ(one[1], one[0]);
+    const std::array<glm::vec2, 2> three = AssetScatterer::ProjectedBounds(
+        grid, {glm::vec3(3.0f, 7.0f, 1.0f), glm::vec3(-1.0f, 0.0f, 5.0f), glm::vec3(0.0f, -4.0f, 2.0f)});
+    EXPECT_EQ(three[0], glm::vec2(-2.0f, -1.0f));
+    EXPECT_EQ(three[1], glm::vec2(2.0f, 3.0f));
 }
 
 TEST(AssetScatterer, AssetsTakeTurnsAndNeverOverlap)

@@ -246,10 +246,7 @@ TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalByItsHorizontalMovementA
     EXPECT_TRUE(display->isVisible());
     const float shown = cursor->getGizmo().getCurrentRotatedAngle();
     EXPECT_NEAR(shown, glm::degrees(0.6f), 1e-3f);
-    const std::vector<glm::vec3>& pie = display->getData()->getVertices();
-    ASSERT_GE(pie.size(), 3u);
-    const glm::vec3 rim = pie.back();
-    EXPECT_NEAR(glm::degrees(std::atan2(-rim.z, rim.x)), shown, 0.01f) << "the pie ends at the shown angle";
+    EXPECT_EQ(display->getShownAngle(), shown) << "the pie drawn is of the shown angle";
 
     XForm restore;
     restore.setTranslation(glm::vec3(1.0f, 2.0f, 3.0f));
@@ -282,40 +279,31 @@ TEST_F(TranslationCursor, ADragHoldsThePointerAsItsHandleWantsUntilItEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.handle));
-        EXPECT_FALSE(control->lockMode.has_value()) << "nothing held before the press";
+        EXPECT_FALSE(control->requests().lockMode.has_value()) << "nothing held before the press";
         handle(c.handle).onMouseDown(start.getTranslation());
-        EXPECT_EQ(control->lockMode, c.lock);
-        EXPECT_EQ(control->cursor, c.shape);
-        EXPECT_EQ(control->cursorVisible, c.visible);
+        EXPECT_EQ(control->requests().lockMode, c.lock);
+        EXPECT_EQ(control->requests().cursor, c.shape);
+        EXPECT_EQ(control->requests().cursorVisible, c.visible);
         if (c.confirmed) {
             cursor->handleMouseRelease(true);
         } else {
             cursor->cancel(start);
         }
-        EXPECT_FALSE(control->lockMode.has_value()) << "given back";
-        EXPECT_FALSE(control->cursorVisible.has_value());
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(control->cursor));
+        EXPECT_FALSE(control->requests().lockMode.has_value()) << "given back";
+        EXPECT_FALSE(control->requests().cursorVisible.has_value());
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(control->requests().cursor));
     }
 }
 
-TEST(AngleDisplay, ThePieShowsTheAngleWithinAWholeTurnKeepingItsSign)
+// The pie's drawing is told the negated angle, in the pie's hue, half see-through.
+TEST(AngleDisplay, ThePieIsDrawnWithTheNegatedAngleHalfSeeThrough)
 {
-    rl::auxrenderables::AuxRenderableData data;
-    const struct {
-        float degrees;
-        float end;
-    } cases[] = {{30.0f, 30.0f}, {-30.0f, -30.0f}, {90.0f, 90.0f}, {200.0f, -160.0f}};
-    for (const auto& c : cases) {
-        fillPieData(data, c.degrees);
-        ASSERT_TRUE(data.isConsistent()) << c.degrees;
-        const glm::vec3 rim = data.getVertices().back();
-        EXPECT_NEAR(glm::length(rim), 0.5f, 1e-5f);
-        EXPECT_NEAR(glm::degrees(std::atan2(-rim.z, rim.x)), c.end, 0.01f) << c.degrees;
-        EXPECT_NEAR(glm::degrees(std::atan2(-data.getVertices()[1].z, data.getVertices()[1].x)), 0.0f, 1e-4f)
-            << "from +X";
+    for (const float degrees : {-30.0f, 30.0f, 200.0f}) {
+        const AngleDisplayRenderable::PieChartParams params =
+            AngleDisplayRenderable::pieChartParams(Color(0.0f, 1.0f, 0.0f, 1.0f), degrees);
+        EXPECT_EQ(params.angle, -degrees);
+        EXPECT_EQ(params.colour, glm::vec4(0.0f, 1.0f, 0.0f, 0.5f));
     }
-    fillPieData(data, 0.0f);
-    EXPECT_FALSE(data.hasGeometry()) << "no pie for no angle";
 }
 
 // Each ring turns a stretched placeholder lying on its back about its own axis by the ring's
@@ -366,7 +354,7 @@ TEST(RotationCursor, ARingTurnsAStretchedPlaceholderAboutItsOwnAxisBySnappedStep
         GizmoHandle& ring = *cursor.getGizmo().getHandle(c.ring);
         EXPECT_TRUE(ring.isVisible());
         ring.onMouseDown(before.getTranslation());
-        EXPECT_EQ(cursor.getPointerControl()->cursor, input::CursorRequest(input::OsCursor::Move));
+        EXPECT_EQ(cursor.getPointerControl()->requests().cursor, input::CursorRequest(input::OsCursor::Move));
         for (int i = 0; i < std::abs(c.moves); ++i) {
             ring.onMouseMove(c.moves < 0 ? -RightBy10Pixels : RightBy10Pixels, glm::vec2(0.5f));
         }
@@ -390,7 +378,8 @@ TEST(RotationCursor, ARingTurnsAStretchedPlaceholderAboutItsOwnAxisBySnappedStep
         const glm::vec3 pieAxis = glm::normalize(display->getXForm().getMatrix() * glm::vec3(0.0f, 1.0f, 0.0f));
         EXPECT_NEAR(std::abs(glm::dot(pieAxis, axis)), 1.0f, 1e-4f);
         cursor.handleMouseRelease(true);
-        EXPECT_FALSE(cursor.getPointerControl()->lockMode.has_value()) << "the release gives the pointer back";
+        EXPECT_FALSE(cursor.getPointerControl()->requests().lockMode.has_value())
+            << "the release gives the pointer back";
     }
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1, 0, 1, 0, 1, 0, 1}));
 }
@@ -498,8 +487,9 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
         cursor.displayGizmo();
         GizmoHandle& handle = *cursor.getGizmo().getHandle(c.dragged);
         handle.onMouseDown(start.getTranslation());
-        EXPECT_EQ(cursor.getPointerControl()->cursor, input::CursorRequest(input::OsCursor::Hand)) << "the hand";
-        EXPECT_EQ(cursor.getPointerControl()->lockMode, input::MouseLockUser::Placeholder);
+        EXPECT_EQ(cursor.getPointerControl()->requests().cursor, input::CursorRequest(input::OsCursor::Hand))
+            << "the hand";
+        EXPECT_EQ(cursor.getPointerControl()->requests().lockMode, input::MouseLockUser::Placeholder);
         for (const auto other : {ScaleGizmo::Handle::AxisX, ScaleGizmo::Handle::AxisZ, ScaleGizmo::Handle::Center}) {
             EXPECT_TRUE(cursor.getGizmo().getHandle(other)->isVisible()) << "the others stay";
         }

@@ -153,6 +153,52 @@ TEST_F(InputMappingFixture, OwnersComeAndGoOnOneThreadWhileAnotherAppliesThePoin
     EXPECT_EQ(input->lastLock, MouseLockUser::Console);
 }
 
+// An owner changes its requests on one thread (a gizmo's drag on the render thread) while another
+// has the pointer's state applied: every state applied is one the owner asked for, whole (a cursor
+// file's name is never read from a half-written request), and the last is the owner's last.
+TEST_F(InputMappingFixture, AnOwnersRequestsChangeOnOneThreadWhileAnotherAppliesThePointersState)
+{
+    static constexpr std::wstring_view DotCursor = L"Cursors/dot.cur";
+    struct CheckingInput : RecordingInput {
+        using RecordingInput::RecordingInput;
+        void updatePointerState(bool visible, const CursorRequest& cursor, MouseLockUser lockUser) override
+        {
+            RecordingInput::updatePointerState(visible, cursor, lockUser);
+            const auto* file = std::get_if<std::wstring_view>(&cursor);
+            if (file != nullptr && std::wstring(*file) != DotCursor) {
+                ++wrongFiles;
+            }
+        }
+        int wrongFiles = 0;
+    };
+    const auto checking = std::make_shared<CheckingInput>(registry);
+    auto gizmo = checking->acquirePointerControl("PlaceholderTranslationCursor");
+    std::atomic<bool> done{false};
+    std::thread owner([&] {
+        for (int i = 0; i < 50000; ++i) {
+            gizmo->setMouseLockMode(i % 2 == 0 ? MouseLockUser::PlaceholderTranslation : MouseLockUser::Placeholder);
+            gizmo->setCursor(i % 3 == 0 ? CursorRequest(DotCursor) : CursorRequest(OsCursor::Move));
+            gizmo->setMouseCursorVisible(i % 2 == 0);
+            if (i % 5 == 0) {
+                gizmo->clearRequests();
+            }
+        }
+        gizmo->setCursor(CursorRequest(DotCursor));
+        gizmo->clearMouseLockMode();
+        gizmo->clearMouseCursorVisible();
+        done = true;
+    });
+    while (!done) {
+        checking->requestMousePointerUpdate();
+    }
+    owner.join();
+    checking->requestMousePointerUpdate();
+    EXPECT_EQ(checking->wrongFiles, 0);
+    EXPECT_EQ(checking->lastLock, MouseLockUser::None);
+    EXPECT_TRUE(checking->lastVisible);
+    EXPECT_EQ(checking->lastCursor, CursorRequest(DotCursor));
+}
+
 TEST(InputMapping, PointerControlNeedsASharedMapping)
 {
     CVarRegistry registry;

@@ -28,11 +28,11 @@ AuxRenderablesInput::AuxRenderablesInput(AuxRenderablesManager& manager)
 {
 }
 
-void AuxRenderablesInput::push(Event::Kind kind, const input::InputEvent& event)
+bool AuxRenderablesInput::push(Event::Kind kind, const input::InputEvent& event)
 {
     const input::MouseEventData* data = mouseData(event);
     if (data == nullptr) {
-        return;
+        return false;
     }
     glm::vec2 delta(0.0f);
     if (const auto* axis = std::any_cast<input::MouseAxisEventData>(&event.data)) {
@@ -41,13 +41,25 @@ void AuxRenderablesInput::push(Event::Kind kind, const input::InputEvent& event)
     if (kind == Event::Kind::Move && !m_events.empty() && m_events.back().kind == Event::Kind::Move) {
         m_events.back().position = data->position;
         m_events.back().delta += delta;
-        return;
+        return false;
     }
     // While no update takes them (input blocked) the oldest go first.
     if (m_events.size() >= MaxQueuedEvents) {
+        if (m_events.front().pending) {
+            --m_pendingPresses;
+        }
         m_events.erase(m_events.begin());
     }
     m_events.push_back({kind, data->position, delta});
+    return true;
+}
+
+void AuxRenderablesInput::pushPress(const input::InputEvent& event)
+{
+    if (push(Event::Kind::Down, event) && m_hovering.load()) {
+        m_events.back().pending = true;
+        ++m_pendingPresses;
+    }
 }
 
 void AuxRenderablesInput::handleMouseMove(const input::InputEvent& event)
@@ -66,7 +78,7 @@ void AuxRenderablesInput::handleMouseDown(const input::InputEvent& event, const 
 {
     std::lock_guard lock(m_mutex);
     m_buttonHeld = true;
-    push(Event::Kind::Down, event);
+    pushPress(event);
 }
 
 void AuxRenderablesInput::handleMouseDoubleClick(const input::InputEvent& event, const world::Camera& /*camera*/)
@@ -74,7 +86,7 @@ void AuxRenderablesInput::handleMouseDoubleClick(const input::InputEvent& event,
     std::lock_guard lock(m_mutex);
     // The second press of a double click, unless the host has told of that press already.
     if (!std::exchange(m_buttonHeld, true)) {
-        push(Event::Kind::Down, event);
+        pushPress(event);
     }
 }
 
@@ -108,7 +120,9 @@ void AuxRenderablesInput::updateInput(const glm::vec2& pointer, const world::Cam
     } else if (lock == input::MouseLockUser::None || !hovered || !hovered->isClickStarted()) {
         m_manager.mouseMoved(camera, pointer);
     }
+    int handedOn = 0;
     for (const Event& event : events) {
+        handedOn += event.pending ? 1 : 0;
         switch (event.kind) {
         case Event::Kind::Down:
             m_manager.mouseDown(camera, event.position);
@@ -127,6 +141,8 @@ void AuxRenderablesInput::updateInput(const glm::vec2& pointer, const world::Cam
             break;
         }
     }
+    m_hovering = m_manager.getHovered() != nullptr;
+    m_pendingPresses -= handedOn;
 }
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -4,10 +4,14 @@
 // second press among them), releases and clicks are kept as they arrive (on whichever thread the bindings run) and handed to the manager
 // at the next input update on the render thread, with the viewer's camera: hover first, then the
 // presses, drags, releases and clicks in the order they came (consecutive moves as one). While
-// another user holds the pointer locked nothing is hovered.
+// another user holds the pointer locked nothing is hovered. A press over the renderable hovered
+// at the last update is pending until the update that hands it on: the viewer's navigation leaves
+// the pointer's moves to the renderables meanwhile, so that a quick drag on a gizmo's handle does
+// not turn the viewer before the handle holds the pointer.
 
 #include "control/handlers/IAuxRenderablesInput.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +29,7 @@ public:
     void handleMouseRelease(const input::InputEvent& event, const world::Camera& camera) override;
     void handleMouseClick(const input::InputEvent& event, const world::Camera& camera) override;
     void updateInput(const glm::vec2& pointer, const world::Camera& camera, input::MouseLockUser lock) override;
+    bool isPressPending() const override { return m_pendingPresses.load() > 0; }
 
 private:
     AuxRenderablesManager& m_manager;
@@ -36,10 +41,18 @@ private:
         enum class Kind { Down, Move, Up, Click, Leave } kind;
         glm::vec2 position{0.0f};
         glm::vec2 delta{0.0f};
+        // A press counted in `m_pendingPresses`.
+        bool pending = false;
     };
-    void push(Event::Kind kind, const input::InputEvent& event);
+    // Whether a new event was queued (not merged into the last move, nor without position).
+    bool push(Event::Kind kind, const input::InputEvent& event);
+    // A press, pending when a renderable was hovered at the last update.
+    void pushPress(const input::InputEvent& event);
 
     std::vector<Event> m_events;
+    // Written by the updates, read where presses arrive.
+    std::atomic<bool> m_hovering = false;
+    std::atomic<int> m_pendingPresses = 0;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -97,6 +97,9 @@ public:
     AuxRenderablesManager(rhi::GPUResourceAllocatorPtr allocator = nullptr, rhi::RenderExecutor* executor = nullptr);
     ~AuxRenderablesManager() override;
 
+    // The executor its renderables are drawn with (null without a GPU); their owners draw the
+    // textures they show with it, on the render thread.
+    rhi::RenderExecutor* getRenderExecutor() const noexcept { return m_executor; }
     // Where model files are read from (`create`); must outlive the manager's use of it.
     void setFileSystem(const FilesystemBase* fileSystem) noexcept { m_fileSystem = fileSystem; }
     // New renderable data shaped as the glTF model file `path` (resolved as a model file when it

@@ -393,6 +393,56 @@ TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputU
     EXPECT_EQ(clicks, 1);
 }
 
+// A press over the renderable hovered at the last update is pending until the update that hands
+// it on (the viewer's navigation leaves the pointer alone meanwhile); one over nothing is not.
+TEST_F(AuxRenderablesPickingTest, APressOverAHoveredRenderableIsPendingUntilTheUpdateHandsItOn)
+{
+    const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
+    target->setIsClickable(true);
+    manager->add(target);
+    auxrenderables::AuxRenderablesInput input(*manager);
+    const auto at = [](glm::vec2 uv) {
+        input::MouseEventData data;
+        data.position = uv;
+        data.leftButton = true;
+        return data;
+    };
+    const auto press = [&](glm::vec2 uv) {
+        input.handleMouseDown(
+            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Pressed, at(uv)),
+            camera);
+    };
+    const auto release = [&](glm::vec2 uv) {
+        input.handleMouseRelease(
+            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Released, at(uv)),
+            camera);
+    };
+    const auto pointAt = [&](glm::vec2 uv) {
+        input::MouseAxisEventData move;
+        move.position = uv;
+        input.handleMouseMove(
+            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Axis, move));
+        input.updateInput(uv, camera, input::MouseLockUser::None);
+    };
+    const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
+    const glm::vec2 off = on + glm::vec2(0.3f, 0.0f);
+
+    pointAt(off);
+    press(off);
+    EXPECT_FALSE(input.isPressPending()) << "nothing under the pointer to take it";
+    release(off);
+    pointAt(on);
+    ASSERT_EQ(manager->getHovered(), target);
+    press(on);
+    EXPECT_TRUE(input.isPressPending()) << "on its way to the renderable under the pointer";
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_FALSE(input.isPressPending()) << "handed on";
+    EXPECT_TRUE(target->isClickStarted());
+    release(on);
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_FALSE(target->isClickStarted());
+}
+
 class AuxRenderablesFrameTest : public AuxRenderablesTest {
 protected:
     world::Camera camera = frontCamera(Size);

@@ -168,6 +168,13 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     // Press the arrow, drag it 20 pixels to the right in a few steps, release.
     constexpr float Dragged = 20.0f;
     dragRight(*window, glm::round(*arrow), Dragged, glm::vec2(Width, Height));
+    {
+        // The pointer away, so that no handle is drawn lit over the placeholder.
+        const glm::vec2 away(2.0f, 2.0f);
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(0, 0, false, false, false, away / (glm::vec2(Width, Height) - 1.0f), away,
+                                          true);
+    }
     // The last move's ray is answered, and the released arrow turned over, some frames after the
     // release on a loaded machine.
     const std::vector<glm::vec3> after = pictureShowing([&](const std::vector<glm::vec3>& p) {
@@ -183,7 +190,9 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     // The centre handle covers the placeholder's foot while editing.
     const std::optional<glm::vec2> standingEdited = centreOf(editing, Width, yellow);
     ASSERT_TRUE(standingEdited.has_value());
-    EXPECT_NEAR(moved->y, standingEdited->y, 1.0f) << "along X only";
+    // The handles shown again after the release cover a little more or less of it from frame to
+    // frame; the transform below is exact.
+    EXPECT_NEAR(moved->y, standingEdited->y, 2.0f) << "along X only";
     // Moved to the right of the viewer, the arrow turns over once released to point back to the
     // viewer's side of its axis, from where the placeholder now stands.
     const std::optional<glm::vec2> arrowAfter = centreOf(after, Width, red);
@@ -309,12 +318,13 @@ TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderTheP
         << "the centre handle is drawn at the placeholder";
     EXPECT_GT(centre->y, standing->y) << "at its foot";
 
-    // Press the centre, drag it 20 pixels to the right a step at a time, letting the rays
-    // answer, release.
+    // Press the centre at its middle, the placeholder's foot (the Z arrow, pointing to the
+    // viewer, covers the lower half of its ring), drag it 20 pixels to the right a step at a
+    // time, letting the rays answer, release.
     constexpr float Dragged = 20.0f;
     const glm::vec2 size(Width, Height);
     const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
-    const glm::vec2 grab = glm::round(*centre);
+    const glm::vec2 grab = glm::round(*foot);
     {
         std::lock_guard gui(window->getGuiMutex());
         window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
@@ -346,8 +356,8 @@ TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderTheP
     ASSERT_TRUE(transform.has_value());
     EXPECT_GT((*transform)[3][0], 0.1f) << "to the right";
     EXPECT_NEAR((*transform)[3][1], 0.0f, 0.01f) << "on the ground";
-    // The grab is the ring's middle to the pixel; seen this flat, a pixel of the ground is about
-    // a third of a metre deep.
+    // The grab is the centre's middle to the pixel; seen this flat, a pixel of the ground is
+    // about a third of a metre deep.
     EXPECT_NEAR((*transform)[3][2], 0.0f, 0.5f);
 }
 
@@ -393,7 +403,7 @@ TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts
     const glm::vec2 size(Width, Height);
     const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
     const glm::vec2 middle = (size - glm::vec2(1.0f)) / 2.0f;
-    const glm::vec2 grab = glm::round(aroundTheMiddle(225.0f, 30.0f));
+    const glm::vec2 grab = glm::round(aroundTheMiddle(225.0f, 42.0f));
     // A person presses the ring once it is shown: on a slow machine the gizmo's renderables come
     // some frames after the editing starts.
     const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
@@ -459,7 +469,7 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
     const glm::vec2 size(Width, Height);
     const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
     constexpr float GrabbedAt = 225.0f;
-    const glm::vec2 grab = glm::round(aroundTheMiddle(GrabbedAt, 30.0f));
+    const glm::vec2 grab = glm::round(aroundTheMiddle(GrabbedAt, 42.0f));
     const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
     const auto ringShown = [&](const std::vector<glm::vec3>& now) {
         const glm::vec3 p = now[grabIndex];
