@@ -3,6 +3,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/gi/hwrt/GIDynamicDiffuse.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
+#include "rl/gi/hwrt/MeshletBoundingBoxBvh.h"
 #include "rl/gi/maplets/LightmapMaintainer.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/settings/RenderSettings.h"
@@ -245,7 +246,14 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     m_previousDenoiserConfig = m_denoiserConfig;
     // No external denoiser exists on this platform: the passes filter themselves.
     m_denoiserConfig = settings::DenoiserConfig::OFF;
-    if (!diffusePass(inputs)) {
+    m_rayQueriesRequested = false;
+    const bool traced = diffusePass(inputs);
+    if (m_rayQueriesRequested && m_meshletBBBvh->isBuilt()) {
+        // While convergence restarts the counts start afresh.
+        m_meshletBBBvh->traceMeshletRayQueries(
+            m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::RESTARTED, 1);
+    }
+    if (!traced) {
         return {};
     }
     RenderGiResult result;
@@ -468,6 +476,13 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
             m_ddgi->setSharedUberParams(macros);
             m_ddgi->setSharedResourceBindings(call);
         }
+        if (usesRayQueries(pass)) {
+            macros.setEmptyMacro("USE_RAY_QUERIES", true);
+            m_meshletBBBvh->setupRayQueriesForDrawCall(call, macros, glm::uvec2(traced),
+                                                       m_renderingMode.getQualityState()
+                                                           == settings::QualityState::HQ_CAPTURING);
+            m_rayQueriesRequested = true;
+        }
         const bool ran = traceRays(call, TraceShader, macros);
         m_listedRayCount.reset();
         if (!ran) {
@@ -477,6 +492,14 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     m_diffuseDispatches += specular ? 0 : 1;
     history = cache;
     return true;
+}
+
+bool GIBase::usesRayQueries(TracedPass pass) const
+{
+    const int32_t mode = registry.r_meshletRayQueries.value;
+    return m_meshletBBBvh && rayTracingMode() == HardwareRayTracing
+           && (mode == 1 || (mode == 2 && pass == TracedPass::Specular))
+           && m_meshletBBBvh->rayQueriesActive(int32_t(m_renderingMode.getQualityState()));
 }
 
 bool GIBase::screenSpaceTracingActive() const noexcept

@@ -23,8 +23,10 @@
 #include "rl/settings/RenderSettings.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
 #include "vulkan/device/Device.h"
 #include "vulkan/device/VulkanInitializer.h"
+#include "vulkan/memory/VulkanOnlyGPUResourceAllocator.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -91,6 +93,12 @@ void Renderer::stopGiBVHUpdater()
     m_giBVHUpdater->abortRunningConstruction(nullptr);
     m_giBVHUpdater->joinBuildThread();
     m_giBVHUpdater.reset();
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        if (instance) {
+            instance->setMeshletBBBvh(nullptr);
+        }
+    }
+    m_meshletBBBvh.reset();
 }
 
 void Renderer::setupGiBVHUpdater()
@@ -148,6 +156,59 @@ void Renderer::setupGiBVHUpdater()
             instance->setGiBVHUpdater(m_giBVHUpdater);
         }
     }
+    setupMeshletBBBvh();
+}
+
+void Renderer::setupMeshletBBBvh()
+{
+    const bool hardware = m_giBVHUpdater && std::dynamic_pointer_cast<bvh::BvhStrategy>(m_giBVHUpdater) == nullptr;
+    // The boxes' structures are made on the allocator's device, as the updater's.
+    auto* allocator = dynamic_cast<vulkan::VulkanOnlyGPUResourceAllocator*>(m_allocator.get());
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    const bool wanted = hardware && m_registry.r_meshletBBBvh.value && m_registry.sys_gpu.value >= 2 && allocator
+                        && allocator->getDevice() && scene;
+    if (wanted && !m_meshletBBBvh) {
+        gi::hwrt::MeshletBoundingBoxBvh::SceneSource source;
+        source.models = [scene] { return scene->getModelDatas(); };
+        source.entities = [scene] { return scene->getModelEntities(); };
+        m_meshletBBBvh = std::make_unique<gi::hwrt::MeshletBoundingBoxBvh>(m_allocator, std::move(source), m_executor,
+                                                                           *allocator->getDevice(), m_registry);
+        m_giBVHUpdater->setBvhCullingParameterFunction(m_meshletBBBvh->getBvhCullingParameterUpdateFunction());
+    } else if (!wanted && m_meshletBBBvh) {
+        if (hardware) {
+            m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForHWRT);
+        }
+        for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+            if (instance) {
+                instance->setMeshletBBBvh(nullptr);
+            }
+        }
+        m_meshletBBBvh.reset();
+    }
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        if (instance) {
+            instance->setMeshletBBBvh(m_meshletBBBvh.get());
+        }
+    }
+}
+
+bool Renderer::updateMeshletBBBvh(bool sceneChanged)
+{
+    if (!m_meshletBBBvh) {
+        return false;
+    }
+    m_meshletBBBvh->checkPreviousQueryResults(false);
+    const bool rebuild = m_registry.r_meshletRayQueries.value != 0
+                         && m_meshletBBBvh->getQueryState() == gi::hwrt::MeshletQueryState::ForceBvhUpdate;
+    if (sceneChanged || !m_meshletBBBvh->isBuilt()) {
+        try {
+            m_meshletBBBvh->buildMeshletBvh();
+        } catch (const std::exception& error) {
+            // The GI structure goes on without the counts' weights.
+            PLOG_ERROR << "The meshlet bounding box structures could not be built: " << error.what();
+        }
+    }
+    return rebuild;
 }
 
 void Renderer::setGlobalIllumination(bool allowed)
@@ -178,7 +239,9 @@ void Renderer::updateGiBVH()
     if (m_giBVHUpdater->getMeshletProcessorCount() == 0) {
         configureAccelerationStructureProcessors(m_giBVHUpdater);
     }
-    if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes, m_giBVHUpdaterNeedsBuild)) {
+    const bool countsAskRebuild = updateMeshletBBBvh(!changes.empty());
+    if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes,
+                                                m_giBVHUpdaterNeedsBuild || countsAskRebuild)) {
         m_giBVHUpdaterNeedsBuild = false;
     }
     if (m_giBVHUpdater->isLastBuildOutOfMemory()) {
