@@ -86,7 +86,9 @@ uint32_t octahedral(glm::vec3 v)
     if (v.z < 0.0f) {
         e = (1.0f - glm::abs(glm::vec2(e.y, e.x))) * glm::vec2(e.x >= 0.0f ? 1.0f : -1.0f, e.y >= 0.0f ? 1.0f : -1.0f);
     }
-    const auto snorm = [](float f) { return uint32_t(int32_t(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f))) & 0xFFFFu; };
+    const auto snorm = [](float f) {
+        return uint32_t(int32_t(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f))) & 0xFFFFu;
+    };
     return snorm(e.x) | (snorm(e.y) << 16);
 }
 
@@ -136,9 +138,9 @@ protected:
         std::vector<uint32_t> words;
         for (const Ray& ray : rays) {
             const glm::vec3 d = glm::normalize(ray.direction);
-            words.insert(words.end(), {glm::floatBitsToUint(ray.origin.x), glm::floatBitsToUint(ray.origin.y),
-                                       glm::floatBitsToUint(ray.origin.z), octahedral(d),
-                                       glm::floatBitsToUint(ray.range)});
+            words.insert(words.end(),
+                         {glm::floatBitsToUint(ray.origin.x), glm::floatBitsToUint(ray.origin.y),
+                          glm::floatBitsToUint(ray.origin.z), octahedral(d), glm::floatBitsToUint(ray.range)});
         }
         const auto count = uint32_t(rays.size());
         auto requests = vulkan::testing::ExecutorTest::makeBuffer(uint32_t(words.size() * 4), words.data());
@@ -223,8 +225,8 @@ TEST_F(MeshletBoundingBoxBvhTest, RaysCountTheBoxesTheyPassThroughAndTheCullerKe
     std::vector<bvh::BvhCullingBase::ModelEntityList> lists;
     std::vector<std::shared_ptr<world::ModelData>> datas;
     std::vector<bvh::BVHNode> nodes;
-    ASSERT_TRUE(culler.cullModels(entities, glm::vec3(2.5f, 5.0f, 3.0f), glm::vec3(0, 0, -1), kept, lists, datas,
-                                  nodes));
+    ASSERT_TRUE(
+        culler.cullModels(entities, glm::vec3(2.5f, 5.0f, 3.0f), glm::vec3(0, 0, -1), kept, lists, datas, nodes));
     std::set<std::pair<size_t, uint32_t>> chosen;
     for (const bvh::BvhMeshletInstance& instance : kept) {
         chosen.emplace(instance.modelEntityIndex, instance.id.meshletIndex);

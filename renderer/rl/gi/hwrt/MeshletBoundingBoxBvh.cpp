@@ -166,10 +166,9 @@ void MeshletBoundingBoxBvh::updateBLASCachePerModel(const std::vector<std::share
     staging->unmap();
     auto boxes = vulkan::raytracing_build::buildInputBuffer(m_device, "NewAabbData", bytes);
     commands.copyBuffer(staging->handle(), boxes->handle(), bytes, 0, 0);
-    commands.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer,
-                             vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR,
-                             vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
-                                               vk::AccessFlagBits::eAccelerationStructureReadKHR));
+    commands.pipelineBarrier(
+        vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR,
+        vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eAccelerationStructureReadKHR));
     keepAlive.push_back(staging);
     keepAlive.push_back(boxes);
 
@@ -264,12 +263,11 @@ void MeshletBoundingBoxBvh::buildMeshletBvh()
     m_instanceBuffer = vulkan::raytracing_build::buildInputBuffer(m_device, "MeshletBBInstances", instanceBytes);
     command.copyBuffer(staging->handle(), m_instanceBuffer->handle(), instanceBytes, 0, 0);
     keepAlive.push_back(staging);
-    command.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer,
-                            vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR
-                                | vk::PipelineStageFlagBits::eRayTracingShaderKHR,
-                            vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
-                                              vk::AccessFlagBits::eAccelerationStructureReadKHR
-                                                  | vk::AccessFlagBits::eShaderRead));
+    command.pipelineBarrier(
+        vk::PipelineStageFlagBits::eTransfer,
+        vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR | vk::PipelineStageFlagBits::eRayTracingShaderKHR,
+        vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
+                          vk::AccessFlagBits::eAccelerationStructureReadKHR | vk::AccessFlagBits::eShaderRead));
 
     std::shared_ptr<BoxStructure> topLevel = m_device.createTopLevelAccelerationStructure(
         "MeshletBBTLAS", instanceCount, false, m_device.getDefaultMemoryPool());
@@ -300,10 +298,11 @@ void MeshletBoundingBoxBvh::allocateHitCountBuffers(unsigned count)
     m_pendingReadback.reset();
     m_readbackMapping = rhi::BufferObject::ScopedMapping();
     m_readback.reset();
-    m_readback = allocateBufferPtr<rhi::SSBO>(
-        "MeshletHitCountBufferReadback", bytes, nullptr,
-        rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST,
-        rhi::MemoryPropertyFlags(rhi::MemoryPropertyFlagBits::HOST_VISIBLE) | rhi::MemoryPropertyFlagBits::HOST_COHERENT);
+    m_readback = allocateBufferPtr<rhi::SSBO>("MeshletHitCountBufferReadback", bytes, nullptr,
+                                              rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
+                                                  | rhi::BufferUsageFlagBits::TRANSFER_DST,
+                                              rhi::MemoryPropertyFlags(rhi::MemoryPropertyFlagBits::HOST_VISIBLE)
+                                                  | rhi::MemoryPropertyFlagBits::HOST_COHERENT);
     m_readbackMapping = m_readback->map(0, bytes);
 }
 

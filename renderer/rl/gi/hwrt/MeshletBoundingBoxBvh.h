@@ -122,10 +122,7 @@ public:
     // Models whose boxes have a bottom level.
     size_t getCachedModelCount() const noexcept { return m_blasCache.size(); }
     const std::vector<AabbWithIndex>& getMeshletBoxes() const noexcept { return m_meshletBoxes; }
-    const std::shared_ptr<vulkan::AccelerationStructureHierarchy>& getHierarchy() const noexcept
-    {
-        return m_hierarchy;
-    }
+    const std::shared_ptr<vulkan::AccelerationStructureHierarchy>& getHierarchy() const noexcept { return m_hierarchy; }
     // Drops every cached bottom level.
     void clearBLASCache();
 
