@@ -7,12 +7,12 @@
 // z = 0 to z = 0.5 along y), one meshlet per quad.
 
 #include "FrameTestSupport.h"
+#include "MeshletRowModels.h"
 
 #include "../../vulkan/tests/RayTracingTestSupport.h"
 
 #include "rl/bvh/BvhCullingViewerLocal.h"
 #include "rl/bvh/BvhMeshletInstance.h"
-#include "rl/bvh/BvhMeshletSplit.h"
 #include "rl/bvh/CpuBvhTree.h"
 #include "rl/gi/hwrt/MeshletBoundingBoxBvh.h"
 
@@ -37,39 +37,13 @@ using gi::hwrt::MeshletQueryState;
 
 std::shared_ptr<world::ModelData> rowModel(uint32_t shortId, uint32_t cells)
 {
-    auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, shortId, 0));
-    for (uint32_t c = 0; c < cells; ++c) {
-        const auto base = static_cast<uint32_t>(model->getVertices().size());
-        const float x = float(c) * 2.0f;
-        model->getVertices().insert(model->getVertices().end(),
-                                    {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0.5f}, {x, 1, 0.5f}});
-        model->getUVs().insert(model->getUVs().end(), 4, glm::vec2(0.0f));
-        model->getNormals().insert(model->getNormals().end(), 4, PackedUnitVec3(glm::vec3(0, 0, 1)));
-        IndexCollector collector;
-        collector.firstIndex = static_cast<uint32_t>(model->getIndices().size());
-        collector.indexCount = 6;
-        collector.front.materialId = world::EntityId(world::EntityIDType::Api, 100 + c, 0);
-        collector.front.drawType = rhi::DrawType::OPAQUE_DRAW_STD;
-        model->getIndices().insert(model->getIndices().end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        collector.bounds = Aabb(model->getVertices(), model->getIndices(), collector.firstIndex, 6);
-        model->getIndexCollectors().push_back(collector);
-    }
-    model->updateBounds();
-    CVarRegistry registry;
-    registry.r_bvhMeshletFaceAmount.value = 2;
-    bvh::BvhMeshletSplit(registry).addMeshletsToModelsAndPrepareForUnwrapping({model}, nullptr);
-    return model;
+    return meshletRowModel(shortId, cells, rhi::DrawType::OPAQUE_DRAW_STD, 0.5f);
 }
 
 std::shared_ptr<world::ModelEntity> place(const std::shared_ptr<world::ModelData>& model, uint32_t instance,
                                           const glm::vec3& at)
 {
-    auto entity = std::make_shared<world::ModelEntity>(
-        world::EntityId(world::EntityIDType::Api, model->getEntityId().getShortId(), instance));
-    entity->setModelData(model);
-    entity->setTranslation(at);
-    entity->setModelEntityIndex(instance);
-    return entity;
+    return placeMeshletRow(model, instance, at);
 }
 
 // A ray request as the path tracer writes it.

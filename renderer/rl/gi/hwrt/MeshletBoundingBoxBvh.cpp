@@ -126,25 +126,15 @@ void MeshletBoundingBoxBvh::updateBLASCachePerModel(const std::vector<std::share
     std::vector<AabbWithIndex> newBoxes;
     for (size_t i = 0; i < models.size(); ++i) {
         const std::shared_ptr<world::ModelData>& model = models[i];
-        if (!model) {
+        // A model without meshlets gets no bottom level (its entities no instance) until it has
+        // some; a model listed twice gets one.
+        if (!model || !present.insert(model->getEntityId()).second || m_blasCache.count(model->getEntityId())
+            || model->getMeshlets().empty()) {
             continue;
         }
-        present.insert(model->getEntityId());
-        // A model without meshlets gets no bottom level (its entities no instance) until it has
-        // some.
-        if (!m_blasCache.count(model->getEntityId()) && !model->getMeshlets().empty()
-            && std::find(added.begin(), added.end(), i) == added.end()) {
-            bool duplicate = false;
-            for (size_t k : added) {
-                duplicate = duplicate || models[k]->getEntityId() == model->getEntityId();
-            }
-            if (duplicate) {
-                continue;
-            }
-            added.push_back(i);
-            for (const std::shared_ptr<bvh::BvhMeshlet>& meshlet : model->getMeshlets()) {
-                newBoxes.push_back(meshletBoxRecord(*meshlet, 0, 0));
-            }
+        added.push_back(i);
+        for (const std::shared_ptr<bvh::BvhMeshlet>& meshlet : model->getMeshlets()) {
+            newBoxes.push_back(meshletBoxRecord(*meshlet, 0, 0));
         }
     }
     size_t deleted = 0;
