@@ -248,7 +248,9 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     m_denoiserConfig = settings::DenoiserConfig::OFF;
     m_rayQueriesRequested = false;
     const bool traced = diffusePass(inputs);
-    if (m_rayQueriesRequested && m_meshletBBBvh->isBuilt()) {
+    // A capture gathering counts traces them after each pass.
+    if (m_rayQueriesRequested && m_meshletBBBvh->isBuilt()
+        && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::None) {
         // While convergence restarts the counts start afresh.
         m_meshletBBBvh->traceMeshletRayQueries(
             m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::RESTARTED, 1);
@@ -487,6 +489,10 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
         m_listedRayCount.reset();
         if (!ran) {
             return false;
+        }
+        if (usesRayQueries(pass) && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::Capturing) {
+            // A reflection's ray weighs more than a diffuse one.
+            m_meshletBBBvh->traceMeshletRayQueries(false, specular ? 4 : 1);
         }
     }
     m_diffuseDispatches += specular ? 0 : 1;

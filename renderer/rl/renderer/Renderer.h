@@ -298,9 +298,13 @@ private:
     // Makes or drops the meshlet boxes beside the GI updater, hands them to the views and sets the
     // updater's culling parameters by them.
     void setupMeshletBBBvh();
-    // The boxes' frame step: consumes a finished readback and rebuilds them when the scene
-    // changed (or they were never built); true when the GI structure must be rebuilt.
+    // The boxes' frame step: follows the capture (a screenshot's first frames gather the counts
+    // its structure is culled by, the frames waiting for them held), consumes a finished readback
+    // and rebuilds the boxes when the scene changed (or they were never built); true when the GI
+    // structure must be rebuilt.
     bool updateMeshletBBBvh(bool sceneChanged);
+    // Tells the boxes when a capture starts and ends.
+    void followCaptureWithMeshletBBBvh();
     // Brings the animated and dynamic meshes of both of the updater's sets up to date for the main
     // camera: all of them while the picture converges or a quality mode runs, else up to
     // r_rtxMaxDynamicMeshesPerFrame.
@@ -406,6 +410,10 @@ private:
     std::unique_ptr<gi::hwrt::GIPathSpaceFiltering> m_psf;
     std::unique_ptr<gi::hwrt::GIDynamicDiffuse> m_ddgi;
     std::unique_ptr<gi::hwrt::MeshletBoundingBoxBvh> m_meshletBBBvh;
+    // Whether the boxes were last told of a running capture.
+    bool m_meshletBoxesCapturing = false;
+    // Frames the capture has waited for the boxes' counts.
+    uint32_t m_meshletBoxesHeldFrames = 0;
     // The sun and sky of the frame as the probe grid's rays see them.
     gi::hwrt::ProbeFrameInputs m_probeFrame;
     // The GI updater has not yet asked for its first build.

@@ -14,6 +14,9 @@
 #include "rl/bvh/BvhStrategy.h"
 #include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
 #include "rl/bvh/nextgen/BVHCullingBase.h"
+#include "rl/frame/CaptureFrameSink.h"
+#include "rl/frame/InterruptionRequest.h"
+#include "rl/frame/RenderingMode.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
 #include "rl/gi/maplets/LightmapMaintainer.h"
 #include "rl/gi/maplets/LightmapSizeCalculator.h"
@@ -35,6 +38,11 @@ namespace vistrel::renderer::rl {
 namespace {
 
 constexpr unsigned long GiUpdaterJobTag = 0xA5A5A5A5;
+// Capture processes (ICaptureFrameSink::getActiveProcessKind).
+constexpr uint32_t PreparingProcess = 1;
+constexpr uint32_t ScreenshotProcess = 2;
+// The most frames a capture waits for the meshlet ray counts of its first frames.
+constexpr uint32_t MaxMeshletCountFrames = 120;
 // Normals and texture coordinates.
 constexpr uint32_t GiUpdaterVertexAttributes = 7;
 
@@ -192,12 +200,58 @@ void Renderer::setupMeshletBBBvh()
     }
 }
 
+void Renderer::followCaptureWithMeshletBBBvh()
+{
+    const bool active = m_captureSink != nullptr && m_captureSink->isCaptureActive();
+    if (active && !m_meshletBoxesCapturing) {
+        // A screenshot gathers its own counts once the boxes exist.
+        m_meshletBBBvh->startCapturing(m_captureSink->getActiveProcessKind() == ScreenshotProcess
+                                       && m_meshletBBBvh->isBuilt());
+    } else if (!active && m_meshletBoxesCapturing) {
+        m_meshletBBBvh->endCapturing();
+    }
+    m_meshletBoxesCapturing = active;
+}
+
 bool Renderer::updateMeshletBBBvh(bool sceneChanged)
 {
     if (!m_meshletBBBvh) {
+        m_meshletBoxesCapturing = false;
         return false;
     }
-    m_meshletBBBvh->checkPreviousQueryResults(false);
+    followCaptureWithMeshletBBBvh();
+    const bool capturing = m_meshletBoxesCapturing;
+    const uint32_t process = capturing ? m_captureSink->getActiveProcessKind() : 0;
+    if (capturing && process != PreparingProcess) {
+        // The counts of the capture's frames so far go to the readback.
+        m_meshletBBBvh->finishHitCountAccumulationForCapturing();
+    }
+    if (process == PreparingProcess) {
+        m_meshletBBBvh->setQueryState(gi::hwrt::MeshletQueryState::Pending);
+    } else {
+        m_meshletBBBvh->checkPreviousQueryResults(capturing);
+    }
+    const gi::hwrt::MeshletCaptureState captureState = m_meshletBBBvh->getCaptureState();
+    const bool gathering = captureState == gi::hwrt::MeshletCaptureState::Capturing
+                           || captureState == gi::hwrt::MeshletCaptureState::CaptureFinished;
+    // Only a capture that gathers counts waits for them, and not for ever: one whose frames bring
+    // none (its rays not traced) goes on without them.
+    const bool waiting = gathering && m_meshletBBBvh->getQueryState() == gi::hwrt::MeshletQueryState::Pending;
+    m_meshletBoxesHeldFrames = waiting ? m_meshletBoxesHeldFrames + 1 : 0;
+    if (waiting && m_meshletBoxesHeldFrames > MaxMeshletCountFrames) {
+        PLOG_WARNING << "The capture's meshlet ray counts did not arrive; it goes on without them.";
+        m_meshletBBBvh->startCapturing(false);
+    } else if (capturing && process != PreparingProcess && gathering) {
+        const gi::hwrt::MeshletQueryState state = m_meshletBBBvh->getQueryState();
+        if (state == gi::hwrt::MeshletQueryState::Pending) {
+            // The capture waits for its counts.
+            m_renderingMode.interrupt(m_meshletBBBvh->skipFrame() ? InterruptionRequest::SKIP_FRAME
+                                                                  : InterruptionRequest::MOVEMENT);
+        } else if (int32_t(state) > int32_t(gi::hwrt::MeshletQueryState::Idle)) {
+            // Its counts arrived: the capture starts again over a structure culled by them.
+            m_renderingMode.interrupt(InterruptionRequest::SCENE_CHANGE);
+        }
+    }
     const bool rebuild = m_registry.r_meshletRayQueries.value != 0
                          && m_meshletBBBvh->getQueryState() == gi::hwrt::MeshletQueryState::ForceBvhUpdate;
     if (sceneChanged || !m_meshletBBBvh->isBuilt()) {

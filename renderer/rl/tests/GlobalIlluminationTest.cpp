@@ -32,6 +32,7 @@
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/bvh/BvhDebugDraw.h"
 #include "rl/bvh/BvhStrategy.h"
+#include "rl/frame/CaptureFrameSink.h"
 #include "rl/gi/GIBase.h"
 #include "NoJobs.h"
 #include "rl/gi/GISoftwareRaytracing.h"
@@ -812,6 +813,56 @@ TEST_F(GlobalIlluminationTest, TheMeshletBoxesCountTheRaysThatReachTheWallAndThe
         EXPECT_NEAR(after.r, before.r, 0.03f * std::max(before.r, 0.1f)) << low;
         EXPECT_NEAR(after.g, before.g, 0.03f * std::max(before.g, 0.1f)) << low;
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A screenshot that never completes.
+class ScreenshotSink : public ICaptureFrameSink {
+public:
+    bool isCaptureFrameComplete(bool) const override { return false; }
+    void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
+    bool isCaptureActive() const override { return true; }
+    bool isHQCapture() const override { return true; }
+    uint32_t getActiveProcessKind() const override { return 2; }
+};
+
+TEST_F(GlobalIlluminationTest, AScreenshotCountsTheMeshletsItsOwnRaysHitAndIsCulledByThoseCounts)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    gi::hwrt::MeshletBoundingBoxBvh* boxes = renderer->getMeshletBBBvh();
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_TRUE(boxes->isBuilt());
+    std::shared_ptr<world::ModelEntity> wall;
+    for (const std::shared_ptr<world::ModelEntity>& entity : scene->getModelEntities()) {
+        if (entity && entity->getEntityId() == Wall) {
+            wall = entity;
+        }
+    }
+    ASSERT_TRUE(wall);
+    ScreenshotSink screenshot;
+    renderer->setCaptureFrameSink(&screenshot);
+    context->registry.r_forceQualityMode.set(2, SignalingMode::Emit);
+    frame();
+    EXPECT_NE(boxes->getCaptureState(), gi::hwrt::MeshletCaptureState::None);
+    EXPECT_EQ(wall->getMeshletHitCount(0), 0u) << "the counts start afresh";
+    // Its first frame's rays are counted and read back; the structure is then culled by them.
+    for (int i = 0; i < 100 && boxes->getQueryState() != gi::hwrt::MeshletQueryState::Fresh
+                    && boxes->getQueryState() != gi::hwrt::MeshletQueryState::ForceBvhUpdate;
+         ++i) {
+        frame();
+    }
+    EXPECT_EQ(boxes->getCaptureState(), gi::hwrt::MeshletCaptureState::CaptureFinished);
+    EXPECT_GT(wall->getMeshletHitCount(0), 0u);
+    const bvh::BvhCullingParameters parameters = renderer->getGiBVHUpdater()->getBvhCullingParameters(true);
+    EXPECT_TRUE(parameters.useHitCounts);
+    EXPECT_EQ(parameters.hitCountScale, 230400.0f / float(boxes->getRequestCount()));
+    frame();
+    EXPECT_EQ(boxes->getQueryState(), gi::hwrt::MeshletQueryState::Idle) << "nothing more is awaited";
+
+    renderer->setCaptureFrameSink(nullptr);
+    context->registry.r_forceQualityMode.set(0, SignalingMode::Emit);
+    frame();
+    EXPECT_EQ(boxes->getCaptureState(), gi::hwrt::MeshletCaptureState::None);
     EXPECT_EQ(validationErrors(), "");
 }
 
