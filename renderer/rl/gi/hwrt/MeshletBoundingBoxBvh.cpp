@@ -327,6 +327,9 @@ void MeshletBoundingBoxBvh::setupRayQueriesForDrawCall(rhi::DrawCall& call, rhi:
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE), true, {});
     macros.setConstant("TILE_SIZE", tile);
     macros.setConstant("MAX_NUM_REQUESTS", limit);
+    // The pass writes at most one request a tile.
+    const uint64_t tiles = uint64_t((resolution.x + tile - 1) / tile) * ((resolution.y + tile - 1) / tile);
+    m_possibleRequests = uint32_t(std::min<uint64_t>(m_possibleRequests + tiles, limit));
 }
 
 bool MeshletBoundingBoxBvh::rayQueriesActive(int32_t qualityState) const noexcept
@@ -345,14 +348,18 @@ void MeshletBoundingBoxBvh::traceMeshletRayQueries(bool reset, uint32_t hitWeigh
         m_resetPending = true;
         m_queryState = MeshletQueryState::Pending;
     }
+    // One launch a request slot the passes since the last trace could have filled (no more than
+    // r_meshletRayQueriesCount): the launches past the written requests do nothing.
     const auto limit = uint32_t(std::max(m_registry.r_meshletRayQueriesCount.value, 1));
+    const uint32_t launches = std::clamp(m_possibleRequests, 1u, limit);
+    m_possibleRequests = 0;
     rhi::DrawCall call;
     call.shaderPrograms = {
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::RAY_GENERATION, BoxQueryShader, "main", 0},
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::INTERSECTION, BoxQueryShader, "main", 0},
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::MISS, BoxQueryShader, "main", 0},
     };
-    call.setupRaytracingDispatch(glm::uvec3(limit, 1, 1), 1);
+    call.setupRaytracingDispatch(glm::uvec3(launches, 1, 1), 1);
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     const auto readWrite = read | rhi::BufferAccessDirectionFlagBits::WRITE;
     call.uniformAccelerationStructure("TopLevelAS", m_hierarchy, 0);

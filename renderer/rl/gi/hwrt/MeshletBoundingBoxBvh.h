@@ -194,6 +194,8 @@ private:
     bool m_built = false;
     MeshletCaptureState m_captureState = MeshletCaptureState::None;
     uint32_t m_requestCount = 0;
+    // Requests the passes set up since the last trace could have written.
+    uint32_t m_possibleRequests = 0;
 };
 
 } // namespace vistrel::renderer::rl::gi::hwrt
