@@ -248,5 +248,41 @@ TEST_F(MeshletBoundingBoxBvhTest, MoreThanAHundredNewlyHitMeshletsForceARebuildA
     EXPECT_TRUE(validationErrors().empty()) << validationErrors();
 }
 
+TEST_F(MeshletBoundingBoxBvhTest, TheDebugViewShowsTheBoxesTheirNumberAndTheirCounts)
+{
+    EXPECT_FALSE(boxes->debugDraw(m_renderTargets, frontCamera(glm::uvec2(16))).isValid()) << "nothing built";
+    models = {rowModel(1, 3)};
+    entities = {place(models[0], 0, {0, 0, 0})};
+    boxes->buildMeshletBvh();
+    trace({down(1, 0.0f)}, true, 7);
+    boxes->finishHitCountAccumulationForCurrentBuffer();
+    // From 5 above the row's middle cell, 90 degrees wide: 16 pixels over 9 to 10 units; pixel
+    // column 7 sees the middle cell, column 6 the gap before it and column 4 the first cell (rows
+    // 7 and 8 the row's middle).
+    world::Camera above(1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(16), {0.05f, 100.0f});
+    above.setupViewMatrix(glm::vec3(2.5f, 0.5f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const auto at = [](const std::vector<glm::vec4>& image, int column) { return glm::vec2(image[7 * 16 + column]); };
+    struct Case {
+        int mode;
+        float first;
+        float middle;
+    };
+    for (const Case& c : {Case{1, 1.0f, 1.0f}, Case{2, 1.0f, 1.0f}, Case{3, 0.0f, 7.0f}}) {
+        SCOPED_TRACE(c.mode);
+        context->registry.r_meshletBBDebugDraw.value = c.mode;
+        const rhi::RenderTarget target = boxes->debugDraw(m_renderTargets, above);
+        ASSERT_TRUE(target.isValid());
+        const std::vector<glm::vec4> image = readColours(target);
+        ASSERT_EQ(image.size(), 256u);
+        EXPECT_EQ(at(image, 6), glm::vec2(0.0f)) << "the gap";
+        EXPECT_EQ(at(image, 4).x, c.first);
+        EXPECT_EQ(at(image, 7).x, c.middle);
+        // The ray enters the sloped box at its top, 4.5 below the camera (a little further off
+        // the axis).
+        EXPECT_NEAR(at(image, 7).y, 4.5f, 0.05f);
+    }
+    EXPECT_TRUE(validationErrors().empty()) << validationErrors();
+}
+
 } // namespace meshletboxtest
 } // namespace vistrel::renderer::rl::testing

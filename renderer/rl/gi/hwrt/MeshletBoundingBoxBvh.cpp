@@ -2,12 +2,15 @@
 
 #include "rl/bvh/BvhMeshlet.h"
 #include "rl/bvh/VulkanRaytracingBuildSupport.h"
+#include "rl/lighting/ScreenPassState.h"
 #include "rl/settings/RenderSettings.h"
 
+#include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
 #include "rhi/TypedBuffers.h"
 #include "rhi/TransferOperation.h"
 #include "rhi/shader/UberParams.h"
@@ -31,6 +34,7 @@ namespace vistrel::renderer::rl::gi::hwrt {
 namespace {
 
 constexpr std::string_view BoxQueryShader = "Vistrel/GI/MeshletBBRayQueriesTracing.glsl";
+constexpr std::string_view BoxDebugShader = "Vistrel/GI/MeshletBBDebugTrace.glsl";
 // The request grid's tiles, in pixels a side.
 constexpr uint32_t CaptureRequestTile = 3;
 constexpr uint32_t InteractiveRequestTile = 6;
@@ -492,6 +496,70 @@ void MeshletBoundingBoxBvh::startCapturing(bool collect)
             entity->setMeshletHitCount(j, 0);
         }
     }
+}
+
+rhi::RenderTarget MeshletBoundingBoxBvh::debugDraw(const std::shared_ptr<rhi::RenderTargetManager>& targets,
+                                                   const world::Camera& camera)
+{
+    const int32_t mode = m_registry.r_meshletBBDebugDraw.value;
+    if (!m_built || !targets) {
+        return {};
+    }
+    const glm::uvec2 size = glm::max(camera.getResolution(), glm::uvec2(1));
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RG_32F;
+    texture.resolution = glm::uvec3(size, 0);
+    rhi::RenderTargetParameters parameters("MeshletBBDebug", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f));
+    parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+    const rhi::RenderTarget target = targets->get(parameters);
+    m_executor.clearRenderTargets(target);
+
+    rhi::DrawCall call;
+    const bool closest = mode == 2;
+    call.shaderPrograms = {
+        rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::RAY_GENERATION, BoxDebugShader, "main", 0},
+        rhi::shader::ShaderProgramIdentifier{closest ? rhi::shader::Type::CLOSEST_HIT : rhi::shader::Type::ANY_HIT,
+                                             BoxDebugShader, "main", 0},
+        rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::INTERSECTION, BoxDebugShader, "main", 0},
+        rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::MISS, BoxDebugShader, "main", 0},
+    };
+    call.uberParams.setEmptyMacro("CLOSEST_ONLY", closest);
+    call.uberParams.setEmptyMacro("HIT_COUNT", mode == 3);
+    call.setupRaytracingDispatch(glm::uvec3(size, 1), 1);
+    lighting::bindStorageImage(call, "OutputImage", target, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32F);
+    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+    call.uniformAccelerationStructure("topLevelAS", m_hierarchy, 0);
+    call.storageBuffer("AabbDataBuffer", m_boxBuffer, read);
+    // Without counts (below mode 3) the current buffer stands in: the shader does not read it.
+    call.storageBuffer("MeshletHitCounts", mode == 3 ? getPreviousHitCountBuffer() : hitCountBuffer(m_currentBuffer),
+                       read, false, {});
+    struct DebugDrawParams {
+        glm::vec4 xyToPos;
+        glm::vec3 position;
+        float one;
+        glm::mat4 inverseRotation;
+        glm::vec4 orthoWindow;
+        float pixelAngle;
+        int32_t projectionType;
+        glm::uvec2 size;
+    };
+    static_assert(sizeof(DebugDrawParams) == 128);
+    DebugDrawParams params{};
+    params.xyToPos = camera.getXYToPos();
+    params.position = camera.getPosition();
+    params.one = 1.0f;
+    params.inverseRotation = glm::mat4(glm::mat3(camera.getInverseViewMatrix()));
+    const bool orthographic = camera.getProjectionType() == ProjectionType::Orthographic;
+    if (orthographic) {
+        const glm::vec4 window = camera.getOrthoWindow();
+        params.orthoWindow = glm::vec4(window.y - window.x, window.w - window.z, window.x, window.z);
+    }
+    params.pixelAngle = std::atan(2.0f * std::tan(camera.getVerticalFov() / 2.0f) / float(size.y));
+    params.projectionType = orthographic ? 1 : 0;
+    params.size = size;
+    call.attachResource("DebugDrawParams", rhi::DataBlock<128>::fromValue(params));
+    m_executor.executeDrawCall(call);
+    return target;
 }
 
 bvh::BvhCullingParameters MeshletBoundingBoxBvh::cullingParameters(const CVarRegistry& registry, bool hqCapture) const

@@ -23,6 +23,7 @@
 
 #include "rhi/BufferObject.h"
 #include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/RenderTarget.h"
 #include "world/entities/EntityId.h"
 
 #include <glm/mat4x4.hpp>
@@ -40,6 +41,7 @@ class CVarRegistry;
 namespace vistrel::renderer::rhi {
 class DrawCall;
 class RenderExecutor;
+class RenderTargetManager;
 class SSBO;
 class TransferOperation;
 namespace shader {
@@ -54,6 +56,7 @@ class CommandBuffer;
 class Device;
 } // namespace vistrel::renderer::vulkan
 namespace vistrel::renderer::world {
+class Camera;
 class ModelData;
 class ModelEntity;
 } // namespace vistrel::renderer::world
@@ -158,6 +161,13 @@ public:
 
     // The counter buffer before the current one in rotation order.
     std::shared_ptr<rhi::SSBO> getPreviousHitCountBuffer() const;
+
+    // A debug view of the boxes by r_meshletBBDebugDraw, one ray through each pixel of the
+    // camera's view into "MeshletBBDebug" (two floats a pixel; 0 where the ray meets no box):
+    // 1 the number of boxes the ray passes through and the distance to the nearest; 2 one and
+    // the distance to the nearest; 3 the nearest box's count in the previous counter buffer and
+    // its distance. Invalid before the first build.
+    rhi::RenderTarget debugDraw(const std::shared_ptr<rhi::RenderTargetManager>& targets, const world::Camera& camera);
 
     MeshletQueryState getQueryState() const noexcept { return m_queryState; }
     void setQueryState(MeshletQueryState state) noexcept { m_queryState = state; }
