@@ -71,6 +71,8 @@ uint hitMeshlet()
 #endif
 
 #if defined(_INTERSECTION_)
+#include "MeshletBoxEntry.glsl"
+
 void main()
 {
     uint meshlet = hitMeshlet();
@@ -80,14 +82,8 @@ void main()
     uint base = meshlet * 8u;
     vec3 low = vec3(AabbDataBuffer.values[base], AabbDataBuffer.values[base + 1u], AabbDataBuffer.values[base + 2u]);
     vec3 high = vec3(AabbDataBuffer.values[base + 3u], AabbDataBuffer.values[base + 4u], AabbDataBuffer.values[base + 5u]);
-    vec3 inverse = 1.0 / gl_ObjectRayDirectionEXT;
-    vec3 t0 = (low - gl_ObjectRayOriginEXT) * inverse;
-    vec3 t1 = (high - gl_ObjectRayOriginEXT) * inverse;
-    vec3 near = min(t0, t1);
-    vec3 far = max(t0, t1);
-    float enter = max(max(near.x, near.y), max(near.z, gl_RayTminEXT));
-    float leave = min(min(far.x, far.y), min(far.z, gl_RayTmaxEXT));
-    if (enter <= leave) {
+    float enter;
+    if (rayEntersBox(low, high, enter)) {
         reportIntersectionEXT(enter, 0u);
     }
 }

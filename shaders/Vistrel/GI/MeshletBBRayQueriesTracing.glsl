@@ -70,6 +70,8 @@ void main()
 #endif
 
 #if defined(_INTERSECTION_)
+#include "MeshletBoxEntry.glsl"
+
 void main()
 {
     uint meshlet = uint(gl_InstanceCustomIndexEXT) + uint(gl_GeometryIndexEXT) + uint(gl_PrimitiveID);
@@ -79,16 +81,9 @@ void main()
     uint base = meshlet * 8u;
     vec3 low = vec3(MeshletBoxes.values[base], MeshletBoxes.values[base + 1u], MeshletBoxes.values[base + 2u]);
     vec3 high = vec3(MeshletBoxes.values[base + 3u], MeshletBoxes.values[base + 4u], MeshletBoxes.values[base + 5u]);
-    // The slab test in the box's own space; the device may ask about boxes the ray only nears.
-    vec3 origin = gl_ObjectRayOriginEXT;
-    vec3 inverse = 1.0 / gl_ObjectRayDirectionEXT;
-    vec3 t0 = (low - origin) * inverse;
-    vec3 t1 = (high - origin) * inverse;
-    vec3 near = min(t0, t1);
-    vec3 far = max(t0, t1);
-    float enter = max(max(near.x, near.y), max(near.z, gl_RayTminEXT));
-    float leave = min(min(far.x, far.y), min(far.z, gl_RayTmaxEXT));
-    if (enter <= leave) {
+    // The device may ask about boxes the ray only nears.
+    float enter;
+    if (rayEntersBox(low, high, enter)) {
         atomicAdd(MeshletHitCounts.counts[meshlet], TraceParams.hitWeight);
     }
 }
