@@ -478,13 +478,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
             m_ddgi->setSharedUberParams(macros);
             m_ddgi->setSharedResourceBindings(call);
         }
-        if (usesRayQueries(pass)) {
-            macros.setEmptyMacro("USE_RAY_QUERIES", true);
-            m_meshletBBBvh->setupRayQueriesForDrawCall(call, macros, glm::uvec2(traced),
-                                                       m_renderingMode.getQualityState()
-                                                           == settings::QualityState::HQ_CAPTURING);
-            m_rayQueriesRequested = true;
-        }
+        bindRayQueries(call, macros, pass, glm::uvec2(traced));
         const bool ran = traceRays(call, TraceShader, macros);
         m_listedRayCount.reset();
         if (!ran) {
@@ -498,6 +492,34 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     m_diffuseDispatches += specular ? 0 : 1;
     history = cache;
     return true;
+}
+
+void GIBase::bindRayQueries(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass,
+                            glm::uvec2 resolution)
+{
+    if (rayTracingMode() != HardwareRayTracing) {
+        return;
+    }
+    if (usesRayQueries(pass)) {
+        m_meshletBBBvh->setupRayQueriesForDrawCall(
+            call, macros, resolution, m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING);
+        m_rayQueriesRequested = true;
+        return;
+    }
+    // The hardware traces always declare the requests, so that they share one pipeline whether
+    // the boxes ask for rays or not: without them no tile asks, into stand-ins.
+    if (!m_rayQueryStandIn) {
+        const rhi::BufferUsageFlags usage =
+            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
+        m_rayQueryStandIn = allocateBufferPtr<rhi::SSBO>("GI::RayQueryStandIn", 32, nullptr, usage,
+                                                         rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    const auto readWrite = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
+                           | rhi::BufferAccessDirectionFlagBits::WRITE;
+    call.storageBuffer("RayQueryRequestCounter", m_rayQueryStandIn, readWrite, false, {});
+    call.storageBuffer("RayQueryData", m_rayQueryStandIn, readWrite, false, {});
+    call.attachResource("RayQueryParams", rhi::DataBlock<64>::fromValue(glm::uvec4(0)));
+    macros.setEmptyMacro("USE_RAY_QUERIES", true);
 }
 
 bool GIBase::usesRayQueries(TracedPass pass) const

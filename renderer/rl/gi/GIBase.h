@@ -323,6 +323,9 @@ private:
                                  bool raysOnly);
     // Whether the pass's traced rays are asked of the meshlet boxes this frame.
     bool usesRayQueries(TracedPass pass) const;
+    // The hardware trace's ray requests: to the boxes where they ask for the pass's rays, else
+    // none.
+    void bindRayQueries(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 resolution);
     // Whether the march can run this frame.
     bool screenSpaceTracingActive() const noexcept;
     // Whether the march runs this frame over `grid`.
@@ -358,6 +361,8 @@ private:
     hwrt::MeshletBoundingBoxBvh* m_meshletBBBvh = nullptr;
     // Whether this frame's passes asked the meshlet boxes for rays.
     bool m_rayQueriesRequested = false;
+    // What the hardware traces write their requests into while no boxes ask for them.
+    std::shared_ptr<rhi::SSBO> m_rayQueryStandIn;
     std::shared_ptr<rhi::Texture2D> m_sunShadowMapStandIn;
     std::shared_ptr<rhi::Texture2DArray> m_lightmapsStandIn;
 };

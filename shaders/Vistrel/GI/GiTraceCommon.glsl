@@ -480,10 +480,16 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
 }
 
 #if defined(USE_RAY_QUERIES)
-// The rays of the pixels at the corners of TILE_SIZE x TILE_SIZE tiles are asked of the meshlet
-// boxes (MeshletBBRayQueriesTracing.glsl), the first MAX_NUM_REQUESTS of them a frame: origin,
-// direction (octahedral, two signed normalised 16-bit values) and how far the ray went (its range
-// where it found nothing).
+// The rays of the pixels at the corners of tiles of RayQueryParams.tileSize pixels a side (0: no
+// requests) are asked of the meshlet boxes (MeshletBBRayQueriesTracing.glsl), the first
+// RayQueryParams.maxRequests of them a frame: origin, direction (octahedral, two signed
+// normalised 16-bit values) and how far the ray went (its range where it found nothing).
+layout(std140, set = 0, binding = 62) uniform RayQueryParamsBlock
+{
+    uint tileSize;
+    uint maxRequests;
+}
+RayQueryParams;
 layout(std430, set = 0, binding = 60) buffer RayQueryRequestCounterBlock
 {
     uint count;
@@ -507,11 +513,12 @@ uint octahedralWord(vec3 v)
 
 void requestRayQuery(GiPixelRay ray, float rayLength)
 {
-    if (ray.pixel.x % TILE_SIZE != 0 || ray.pixel.y % TILE_SIZE != 0) {
+    uint tile = RayQueryParams.tileSize;
+    if (tile == 0u || uint(ray.pixel.x) % tile != 0u || uint(ray.pixel.y) % tile != 0u) {
         return;
     }
     uint slot = atomicAdd(RayQueryRequestCounter.count, 1u);
-    if (slot >= uint(MAX_NUM_REQUESTS) || slot * 5u + 4u >= uint(RayQueryData.words.length())) {
+    if (slot >= RayQueryParams.maxRequests || slot * 5u + 4u >= uint(RayQueryData.words.length())) {
         return;
     }
     float range = rayLength < 0.0 ? clamp(GiTraceParams.rayRange, 1e-3, FarRay) : rayLength;

@@ -329,8 +329,9 @@ void MeshletBoundingBoxBvh::setupRayQueriesForDrawCall(rhi::DrawCall& call, rhi:
     call.storageBuffer("RayQueryRequestCounter", m_requestCounter, readWrite, true, {});
     call.storageBuffer("RayQueryData", m_requests,
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE), true, {});
-    macros.setConstant("TILE_SIZE", tile);
-    macros.setConstant("MAX_NUM_REQUESTS", limit);
+    // A parameter block rather than constants: interactive frames and captures share one pipeline.
+    call.attachResource("RayQueryParams", rhi::DataBlock<64>::fromValue(glm::uvec4(tile, limit, 0, 0)));
+    macros.setEmptyMacro("USE_RAY_QUERIES", true);
     // The pass writes at most one request a tile.
     const uint64_t tiles = uint64_t((resolution.x + tile - 1) / tile) * ((resolution.y + tile - 1) / tile);
     m_possibleRequests = uint32_t(std::min<uint64_t>(m_possibleRequests + tiles, limit));

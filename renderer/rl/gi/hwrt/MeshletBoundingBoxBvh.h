@@ -131,7 +131,7 @@ public:
 
     // Prepares a path-trace draw call to write ray requests: one per tile of 3 x 3 pixels of
     // `resolution` while a high-quality capture runs, else one per 6 x 6 up to
-    // r_meshletRayQueriesCount. The caller defines USE_RAY_QUERIES.
+    // r_meshletRayQueriesCount ("RayQueryParams": tile size, most requests; USE_RAY_QUERIES).
     void setupRayQueriesForDrawCall(rhi::DrawCall& call, rhi::shader::UberParams& macros, const glm::uvec2& resolution,
                                     bool hqCapturing);
     // The request buffer (null before the first setup) and its counter.
