@@ -45,17 +45,6 @@ constexpr float FullCaptureRayRequests = 230400.0f;
 
 using BoxStructure = vulkan::AccelerationStructureResource;
 
-vk::TransformMatrixKHR instanceTransformRows(const glm::mat4& m)
-{
-    vk::TransformMatrixKHR transform;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            transform.matrix[row][column] = m[column][row];
-        }
-    }
-    return transform;
-}
-
 MeshletBoundingBoxBvh::AabbWithIndex meshletBoxRecord(const bvh::BvhMeshlet& meshlet, uint32_t index, uint32_t instance)
 {
     MeshletBoundingBoxBvh::AabbWithIndex box{};
@@ -244,7 +233,7 @@ void MeshletBoundingBoxBvh::buildMeshletBvh()
     auto hierarchy = std::make_shared<vulkan::AccelerationStructureHierarchy>();
     for (uint32_t j = 0; j < instanceCount; ++j) {
         vk::AccelerationStructureInstanceKHR record;
-        record.transform = instanceTransformRows(transforms[j]);
+        record.transform = vulkan::raytracing_build::instanceTransform(transforms[j]);
         record.instanceCustomIndex = firstIndices[j];
         record.mask = 0xFF;
         record.instanceShaderBindingTableRecordOffset = 0;
