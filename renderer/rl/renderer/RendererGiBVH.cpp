@@ -293,7 +293,8 @@ void Renderer::updateGiBVH()
     if (m_giBVHUpdater->getMeshletProcessorCount() == 0) {
         configureAccelerationStructureProcessors(m_giBVHUpdater);
     }
-    const bool countsAskRebuild = updateMeshletBBBvh(!changes.empty());
+    // The boxes follow the model entities (not the materials' or lights' changes).
+    const bool countsAskRebuild = updateMeshletBBBvh(scene && !scene->getModelEntityManager().getChanges().empty());
     if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes,
                                                 m_giBVHUpdaterNeedsBuild || countsAskRebuild)) {
         m_giBVHUpdaterNeedsBuild = false;
