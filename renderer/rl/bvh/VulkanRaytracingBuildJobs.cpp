@@ -26,18 +26,6 @@ using Manager = VulkanRaytracingAccelerationStructureUpdateManager;
 
 namespace {
 
-// The instance record's 3 x 4 row-major transform.
-vk::TransformMatrixKHR transformOf(const glm::mat4& m)
-{
-    vk::TransformMatrixKHR transform;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            transform.matrix[row][column] = m[column][row];
-        }
-    }
-    return transform;
-}
-
 // Ray masks of the geometry classes.
 constexpr uint32_t ClassMasks[3] = {0x01, 0x02, 0x04};
 
@@ -391,7 +379,7 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
     for (const BuildInputs::Placed& placed : inputs.placed) {
         const SingleConstructionData& entry = set.blasEntries[batches.size() + placed.model];
         vk::AccelerationStructureInstanceKHR record = entry.structure->getDefaultInstanceDescription();
-        record.transform = transformOf(placed.transform);
+        record.transform = instanceTransform(placed.transform);
         record.instanceCustomIndex = std::min(set.modelFirstFace[placed.model], NoFaces);
         if (placed.opaque) {
             // Its faces cover everywhere: the mask test is skipped.

@@ -22,6 +22,17 @@ std::shared_ptr<BufferResource> deviceBuffer(Device& device, const char* name, u
 
 } // namespace
 
+vk::TransformMatrixKHR instanceTransform(const glm::mat4& m)
+{
+    vk::TransformMatrixKHR transform;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            transform.matrix[row][column] = m[column][row];
+        }
+    }
+    return transform;
+}
+
 std::shared_ptr<BufferResource> stagingBuffer(Device& device, const char* name, uint64_t size)
 {
     return std::make_shared<BufferResource>(device.createAlignedBufferWithMemory(

@@ -63,6 +63,9 @@ inline constexpr uint64_t ScratchAlignment = 256;
 // Custom indices of top-level instances have 24 bits; this one names no faces.
 inline constexpr uint32_t NoFaces = 0xFFFFFFu;
 
+// An instance record's 3 x 4 row-major transform: the first three rows of `m`.
+vk::TransformMatrixKHR instanceTransform(const glm::mat4& m);
+
 // A host-visible, coherent buffer that copies read from.
 std::shared_ptr<BufferResource> stagingBuffer(Device& device, const char* name, uint64_t size);
 // A device-local buffer that copies fill and builds or shaders read.

@@ -3,6 +3,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/gi/hwrt/GIDynamicDiffuse.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
+#include "rl/gi/hwrt/MeshletBoundingBoxBvh.h"
 #include "rl/gi/maplets/LightmapMaintainer.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/settings/RenderSettings.h"
@@ -396,7 +397,16 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     m_previousDenoiserConfig = m_denoiserConfig;
     // No external denoiser exists on this platform: the passes filter themselves.
     m_denoiserConfig = settings::DenoiserConfig::OFF;
-    if (!diffusePass(inputs)) {
+    m_rayQueriesRequested = false;
+    const bool traced = diffusePass(inputs);
+    // A capture gathering counts traces them after each pass.
+    if (m_rayQueriesRequested && m_meshletBBBvh->isBuilt()
+        && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::None) {
+        // While convergence restarts the counts start afresh.
+        m_meshletBBBvh->traceMeshletRayQueries(
+            m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::RESTARTED, 1);
+    }
+    if (!traced) {
         return {};
     }
     RenderGiResult result;
@@ -619,15 +629,56 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
             m_ddgi->setSharedUberParams(macros);
             m_ddgi->setSharedResourceBindings(call);
         }
+        bindRayQueries(call, macros, pass, glm::uvec2(traced));
         const bool ran = traceRays(call, TraceShader, macros);
         m_listedRayCount.reset();
         if (!ran) {
             return false;
         }
+        if (usesRayQueries(pass) && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::Capturing) {
+            // A reflection's ray weighs more than a diffuse one.
+            m_meshletBBBvh->traceMeshletRayQueries(false, specular ? 4 : 1);
+        }
     }
     m_diffuseDispatches += specular ? 0 : 1;
     history = cache;
     return true;
+}
+
+void GIBase::bindRayQueries(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass,
+                            glm::uvec2 resolution)
+{
+    if (rayTracingMode() != HardwareRayTracing) {
+        return;
+    }
+    if (usesRayQueries(pass)) {
+        m_meshletBBBvh->setupRayQueriesForDrawCall(
+            call, macros, resolution, m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING);
+        m_rayQueriesRequested = true;
+        return;
+    }
+    // The hardware traces always declare the requests, so that they share one pipeline whether
+    // the boxes ask for rays or not: without them no tile asks, into stand-ins.
+    if (!m_rayQueryStandIn) {
+        const rhi::BufferUsageFlags usage =
+            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
+        m_rayQueryStandIn = allocateBufferPtr<rhi::SSBO>("GI::RayQueryStandIn", 32, nullptr, usage,
+                                                         rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    const auto readWrite = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
+                           | rhi::BufferAccessDirectionFlagBits::WRITE;
+    call.storageBuffer("RayQueryRequestCounter", m_rayQueryStandIn, readWrite, false, {});
+    call.storageBuffer("RayQueryData", m_rayQueryStandIn, readWrite, false, {});
+    call.attachResource("RayQueryParams", rhi::DataBlock<64>::fromValue(glm::uvec4(0)));
+    macros.setEmptyMacro("USE_RAY_QUERIES", true);
+}
+
+bool GIBase::usesRayQueries(TracedPass pass) const
+{
+    const int32_t mode = registry.r_meshletRayQueries.value;
+    return m_meshletBBBvh && rayTracingMode() == HardwareRayTracing
+           && (mode == 1 || (mode == 2 && pass == TracedPass::Specular))
+           && m_meshletBBBvh->rayQueriesActive(int32_t(m_renderingMode.getQualityState()));
 }
 
 bool GIBase::screenSpaceTracingActive() const noexcept

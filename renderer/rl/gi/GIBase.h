@@ -79,6 +79,7 @@ class AccelerationStructureUpdaterBase;
 namespace gi::hwrt {
 class GIDynamicDiffuse;
 class GIPathSpaceFiltering;
+class MeshletBoundingBoxBvh;
 } // namespace gi::hwrt
 } // namespace vistrel::renderer::rl
 
@@ -210,6 +211,10 @@ public:
     // hits the previous view did not show; with its primary rays on, the overlay takes its light
     // at the view's surfaces in place of the traced diffuse light.
     void setDDGI(const hwrt::GIDynamicDiffuse* ddgi) noexcept { m_ddgi = ddgi; }
+    // The meshlet boxes (null: none): on the hardware tracer the traced rays of the passes that
+    // r_meshletRayQueries names are also asked of them, and after the frame's passes they count
+    // the meshlets those rays pass through.
+    void setMeshletBBBvh(hwrt::MeshletBoundingBoxBvh* boxes) noexcept { m_meshletBBBvh = boxes; }
     // Every ray path traced (no screen-space shortcut) this frame (also while the filtering map
     // collects a reference).
     bool bvhTracingOnlyFrame() const noexcept;
@@ -359,6 +364,11 @@ private:
     // trace binds a list it does not read).
     MarchResult marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid, TracedPass pass,
                                  bool raysOnly);
+    // Whether the pass's traced rays are asked of the meshlet boxes this frame.
+    bool usesRayQueries(TracedPass pass) const;
+    // The hardware trace's ray requests: to the boxes where they ask for the pass's rays, else
+    // none.
+    void bindRayQueries(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 resolution);
     // Whether the march can run this frame.
     bool screenSpaceTracingActive() const noexcept;
     // Whether the march runs this frame over `grid`.
@@ -395,6 +405,11 @@ private:
     std::array<bool, 3> m_marched{};
     std::shared_ptr<rhi::SSBO> m_listedRayCount;
     const hwrt::GIDynamicDiffuse* m_ddgi = nullptr;
+    hwrt::MeshletBoundingBoxBvh* m_meshletBBBvh = nullptr;
+    // Whether this frame's passes asked the meshlet boxes for rays.
+    bool m_rayQueriesRequested = false;
+    // What the hardware traces write their requests into while no boxes ask for them.
+    std::shared_ptr<rhi::SSBO> m_rayQueryStandIn;
     std::shared_ptr<rhi::Texture2D> m_sunShadowMapStandIn;
     std::shared_ptr<rhi::Texture2DArray> m_lightmapsStandIn;
 };

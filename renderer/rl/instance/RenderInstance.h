@@ -86,6 +86,7 @@ struct GiFrameInputs;
 namespace hwrt {
 class GIDynamicDiffuse;
 class GIPathSpaceFiltering;
+class MeshletBoundingBoxBvh;
 } // namespace hwrt
 } // namespace gi
 namespace denoiser {
@@ -181,6 +182,8 @@ public:
     // The probe grid the GI passes read (null: none); with r_ddgiDebugView its probes are drawn
     // over the view after the depth of field.
     void setDDGI(const gi::hwrt::GIDynamicDiffuse* ddgi);
+    // The meshlet boxes the GI passes ask for their rays (null: none).
+    void setMeshletBBBvh(gi::hwrt::MeshletBoundingBoxBvh* boxes);
     gi::GIBase* getGI() noexcept { return m_gi.get(); }
     // The scene's acceleration structures for ray-traced shadows (the renderer's shadow updater,
     // shared by the views); null: none, shadows come from shadow maps.
@@ -361,6 +364,7 @@ private:
     std::unique_ptr<gi::GIBase> m_gi;
     gi::hwrt::GIPathSpaceFiltering* m_psf = nullptr;
     const gi::hwrt::GIDynamicDiffuse* m_ddgi = nullptr;
+    gi::hwrt::MeshletBoundingBoxBvh* m_meshletBBBvh = nullptr;
     std::unique_ptr<denoiser::NvDenoiser> m_denoiser;
     vulkan::VulkanRaytracingSunlight* m_raytracedSunlight = nullptr;
     auxrenderables::AuxRenderablesDrawer* m_auxDrawer = nullptr;

@@ -114,6 +114,7 @@ void RenderInstance::setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureU
         m_gi->setBvhUpdater(m_giBVHUpdater);
         m_gi->setPSF(m_psf);
         m_gi->setDDGI(m_ddgi);
+        m_gi->setMeshletBBBvh(m_meshletBBBvh);
     }
     if (m_gi && !m_denoiser) {
         m_denoiser = std::make_unique<denoiser::NvDenoiser>();
@@ -133,6 +134,14 @@ void RenderInstance::setDDGI(const gi::hwrt::GIDynamicDiffuse* ddgi)
     m_ddgi = ddgi;
     if (m_gi) {
         m_gi->setDDGI(ddgi);
+    }
+}
+
+void RenderInstance::setMeshletBBBvh(gi::hwrt::MeshletBoundingBoxBvh* boxes)
+{
+    m_meshletBBBvh = boxes;
+    if (m_gi) {
+        m_gi->setMeshletBBBvh(boxes);
     }
 }
 

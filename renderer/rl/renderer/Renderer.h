@@ -19,6 +19,7 @@
 
 #include "rl/base/RendererBase.h"
 #include "rl/gi/hwrt/GIDynamicDiffuse.h"
+#include "rl/gi/hwrt/MeshletBoundingBoxBvh.h"
 #include "rl/grass/GrassRenderer.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/lighting/LightViewLegend.h"
@@ -269,6 +270,10 @@ public:
     // checked on every frame; once a rendered frame, after the focus, it traces around the viewer.
     void changeDDGIMode(bool enabled);
     gi::hwrt::GIDynamicDiffuse* getDDGI() const noexcept { return m_ddgi.get(); }
+    // The meshlet boxes whose ray counts weigh the GI culling: kept beside a hardware GI updater
+    // while r_meshletBBBvh is on and sys_gpu is 2 or more (null otherwise), rebuilt when the scene
+    // changed; a readback that finds many meshlets newly hit rebuilds the GI structure.
+    gi::hwrt::MeshletBoundingBoxBvh* getMeshletBBBvh() const noexcept { return m_meshletBBBvh.get(); }
     void setSunShadowStatusCallback(void (*callback)(int status)) noexcept { m_sunShadowStatusCallback = callback; }
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getShadowBVHUpdater() const noexcept
     {
@@ -290,6 +295,16 @@ private:
     void updateGiBVH();
     // The probe grid's frame around the main camera.
     void updateProbeGrid();
+    // Makes or drops the meshlet boxes beside the GI updater, hands them to the views and sets the
+    // updater's culling parameters by them.
+    void setupMeshletBBBvh();
+    // The boxes' frame step: follows the capture (a screenshot's first frames gather the counts
+    // its structure is culled by, the frames waiting for them held), consumes a finished readback
+    // and rebuilds the boxes when the scene changed (or they were never built); true when the GI
+    // structure must be rebuilt.
+    bool updateMeshletBBBvh(bool sceneChanged);
+    // Tells the boxes when a capture starts and ends.
+    void followCaptureWithMeshletBBBvh();
     // Brings the animated and dynamic meshes of both of the updater's sets up to date for the main
     // camera: all of them while the picture converges or a quality mode runs, else up to
     // r_rtxMaxDynamicMeshesPerFrame.
@@ -394,6 +409,11 @@ private:
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_giBVHUpdater;
     std::unique_ptr<gi::hwrt::GIPathSpaceFiltering> m_psf;
     std::unique_ptr<gi::hwrt::GIDynamicDiffuse> m_ddgi;
+    std::unique_ptr<gi::hwrt::MeshletBoundingBoxBvh> m_meshletBBBvh;
+    // Whether the boxes were last told of a running capture.
+    bool m_meshletBoxesCapturing = false;
+    // Frames the capture has waited for the boxes' counts.
+    uint32_t m_meshletBoxesHeldFrames = 0;
     // The sun and sky of the frame as the probe grid's rays see them.
     gi::hwrt::ProbeFrameInputs m_probeFrame;
     // The GI updater has not yet asked for its first build.

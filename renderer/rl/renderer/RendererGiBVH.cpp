@@ -14,6 +14,9 @@
 #include "rl/bvh/BvhStrategy.h"
 #include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
 #include "rl/bvh/nextgen/BVHCullingBase.h"
+#include "rl/frame/CaptureFrameSink.h"
+#include "rl/frame/InterruptionRequest.h"
+#include "rl/frame/RenderingMode.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
 #include "rl/gi/maplets/LightmapMaintainer.h"
 #include "rl/gi/maplets/LightmapSizeCalculator.h"
@@ -23,8 +26,10 @@
 #include "rl/settings/RenderSettings.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
 #include "vulkan/device/Device.h"
 #include "vulkan/device/VulkanInitializer.h"
+#include "vulkan/memory/VulkanOnlyGPUResourceAllocator.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -33,6 +38,11 @@ namespace vistrel::renderer::rl {
 namespace {
 
 constexpr unsigned long GiUpdaterJobTag = 0xA5A5A5A5;
+// Capture processes (ICaptureFrameSink::getActiveProcessKind).
+constexpr uint32_t PreparingProcess = 1;
+constexpr uint32_t ScreenshotProcess = 2;
+// The most frames a capture waits for the meshlet ray counts of its first frames.
+constexpr uint32_t MaxMeshletCountFrames = 120;
 // Normals and texture coordinates.
 constexpr uint32_t GiUpdaterVertexAttributes = 7;
 
@@ -91,6 +101,12 @@ void Renderer::stopGiBVHUpdater()
     m_giBVHUpdater->abortRunningConstruction(nullptr);
     m_giBVHUpdater->joinBuildThread();
     m_giBVHUpdater.reset();
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        if (instance) {
+            instance->setMeshletBBBvh(nullptr);
+        }
+    }
+    m_meshletBBBvh.reset();
 }
 
 void Renderer::setupGiBVHUpdater()
@@ -148,6 +164,105 @@ void Renderer::setupGiBVHUpdater()
             instance->setGiBVHUpdater(m_giBVHUpdater);
         }
     }
+    setupMeshletBBBvh();
+}
+
+void Renderer::setupMeshletBBBvh()
+{
+    const bool hardware = m_giBVHUpdater && std::dynamic_pointer_cast<bvh::BvhStrategy>(m_giBVHUpdater) == nullptr;
+    // The boxes' structures are made on the allocator's device, as the updater's.
+    auto* allocator = dynamic_cast<vulkan::VulkanOnlyGPUResourceAllocator*>(m_allocator.get());
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    const bool wanted = hardware && m_registry.r_meshletBBBvh.value && m_registry.sys_gpu.value >= 2 && allocator
+                        && allocator->getDevice() && scene;
+    if (wanted && !m_meshletBBBvh) {
+        gi::hwrt::MeshletBoundingBoxBvh::SceneSource source;
+        source.models = [scene] { return scene->getModelDatas(); };
+        source.entities = [scene] { return scene->getModelEntities(); };
+        m_meshletBBBvh = std::make_unique<gi::hwrt::MeshletBoundingBoxBvh>(m_allocator, std::move(source), m_executor,
+                                                                           *allocator->getDevice(), m_registry);
+        m_giBVHUpdater->setBvhCullingParameterFunction(m_meshletBBBvh->getBvhCullingParameterUpdateFunction());
+    } else if (!wanted && m_meshletBBBvh) {
+        if (hardware) {
+            m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForHWRT);
+        }
+        for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+            if (instance) {
+                instance->setMeshletBBBvh(nullptr);
+            }
+        }
+        m_meshletBBBvh.reset();
+    }
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        if (instance) {
+            instance->setMeshletBBBvh(m_meshletBBBvh.get());
+        }
+    }
+}
+
+void Renderer::followCaptureWithMeshletBBBvh()
+{
+    const bool active = m_captureSink != nullptr && m_captureSink->isCaptureActive();
+    if (active && !m_meshletBoxesCapturing) {
+        // A screenshot gathers its own counts once the boxes exist.
+        m_meshletBBBvh->startCapturing(m_captureSink->getActiveProcessKind() == ScreenshotProcess
+                                       && m_meshletBBBvh->isBuilt());
+    } else if (!active && m_meshletBoxesCapturing) {
+        m_meshletBBBvh->endCapturing();
+    }
+    m_meshletBoxesCapturing = active;
+}
+
+bool Renderer::updateMeshletBBBvh(bool sceneChanged)
+{
+    if (!m_meshletBBBvh) {
+        m_meshletBoxesCapturing = false;
+        return false;
+    }
+    followCaptureWithMeshletBBBvh();
+    const bool capturing = m_meshletBoxesCapturing;
+    const uint32_t process = capturing ? m_captureSink->getActiveProcessKind() : 0;
+    if (capturing && process != PreparingProcess) {
+        // The counts of the capture's frames so far go to the readback.
+        m_meshletBBBvh->finishHitCountAccumulationForCapturing();
+    }
+    if (process == PreparingProcess) {
+        m_meshletBBBvh->setQueryState(gi::hwrt::MeshletQueryState::Pending);
+    } else {
+        m_meshletBBBvh->checkPreviousQueryResults(capturing);
+    }
+    const gi::hwrt::MeshletCaptureState captureState = m_meshletBBBvh->getCaptureState();
+    const bool gathering = captureState == gi::hwrt::MeshletCaptureState::Capturing
+                           || captureState == gi::hwrt::MeshletCaptureState::CaptureFinished;
+    // Only a capture that gathers counts waits for them, and not for ever: one whose frames bring
+    // none (its rays not traced) goes on without them.
+    const bool waiting = gathering && m_meshletBBBvh->getQueryState() == gi::hwrt::MeshletQueryState::Pending;
+    m_meshletBoxesHeldFrames = waiting ? m_meshletBoxesHeldFrames + 1 : 0;
+    if (waiting && m_meshletBoxesHeldFrames > MaxMeshletCountFrames) {
+        PLOG_WARNING << "The capture's meshlet ray counts did not arrive; it goes on without them.";
+        m_meshletBBBvh->startCapturing(false);
+    } else if (capturing && process != PreparingProcess && gathering) {
+        const gi::hwrt::MeshletQueryState state = m_meshletBBBvh->getQueryState();
+        if (state == gi::hwrt::MeshletQueryState::Pending) {
+            // The capture waits for its counts.
+            m_renderingMode.interrupt(m_meshletBBBvh->skipFrame() ? InterruptionRequest::SKIP_FRAME
+                                                                  : InterruptionRequest::MOVEMENT);
+        } else if (int32_t(state) > int32_t(gi::hwrt::MeshletQueryState::Idle)) {
+            // Its counts arrived: the capture starts again over a structure culled by them.
+            m_renderingMode.interrupt(InterruptionRequest::SCENE_CHANGE);
+        }
+    }
+    const bool rebuild = m_registry.r_meshletRayQueries.value != 0
+                         && m_meshletBBBvh->getQueryState() == gi::hwrt::MeshletQueryState::ForceBvhUpdate;
+    if (sceneChanged || !m_meshletBBBvh->isBuilt()) {
+        try {
+            m_meshletBBBvh->buildMeshletBvh();
+        } catch (const std::exception& error) {
+            // The GI structure goes on without the counts' weights.
+            PLOG_ERROR << "The meshlet bounding box structures could not be built: " << error.what();
+        }
+    }
+    return rebuild;
 }
 
 void Renderer::setGlobalIllumination(bool allowed)
@@ -178,7 +293,10 @@ void Renderer::updateGiBVH()
     if (m_giBVHUpdater->getMeshletProcessorCount() == 0) {
         configureAccelerationStructureProcessors(m_giBVHUpdater);
     }
-    if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes, m_giBVHUpdaterNeedsBuild)) {
+    // The boxes follow the model entities (not the materials' or lights' changes).
+    const bool countsAskRebuild = updateMeshletBBBvh(scene && !scene->getModelEntityManager().getChanges().empty());
+    if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes,
+                                                m_giBVHUpdaterNeedsBuild || countsAskRebuild)) {
         m_giBVHUpdaterNeedsBuild = false;
     }
     if (m_giBVHUpdater->isLastBuildOutOfMemory()) {

@@ -1,5 +1,7 @@
 // The second family of cullers: pass-through and artificial lights, over a known scene; and the
 // global-illumination culler of the updaters beside the family's.
+#include "MeshletRowModels.h"
+
 #include "rl/bvh/BvhCullingViewerLocal.h"
 #include "rl/bvh/BvhMeshletSplit.h"
 #include "rl/bvh/nextgen/BVHCullingArtificialLights.h"
@@ -19,42 +21,15 @@ namespace vistrel::renderer::rl::bvh::nextgen_culling_test {
 
 using namespace nextgen;
 
-// A row of `cells` unit quads along x, each its own index collector of the draw type, cut into
-// one meshlet per quad (the face limit is 2).
 std::shared_ptr<world::ModelData> rowModel(std::uint32_t shortId, std::uint32_t cells, rhi::DrawType drawType)
 {
-    auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, shortId, 0));
-    for (std::uint32_t c = 0; c < cells; ++c) {
-        const auto base = static_cast<std::uint32_t>(model->getVertices().size());
-        const float x = float(c) * 2.0f;
-        model->getVertices().insert(model->getVertices().end(), {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}});
-        model->getUVs().insert(model->getUVs().end(), 4, glm::vec2(0.0f));
-        model->getNormals().insert(model->getNormals().end(), 4, PackedUnitVec3(glm::vec3(0, 0, 1)));
-        IndexCollector collector;
-        collector.firstIndex = static_cast<std::uint32_t>(model->getIndices().size());
-        collector.indexCount = 6;
-        collector.front.materialId = world::EntityId(world::EntityIDType::Api, 100 + c, 0);
-        collector.front.drawType = drawType;
-        model->getIndices().insert(model->getIndices().end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        collector.bounds = Aabb(model->getVertices(), model->getIndices(), collector.firstIndex, 6);
-        model->getIndexCollectors().push_back(collector);
-    }
-    model->updateBounds();
-    CVarRegistry registry;
-    registry.r_bvhMeshletFaceAmount.value = 2;
-    BvhMeshletSplit(registry).addMeshletsToModelsAndPrepareForUnwrapping({model}, nullptr);
-    return model;
+    return rl::testing::meshletRowModel(shortId, cells, drawType);
 }
 
 std::shared_ptr<world::ModelEntity> place(const std::shared_ptr<world::ModelData>& model, std::uint32_t instance,
                                           const glm::vec3& at)
 {
-    auto entity = std::make_shared<world::ModelEntity>(
-        world::EntityId(world::EntityIDType::Api, model->getEntityId().getShortId(), instance));
-    entity->setModelData(model);
-    entity->setTranslation(at);
-    entity->setModelEntityIndex(instance);
-    return entity;
+    return rl::testing::placeMeshletRow(model, instance, at);
 }
 
 std::set<std::pair<std::uint32_t, std::uint32_t>> chosen(const BVHCullingResult& result)

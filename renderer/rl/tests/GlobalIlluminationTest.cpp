@@ -32,11 +32,13 @@
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/bvh/BvhDebugDraw.h"
 #include "rl/bvh/BvhStrategy.h"
+#include "rl/frame/CaptureFrameSink.h"
 #include "rl/gi/GIBase.h"
 #include "NoJobs.h"
 #include "rl/gi/GISoftwareRaytracing.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
+#include "rl/gi/hwrt/MeshletBoundingBoxBvh.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/transparency/AlphaPass.h"
 #include "world/lights/LightDescription.h"
@@ -880,6 +882,97 @@ TEST_P(GlobalIlluminationTracerTest, WhereItsParametersAskTheGiCullerTakesTheMes
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(GlobalIlluminationTest, TheMeshletBoxesCountTheRaysThatReachTheWallAndTheBleedStaysAsItWas)
+{
+    // Without the boxes: the bleed the cases above check.
+    context->registry.r_meshletBBBvh.value = false;
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> plain;
+    ASSERT_TRUE(lightWithoutAndWithGi(40, without, plain));
+    EXPECT_EQ(renderer->getMeshletBBBvh(), nullptr);
+
+    // A still view accumulates long enough for a readback (33 traces).
+    context->registry.r_rollingAverageConvergenceFrames.set(64, SignalingMode::Emit);
+    context->registry.r_meshletBBBvh.value = true;
+    frame();
+    gi::hwrt::MeshletBoundingBoxBvh* boxes = renderer->getMeshletBBBvh();
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_TRUE(boxes->isBuilt()) << "built in its first frame over the floor and the wall";
+    EXPECT_EQ(boxes->getMeshletBoxes().size(), 2u);
+    std::shared_ptr<world::ModelEntity> wall;
+    for (const std::shared_ptr<world::ModelEntity>& entity : scene->getModelEntities()) {
+        if (entity && entity->getEntityId() == Wall) {
+            wall = entity;
+        }
+    }
+    ASSERT_TRUE(wall);
+    // The floor's rays that reach the wall are counted in its meshlet once a readback came back
+    // (33 traces of a still view).
+    for (int i = 0; i < 300 && wall->getMeshletHitCount(0) == 0; ++i) {
+        frame();
+    }
+    EXPECT_GT(wall->getMeshletHitCount(0), 0u);
+    frames(40);
+    const std::vector<glm::vec4> counted = lightBuffer();
+    for (const auto& [low, high] : {std::pair{0.1f, 0.45f}, std::pair{-1.8f, -1.2f}}) {
+        const glm::vec3 before = floorMean(plain, low, high);
+        const glm::vec3 after = floorMean(counted, low, high);
+        EXPECT_NEAR(after.r, before.r, 0.03f * std::max(before.r, 0.1f)) << low;
+        EXPECT_NEAR(after.g, before.g, 0.03f * std::max(before.g, 0.1f)) << low;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A screenshot that never completes.
+class ScreenshotSink : public ICaptureFrameSink {
+public:
+    bool isCaptureFrameComplete(bool) const override { return false; }
+    void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
+    bool isCaptureActive() const override { return true; }
+    bool isHQCapture() const override { return true; }
+    uint32_t getActiveProcessKind() const override { return 2; }
+};
+
+TEST_F(GlobalIlluminationTest, AScreenshotCountsTheMeshletsItsOwnRaysHitAndIsCulledByThoseCounts)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    gi::hwrt::MeshletBoundingBoxBvh* boxes = renderer->getMeshletBBBvh();
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_TRUE(boxes->isBuilt());
+    std::shared_ptr<world::ModelEntity> wall;
+    for (const std::shared_ptr<world::ModelEntity>& entity : scene->getModelEntities()) {
+        if (entity && entity->getEntityId() == Wall) {
+            wall = entity;
+        }
+    }
+    ASSERT_TRUE(wall);
+    ScreenshotSink screenshot;
+    renderer->setCaptureFrameSink(&screenshot);
+    context->registry.r_forceQualityMode.set(2, SignalingMode::Emit);
+    frame();
+    EXPECT_NE(boxes->getCaptureState(), gi::hwrt::MeshletCaptureState::None);
+    EXPECT_EQ(wall->getMeshletHitCount(0), 0u) << "the counts start afresh";
+    // Its first frame's rays are counted and read back; the structure is then culled by them.
+    for (int i = 0; i < 100 && boxes->getQueryState() != gi::hwrt::MeshletQueryState::Fresh
+                    && boxes->getQueryState() != gi::hwrt::MeshletQueryState::ForceBvhUpdate;
+         ++i) {
+        frame();
+    }
+    EXPECT_EQ(boxes->getCaptureState(), gi::hwrt::MeshletCaptureState::CaptureFinished);
+    EXPECT_GT(wall->getMeshletHitCount(0), 0u);
+    const bvh::BvhCullingParameters parameters = renderer->getGiBVHUpdater()->getBvhCullingParameters(true);
+    EXPECT_TRUE(parameters.useHitCounts);
+    EXPECT_EQ(parameters.hitCountScale, 230400.0f / float(boxes->getRequestCount()));
+    frame();
+    EXPECT_EQ(boxes->getQueryState(), gi::hwrt::MeshletQueryState::Idle) << "nothing more is awaited";
+
+    renderer->setCaptureFrameSink(nullptr);
+    context->registry.r_forceQualityMode.set(0, SignalingMode::Emit);
+    frame();
+    EXPECT_EQ(boxes->getCaptureState(), gi::hwrt::MeshletCaptureState::None);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(GlobalIlluminationTracerTest, TheDebugViewOfTheStructureShowsItsSurfacesByModeAndNothingBeyondThem)
 {
     ASSERT_TRUE(framesUntilTraced());
@@ -1239,6 +1332,8 @@ TEST_F(GlobalIlluminationTest, TheGiStructureHoldsTheMeshletsItsCullerChoosesAro
     ASSERT_TRUE(switchWorld());
     frame();
     renderer->setGlobalIllumination(true);
+    // The view angle decides while no ray hit counts weigh the meshlets.
+    context->registry.r_meshletRayQueries.value = 0;
     const struct {
         float viewAngleRatio;
         uint32_t instances;

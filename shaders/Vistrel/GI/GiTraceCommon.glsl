@@ -479,6 +479,57 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
     }
 }
 
+#if defined(USE_RAY_QUERIES)
+// The rays of the pixels at the corners of tiles of RayQueryParams.tileSize pixels a side (0: no
+// requests) are asked of the meshlet boxes (MeshletBBRayQueriesTracing.glsl), the first
+// RayQueryParams.maxRequests of them a frame: origin, direction (octahedral, two signed
+// normalised 16-bit values) and how far the ray went (its range where it found nothing).
+layout(std140, set = 0, binding = 62) uniform RayQueryParamsBlock
+{
+    uint tileSize;
+    uint maxRequests;
+}
+RayQueryParams;
+layout(std430, set = 0, binding = 60) buffer RayQueryRequestCounterBlock
+{
+    uint count;
+}
+RayQueryRequestCounter;
+layout(std430, set = 0, binding = 61) writeonly buffer RayQueryDataBlock
+{
+    uint words[];
+}
+RayQueryData;
+
+uint octahedralWord(vec3 v)
+{
+    v /= abs(v.x) + abs(v.y) + abs(v.z);
+    vec2 e = v.xy;
+    if (v.z < 0.0) {
+        e = (1.0 - abs(e.yx)) * vec2(e.x >= 0.0 ? 1.0 : -1.0, e.y >= 0.0 ? 1.0 : -1.0);
+    }
+    return packSnorm2x16(e);
+}
+
+void requestRayQuery(GiPixelRay ray, float rayLength)
+{
+    uint tile = RayQueryParams.tileSize;
+    if (tile == 0u || uint(ray.pixel.x) % tile != 0u || uint(ray.pixel.y) % tile != 0u) {
+        return;
+    }
+    uint slot = atomicAdd(RayQueryRequestCounter.count, 1u);
+    if (slot >= RayQueryParams.maxRequests || slot * 5u + 4u >= uint(RayQueryData.words.length())) {
+        return;
+    }
+    float range = rayLength < 0.0 ? clamp(GiTraceParams.rayRange, 1e-3, FarRay) : rayLength;
+    RayQueryData.words[slot * 5u] = floatBitsToUint(ray.origin.x);
+    RayQueryData.words[slot * 5u + 1u] = floatBitsToUint(ray.origin.y);
+    RayQueryData.words[slot * 5u + 2u] = floatBitsToUint(ray.origin.z);
+    RayQueryData.words[slot * 5u + 3u] = octahedralWord(ray.direction);
+    RayQueryData.words[slot * 5u + 4u] = floatBitsToUint(range);
+}
+#endif
+
 void tracePixel(ivec2 launchPixel)
 {
     GiPixelRay ray;
@@ -488,6 +539,9 @@ void tracePixel(ivec2 launchPixel)
     float rayLength;
     vec3 radiance = tracedRadiance(ray, rayLength);
     storeRayRadiance(ray, radiance, rayLength);
+#if defined(USE_RAY_QUERIES)
+    requestRayQuery(ray, rayLength);
+#endif
 }
 
 #if defined(RAY_LIST) || defined(SCREEN_SPACE_LIST)
