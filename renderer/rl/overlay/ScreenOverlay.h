@@ -20,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -144,7 +145,9 @@ private:
     mutable std::shared_ptr<rhi::Texture2D> m_viewfinder;
     std::shared_ptr<rhi::Texture2D> m_customOverlayTexture;
     mutable ProgressBarTextures m_progressBarTextures;
-    double m_lastTimeChange = 0.0;
+    // No change yet: the digits first show at the first change of the time of day, not for the
+    // window's first second.
+    double m_lastTimeChange = -std::numeric_limits<double>::infinity();
     DrawBlock m_block;
 };
 

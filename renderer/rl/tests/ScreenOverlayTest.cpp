@@ -185,6 +185,9 @@ TEST_F(ScreenOverlayTest, TheTimeOfDayShowsForASecondAfterItChanged)
     const auto inCorner = [](const std::vector<glm::uvec2>& points) {
         return std::all_of(points.begin(), points.end(), [](const glm::uvec2& p) { return p.x >= 240 && p.y >= 80; });
     };
+    seconds = 0.5;
+    EXPECT_TRUE(where(postCapture({400, 200}), lit).empty()) << "no change yet, in the window's first second";
+    seconds = 10.0;
     EXPECT_TRUE(where(postCapture({400, 200}), lit).empty()) << "no change yet";
 
     timeOfDay->setHour(7.1f);
