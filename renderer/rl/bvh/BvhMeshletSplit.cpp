@@ -248,7 +248,7 @@ float BvhMeshletSplit::calculateSurfaceAreaForIndexCollectorPart(const world::Mo
 }
 
 void BvhMeshletSplit::addBuiltMeshletToMeshletsAndResetState(MeshletList& meshlets, BvhMeshletBuilder& builder,
-                                                             std::map<std::int32_t, std::uint32_t>& remap, float& area)
+                                                             Remap& remap, float& area)
 {
     meshlets.push_back(builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet());
     builder.reset();

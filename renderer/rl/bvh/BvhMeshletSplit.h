@@ -15,8 +15,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -39,7 +39,9 @@ class BvhMeshletSplit {
 public:
     static constexpr std::size_t CULLING_TYPE_COUNT = 4;
     using Builders = std::array<BvhMeshletBuilder, CULLING_TYPE_COUNT>;
-    using Remaps = std::array<std::map<std::int32_t, std::uint32_t>, CULLING_TYPE_COUNT>;
+    // Per culling type: the model's vertex index to the open meshlet's (looked up for every corner).
+    using Remap = std::unordered_map<std::int32_t, std::uint32_t>;
+    using Remaps = std::array<Remap, CULLING_TYPE_COUNT>;
     using Areas = std::array<float, CULLING_TYPE_COUNT>;
     using MeshletList = std::vector<std::shared_ptr<BvhMeshlet>>;
 
@@ -66,8 +68,8 @@ public:
                                 std::vector<std::uint32_t>& indices, std::size_t firstFace, std::size_t faceCount);
     float calculateSurfaceAreaForIndexCollectorPart(const world::ModelData& model, const IndexCollector& collector,
                                                     std::size_t firstFace, std::size_t faceCount);
-    static void addBuiltMeshletToMeshletsAndResetState(MeshletList& meshlets, BvhMeshletBuilder& builder,
-                                                       std::map<std::int32_t, std::uint32_t>& remap, float& area);
+    static void addBuiltMeshletToMeshletsAndResetState(MeshletList& meshlets, BvhMeshletBuilder& builder, Remap& remap,
+                                                       float& area);
     // Opaque and every other type 0, emissive 1, transparent 2, water 3.
     static std::uint32_t getMeshletCullingTypeFromDrawType(rhi::DrawType drawType) noexcept;
 

@@ -565,18 +565,7 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world:
 const std::shared_ptr<rhi::Texture2D>& GIBase::sunShadowMapStandIn()
 {
     if (!m_sunShadowMapStandIn) {
-        // A depth map the trace can sample as the sun's; its switch says it is not read.
-        const rhi::SamplerSpecification compare(
-            rhi::TextureFilter::NEAREST, rhi::TextureFilter::NEAREST, rhi::TextureWrapMode::CLAMP_TO_EDGE,
-            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
-            rhi::TextureCompareMode::REFERENCE, rhi::TextureCompareFunction::GEQUAL);
-        m_sunShadowMapStandIn =
-            allocate2DTexture("GI::SunShadowMapStandIn", rhi::TextureFormat::DEPTH_32F, glm::uvec2(1), compare,
-                              rhi::InitialClearState::CLEAR,
-                              rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
-                                  | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST,
-                              rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                              rhi::Multisample::SAMPLES_1, false);
+        m_sunShadowMapStandIn = hwrt::allocateSunShadowMapStandIn(*this, "GI::SunShadowMapStandIn");
     }
     return m_sunShadowMapStandIn;
 }

@@ -5,11 +5,6 @@
 #include "foundation/Log.h"
 #include "foundation/math/MathUtils.h"
 #include "foundation/progress/IProgressReport.h"
-#include "rhi/DepthStencilState.h"
-#include "rhi/RenderExecutor.h"
-#include "rhi/ResourceBindings.h"
-#include "rhi/TypedBuffers.h"
-#include "rhi/shader/UberParams.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -19,65 +14,31 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <atomic>
+#include <cmath>
+#include <thread>
 
 namespace vistrel::renderer::rl::gi {
 
 namespace {
-
-constexpr const char* Shader = "Vistrel/GI/SurfaceAreaEstimation.glsl";
-constexpr const char* CounterName = "AtomicCtr";
-constexpr const char* ParamsName = "SurfaceAreaEstimationParams";
-
-struct SurfaceAreaEstimationParams {
-    glm::mat4 viewProjection;
-    int32_t pass = 0;
-};
-static_assert(sizeof(SurfaceAreaEstimationParams) == 68);
-
-rhi::BufferUsageFlags counterUsage()
-{
-    return rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_SRC) | rhi::BufferUsageFlagBits::TRANSFER_DST
-           | rhi::BufferUsageFlagBits::STORAGE;
-}
 
 bool hasInstance(const world::ModelData& model)
 {
     return !model.getLinkedEntites().empty();
 }
 
-// The pixels of the target that the positions' triangles can cover in a view (a pixel of margin
-// around their projected corners): the draws clear and raster only there. A meshlet is a small
-// part of its model's box; clearing the whole target for each of its views cost more than
-// drawing it.
-rhi::DrawCall::Scissor footprint(const glm::mat4& viewProjection, const std::vector<glm::vec3>& positions, size_t count)
+// Twice the signed area of the triangle (a, b, p): positive where p lies left of a towards b.
+float edge(const glm::vec2& a, const glm::vec2& b, const glm::vec2& p) noexcept
 {
-    const auto size = int32_t(ProjectedSurfaceAreaEstimator::TargetSize);
-    glm::vec2 low(static_cast<float>(size));
-    glm::vec2 high(0.0f);
-    for (size_t k = 0; k < count; ++k) {
-        const glm::vec4 clip = viewProjection * glm::vec4(positions[k], 1.0f);
-        // Orthographic: w is 1. Pixel rows follow the normalised y upwards, as the viewport maps it.
-        const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * float(size);
-        low = glm::min(low, pixel);
-        high = glm::max(high, pixel);
-    }
-    const glm::ivec2 first = glm::clamp(glm::ivec2(glm::floor(low)) - 1, glm::ivec2(0), glm::ivec2(size));
-    const glm::ivec2 last = glm::clamp(glm::ivec2(glm::ceil(high)) + 1, glm::ivec2(0), glm::ivec2(size));
-    rhi::DrawCall::Scissor scissor;
-    if (glm::all(glm::lessThan(first, last))) {
-        scissor.offset = first;
-        scissor.extent = glm::uvec2(last - first);
-    } else {
-        // Nothing of it inside (not for a meshlet of the model): one pixel, not the whole target.
-        scissor.extent = glm::uvec2(1);
-    }
-    return scissor;
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
-const rhi::BufferAccessDirectionFlags ReadWrite =
-    rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
-    | rhi::BufferAccessDirectionFlagBits::WRITE;
+// Whether a pixel centre exactly on the edge from a to b (of a triangle turning left) belongs to
+// the triangle: to one of two triangles that share the edge, never to both.
+bool ownsCentresOn(const glm::vec2& a, const glm::vec2& b) noexcept
+{
+    return a.y > b.y || (a.y == b.y && a.x < b.x);
+}
 
 } // namespace
 
@@ -106,208 +67,127 @@ glm::mat4 ProjectedSurfaceAreaEstimator::ViewProjection(int view, const glm::vec
 
 bool ProjectedSurfaceAreaEstimator::initBuffers(const Models& models)
 {
-    if (models.empty()) {
-        return false;
-    }
-    int64_t groups = 0;
-    int64_t meshlets = 0;
     for (const std::shared_ptr<world::ModelData>& model : models) {
-        if (model) {
-            groups += int64_t(model->getIndexCollectors().size());
-            meshlets += int64_t(model->getMeshlets().size());
+        if (model && !model->getIndexCollectors().empty() && !model->getMeshlets().empty()) {
+            return true;
         }
     }
-    if (groups <= 0 || meshlets <= 0) {
-        return false;
-    }
-    m_slots = uint32_t(meshlets);
-    m_surfaceAreaPerMeshlet =
-        allocateBufferPtr<rhi::SSBO>("ProjectedSurfaceAreaEstimator::SurfaceAreaPerMeshlet", unsigned(4 * meshlets),
-                                     nullptr, counterUsage(), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-    if (!m_fragmentCounter) {
-        m_fragmentCounter =
-            allocateBufferPtr<rhi::SSBO>("ProjectedSurfaceAreaEstimator::FragmentCounter", 4, nullptr, counterUsage(),
-                                         rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-    }
-    return m_surfaceAreaPerMeshlet && m_fragmentCounter;
+    return false;
 }
 
-void ProjectedSurfaceAreaEstimator::setupMeshletVertexIndexBuffer(const Models& models,
-                                                                  MeshletVertexIndexBuffers& buffers)
+uint32_t ProjectedSurfaceAreaEstimator::CoveredPixels(const bvh::BvhMeshlet& meshlet, const glm::mat4& viewProjection,
+                                                      std::vector<glm::vec2>& pixels, std::vector<uint8_t>& covered)
 {
-    size_t vertices = 0;
-    size_t indices = 0;
-    for (const std::shared_ptr<world::ModelData>& model : models) {
-        if (!model || !hasInstance(*model)) {
+    const auto size = float(TargetSize);
+    pixels.resize(meshlet.vertices.size());
+    glm::vec2 low(size);
+    glm::vec2 high(0.0f);
+    for (size_t k = 0; k < meshlet.vertices.size(); ++k) {
+        const glm::vec4 clip = viewProjection * glm::vec4(meshlet.vertices[k].position, 1.0f);
+        // Orthographic: w is 1. Pixel rows follow the normalised y upwards, as a viewport maps it.
+        pixels[k] = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+        low = glm::min(low, pixels[k]);
+        high = glm::max(high, pixels[k]);
+    }
+    // The pixels whose centres the triangles can cover, inside the target.
+    const glm::ivec2 first = glm::clamp(glm::ivec2(glm::floor(low - 0.5f)), glm::ivec2(0), glm::ivec2(TargetSize));
+    const glm::ivec2 last = glm::clamp(glm::ivec2(glm::ceil(high - 0.5f)) + 1, glm::ivec2(0), glm::ivec2(TargetSize));
+    if (!glm::all(glm::lessThan(first, last))) {
+        return 0;
+    }
+    const glm::ivec2 extent = last - first;
+    covered.assign(size_t(extent.x) * size_t(extent.y), 0);
+    uint32_t count = 0;
+    for (size_t i = 0; i + 2 < meshlet.indices.size(); i += 3) {
+        const uint32_t ia = meshlet.indices[i], ib = meshlet.indices[i + 1], ic = meshlet.indices[i + 2];
+        if (ia >= pixels.size() || ib >= pixels.size() || ic >= pixels.size()) {
             continue;
         }
-        for (const std::shared_ptr<bvh::BvhMeshlet>& meshlet : model->getMeshlets()) {
-            if (meshlet) {
-                vertices = std::max(vertices, meshlet->vertices.size());
-                indices = std::max(indices, meshlet->indices.size());
+        glm::vec2 a = pixels[ia], b = pixels[ib], c = pixels[ic];
+        const float area = edge(a, b, c);
+        // Seen edge-on it covers nothing, as a rasterizer draws it.
+        if (!(std::abs(area) > 0.0f)) {
+            continue;
+        }
+        if (area < 0.0f) {
+            std::swap(b, c);
+        }
+        const glm::vec2 lo = glm::min(a, glm::min(b, c));
+        const glm::vec2 hi = glm::max(a, glm::max(b, c));
+        const glm::ivec2 from = glm::max(glm::ivec2(glm::floor(lo - 0.5f)), first);
+        const glm::ivec2 to = glm::min(glm::ivec2(glm::ceil(hi - 0.5f)) + 1, last);
+        const bool ownsAB = ownsCentresOn(a, b), ownsBC = ownsCentresOn(b, c), ownsCA = ownsCentresOn(c, a);
+        for (int y = from.y; y < to.y; ++y) {
+            uint8_t* row = covered.data() + size_t(y - first.y) * size_t(extent.x);
+            for (int x = from.x; x < to.x; ++x) {
+                const glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+                const float e0 = edge(a, b, p), e1 = edge(b, c, p), e2 = edge(c, a, p);
+                const bool inside = (e0 > 0.0f || (e0 == 0.0f && ownsAB)) && (e1 > 0.0f || (e1 == 0.0f && ownsBC))
+                                    && (e2 > 0.0f || (e2 == 0.0f && ownsCA));
+                if (inside && row[x - first.x] == 0) {
+                    row[x - first.x] = 1;
+                    ++count;
+                }
             }
         }
     }
-    buffers.positions.resize(vertices);
-    if (vertices == 0 || indices == 0) {
-        return;
-    }
-    buffers.indices = allocateBufferPtr<rhi::IBO>("MeshletData::Indices", unsigned(4 * indices), nullptr,
-                                                  rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_DST)
-                                                      | rhi::BufferUsageFlagBits::INDEX,
-                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-    buffers.vertices = allocateBufferPtr<rhi::VBO>("MeshletData::Vertices", unsigned(12 * vertices), nullptr,
-                                                   rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_DST)
-                                                       | rhi::BufferUsageFlagBits::VERTEX,
-                                                   rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-    buffers.vertexInputInfo = {};
-    buffers.vertexInputInfo.bindings[0] = {buffers.vertices, 2, rhi::VertexFormat::RGB32_SFLOAT, 12, 0, 0, 0};
-    buffers.vertexInputInfo.numBindings = 1;
-    buffers.vertexInputInfo.indexBuffer = buffers.indices;
+    return count;
 }
 
-void ProjectedSurfaceAreaEstimator::executeAreaProjectionMeshlet(rhi::RenderExecutor& executor, rhi::DrawCall& drawCall,
-                                                                 const std::shared_ptr<world::ModelEntity>& instance,
-                                                                 int meshletIndex, MeshletVertexIndexBuffers& buffers)
-{
-    const std::shared_ptr<world::ModelData> model = instance ? instance->getModelData() : nullptr;
-    if (!model || !m_fragmentCounter) {
-        return;
-    }
-    const auto& meshlets = model->getMeshlets();
-    if (meshletIndex < 0 || size_t(meshletIndex) >= meshlets.size() || !meshlets[size_t(meshletIndex)]) {
-        return;
-    }
-    const bvh::BvhMeshlet& meshlet = *meshlets[size_t(meshletIndex)];
-    // A meshlet larger than the buffers (they are sized to the largest of the update) is left at 0.
-    if (meshlet.vertices.empty() || meshlet.indices.empty() || !buffers.vertices || !buffers.indices
-        || meshlet.vertices.size() > buffers.positions.size()
-        || meshlet.indices.size() * 4 > buffers.indices->getSize()) {
-        return;
-    }
-    for (size_t k = 0; k < meshlet.vertices.size(); ++k) {
-        buffers.positions[k] = meshlet.vertices[k].position;
-    }
-    executor.updateBufferData(*buffers.vertices, buffers.positions.data(), meshlet.vertices.size() * 12, 0);
-    executor.updateBufferData(*buffers.indices, meshlet.indices.data(), meshlet.indices.size() * 4, 0);
-
-    const Aabb& box = model->getAabb();
-    const float largest = box.getLargestDimension();
-    const glm::vec3 centre = box.getCenter();
-    const int count = int(meshlet.indices.size());
-    for (int view = 0; view < 3; ++view) {
-        SurfaceAreaEstimationParams params;
-        params.viewProjection = ViewProjection(view, centre, largest);
-        drawCall.scissor = footprint(params.viewProjection, buffers.positions, meshlet.vertices.size());
-        // The first draw lays down the nearest depth.
-        drawCall.storageBuffer(CounterName, m_fragmentCounter, ReadWrite, false, {});
-        rhi::AttachmentLoadStoreFlags clearColour;
-        clearColour.loadOp = rhi::AttachmentLoadOp::CLEAR;
-        clearColour.clearValue = glm::vec4(0.0f);
-        rhi::AttachmentLoadStoreFlags clearDepth;
-        clearDepth.loadOp = rhi::AttachmentLoadOp::CLEAR;
-        clearDepth.stencilLoadOp = rhi::AttachmentLoadOp::CLEAR;
-        clearDepth.clearValue = std::pair<float, int>(0.0f, 0);
-        drawCall.targetFlags[0] = clearColour;
-        drawCall.targetFlags[1] = clearDepth;
-        drawCall.attachResource(ParamsName, rhi::DataBlock<64>::fromValue(params));
-        drawCall.setVertexInputInfo(buffers.vertexInputInfo);
-        drawCall.setupDrawElements(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, count, 0);
-        executor.executeDrawCall(drawCall);
-        // The second counts the fragments that are still the nearest.
-        drawCall.storageBuffer(CounterName, m_fragmentCounter, ReadWrite, view == 2, {});
-        drawCall.targetFlags[0] = {};
-        drawCall.targetFlags[1] = {};
-        params.pass = 1;
-        drawCall.attachResource(ParamsName, rhi::DataBlock<64>::fromValue(params));
-        executor.executeDrawCall(drawCall);
-    }
-}
-
-void ProjectedSurfaceAreaEstimator::updateModelSurfaceAreas(rhi::RenderExecutor& executor, Models& models,
+void ProjectedSurfaceAreaEstimator::updateModelSurfaceAreas(rhi::RenderExecutor& /*executor*/, Models& models,
                                                             IProgressReport* progress)
 {
     if (!initBuffers(models)) {
         return;
     }
-    const rhi::TextureUsageFlags attachment(rhi::TextureUsageFlagBits::ATTACHMENT);
-    const glm::uvec2 size(TargetSize);
-    const rhi::RenderTarget depth = allocatePrivateRenderTarget(
-        "ProjectedSurfaceArea::Depth", rhi::TextureFormat::DEPTH_32_STENCIL_8, size, rhi::SamplerSpecification(),
-        rhi::InitialClearState::NONE, attachment, rhi::MipMapLevels(1),
-        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);
-    const rhi::RenderTarget colour = allocatePrivateRenderTarget(
-        "ProjectedSurfaceArea::Color", rhi::TextureFormat::R_8, size, rhi::SamplerSpecification(),
-        rhi::InitialClearState::NONE, attachment, rhi::MipMapLevels(1),
-        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);
-    if (!depth.isValid() || !colour.isValid()) {
-        PLOG_ERROR << "Projected surface areas: the measuring targets could not be allocated.";
-        return;
-    }
-
-    rhi::DrawCall drawCall;
-    drawCall.setShader(Shader, rhi::shader::UberParams());
-    drawCall.pipelineState.blend = rhi::BlendState(rhi::ColorBlendAttachment(rhi::ColorChannel::ALL), glm::vec4(0.0f));
-    drawCall.pipelineState.depthStencil =
-        rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(true), rhi::StencilState());
-    drawCall.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    drawCall.setRenderTargets(rhi::RenderTargetWithFlags{colour, {}}, rhi::RenderTargetWithFlags{depth, {}});
-
-    MeshletVertexIndexBuffers buffers;
-    setupMeshletVertexIndexBuffer(models, buffers);
-    // The counter runs on over the whole update, each measured meshlet's slot receiving the running
-    // total: a clear between the meshlets could reach a host-visible counter at once, ahead of
-    // the draws recorded before it.
-    executor.clearBuffer(*m_fragmentCounter);
-
-    uint32_t updated = 0;
-    uint32_t firstSlot = 0;
-    for (size_t i = 0; i < models.size(); ++i) {
-        const std::shared_ptr<world::ModelData>& model = models[i];
-        if (!model) {
-            continue;
-        }
-        const auto& meshlets = model->getMeshlets();
-        if (hasInstance(*model)) {
-            const std::shared_ptr<world::ModelEntity> instance = model->getLinkedEntites().begin()->second;
-            for (size_t j = 0; j < meshlets.size(); ++j) {
-                if (!meshlets[j] || meshlets[j]->projectedArea >= 0.0f) {
-                    continue;
-                }
-                executeAreaProjectionMeshlet(executor, drawCall, instance, int(j), buffers);
-                executor.copyBuffer(*m_fragmentCounter, *m_surfaceAreaPerMeshlet, 0, 4 * uint64_t(firstSlot + j), 4);
-                ++updated;
-            }
-            if (progress) {
-                progress->reportProgress(float(i + 1) / float(models.size()));
-            }
-        }
-        firstSlot += uint32_t(meshlets.size());
-    }
-
-    std::vector<uint32_t> counts(m_slots, 0u);
-    executor.downloadBufferContents(*m_surfaceAreaPerMeshlet, counts.data(), uint64_t(m_slots) * 4, 0);
-    firstSlot = 0;
-    uint32_t runningTotal = 0;
+    struct Task {
+        bvh::BvhMeshlet* meshlet;
+        glm::vec3 centre;
+        float largest;
+    };
+    std::vector<Task> tasks;
     for (const std::shared_ptr<world::ModelData>& model : models) {
-        if (!model) {
+        if (!model || !hasInstance(*model)) {
             continue;
         }
-        const auto& meshlets = model->getMeshlets();
-        if (hasInstance(*model)) {
-            const float pixel = PixelArea(model->getAabb().getLargestDimension());
-            for (size_t j = 0; j < meshlets.size(); ++j) {
-                if (meshlets[j] && meshlets[j]->projectedArea < 0.0f && firstSlot + j < counts.size()) {
-                    // Wrapping subtraction: the total may pass 2^32 over a large update.
-                    const uint32_t fragments = counts[firstSlot + j] - runningTotal;
-                    runningTotal = counts[firstSlot + j];
-                    meshlets[j]->projectedArea = float(fragments) * pixel;
-                }
+        const Aabb& box = model->getAabb();
+        for (const std::shared_ptr<bvh::BvhMeshlet>& meshlet : model->getMeshlets()) {
+            if (meshlet && meshlet->projectedArea < 0.0f) {
+                tasks.push_back({meshlet.get(), box.getCenter(), box.getLargestDimension()});
             }
         }
-        firstSlot += uint32_t(meshlets.size());
     }
-    PLOG_INFO << "Updated " << updated << " meshlet surface areas.";
+    // The meshlets apart from each other, on a few threads: each writes only its own meshlets.
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
+    const auto measure = [&] {
+        std::vector<glm::vec2> pixels;
+        std::vector<uint8_t> covered;
+        for (size_t i = next++; i < tasks.size(); i = next++) {
+            const Task& task = tasks[i];
+            uint32_t fragments = 0;
+            for (int view = 0; view < 3; ++view) {
+                fragments +=
+                    CoveredPixels(*task.meshlet, ViewProjection(view, task.centre, task.largest), pixels, covered);
+            }
+            task.meshlet->projectedArea = float(fragments) * PixelArea(task.largest);
+            ++done;
+        }
+    };
+    const size_t threads =
+        std::min<size_t>({tasks.size() / 4, std::max(1u, std::thread::hardware_concurrency()) - 1, 7});
+    std::vector<std::thread> helpers;
+    for (size_t t = 0; t < threads; ++t) {
+        helpers.emplace_back(measure);
+    }
+    measure();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    if (progress) {
+        progress->reportProgress(1.0f);
+    }
+    PLOG_INFO << "Updated " << done.load() << " meshlet surface areas.";
 }
 
 } // namespace vistrel::renderer::rl::gi

@@ -16,6 +16,8 @@
 
 #include "RayTracingRendererTest.h"
 
+#include "vulkan/tests/VulkanTestSupport.h"
+
 #include "NoJobs.h"
 
 #include "rl/bvh/BvhStrategy.h"
@@ -25,6 +27,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -452,6 +455,35 @@ TEST_P(ProbeGridRoomTracerTest, InTheWhiteStylesTheProbesSeeTheSurfacesAsWhiteAs
     EXPECT_LT(std::abs(styled.g - asDrawn.g), 0.2 * bounce.g)
         << "styled " << styled.g << ", as drawn " << asDrawn.g << ", white " << white.g;
     EXPECT_LT(std::abs(styled.r - asDrawn.r), 0.2 * bounce.r);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(ProbeGridRoomTracerTest, TheGridKeepsItsTracePipelineWhileTheSunsShadowMapComesAndGoes)
+{
+    const vulkan::testing::LogLines log;
+    context->registry.r_ddgiMode.set(2, SignalingMode::Emit);
+    GIDynamicDiffuse* grid = gridAfter(2, glm::uvec3(4, 2, 4), glm::vec3(0.5f), 16);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(renderer->hasSunShadowMap()) << "in the sun, its shadow map bound";
+    const auto tracesAgain = [this, grid] {
+        const uint64_t before = grid->getUpdateCount();
+        for (int i = 0; i < 100 && grid->getUpdateCount() < before + 2; ++i) {
+            frame();
+        }
+        return grid->getUpdateCount() >= before + 2;
+    };
+    // At night (the sun below the sky's horizon) the renderer draws no shadow map of the sun.
+    timeOfDay->setSunVec(glm::vec3(1.0f, -0.5f, 0.8f));
+    ASSERT_TRUE(tracesAgain()) << "at night";
+    timeOfDay->setSunVec(sunVector());
+    ASSERT_TRUE(tracesAgain()) << "in the sun again";
+    std::string units;
+    for (const std::string& line : log.lines()) {
+        if (line.find("Shader unit DDGITraceProbeRay") != std::string::npos) {
+            units += line + "\n";
+        }
+    }
+    EXPECT_EQ(std::count(units.begin(), units.end(), '\n'), 1) << "one pipeline for both:\n" << units;
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -1,8 +1,8 @@
-// The projected surface areas of meshlets measured on this machine's device: shapes of known
-// area inside a model whose box is 2 wide (a pixel of the measuring target then covers
-// 4 / 1024^2), the faces hidden behind others counted once, meshlets measured once, models without
-// an instance left for later without taking another model's results. The validation layer stays
-// silent.
+// The projected surface areas of meshlets: shapes of known area inside a model whose box is 2 wide
+// (a pixel of the measuring grid then covers 4 / 1024^2), the faces hidden behind others counted
+// once, faces seen edge-on and the centres on a shared edge counted as a rasterizer counts them,
+// meshlets measured once, models without an instance left for later without taking another
+// model's results.
 
 #include "rl/gi/ProjectedSurfaceAreaEstimator.h"
 
@@ -152,8 +152,8 @@ TEST_F(ProjectedSurfaceAreaTest, ShapesOfKnownAreaMeasureTheirAreaSeenAlongTheTh
     const float r = 0.5f * std::sqrt(0.5f);
     const glm::vec3 a(0.5f, 1.0f - r, 1.0f - r), b(1.5f, 1.0f - r, 1.0f - r), c(1.5f, 1.0f + r, 1.0f + r),
         d(0.5f, 1.0f + r, 1.0f + r);
-    // A square of edge 0.5 in a corner of the box, on its edge: each view clears and rasters only
-    // the part of the target the meshlet covers, which must hold all of it.
+    // A square of edge 0.5 in a corner of the box, on its edge: each view looks only at the pixels
+    // around the meshlet, which must hold all of it.
     const glm::vec3 e(0.0f, 1.5f, 0.25f), f(0.5f, 1.5f, 0.25f), g(0.5f, 2.0f, 0.25f), h(0.0f, 2.0f, 0.25f);
     const std::vector<Case> cases{
         {"a unit square: only the view along z sees it", squareAt(1.0f), 1.0f},
@@ -177,6 +177,38 @@ TEST_F(ProjectedSurfaceAreaTest, ShapesOfKnownAreaMeasureTheirAreaSeenAlongTheTh
     EXPECT_FLOAT_EQ(area(models[0], 0), 1.0f) << "edges on pixel boundaries: exactly 512 x 512 pixels";
     EXPECT_TRUE(log.contains("Updated 7 meshlet surface areas."));
     EXPECT_EQ(validationErrors(), "");
+}
+
+TEST(ProjectedSurfaceAreaPixels, CentresOnEdgesCountOnceAndFacesSeenEdgeOnNone)
+{
+    // Along z on a grid of 2 x 2 units: a pixel is 1/512 unit, pixel centres at (k + 0.5) / 512.
+    const glm::mat4 view = ProjectedSurfaceAreaEstimator::ViewProjection(2, glm::vec3(1.0f), 2.0f);
+    const float centre = (100.5f / 1024.0f) * 2.0f;
+    const float next = (101.5f / 1024.0f) * 2.0f;
+    const glm::vec3 a(centre, 0.25f, 1.0f), b(next, 0.25f, 1.0f), c(next, 0.75f, 1.0f), d(centre, 0.75f, 1.0f);
+    const struct {
+        const char* name;
+        std::vector<Triangle> faces;
+        uint32_t pixels;
+    } cases[] = {
+        // One pixel wide between two columns of centres, a column on each edge: the left edge's.
+        {"a strip between two columns of centres", {{a, b, c}, {a, c, d}}, 256},
+        {"the same strip wound the other way", {{a, c, b}, {a, d, c}}, 256},
+        {"a face along the view",
+         {{glm::vec3(0.5f, 0.5f, 0.5f), glm::vec3(0.5f, 1.5f, 0.5f), glm::vec3(0.5f, 1.5f, 1.5f)}},
+         0},
+        {"a face of no area", {{a, a, c}}, 0},
+    };
+    std::vector<glm::vec2> pixels;
+    std::vector<uint8_t> covered;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProjectedSurfaceAreaEstimator::CoveredPixels(*meshletOf(c.faces), view, pixels, covered), c.pixels)
+            << c.name;
+    }
+    // Indices past the vertices are passed over.
+    const std::shared_ptr<bvh::BvhMeshlet> broken = meshletOf({{a, b, c}});
+    broken->indices.back() = 7;
+    EXPECT_EQ(ProjectedSurfaceAreaEstimator::CoveredPixels(*broken, view, pixels, covered), 0u);
 }
 
 TEST_F(ProjectedSurfaceAreaTest, MeshletsAreMeasuredOnceAndModelsWithoutInstancesWaitWithoutTakingSlots)

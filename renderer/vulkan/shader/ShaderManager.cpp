@@ -17,7 +17,14 @@ ShaderManager::ShaderManager(const CVarRegistry& registry, const std::filesystem
 {
 }
 
-ShaderManager::~ShaderManager() = default;
+ShaderManager::~ShaderManager()
+{
+    if (m_unitsBuilt > 0) {
+        const SpirvCompiler::Counts counts = m_compiler.counts();
+        PLOG_INFO << fmt::format("Shaders: {} units built in {:.0f} ms ({} stages compiled, {} from the SPIR-V folder)",
+                                 m_unitsBuilt, m_unitMilliseconds, counts.compiled, counts.fromFolder);
+    }
+}
 
 void ShaderManager::init(Device* device, bool generateDebugInfo, ShaderTargetEnvironment environment,
                          ShaderTargetVersion version)
@@ -43,7 +50,7 @@ ShaderManager::getShaderUnit(const std::vector<rhi::shader::ShaderProgramIdentif
 std::shared_ptr<rhi::shader::ShaderUnit> ShaderManager::constructShaderUnit(const CacheKey& key,
                                                                             const rhi::shader::UberParams& mergedParams)
 {
-    // Each variant once a process: the log line names it, with what its stages cost.
+    // Each variant once a process: the debug line names it, with what its stages cost.
     const SpirvCompiler::Counts before = m_compiler.counts();
     const auto start = std::chrono::steady_clock::now();
     auto unit =
@@ -55,9 +62,11 @@ std::shared_ptr<rhi::shader::ShaderUnit> ShaderManager::constructShaderUnit(cons
     for (const rhi::shader::ShaderProgramFileIdentifier& file : key.files) {
         files += (files.empty() ? "" : " ") + file.path.filename().string();
     }
-    PLOG_INFO << fmt::format("Shader unit {} built in {:.0f} ms ({} stages compiled, {} from the SPIR-V folder): {}",
-                             files, milliseconds, after.compiled - before.compiled,
-                             after.fromFolder - before.fromFolder, mergedParams.getDescriptiveLine());
+    ++m_unitsBuilt;
+    m_unitMilliseconds += milliseconds;
+    PLOG_DEBUG << fmt::format("Shader unit {} built in {:.0f} ms ({} stages compiled, {} from the SPIR-V folder): {}",
+                              files, milliseconds, after.compiled - before.compiled,
+                              after.fromFolder - before.fromFolder, mergedParams.getDescriptiveLine());
     return unit;
 }
 

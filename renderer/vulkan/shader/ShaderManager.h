@@ -27,6 +27,7 @@ namespace vistrel::renderer::vulkan::shader {
 class ShaderManager : public rhi::shader::ShaderManager {
 public:
     ShaderManager(const CVarRegistry& registry, const std::filesystem::path& shaderDirectory);
+    // Logs how many units it built, in what time, and how many stages came from the SPIR-V folder.
     ~ShaderManager() override;
 
     // Stores the device, then configures the compiler: debug information first, the target second.
@@ -50,6 +51,9 @@ private:
     const CVarRegistry& m_registry;
     Device* m_device = nullptr;
     SpirvCompiler m_compiler;
+    // The units built and the time they took, for the summary when the manager ends.
+    size_t m_unitsBuilt = 0;
+    double m_unitMilliseconds = 0.0;
 };
 
 } // namespace vistrel::renderer::vulkan::shader

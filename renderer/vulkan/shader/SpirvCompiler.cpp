@@ -3,6 +3,7 @@
 #include "vulkan/pipelines/FormatMapping.h"
 #include "vulkan/device/NvidiaAftermath.h"
 
+#include "foundation/Log.h"
 #include "foundation/text/StringUtils.h"
 #include "rhi/shader/UberParams.h"
 
@@ -175,6 +176,15 @@ std::vector<char> SpirvCompiler::compileGlslSource(const std::string& source, rh
     std::vector<char> code(bytes, bytes + length);
     ++m_counts.compiled;
     m_diskCache.store(key, code);
+    if (m_diskCache.isOn() && !m_folderTrimmed) {
+        // Only a process that adds records can grow the folder: its first one trims it.
+        m_folderTrimmed = true;
+        const SpirvDiskCache::Trim trim = m_diskCache.trim(SpirvDiskCache::FolderBytes);
+        if (trim.recordsRemoved > 0) {
+            PLOG_INFO << "Shaders: the SPIR-V folder held " << (trim.bytesBefore >> 20) << " MiB, removed its "
+                      << trim.recordsRemoved << " records used longest ago (" << (trim.bytesRemoved >> 20) << " MiB)";
+        }
+    }
     return code;
 }
 

@@ -7,7 +7,8 @@
 //
 // The compile operations are const but share one shaderc compiler and option set: they are
 // called from the one thread that builds shader units. SPIR-V compiled before from the same text
-// and settings is taken from the SPIR-V folder (SpirvDiskCache::fromEnvironment).
+// and settings is taken from the SPIR-V folder (SpirvDiskCache::fromEnvironment); the compiler's
+// first record written trims the folder to its bound.
 
 #include "vulkan/shader/SpirvDiskCache.h"
 
@@ -120,6 +121,7 @@ private:
     mutable std::optional<std::pair<ShaderTargetEnvironment, ShaderTargetVersion>> m_target;
     SpirvDiskCache m_diskCache = SpirvDiskCache::fromEnvironment();
     mutable Counts m_counts;
+    mutable bool m_folderTrimmed = false;
 };
 
 } // namespace vistrel::renderer::vulkan::shader

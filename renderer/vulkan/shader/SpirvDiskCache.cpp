@@ -2,6 +2,7 @@
 
 #include "foundation/filesystem/FileUtils.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -133,7 +134,12 @@ std::optional<std::vector<char>> SpirvDiskCache::find(std::string_view key) cons
     if (!file || !file.read(record.data(), static_cast<std::streamsize>(size))) {
         return std::nullopt;
     }
-    return readSpirvCacheRecord(record, key);
+    std::optional<std::vector<char>> code = readSpirvCacheRecord(record, key);
+    if (code) {
+        // Its time is its last use: a trim removes it after the records not used since.
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), error);
+    }
+    return code;
 }
 
 void SpirvDiskCache::store(std::string_view key, const std::vector<char>& code) const
@@ -161,6 +167,50 @@ void SpirvDiskCache::store(std::string_view key, const std::vector<char>& code) 
     if (error) {
         std::filesystem::remove(partial, error);
     }
+}
+
+SpirvDiskCache::Trim SpirvDiskCache::trim(std::uintmax_t maxBytes) const
+{
+    Trim trim;
+    if (!isOn()) {
+        return trim;
+    }
+    struct File {
+        std::filesystem::file_time_type time;
+        std::uintmax_t bytes;
+        std::filesystem::path path;
+    };
+    std::vector<File> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(m_folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const bool ours = name.ends_with(".spv") || name.ends_with(".part");
+        std::error_code fileError;
+        if (!ours || !entry->is_regular_file(fileError)) {
+            continue;
+        }
+        const std::uintmax_t bytes = entry->file_size(fileError);
+        const std::filesystem::file_time_type time = entry->last_write_time(fileError);
+        if (!fileError) {
+            files.push_back({time, bytes, entry->path()});
+            trim.bytesBefore += bytes;
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.time < b.time; });
+    std::uintmax_t bytes = trim.bytesBefore;
+    for (const File& file : files) {
+        if (bytes <= maxBytes) {
+            break;
+        }
+        // Another process may have removed or replaced it meanwhile: counted as gone either way.
+        bytes -= file.bytes;
+        if (std::filesystem::remove(file.path, error)) {
+            trim.bytesRemoved += file.bytes;
+            ++trim.recordsRemoved;
+        }
+    }
+    return trim;
 }
 
 } // namespace vistrel::renderer::vulkan::shader

@@ -2,7 +2,7 @@
 // damaged records are passed over and rewritten, a folder that cannot be written loses nothing,
 // the folder is the user's cache folder's unless the environment names another, and a compiler
 // (also one of a later process) takes what an earlier compiler of the same text and settings
-// left there.
+// left there; the folder is trimmed to its bound, the records used longest ago first.
 
 #include "vulkan/shader/SpirvCompiler.h"
 #include "vulkan/shader/SpirvDiskCache.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -225,6 +226,79 @@ TEST(SpirvDiskCache, TheFolderIsTheUsersCacheFolderUnlessTheEnvironmentNamesOne)
     }
 }
 
+// The file of a record of `key` stored now and then dated `age` before now.
+fs::path recordOf(const SpirvDiskCache& cache, const std::string& key, std::chrono::hours age)
+{
+    const auto now = fs::file_time_type::clock::now();
+    cache.store(key, spirvWords(1));
+    fs::path file;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cache.folder())) {
+        if (entry.path().extension() == ".spv" && fs::last_write_time(entry.path()) >= now - std::chrono::seconds(1)) {
+            file = entry.path();
+        }
+    }
+    fs::last_write_time(file, now - age);
+    return file;
+}
+
+std::uintmax_t recordBytes(const std::string& key)
+{
+    return makeSpirvCacheRecord(key, spirvWords(1)).size();
+}
+
+TEST(SpirvDiskCache, ATrimRemovesTheRecordsUsedLongestAgoUntilTheRestFitTheBound)
+{
+    const fs::path folder = freshFolder("trim");
+    const SpirvDiskCache cache(folder);
+    const std::string found = "used long ago, found now";
+    const fs::path oldest = recordOf(cache, "oldest", std::chrono::hours(40));
+    const fs::path old = recordOf(cache, "old", std::chrono::hours(30));
+    const fs::path foundNow = recordOf(cache, found, std::chrono::hours(20));
+    const fs::path recent = recordOf(cache, "recent", std::chrono::hours(10));
+    // A part file a killed process left behind, older than every record.
+    const fs::path part = folder / "0123.spv.77.0.part";
+    std::ofstream(part) << std::string(100, 'p');
+    fs::last_write_time(part, fs::file_time_type::clock::now() - std::chrono::hours(50));
+    // Not ours: never counted, never removed.
+    std::ofstream(folder / "notes.txt") << std::string(4096, 'n');
+    fs::last_write_time(folder / "notes.txt", fs::file_time_type::clock::now() - std::chrono::hours(60));
+    fs::create_directories(folder / "0456.spv");
+    // Finding a record makes it the one used last.
+    ASSERT_TRUE(cache.find(found));
+
+    const std::uintmax_t records =
+        recordBytes("oldest") + recordBytes("old") + recordBytes(found) + recordBytes("recent");
+    const struct {
+        const char* name;
+        std::uintmax_t bound;
+        std::vector<fs::path> kept;
+        size_t removed;
+    } cases[] = {
+        {"everything fits", records + 100, {part, oldest, old, foundNow, recent}, 0},
+        {"the part file goes first", records, {oldest, old, foundNow, recent}, 1},
+        {"then the oldest", records - recordBytes("oldest"), {old, foundNow, recent}, 1},
+        {"the one found stays longest", recordBytes(found) + 1, {foundNow}, 2},
+        {"nothing fits", 0, {}, 1},
+    };
+    for (const auto& c : cases) {
+        const SpirvDiskCache::Trim trim = cache.trim(c.bound);
+        EXPECT_EQ(trim.recordsRemoved, c.removed) << c.name;
+        size_t kept = 0;
+        for (const fs::path& file : {part, oldest, old, foundNow, recent}) {
+            kept += fs::exists(file) ? 1 : 0;
+        }
+        EXPECT_EQ(kept, c.kept.size()) << c.name;
+        for (const fs::path& file : c.kept) {
+            EXPECT_TRUE(fs::exists(file)) << c.name << ": " << file;
+        }
+    }
+    EXPECT_FALSE(cache.find(found));
+    EXPECT_TRUE(fs::is_regular_file(folder / "notes.txt"));
+    EXPECT_TRUE(fs::is_directory(folder / "0456.spv"));
+    EXPECT_EQ(SpirvDiskCache().trim(0).recordsRemoved, 0u) << "off";
+    EXPECT_EQ(SpirvDiskCache(folder / "missing").trim(0).recordsRemoved, 0u);
+}
+
 std::vector<char> compileOnce(const shader::SpirvCompiler& compiler, const std::string& text)
 {
     compiler.setTargetEnvironmentAndVersion(shader::ShaderTargetEnvironment::Vulkan12,
@@ -247,7 +321,9 @@ protected:
         return compiler.counts();
     }
 
-    fs::path folder = freshFolder("compiler");
+    // A folder of each test's own: the tests run side by side.
+    fs::path folder =
+        freshFolder(std::string("compiler-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ScopedVariable variable{"VISTREL_SPIRV_CACHE_DIR", folder.string()};
 };
 
@@ -310,6 +386,21 @@ std::string compileInAnotherProcess(const fs::path& cacheHome)
         return "the process failed: " + answer;
     }
     return answer;
+}
+
+TEST_F(CompilerWithCacheFolder, ItsFirstRecordTrimsTheFolderToItsBound)
+{
+    // An old record past the whole bound (sparse: its size without the disk space).
+    const fs::path old = folder / "0000000000000000.spv";
+    fs::create_directories(folder);
+    std::ofstream(old).put('x');
+    fs::resize_file(old, SpirvDiskCache::FolderBytes + 1);
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24));
+    std::vector<char> code;
+    EXPECT_EQ(compile(false, "#version 460\nlayout(local_size_x = 8) in;\nvoid main() {}\n", &code).compiled, 1u);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(recordCount(folder), 1u) << "the new record stays";
+    EXPECT_EQ(SpirvDiskCache(folder).find("no such text"), std::nullopt);
 }
 
 TEST(SpirvDiskCache, ALaterProcessTakesWhatAnEarlierOneLeftInTheUsersCacheFolder)

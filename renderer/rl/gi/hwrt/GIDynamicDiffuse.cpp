@@ -98,6 +98,19 @@ glm::vec4 computeRandomRotation(uint64_t seed)
 
 } // namespace detail
 
+std::shared_ptr<rhi::Texture2D> allocateSunShadowMapStandIn(const rhi::GPUResourceAllocatorUser& user, const char* name)
+{
+    const rhi::SamplerSpecification compare(rhi::TextureFilter::NEAREST, rhi::TextureFilter::NEAREST,
+                                            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+                                            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureCompareMode::REFERENCE,
+                                            rhi::TextureCompareFunction::GEQUAL);
+    return user.allocate2DTexture(
+        name, rhi::TextureFormat::DEPTH_32F, glm::uvec2(1), compare, rhi::InitialClearState::CLEAR,
+        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT
+            | rhi::TextureUsageFlagBits::TRANSFER_DEST,
+        rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
+}
+
 GIDynamicDiffuse::GIDynamicDiffuse(rhi::RenderExecutor& executor, std::shared_ptr<rhi::GPUResourceAllocator> allocator,
                                    const CVarRegistry& registry, const RenderingMode& renderingMode)
     : rhi::GPUResourceAllocatorUser("GIDirectDiffuse", std::move(allocator), 0,
@@ -294,6 +307,7 @@ ProbeShadingParameters GIDynamicDiffuse::getShadingParams() const
     params.diffuseRange = settings::getGiDiffuseRange(m_registry);
     params.sunHeight = std::max(m_frame.sunDirection.y, 0.0f);
     params.lightBrightness = m_registry.r_lightBrightness.value;
+    params.sunShadowMapBound = m_frame.sunShadowMap ? 1.0f : 0.0f;
     return params;
 }
 
@@ -404,17 +418,19 @@ bool GIDynamicDiffuse::traceProbeRays(bvh::AccelerationStructureUpdaterBase& upd
     params.setEmptyMacro("DIFFUSE", true);
     setSharedUberParams(params);
     params.setEmptyMacro("MULTIPLE_BOUNCES", m_multipleBounceAccumulationEnabled);
-    params.setEmptyMacro("SUN_SHADOW_MAP", m_frame.sunShadowMap != nullptr);
 
     rhi::DrawCall call;
     attachFrameParams(call, true);
     call.attachResource("GiShadingParams", rhi::DataBlock<128>::fromValue(getShadingParams()));
     call.uniformSampler("Skybox", std::static_pointer_cast<rhi::TextureBase>(m_frame.skybox),
                         m_frame.skybox->getSamplingParameters());
-    if (m_frame.sunShadowMap) {
-        call.uniformSampler("ShadowMap", std::static_pointer_cast<rhi::TextureBase>(m_frame.sunShadowMap),
-                            m_frame.sunShadowMap->getSamplingParameters());
+    if (!m_frame.sunShadowMap && !m_sunShadowMapStandIn) {
+        m_sunShadowMapStandIn = allocateSunShadowMapStandIn(*this, "GIDynamicDiffuse::SunShadowMapStandIn");
     }
+    const std::shared_ptr<rhi::Texture2D>& sunShadowMap =
+        m_frame.sunShadowMap ? m_frame.sunShadowMap : m_sunShadowMapStandIn;
+    call.uniformSampler("ShadowMap", std::static_pointer_cast<rhi::TextureBase>(sunShadowMap),
+                        sunShadowMap->getSamplingParameters());
     lighting::bindStorageImage(call, "ProbeTraceResults", targetOf(m_traceResultsTexture), rhi::ImageAccessType::WRITE,
                                rhi::ImageUnitFormat::RGBA16F);
     lighting::bindStorageImage(call, "ProbeTraceRayData", targetOf(m_traceRayDataTexture), rhi::ImageAccessType::WRITE,

@@ -109,9 +109,16 @@ struct ProbeShadingParameters {
     // The sun vector's y, 0 when it is not positive.
     float sunHeight = 0.0f;
     float lightBrightness = 1.0f;
-    float padding = 0.0f;
+    // 1 where the sun's shadow map is bound, 0 where a stand-in is (the rays then look for the sun
+    // themselves): a switch rather than a variant.
+    float sunShadowMapBound = 0.0f;
 };
 static_assert(sizeof(ProbeShadingParameters) == 176);
+
+// A 1x1 depth map a trace samples as the sun's shadow map while there is none (its switch then
+// says it is not read), so that the trace keeps one pipeline while the map comes and goes.
+std::shared_ptr<rhi::Texture2D> allocateSunShadowMapStandIn(const rhi::GPUResourceAllocatorUser& user,
+                                                            const char* name);
 
 // What the grid's rays see of the frame: where the viewer stands, the sun (its direction, its
 // light on a surface facing it as the sunlight pass takes it, its shadow map over the scene with
@@ -246,6 +253,7 @@ private:
     std::shared_ptr<rhi::Texture2D> m_offsetClassificationTexture;
     std::shared_ptr<rhi::Texture2D> m_traceResultsTexture;
     std::shared_ptr<rhi::Texture2D> m_traceRayDataTexture;
+    std::shared_ptr<rhi::Texture2D> m_sunShadowMapStandIn;
     bool m_resetRadianceAndDepthRequested = false;
     bool m_probeClassificationEnabled = true;
     bool m_probeClassificationVisualized = false;

@@ -8,7 +8,8 @@
 // of its face's material's albedo (GI_HIT_ALBEDO, GiHitAlbedo.glsl; with WHITE_MODE the white
 // styles' albedo, as the view draws every surface; grey where the material is not known) times
 // the grid's hit albedo, emitting its material's light: lit by the sun where the sun's shadow map
-// ("ShadowMap", SUN_SHADOW_MAP) or else a ray towards the sun finds it free, by the artificial
+// ("ShadowMap", where its switch sunShadowMapBound is on; a stand-in is bound while there is no
+// map) or else a ray towards the sun finds it free, by the artificial
 // lights through the lightmaps (USE_LIGHTMAPS), and with MULTIPLE_BOUNCES by the light the grid
 // itself holds there (the probes' previous values), which adds the further bounces frame by frame.
 // The including shader defines the scene queries (GiRayQueries*.glsl) before it includes this file.
@@ -31,11 +32,10 @@ layout(std140, set = 0, binding = 37) uniform GiShadingParamsBlock
     float diffuseRange;
     float sunHeight;
     float lightBrightness;
+    float sunShadowMapBound;
 } GiShadingParams;
 layout(set = 0, binding = 38) uniform samplerCube Skybox;
-#if defined(SUN_SHADOW_MAP)
 layout(set = 0, binding = 39) uniform sampler2DShadow ShadowMap;
-#endif
 layout(set = 0, binding = 40, rgba16f) uniform writeonly image2D ProbeTraceResults;
 layout(set = 0, binding = 41, rgba16f) uniform writeonly image2D ProbeTraceRayData;
 
@@ -44,16 +44,15 @@ const float ProbeFarRay = 1.0e4;
 
 float probeSunVisibility(vec3 point, vec3 facing, float offset)
 {
-#if defined(SUN_SHADOW_MAP)
-    vec4 mapped = GiShadingParams.sunShadowMatrix * vec4(point + facing * GiProbeFrameParams.light.y, 1.0);
-    vec3 uvz = mapped.xyz / mapped.w;
-    if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
-        return textureLod(ShadowMap, uvz, 0.0);
+    if (GiShadingParams.sunShadowMapBound > 0.5) {
+        vec4 mapped = GiShadingParams.sunShadowMatrix * vec4(point + facing * GiProbeFrameParams.light.y, 1.0);
+        vec3 uvz = mapped.xyz / mapped.w;
+        if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
+            return textureLod(ShadowMap, uvz, 0.0);
+        }
+        return 1.0;
     }
-    return 1.0;
-#else
     return traceOccluded(point + facing * offset, GiShadingParams.sunVector.xyz, ProbeFarRay) ? 0.0 : 1.0;
-#endif
 }
 
 void traceProbeRay(int ray, int probe)
