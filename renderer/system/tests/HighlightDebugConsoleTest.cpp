@@ -21,6 +21,9 @@ protected:
     HighlightDebugConsole()
         : WindowedEngine(Width, Height)
     {
+        // The outline's pixels are counted at the window's own resolution: slow frames of a loaded
+        // machine would otherwise lower it of their own accord.
+        moreStartCommands.push_back(L"r_subsampleAutomatic 0");
     }
     void SetUp() override
     {
