@@ -42,9 +42,9 @@ test_status=0
 # them, one after the other, fills the cache first (the detail level case brings the Medium level's
 # pipelines, which the tests at that level share; the masked board's cases the masked materials' and
 # both tracers' mask tests; the white styles' cases their tracer's and probe grid's variants; the
-# grid that follows the viewer its moving grid's; the path-space filtering case its filter's). The window tests, which
-# start side by side, share one set of shaders and the SPIR-V folder they compile into: a few of
-# them fill both first. Their results here count for nothing: the full run below runs them again.
+# grid that follows the viewer its moving grid's; the path-space filtering case its filter's).
+# The window tests, which start side by side, share one set of shaders and the SPIR-V folder they
+# compile into: a few of them fill both first. Their results here count for nothing: the full run below runs them again.
 warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*WithWall|'
 warm_tests+='Tracers/ProbeGridRoomTracerTest\.(TheProbesInTheRoom|InTheWhiteStyles|TheGridFollowsTheViewer).*|'
 warm_tests+='Tracers/GlobalIlluminationLightmapTracerTest\.|'
