@@ -44,7 +44,8 @@ test_status=0
 # both tracers' mask tests; the white styles' cases their tracer's and probe grid's variants; the
 # grid that follows the viewer its moving grid's; the path-space filtering case its filter's).
 # The window tests, which start side by side, share one set of shaders and the SPIR-V folder they
-# compile into: a few of them fill both first. Their results here count for nothing: the full run below runs them again.
+# compile into: a few of them fill both first. Their results here count for nothing: the full run
+# below runs them again.
 warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*WithWall|'
 warm_tests+='Tracers/ProbeGridRoomTracerTest\.(TheProbesInTheRoom|InTheWhiteStyles|TheGridFollowsTheViewer).*|'
 warm_tests+='Tracers/GlobalIlluminationLightmapTracerTest\.|'
