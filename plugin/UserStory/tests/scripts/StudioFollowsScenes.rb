@@ -104,11 +104,12 @@ seen = take(%w[VistrelWorldApi::BeginUpdateWorld VistrelWorldApi::RemoveModelIns
             seen, 'the hidden group left the world')
 # The scene keeps the host's camera: the first group's place is left empty, the other two are
 # drawn where they were, as wide as before (not as many pixels: the smoothing of their edges, a
-# row of these thin slivers, varies with the renderer's load).
+# row of these thin slivers, varies with the renderer's load). The view is shaded at half the
+# window's size: an edge that moves by a shaded pixel moves by two in the window.
 updates = log_text.scan(/Received: VistrelWorldApi::UpdateWorld/).length
 left = settled_groups(2, updates)
 kept = left.length == 2 && left.zip(drawn.drop(1)).all? do |now, was|
-  (now[0] - was[0]).abs <= 3 && (now[1] - was[1]).abs <= 3
+  (now[0] - was[0]).abs <= 6 && (now[1] - was[1]).abs <= 6
 end
 check(kept, "the first group no longer drawn, the others as they were: #{drawn.inspect}, then #{left.inspect}")
 puts "The groups' paint (first column, last column, pixels): #{drawn.inspect}, then #{left.inspect}"
