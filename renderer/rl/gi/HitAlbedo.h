@@ -29,6 +29,12 @@ inline constexpr std::uint32_t KnownHitAlbedo = 0xFF000000u;
 // `textureMean` where one is given.
 std::uint32_t HitAlbedoWord(const world::MaterialParams& params, const glm::vec3* textureMean = nullptr) noexcept;
 
+// The linear albedo a known word holds (HitAlbedoWord's inverse, to 8 bits a channel).
+inline glm::vec3 HitAlbedoColour(std::uint32_t word) noexcept
+{
+    return glm::vec3(float(word & 0xFFu), float((word >> 8) & 0xFFu), float((word >> 16) & 0xFFu)) / 255.0f;
+}
+
 // The albedo word and the emission words of a material.
 struct HitSurface {
     std::uint32_t albedo = UnknownHitAlbedo;

@@ -97,7 +97,7 @@ std::optional<glm::vec3> sceneGroundAlbedo(const std::vector<std::shared_ptr<wor
     if ((word & gi::KnownHitAlbedo) != gi::KnownHitAlbedo) {
         return std::nullopt;
     }
-    return glm::vec3(float(word & 0xFFu), float((word >> 8) & 0xFFu), float((word >> 16) & 0xFFu)) / 255.0f;
+    return gi::HitAlbedoColour(word);
 }
 
 } // namespace vistrel::renderer::rl::sky

@@ -78,8 +78,7 @@ gi::HitAlbedoTable::Surfaces knownMaterials()
 
 glm::vec3 albedoOf(std::uint32_t material)
 {
-    const std::uint32_t word = knownMaterials().at(materialId(material)).albedo;
-    return glm::vec3(float(word & 0xFFu), float((word >> 8) & 0xFFu), float((word >> 16) & 0xFFu)) / 255.0f;
+    return gi::HitAlbedoColour(knownMaterials().at(materialId(material)).albedo);
 }
 
 } // namespace
