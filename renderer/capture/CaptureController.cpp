@@ -31,6 +31,11 @@ glm::uvec2 resolutionOf(const glm::ivec2& value)
 
 namespace detail {
 
+void setCameraResolution(::vistrel::control::CameraControl& camera, const glm::uvec2& size)
+{
+    camera.updateCameraParams(CameraParams::Resolution(size.x, size.y));
+}
+
 void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::CameraControl& camera)
 {
     const glm::uvec2 rendering = resolutionOf(registry.r_renderingResolution.value);
@@ -40,7 +45,7 @@ void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::Came
             util::math::FitPreservingAspectRatio(glm::vec2(registry.r_captureResolution.value), glm::vec2(rendering)),
             glm::uvec2(1));
     }
-    camera.updateCameraParams(CameraParams::Resolution(preview.x, preview.y));
+    setCameraResolution(camera, preview);
 }
 
 bool shouldDrawProgressBars() noexcept

@@ -30,6 +30,7 @@
 #include "foundation/signals/Signal.h"
 #include "foundation/signals/SignalContainer.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <atomic>
@@ -60,6 +61,8 @@ struct PreCaptureState {
 };
 
 namespace detail {
+// The main camera's resolution, nothing else of it changed.
+void setCameraResolution(::vistrel::control::CameraControl& camera, const glm::uvec2& size);
 // The main camera at the rendering resolution, or, while the capture's safe frame is shown (and
 // captures do not take the window's resolution), at the largest size of the capture's aspect
 // ratio inside it.

@@ -67,12 +67,11 @@ KeyframeSettings calculateKeyframeSettings(const VideoPath& path, size_t index, 
     const VideoPath bare = rebuilt(keyframes, duration);
 
     // What the path gives at the key frame's place without any of its own values.
-    settings.interpolatedTimestamp = bare.getTimestamp(index);
-    const float total = bare.getDuration();
-    const float t = total > 0.0f ? settings.interpolatedTimestamp / total : 0.0f;
-    settings.interpolatedHour = bare.getTimeOfDay(t);
-    settings.interpolatedFieldOfView = bare.getFieldOfView(t);
-    settings.interpolatedFocalPoint = bare.getFocalDistance(t);
+    const KeyFrame interpolated = bare.getInterpolatedKeyframe(own.position, bare.getTimestamp(index));
+    settings.interpolatedTimestamp = interpolated.timestamp.value_or(0.0f);
+    settings.interpolatedHour = interpolated.hour;
+    settings.interpolatedFieldOfView = interpolated.fieldOfView;
+    settings.interpolatedFocalPoint = interpolated.focalPoint;
 
     settings.timestampEditable = index != 0;
     settings.position = own.position;

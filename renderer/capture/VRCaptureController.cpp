@@ -39,24 +39,37 @@ void VRCaptureController::onEnqueueScreenshot(const std::wstring& name)
         world::EntityId(world::EntityIDType::Internal, static_cast<uint32_t>(m_views.size()), 0));
     view->setViewName(name);
     world::ViewParams params;
-    const glm::vec3 position = m_virtualCamera.getPosition();
-    params.camera.setFieldsMask = CameraParams::POSITION | CameraParams::ORIENTATION | CameraParams::FIELD_OF_VIEW;
-    params.camera.position = position;
-    params.camera.orientation = m_virtualCamera.getRotation();
-    params.camera.fieldOfView = m_registry.r_fov.value * DegreesToRadians;
-    params.camera.fieldOfViewType = CameraParams::HORIZONTAL;
-    if (m_timeOfDay.getSunMode() == world::SunMode::Explicit) {
-        params.time.sunMode = 1;
-        params.time.sunDirection = m_registry.g_sunVec.value;
-    } else {
-        params.time.sunMode = 0;
-        params.time.day = static_cast<uint32_t>(m_registry.g_day.value);
-        params.time.month = static_cast<uint32_t>(m_registry.g_month.value);
-        params.time.year = static_cast<uint32_t>(m_registry.g_year.value);
-        params.time.hour = m_registry.g_hour.value;
-    }
+    detail::setViewParamsFromCamera(m_virtualCamera, params);
+    detail::setViewParamsFromCvar(m_registry, m_timeOfDay.getSunMode(), params);
     view->setParams(params);
     m_views.push_back(std::move(view));
 }
+
+namespace detail {
+
+void setViewParamsFromCamera(const world::Camera& camera, world::ViewParams& params)
+{
+    params.camera.setFieldsMask = CameraParams::POSITION | CameraParams::ORIENTATION | CameraParams::FIELD_OF_VIEW;
+    params.camera.position = camera.getPosition();
+    params.camera.orientation = camera.getRotation();
+    params.camera.fieldOfView = camera.getHorizontalFov();
+    params.camera.fieldOfViewType = CameraParams::HORIZONTAL;
+}
+
+void setViewParamsFromCvar(const CVarRegistry& registry, world::SunMode mode, world::ViewParams& params)
+{
+    if (mode == world::SunMode::Explicit) {
+        params.time.sunMode = 1;
+        params.time.sunDirection = registry.g_sunVec.value;
+    } else if (mode == world::SunMode::PlaceAndTime) {
+        params.time.sunMode = 0;
+        params.time.day = static_cast<uint32_t>(registry.g_day.value);
+        params.time.month = static_cast<uint32_t>(registry.g_month.value);
+        params.time.year = static_cast<uint32_t>(registry.g_year.value);
+        params.time.hour = registry.g_hour.value;
+    }
+}
+
+} // namespace detail
 
 } // namespace vistrel::renderer::capture

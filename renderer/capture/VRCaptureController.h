@@ -9,6 +9,7 @@
 #include "api/public/VistrelResult.h"
 #include "foundation/signals/Signal.h"
 #include "foundation/signals/SignalContainer.h"
+#include "world/time/SunMode.h"
 
 #include <memory>
 #include <string>
@@ -23,9 +24,18 @@ class CVarRegistry;
 namespace vistrel::renderer::world {
 class TimeOfDay;
 class ViewEntity;
+struct ViewParams;
 } // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::capture {
+
+namespace detail {
+// The view's camera at the camera's position and orientation, with its field of view.
+void setViewParamsFromCamera(const world::Camera& camera, world::ViewParams& params);
+// The view's date as the console holds it: the sun's direction (`g_sunVec`) for an explicit sun,
+// day, month, year and hour for a sun from the date; nothing for another mode.
+void setViewParamsFromCvar(const CVarRegistry& registry, world::SunMode mode, world::ViewParams& params);
+} // namespace detail
 
 class VRCaptureController : public SignalContainer {
 public:

@@ -15,6 +15,7 @@
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/math/Aabb.h"
 #include "rhi/tests/RhiTestSupport.h"
+#include "capture/VRCaptureController.h"
 #include "world/time/TimeOfDay.h"
 #include "world/views/ViewEntity.h"
 
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <cstring>
 #include <memory>
@@ -411,6 +414,61 @@ TEST_F(BatchFlow, ViewsQueuedInTheHeadsetAreShotAsOneBatchOnceItIsOff)
     EXPECT_EQ(files, (std::vector<std::string>{"shot_Kitchen.png", "shot_Stairs.png", "shot_Deck.png"}));
     EXPECT_TRUE(headset.getViewsToCapture().empty());
     EXPECT_FALSE(controller.isCaptureActive());
+}
+
+TEST(HeadsetViews, AQueuedViewTakesTheHandsPoseTheFieldOfViewAndTheConsolesDate)
+{
+    CVarRegistry registry;
+    world::TimeOfDay timeOfDay(registry);
+    lsignal::signal<void(VistrelResult)> finished;
+    VRCaptureController headset(registry, timeOfDay, finished);
+    registry.getCVarByName("r_fov")->parseAndSet("60");
+    registry.getCVarByName("g_hour")->parseAndSet("17.5");
+    registry.getCVarByName("g_day")->parseAndSet("3");
+    registry.getCVarByName("g_month")->parseAndSet("11");
+    registry.getCVarByName("g_year")->parseAndSet("2024");
+    registry.getCVarByName("g_sunVec")->parseAndSet("0.6 0.8 0");
+    // The hand turned a quarter to the left and tilted down.
+    const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))
+                           * glm::angleAxis(glm::radians(-20.0f), glm::vec3(1, 0, 0));
+    headset.updateVirtualCameraTransform(XForm(glm::mat3_cast(turn), glm::vec3(2.0f, 1.2f, -3.0f)));
+    headset.onEnqueueScreenshot(L"Window");
+    ASSERT_EQ(headset.getViewsToCapture().size(), 1u);
+    const world::ViewParams& view = headset.getViewsToCapture()[0]->getParams();
+    EXPECT_EQ(headset.getViewsToCapture()[0]->getViewName(), L"Window");
+    EXPECT_LT(glm::length(view.camera.position - glm::vec3(2.0f, 1.2f, -3.0f)), 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(view.camera.orientation, turn)), 0.9999f) << "the hand's turn";
+    EXPECT_NEAR(view.camera.fieldOfView, glm::radians(60.0f), 1e-4f);
+    EXPECT_EQ(view.camera.fieldOfViewType, CameraParams::HORIZONTAL);
+    EXPECT_EQ(view.camera.setFieldsMask,
+              CameraParams::POSITION | CameraParams::ORIENTATION | CameraParams::FIELD_OF_VIEW);
+
+    struct Case {
+        world::SunMode mode;
+        uint32_t sunMode;
+        bool dated;
+    };
+    for (const Case c : {Case{world::SunMode::PlaceAndTime, 0, true}, Case{world::SunMode::Explicit, 1, false}}) {
+        SCOPED_TRACE(c.sunMode);
+        world::ViewParams params;
+        detail::setViewParamsFromCvar(registry, c.mode, params);
+        EXPECT_EQ(params.time.sunMode, c.sunMode);
+        const world::ViewParams untouched;
+        if (c.dated) {
+            EXPECT_EQ(params.time.day, 3u);
+            EXPECT_EQ(params.time.month, 11u);
+            EXPECT_EQ(params.time.year, 2024u);
+            EXPECT_FLOAT_EQ(params.time.hour, 17.5f);
+            EXPECT_EQ(params.time.sunDirection, untouched.time.sunDirection);
+        } else {
+            EXPECT_LT(glm::length(params.time.sunDirection - glm::vec3(0.6f, 0.8f, 0.0f)), 1e-5f);
+            EXPECT_EQ(params.time.hour, untouched.time.hour) << "the date is not the view's";
+        }
+    }
+    const world::ViewParams& queued = headset.getViewsToCapture()[0]->getParams();
+    ASSERT_EQ(timeOfDay.getSunMode(), world::SunMode::Explicit) << "the sun's direction was set last";
+    EXPECT_EQ(queued.time.sunMode, 1u) << "the time of day's mode";
+    EXPECT_LT(glm::length(queued.time.sunDirection - glm::vec3(0.6f, 0.8f, 0.0f)), 1e-5f);
 }
 
 TEST_F(CaptureControllerTest, TheCapturesSafeFrameShowsTheCapturesAspectRatioInsideTheView)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -308,6 +309,54 @@ TEST(VideoPathSampling, OptionalValuesBlendBetweenTheKeyFramesThatCarryThem)
     const auto [segment, fraction] = path.getSegmentNumberAndProgress(path.getTimestamp(1));
     EXPECT_EQ(segment, 1u);
     EXPECT_EQ(fraction, 0.0f);
+}
+
+TEST(VideoPathSampling, AKeyFrameNearAPointIsTakenNotBeforeTheGivenTime)
+{
+    // Along x for 10 s, then along z for 10 s; the hour runs from 10 to 20.
+    KeyFrame a = at(glm::vec3(0, 0, 0), direction(-Pi / 2));
+    KeyFrame b = at(glm::vec3(10, 0, 0), direction(-Pi / 2));
+    KeyFrame c = at(glm::vec3(10, 0, 10), direction(Pi));
+    a.timestamp = 0.0f;
+    b.timestamp = 10.0f;
+    c.timestamp = 20.0f;
+    a.hour = 10.0f;
+    c.hour = 20.0f;
+    const VideoPath path({a, b, c}, std::nullopt, math::Easing::None, CameraMode::Steady);
+    ASSERT_TRUE(path.isValidForRendering());
+    struct Case {
+        const char* what;
+        glm::vec3 point;
+        float time;
+        glm::vec3 position;
+        float timestamp;
+    };
+    const Case cases[] = {
+        {"the first pass of the point", {5, 0, 1}, 0.0f, {5, 0, 0}, 5.0f},
+        {"a point passed before the time: the camera's place then", {5, 0, 1}, 12.0f, {10, 0, 2}, 12.0f},
+        {"a point passed after the time", {11, 0, 7}, 5.0f, {10, 0, 7}, 17.0f},
+        {"a time before the start counts from the start", {0, 0, -1}, -3.0f, {0, 0, 0}, 0.0f},
+        {"a time past the end: the end", {0, 0, 0}, 50.0f, {10, 0, 10}, 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KeyFrame k = path.getInterpolatedKeyframe(c.point, c.time);
+        ASSERT_TRUE(k.timestamp);
+        // The curve rounds the corner and bulges at its ends: near, not on, the straight legs.
+        EXPECT_LT(glm::length(k.position - c.position), 0.8f);
+        EXPECT_NEAR(*k.timestamp, c.timestamp, 0.4f);
+        EXPECT_GE(*k.timestamp, std::clamp(c.time, 0.0f, 20.0f)) << "never before the time";
+        const float progress = *k.timestamp / path.getDuration();
+        const CameraParams there = path.getCameraParams(progress);
+        EXPECT_LT(glm::length(k.position - glm::vec3(there.position[0], there.position[1], there.position[2])), 0.05f)
+            << "the path's place at the key frame's time";
+        ASSERT_TRUE(k.hour);
+        EXPECT_NEAR(*k.hour, *path.getTimeOfDay(progress), 1e-4f);
+        EXPECT_FALSE(k.fieldOfView) << "no key frame carries one";
+        EXPECT_FALSE(k.focalPoint);
+        EXPECT_GT(glm::dot(k.lookAt, path.getCamOrientation(progress) * glm::vec3(0, 0, -1)), 0.9999f);
+    }
+    EXPECT_FALSE(path.getInterpolatedKeyframe(glm::vec3(1), std::nanf("")).timestamp.value_or(-1.0f) < 0.0f);
 }
 
 TEST(VideoPathSampling, TheShakyCameraMovesByTheTimeAloneAndMostInTheMiddle)

@@ -81,6 +81,10 @@ public:
     uint32_t getSegmentNumber(const glm::vec3& point) const;
     glm::quat getOrientation(const glm::vec3& point) const;
     KeyFrame getInterpolatedKeyframeWithoutOptionalValues(const glm::vec3& point) const;
+    // The key frame on the path near a world point, not before the time (seconds): the nearest
+    // point at or after the camera's place at that time, its moment (the later of the two), the
+    // view there and the hour, field of view and focus the path gives at that moment.
+    KeyFrame getInterpolatedKeyframe(const glm::vec3& point, float time) const;
 
     const math::Spline<glm::vec3>& getSpline() const noexcept { return m_spline; }
     const AngleCalculator& getAngleCalculator() const noexcept { return m_angleCalculator; }

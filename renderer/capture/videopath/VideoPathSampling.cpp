@@ -120,6 +120,28 @@ KeyFrame VideoPath::getInterpolatedKeyframeWithoutOptionalValues(const glm::vec3
     return keyframe;
 }
 
+KeyFrame VideoPath::getInterpolatedKeyframe(const glm::vec3& point, float time) const
+{
+    const float duration = getDuration();
+    const float clampedTime = std::isnan(time) ? 0.0f : std::clamp(time, 0.0f, duration);
+    // The nearest point at or after the camera's place at that time, so that a path that passes
+    // near the point twice answers with its later pass.
+    const float start = m_spline.getSplineCoordinate(static_cast<float>(m_distanceSpline.evaluate(clampedTime)));
+    const float coordinate = m_spline.getNearestSplineCoordinate(point, start);
+    const float passing = static_cast<float>(getTimeAtSplineCoordinate(coordinate));
+    const float at = std::max(clampedTime, std::isnan(passing) ? 0.0f : passing);
+    const float progress = duration > 0.0f ? std::clamp(at / duration, 0.0f, 1.0f) : 0.0f;
+    KeyFrame keyframe;
+    keyframe.position = m_spline.getValue(coordinate);
+    keyframe.lookAt = AngleCalculator::GetOrientation(double(duration * progress), m_pitchSpline, m_yawSpline)
+                      * glm::vec3(0.0f, 0.0f, -1.0f);
+    keyframe.timestamp = at;
+    keyframe.hour = getTimeOfDay(progress);
+    keyframe.fieldOfView = getFieldOfView(progress);
+    keyframe.focalPoint = getFocalDistance(progress);
+    return keyframe;
+}
+
 glm::quat VideoPath::getCamOrientation(float t) const
 {
     return AngleCalculator::GetOrientation(double(getDuration() * t), m_pitchSpline, m_yawSpline);
