@@ -415,7 +415,8 @@ void VideoEncoder::processAudioStreams()
     const int available = static_cast<int>(m_samples.size() / channels);
     const int whole = available - available % frameSize;
     if (whole == 0) {
-        // Less than one audio frame: kept for the next video frame.
+        PLOG_DEBUG << "VideoEncoder: " << available << " sample frames are less than one audio frame of " << frameSize
+                   << "; kept for the next video frame";
         return;
     }
     uint8_t** destination = nullptr;

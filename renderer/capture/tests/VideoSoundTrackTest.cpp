@@ -181,6 +181,35 @@ TEST_F(VideoSoundTrack, ARecordedVideoHasTheScenesSoundAsItsAudioStream)
     }
 }
 
+// At 60 frames a second a video frame's sound is less than one audio frame: it waits, said in
+// the log, and goes out with the next frame's.
+TEST_F(VideoSoundTrack, SoundShorterThanAnAudioFrameWaitsForTheNextVideoFrame)
+{
+    foundation_test::LogCapture log(plog::debug);
+    IVideoEncoder::OutputConfig config;
+    config.fps = 60;
+    config.resolution = {16, 16};
+    config.bitrate = 1.0f;
+    config.audio = true;
+    config.path = (folder / "short.mp4").string();
+    encoder->setAudioSources(
+        {VideoAudioSource{[](uint64_t count) { return std::vector<int16_t>(count, 1000); }, 1, [] { return 100.0f; }}});
+    ASSERT_EQ(encoder->initialize(config, FileType::Data), OK);
+    ASSERT_TRUE(encoder->supportsAudio());
+    encoder->setIsCaptureActive(true);
+    const std::vector<uint8_t> rgba(16 * 16 * 4, 128);
+    ASSERT_EQ(encoder->appendFrame(rgba), OK);
+    ASSERT_EQ(encoder->appendAudioFrame(), OK);
+    const size_t perVideoFrame = encoder->getBufferedAudioSampleFrames();
+    ASSERT_GT(perVideoFrame, 0u);
+    ASSERT_LT(perVideoFrame, 1024u) << "the test needs less than one audio frame of the encoder";
+    EXPECT_TRUE(log.contains("less than one audio frame")) << "the wait is logged";
+    ASSERT_EQ(encoder->appendFrame(rgba), OK);
+    ASSERT_EQ(encoder->appendAudioFrame(), OK);
+    EXPECT_EQ(encoder->getBufferedAudioSampleFrames(), 2 * perVideoFrame - 1024u) << "one audio frame went out";
+    encoder->endCapture();
+}
+
 // A video without sound has no audio stream, and sound handed to it is refused, not taken in
 // silence.
 TEST_F(VideoSoundTrack, AVideoWithoutSoundHasNoAudioStreamAndRefusesSound)
