@@ -9,6 +9,9 @@ namespace {
 
 // The sample model, in inches.
 constexpr double Width = 400, Depth = 300, Height = 250, Ridge = 380, Overhang = 20;
+// The roof's edge along the side walls: the roof rests on the walls' tops and reaches Overhang
+// beyond them all round.
+constexpr double Eaves = Height - Overhang * (Ridge - Height) / (Width / 2);
 constexpr double DoorWidth = 90, DoorHeight = 210, DoorX = 150, DoorMove = 120;
 constexpr double GroundLow[2] = {-1000, -1000}, GroundHigh[2] = {1400, 1300};
 // 20 June 2020, 17:00 in Vienna (15:00 UTC).
@@ -35,7 +38,7 @@ SampleHouseScene::SampleHouseScene()
     : m_camera({-500, -900, 420}, {Width / 2, Depth / 2, 120}, {0, 0, 1}, 35.0)
     , m_sun(SunPosition::at(SunTime, Latitude, Longitude))
     , m_walls{{0, 0, 0}, {Width, Depth, Height}}
-    , m_roof{{0, -Overhang, Height - 10}, {Width, Depth + Overhang, Ridge}}
+    , m_roof{{-Overhang, -Overhang, Eaves}, {Width + Overhang, Depth + Overhang, Ridge}}
     , m_brick{178, 84, 58}
     , m_editedBrick{70, 90, 140}
     , m_wood{133, 94, 56}
@@ -122,9 +125,9 @@ void SampleHouseScene::addGroundSamples(SampleSets& sets, int width, int height)
                                           m_sun.turned(0, 6)};
     Box const core{{m_walls.low.x + 10, m_walls.low.y + 10, 0},
                    {m_walls.high.x - 10, m_walls.high.y - 10, Height - 10}};
-    Box const hull{{-30, -Overhang - 30, 0}, {Width + 30, Depth + Overhang + 30, Ridge + 20}};
-    Box const near{{-HouseMargin, -Overhang - HouseMargin, -1},
-                   {Width + HouseMargin, Depth + Overhang + HouseMargin, 1}};
+    Box const hull{{-Overhang - 30, -Overhang - 30, 0}, {Width + Overhang + 30, Depth + Overhang + 30, Ridge + 20}};
+    Box const near{{-Overhang - HouseMargin, -Overhang - HouseMargin, -1},
+                   {Width + Overhang + HouseMargin, Depth + Overhang + HouseMargin, 1}};
     for (double y = GroundLow[1] + EdgeMargin; y <= GroundHigh[1] - EdgeMargin; y += 20) {
         for (double x = GroundLow[0] + EdgeMargin; x <= GroundHigh[0] - EdgeMargin; x += 20) {
             Vec3 const point{x, y, 0.5};

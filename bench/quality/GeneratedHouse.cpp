@@ -21,8 +21,10 @@ glm::vec3 host(double x, double y, double z)
     return {float(x * 0.0254), float(z * 0.0254), float(-y * 0.0254)};
 }
 
-// The sample house's sizes in inches.
-constexpr double Width = 400, Depth = 300, Height = 250, Ridge = 380;
+// The sample house's sizes in inches; the roof rests on the walls' tops and reaches Overhang
+// beyond them all round, its edge along the side walls at Eaves.
+constexpr double Width = 400, Depth = 300, Height = 250, Ridge = 380, Overhang = 20;
+constexpr double Eaves = Height - Overhang * (Ridge - Height) / (Width / 2);
 
 struct PartMaterial {
     const char* name;
@@ -47,7 +49,7 @@ double srgbToLinear(int byte)
 
 GeneratedHouse::GeneratedHouse()
 {
-    const double w = Width, d = Depth, h = Height, r = Ridge;
+    const double w = Width, d = Depth, h = Height, r = Ridge, o = Overhang, e = Eaves;
     // The ground: four kilometres square around the house, so that it reaches the horizon.
     const double g = 2e3 / 0.0254;
     quad(host(-g, -g, 0), host(g, -g, 0), host(g, g, 0), host(-g, g, 0), HousePart::Ground);
@@ -58,8 +60,8 @@ GeneratedHouse::GeneratedHouse()
     quad(host(0, d, 0), host(0, 0, 0), host(0, 0, h), host(0, d, h), HousePart::Wall);
     m_triangles.push_back({host(0, 0, h), host(w, 0, h), host(w / 2, 0, r), HousePart::Wall});
     m_triangles.push_back({host(w, d, h), host(0, d, h), host(w / 2, d, r), HousePart::Wall});
-    quad(host(0, -20, h - 10), host(w / 2, -20, r), host(w / 2, d + 20, r), host(0, d + 20, h - 10), HousePart::Roof);
-    quad(host(w / 2, -20, r), host(w, -20, h - 10), host(w, d + 20, h - 10), host(w / 2, d + 20, r), HousePart::Roof);
+    quad(host(-o, -o, e), host(w / 2, -o, r), host(w / 2, d + o, r), host(-o, d + o, e), HousePart::Roof);
+    quad(host(w / 2, -o, r), host(w + o, -o, e), host(w + o, d + o, e), host(w / 2, d + o, r), HousePart::Roof);
     // The doors just outside the front and the back wall, facing away from the house.
     quad(host(150, -0.5, 0), host(240, -0.5, 0), host(240, -0.5, 210), host(150, -0.5, 210), HousePart::Door);
     quad(host(240, d + 0.5, 0), host(150, d + 0.5, 0), host(150, d + 0.5, 210), host(240, d + 0.5, 210),

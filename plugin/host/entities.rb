@@ -177,14 +177,18 @@ module Sketchup
 
     def bounds = Geom::BoundingBox.new.add(@vertices)
 
+    # A side's texture coordinates as the host gives them: the face's own on the front, else a
+    # planar mapping along the axes of the face's plane (both sides along the front's), in tiles
+    # of that side's texture (its width and height in inches), or in inches without one.
     def uv_for(index, front)
-      if @uvs && front
-        @uvs[index]
-      else
-        # Planar mapping in the face's own plane, one texture unit per inch.
-        p = @vertices[index]
-        Geom::Point3d.new(p.x, p.y + p.z, 1.0)
-      end
+      return @uvs[index] if @uvs && front
+
+      xaxis, yaxis = normal.axes
+      p = @vertices[index]
+      position = Geom::Vector3d.new(p.x, p.y, p.z)
+      texture = (front ? material : @back_material)&.texture
+      width, height = texture && texture.width.positive? && texture.height.positive? ? [texture.width, texture.height] : [1.0, 1.0]
+      Geom::Point3d.new((position % xaxis) / width, (position % yaxis) / height, 1.0)
     end
 
     # The face as a triangle fan: points, normals and texture coordinates of both sides.

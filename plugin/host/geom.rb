@@ -64,6 +64,15 @@ module Geom
       l.zero? ? Vector3d.new(0, 0, 0) : Vector3d.new(@x / l, @y / l, @z / l)
     end
 
+    # Two axes across the vector and the vector itself, as the host makes them (the arbitrary axis
+    # rule): the first axis is horizontal unless the vector stands almost straight up or down.
+    def axes
+      z = normalize
+      up = z.x.abs < 1.0 / 64 && z.y.abs < 1.0 / 64 ? Vector3d.new(0, 1, 0) : Vector3d.new(0, 0, 1)
+      x = (up * z).normalize
+      [x, (z * x).normalize, z]
+    end
+
     def transform(transformation) = transformation * self
     def inspect = "Vector3d(#{@x}, #{@y}, #{@z})"
     alias to_s inspect

@@ -25,6 +25,7 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -157,6 +158,33 @@ TEST_F(Parsers, TextureCoordinatesBecomeMetresAlongTheTexture)
     EXPECT_NEAR(1.0f, (*face->FrontUvs)[0].x, 1e-5);
     EXPECT_NEAR(3.0f, (*face->FrontUvs)[0].y, 1e-5);
     EXPECT_NEAR(100 * 0.0254f, (*face->BackUvs)[1].x, 1e-5) << "the back has no material: inches to metres";
+}
+
+// A textured face without coordinates of its own is mapped by the host along its plane, in tiles
+// of its texture (80 x 40 inches here): a wall across x (a gable) runs along y and z, and its
+// coordinates become the metres along the texture whatever the tile's size. Its back, without a
+// material, is mapped the same way in inches.
+TEST_F(Parsers, AFaceWithoutCoordinatesIsMappedAlongItsPlaneInTilesOfItsTexture)
+{
+    const auto model = build(R"(
+      brick = m.materials.add('Brick')
+      brick.texture = ['/textures/brick.png', 80, 40]
+      m.entities.add_face([0, 0, 0], [0, 0, 50], [0, 100, 50], [0, 100, 0]).material = brick
+    )");
+    const auto root = pipeline.geometry.ParseCompleteGeometry(*model);
+    const auto& face = std::static_pointer_cast<ExportedGeometry>(root->Definition->Content)->Faces[0];
+    ASSERT_EQ(4u, face->Points->size());
+    ASSERT_EQ(4u, face->FrontUvs->size());
+    ASSERT_EQ(4u, face->BackUvs->size());
+    for (std::size_t i = 0; i < 4; ++i) {
+        const glm::vec3 p = (*face->Points)[i];
+        for (const auto* uvs : {face->FrontUvs.get(), face->BackUvs.get()}) {
+            // The plane's first axis is horizontal (along y, its sign from the face's normal),
+            // the second points up.
+            EXPECT_NEAR(p.y * 0.0254f, std::abs((*uvs)[i].x - (*uvs)[0].x), 1e-4) << "point " << i;
+            EXPECT_NEAR(p.z * 0.0254f, (*uvs)[i].y - (*uvs)[0].y, 1e-4) << "point " << i;
+        }
+    }
 }
 
 TEST_F(Parsers, HostMaterialsBecomeRecordsByColourAlphaTextureAndKeywords)

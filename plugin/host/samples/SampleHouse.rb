@@ -13,6 +13,8 @@ module SampleHouse
   DEPTH = 300.0   # along y
   HEIGHT = 250.0  # walls
   RIDGE = 380.0   # roof ridge
+  OVERHANG = 20.0 # the roof beyond the walls
+  EAVES = HEIGHT - OVERHANG * (RIDGE - HEIGHT) / (WIDTH / 2) # the roof's edge along the side walls
   Built = Struct.new(:model, :brick, :wood, :front_door, :back_door)
 
   module_function
@@ -49,12 +51,14 @@ module SampleHouse
     material
   end
 
-  # A quad with texture coordinates in tiles of `tile` inches.
-  def quad(entities, points, tile = 100.0)
+  # A quad in a textured material, with texture coordinates in tiles of its texture.
+  def quad(entities, points, material)
     a, b, _c, d = points.map { |p| Geom::Point3d.new(*p) }
-    u = a.distance(b) / tile
-    v = a.distance(d) / tile
-    entities.add_face(*points, uvs: [[0, 0], [u, 0], [u, v], [0, v]])
+    u = a.distance(b) / material.texture.width
+    v = a.distance(d) / material.texture.height
+    face = entities.add_face(*points, uvs: [[0, 0], [u, 0], [u, v], [0, v]])
+    face.material = material
+    face
   end
 
   def build(model, texture_folder)
@@ -78,29 +82,28 @@ module SampleHouse
 
     house = entities.add_group
     walls = house.entities
-    floor = quad(walls, [[0, 0, 1], [WIDTH, 0, 1], [WIDTH, DEPTH, 1], [0, DEPTH, 1]])
-    floor.material = wood
+    quad(walls, [[0, 0, 1], [WIDTH, 0, 1], [WIDTH, DEPTH, 1], [0, DEPTH, 1]], wood)
     [[[0, 0, 0], [WIDTH, 0, 0], [WIDTH, 0, HEIGHT], [0, 0, HEIGHT]],
      [[WIDTH, 0, 0], [WIDTH, DEPTH, 0], [WIDTH, DEPTH, HEIGHT], [WIDTH, 0, HEIGHT]],
      [[WIDTH, DEPTH, 0], [0, DEPTH, 0], [0, DEPTH, HEIGHT], [WIDTH, DEPTH, HEIGHT]],
      [[0, DEPTH, 0], [0, 0, 0], [0, 0, HEIGHT], [0, DEPTH, HEIGHT]]].each do |points|
-      quad(walls, points).material = brick
+      quad(walls, points, brick)
     end
-    # Gables and the two roof planes.
+    # Gables and the two roof planes, which rest on the walls' tops and the gables' edges and
+    # reach OVERHANG beyond the walls all round.
     walls.add_face([0, 0, HEIGHT], [WIDTH, 0, HEIGHT], [WIDTH / 2, 0, RIDGE]).material = brick
     walls.add_face([WIDTH, DEPTH, HEIGHT], [0, DEPTH, HEIGHT], [WIDTH / 2, DEPTH, RIDGE]).material = brick
-    walls.add_face([0, -20, HEIGHT - 10], [WIDTH / 2, -20, RIDGE], [WIDTH / 2, DEPTH + 20, RIDGE],
-                   [0, DEPTH + 20, HEIGHT - 10]).material = roof_tiles
-    walls.add_face([WIDTH / 2, -20, RIDGE], [WIDTH, -20, HEIGHT - 10], [WIDTH, DEPTH + 20, HEIGHT - 10],
-                   [WIDTH / 2, DEPTH + 20, RIDGE]).material = roof_tiles
+    walls.add_face([-OVERHANG, -OVERHANG, EAVES], [WIDTH / 2, -OVERHANG, RIDGE], [WIDTH / 2, DEPTH + OVERHANG, RIDGE],
+                   [-OVERHANG, DEPTH + OVERHANG, EAVES]).material = roof_tiles
+    walls.add_face([WIDTH / 2, -OVERHANG, RIDGE], [WIDTH + OVERHANG, -OVERHANG, EAVES],
+                   [WIDTH + OVERHANG, DEPTH + OVERHANG, EAVES], [WIDTH / 2, DEPTH + OVERHANG, RIDGE]).material = roof_tiles
     # Windows: glass panes just outside the side walls.
     [[WIDTH + 0.5, 80], [WIDTH + 0.5, 200]].each do |x, y|
       walls.add_face([x, y, 90], [x, y + 70, 90], [x, y + 70, 170], [x, y, 170]).material = glass
     end
 
     door = model.definitions.add('Door')
-    panel = quad(door.entities, [[0, 0, 0], [90, 0, 0], [90, 0, 210], [0, 0, 210]], 60.0)
-    panel.material = wood
+    quad(door.entities, [[0, 0, 0], [90, 0, 0], [90, 0, 210], [0, 0, 210]], wood)
     front_door = entities.add_instance(door, Geom::Transformation.new([150, -0.5, 0]))
     back_door = entities.add_instance(door, Geom::Transformation.new([150, DEPTH + 0.5, 0]))
 

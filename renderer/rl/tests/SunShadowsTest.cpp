@@ -3,7 +3,9 @@
 // a small occluder far from the camera still shadows a large ground through the cascades, the
 // far cascades shade what lies far away, the
 // staggered schedule redraws only the cascades due, and a still view keeps its cascades until a
-// caster, the sun or the camera moves. The validation layer stays silent.
+// caster, the sun or the camera moves. Under a slab along a wall the wall is shadowed up to the
+// slab, the lit wall shows no acne, and the slab's shadow near it is as sharp as the maps' texels
+// allow. The validation layer stays silent.
 
 #include "FrameTestSupport.h"
 
@@ -101,19 +103,21 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        // A 200 x 200 ground and, half a unit in front of it, a 1 x 1 occluder at the centre.
-        const glm::mat4 ground = glm::scale(glm::mat4(1.0f), glm::vec3(200.0f));
-        const glm::mat4 occluder =
-            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 0.5f)), glm::vec3(1.0f));
-        scene = std::make_unique<QuadScene>(
-            executor(), m_allocator,
-            std::vector<QuadScene::Quad>{{ground, glm::vec3(1.0f)}, {occluder, glm::vec3(1.0f)}});
+        scene = std::make_unique<QuadScene>(executor(), m_allocator, sceneQuads());
         mode = std::make_unique<RenderingMode>(context->registry);
         instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
                                                     *mode, nullptr);
         instance->initialize(Size);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
         sunShadows = std::make_unique<SunShadows>(executor(), *scene, context->registry, m_allocator);
+    }
+    // A 200 x 200 ground and, half a unit in front of it, a 1 x 1 occluder at the centre.
+    virtual std::vector<QuadScene::Quad> sceneQuads() const
+    {
+        const glm::mat4 ground = glm::scale(glm::mat4(1.0f), glm::vec3(200.0f));
+        const glm::mat4 occluder =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 0.5f)), glm::vec3(1.0f));
+        return {{ground, glm::vec3(1.0f)}, {occluder, glm::vec3(1.0f)}};
     }
     void TearDown() override
     {
@@ -420,6 +424,124 @@ TEST_F(SunShadowsTest, AStillCaptureKeepsItsCascades)
     EXPECT_NEAR(light[pixel(2)].r, std::sqrt(0.5f), 0.03f) << "ground away from the occluder";
     EXPECT_EQ(validationErrors(), "");
 }
+
+// A 4 x 4 wall facing the camera with a slab along it a unit below its top, reaching a unit out
+// towards the camera, under a sun in front of the wall: the slab's shadow covers the wall from the
+// slab down to 1 - tan(elevation) units below it. The maps are coarse (64 texels a side: about a
+// pixel's width at the wall) so that the lookup's offsets and filter show at the pixels' scale.
+class SunShadowsUnderASlabTest : public SunShadowsTest, public ::testing::WithParamInterface<float> {
+protected:
+    std::vector<QuadScene::Quad> sceneQuads() const override
+    {
+        const glm::mat4 wall = glm::scale(glm::mat4(1.0f), glm::vec3(4.0f));
+        const glm::mat4 slab = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, SlabY, 0.5f)),
+                                                      glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
+                                          glm::vec3(4.0f, 1.0f, 1.0f));
+        return {{wall, glm::vec3(1.0f)}, {slab, glm::vec3(1.0f)}};
+    }
+
+    // 5 units in front of the wall's centre, 4 units of it across the 32 pixels.
+    static world::Camera wallCamera()
+    {
+        world::Camera camera(2.0f * std::atan(2.0f / 5.0f), CameraParams::HORIZONTAL, Size, {0.05f, 1000.0f});
+        camera.setupViewMatrix(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        return camera;
+    }
+    // The world size of a texel of the cascade that holds the wall, 5 units from the camera, as
+    // last drawn.
+    float wallTexel() const
+    {
+        for (std::size_t i = 0; i < SunShadowsBase::CascadeCount; ++i) {
+            const glm::vec2 range = sunShadows->getCascade(i).frustum.getCameraZRange();
+            if (range.x <= 5.0f && 5.0f < range.y) {
+                return sunShadows->getCascadeMapDiameter(i).x / float(context->registry.r_sunShadowResolution.value);
+            }
+        }
+        return 0.0f;
+    }
+    // The wall's height at the centre of a row (the light buffer's rows run up from the bottom).
+    static float rowY(uint32_t row) { return (float(row) + 0.5f) * (4.0f / float(Size.y)) - 2.0f; }
+
+    static constexpr float SlabY = 1.0f;
+};
+
+// Under the slab the wall is in shadow up to the slab itself: no lit band where the lookup, lifted
+// off the wall towards the sun, would pass above the slab (with a lift of a texel towards the sun
+// besides the normal's, the wall lit up to 2.5 texels under the slab). What the maps' own bias
+// leaves lit (the casters pushed back by 1.15 times their slope: about a texel under the slab) is
+// allowed. Below the shadow the wall is lit evenly, without acne, from steep to flat suns.
+TEST_P(SunShadowsUnderASlabTest, TheWallJustUnderTheSlabIsShadowedAndTheLitWallShowsNoAcne)
+{
+    context->registry.r_sunShadowResolution.value = 64;
+    const float elevation = glm::radians(GetParam());
+    const std::vector<glm::vec4> light =
+        renderLit(wallCamera(), glm::vec3(0.0f, std::sin(elevation), std::cos(elevation)), true);
+    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+    const float texel = wallTexel();
+    ASSERT_GT(texel, 0.0f);
+    const float edge = SlabY - std::tan(elevation);
+    const float cosine = std::cos(elevation);
+    for (uint32_t row = 0; row < Size.y; ++row) {
+        const float y = rowY(row);
+        for (uint32_t column = 4; column < Size.x - 4; ++column) {
+            const float lit = light[pixel(column, row)].r;
+            if (y < SlabY - 1.5f * texel && y > edge + 0.3f) {
+                EXPECT_LT(lit, 0.05f) << "under the slab, " << SlabY - y << " below it, column " << column;
+            } else if (y < edge - 0.3f) {
+                EXPECT_NEAR(lit, cosine, 0.03f)
+                    << "the lit wall, " << edge - y << " below the shadow, column " << column;
+            }
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The shadow's lower edge on the wall is the slab's front edge's, one to two units away: the sun's
+// penumbra there ("penumbraScale" a unit of distance: 0.015 to 0.03 units) is far narrower than
+// a texel, so the light rises over the smallest filter's width (half a texel's disc and the
+// comparison's bilinear filter: about a texel across the sun's rays from 90 to 10 %; with the
+// fixed filter's disc of 1.06 texels besides, 1.7), seen from as far as before (the same
+// cascade) with a 32nd of a unit of wall a pixel.
+TEST_P(SunShadowsUnderASlabTest, AnEdgeNearItsCasterRisesWithinTheSmallestFiltersWidth)
+{
+    context->registry.r_sunShadowResolution.value = 64;
+    const float elevation = glm::radians(GetParam());
+    const float edge = SlabY - std::tan(elevation);
+    const float span = 1.0f; // of wall across the view
+    world::Camera camera(2.0f * std::atan(0.5f * span / 5.0f), CameraParams::HORIZONTAL, Size, {0.05f, 1000.0f});
+    camera.setupViewMatrix(glm::vec3(0.0f, edge, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const std::vector<glm::vec4> light =
+        renderLit(camera, glm::vec3(0.0f, std::sin(elevation), std::cos(elevation)), true);
+    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+
+    const float texel = wallTexel();
+    ASSERT_GT(texel, 0.0f);
+    // Up the middle column (lit below the edge, in shadow above it), the wall's heights where the
+    // light falls past 90 and 10 % of the lit wall's, between rows.
+    const float cosine = std::cos(elevation);
+    const auto heightAt = [&](float fraction) {
+        for (uint32_t row = 1; row < Size.y; ++row) {
+            const float below = light[pixel(16, row - 1)].r / cosine;
+            const float above = light[pixel(16, row)].r / cosine;
+            if (below >= fraction && above < fraction) {
+                return (float(row) - 0.5f + (below - fraction) / (below - above)) * span / float(Size.y);
+            }
+        }
+        return -1.0f;
+    };
+    const float low = heightAt(0.9f);
+    const float high = heightAt(0.1f);
+    ASSERT_GE(low, 0.0f) << "no edge in view";
+    ASSERT_GE(high, low);
+    // Heights along the wall are stretched by 1 / cos(elevation) across the sun's rays.
+    EXPECT_LE((high - low) * cosine, 1.3f * texel) << "texel " << texel;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SunElevations, SunShadowsUnderASlabTest, ::testing::Values(30.0f, 45.0f, 60.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::to_string(int(info.param)) + "Degrees";
+                         });
 
 // The debug view of the sun's maps: with a target 100 pixels wide the tiles are 16 pixels square,
 // 20 apart: the four cascades at x = 0, 20, 40 and 60, the global map at 80.

@@ -2,10 +2,11 @@
 // by the global map: the diffuse albedo (what the metalness leaves) times the sun colour times the
 // sun's cosine on the surface, plus the surface's GGX reflection of the sun (SurfaceReflection.glsl,
 // roughness from the depth-normal cache, metalness from the albedo word), times the share of the
-// sun the maps see. A receiver takes the nearest cascade whose used part holds it;
-// it is read from the map 1.5 texels out along its normal and a texel nearer the sun, so that
-// surfaces at grazing angles do not shadow themselves. FILTERED_SHADOWS and PCSS widen the
-// comparison into a disc that grows with the distance to the blocker (r_sunShadowSharpness);
+// sun the maps see. A receiver takes the nearest cascade whose used part holds it; it is read
+// from the map up to 1.5 texels out along its normal (by the sine of the sun's angle to it), so
+// that surfaces at grazing angles do not shadow themselves. FILTERED_SHADOWS widens the
+// comparison into a disc of "filterWidth" texels; with PCSS the disc is instead the sun's
+// penumbra, which grows with the distance to the blocker (r_sunShadowSharpness);
 // SUBSURFACE lets light through thin material from behind by the depth it crosses;
 // VISUALIZE_CASCADES tints each cascade. SS_SHADOWS above 0 adds the contact shadows the maps'
 // texels miss (ScreenSpaceShadows.glsl). With CLOUD_SHADOWS the cloud shadow map gives the share
@@ -70,6 +71,8 @@ const vec3 CascadeTints[4] = vec3[4](vec3(1.0, 0.3, 0.3), vec3(0.3, 1.0, 0.3), v
 const int DiscTaps = 8;
 const vec2 Disc[DiscTaps] = vec2[DiscTaps](vec2(0.0, 0.0), vec2(0.9, 0.1), vec2(-0.3, 0.8), vec2(-0.7, -0.5),
                                            vec2(0.4, -0.8), vec2(0.5, 0.5), vec2(-0.9, 0.2), vec2(0.1, -0.4));
+// The filter's radius in texels at r_sunShadowSharpness 1 ("filterWidth" there).
+const float SharpestFilterTexels = 0.5;
 
 // World units one texel of a map covers, from the scale of its texture matrix's first row.
 float texelWorldSize(mat4 textureFromView, float side)
@@ -77,13 +80,15 @@ float texelWorldSize(mat4 textureFromView, float side)
     return 1.0 / max(length(vec3(textureFromView[0][0], textureFromView[1][0], textureFromView[2][0])) * side, 1e-20);
 }
 
-float cascadeShadow(int cascade, vec3 uvz, float receiverDepth)
+float cascadeShadow(int cascade, vec3 uvz)
 {
 #if defined(FILTERED_SHADOWS) && !defined(LOW_QUALITY)
     vec2 texel = 1.0 / vec2(textureSize(ShadowMapCascades, 0).xy);
-    float radius = SunLightParams.filterWidth;
 #if defined(PCSS) && defined(CASCADE_VALUES)
-    // The disc grows with the distance from the receiver to the blockers in front of it.
+    // The disc is the sun's penumbra at the mean distance to the blockers in front of the receiver
+    // ("penumbraScale": its radius per unit of distance), no narrower than the filter of the
+    // sharpest shadows, which with the comparison's own bilinear filter smooths the texels' steps.
+    float radius = SharpestFilterTexels;
     float blockers = 0.0;
     float count = 0.0;
     for (int i = 0; i < DiscTaps; ++i) {
@@ -96,8 +101,10 @@ float cascadeShadow(int cascade, vec3 uvz, float receiverDepth)
     if (count > 0.0) {
         float distance = blockers / count * SunLightParams.cascadeDiameters[cascade].z;
         float texelWorld = SunLightParams.cascadeDiameters[cascade].x * texel.x;
-        radius += clamp(distance * SunLightParams.penumbraScale / max(texelWorld, 1e-6), 0.0, 8.0);
+        radius = clamp(distance * SunLightParams.penumbraScale / max(texelWorld, 1e-6), SharpestFilterTexels, 8.0);
     }
+#else
+    float radius = SunLightParams.filterWidth;
 #endif
     float sum = 0.0;
     for (int i = 0; i < DiscTaps; ++i) {
@@ -133,17 +140,22 @@ void main()
     float thickness = -1.0;
     int chosen = -1;
     float cascadeSide = float(textureSize(ShadowMapCascades, 0).x);
+    // The lookup leaves the surface along its normal, the farther the more the surface turns from
+    // the sun (1.5 texels edge-on, none facing it), so that across the filter's disc the surface's
+    // own texels lie behind it. It is not lifted towards the sun: under an overhang that would
+    // pass above the caster.
+    float lift = 1.5 * sqrt(max(1.0 - cosine * cosine, 0.0));
     for (int cascade = 0; cascade < 4 && chosen < 0; ++cascade) {
         mat4 textureFromView = SunLightParams.cascadeMatrices[cascade];
         float texel = texelWorldSize(textureFromView, cascadeSide);
-        vec3 offset = normal * (1.5 * texel) + SunLightParams.sunDirectionView * texel;
+        vec3 offset = normal * (lift * texel);
         vec4 position = textureFromView * vec4(viewPosition + offset, 1.0);
         vec3 uvz = position.xyz / position.w;
         vec2 used = SunLightParams.cascadeUtilisation[cascade].xy;
         if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, used)) && uvz.z >= 0.0
             && uvz.z <= 1.0) {
             chosen = cascade;
-            visible = cascadeShadow(cascade, uvz, uvz.z);
+            visible = cascadeShadow(cascade, uvz);
             tint = CascadeTints[cascade];
 #if defined(SUBSURFACE)
             vec3 plain = (textureFromView * vec4(viewPosition, 1.0)).xyz;
@@ -154,7 +166,7 @@ void main()
     }
     if (chosen < 0) {
         float texel = texelWorldSize(SunLightParams.globalFromView, float(GLOBAL_SHADOWMAP_SIDE_LENGTH));
-        vec3 offset = normal * (1.5 * texel) + SunLightParams.sunDirectionView * texel;
+        vec3 offset = normal * (lift * texel);
         vec4 position = SunLightParams.globalFromView * vec4(viewPosition + offset, 1.0);
         vec3 uvz = position.xyz / position.w;
         if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
