@@ -13,8 +13,8 @@ class AxisRenderable : public FlippingHandle {
 public:
     static constexpr float ScreenSize = 150.0f;
 
-    AxisRenderable(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour,
-                   const glm::vec3& facingDirection, const glm::vec3& flipAxis);
+    AxisRenderable(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, const glm::vec3& facingDirection,
+                   const glm::vec3& flipAxis);
 
     void updateBasedOnCamera(const world::Camera& camera) override;
 

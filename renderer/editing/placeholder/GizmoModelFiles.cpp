@@ -77,11 +77,16 @@ const std::vector<GizmoModel>& gizmoModels()
 {
     // The scale handles are the arrows' shape, drawn smaller.
     static const std::vector<GizmoModel> models = {
-        {gizmomodels::CentralDotAndRing, makeCircleData}, {gizmomodels::TranslateX, translateX},
-        {gizmomodels::TranslateY, translateY},            {gizmomodels::TranslateZ, translateZ},
-        {gizmomodels::RotateX, rotateX},                  {gizmomodels::RotateY, rotateY},
-        {gizmomodels::RotateZ, rotateZ},                  {gizmomodels::ScaleX, translateX},
-        {gizmomodels::ScaleY, translateY},                {gizmomodels::ScaleZ, translateZ},
+        {gizmomodels::CentralDotAndRing, makeCircleData},
+        {gizmomodels::TranslateX, translateX},
+        {gizmomodels::TranslateY, translateY},
+        {gizmomodels::TranslateZ, translateZ},
+        {gizmomodels::RotateX, rotateX},
+        {gizmomodels::RotateY, rotateY},
+        {gizmomodels::RotateZ, rotateZ},
+        {gizmomodels::ScaleX, translateX},
+        {gizmomodels::ScaleY, translateY},
+        {gizmomodels::ScaleZ, translateZ},
         {gizmomodels::GroupRotation, makeMarkerData},
     };
     return models;
@@ -117,9 +122,9 @@ void writeModelFile(const rl::auxrenderables::AuxRenderableData& data, const std
     view(append(buffer, positions), count * sizeof(glm::vec3), 34962);
     view(append(buffer, normals), count * sizeof(glm::vec3), 34962);
     view(append(buffer, data.getUVs()), count * sizeof(glm::vec2), 34962);
-    accessors << R"({"bufferView":0,"componentType":5126,"count":)" << count << R"(,"type":"VEC3","min":[)"
-              << lowest.x << "," << lowest.y << "," << lowest.z << R"(],"max":[)" << highest.x << "," << highest.y
-              << "," << highest.z << "]},"
+    accessors << R"({"bufferView":0,"componentType":5126,"count":)" << count << R"(,"type":"VEC3","min":[)" << lowest.x
+              << "," << lowest.y << "," << lowest.z << R"(],"max":[)" << highest.x << "," << highest.y << ","
+              << highest.z << "]},"
               << R"({"bufferView":1,"componentType":5126,"count":)" << count << R"(,"type":"VEC3"},)"
               << R"({"bufferView":2,"componentType":5126,"count":)" << count << R"(,"type":"VEC2"})";
     std::ostringstream primitives;
@@ -150,8 +155,8 @@ void writeModelFile(const rl::auxrenderables::AuxRenderableData& data, const std
         << R"("scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0,"name":")" << file.stem().string() << R"("}],)"
         << R"("meshes":[{"primitives":[)" << primitives.str() << "]}],"
         << R"("materials":[)" << materials.str() << "],"
-        << R"("buffers":[{"byteLength":)" << buffer.size()
-        << R"(,"uri":"data:application/octet-stream;base64,)" << base64(buffer) << R"("}],)"
+        << R"("buffers":[{"byteLength":)" << buffer.size() << R"(,"uri":"data:application/octet-stream;base64,)"
+        << base64(buffer) << R"("}],)"
         << R"("bufferViews":[)" << views.str() << "],"
         << R"("accessors":[)" << accessors.str() << "]}\n";
     out.close();

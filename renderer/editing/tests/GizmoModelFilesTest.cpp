@@ -78,8 +78,8 @@ TEST(GizmoModelFiles, AGizmoWithoutItsModelsDrawsNothingAndStillWorks)
     TranslationGizmo translation(manager);
     const ScaleGizmo scale(manager);
     translation.show();
-    for (const auto handle : {TranslationGizmo::Handle::Center, TranslationGizmo::Handle::AxisX,
-                              TranslationGizmo::Handle::Rotation}) {
+    for (const auto handle :
+         {TranslationGizmo::Handle::Center, TranslationGizmo::Handle::AxisX, TranslationGizmo::Handle::Rotation}) {
         EXPECT_FALSE(translation.getHandle(handle)->getData()->hasGeometry()) << int(handle);
     }
     EXPECT_FALSE(scale.getHandle(ScaleGizmo::Handle::Center)->getData()->hasGeometry());
