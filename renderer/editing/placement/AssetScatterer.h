@@ -175,6 +175,17 @@ std::vector<float> getRandomRotationAngles(std::mt19937& random, std::size_t cou
 float getAccelerationGridCellSize(const std::array<glm::vec2, 2>& bounds, std::size_t count);
 // The shortest and longest diagonal of the boxes (FLT_MAX and FLT_MIN without boxes).
 std::pair<float, float> getMinAndMaxDiagonal(const std::vector<Aabb>& boxes);
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, -1.0f};
+};
+// Whether the ray meets the triangle (a, b, c) within `maxDistance` along it (in units of its
+// direction's length): `t` the distance, `u` and `v` the barycentric weights of b and c. A ray
+// in the triangle's plane, or a triangle without area, meets nothing; `t`, `u` and `v` are then
+// left as they were.
+bool intersectTriangle(const Ray& ray, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float maxDistance,
+                       float& t, float& u, float& v);
 } // namespace detail
 
 } // namespace vistrel::renderer::editing::placement

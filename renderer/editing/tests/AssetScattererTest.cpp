@@ -259,5 +259,45 @@ TEST(Grid2D, BoundsWithoutAreaOrAnUnusableCellSizeStillHoldEveryPoint)
     EXPECT_LE(double(thin.getColumns()) * double(thin.getRows()), Grid2D<int>::MaxCells);
 }
 
+// The triangle (0,0,0), (2,0,0), (0,2,0) seen along -Z: where the ray meets it, how far along and
+// with which weights, and the rays that miss it.
+TEST(AssetScatterer, ARayMeetsATriangleWithinTheDistanceInsideItsEdges)
+{
+    const glm::vec3 a(0.0f);
+    const glm::vec3 b(2.0f, 0.0f, 0.0f);
+    const glm::vec3 top(0.0f, 2.0f, 0.0f);
+    const struct {
+        const char* what;
+        detail::Ray ray;
+        float maxDistance;
+        bool hits;
+        glm::vec3 tuv;
+    } cases[] = {
+        {"inside", {{0.5f, 0.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, true, {3.0f, 0.25f, 0.25f}},
+        {"on a corner", {{2.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, true, {1.0f, 1.0f, 0.0f}},
+        {"from behind", {{0.5f, 0.5f, -2.0f}, {0.0f, 0.0f, 1.0f}}, 10.0f, true, {2.0f, 0.25f, 0.25f}},
+        {"beyond the distance", {{0.5f, 0.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 2.9f, false, {3.0f, 0.25f, 0.25f}},
+        {"behind the origin", {{0.5f, 0.5f, -3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, false, {-3.0f, 0.25f, 0.25f}},
+        {"past the long edge", {{1.5f, 1.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, false, {3.0f, 0.75f, 0.75f}},
+        {"left of it", {{-0.5f, 0.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, false, {3.0f, -0.25f, 0.25f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        float t = 0.0f;
+        float u = 0.0f;
+        float v = 0.0f;
+        EXPECT_EQ(detail::intersectTriangle(c.ray, a, b, top, c.maxDistance, t, u, v), c.hits);
+        EXPECT_NEAR(t, c.tuv.x, 1e-5f);
+        EXPECT_NEAR(u, c.tuv.y, 1e-5f);
+        EXPECT_NEAR(v, c.tuv.z, 1e-5f);
+    }
+    float t = 7.0f;
+    float u = 7.0f;
+    float v = 7.0f;
+    EXPECT_FALSE(detail::intersectTriangle({{5.0f, 0.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}}, a, b, top, 10.0f, t, u, v))
+        << "a ray in the triangle's plane";
+    EXPECT_EQ(t, 7.0f) << "left as it was";
+}
+
 } // namespace scatterertest
 } // namespace vistrel::renderer::editing::placement
