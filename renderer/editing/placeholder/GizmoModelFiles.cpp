@@ -46,29 +46,20 @@ size_t append(std::vector<std::uint8_t>& buffer, const std::vector<T>& values)
     return offset;
 }
 
-std::shared_ptr<rl::auxrenderables::AuxRenderableData> translateX()
+// The arrow and the ring along and about the world axis `Axis` (0 X, 1 Y, 2 Z).
+template <int Axis>
+std::shared_ptr<rl::auxrenderables::AuxRenderableData> arrow()
 {
-    return makeArrowData(glm::vec3(1.0f, 0.0f, 0.0f));
+    glm::vec3 axis(0.0f);
+    axis[Axis] = 1.0f;
+    return makeArrowData(axis);
 }
-std::shared_ptr<rl::auxrenderables::AuxRenderableData> translateY()
+template <int Axis>
+std::shared_ptr<rl::auxrenderables::AuxRenderableData> ring()
 {
-    return makeArrowData(glm::vec3(0.0f, 1.0f, 0.0f));
-}
-std::shared_ptr<rl::auxrenderables::AuxRenderableData> translateZ()
-{
-    return makeArrowData(glm::vec3(0.0f, 0.0f, 1.0f));
-}
-std::shared_ptr<rl::auxrenderables::AuxRenderableData> rotateX()
-{
-    return makeRingData(glm::vec3(1.0f, 0.0f, 0.0f));
-}
-std::shared_ptr<rl::auxrenderables::AuxRenderableData> rotateY()
-{
-    return makeRingData(glm::vec3(0.0f, 1.0f, 0.0f));
-}
-std::shared_ptr<rl::auxrenderables::AuxRenderableData> rotateZ()
-{
-    return makeRingData(glm::vec3(0.0f, 0.0f, 1.0f));
+    glm::vec3 axis(0.0f);
+    axis[Axis] = 1.0f;
+    return makeRingData(axis);
 }
 
 } // namespace
@@ -78,15 +69,15 @@ const std::vector<GizmoModel>& gizmoModels()
     // The scale handles are the arrows' shape, drawn smaller.
     static const std::vector<GizmoModel> models = {
         {gizmomodels::CentralDotAndRing, makeCircleData},
-        {gizmomodels::TranslateX, translateX},
-        {gizmomodels::TranslateY, translateY},
-        {gizmomodels::TranslateZ, translateZ},
-        {gizmomodels::RotateX, rotateX},
-        {gizmomodels::RotateY, rotateY},
-        {gizmomodels::RotateZ, rotateZ},
-        {gizmomodels::ScaleX, translateX},
-        {gizmomodels::ScaleY, translateY},
-        {gizmomodels::ScaleZ, translateZ},
+        {gizmomodels::TranslateX, arrow<0>},
+        {gizmomodels::TranslateY, arrow<1>},
+        {gizmomodels::TranslateZ, arrow<2>},
+        {gizmomodels::RotateX, ring<0>},
+        {gizmomodels::RotateY, ring<1>},
+        {gizmomodels::RotateZ, ring<2>},
+        {gizmomodels::ScaleX, arrow<0>},
+        {gizmomodels::ScaleY, arrow<1>},
+        {gizmomodels::ScaleZ, arrow<2>},
         {gizmomodels::GroupRotation, makeMarkerData},
     };
     return models;

@@ -1,9 +1,13 @@
 // Scattering's plain parts: the grid's points and its spacing widened to stay below the limit,
-// the random points cut at the limit, the assets handed out in turn without overlapping, and
-// the grid that keeps the overlap tests near each placement.
+// the random points cut at the limit, the assets handed out in turn without overlapping, the
+// surfaces set aside for the scene test, and the grid that keeps the overlap tests near each
+// placement.
 
 #include "editing/placement/AssetScatterer.h"
 #include "editing/selection/AreaSelectionRectangle.h"
+
+#include "world/models/ModelEntity.h"
+#include "world/models/ModelEntitySubPhysicsObject.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +301,30 @@ TEST(AssetScatterer, ARayMeetsATriangleWithinTheDistanceInsideItsEdges)
     EXPECT_FALSE(detail::intersectTriangle({{5.0f, 0.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}}, a, b, top, 10.0f, t, u, v))
         << "a ray in the triangle's plane";
     EXPECT_EQ(t, 7.0f) << "left as it was";
+}
+
+// The surfaces the assets landed on are the physics objects of those instances alone; an id that
+// names no instance any more is passed over; enabling them again leaves none disabled.
+TEST(AssetScatterer, TheSurfacesDisabledAreTheHostInstancesPhysicsObjects)
+{
+    const world::EntityId ground(world::EntityIDType::Api, 1, 1);
+    const world::EntityId wall(world::EntityIDType::Api, 2, 1);
+    const world::EntityId gone(world::EntityIDType::Api, 3, 1);
+    world::ModelEntity groundEntity(ground);
+    world::ModelEntity wallEntity(wall);
+    const auto part = [](const world::ModelEntity& entity) {
+        return std::make_shared<world::ModelEntitySubPhysicsObject>(physics::CollisionType::BUILDING, nullptr, entity);
+    };
+    const AssetScatterer::SurfaceObjects surfaces = {{ground, {part(groundEntity), part(groundEntity)}},
+                                                     {wall, {part(wallEntity)}}};
+    AssetScatterer::DisabledSurfaces disabled = AssetScatterer::disableSurfaceCollisions(surfaces, {ground, gone});
+    EXPECT_EQ(disabled.size(), 2u);
+    for (const auto& object : surfaces.at(ground)) {
+        EXPECT_TRUE(disabled.contains(object.get()));
+    }
+    EXPECT_FALSE(disabled.contains(surfaces.at(wall).front().get())) << "what they did not land on still counts";
+    AssetScatterer::enableSurfaceCollisions(disabled);
+    EXPECT_TRUE(disabled.empty());
 }
 
 } // namespace scatterertest
