@@ -244,14 +244,16 @@ inline std::string readFile(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
-// A private installation: links to the build's shader folder and version file.
+// A private installation: links to the build's shader folder, model folder (the gizmos' models)
+// and version file.
 inline std::filesystem::path makeInstallation(const std::string& name)
 {
     const std::filesystem::path folder = vistrel::testing::runRoot() / "installations" / name;
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder / "SystemData");
     const std::filesystem::path lib = vistrel::testing::binaryDir() / "lib";
     std::filesystem::create_directory_symlink(lib / "Shaders", folder / "Shaders");
+    std::filesystem::create_directory_symlink(lib / "SystemData" / "Models", folder / "SystemData" / "Models");
     std::filesystem::copy_file(lib / "version.txt", folder / "version.txt");
     return folder;
 }

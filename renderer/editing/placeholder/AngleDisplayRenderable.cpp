@@ -12,7 +12,7 @@ namespace vistrel::renderer::editing::placeholder {
 static_assert(sizeof(AngleDisplayRenderable::PieChartParams) == 20);
 
 AngleDisplayRenderable::AngleDisplayRenderable(float screenSize, const rhi::RenderTarget& angleTarget)
-    : GizmoHandle(makeSquareData(), Color(0.0f, 1.0f, 0.0f, 0.5f), screenSize, Look::Overlay)
+    : GizmoHandle(makeSquareData(), Color(0.0f, 1.0f, 0.0f, 0.5f), screenSize)
     , m_shownColour(0.0f, 1.0f, 0.0f, 0.5f)
 {
     setMaterialForIndexgroup(displayMaterial(angleTarget), 0);

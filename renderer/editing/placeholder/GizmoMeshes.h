@@ -1,9 +1,9 @@
 #pragma once
 
-// The shapes of the editing handles, made here rather than read from model files: an arrow
-// along one axis (one index group, shaft and head) and a flat ring about an axis (0 its front
-// half, 1 its back half), both within -1 to 1 so that the camera's constant screen size
-// scale sets their size on screen.
+// The shapes of the editing handles, from which the build writes the gizmo models
+// (GizmoModelFiles.h) that the gizmos read: an arrow along one axis (one index group, shaft and
+// head) and a flat ring about an axis (0 its front half, 1 its back half), both within -1 to 1 so
+// that the camera's constant screen size scale sets their size on screen.
 
 #include <glm/vec3.hpp>
 

@@ -2,10 +2,10 @@
 
 #include "editing/placeholder/AngleDisplayRenderable.h"
 #include "editing/placeholder/GizmoHandle.h"
-#include "editing/placeholder/GizmoMeshes.h"
 
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderExecutor.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include <cmath>
@@ -55,12 +55,9 @@ void HandleGizmo::drawAngle(const Color& pie) const
     }
 }
 
-std::shared_ptr<GizmoHandle> HandleGizmo::makeCentreHandle(GizmoHandle::Look look)
+std::shared_ptr<rl::auxrenderables::AuxRenderableData> HandleGizmo::loadModel(const char* modelFile) const
 {
-    auto centre =
-        std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), CentreScreenSize, look);
-    centre->setFacesCamera(true);
-    return centre;
+    return m_manager.create(modelFile);
 }
 
 void HandleGizmo::showAngleDisplay(const glm::mat3& orientation, const Color& pie)

@@ -24,6 +24,7 @@ class GPUResourceAllocatorUser;
 
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderable;
+class AuxRenderableData;
 class AuxRenderablesManager;
 } // namespace vistrel::renderer::rl::auxrenderables
 
@@ -33,11 +34,8 @@ class AngleDisplayRenderable;
 
 class HandleGizmo : public EditingGizmo, public SignalContainer {
 public:
-    // Pixels of the image's height that a handle's span of -1 to 1 covers, by kind of handle.
-    static constexpr float CentreScreenSize = 100.0f;
-    static constexpr float ScaleHandleScreenSize = 130.0f;
-    static constexpr float RingScreenSize = 140.0f;
-    static constexpr float ArrowScreenSize = 150.0f;
+    // Pixels of the image's height that twice the angle display's side covers (the handles'
+    // sizes are their kinds').
     static constexpr float AngleDisplayScreenSize = 450.0f;
     // The side of the square target the angle display's pie is drawn into.
     static constexpr unsigned AngleTargetSize = 256;
@@ -79,8 +77,10 @@ protected:
     // Makes the angle display and, when the manager has a GPU, its target "RotationAngle",
     // accounted under `allocatorUser`.
     void enableAngleDisplay(const char* allocatorUser);
-    // The centre's handle: a ring around a dot, facing the camera, with a centre's `look`.
-    static std::shared_ptr<GizmoHandle> makeCentreHandle(GizmoHandle::Look look);
+    // Renderable data shaped as the gizmo model `modelFile` (GizmoModelFiles.h), read once per
+    // manager; a model that is missing or unreadable gives data that draws nothing (reported
+    // once by the manager).
+    std::shared_ptr<rl::auxrenderables::AuxRenderableData> loadModel(const char* modelFile) const;
     // Handles in the order `clickedSlot` and `hideSlot` number them.
     void addHandle(std::shared_ptr<GizmoHandle> handle);
     // The slot of the handle whose click has started; -1 for none.

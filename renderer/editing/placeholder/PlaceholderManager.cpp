@@ -759,12 +759,16 @@ VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementD
     if (!m_scatterer) {
         return INVALID_OPERATION;
     }
+    if (m_modelEntities == nullptr) {
+        PLOG_WARNING << "PlaceholderManager: scattering needs the scene's model instances";
+        return INVALID_OPERATION;
+    }
     selection::AreaSelectionPtr area;
     if (m_registry.sel_multiAssetAreaMode.value == 2) {
         const std::vector<selection::ModelInstanceElement> picked =
             m_selection ? m_selection->getSelectedModelInstanceElements()
                         : std::vector<selection::ModelInstanceElement>();
-        if (picked.empty() || m_modelEntities == nullptr) {
+        if (picked.empty()) {
             PLOG_WARNING << "PlaceholderManager: no surface is picked to fill";
             return INVALID_OPERATION;
         }
@@ -820,7 +824,7 @@ VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementD
         }
     }
     // The result arrives through the callback only.
-    m_scatterer->placeAssetsOnSelection(ids, boxes, shapes, parameters, area,
+    m_scatterer->placeAssetsOnSelection(*m_modelEntities, ids, boxes, shapes, parameters, area,
                                         std::size_t(std::max(0, m_registry.sel_multiAssetPositionsLimit.value)),
                                         callback);
     return OK;

@@ -107,7 +107,7 @@ public:
                     const std::shared_ptr<selection::SelectionHandler>& selection);
     // The entity groups that group translation moves (null: none); they must outlive the manager's
     // group translation.
-    void setEntityGroupManager(const world::EntityGroupManager* groups) { m_groups = groups; }
+    void setEntityGroupManager(world::EntityGroupManager* groups) { m_groups = groups; }
     // The scene's model instances, whose picked surface multi placement may fill (null: none);
     // they must outlive the manager's multi placement.
     void setModelEntityManager(const world::ModelEntityManager* models) { m_modelEntities = models; }
@@ -310,7 +310,7 @@ private:
     // Under `m_cursorMutex` (the pointer's input reaches it): the area of multi placement.
     std::shared_ptr<selection::AreaSelectionInteraction> m_areaInteraction;
     SignalContainer m_areaSignals;
-    const world::EntityGroupManager* m_groups = nullptr;
+    world::EntityGroupManager* m_groups = nullptr;
     const world::ModelEntityManager* m_modelEntities = nullptr;
     std::unique_ptr<site::GroupTransformation> m_groupTransformation;
     std::unique_ptr<site::GroupRotationMarker> m_rotationMarker;

@@ -1,7 +1,6 @@
 #include "editing/placeholder/RotationGizmo.h"
 
-#include "editing/placeholder/GizmoHandle.h"
-#include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/GizmoModelFiles.h"
 #include "editing/placeholder/RotationRenderable.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,13 +31,12 @@ Color RotationGizmo::pieColourOf(Handle handle) noexcept
 RotationGizmo::RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
-    const auto ring = [](Handle handle, const Color& colour, const glm::vec3& nudge) {
-        return std::make_shared<RotationRenderable>(makeRingData(axisOf(handle)), colour, axisOf(handle), nudge,
-                                                    RingScreenSize, GizmoHandle::Look::RotationAxis);
+    const auto ring = [this](const char* model, Handle handle, const Color& colour, const glm::vec3& nudge) {
+        return std::make_shared<RotationRenderable>(loadModel(model), colour, axisOf(handle), nudge);
     };
-    xAxisHandle = ring(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f));
-    yAxisHandle = ring(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-    zAxisHandle = ring(Handle::AxisZ, Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    xAxisHandle = ring(gizmomodels::RotateX, Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    yAxisHandle = ring(gizmomodels::RotateY, Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    zAxisHandle = ring(gizmomodels::RotateZ, Handle::AxisZ, Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle}) {
         addHandle(handle);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The handles of turning one placeholder about its own axes: three rings (red about its X, green
+// The handles of turning one placeholder about its own axes, shaped as the gizmo models: three rings (red about its X, green
 // about its Y, blue about its Z) at the gizmo's position, their axes turned with the placeholder,
 // each turning its front half about its axis toward the camera, of a constant size on screen; and the angle display of a ring's drag: a pie in the ring's plane, in
 // the ring's hue. Render thread only.
@@ -8,6 +8,8 @@
 #include "editing/placeholder/HandleGizmo.h"
 
 namespace vistrel::renderer::editing::placeholder {
+
+class RotationRenderable;
 
 class RotationGizmo : public HandleGizmo {
 public:
@@ -35,9 +37,9 @@ public:
     using HandleGizmo::addCurrentRotatedAngle;
 
 private:
-    std::shared_ptr<GizmoHandle> xAxisHandle;
-    std::shared_ptr<GizmoHandle> yAxisHandle;
-    std::shared_ptr<GizmoHandle> zAxisHandle;
+    std::shared_ptr<RotationRenderable> xAxisHandle;
+    std::shared_ptr<RotationRenderable> yAxisHandle;
+    std::shared_ptr<RotationRenderable> zAxisHandle;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

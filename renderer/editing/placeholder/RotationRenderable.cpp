@@ -1,5 +1,7 @@
 #include "editing/placeholder/RotationRenderable.h"
 
+#include "editing/placeholder/HandleMaterials.h"
+
 #include "control/camera/Camera.h"
 
 #include <glm/geometric.hpp>
@@ -18,11 +20,24 @@ constexpr float AlongAxis = 1e-4f;
 } // namespace
 
 RotationRenderable::RotationRenderable(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour,
-                                       const glm::vec3& axis, const glm::vec3& nudge, float screenSize, Look look)
-    : GizmoHandle(std::move(data), colour, screenSize, look)
+                                       const glm::vec3& axis, const glm::vec3& nudge, Gizmo gizmo)
+    : GizmoHandle(std::move(data), colour, ScreenSize)
+    , m_gizmo(gizmo)
     , m_axis(axis)
     , m_nudge(nudge)
 {
+    initializeLook();
+}
+
+void RotationRenderable::applyLook(bool lit)
+{
+    if (m_gizmo == Gizmo::Translation) {
+        lit ? detail::setAxisMouseOverMaterial(*this, getColour())
+            : detail::setAxisMouseOutMaterial(*this, getColour());
+    } else {
+        lit ? detail::setRotationAxisMouseOverMaterial(*this, getColour())
+            : detail::setRotationAxisMouseOutMaterial(*this, getColour());
+    }
 }
 
 glm::mat3 RotationRenderable::facingTurn(const glm::mat3& orientation, const glm::vec3& axis, const glm::vec3& nudge,

@@ -13,10 +13,15 @@ namespace vistrel::renderer::editing::placeholder {
 
 class RotationRenderable : public GizmoHandle {
 public:
-    // `axis`: +X, +Y or +Z of its shape (made by `makeRingData` about that axis); `nudge`: the
-    // side taken for the camera's when the camera stands on the ring's centre.
+    static constexpr float ScreenSize = 140.0f;
+    // Whose ring it is, which sets its lit look: the rotation gizmo's rings light up in the
+    // drawer's ring mode, the translation gizmo's as its arrows do.
+    enum class Gizmo { Rotation, Translation };
+
+    // `axis`: +X, +Y or +Z of its shape (a ring model about that axis); `nudge`: the side taken
+    // for the camera's when the camera stands on the ring's centre.
     RotationRenderable(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, const glm::vec3& axis,
-                       const glm::vec3& nudge, float screenSize, Look look);
+                       const glm::vec3& nudge, Gizmo gizmo = Gizmo::Rotation);
 
     // The turn of a ring about its own `axis` whose gizmo turns it by `orientation`, seen from
     // `toCamera` (the camera's position less the ring's): the axis where the orientation takes
@@ -33,8 +38,14 @@ public:
     void updateBasedOnCamera(const world::Camera& camera) override;
     // Reports the step's turn (and the pointer's position) through `dragSignal`.
     void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer) override;
+    // Ends the drag: further moves report nothing until the next press.
+    void cancelDragging() noexcept { endClick(); }
+
+protected:
+    void applyLook(bool lit) override;
 
 private:
+    Gizmo m_gizmo;
     glm::vec3 m_axis;
     glm::vec3 m_nudge;
     glm::mat3 m_turn{1.0f};

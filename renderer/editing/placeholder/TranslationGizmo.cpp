@@ -1,7 +1,8 @@
 #include "editing/placeholder/TranslationGizmo.h"
 
-#include "editing/placeholder/GizmoHandle.h"
-#include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/AxisRenderable.h"
+#include "editing/placeholder/CircleRenderable.h"
+#include "editing/placeholder/GizmoModelFiles.h"
 #include "editing/placeholder/RotationRenderable.h"
 
 namespace vistrel::renderer::editing::placeholder {
@@ -25,24 +26,21 @@ glm::vec3 TranslationGizmo::axisOf(Handle handle) noexcept
 TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
-    centerHandle = makeCentreHandle(GizmoHandle::Look::Circle);
+    centerHandle = std::make_shared<CircleRenderable>(loadModel(gizmomodels::CentralDotAndRing));
     addHandle(centerHandle);
-    // An arrow points to the camera's side of its axis, but does not turn over while dragged.
-    const auto arrow = [](Handle handle, const Color& colour, const glm::vec3& flipAxis) {
-        auto made = std::make_shared<GizmoHandle>(makeArrowData(axisOf(handle)), colour, ArrowScreenSize);
-        made->setFlipping(axisOf(handle), flipAxis, false);
-        return made;
-    };
-    xAxisHandle = arrow(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    yAxisHandle = arrow(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-    zAxisHandle = arrow(Handle::AxisZ, Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    xAxisHandle = std::make_shared<AxisRenderable>(loadModel(gizmomodels::TranslateX), Color(0.9f, 0.0f, 0.0f, 1.0f),
+                                                   glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    yAxisHandle = std::make_shared<AxisRenderable>(loadModel(gizmomodels::TranslateY), Color(0.0f, 0.9f, 0.0f, 1.0f),
+                                                   glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    zAxisHandle = std::make_shared<AxisRenderable>(loadModel(gizmomodels::TranslateZ), Color(0.0f, 0.0f, 0.9f, 1.0f),
+                                                   glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle}) {
         addHandle(handle);
     }
     // The ring about the vertical, whatever the placeholder's turn.
-    rotationHandle =
-        std::make_shared<RotationRenderable>(makeRingData(), Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f),
-                                             glm::vec3(1.0f, 0.0f, 0.0f), RingScreenSize, GizmoHandle::Look::Axis);
+    rotationHandle = std::make_shared<RotationRenderable>(
+        loadModel(gizmomodels::RotateY), Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+        glm::vec3(1.0f, 0.0f, 0.0f), RotationRenderable::Gizmo::Translation);
     addHandle(rotationHandle);
     enableAngleDisplay("TranslationGizmo");
 }

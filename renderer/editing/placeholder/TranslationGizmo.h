@@ -1,6 +1,6 @@
 #pragma once
 
-// The handles of moving one placeholder: a dark ring around a white dot facing the camera for
+// The handles of moving one placeholder, shaped as the gizmo models: a dark ring around a white dot facing the camera for
 // moving it freely over the surfaces, three arrows along the world axes (red X, green Y, blue Z)
 // and a green ring about the vertical axis for turning it, all at the gizmo's position and of a
 // constant size on screen. Render thread only.
@@ -10,6 +10,10 @@
 #include <memory>
 
 namespace vistrel::renderer::editing::placeholder {
+
+class AxisRenderable;
+class CircleRenderable;
+class RotationRenderable;
 
 class TranslationGizmo : public HandleGizmo {
 public:
@@ -32,11 +36,11 @@ public:
     using HandleGizmo::addCurrentRotatedAngle;
 
 private:
-    std::shared_ptr<GizmoHandle> centerHandle;
-    std::shared_ptr<GizmoHandle> xAxisHandle;
-    std::shared_ptr<GizmoHandle> yAxisHandle;
-    std::shared_ptr<GizmoHandle> zAxisHandle;
-    std::shared_ptr<GizmoHandle> rotationHandle;
+    std::shared_ptr<CircleRenderable> centerHandle;
+    std::shared_ptr<AxisRenderable> xAxisHandle;
+    std::shared_ptr<AxisRenderable> yAxisHandle;
+    std::shared_ptr<AxisRenderable> zAxisHandle;
+    std::shared_ptr<RotationRenderable> rotationHandle;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

@@ -5,6 +5,7 @@
 #include "physics/IPhysics.h"
 #include "physics/IPhysicsWrappable.h"
 #include "world/models/ModelEntity.h"
+#include "world/models/ModelEntityManager.h"
 #include "world/models/ModelEntitySubPhysicsObject.h"
 
 #include <glm/common.hpp>
@@ -295,29 +296,61 @@ void AssetScatterer::InvalidateOverlappingCandidates(std::vector<CandidateAsset>
                    freeList.end());
 }
 
-std::future<void> AssetScatterer::placeAssetsOnSelection(const std::vector<world::EntityId>& assetIds,
-                                                         const std::vector<Aabb>& assetBoxes,
-                                                         const CollisionShapes& collisionShapes,
-                                                         const ScatterParameters& parameters,
-                                                         const selection::AreaSelectionPtr& area,
-                                                         std::size_t maxCandidates, Callback callback)
+std::future<void> AssetScatterer::placeAssetsOnSelection(
+    const world::ModelEntityManager& models, const std::vector<world::EntityId>& assetIds,
+    const std::vector<Aabb>& assetBoxes, const CollisionShapes& collisionShapes, const ScatterParameters& parameters,
+    const selection::AreaSelectionPtr& area, std::size_t maxCandidates, Callback callback)
 {
     // The run's seed: the counter as this call leaves it; the run counts once more. The task
     // holds what it needs, so the scatterer may go while it runs.
     const std::uint32_t seed = m_runCounter.fetch_add(2) + 1;
     physics::IPhysics* physics = &m_physics;
+    auto surfaces = std::make_shared<const SurfaceObjects>(surfaceObjectsOf(models));
     auto task = std::make_shared<std::packaged_task<void()>>(
-        [physics, seed, assetIds, assetBoxes, collisionShapes, parameters, area, maxCandidates, callback] {
-            run(*physics, seed, assetIds, assetBoxes, collisionShapes, parameters, *area, maxCandidates, callback);
+        [physics, seed, surfaces, assetIds, assetBoxes, collisionShapes, parameters, area, maxCandidates, callback] {
+            run(*physics, seed, *surfaces, assetIds, assetBoxes, collisionShapes, parameters, *area, maxCandidates,
+                callback);
         });
     std::future<void> done = task->get_future();
     m_physics.execute([task] { (*task)(); });
     return done;
 }
 
+AssetScatterer::SurfaceObjects AssetScatterer::surfaceObjectsOf(const world::ModelEntityManager& models)
+{
+    SurfaceObjects surfaces;
+    for (const std::shared_ptr<world::ModelEntity>& entity : models.getModelEntities()) {
+        if (!entity) {
+            continue;
+        }
+        for (const std::shared_ptr<world::ModelEntitySubPhysicsObject>& object : entity->getEntityPhysicsObjects()) {
+            if (object && object->getRigidBody()) {
+                surfaces[entity->getEntityId()].push_back(object);
+            }
+        }
+    }
+    return surfaces;
+}
+
+AssetScatterer::DisabledSurfaces
+AssetScatterer::disableSurfaceCollisions(const SurfaceObjects& surfaces,
+                                         const std::unordered_set<world::EntityId>& hostEntities)
+{
+    DisabledSurfaces disabled;
+    for (const world::EntityId& host : hostEntities) {
+        const auto found = surfaces.find(host);
+        if (found == surfaces.end()) {
+            continue;
+        }
+        for (const std::shared_ptr<world::ModelEntitySubPhysicsObject>& object : found->second) {
+            disabled.insert(object.get());
+        }
+    }
+    return disabled;
+}
+
 bool AssetScatterer::collidesWithScene(physics::IPhysics& physics, const CandidateAsset& candidate,
-                                       const CollisionShapes& collisionShapes,
-                                       const std::unordered_set<world::EntityId>& hostEntities)
+                                       const CollisionShapes& collisionShapes, const DisabledSurfaces& disabled)
 {
     if (candidate.assetIndex >= collisionShapes.size() || !collisionShapes[candidate.assetIndex]) {
         return false;
@@ -329,11 +362,8 @@ bool AssetScatterer::collidesWithScene(physics::IPhysics& physics, const Candida
     constexpr float TouchingDepth = 1e-3f;
     for (const std::shared_ptr<physics::IPhysicsWrappable>& owner :
          physics.testForPenetrations(shape, XForm(candidate.transform), TouchingDepth)) {
-        if (!owner || (owner->getCollisionGroup() & Ignored) != CollisionType::NOTHING) {
-            continue;
-        }
-        const auto model = std::dynamic_pointer_cast<world::ModelEntitySubPhysicsObject>(owner);
-        if (model && hostEntities.contains(model->getModelEntity().getEntityId())) {
+        if (!owner || (owner->getCollisionGroup() & Ignored) != CollisionType::NOTHING
+            || disabled.contains(owner.get())) {
             continue;
         }
         return true;
@@ -361,16 +391,18 @@ AssetScatterer::buildCandidateAssets(physics::IPhysics& physics, std::mt19937& r
     return candidates;
 }
 
-void AssetScatterer::rejectAssetsIntersectingScene(physics::IPhysics& physics,
+void AssetScatterer::rejectAssetsIntersectingScene(physics::IPhysics& physics, const SurfaceObjects& surfaces,
                                                    const std::unordered_set<world::EntityId>& hostEntities,
                                                    const std::vector<CandidateAsset>& candidates,
                                                    const CollisionShapes& collisionShapes,
                                                    std::vector<std::uint32_t>& outAssetIds,
                                                    std::vector<PlaceholderTransformation>& outTransforms)
 {
+    // The ground the assets stand on does not count as meeting the scene.
+    DisabledSurfaces disabled = disableSurfaceCollisions(surfaces, hostEntities);
     for (const CandidateAsset& candidate : candidates) {
         if (candidate.assetIndex == std::size_t(-1) || candidate.invalid
-            || collidesWithScene(physics, candidate, collisionShapes, hostEntities)) {
+            || collidesWithScene(physics, candidate, collisionShapes, disabled)) {
             continue;
         }
         outAssetIds.push_back(candidate.entityId.getShortId());
@@ -380,12 +412,13 @@ void AssetScatterer::rejectAssetsIntersectingScene(physics::IPhysics& physics,
         std::memcpy(&record, &placed, sizeof(record));
         outTransforms.push_back(record);
     }
+    enableSurfaceCollisions(disabled);
 }
 
-void AssetScatterer::run(physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
-                         const std::vector<Aabb>& assetBoxes, const CollisionShapes& collisionShapes,
-                         const ScatterParameters& parameters, const selection::AreaSelection& area,
-                         std::size_t maxCandidates, Callback callback)
+void AssetScatterer::run(physics::IPhysics& physics, std::uint32_t seed, const SurfaceObjects& surfaces,
+                         const std::vector<world::EntityId>& assetIds, const std::vector<Aabb>& assetBoxes,
+                         const CollisionShapes& collisionShapes, const ScatterParameters& parameters,
+                         const selection::AreaSelection& area, std::size_t maxCandidates, Callback callback)
 {
     std::mt19937 random(seed);
     std::unordered_set<world::EntityId> hosts;
@@ -398,10 +431,33 @@ void AssetScatterer::run(physics::IPhysics& physics, std::uint32_t seed, const s
                                         parameters.overlapFactor);
     std::vector<std::uint32_t> ids;
     std::vector<PlaceholderTransformation> transforms;
-    rejectAssetsIntersectingScene(physics, hosts, candidates, collisionShapes, ids, transforms);
+    rejectAssetsIntersectingScene(physics, surfaces, hosts, candidates, collisionShapes, ids, transforms);
     if (callback != nullptr) {
         callback(std::uint32_t(ids.size()), ids.data(), transforms.data());
     }
+}
+
+bool detail::intersectTriangle(const Ray& ray, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                               float maxDistance, float& t, float& u, float& v)
+{
+    // Along the ray, across both edges: the ray's distance and the weights by Cramer's rule.
+    const glm::vec3 ab = b - a;
+    const glm::vec3 ac = c - a;
+    const glm::vec3 p = glm::cross(ray.direction, ac);
+    const float determinant = glm::dot(ab, p);
+    if (!(std::abs(determinant) > 1e-12f)) {
+        return false;
+    }
+    const float inverse = 1.0f / determinant;
+    const glm::vec3 s = ray.origin - a;
+    const float hitU = glm::dot(s, p) * inverse;
+    const glm::vec3 q = glm::cross(s, ab);
+    const float hitV = glm::dot(ray.direction, q) * inverse;
+    const float hitT = glm::dot(ac, q) * inverse;
+    t = hitT;
+    u = hitU;
+    v = hitV;
+    return hitT >= 0.0f && hitT <= maxDistance && hitU >= 0.0f && hitV >= 0.0f && hitU <= 1.0f && hitU + hitV <= 1.0f;
 }
 
 } // namespace vistrel::renderer::editing::placement

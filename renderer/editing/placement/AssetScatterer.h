@@ -5,8 +5,9 @@
 // turned at random about the vertical if asked, and handed to the assets in turn so that no two
 // placed assets overlap by more than a set depth. An asset with a collision shape is dropped
 // where that shape meets the scene, the model instances the candidates landed on aside (the
-// ground it stands on). The survivors reach the application's callback as asset ids with
-// transforms; nothing is created in the world.
+// ground it stands on): their surfaces are disabled for the run's own scene test only, so that the
+// physics world the render thread owns is left as it is. The survivors reach the application's
+// callback as asset ids with transforms; nothing is created in the world.
 //
 // A run is one task on the physics worker (its rays run there at once), seeded from a run
 // counter, so two runs in a row give different layouts; the callback is called on that thread.
@@ -26,6 +27,7 @@
 #include <future>
 #include <memory>
 #include <random>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <variant>
@@ -38,7 +40,12 @@
 namespace vistrel::physics {
 class CollisionShape;
 class IPhysics;
+class IPhysicsWrappable;
 } // namespace vistrel::physics
+namespace vistrel::renderer::world {
+class ModelEntityManager;
+class ModelEntitySubPhysicsObject;
+} // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::editing::placement {
 
@@ -84,14 +91,29 @@ public:
     }
 
     using CollisionShapes = std::vector<std::shared_ptr<physics::CollisionShape>>;
+    // The physics objects of the scene's model instances, by instance, as the world held them when
+    // the run was asked for (held, so that the owners the physics world answers stay these).
+    using SurfaceObjects =
+        std::unordered_map<world::EntityId, std::vector<std::shared_ptr<world::ModelEntitySubPhysicsObject>>>;
+    // The physics objects a run's scene test passes by.
+    using DisabledSurfaces = std::unordered_set<const physics::IPhysicsWrappable*>;
 
     // Asset i is `assetIds[i]` (its short id the application's) with the model-space box
     // `assetBoxes[i]` and the collision shape `collisionShapes[i]` (none: it meets nothing).
-    // Answers at once; the callback hears the placements.
+    // `models`' physics objects are taken here, on the render thread that owns them. Answers at
+    // once; the callback hears the placements.
     std::future<void>
-    placeAssetsOnSelection(const std::vector<world::EntityId>& assetIds, const std::vector<Aabb>& assetBoxes,
-                           const CollisionShapes& collisionShapes, const ScatterParameters& parameters,
-                           const selection::AreaSelectionPtr& area, std::size_t maxCandidates, Callback callback);
+    placeAssetsOnSelection(const world::ModelEntityManager& models, const std::vector<world::EntityId>& assetIds,
+                           const std::vector<Aabb>& assetBoxes, const CollisionShapes& collisionShapes,
+                           const ScatterParameters& parameters, const selection::AreaSelectionPtr& area,
+                           std::size_t maxCandidates, Callback callback);
+    // The physics objects of `models`' instances that have a body. Render thread.
+    static SurfaceObjects surfaceObjectsOf(const world::ModelEntityManager& models);
+    // The physics objects of the instances in `hostEntities` (ids no longer in `surfaces` are
+    // skipped): the run's scene test passes them by until `enableSurfaceCollisions`.
+    static DisabledSurfaces disableSurfaceCollisions(const SurfaceObjects& surfaces,
+                                                     const std::unordered_set<world::EntityId>& hostEntities);
+    static void enableSurfaceCollisions(DisabledSurfaces& disabled) noexcept { disabled.clear(); }
 
     // The candidate points in the area's coordinates; none for an unknown operation type.
     static std::vector<glm::vec2> CandidatePositionsInSelection(std::mt19937& random,
@@ -134,10 +156,9 @@ public:
 
     // Whether the candidate's asset, by its collision shape at the candidate's transform, meets
     // anything of the scene but the viewer, the auxiliary renderables, the editing handles and
-    // the model instances in `hostEntities`. Physics worker only.
+    // the disabled surfaces. Physics worker only.
     static bool collidesWithScene(physics::IPhysics& physics, const CandidateAsset& candidate,
-                                  const CollisionShapes& collisionShapes,
-                                  const std::unordered_set<world::EntityId>& hostEntities);
+                                  const CollisionShapes& collisionShapes, const DisabledSurfaces& disabled);
 
     // The candidates of a run: the points over the area dropped onto the geometry (the model
     // instances they landed on added to `hostEntities`), each turned about the vertical by its
@@ -147,9 +168,9 @@ public:
                                                             const selection::AreaSelection& area,
                                                             std::unordered_set<world::EntityId>& hostEntities,
                                                             std::size_t maxCandidates);
-    // The candidates with an asset, not covered, whose asset meets nothing of the scene: their
-    // application ids and transforms, in candidate order.
-    static void rejectAssetsIntersectingScene(physics::IPhysics& physics,
+    // The candidates with an asset, not covered, whose asset meets nothing of the scene but the
+    // surfaces of `hostEntities`: their application ids and transforms, in candidate order.
+    static void rejectAssetsIntersectingScene(physics::IPhysics& physics, const SurfaceObjects& surfaces,
                                               const std::unordered_set<world::EntityId>& hostEntities,
                                               const std::vector<CandidateAsset>& candidates,
                                               const CollisionShapes& collisionShapes,
@@ -157,10 +178,10 @@ public:
                                               std::vector<PlaceholderTransformation>& outTransforms);
 
 private:
-    static void run(physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
-                    const std::vector<Aabb>& assetBoxes, const CollisionShapes& collisionShapes,
-                    const ScatterParameters& parameters, const selection::AreaSelection& area,
-                    std::size_t maxCandidates, Callback callback);
+    static void run(physics::IPhysics& physics, std::uint32_t seed, const SurfaceObjects& surfaces,
+                    const std::vector<world::EntityId>& assetIds, const std::vector<Aabb>& assetBoxes,
+                    const CollisionShapes& collisionShapes, const ScatterParameters& parameters,
+                    const selection::AreaSelection& area, std::size_t maxCandidates, Callback callback);
 
     physics::IPhysics& m_physics;
     std::atomic<std::uint32_t> m_runCounter{0};
@@ -175,6 +196,17 @@ std::vector<float> getRandomRotationAngles(std::mt19937& random, std::size_t cou
 float getAccelerationGridCellSize(const std::array<glm::vec2, 2>& bounds, std::size_t count);
 // The shortest and longest diagonal of the boxes (FLT_MAX and FLT_MIN without boxes).
 std::pair<float, float> getMinAndMaxDiagonal(const std::vector<Aabb>& boxes);
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, -1.0f};
+};
+// Whether the ray meets the triangle (a, b, c) within `maxDistance` along it (in units of its
+// direction's length): `t` the distance, `u` and `v` the barycentric weights of b and c. A ray
+// in the triangle's plane, or a triangle without area, meets nothing; `t`, `u` and `v` are then
+// left as they were.
+bool intersectTriangle(const Ray& ray, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float maxDistance,
+                       float& t, float& u, float& v);
 } // namespace detail
 
 } // namespace vistrel::renderer::editing::placement

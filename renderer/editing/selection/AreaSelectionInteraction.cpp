@@ -31,24 +31,13 @@ AreaSelectionInteraction::AreaSelectionInteraction(const physics::IPhysics& phys
     , m_pointerControl(m_input ? m_input->acquirePointerControl("AreaSelectionInteraction") : nullptr)
     , m_translator(physics)
 {
-    rl::auxrenderables::AuxMaterial depth;
-    depth.color = Color(SELECTION_COLOR.r, SELECTION_COLOR.g, SELECTION_COLOR.b, 0.2f);
-    depth.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
-    m_depthSphere = std::make_shared<rl::auxrenderables::AuxRenderable>(detail::createSphereRenderableGeometry(2.0f, 2),
-                                                                        std::vector{depth});
-    m_depthSphere->setVisible(false);
+    m_depthSphere = createDepthVisualizationRenderable();
     m_aux.add(m_depthSphere);
-    const auto sphere = detail::createSphereRenderableGeometry(1.0f, 1);
     for (size_t i = 0; i < m_handles.size(); ++i) {
-        auto handle = std::make_shared<SurfaceDraggableAuxRenderable>(
-            sphere, Color(HANDLE_COLOR_DEFAULT), Color(HANDLE_COLOR_HIGHLIGHT), Color(HANDLE_COLOR_DRAGGED),
-            HandleScreenSize, physics);
-        handle->dragStartSignal.create_connection([this, i] { onHandleDragStart(i); });
-        handle->draggedOnSurfaceSignal.create_connection([this, i](const glm::vec3&) { onHandleDraggedOnSurface(i); });
-        handle->draggedOffSurfaceSignal.create_connection(
-            [this, i](const glm::vec2&) { onHandleDraggedOffSurface(i); });
-        handle->dragEndSignal.create_connection([this, i](bool released) { onHandleDragEnd(i, released); });
-        handle->setVisible(false);
+        std::shared_ptr<SurfaceDraggableAuxRenderable> handle = createHandleRenderable(
+            [this, i](const glm::vec3&) { onHandleDraggedOnSurface(i); },
+            [this, i](const glm::vec2&) { onHandleDraggedOffSurface(i); }, [this, i] { onHandleDragStart(i); },
+            [this, i](bool released) { onHandleDragEnd(i, released); });
         if (m_input) {
             handle->setPointerControl(m_input->acquirePointerControl("SurfaceDraggableAuxRenderable"));
         }
@@ -56,6 +45,32 @@ AreaSelectionInteraction::AreaSelectionInteraction(const physics::IPhysics& phys
         m_handles[i].renderable = std::move(handle);
     }
     updateRectangleWidth(widthFactor);
+}
+
+std::shared_ptr<rl::auxrenderables::AuxRenderable> AreaSelectionInteraction::createDepthVisualizationRenderable() const
+{
+    rl::auxrenderables::AuxMaterial depth;
+    depth.color = Color(SELECTION_COLOR.r, SELECTION_COLOR.g, SELECTION_COLOR.b, 0.2f);
+    depth.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
+    auto sphere = std::make_shared<rl::auxrenderables::AuxRenderable>(detail::createSphereRenderableGeometry(2.0f, 2),
+                                                                      std::vector{depth});
+    sphere->setVisible(false);
+    return sphere;
+}
+
+std::shared_ptr<SurfaceDraggableAuxRenderable> AreaSelectionInteraction::createHandleRenderable(
+    std::function<void(const glm::vec3&)> onSurface, std::function<void(const glm::vec2&)> offSurface,
+    std::function<void()> dragStart, std::function<void(bool)> dragEnd) const
+{
+    auto handle = std::make_shared<SurfaceDraggableAuxRenderable>(
+        detail::createSphereRenderableGeometry(1.0f, 1), Color(HANDLE_COLOR_DEFAULT), Color(HANDLE_COLOR_HIGHLIGHT),
+        Color(HANDLE_COLOR_DRAGGED), HandleScreenSize, m_physics);
+    handle->dragStartSignal.create_connection(std::move(dragStart));
+    handle->draggedOnSurfaceSignal.create_connection(std::move(onSurface));
+    handle->draggedOffSurfaceSignal.create_connection(std::move(offSurface));
+    handle->dragEndSignal.create_connection(std::move(dragEnd));
+    handle->setVisible(false);
+    return handle;
 }
 
 AreaSelectionInteraction::~AreaSelectionInteraction()

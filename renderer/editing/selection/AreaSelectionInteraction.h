@@ -21,6 +21,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -99,6 +100,13 @@ private:
         bool onSurface = false;
     };
 
+    // The translucent sphere that shows how deep the pointer's surface lies, hidden.
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> createDepthVisualizationRenderable() const;
+    // One of the area's two handles, hidden, its four drag signals connected to the functions.
+    std::shared_ptr<SurfaceDraggableAuxRenderable>
+    createHandleRenderable(std::function<void(const glm::vec3&)> onSurface,
+                           std::function<void(const glm::vec2&)> offSurface, std::function<void()> dragStart,
+                           std::function<void(bool)> dragEnd) const;
     void moveHandle(Handle& handle, const glm::vec3& position);
     void onHandleDragStart(size_t index);
     void onHandleDraggedOnSurface(size_t index);

@@ -1,5 +1,7 @@
 #include "editing/selection/SurfaceDraggableAuxRenderable.h"
 
+#include "rl/auxrenderables/AuxRenderableData.h"
+
 #include "control/camera/CameraControl.h"
 #include "input/InputMapping.h"
 #include "input/MousePointerControl.h"
@@ -21,11 +23,16 @@ SurfaceDraggableAuxRenderable::SurfaceDraggableAuxRenderable(rl::auxrenderables:
                                                              const Color& colour, const Color& highlight,
                                                              const Color& dragged, float screenSize,
                                                              const physics::IPhysics& physics)
-    : GizmoHandle(std::move(data), colour, screenSize, Look::Overlay)
+    : GizmoHandle(std::move(data), colour, screenSize)
     , m_translator(physics)
-    , m_highlightMaterial(recoloured(getMaterial(0), highlight))
-    , m_draggedMaterial(recoloured(getMaterial(0), dragged))
+    , m_highlightMaterial(recoloured(overlayMaterial(colour), highlight))
+    , m_draggedMaterial(recoloured(overlayMaterial(colour), dragged))
 {
+    // It lights itself: one look throughout, changed by its own material choice.
+    const size_t groups = getData() ? getData()->getIndexGroups().size() : 0;
+    for (size_t group = 0; group < groups; ++group) {
+        setMaterialForIndexgroup(overlayMaterial(colour), group);
+    }
 }
 
 const rl::auxrenderables::AuxMaterial& SurfaceDraggableAuxRenderable::getMainMaterialForIndexgroup(size_t group) const

@@ -122,6 +122,13 @@ bool touchesOutside(physics::IPhysics& engine, const Snapshot& snapshot, std::sh
     return false;
 }
 
+// Whether the member's mesh (its convex hull, copied at the snapshot) at its transform touches a
+// model instance outside the group.
+bool intersectIndexedMeshWithScene(physics::IPhysics& engine, const Snapshot& snapshot, const Member& member)
+{
+    return touchesOutside(engine, snapshot, member.hull, member.transform);
+}
+
 // Descends where a node's box touches the scene outside the group; in the leaves reached, each
 // member's hull is tested.
 void intersectBvhWithScene(physics::IPhysics& engine, const Snapshot& snapshot, const rl::bvh::AabbBvh& tree,
@@ -142,7 +149,7 @@ void intersectBvhWithScene(physics::IPhysics& engine, const Snapshot& snapshot, 
     }
     for (const int32_t primitive : node.primitives) {
         const Member& member = snapshot.members[size_t(primitive)];
-        if (touchesOutside(engine, snapshot, member.hull, member.transform)) {
+        if (intersectIndexedMeshWithScene(engine, snapshot, member)) {
             (member.placeholder ? placeholders : models).insert(member.id);
         }
     }

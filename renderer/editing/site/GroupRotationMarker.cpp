@@ -1,10 +1,11 @@
 #include "editing/site/GroupRotationMarker.h"
 
-#include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/GizmoModelFiles.h"
 #include "editing/placeholder/HandleMaterials.h"
 
 #include "rl/auxrenderables/AuxMaterial.h"
 #include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "control/camera/Camera.h"
@@ -29,8 +30,10 @@ rl::auxrenderables::AuxMaterial markerMaterial()
 
 GroupRotationMarker::GroupRotationMarker(const glm::vec3& position, rl::auxrenderables::AuxRenderablesManager& manager)
     : m_manager(manager)
-    , m_renderable(std::make_shared<rl::auxrenderables::AuxRenderable>(placeholder::makeMarkerData(),
-                                                                       std::vector<rl::auxrenderables::AuxMaterial>{}))
+    , m_renderable(std::make_shared<rl::auxrenderables::AuxRenderable>(
+          std::shared_ptr<rl::auxrenderables::AuxRenderableData>(
+              manager.create(placeholder::gizmomodels::GroupRotation)),
+          std::vector<rl::auxrenderables::AuxMaterial>{}))
 {
     m_renderable->setMaterialForIndexgroup(markerMaterial(), 0);
     m_renderable->setXForm(XForm(glm::mat3(1.0f), position));

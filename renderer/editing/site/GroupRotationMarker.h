@@ -1,7 +1,8 @@
 #pragma once
 
-// The marker of a group's turning point: an orange ring lying level at a given position, drawn
-// over the scene at a constant size on screen while it exists. Render thread only.
+// The marker of a group's turning point: an orange ring lying level at a given position (the
+// gizmo model "group_rotation.gltf"; a missing model draws nothing), drawn over the scene at a
+// constant size on screen while it exists. Render thread only.
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,5 @@
 #include "editing/site/GroupTransformation.h"
+#include "editing/site/GroupTransformationGroupChangeListener.h"
 
 #include "input/MousePointerControl.h"
 
@@ -12,6 +13,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <set>
 #include <vector>
 
 namespace vistrel::renderer::editing::site {
@@ -26,8 +28,8 @@ constexpr GroupDragState DragEnded = 2;
 
 } // namespace
 
-GroupTransformation::GroupTransformation(int groupId, const world::EntityGroupManager& groups,
-                                         RenderableLookup renderables, const control::CameraControl& cameraControl,
+GroupTransformation::GroupTransformation(int groupId, world::EntityGroupManager& groups, RenderableLookup renderables,
+                                         const control::CameraControl& cameraControl,
                                          std::shared_ptr<input::MousePointerControl> pointerControl)
     : m_groupId(groupId)
     , m_groups(groups)
@@ -35,24 +37,29 @@ GroupTransformation::GroupTransformation(int groupId, const world::EntityGroupMa
     , m_cameraControl(cameraControl)
     , m_pointerControl(std::move(pointerControl))
 {
-    if (const world::EntityGroupManager::Group* group = m_groups.findGroup(m_groupId)) {
-        for (const world::EntityId& id : group->auxInstances) {
-            if (!m_renderables(id)) {
-                PLOG_ERROR << "No AuxRenderable available for placeholder id " << id.getShortId() << ", instance "
-                           << id.getInstanceId() << ".";
-            }
+    // A copy: taking a member in may change nothing of the group, but the set is the group's.
+    const std::set<world::EntityId> placeholders = m_groups.getGroupPlaceholderEntities(m_groupId);
+    for (const world::EntityId& id : placeholders) {
+        if (!m_renderables(id)) {
+            PLOG_ERROR << "No AuxRenderable available for placeholder id " << id.getShortId() << ", instance "
+                       << id.getInstanceId() << ".";
+            continue;
         }
+        placeholderInstanceAdded(id);
     }
-    syncMembers();
+    m_listener = std::make_shared<GroupTransformationGroupChangeListener>(this, m_groupId);
+    m_groups.addGroupChangeListener(m_listener);
 }
 
 GroupTransformation::~GroupTransformation()
 {
+    m_groups.removeGroupChangeListener(m_listener);
+    m_listener->detach();
     // The slots cut the connections to the renderables' signals.
-    m_members.clear();
+    m_handlers.clear();
 }
 
-GroupTransformation::InteractionStep GroupTransformation::interactionStepFromDirection(GroupTranslationDirection d)
+GroupTransformation::InteractionStep GroupTransformation::InteractionStepFromDirection(GroupTranslationDirection d)
 {
     if (d == 1) {
         return InteractionStep::Vertical;
@@ -63,45 +70,87 @@ GroupTransformation::InteractionStep GroupTransformation::interactionStepFromDir
     return InteractionStep::Horizontal;
 }
 
-void GroupTransformation::syncMembers()
+void GroupTransformation::placeholderInstanceAdded(const world::EntityId& id)
 {
-    const world::EntityGroupManager::Group* group = m_groups.findGroup(m_groupId);
-    for (auto it = m_members.begin(); it != m_members.end();) {
-        const bool stays = group != nullptr && group->auxInstances.count(it->first) != 0
-                           && m_renderables(it->first) == it->second.renderable;
-        it = stays ? std::next(it) : m_members.erase(it);
-    }
-    if (group == nullptr) {
+    if (!m_groups.isAuxInstanceInGroup(id, m_groupId)) {
         return;
     }
-    for (const world::EntityId& id : group->auxInstances) {
-        if (m_members.count(id) != 0) {
-            continue;
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = m_renderables(id);
+    if (!renderable) {
+        return;
+    }
+    std::shared_ptr<rl::auxrenderables::AuxRenderable>& member = m_members[id];
+    if (member && member != renderable) {
+        m_handlers.erase(member);
+    }
+    member = renderable;
+    registerMouseEventHandlers(renderable);
+}
+
+void GroupTransformation::placeholderInstanceRemoved(const world::EntityId& id)
+{
+    const auto found = m_members.find(id);
+    if (found == m_members.end()) {
+        return;
+    }
+    m_handlers.erase(found->second);
+    m_initialTransforms.erase(id);
+    m_members.erase(found);
+}
+
+void GroupTransformation::registerMouseEventHandlers(
+    const std::shared_ptr<rl::auxrenderables::AuxRenderable>& renderable)
+{
+    renderable->setIsClickable(true);
+    std::unique_ptr<lsignal::slot>& connections = m_handlers[renderable];
+    if (connections) {
+        return;
+    }
+    connections = std::make_unique<lsignal::slot>();
+    const std::weak_ptr<rl::auxrenderables::AuxRenderable> pressed = renderable;
+    renderable->mouseDownSignal.create_connection(
+        [this, pressed](const glm::vec3& hit) { startDrag(pressed.lock(), hit); }, connections.get());
+    renderable->mouseOverSignal.create_connection([this] { setMouseCursorForDirection(m_direction); },
+                                                  connections.get());
+    renderable->mouseOutSignal.create_connection(
+        [this] {
+            if (m_pointerControl) {
+                m_pointerControl->setCursor(input::CursorRequest());
+            }
+        },
+        connections.get());
+}
+
+void GroupTransformation::syncMembers()
+{
+    std::vector<world::EntityId> gone;
+    for (const auto& [id, renderable] : m_members) {
+        if (!m_groups.isAuxInstanceInGroup(id, m_groupId) || m_renderables(id) != renderable) {
+            gone.push_back(id);
         }
-        std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = m_renderables(id);
-        if (!renderable) {
-            continue;
+    }
+    for (const world::EntityId& id : gone) {
+        placeholderInstanceRemoved(id);
+    }
+    for (const world::EntityId& id : m_groups.getGroupPlaceholderEntities(m_groupId)) {
+        if (m_members.count(id) == 0) {
+            placeholderInstanceAdded(id);
         }
-        Member member{renderable, std::make_unique<lsignal::slot>()};
-        renderable->setIsClickable(true);
-        renderable->mouseDownSignal.create_connection([this](const glm::vec3& hit) { startDrag(hit); },
-                                                      member.connections.get());
-        renderable->mouseOverSignal.create_connection([this] { setMouseCursorForDirection(m_direction); },
-                                                      member.connections.get());
-        renderable->mouseOutSignal.create_connection(
-            [this] {
-                if (m_pointerControl) {
-                    m_pointerControl->setCursor(input::CursorRequest());
-                }
-            },
-            member.connections.get());
-        m_members.emplace(id, std::move(member));
     }
 }
 
-void GroupTransformation::startDrag(const glm::vec3& hit)
+void GroupTransformation::saveInitialPlaceholderPositions()
 {
-    m_step = interactionStepFromDirection(m_direction);
+    m_initialTransforms.clear();
+    for (const auto& [id, renderable] : m_members) {
+        m_initialTransforms[id] = renderable->getXForm();
+    }
+}
+
+void GroupTransformation::startDrag(const std::shared_ptr<rl::auxrenderables::AuxRenderable>& pressed,
+                                    const glm::vec3& hit)
+{
+    m_step = InteractionStepFromDirection(m_direction);
     m_dragStart = hit;
     m_planeHit = hit;
     m_baseOffset = glm::vec3(0.0f);
@@ -109,16 +158,16 @@ void GroupTransformation::startDrag(const glm::vec3& hit)
     m_restorePending = false;
     m_translationChanged = false;
     m_lastReport.reset();
-    m_initialTransforms.clear();
-    for (const auto& [id, member] : m_members) {
-        m_initialTransforms[id] = member.renderable->getXForm();
-    }
+    saveInitialPlaceholderPositions();
     dragSignal(DragStarted, glm::vec3(0.0f));
+    // The press itself is counted by the renderable's mouse-down: the manager hands it the
+    // pointer's moves until the release or `releasePointer`.
     if (m_pointerControl) {
         m_pointerControl->setMouseLockMode(input::MouseLockUser::PlaceholderTranslation);
         setMouseCursorForDirection(m_direction);
         m_pointerControl->setMouseCursorVisible(true);
     }
+    m_pressedRenderable = pressed;
 }
 
 void GroupTransformation::setMouseCursorForDirection(GroupTranslationDirection direction) const
@@ -133,11 +182,15 @@ void GroupTransformation::setMouseCursorForDirection(GroupTranslationDirection d
     }
 }
 
-void GroupTransformation::releasePointer() const
+void GroupTransformation::releasePointer()
 {
     if (m_pointerControl) {
         m_pointerControl->clearMouseLockMode();
         m_pointerControl->clearMouseCursorVisible();
+    }
+    if (m_pressedRenderable) {
+        m_pressedRenderable->releaseMouseCapture();
+        m_pressedRenderable.reset();
     }
 }
 
@@ -190,28 +243,38 @@ void GroupTransformation::update(const world::Camera& camera)
 
 void GroupTransformation::placeMembers(const glm::vec3& offset)
 {
-    for (const auto& [id, member] : m_members) {
+    for (const auto& [id, renderable] : m_members) {
         const auto initial = m_initialTransforms.find(id);
         // A member that joined during the drag moves from where it stood when it joined.
         if (initial == m_initialTransforms.end()) {
-            m_initialTransforms[id] = member.renderable->getXForm();
+            m_initialTransforms[id] = renderable->getXForm();
             continue;
         }
         XForm placed = initial->second;
         placed.setTranslation(initial->second.getTranslation() + offset);
-        if (member.renderable->getXForm() != placed) {
-            member.renderable->setXForm(placed);
+        if (renderable->getXForm() != placed) {
+            renderable->setXForm(placed);
         }
     }
+}
+
+void GroupTransformation::updateGroupPlaceholderPositions()
+{
+    placeMembers(m_baseOffset + m_offset);
+}
+
+void GroupTransformation::restoreInitialPlaceholderPositions()
+{
+    placeMembers(glm::vec3(0.0f));
 }
 
 void GroupTransformation::updatePrePhysics()
 {
     if (m_step != InteractionStep::None) {
-        placeMembers(m_baseOffset + m_offset);
+        updateGroupPlaceholderPositions();
     }
     if (m_restorePending) {
-        placeMembers(glm::vec3(0.0f));
+        restoreInitialPlaceholderPositions();
         m_restorePending = false;
     }
 }
@@ -222,7 +285,7 @@ void GroupTransformation::setTranslationDirection(GroupTranslationDirection dire
     if (m_step == InteractionStep::None) {
         return;
     }
-    const InteractionStep step = interactionStepFromDirection(direction);
+    const InteractionStep step = InteractionStepFromDirection(direction);
     if (step == m_step) {
         return;
     }
@@ -243,7 +306,7 @@ void GroupTransformation::handleMouseRelease()
         return;
     }
     // The last offset counts even when its report is held back.
-    placeMembers(m_baseOffset + m_offset);
+    updateGroupPlaceholderPositions();
     releasePointer();
     m_step = InteractionStep::None;
     m_translationChanged = false;

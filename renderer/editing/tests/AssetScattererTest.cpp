@@ -1,9 +1,13 @@
 // Scattering's plain parts: the grid's points and its spacing widened to stay below the limit,
-// the random points cut at the limit, the assets handed out in turn without overlapping, and
-// the grid that keeps the overlap tests near each placement.
+// the random points cut at the limit, the assets handed out in turn without overlapping, the
+// surfaces set aside for the scene test, and the grid that keeps the overlap tests near each
+// placement.
 
 #include "editing/placement/AssetScatterer.h"
 #include "editing/selection/AreaSelectionRectangle.h"
+
+#include "world/models/ModelEntity.h"
+#include "world/models/ModelEntitySubPhysicsObject.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +261,70 @@ TEST(Grid2D, BoundsWithoutAreaOrAnUnusableCellSizeStillHoldEveryPoint)
     // A long thin plane widens its cells rather than making millions of them.
     const Grid2D<int> thin(glm::vec3(0.0f), groundAxes(), {glm::vec2(0.0f), glm::vec2(1.0e9f, 1.0f)}, 0.001f);
     EXPECT_LE(double(thin.getColumns()) * double(thin.getRows()), Grid2D<int>::MaxCells);
+}
+
+// The triangle (0,0,0), (2,0,0), (0,2,0) seen along -Z: where the ray meets it, how far along and
+// with which weights, and the rays that miss it.
+TEST(AssetScatterer, ARayMeetsATriangleWithinTheDistanceInsideItsEdges)
+{
+    const glm::vec3 a(0.0f);
+    const glm::vec3 b(2.0f, 0.0f, 0.0f);
+    const glm::vec3 top(0.0f, 2.0f, 0.0f);
+    const struct {
+        const char* what;
+        detail::Ray ray;
+        float maxDistance;
+        bool hits;
+        glm::vec3 tuv;
+    } cases[] = {
+        {"inside", {{0.5f, 0.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, true, {3.0f, 0.25f, 0.25f}},
+        {"on a corner", {{2.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, true, {1.0f, 1.0f, 0.0f}},
+        {"from behind", {{0.5f, 0.5f, -2.0f}, {0.0f, 0.0f, 1.0f}}, 10.0f, true, {2.0f, 0.25f, 0.25f}},
+        {"beyond the distance", {{0.5f, 0.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 2.9f, false, {3.0f, 0.25f, 0.25f}},
+        {"behind the origin", {{0.5f, 0.5f, -3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, false, {-3.0f, 0.25f, 0.25f}},
+        {"past the long edge", {{1.5f, 1.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, false, {3.0f, 0.75f, 0.75f}},
+        {"left of it", {{-0.5f, 0.5f, 3.0f}, {0.0f, 0.0f, -1.0f}}, 10.0f, false, {3.0f, -0.25f, 0.25f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        float t = 0.0f;
+        float u = 0.0f;
+        float v = 0.0f;
+        EXPECT_EQ(detail::intersectTriangle(c.ray, a, b, top, c.maxDistance, t, u, v), c.hits);
+        EXPECT_NEAR(t, c.tuv.x, 1e-5f);
+        EXPECT_NEAR(u, c.tuv.y, 1e-5f);
+        EXPECT_NEAR(v, c.tuv.z, 1e-5f);
+    }
+    float t = 7.0f;
+    float u = 7.0f;
+    float v = 7.0f;
+    EXPECT_FALSE(detail::intersectTriangle({{5.0f, 0.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}}, a, b, top, 10.0f, t, u, v))
+        << "a ray in the triangle's plane";
+    EXPECT_EQ(t, 7.0f) << "left as it was";
+}
+
+// The surfaces the assets landed on are the physics objects of those instances alone; an id that
+// names no instance any more is passed over; enabling them again leaves none disabled.
+TEST(AssetScatterer, TheSurfacesDisabledAreTheHostInstancesPhysicsObjects)
+{
+    const world::EntityId ground(world::EntityIDType::Api, 1, 1);
+    const world::EntityId wall(world::EntityIDType::Api, 2, 1);
+    const world::EntityId gone(world::EntityIDType::Api, 3, 1);
+    world::ModelEntity groundEntity(ground);
+    world::ModelEntity wallEntity(wall);
+    const auto part = [](const world::ModelEntity& entity) {
+        return std::make_shared<world::ModelEntitySubPhysicsObject>(physics::CollisionType::BUILDING, nullptr, entity);
+    };
+    const AssetScatterer::SurfaceObjects surfaces = {{ground, {part(groundEntity), part(groundEntity)}},
+                                                     {wall, {part(wallEntity)}}};
+    AssetScatterer::DisabledSurfaces disabled = AssetScatterer::disableSurfaceCollisions(surfaces, {ground, gone});
+    EXPECT_EQ(disabled.size(), 2u);
+    for (const auto& object : surfaces.at(ground)) {
+        EXPECT_TRUE(disabled.contains(object.get()));
+    }
+    EXPECT_FALSE(disabled.contains(surfaces.at(wall).front().get())) << "what they did not land on still counts";
+    AssetScatterer::enableSurfaceCollisions(disabled);
+    EXPECT_TRUE(disabled.empty());
 }
 
 } // namespace scatterertest

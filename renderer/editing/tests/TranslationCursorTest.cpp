@@ -7,14 +7,16 @@
 // the scale cursor's refusal of any axis below the minimal scale.
 
 #include "editing/placeholder/AngleDisplayRenderable.h"
-#include "editing/placeholder/GizmoHandle.h"
+#include "editing/placeholder/AxisRenderable.h"
 #include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/GizmoModelFiles.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
 #include "editing/placeholder/PlaceholderScaleCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/placeholder/RotationGizmo.h"
 #include "editing/placeholder/RotationRenderable.h"
 #include "editing/placeholder/ScaleGizmo.h"
+#include "editing/placeholder/ScaleHandleRenderable.h"
 #include "editing/placeholder/TranslationGizmo.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
@@ -24,6 +26,7 @@
 #include "control/camera/Camera.h"
 #include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/filesystem/FilesystemBase.h"
 #include "input/InputInternalMacOS_EmptyStub.h"
 #include "input/MousePointerControl.h"
 
@@ -32,6 +35,8 @@
 #include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
+
+#include "TestEnvironment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +51,19 @@ using Handle = TranslationGizmo::Handle;
 
 // A move 10 pixels to the right as the input reports it, negated at its sensitivity of 1.5.
 const glm::vec2 RightBy10Pixels(-15.0f, 0.0f);
+
+// The build's installation, where the gizmo models are written.
+const FilesystemBase& installation()
+{
+    static const FilesystemBase fileSystem(vistrel::testing::binaryDir() / "lib", vistrel::testing::runRoot() / "rw",
+                                           1);
+    return fileSystem;
+}
+
+// A manager reading the installation's gizmo models.
+struct GizmoModelsManager : rl::auxrenderables::AuxRenderablesManager {
+    GizmoModelsManager() { setFileSystem(&installation()); }
+};
 
 TEST(TranslationCursorMath, TurnsSnapTowardZeroToWholeSteps)
 {
@@ -83,7 +101,8 @@ TEST(TranslationCursorMath, TheDragPlaneHoldsTheAxisAndFacesTheCamera)
 
 TEST(GizmoHandles, APressLastsUntilAsManyReleasesAndOnlyAStartedClickDrags)
 {
-    GizmoHandle handle(makeArrowData(glm::vec3(1.0f, 0.0f, 0.0f)), Color(1.0f, 0.0f, 0.0f, 1.0f), 100.0f);
+    AxisRenderable handle(makeArrowData(glm::vec3(1.0f, 0.0f, 0.0f)), Color(1.0f, 0.0f, 0.0f, 1.0f),
+                          glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     int drags = 0;
     handle.dragSignal.create_connection([&drags](const glm::vec2&, const glm::vec2&) { ++drags; });
     handle.onMouseDown(glm::vec3(0.0f));
@@ -115,7 +134,7 @@ TEST(GizmoHandles, AnArrowPointsToTheCamerasSideOfItsAxis)
     const glm::vec3 ahead = camera.getPosition() + 5.0f * camera.getView();
     const glm::vec3 right = 5.0f * camera.getRight();
     // The way the arrow's shape points along X in the world.
-    const auto pointing = [](const GizmoHandle& h) {
+    const auto pointing = [](const FlippingHandle& h) {
         return glm::sign((h.getXForm().getMatrix() * glm::vec3(1, 0, 0)).x);
     };
     const struct {
@@ -138,8 +157,15 @@ TEST(GizmoHandles, AnArrowPointsToTheCamerasSideOfItsAxis)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GizmoHandle handle(makeArrowData(glm::vec3(1.0f, 0.0f, 0.0f)), Color(1.0f, 0.0f, 0.0f, 1.0f), 100.0f);
-        handle.setFlipping(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f), c.whileDragged);
+        const glm::vec3 x(1.0f, 0.0f, 0.0f);
+        const glm::vec3 y(0.0f, 1.0f, 0.0f);
+        std::unique_ptr<FlippingHandle> made;
+        if (c.whileDragged) {
+            made = std::make_unique<ScaleHandleRenderable>(makeArrowData(x), x, y);
+        } else {
+            made = std::make_unique<AxisRenderable>(makeArrowData(x), Color(1.0f, 0.0f, 0.0f, 1.0f), x, y);
+        }
+        FlippingHandle& handle = *made;
         for (size_t i = 0; i < c.positions.size(); ++i) {
             if (c.pressedAtTheLast && i + 1 == c.positions.size()) {
                 handle.onMouseDown(c.positions[i]);
@@ -179,7 +205,7 @@ protected:
     CVarRegistry registry;
     Aabb scene;
     vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
-    rl::auxrenderables::AuxRenderablesManager manager;
+    GizmoModelsManager manager;
     std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder =
         std::make_shared<rl::auxrenderables::AuxRenderable>();
     const world::EntityId id{world::EntityIDType::Api, 5, 2};
@@ -317,7 +343,7 @@ TEST(RotationCursor, ARingTurnsAStretchedPlaceholderAboutItsOwnAxisBySnappedStep
     vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
     cameraControl.update();
     const world::Camera& camera = cameraControl.getCurrentMainCamera();
-    rl::auxrenderables::AuxRenderablesManager manager;
+    GizmoModelsManager manager;
     auto placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
     // Lying on its back (its own Y axis is the world's Z), twice as long along its own X.
     const glm::mat3 lying(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
@@ -396,7 +422,7 @@ TEST(RotationRings, TheFrontHalfTurnsAboutTheAxisTowardTheCamera)
     cameraControl.update();
     const world::Camera& camera = cameraControl.getCurrentMainCamera();
     const glm::vec3 eye = camera.getPosition();
-    rl::auxrenderables::AuxRenderablesManager manager;
+    GizmoModelsManager manager;
     RotationGizmo gizmo(manager);
     using Ring = RotationGizmo::Handle;
     const glm::mat3 tilted(glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::normalize(glm::vec3(1, 2, 0))));
@@ -475,7 +501,7 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        rl::auxrenderables::AuxRenderablesManager manager;
+        GizmoModelsManager manager;
         auto placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
         const XForm start(glm::mat3(glm::scale(glm::mat4(1.0f), c.scale)), glm::vec3(1.0f, 2.0f, 3.0f));
         placeholder->setXForm(start);
@@ -510,7 +536,7 @@ const Color DarkRing(0.1f, 0.1f, 0.1f, 0.3f);
 // under the pointer it shows its full colour, and it is faint again once the pointer leaves.
 TEST(GizmoHandles, AHandleRestsFaintAndShowsItsColourUnderThePointer)
 {
-    rl::auxrenderables::AuxRenderablesManager manager;
+    GizmoModelsManager manager;
     const TranslationGizmo translation(manager);
     const RotationGizmo rotation(manager);
     const ScaleGizmo scale(manager);
@@ -593,7 +619,7 @@ TEST(ScaleGizmo, AnArrowUnderThePointerLightsWithTheCentreAndTheCentreWithEveryA
         {H::AxisZ, {H::AxisZ, H::Center}},
         {H::Center, {H::AxisX, H::AxisY, H::AxisZ, H::Center}},
     };
-    rl::auxrenderables::AuxRenderablesManager manager;
+    GizmoModelsManager manager;
     ScaleGizmo gizmo(manager);
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.hovered));

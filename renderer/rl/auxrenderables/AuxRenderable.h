@@ -99,6 +99,9 @@ public:
     // Ends a started click without a release: moves then do nothing until the next press.
     void endClick() noexcept { m_clickStarted = false; }
     std::int32_t mouseCaptureCount() const noexcept { return m_mouseCaptureCount; }
+    // Lets one press go without a release (its owner ended what the press started): the count
+    // falls by one, not below 0, and the click stays as it is.
+    void releaseMouseCapture() noexcept { m_mouseCaptureCount = m_mouseCaptureCount > 0 ? m_mouseCaptureCount - 1 : 0; }
 
     // The manager drops it at its next update.
     void flagToBeRemoved() noexcept { m_toBeRemoved = true; }

@@ -2,9 +2,18 @@
 
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
+#include "rl/auxrenderables/AuxRenderableData.h"
+
+#include "control/camera/Camera.h"
+#include "foundation/math/Aabb.h"
 #include "input/InputEvent.h"
 
+#include <glm/common.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <algorithm>
 #include <any>
+#include <limits>
 #include <utility>
 
 namespace vistrel::renderer::rl::auxrenderables {
@@ -56,10 +65,51 @@ bool AuxRenderablesInput::push(Event::Kind kind, const input::InputEvent& event)
 
 void AuxRenderablesInput::pushPress(const input::InputEvent& event)
 {
-    if (push(Event::Kind::Down, event) && m_hovering.load()) {
+    if (!push(Event::Kind::Down, event)) {
+        return;
+    }
+    const glm::vec2 at = m_events.back().position;
+    const bool overTarget = std::any_of(m_pressTargets.begin(), m_pressTargets.end(), [&at](const glm::vec4& r) {
+        return at.x >= r.x && at.y >= r.y && at.x <= r.z && at.y <= r.w;
+    });
+    if (m_hovering.load() || overTarget) {
         m_events.back().pending = true;
         ++m_pendingPresses;
     }
+}
+
+std::vector<glm::vec4> AuxRenderablesInput::pressTargets(const world::Camera& camera) const
+{
+    std::vector<glm::vec4> targets;
+    const glm::mat4 viewProjection = camera.getUnjitteredViewProjectionMat4();
+    for (const AuxRenderablePtr& renderable : m_manager.getRenderables()) {
+        if (!renderable->isVisible() || !renderable->isClickable() || renderable->isToBeRemoved()
+            || !renderable->getData() || !renderable->getData()->hasGeometry()) {
+            continue;
+        }
+        const Aabb box = renderable->getData()->getAabb();
+        const glm::mat4 model = renderable->getXForm().getMat4();
+        glm::vec2 low(std::numeric_limits<float>::max());
+        glm::vec2 high(std::numeric_limits<float>::lowest());
+        bool behind = false;
+        for (int corner = 0; corner < 8 && !behind; ++corner) {
+            const glm::vec3 local((corner & 1) ? box.getMax().x : box.getMin().x,
+                                  (corner & 2) ? box.getMax().y : box.getMin().y,
+                                  (corner & 4) ? box.getMax().z : box.getMin().z);
+            const glm::vec4 clip = viewProjection * model * glm::vec4(local, 1.0f);
+            behind = !(clip.w > 1e-6f);
+            const glm::vec2 uv(0.5f + 0.5f * clip.x / clip.w, 0.5f - 0.5f * clip.y / clip.w);
+            low = glm::min(low, uv);
+            high = glm::max(high, uv);
+        }
+        if (behind) {
+            return {glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)};
+        }
+        // The renderables may turn and grow a little with the next frame's camera.
+        constexpr float Margin = 0.02f;
+        targets.emplace_back(low - Margin, high + Margin);
+    }
+    return targets;
 }
 
 void AuxRenderablesInput::handleMouseMove(const input::InputEvent& event)
@@ -143,6 +193,9 @@ void AuxRenderablesInput::updateInput(const glm::vec2& pointer, const world::Cam
     }
     m_hovering = m_manager.getHovered() != nullptr;
     m_pendingPresses -= handedOn;
+    std::vector<glm::vec4> targets = pressTargets(camera);
+    std::lock_guard guard(m_mutex);
+    m_pressTargets.swap(targets);
 }
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -5,11 +5,14 @@
 // at the next input update on the render thread, with the viewer's camera: hover first, then the
 // presses, drags, releases and clicks in the order they came (consecutive moves as one). While
 // another user holds the pointer locked nothing is hovered. A press over the renderable hovered
-// at the last update is pending until the update that hands it on: the viewer's navigation leaves
-// the pointer's moves to the renderables meanwhile, so that a quick drag on a gizmo's handle does
-// not turn the viewer before the handle holds the pointer.
+// at the last update, or within the screen bounds of a clickable renderable as the last update
+// saw them (the pointer may have reached it since), is pending until the update that hands it on:
+// the viewer's navigation leaves the pointer's moves to the renderables meanwhile, so that a
+// quick drag on a gizmo's handle does not turn the viewer before the handle holds the pointer.
 
 #include "control/handlers/IAuxRenderablesInput.h"
+
+#include <glm/vec4.hpp>
 
 #include <atomic>
 #include <mutex>
@@ -46,10 +49,17 @@ private:
     };
     // Whether a new event was queued (not merged into the last move, nor without position).
     bool push(Event::Kind kind, const input::InputEvent& event);
-    // A press, pending when a renderable was hovered at the last update.
+    // A press, pending when a renderable was hovered at the last update or the press lies within
+    // a clickable renderable's screen bounds.
     void pushPress(const input::InputEvent& event);
+    // The screen bounds (0 to 1 across the view, v downwards; min x, min y, max x, max y) of the
+    // visible clickable renderables as they stand for `camera`, a little widened; the whole view
+    // for one reaching behind the camera.
+    std::vector<glm::vec4> pressTargets(const world::Camera& camera) const;
 
     std::vector<Event> m_events;
+    // Under `m_mutex`: written by the updates, read where presses arrive.
+    std::vector<glm::vec4> m_pressTargets;
     // Written by the updates, read where presses arrive.
     std::atomic<bool> m_hovering = false;
     std::atomic<int> m_pendingPresses = 0;

@@ -443,6 +443,57 @@ TEST_F(AuxRenderablesPickingTest, APressOverAHoveredRenderableIsPendingUntilTheU
     EXPECT_FALSE(target->isClickStarted());
 }
 
+// The pointer reaches a renderable and presses before an update has hovered it: the press is
+// pending all the same, as it lies within the renderable's bounds on screen; a press away from
+// every clickable renderable is not, nor one over a renderable that is not clickable.
+TEST_F(AuxRenderablesPickingTest, APressOnARenderableThePointerReachedSinceTheLastUpdateIsPendingToo)
+{
+    const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
+    target->setIsClickable(true);
+    const AuxRenderablePtr decoration = square(glm::vec3(1.5f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
+    manager->add(target);
+    manager->add(decoration);
+    auxrenderables::AuxRenderablesInput input(*manager);
+    const auto event = [](input::InputAction action, glm::vec2 uv) {
+        input::MouseEventData data;
+        data.position = uv;
+        data.leftButton = true;
+        return input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, action, data);
+    };
+    const auto moveTo = [&](glm::vec2 uv) {
+        input::MouseAxisEventData move;
+        move.position = uv;
+        input.handleMouseMove(
+            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Axis, move));
+    };
+    const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
+    const glm::vec2 away = on + glm::vec2(0.0f, 0.3f);
+    const glm::vec2 onTheDecoration = uvOf(camera, Size, glm::vec3(1.5f, 0.0f, 0.0f));
+    const struct {
+        const char* what;
+        glm::vec2 pressed;
+        bool pending;
+    } cases[] = {
+        {"reached since the last update", on, true},
+        {"away from it", away, false},
+        {"over a renderable that takes no clicks", onTheDecoration, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        moveTo(away);
+        input.updateInput(away, camera, input::MouseLockUser::None);
+        ASSERT_EQ(manager->getHovered(), nullptr);
+        moveTo(c.pressed);
+        input.handleMouseDown(event(input::InputAction::Pressed, c.pressed), camera);
+        EXPECT_EQ(input.isPressPending(), c.pending);
+        input.updateInput(c.pressed, camera, input::MouseLockUser::None);
+        EXPECT_FALSE(input.isPressPending()) << "handed on";
+        EXPECT_EQ(target->isClickStarted(), c.pressed == on) << "the press reached what is under it";
+        input.handleMouseRelease(event(input::InputAction::Released, c.pressed), camera);
+        input.updateInput(c.pressed, camera, input::MouseLockUser::None);
+    }
+}
+
 class AuxRenderablesFrameTest : public AuxRenderablesTest {
 protected:
     world::Camera camera = frontCamera(Size);
