@@ -226,6 +226,7 @@ void GIBase::initialize(const glm::vec3& sunDirection)
                                      static_cast<const CVarBase*>(&registry.r_giLowRangeReflection)}) {
         variable->getChangedSignal().create_connection([this] { onFlushGIRequest(GiHistoryReset); }, obtainSlot());
     }
+    initSamplePositionUbos();
 }
 
 std::vector<SamplePosition> GIBase::SvgfSamplePositions()
@@ -907,11 +908,6 @@ rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
     // normal word apart.
     rhi::RenderTarget source = requestTarget(gBuffer, "GiBlurred", rhi::TextureFormat::RGBA_32UI);
     PackForFilter(executor, m_diffuseRayCache, m_distances, inputs.depthNormals, source, size);
-    // The offset buffers are made within a frame, by the object that filters: one made and
-    // dropped again before its first frame makes none.
-    if (m_samplePositionUbos[0].empty()) {
-        initSamplePositionUbos();
-    }
     const std::vector<SamplePositions>& entries =
         samplePositions(registry.vr_hmd.value ? SamplePositionTypes::Vr : SamplePositionTypes::Realtime);
     const int passes = capturing

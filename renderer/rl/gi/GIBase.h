@@ -157,7 +157,8 @@ public:
     virtual bool isAccelerationStructureReady() = 0;
     virtual int rayTracingMode() const = 0;
 
-    // Once after construction: the sun's direction as first seen, and the flush sources.
+    // Once after construction (its GPU allocator set): the sun's direction as first seen, the
+    // flush sources and the interactive filter's offset buffers.
     void initialize(const glm::vec3& sunDirection);
 
     // The frame's indirect light of the view; invalid targets when nothing could be traced.
@@ -268,8 +269,8 @@ public:
     // The passes of the capture filter at `shadingResolution`: log2(largest side / 66) times
     // `iterationScale`, rounded, within 5 to 6 (6 where it is negative).
     static int CapturePassCount(glm::vec2 shadingResolution, float iterationScale) noexcept;
-    // The interactive passes' offset buffers under each key; built by `initSamplePositionUbos` at
-    // the first filter (none without a GPU allocator: the filter then only unpacks the light).
+    // The interactive passes' offset buffers under each key; built by `initSamplePositionUbos` in
+    // `initialize` (none without a GPU allocator: the filter then only unpacks the light).
     const std::vector<SamplePositions>& samplePositions(SamplePositionTypes type) const;
     // Builds the interactive filter's offset buffers (again replacing those there were).
     void initSamplePositionUbos();
