@@ -952,7 +952,7 @@ void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const Re
         m_ddgi->shadePrimaryRays(diffuse, cameraUbo, gBuffer, glm::uvec2(gBuffer.getResolution()));
     }
     rhi::shader::UberParams macros;
-    macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value);
+    macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value || registry.r_polystyrolMode.value);
     macros.setEmptyMacro("DDGI_PRIMARY_RAYS", probes);
     const bool specular = result.specular.isTexture() && cameraUbo;
     macros.setEmptyMacro("SPECULAR", specular);
