@@ -188,6 +188,13 @@ struct GiScreenSpaceParams {
 };
 static_assert(sizeof(GiScreenSpaceParams) == 16);
 
+static_assert(sizeof(GIBase::GiParams) == 624);
+static_assert(offsetof(GIBase::GiParams, shadingResolution) == 512 && offsetof(GIBase::GiParams, zero) == 544);
+static_assert(offsetof(GIBase::GiParams, depthToPos) == 568 && offsetof(GIBase::GiParams, traceResolution) == 576);
+static_assert(offsetof(GIBase::GiParams, sampleIndex) == 596 && offsetof(GIBase::GiParams, projectionType) == 600);
+static_assert(offsetof(GIBase::GiParams, fovFactor) == 604 && offsetof(GIBase::GiParams, diffuseSamples) == 612);
+static_assert(offsetof(GIBase::GiParams, firstLayer) == 616);
+
 constexpr std::array<const char*, 3> MissedRayBufferNames = {"GI::NumDesiredPathRays", "GI::NumDesiredPathRaysSpecular",
                                                              "GI::NumDesiredPathRaysAlpha"};
 
@@ -600,9 +607,9 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     rhi::shader::UberParams macros;
     rhi::DrawCall call =
         prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u),
-                         {specular, halfRes, marches(dispatch) && !raysOnly}, cache, distances, history, macros);
+                         {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances, history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
-    const MarchResult march = marchScreenSpace(call, macros, dispatch, pass, raysOnly);
+    const MarchResult march = marchScreenSpace(inputs, call, macros, dispatch, pass, raysOnly);
     if (march != MarchResult::AllAnswered) {
         // Hidden hits take the artificial lights from the lightmaps (a stand-in before their array),
         macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
@@ -676,14 +683,18 @@ bool GIBase::screenSpaceTracingActive() const noexcept
     return m_screenSpaceTracing && getGPUResourceAllocator() && !bvhTracingOnlyFrame();
 }
 
-bool GIBase::marches(glm::uvec2 grid) const noexcept
+bool GIBase::marches(const GiFrameInputs& inputs, glm::uvec2 grid) const noexcept
 {
+    if (!inputs.depthHierarchy.isTexture() || !inputs.depthNormals.isTexture()) {
+        return false;
+    }
     // The list packs a pixel into 16 bits an axis.
     return screenSpaceTracingActive() && grid.x > 0 && grid.y > 0 && grid.x <= 0xffffu && grid.y <= 0xffffu;
 }
 
-GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid,
-                                             TracedPass pass, bool raysOnly)
+GIBase::MarchResult GIBase::marchScreenSpace(const GiFrameInputs& inputs, rhi::DrawCall& call,
+                                             rhi::shader::UberParams& macros, glm::uvec2 grid, TracedPass pass,
+                                             bool raysOnly)
 {
     const size_t kind = size_t(pass);
     m_marched[kind] = false;
@@ -699,7 +710,7 @@ GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::U
     const auto readWrite = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
                            | rhi::BufferAccessDirectionFlagBits::WRITE;
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
-    if (!marches(grid)) {
+    if (!marches(inputs, grid)) {
         // The trace reads no list (its parameters say so) but binds one: the smallest, unless a
         // march made one before.
         if (!m_rayLocations) {
@@ -740,6 +751,17 @@ GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::U
     GiScreenSpaceParams params;
     params.grid = grid;
     marchCall.attachResource("GiScreenSpaceParams", rhi::DataBlock<128>::fromValue(params));
+    // The hierarchy's camera is this frame's: the cache holds this frame's depth.
+    const world::Camera& current = *inputs.camera;
+    const int samples = pass == TracedPass::Diffuse ? settings::getNumDiffSpp(registry, m_renderingMode.getQualityState())
+                                                    : 0;
+    const GiParams block = ScreenSpaceParameters(pass, current, current, grid,
+                                                 inputs.depthNormals.getTargetTextureResolution(),
+                                                 m_renderingMode.currentFrameSampleIndex(), float(samples), &current);
+    marchCall.attachResource("GiParams", rhi::DataBlock<128>::fromValue(block));
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    marchCall.uniformSampler("TraceDepthHierarchy", inputs.depthHierarchy, nearest);
+    marchCall.uniformSampler("TraceDepthBottomTexture", inputs.depthNormals, nearest);
     if (!raysOnly) {
         marchCall.storageBuffer("FragList", m_rayLocations, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
         marchCall.storageBuffer("NumMissedRaysBuffer", counter, readWrite, true, {});
@@ -753,6 +775,44 @@ GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::U
     call.storageBuffer("NumMissedRaysBuffer", counter, read, false, {});
     m_listedRayCount = counter;
     return MarchResult::Listed;
+}
+
+GIBase::GiParams GIBase::ScreenSpaceParameters(TracedPass pass, const world::Camera& current,
+                                               const world::Camera& hierarchy, glm::uvec2 grid,
+                                               glm::uvec2 depthResolution, unsigned sampleIndex, float diffuseSamples,
+                                               const world::Camera* alternative)
+{
+    GiParams block;
+    block.hierarchyProjection = hierarchy.getProjectionMatrix();
+    block.hierarchyInverseProjection = hierarchy.getInverseProjMatrix();
+    block.currentViewToHierarchyView = hierarchy.getViewMatrix() * current.getInverseViewMatrix();
+    block.currentPixelsToHierarchyView =
+        block.currentViewToHierarchyView * glm::inverse(current.getPixelProjectionMat4());
+    if (pass == TracedPass::Alpha && alternative) {
+        block.alternativeView = alternative->getViewMatrix() * hierarchy.getInverseViewMatrix();
+    }
+    if (pass == TracedPass::Diffuse) {
+        block.projectionToTracePixels = world::Camera::GetProjToPixels(grid) * hierarchy.getProjectionMatrix();
+        block.diffuseSamples = diffuseSamples;
+    }
+    if (depthResolution.x > 0 && depthResolution.y > 0) {
+        block.projectionToDepthPixels = hierarchy.getSubsampleMatrix() * world::Camera::GetProjToPixels(depthResolution)
+                                        * hierarchy.getProjectionMatrix();
+    }
+    const glm::vec2 shading = glm::max(current.getShadingResolution(0), glm::vec2(1.0f));
+    block.shadingResolution = glm::uvec2(shading);
+    block.inverseShadingResolution = 1.0f / shading;
+    block.depthToPos = hierarchy.getDepthToPos();
+    block.traceResolution = glm::vec2(grid);
+    block.sampleIndex = pass == TracedPass::Alpha ? 0u : sampleIndex;
+    block.projectionType = int32_t(hierarchy.getProjectionType());
+    if (current.getProjectionType() == ProjectionType::Orthographic) {
+        block.fovFactor = 1.0f;
+    } else {
+        const double widest = std::max(double(current.getHorizontalFov()), double(current.getVerticalFov()));
+        block.fovFactor = float(std::tan(widest / 2.0));
+    }
+    return block;
 }
 
 std::optional<uint32_t> GIBase::downloadListedRayCount(TracedPass pass) const
@@ -879,12 +939,12 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
     const bool raysOnly = screenSpaceOnly || registry.r_giForceSsRaysOnly.value;
     rhi::DrawCall call =
         prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
-                         {true, false, marches(grid) && !raysOnly}, result, distances, m_diffuseRayCache, macros);
+                         {true, false, marches(inputs, grid) && !raysOnly}, result, distances, m_diffuseRayCache, macros);
     lighting::bindStorageImage(call, "AlphaRequests", requests.requests, rhi::ImageAccessType::READ,
                                rhi::ImageUnitFormat::RG32UI);
     call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
     macros.setEmptyMacro("ALPHA_REQUESTS", true);
-    const MarchResult march = marchScreenSpace(call, macros, grid, TracedPass::Alpha, raysOnly);
+    const MarchResult march = marchScreenSpace(inputs, call, macros, grid, TracedPass::Alpha, raysOnly);
     if (march == MarchResult::AllAnswered) {
         return true;
     }

@@ -156,6 +156,7 @@ gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
     gi::GiFrameInputs inputs;
     inputs.gBuffer = &gBuffer;
     inputs.depthNormals = m_depthNormalCache[DepthNormal::LAST_DEPTH_NORMAL];
+    inputs.depthHierarchy = m_depthNormalCache[DepthNormal::DEPTH_HIERARCHY];
     inputs.lastScene = m_sceneBuffer[SceneBufferTarget::LAST];
     inputs.skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
     inputs.camera = &currentCamera;

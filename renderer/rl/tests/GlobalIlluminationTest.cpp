@@ -438,6 +438,52 @@ TEST(GiSamplePositions, TheCaptureFilterTakesFiveOrSixPassesByTheViewsSize)
     }
 }
 
+TEST(GiScreenSpaceParams, TheMarchsBlockTakesTheCurrentViewToTheHierarchysAndKeepsEachPasssFields)
+{
+    const glm::uvec2 size(64, 32);
+    world::Camera current(1.0471976f, CameraParams::HORIZONTAL, size, {0.05f, 100.0f});
+    current.setupViewMatrix(glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    world::Camera hierarchy = current;
+    hierarchy.setupViewMatrix(glm::vec3(1.5f, 2.0f, 3.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    world::Camera flat(ProjectionType::Orthographic);
+    flat.setResolution(size);
+    const struct {
+        const char* what;
+        GIBase::TracedPass pass;
+        const world::Camera* camera;
+        float fovFactor;
+        bool tracePixels;
+        uint32_t sampleIndex;
+    } cases[] = {
+        {"diffuse", GIBase::TracedPass::Diffuse, &current, float(std::tan(1.0471976 / 2.0)), true, 5},
+        {"specular", GIBase::TracedPass::Specular, &current, float(std::tan(1.0471976 / 2.0)), false, 5},
+        {"alpha", GIBase::TracedPass::Alpha, &current, float(std::tan(1.0471976 / 2.0)), false, 0},
+        {"orthographic", GIBase::TracedPass::Diffuse, &flat, 1.0f, true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GIBase::GiParams block =
+            GIBase::ScreenSpaceParameters(c.pass, *c.camera, c.camera == &flat ? flat : hierarchy, size / 2u, size, 5,
+                                          4.0f, c.camera);
+        EXPECT_EQ(block.shadingResolution, size);
+        EXPECT_EQ(block.inverseShadingResolution, glm::vec2(1.0f / 64.0f, 1.0f / 32.0f));
+        EXPECT_EQ(block.traceResolution, glm::vec2(32.0f, 16.0f));
+        EXPECT_NEAR(block.fovFactor, c.fovFactor, 1e-6f);
+        EXPECT_EQ(block.sampleIndex, c.sampleIndex);
+        EXPECT_EQ(block.projectionType, int32_t(c.camera->getProjectionType()));
+        EXPECT_EQ(block.diffuseSamples, c.tracePixels ? 4.0f : 0.0f);
+        EXPECT_EQ(block.projectionToTracePixels == glm::mat4(0.0f), !c.tracePixels);
+        EXPECT_EQ(block.alternativeView == glm::mat4(0.0f), c.pass != GIBase::TracedPass::Alpha);
+    }
+    // A point of the current view lands where the hierarchy's camera, half a unit to the right,
+    // sees it: half a unit to the left.
+    const GIBase::GiParams moved =
+        GIBase::ScreenSpaceParameters(GIBase::TracedPass::Specular, current, hierarchy, size, size, 0, 0.0f);
+    const glm::vec4 seen = moved.currentViewToHierarchyView * glm::vec4(0.0f, 0.0f, -2.0f, 1.0f);
+    EXPECT_NEAR(seen.x, -0.5f, 1e-5f);
+    EXPECT_NEAR(seen.z, -2.0f, 1e-5f);
+}
+
 // ---- On the device ------------------------------------------------------------------------
 
 constexpr glm::uvec2 FrameSize{32, 32};
