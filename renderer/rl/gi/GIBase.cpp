@@ -605,9 +605,9 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
     const bool raysOnly = registry.r_giForceSsRaysOnly.value;
     rhi::shader::UberParams macros;
-    rhi::DrawCall call =
-        prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u),
-                         {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances, history, macros);
+    rhi::DrawCall call = prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u),
+                                          {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances,
+                                          history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
     const MarchResult march = marchScreenSpace(inputs, call, macros, dispatch, pass, raysOnly);
     if (march != MarchResult::AllAnswered) {
@@ -753,11 +753,11 @@ GIBase::MarchResult GIBase::marchScreenSpace(const GiFrameInputs& inputs, rhi::D
     marchCall.attachResource("GiScreenSpaceParams", rhi::DataBlock<128>::fromValue(params));
     // The hierarchy's camera is this frame's: the cache holds this frame's depth.
     const world::Camera& current = *inputs.camera;
-    const int samples = pass == TracedPass::Diffuse ? settings::getNumDiffSpp(registry, m_renderingMode.getQualityState())
-                                                    : 0;
-    const GiParams block = ScreenSpaceParameters(pass, current, current, grid,
-                                                 inputs.depthNormals.getTargetTextureResolution(),
-                                                 m_renderingMode.currentFrameSampleIndex(), float(samples), &current);
+    const int samples =
+        pass == TracedPass::Diffuse ? settings::getNumDiffSpp(registry, m_renderingMode.getQualityState()) : 0;
+    const GiParams block =
+        ScreenSpaceParameters(pass, current, current, grid, inputs.depthNormals.getTargetTextureResolution(),
+                              m_renderingMode.currentFrameSampleIndex(), float(samples), &current);
     marchCall.attachResource("GiParams", rhi::DataBlock<128>::fromValue(block));
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     marchCall.uniformSampler("TraceDepthHierarchy", inputs.depthHierarchy, nearest);
@@ -937,9 +937,9 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
     rhi::shader::UberParams macros;
     const glm::uvec2 grid(traceResolution(inputs));
     const bool raysOnly = screenSpaceOnly || registry.r_giForceSsRaysOnly.value;
-    rhi::DrawCall call =
-        prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
-                         {true, false, marches(inputs, grid) && !raysOnly}, result, distances, m_diffuseRayCache, macros);
+    rhi::DrawCall call = prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
+                                          {true, false, marches(inputs, grid) && !raysOnly}, result, distances,
+                                          m_diffuseRayCache, macros);
     lighting::bindStorageImage(call, "AlphaRequests", requests.requests, rhi::ImageAccessType::READ,
                                rhi::ImageUnitFormat::RG32UI);
     call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);

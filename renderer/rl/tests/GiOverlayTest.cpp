@@ -6,14 +6,11 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/gi/GISoftwareRaytracing.h"
-#include "rl/instance/RenderInstance.h"
+#include "rl/targets/GBuffer.h"
 
 #include "cvars/CVarRegistry.h"
-#include "rhi/ClearInfo.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace vistrel::renderer::rl::testing {
 namespace {
@@ -25,15 +22,8 @@ class GiOverlayTest : public FrameTest {};
 TEST_F(GiOverlayTest, AddsTheDiffuseLightTimesTheAlbedoAndInTheWhiteStylesTimesTheirWhite)
 {
     const glm::vec3 albedo(0.5f);
-    QuadScene scene(executor(), m_allocator, {{glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)), albedo}});
-    RenderingMode mode(context->registry);
-    RenderInstance instance(executor(), m_renderTargets, scene, m_allocator, context->registry, mode, nullptr);
-    instance.initialize(Size);
-    mode.processInterruptions(0.0f, false, false, true, 1.0f);
-    instance.setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-    GBuffer gBuffer = instance.fillGBuffer();
-
-    gi::GISoftwareRaytracing gi(executor(), context->registry, m_renderTargets, mode);
+    const QuadView view(*this, albedo, Size);
+    gi::GISoftwareRaytracing gi(executor(), context->registry, m_renderTargets, *view.mode);
     const glm::vec4 indirect(0.2f, 0.4f, 0.6f, 1.0f);
     gi::RenderGiResult result;
     const std::shared_ptr<rhi::Texture2D> diffuse = makeTexture(rhi::TextureFormat::RGBA_32F, Size);
@@ -58,13 +48,8 @@ TEST_F(GiOverlayTest, AddsTheDiffuseLightTimesTheAlbedoAndInTheWhiteStylesTimesT
         SCOPED_TRACE(test.name);
         context->registry.r_paperModelMode.set(test.paperModel, SignalingMode::Emit);
         context->registry.r_polystyrolMode.set(test.polystyrol, SignalingMode::Emit);
-        rhi::RenderTarget light(
-            std::static_pointer_cast<rhi::TextureBase>(makeTexture(rhi::TextureFormat::RGBA_16F, Size)));
-        rhi::ClearInfo clear;
-        clear.aspectMask = rhi::ClearInfo::COLOR;
-        clear.color = base;
-        executor().clearRenderTargets(clear, &light, 1);
-        gi.overlayToLightBuffer(light, result, gBuffer, nullptr, nullptr);
+        const rhi::RenderTarget light = clearedColourTarget(Size, base);
+        gi.overlayToLightBuffer(light, result, *view.gBuffer, nullptr, nullptr);
         const std::vector<glm::vec4> colours = readColours(light);
         ASSERT_EQ(colours.size(), size_t(Size.x * Size.y));
         const glm::vec4 centre = colours[16 * Size.x + 16];

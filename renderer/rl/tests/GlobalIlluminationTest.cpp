@@ -462,9 +462,8 @@ TEST(GiScreenSpaceParams, TheMarchsBlockTakesTheCurrentViewToTheHierarchysAndKee
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GIBase::GiParams block =
-            GIBase::ScreenSpaceParameters(c.pass, *c.camera, c.camera == &flat ? flat : hierarchy, size / 2u, size, 5,
-                                          4.0f, c.camera);
+        const GIBase::GiParams block = GIBase::ScreenSpaceParameters(
+            c.pass, *c.camera, c.camera == &flat ? flat : hierarchy, size / 2u, size, 5, 4.0f, c.camera);
         EXPECT_EQ(block.shadingResolution, size);
         EXPECT_EQ(block.inverseShadingResolution, glm::vec2(1.0f / 64.0f, 1.0f / 32.0f));
         EXPECT_EQ(block.traceResolution, glm::vec2(32.0f, 16.0f));

@@ -300,13 +300,7 @@ class SkyboxLightingTest : public FrameTest {};
 TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
 {
     const glm::vec3 albedo(0.5f);
-    QuadScene scene(executor(), m_allocator, {{glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)), albedo}});
-    RenderingMode mode(context->registry);
-    RenderInstance instance(executor(), m_renderTargets, scene, m_allocator, context->registry, mode, nullptr);
-    instance.initialize(Size);
-    mode.processInterruptions(0.0f, false, false, true, 1.0f);
-    instance.setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-    GBuffer gBuffer = instance.fillGBuffer();
+    const QuadView view(*this, albedo, Size);
 
     const glm::vec4 colour(0.2f, 0.4f, 0.6f, 1.0f);
     const std::shared_ptr<rhi::Cubemap> sky = oneColourSky(colour);
@@ -347,13 +341,8 @@ TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
         context->registry.g_moonPower.set(test.moonPower, SignalingMode::Emit);
         context->registry.r_paperModelMode.set(test.paperModel, SignalingMode::Emit);
         context->registry.r_polystyrolMode.set(test.polystyrol, SignalingMode::Emit);
-        rhi::RenderTarget light(
-            std::static_pointer_cast<rhi::TextureBase>(makeTexture(rhi::TextureFormat::RGBA_16F, Size)));
-        rhi::ClearInfo clear;
-        clear.aspectMask = rhi::ClearInfo::COLOR;
-        clear.color = base;
-        executor().clearRenderTargets(clear, &light, 1);
-        skyboxLighting(context->registry, light, sky, instance.getCameraBuffer().buffer, gBuffer, nullptr,
+        const rhi::RenderTarget light = clearedColourTarget(Size, base);
+        skyboxLighting(context->registry, light, sky, view.instance->getCameraBuffer().buffer, *view.gBuffer, nullptr,
                        test.occlusion ? ssao : nullptr, executor());
         const std::vector<glm::vec4> result = readColours(light);
         ASSERT_EQ(result.size(), size_t(Size.x * Size.y));
