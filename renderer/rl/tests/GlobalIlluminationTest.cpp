@@ -795,6 +795,31 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_P(GlobalIlluminationTracerTest, TheMarchMeetsWhatThisFrameShowsNotAWallOnlyTheLastOneShowed)
+{
+    // The rays are answered on the screen alone (those the march leaves see the sky): while the
+    // wall stands, the floor beside it takes the wall's red from the last frame; in the first
+    // frame without it the march walks this frame's depth, where the wall is gone, though the last
+    // frame's view still shows it, and the floor's rays find no red.
+    context->registry.r_giForceSsRaysOnly.set(true, SignalingMode::Emit);
+    ASSERT_TRUE(framesUntilTraced());
+    frames(8);
+    const glm::vec3 standing =
+        floorMean(readColours(renderer->getRenderInstance(0).getGI()->getDiffuseRayCache()), 0.1f, 0.45f);
+    const glm::vec3 away =
+        floorMean(readColours(renderer->getRenderInstance(0).getGI()->getDiffuseRayCache()), -1.8f, -1.2f);
+    ASSERT_GT(redness(standing), redness(away) + 0.3f) << "near " << standing.r << " " << standing.g;
+    ASSERT_EQ(theWorld->removeModelInstance(Wall), world::WorldResult::OK);
+    frameTakingTheWorldsChanges();
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    EXPECT_NE(gi->getRenderState(), gi::GiSteady) << "the change dropped the history";
+    const glm::vec3 gone = floorMean(readColours(gi->getDiffuseRayCache()), 0.1f, 0.45f);
+    EXPECT_LT(redness(gone), redness(away) + 0.1f)
+        << "near " << gone.r << " " << gone.g << ", away " << away.r << " " << away.g;
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(GlobalIlluminationTracerTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBesideIt)
 {
     // The sun from behind the floor's plane: only the wall's face takes its light.
