@@ -188,6 +188,13 @@ struct GiScreenSpaceParams {
 };
 static_assert(sizeof(GiScreenSpaceParams) == 16);
 
+static_assert(sizeof(GIBase::GiParams) == 624);
+static_assert(offsetof(GIBase::GiParams, shadingResolution) == 512 && offsetof(GIBase::GiParams, zero) == 544);
+static_assert(offsetof(GIBase::GiParams, depthToPos) == 568 && offsetof(GIBase::GiParams, traceResolution) == 576);
+static_assert(offsetof(GIBase::GiParams, sampleIndex) == 596 && offsetof(GIBase::GiParams, projectionType) == 600);
+static_assert(offsetof(GIBase::GiParams, fovFactor) == 604 && offsetof(GIBase::GiParams, diffuseSamples) == 612);
+static_assert(offsetof(GIBase::GiParams, firstLayer) == 616);
+
 constexpr std::array<const char*, 3> MissedRayBufferNames = {"GI::NumDesiredPathRays", "GI::NumDesiredPathRaysSpecular",
                                                              "GI::NumDesiredPathRaysAlpha"};
 
@@ -226,6 +233,7 @@ void GIBase::initialize(const glm::vec3& sunDirection)
                                      static_cast<const CVarBase*>(&registry.r_giLowRangeReflection)}) {
         variable->getChangedSignal().create_connection([this] { onFlushGIRequest(GiHistoryReset); }, obtainSlot());
     }
+    initSamplePositionUbos();
 }
 
 std::vector<SamplePosition> GIBase::SvgfSamplePositions()
@@ -597,11 +605,11 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
     const bool raysOnly = registry.r_giForceSsRaysOnly.value;
     rhi::shader::UberParams macros;
-    rhi::DrawCall call =
-        prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u),
-                         {specular, halfRes, marches(dispatch) && !raysOnly}, cache, distances, history, macros);
+    rhi::DrawCall call = prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u),
+                                          {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances,
+                                          history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
-    const MarchResult march = marchScreenSpace(call, macros, dispatch, pass, raysOnly);
+    const MarchResult march = marchScreenSpace(inputs, call, macros, dispatch, pass, raysOnly);
     if (march != MarchResult::AllAnswered) {
         // Hidden hits take the artificial lights from the lightmaps (a stand-in before their array),
         macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
@@ -675,14 +683,18 @@ bool GIBase::screenSpaceTracingActive() const noexcept
     return m_screenSpaceTracing && getGPUResourceAllocator() && !bvhTracingOnlyFrame();
 }
 
-bool GIBase::marches(glm::uvec2 grid) const noexcept
+bool GIBase::marches(const GiFrameInputs& inputs, glm::uvec2 grid) const noexcept
 {
+    if (!inputs.depthHierarchy.isTexture() || !inputs.depthNormals.isTexture()) {
+        return false;
+    }
     // The list packs a pixel into 16 bits an axis.
     return screenSpaceTracingActive() && grid.x > 0 && grid.y > 0 && grid.x <= 0xffffu && grid.y <= 0xffffu;
 }
 
-GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid,
-                                             TracedPass pass, bool raysOnly)
+GIBase::MarchResult GIBase::marchScreenSpace(const GiFrameInputs& inputs, rhi::DrawCall& call,
+                                             rhi::shader::UberParams& macros, glm::uvec2 grid, TracedPass pass,
+                                             bool raysOnly)
 {
     const size_t kind = size_t(pass);
     m_marched[kind] = false;
@@ -698,7 +710,7 @@ GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::U
     const auto readWrite = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
                            | rhi::BufferAccessDirectionFlagBits::WRITE;
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
-    if (!marches(grid)) {
+    if (!marches(inputs, grid)) {
         // The trace reads no list (its parameters say so) but binds one: the smallest, unless a
         // march made one before.
         if (!m_rayLocations) {
@@ -739,6 +751,17 @@ GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::U
     GiScreenSpaceParams params;
     params.grid = grid;
     marchCall.attachResource("GiScreenSpaceParams", rhi::DataBlock<128>::fromValue(params));
+    // The hierarchy's camera is this frame's: the cache holds this frame's depth.
+    const world::Camera& current = *inputs.camera;
+    const int samples =
+        pass == TracedPass::Diffuse ? settings::getNumDiffSpp(registry, m_renderingMode.getQualityState()) : 0;
+    const GiParams block =
+        ScreenSpaceParameters(pass, current, current, grid, inputs.depthNormals.getTargetTextureResolution(),
+                              m_renderingMode.currentFrameSampleIndex(), float(samples), &current);
+    marchCall.attachResource("GiParams", rhi::DataBlock<128>::fromValue(block));
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    marchCall.uniformSampler("TraceDepthHierarchy", inputs.depthHierarchy, nearest);
+    marchCall.uniformSampler("TraceDepthBottomTexture", inputs.depthNormals, nearest);
     if (!raysOnly) {
         marchCall.storageBuffer("FragList", m_rayLocations, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
         marchCall.storageBuffer("NumMissedRaysBuffer", counter, readWrite, true, {});
@@ -752,6 +775,44 @@ GIBase::MarchResult GIBase::marchScreenSpace(rhi::DrawCall& call, rhi::shader::U
     call.storageBuffer("NumMissedRaysBuffer", counter, read, false, {});
     m_listedRayCount = counter;
     return MarchResult::Listed;
+}
+
+GIBase::GiParams GIBase::ScreenSpaceParameters(TracedPass pass, const world::Camera& current,
+                                               const world::Camera& hierarchy, glm::uvec2 grid,
+                                               glm::uvec2 depthResolution, unsigned sampleIndex, float diffuseSamples,
+                                               const world::Camera* alternative)
+{
+    GiParams block;
+    block.hierarchyProjection = hierarchy.getProjectionMatrix();
+    block.hierarchyInverseProjection = hierarchy.getInverseProjMatrix();
+    block.currentViewToHierarchyView = hierarchy.getViewMatrix() * current.getInverseViewMatrix();
+    block.currentPixelsToHierarchyView =
+        block.currentViewToHierarchyView * glm::inverse(current.getPixelProjectionMat4());
+    if (pass == TracedPass::Alpha && alternative) {
+        block.alternativeView = alternative->getViewMatrix() * hierarchy.getInverseViewMatrix();
+    }
+    if (pass == TracedPass::Diffuse) {
+        block.projectionToTracePixels = world::Camera::GetProjToPixels(grid) * hierarchy.getProjectionMatrix();
+        block.diffuseSamples = diffuseSamples;
+    }
+    if (depthResolution.x > 0 && depthResolution.y > 0) {
+        block.projectionToDepthPixels = hierarchy.getSubsampleMatrix() * world::Camera::GetProjToPixels(depthResolution)
+                                        * hierarchy.getProjectionMatrix();
+    }
+    const glm::vec2 shading = glm::max(current.getShadingResolution(0), glm::vec2(1.0f));
+    block.shadingResolution = glm::uvec2(shading);
+    block.inverseShadingResolution = 1.0f / shading;
+    block.depthToPos = hierarchy.getDepthToPos();
+    block.traceResolution = glm::vec2(grid);
+    block.sampleIndex = pass == TracedPass::Alpha ? 0u : sampleIndex;
+    block.projectionType = int32_t(hierarchy.getProjectionType());
+    if (current.getProjectionType() == ProjectionType::Orthographic) {
+        block.fovFactor = 1.0f;
+    } else {
+        const double widest = std::max(double(current.getHorizontalFov()), double(current.getVerticalFov()));
+        block.fovFactor = float(std::tan(widest / 2.0));
+    }
+    return block;
 }
 
 std::optional<uint32_t> GIBase::downloadListedRayCount(TracedPass pass) const
@@ -876,14 +937,14 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
     rhi::shader::UberParams macros;
     const glm::uvec2 grid(traceResolution(inputs));
     const bool raysOnly = screenSpaceOnly || registry.r_giForceSsRaysOnly.value;
-    rhi::DrawCall call =
-        prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
-                         {true, false, marches(grid) && !raysOnly}, result, distances, m_diffuseRayCache, macros);
+    rhi::DrawCall call = prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
+                                          {true, false, marches(inputs, grid) && !raysOnly}, result, distances,
+                                          m_diffuseRayCache, macros);
     lighting::bindStorageImage(call, "AlphaRequests", requests.requests, rhi::ImageAccessType::READ,
                                rhi::ImageUnitFormat::RG32UI);
     call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
     macros.setEmptyMacro("ALPHA_REQUESTS", true);
-    const MarchResult march = marchScreenSpace(call, macros, grid, TracedPass::Alpha, raysOnly);
+    const MarchResult march = marchScreenSpace(inputs, call, macros, grid, TracedPass::Alpha, raysOnly);
     if (march == MarchResult::AllAnswered) {
         return true;
     }
@@ -907,11 +968,6 @@ rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
     // normal word apart.
     rhi::RenderTarget source = requestTarget(gBuffer, "GiBlurred", rhi::TextureFormat::RGBA_32UI);
     PackForFilter(executor, m_diffuseRayCache, m_distances, inputs.depthNormals, source, size);
-    // The offset buffers are made within a frame, by the object that filters: one made and
-    // dropped again before its first frame makes none.
-    if (m_samplePositionUbos[0].empty()) {
-        initSamplePositionUbos();
-    }
     const std::vector<SamplePositions>& entries =
         samplePositions(registry.vr_hmd.value ? SamplePositionTypes::Vr : SamplePositionTypes::Realtime);
     const int passes = capturing
@@ -956,7 +1012,7 @@ void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const Re
         m_ddgi->shadePrimaryRays(diffuse, cameraUbo, gBuffer, glm::uvec2(gBuffer.getResolution()));
     }
     rhi::shader::UberParams macros;
-    macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value);
+    macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value || registry.r_polystyrolMode.value);
     macros.setEmptyMacro("DDGI_PRIMARY_RAYS", probes);
     const bool specular = result.specular.isTexture() && cameraUbo;
     macros.setEmptyMacro("SPECULAR", specular);

@@ -16,8 +16,9 @@
 //   (split-sum, through the BRDF lookup table) times the traced reflection.
 // Below GI mode 3 the rays look for surfaces no further than the low ranges (r_giLowRangeDiffuse,
 // r_giLowRangeReflection); a ray that finds none within its range sees the sky.
-// Each pass's rays are first marched through the previous view (its distances and lit scene):
-// those that cross a surface shown there take the light it showed, and only the rest, listed on
+// Each pass's rays are first marched across this frame's view, through the depth hierarchy of its
+// depth ("TraceDepthHierarchy", the "GiParams" block): those that meet a surface there that the
+// previous view showed as well take the light it showed, and only the rest, listed on
 // the device, are traced against the back end's structure (the software back end dispatches
 // them indirectly from the list's length). A full flush, a filtering map collecting its
 // reference, or no GPU allocator (`setGPUResourceAllocator`) traces every ray against the
@@ -106,6 +107,9 @@ struct GiFrameInputs {
     const GBuffer* gBuffer = nullptr;
     // This frame's packed depth and normal words ("LastDepthNormal" once cached).
     rhi::RenderTarget depthNormals;
+    // The depth-normal cache's hierarchy of this frame's depth (its nearest depth per region, a
+    // level a halving): the march walks it. Invalid: no march (every ray traced).
+    rhi::RenderTarget depthHierarchy;
     // The previous frame's lit scene (invalid on the first frame).
     rhi::RenderTarget lastScene;
     // The sky box the rays that leave the scene see (its diffuse level at 6).
@@ -157,7 +161,8 @@ public:
     virtual bool isAccelerationStructureReady() = 0;
     virtual int rayTracingMode() const = 0;
 
-    // Once after construction: the sun's direction as first seen, and the flush sources.
+    // Once after construction (its GPU allocator set): the sun's direction as first seen, the
+    // flush sources and the interactive filter's offset buffers.
     void initialize(const glm::vec3& sunDirection);
 
     // The frame's indirect light of the view; invalid targets when nothing could be traced.
@@ -268,8 +273,8 @@ public:
     // The passes of the capture filter at `shadingResolution`: log2(largest side / 66) times
     // `iterationScale`, rounded, within 5 to 6 (6 where it is negative).
     static int CapturePassCount(glm::vec2 shadingResolution, float iterationScale) noexcept;
-    // The interactive passes' offset buffers under each key; built by `initSamplePositionUbos` at
-    // the first filter (none without a GPU allocator: the filter then only unpacks the light).
+    // The interactive passes' offset buffers under each key; built by `initSamplePositionUbos` in
+    // `initialize` (none without a GPU allocator: the filter then only unpacks the light).
     const std::vector<SamplePositions>& samplePositions(SamplePositionTypes type) const;
     // Builds the interactive filter's offset buffers (again replacing those there were).
     void initSamplePositionUbos();
@@ -306,6 +311,46 @@ public:
     static void FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& source,
                            const rhi::RenderTarget& output, const rhi::RenderTarget& rayCache,
                            const world::Camera& camera, const FilterPassSetup& setup);
+
+    // "GiParams" of the march (std140, 624 bytes). The depth-normal cache holds this frame's
+    // depth while the passes run: its hierarchy's camera (the "hierarchy" one here) is the
+    // current camera, and the march's matrices take the current view to it.
+    struct GiParams {
+        glm::mat4 hierarchyProjection{1.0f};
+        glm::mat4 hierarchyInverseProjection{1.0f};
+        // The current camera's shading pixels (x, y, reversed depth) to the hierarchy's view.
+        glm::mat4 currentPixelsToHierarchyView{1.0f};
+        glm::mat4 currentViewToHierarchyView{1.0f};
+        // Alpha pass: the requests' camera's view from the hierarchy's view.
+        glm::mat4 alternativeView{0.0f};
+        // Diffuse pass: the hierarchy's projection to pixels of the trace resolution.
+        glm::mat4 projectionToTracePixels{0.0f};
+        // The hierarchy's projection to pixels of "LastDepthNormal" (under the subsampling).
+        glm::mat4 projectionToDepthPixels{0.0f};
+        glm::mat4 alphaAddition{0.0f};
+        glm::uvec2 shadingResolution{0};
+        glm::vec2 inverseShadingResolution{0.0f};
+        std::array<uint32_t, 4> unused0{};
+        std::array<uint32_t, 4> zero{};
+        std::array<uint32_t, 2> unused1{};
+        glm::vec2 depthToPos{0.0f};
+        glm::vec2 traceResolution{0.0f};
+        std::array<uint32_t, 3> unused2{};
+        uint32_t sampleIndex = 0;
+        int32_t projectionType = 0;
+        // 1 for an orthographic camera, else tan(half the wider field of view).
+        float fovFactor = 1.0f;
+        uint32_t unused3 = 0;
+        float diffuseSamples = 0.0f;
+        int32_t firstLayer = 0;
+        uint32_t unused4 = 0;
+    };
+    // The block of a march of `pass` over `grid` (the trace resolution) as `current` sees it,
+    // the depth taken with `hierarchy` at `depthResolution`; `alternative` is the alpha
+    // requests' camera.
+    static GiParams ScreenSpaceParameters(TracedPass pass, const world::Camera& current, const world::Camera& hierarchy,
+                                          glm::uvec2 grid, glm::uvec2 depthResolution, unsigned sampleIndex,
+                                          float diffuseSamples, const world::Camera* alternative = nullptr);
 
 protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's
@@ -362,8 +407,8 @@ private:
     // (made with `listed`, the list bound); AllAnswered: none is left for the structure
     // (`raysOnly`: those the march cannot answer see the sky); NotMarched: every ray is left (the
     // trace binds a list it does not read).
-    MarchResult marchScreenSpace(rhi::DrawCall& call, rhi::shader::UberParams& macros, glm::uvec2 grid, TracedPass pass,
-                                 bool raysOnly);
+    MarchResult marchScreenSpace(const GiFrameInputs& inputs, rhi::DrawCall& call, rhi::shader::UberParams& macros,
+                                 glm::uvec2 grid, TracedPass pass, bool raysOnly);
     // Whether the pass's traced rays are asked of the meshlet boxes this frame.
     bool usesRayQueries(TracedPass pass) const;
     // The hardware trace's ray requests: to the boxes where they ask for the pass's rays, else
@@ -371,8 +416,8 @@ private:
     void bindRayQueries(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 resolution);
     // Whether the march can run this frame.
     bool screenSpaceTracingActive() const noexcept;
-    // Whether the march runs this frame over `grid`.
-    bool marches(glm::uvec2 grid) const noexcept;
+    // Whether the march runs this frame over `grid` (it needs the frame's depth hierarchy).
+    bool marches(const GiFrameInputs& inputs, glm::uvec2 grid) const noexcept;
 
     const RenderingMode& m_renderingMode;
     GiRenderState m_flushRequest = GiSceneChanged;

@@ -156,6 +156,11 @@ gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
     gi::GiFrameInputs inputs;
     inputs.gBuffer = &gBuffer;
     inputs.depthNormals = m_depthNormalCache[DepthNormal::LAST_DEPTH_NORMAL];
+    // The march walks the hierarchy over the shaded pixels of "LastDepthNormal": one built from
+    // the full-resolution depth (a capture's upsampled frame) is not walked.
+    if (!m_depthNormalCache[DepthNormal::FULL_RES_DEPTH].isTexture()) {
+        inputs.depthHierarchy = m_depthNormalCache[DepthNormal::DEPTH_HIERARCHY];
+    }
     inputs.lastScene = m_sceneBuffer[SceneBufferTarget::LAST];
     inputs.skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
     inputs.camera = &currentCamera;

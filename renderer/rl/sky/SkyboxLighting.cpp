@@ -38,7 +38,7 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
         return;
     }
     rhi::shader::UberParams macros;
-    macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value);
+    macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value || registry.r_polystyrolMode.value);
     macros.setEmptyMacro("SKIP_AO", ssao == nullptr);
     macros.setEmptyMacro("SKIP_DIFFUSE", skipDiffuse);
     macros.setEmptyMacro("SKIP_REFLECTION", skipReflection);

@@ -11,6 +11,7 @@
 #include "foundation/filesystem/FilesystemBase.h"
 #include "world/entities/EntityId.h"
 
+#include "rhi/ClearInfo.h"
 #include "rhi/Cubemap.h"
 #include "rhi/RenderExecutor.h"
 #include "vulkan/memory/BufferResource.h"
@@ -18,6 +19,7 @@
 #include "vulkan/tests/VulkanExecutorTestAccess.h"
 #include "rhi/Texture2D.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/packing.hpp>
 #include <glm/gtc/type_precision.hpp>
 
@@ -147,6 +149,33 @@ void main() { color = inColor; }
     call.setRenderTargets(target);
     setupGeometry(call);
     executor().executeDrawCall(call);
+    return target;
+}
+
+FrameTest::QuadView::QuadView(FrameTest& test, const glm::vec3& albedo, glm::uvec2 size)
+    : scene(std::make_unique<QuadScene>(
+        test.executor(), test.m_allocator,
+        std::vector<QuadScene::Quad>{{glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)), albedo}}))
+    , mode(std::make_unique<RenderingMode>(test.context->registry))
+    , instance(std::make_unique<RenderInstance>(test.executor(), test.m_renderTargets, *scene, test.m_allocator,
+                                                test.context->registry, *mode, nullptr))
+{
+    instance->initialize(size);
+    mode->processInterruptions(0.0f, false, false, true, 1.0f);
+    instance->setCamera(frontCamera(size), nullptr, 1.0f, 1.0f);
+    gBuffer = std::make_unique<GBuffer>(instance->fillGBuffer());
+}
+
+FrameTest::QuadView::~QuadView() = default;
+
+rhi::RenderTarget FrameTest::clearedColourTarget(glm::uvec2 size, const glm::vec4& colour)
+{
+    rhi::RenderTarget target(
+        std::static_pointer_cast<rhi::TextureBase>(makeTexture(rhi::TextureFormat::RGBA_16F, size)));
+    rhi::ClearInfo clear;
+    clear.aspectMask = rhi::ClearInfo::COLOR;
+    clear.color = colour;
+    executor().clearRenderTargets(clear, &target, 1);
     return target;
 }
 

@@ -30,14 +30,30 @@ class Cubemap;
 }
 
 namespace vistrel::renderer::rl {
+class GBuffer;
 class RenderInstance;
 class RenderingMode;
 } // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::rl::testing {
 
+class QuadScene;
+
 class FrameTest : public vulkan::testing::DrawCallTest {
 protected:
+    // One quad of linear `albedo` spanning [-1, 1]^2 seen by `frontCamera(size)`, drawn once into
+    // the G-buffer of a render instance (what is left of the view is empty).
+    struct QuadView {
+        QuadView(FrameTest& test, const glm::vec3& albedo, glm::uvec2 size);
+        ~QuadView();
+        std::unique_ptr<QuadScene> scene;
+        std::unique_ptr<RenderingMode> mode;
+        std::unique_ptr<RenderInstance> instance;
+        std::unique_ptr<GBuffer> gBuffer;
+    };
+    // An RGBA_16F target of `size` (a light buffer's format) cleared to `colour`.
+    rhi::RenderTarget clearedColourTarget(glm::uvec2 size, const glm::vec4& colour);
+
     void SetUp() override;
     // On failure, prints the renderer log's error lines beside the test's own messages.
     void TearDown() override;

@@ -438,6 +438,51 @@ TEST(GiSamplePositions, TheCaptureFilterTakesFiveOrSixPassesByTheViewsSize)
     }
 }
 
+TEST(GiScreenSpaceParams, TheMarchsBlockTakesTheCurrentViewToTheHierarchysAndKeepsEachPasssFields)
+{
+    const glm::uvec2 size(64, 32);
+    world::Camera current(1.0471976f, CameraParams::HORIZONTAL, size, {0.05f, 100.0f});
+    current.setupViewMatrix(glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    world::Camera hierarchy = current;
+    hierarchy.setupViewMatrix(glm::vec3(1.5f, 2.0f, 3.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    world::Camera flat(ProjectionType::Orthographic);
+    flat.setResolution(size);
+    const struct {
+        const char* what;
+        GIBase::TracedPass pass;
+        const world::Camera* camera;
+        float fovFactor;
+        bool tracePixels;
+        uint32_t sampleIndex;
+    } cases[] = {
+        {"diffuse", GIBase::TracedPass::Diffuse, &current, float(std::tan(1.0471976 / 2.0)), true, 5},
+        {"specular", GIBase::TracedPass::Specular, &current, float(std::tan(1.0471976 / 2.0)), false, 5},
+        {"alpha", GIBase::TracedPass::Alpha, &current, float(std::tan(1.0471976 / 2.0)), false, 0},
+        {"orthographic", GIBase::TracedPass::Diffuse, &flat, 1.0f, true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GIBase::GiParams block = GIBase::ScreenSpaceParameters(
+            c.pass, *c.camera, c.camera == &flat ? flat : hierarchy, size / 2u, size, 5, 4.0f, c.camera);
+        EXPECT_EQ(block.shadingResolution, size);
+        EXPECT_EQ(block.inverseShadingResolution, glm::vec2(1.0f / 64.0f, 1.0f / 32.0f));
+        EXPECT_EQ(block.traceResolution, glm::vec2(32.0f, 16.0f));
+        EXPECT_NEAR(block.fovFactor, c.fovFactor, 1e-6f);
+        EXPECT_EQ(block.sampleIndex, c.sampleIndex);
+        EXPECT_EQ(block.projectionType, int32_t(c.camera->getProjectionType()));
+        EXPECT_EQ(block.diffuseSamples, c.tracePixels ? 4.0f : 0.0f);
+        EXPECT_EQ(block.projectionToTracePixels == glm::mat4(0.0f), !c.tracePixels);
+        EXPECT_EQ(block.alternativeView == glm::mat4(0.0f), c.pass != GIBase::TracedPass::Alpha);
+    }
+    // A point of the current view lands where the hierarchy's camera, half a unit to the right,
+    // sees it: half a unit to the left.
+    const GIBase::GiParams moved =
+        GIBase::ScreenSpaceParameters(GIBase::TracedPass::Specular, current, hierarchy, size, size, 0, 0.0f);
+    const glm::vec4 seen = moved.currentViewToHierarchyView * glm::vec4(0.0f, 0.0f, -2.0f, 1.0f);
+    EXPECT_NEAR(seen.x, -0.5f, 1e-5f);
+    EXPECT_NEAR(seen.z, -2.0f, 1e-5f);
+}
+
 // ---- On the device ------------------------------------------------------------------------
 
 constexpr glm::uvec2 FrameSize{32, 32};
@@ -747,6 +792,31 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     // Both take the wall's own red: the march from the last frame, the traced hits from the wall's
     // material.
     EXPECT_NEAR(redness(nearMarched), redness(nearTraced), 0.2f * redness(nearTraced));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationTracerTest, TheMarchMeetsWhatThisFrameShowsNotAWallOnlyTheLastOneShowed)
+{
+    // The rays are answered on the screen alone (those the march leaves see the sky): while the
+    // wall stands, the floor beside it takes the wall's red from the last frame; in the first
+    // frame without it the march walks this frame's depth, where the wall is gone, though the last
+    // frame's view still shows it, and the floor's rays find no red.
+    context->registry.r_giForceSsRaysOnly.set(true, SignalingMode::Emit);
+    ASSERT_TRUE(framesUntilTraced());
+    frames(8);
+    const glm::vec3 standing =
+        floorMean(readColours(renderer->getRenderInstance(0).getGI()->getDiffuseRayCache()), 0.1f, 0.45f);
+    const glm::vec3 away =
+        floorMean(readColours(renderer->getRenderInstance(0).getGI()->getDiffuseRayCache()), -1.8f, -1.2f);
+    ASSERT_GT(redness(standing), redness(away) + 0.3f) << "near " << standing.r << " " << standing.g;
+    ASSERT_EQ(theWorld->removeModelInstance(Wall), world::WorldResult::OK);
+    frameTakingTheWorldsChanges();
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    EXPECT_NE(gi->getRenderState(), gi::GiSteady) << "the change dropped the history";
+    const glm::vec3 gone = floorMean(readColours(gi->getDiffuseRayCache()), 0.1f, 0.45f);
+    EXPECT_LT(redness(gone), redness(away) + 0.1f)
+        << "near " << gone.r << " " << gone.g << ", away " << away.r << " " << away.g;
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -300,13 +300,7 @@ class SkyboxLightingTest : public FrameTest {};
 TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
 {
     const glm::vec3 albedo(0.5f);
-    QuadScene scene(executor(), m_allocator, {{glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)), albedo}});
-    RenderingMode mode(context->registry);
-    RenderInstance instance(executor(), m_renderTargets, scene, m_allocator, context->registry, mode, nullptr);
-    instance.initialize(Size);
-    mode.processInterruptions(0.0f, false, false, true, 1.0f);
-    instance.setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-    GBuffer gBuffer = instance.fillGBuffer();
+    const QuadView view(*this, albedo, Size);
 
     const glm::vec4 colour(0.2f, 0.4f, 0.6f, 1.0f);
     const std::shared_ptr<rhi::Cubemap> sky = oneColourSky(colour);
@@ -317,7 +311,9 @@ TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
         const char* name;
         float ambientAmount;
         float moonPower;
-        bool whiteMode;
+        // The white styles: the paper model's, the polystyrol one.
+        bool paperModel;
+        bool polystyrol;
         bool occlusion;
         glm::vec3 expected;
     };
@@ -327,27 +323,26 @@ TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
     // GGX reflectance of a dielectric, here from the analytic fit, as no lookup table is given).
     const glm::vec3 reflected = c * 0.0157f;
     // At the default amount (0.51) a surface gets the sky's whole light; other amounts scale it.
+    // Both white styles see every surface as white as the G-buffer draws it in them (0.9).
+    const glm::vec3 white(0.9f);
     const Case cases[] = {
-        {"DefaultAmount", 0.5f, 0.0f, false, false, albedo * c + reflected},
-        {"LeastAmount", 0.0f, 0.0f, false, false, (albedo * c + reflected) * (0.02f / 0.51f)},
-        {"FullAmount", 1.0f, 0.0f, false, false, (albedo * c + reflected) / 0.51f},
-        {"WithTheMoon", 0.5f, 100.0f, false, false, albedo * (c + moon) + reflected},
-        {"WhiteSurfaces", 0.5f, 0.0f, true, false, c + reflected},
-        {"HalfOccluded", 0.5f, 0.0f, false, true, (albedo * c + reflected) * 0.5f},
+        {"DefaultAmount", 0.5f, 0.0f, false, false, false, albedo * c + reflected},
+        {"LeastAmount", 0.0f, 0.0f, false, false, false, (albedo * c + reflected) * (0.02f / 0.51f)},
+        {"FullAmount", 1.0f, 0.0f, false, false, false, (albedo * c + reflected) / 0.51f},
+        {"WithTheMoon", 0.5f, 100.0f, false, false, false, albedo * (c + moon) + reflected},
+        {"PaperModel", 0.5f, 0.0f, true, false, false, white * c + reflected},
+        {"Polystyrol", 0.5f, 0.0f, false, true, false, white * c + reflected},
+        {"HalfOccluded", 0.5f, 0.0f, false, false, true, (albedo * c + reflected) * 0.5f},
     };
     const glm::vec4 base(0.1f, 0.1f, 0.1f, 1.0f);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         context->registry.r_giAmbientAmount.set(test.ambientAmount, SignalingMode::Emit);
         context->registry.g_moonPower.set(test.moonPower, SignalingMode::Emit);
-        context->registry.r_paperModelMode.set(test.whiteMode, SignalingMode::Emit);
-        rhi::RenderTarget light(
-            std::static_pointer_cast<rhi::TextureBase>(makeTexture(rhi::TextureFormat::RGBA_16F, Size)));
-        rhi::ClearInfo clear;
-        clear.aspectMask = rhi::ClearInfo::COLOR;
-        clear.color = base;
-        executor().clearRenderTargets(clear, &light, 1);
-        skyboxLighting(context->registry, light, sky, instance.getCameraBuffer().buffer, gBuffer, nullptr,
+        context->registry.r_paperModelMode.set(test.paperModel, SignalingMode::Emit);
+        context->registry.r_polystyrolMode.set(test.polystyrol, SignalingMode::Emit);
+        const rhi::RenderTarget light = clearedColourTarget(Size, base);
+        skyboxLighting(context->registry, light, sky, view.instance->getCameraBuffer().buffer, *view.gBuffer, nullptr,
                        test.occlusion ? ssao : nullptr, executor());
         const std::vector<glm::vec4> result = readColours(light);
         ASSERT_EQ(result.size(), size_t(Size.x * Size.y));

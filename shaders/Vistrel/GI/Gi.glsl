@@ -1,15 +1,20 @@
-// The GI rays of the frame marched through the previous view before any is traced against the
+// The GI rays of the frame marched across this frame's view before any is traced against the
 // scene: one invocation a launch pixel of the trace (the same rays as GiTraceCommon.glsl's, from
-// the same pixel and seed). The march follows the ray across the previous view's image in steps
-// of about a pixel or more (at most `steps`), comparing each point's distance from the previous
-// eye with the distance stored there ("HistoryDistance", interpolated between neighbours of one
-// surface). The first point behind the stored surface by no more than the step (a surface crossed,
-// not one passed behind) is refined by bisection and the ray takes the light that the previous
-// frame's lit scene ("LastScene") showed there. Rays that pass behind a surface, leave the view or
-// end their march without a crossing are not answered: their launch pixels are listed ("FragList",
-// counted in "NumMissedRaysBuffer") for the trace against the scene ("listed"), or with
-// SS_RAYS_ONLY they see the sky. Without a previous view (no history or last scene) every ray is
-// listed. RESET_LIST empties the list before a march (in the device's order of work).
+// the same pixel and seed). The ray's line on the view's image is walked through the depth
+// hierarchy of this frame's depth ("TraceDepthHierarchy": each level's texel the nearest reversed
+// depth of its region, a level a halving): a region the ray stays in front of throughout is
+// stepped over whole and the walk climbs a level; one it may reach behind is entered a level
+// down. In the finest regions the ray meets the depth itself ("TraceDepthBottomTexture", the
+// packed depth and normal words) pixel by pixel: the first pixel whose surface the ray has just
+// gone behind (by no more than the depth its last step covered, a surface crossed rather than one
+// passed behind) is its hit. A hit the previous view showed as well (its distance to the previous
+// eye matches "HistoryDistance" there) takes the light that view's lit scene ("LastScene") showed.
+// Rays that pass behind a surface, meet one the previous view did not show, leave the view or run
+// out of steps are not answered: their launch pixels are listed ("FragList", counted in
+// "NumMissedRaysBuffer") for the trace against the scene ("listed"), or with SS_RAYS_ONLY they see
+// the sky. Without a previous view (no history or last scene) every ray is listed. RESET_LIST
+// empties the list before a march (in the device's order of work). "GiParams" carries the march's
+// block: the current view to the hierarchy's view and its depth terms.
 #if defined(_COMPUTE_) && defined(RESET_LIST)
 layout(local_size_x = 1) in;
 
@@ -55,145 +60,183 @@ layout(std140, set = 0, binding = 42) uniform GiScreenSpaceParamsBlock
     uint padding;
 } GiScreenSpaceParams;
 
-// The previous view's distance from its eye to its surface under a world point, interpolated
-// between the four nearest pixels where they show one surface (the nearest pixel's otherwise);
-// 0 where that view shows no surface. False outside that view.
-bool storedDistanceAt(vec3 point, out float stored, out vec2 sceneUv)
+layout(set = 0, binding = 43) uniform sampler2D TraceDepthHierarchy;
+layout(set = 0, binding = 44) uniform usampler2D TraceDepthBottomTexture;
+layout(std140, set = 0, binding = 45) uniform GiParamsBlock
 {
-    ivec2 nearest;
-    if (!previousPixel(point, nearest, sceneUv)) {
-        return false;
-    }
-    vec2 size = max(GiTraceParams.shadingResolution.zw, vec2(1.0));
-    vec2 at = sceneUv * size - 0.5;
-    ivec2 base = ivec2(floor(at));
-    vec2 f = at - vec2(base);
-    ivec2 top = ivec2(size) - 1;
-    float d00 = texelFetch(HistoryDistance, clamp(base, ivec2(0), top), 0).r;
-    float d10 = texelFetch(HistoryDistance, clamp(base + ivec2(1, 0), ivec2(0), top), 0).r;
-    float d01 = texelFetch(HistoryDistance, clamp(base + ivec2(0, 1), ivec2(0), top), 0).r;
-    float d11 = texelFetch(HistoryDistance, clamp(base + ivec2(1, 1), ivec2(0), top), 0).r;
-    float low = min(min(d00, d10), min(d01, d11));
-    float high = max(max(d00, d10), max(d01, d11));
-    if (low > 0.0 && high <= low * 1.1) {
-        // One surface: its reciprocal distance is nearly linear across the image.
-        float r = mix(mix(1.0 / d00, 1.0 / d10, f.x), mix(1.0 / d01, 1.0 / d11, f.x), f.y);
-        stored = 1.0 / r;
+    mat4 hierarchyProjection;
+    mat4 hierarchyInverseProjection;
+    mat4 currentPixelsToHierarchyView;
+    mat4 currentViewToHierarchyView;
+    mat4 alternativeView;
+    mat4 projectionToTracePixels;
+    mat4 projectionToDepthPixels;
+    mat4 alphaAddition;
+    uvec2 shadingResolution;
+    vec2 inverseShadingResolution;
+    uvec4 unused0;
+    uvec4 zero;
+    uvec2 unused1;
+    vec2 depthToPos;
+    vec2 traceResolution;
+    uvec2 unused2;
+    uint unused3;
+    uint sampleIndex;
+    int projectionType;
+    float fovFactor;
+    uint unused4;
+    float diffuseSamples;
+    int firstLayer;
+    uint unused5;
+} GiParams;
+
+// The hierarchy view's image position (pixels of the shaded part, rows from the top) and reversed
+// depth of a point of the current view's space.
+vec3 hierarchyImagePoint(vec3 currentView)
+{
+    vec3 v = (GiParams.currentViewToHierarchyView * vec4(currentView, 1.0)).xyz;
+    float linear = -v.z;
+    vec2 xy;
+    float depth;
+    if (GiParams.projectionType == 1) {
+        xy = v.xy;
+        depth = (linear - GiParams.depthToPos.x) / GiParams.depthToPos.y;
     } else {
-        stored = texelFetch(HistoryDistance, nearest, 0).r;
+        xy = v.xy / max(linear, 1e-6);
+        depth = GiParams.depthToPos.x / max(linear, 1e-6) - GiParams.depthToPos.y;
     }
-    return true;
-}
-
-// The previous view's image position (pixels of its shaded part) and depth of a world point.
-vec3 previousImagePoint(vec3 point)
-{
-    vec3 v = (GiTraceParams.lastView * vec4(point, 1.0)).xyz;
-    float w = GiTraceParams.lastProjectionType == 1 ? 1.0 : max(-v.z, 1e-6);
-    vec2 xy = GiTraceParams.lastProjectionType == 1 ? v.xy : v.xy / w;
-    vec2 uv = (xy - GiTraceParams.lastXyToPos.zw) / GiTraceParams.lastXyToPos.xy;
+    vec2 uv = (xy - GiTraceParams.xyToPos.zw) / GiTraceParams.xyToPos.xy;
     uv.y = 1.0 - uv.y;
-    return vec3(uv * max(GiTraceParams.shadingResolution.zw, vec2(1.0)), w);
+    return vec3(uv * vec2(GiParams.shadingResolution), depth);
 }
 
-// Where a point is against the previous view's surface under it: > 0 behind it by that much,
-// <= 0 in front (or nothing there); false outside the view.
-bool behindBy(vec3 point, out float behind, out float stored, out vec2 sceneUv)
+// The distance from the hierarchy's eye along its view of a reversed depth.
+float linearDepth(float depth)
 {
-    if (!storedDistanceAt(point, stored, sceneUv)) {
+    if (GiParams.projectionType == 1) {
+        return GiParams.depthToPos.x + GiParams.depthToPos.y * depth;
+    }
+    return GiParams.depthToPos.x / max(depth + GiParams.depthToPos.y, 1e-30);
+}
+
+// The light the previous view showed at a hit this view shows at `pixel`, and the ray's length;
+// false where the previous view did not show it.
+bool previousLight(GiPixelRay ray, ivec2 pixel, float depth, out vec3 radiance, out float rayLength)
+{
+    vec3 hit = (GiTraceParams.inverseView * vec4(currentViewPosition(vec2(pixel) + 0.5, depth), 1.0)).xyz;
+    ivec2 seen;
+    vec2 sceneUv;
+    if (!previousPixel(hit, seen, sceneUv)
+        || !sameDistance(texelFetch(HistoryDistance, seen, 0).r, length(hit - GiTraceParams.lastEye.xyz))) {
         return false;
     }
-    float distance = length(point - GiTraceParams.lastEye.xyz);
-    behind = stored > 0.0 ? distance - stored - (0.003 * stored + 0.005) : -1.0;
+    radiance = textureLod(LastScene, sceneUv, 0.0).rgb;
+    rayLength = length(hit - ray.origin);
     return true;
 }
 
-// The light the previous view answers the ray with, and the ray's length; false when it cannot.
-bool marchThroughPreviousView(GiPixelRay ray, out vec3 radiance, out float rayLength)
+// The light this view answers the ray with, and the ray's length; false when it cannot.
+bool marchThroughView(GiPixelRay ray, out vec3 radiance, out float rayLength)
 {
     radiance = vec3(0.0);
     rayLength = -1.0;
     if (GiTraceParams.hasLastScene == 0 || GiTraceParams.hasHistory == 0) {
         return false;
     }
-    float range = clamp(GiTraceParams.rayRange, 1e-3, FarRay);
-    vec3 start = previousImagePoint(ray.origin);
-    vec3 lastOrigin = (GiTraceParams.lastView * vec4(ray.origin, 1.0)).xyz;
-    if (GiTraceParams.lastProjectionType != 1 && lastOrigin.z >= 0.0) {
-        return false;
+    mat4 view = inverse(GiTraceParams.inverseView);
+    vec3 origin = (view * vec4(ray.origin, 1.0)).xyz;
+    vec3 direction = mat3(view) * ray.direction;
+    float reach = clamp(GiTraceParams.rayRange, 1e-3, FarRay);
+    if (GiParams.projectionType != 1) {
+        if (origin.z >= 0.0) {
+            return false;
+        }
+        // Short of the eye's plane: towards it the image grows without bound.
+        if (direction.z > 0.0) {
+            reach = min(reach, (-origin.z * 0.95) / direction.z);
+        }
     }
-    // The ray's end, short of the previous eye's plane: towards that eye the image grows without
-    // bound.
-    vec3 lastDirection = mat3(GiTraceParams.lastView) * ray.direction;
-    float reach = range;
-    if (GiTraceParams.lastProjectionType != 1 && lastDirection.z > 0.0) {
-        float nearest = 0.05 * -lastOrigin.z;
-        reach = min(reach, (-lastOrigin.z - nearest) / lastDirection.z);
-    }
-    vec3 end = previousImagePoint(ray.origin + ray.direction * reach);
-    vec2 size = max(GiTraceParams.shadingResolution.zw, vec2(1.0));
+    vec3 start = hierarchyImagePoint(origin);
+    vec3 end = hierarchyImagePoint(origin + direction * reach);
+    vec2 size = vec2(GiParams.shadingResolution);
     vec2 span = end.xy - start.xy;
     // The part of the image line within the view.
     float sMax = 1.0;
     for (int axis = 0; axis < 2; ++axis) {
         if (span[axis] > 0.0) {
-            sMax = min(sMax, (size[axis] - 0.5 - start[axis]) / span[axis]);
+            sMax = min(sMax, (size[axis] - 1e-3 - start[axis]) / span[axis]);
         } else if (span[axis] < 0.0) {
-            sMax = min(sMax, (0.5 - start[axis]) / span[axis]);
+            sMax = min(sMax, (1e-3 - start[axis]) / span[axis]);
         }
     }
     float pixels = max(abs(span.x), abs(span.y));
     // The first step leaves the ray's own pixel.
-    float sMin = min(1.5 / max(pixels, 1e-6), 1.0);
-    if (sMax <= sMin) {
+    float s = min(1.5 / max(pixels, 1e-6), 1.0);
+    if (sMax <= s) {
         return false;
     }
-    int steps = int(clamp(ceil(pixels * (sMax - sMin)), 1.0, float(max(GiScreenSpaceParams.steps, 1u))));
-    uint state = hash(uint(ray.pixel.x) * 7919u + uint(ray.pixel.y) * 104729u + GiTraceParams.randomSeed * 31u);
-    float jitter = random01(state);
-    float previousT = 0.0;
-    vec3 previousPoint = ray.origin;
-    for (int k = 0; k < steps; ++k) {
-        float s = sMin + (sMax - sMin) * (float(k) + jitter) / float(steps);
-        // The image is linear in the ray's parameter over the depth (the reciprocal depth is
-        // linear in the image).
-        float t = GiTraceParams.lastProjectionType == 1 ? s : s * start.z / mix(end.z, start.z, s);
-        vec3 point = ray.origin + ray.direction * (reach * t);
-        float behind;
-        float stored;
-        vec2 sceneUv;
-        if (!behindBy(point, behind, stored, sceneUv)) {
-            return false;
-        }
-        if (behind > 0.0) {
-            // A surface crossed, or one the ray passed behind (nothing is known there).
-            float thickness = 2.0 * distance(point, previousPoint) + 0.02 * stored;
-            if (behind > thickness) {
-                return false;
+    ivec2 levelZero = textureSize(TraceDepthHierarchy, 0);
+    int topLevel = textureQueryLevels(TraceDepthHierarchy) - 1;
+    // Pixels a texel of the hierarchy's first level covers, as its build takes them: texel t the
+    // pixels from floor(t x footprint) up to the next one's.
+    vec2 footprint = vec2(textureSize(TraceDepthBottomTexture, 0)) / vec2(levelZero);
+    int level = 0;
+    // The ray's point at the last sample (the hierarchy's view is this view).
+    vec3 previousPoint = origin;
+    int steps = int(max(GiScreenSpaceParams.steps, 1u)) * 4;
+    for (int k = 0; k < steps && s < sMax; ++k) {
+        vec2 p = mix(start.xy, end.xy, s);
+        ivec2 firstLevelTexel = ivec2(ceil((floor(p) + 1.0) / footprint)) - 1;
+        ivec2 cell = firstLevelTexel >> level;
+        vec2 low = floor(vec2(cell << level) * footprint);
+        vec2 high = floor(vec2((cell + 1) << level) * footprint);
+        // Where the ray leaves the region.
+        float exit = sMax;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (span[axis] > 0.0) {
+                exit = min(exit, (high[axis] - start[axis]) / span[axis]);
+            } else if (span[axis] < 0.0) {
+                exit = min(exit, (low[axis] - start[axis]) / span[axis]);
             }
-            float low = previousT;
-            float high = t;
-            for (int i = 0; i < 6; ++i) {
-                float middle = 0.5 * (low + high);
-                float b;
-                float st;
-                vec2 uv;
-                if (behindBy(ray.origin + ray.direction * (reach * middle), b, st, uv) && b > 0.0) {
-                    high = middle;
-                } else {
-                    low = middle;
+        }
+        exit = max(exit, s + 1e-3 / max(pixels, 1e-6));
+        float nearest = texelFetch(TraceDepthHierarchy, min(cell, max(levelZero >> level, ivec2(1)) - 1), level).r;
+        // The farthest the ray gets within the region (the smaller reversed depth).
+        float farthest = min(mix(start.z, end.z, s), mix(start.z, end.z, exit));
+        if (farthest > nearest) {
+            // In front of every surface there.
+            s = exit;
+            vec3 leaving = mix(start, end, s);
+            previousPoint = currentViewPosition(leaving.xy, leaving.z);
+            level = min(level + 1, topLevel);
+            continue;
+        }
+        if (level > 0) {
+            --level;
+            continue;
+        }
+        // The finest region: the depth pixel by pixel.
+        int count = clamp(int(ceil((exit - s) * pixels)), 1, 4);
+        for (int i = 0; i < count; ++i) {
+            float t = mix(s, exit, (float(i) + 0.5) / float(count));
+            vec3 q = mix(start, end, t);
+            ivec2 pixel = clamp(ivec2(q.xy), ivec2(0), ivec2(GiParams.shadingResolution) - 1);
+            float depth = uintBitsToFloat(texelFetch(TraceDepthBottomTexture, pixel, 0).r);
+            float rayLinear = linearDepth(q.z);
+            vec3 point = currentViewPosition(q.xy, q.z);
+            if (depth > 0.0) {
+                float surface = linearDepth(depth);
+                float behind = rayLinear - surface - (0.003 * surface + 0.005);
+                if (behind > 0.0) {
+                    // A surface crossed, or one the ray passed behind (nothing is known there).
+                    float thickness = 2.0 * distance(point, previousPoint) + 0.02 * surface;
+                    return behind <= thickness && previousLight(ray, pixel, depth, radiance, rayLength);
                 }
             }
-            vec3 hit = ray.origin + ray.direction * (reach * high);
-            if (!storedDistanceAt(hit, stored, sceneUv)) {
-                return false;
-            }
-            radiance = textureLod(LastScene, sceneUv, 0.0).rgb;
-            rayLength = reach * high;
-            return true;
+            previousPoint = point;
         }
-        previousT = t;
-        previousPoint = point;
+        s = exit;
+        level = min(level + 1, topLevel);
     }
     return false;
 }
@@ -210,7 +253,7 @@ void main()
     }
     vec3 radiance;
     float rayLength;
-    if (marchThroughPreviousView(ray, radiance, rayLength)) {
+    if (marchThroughView(ray, radiance, rayLength)) {
         storeRayRadiance(ray, radiance, rayLength);
         return;
     }

@@ -18,8 +18,7 @@ layout(std430, set = 0, binding = 23) readonly buffer BvhFaceAlbedoBlock
 } BvhFaceAlbedo;
 #endif
 
-// The albedo of every surface in the white styles, as the G-buffer draws them.
-const float WhiteStyleAlbedo = 0.9;
+#include "GiWhiteStyle.glsl"
 
 // Emission as the white styles draw it: grey of its luminance.
 vec3 whiteStyleEmission(vec3 emission)

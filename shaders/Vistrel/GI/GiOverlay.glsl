@@ -1,5 +1,6 @@
 // The indirect light onto the light buffer, added by the blend state where geometry was drawn
-// (the stencil): the albedo that the metalness leaves (white with WHITE_MODE) times the filtered
+// (the stencil): the albedo that the metalness leaves (in the white styles, WHITE_MODE, the
+// non-metallic WhiteStyleAlbedo the G-buffer draws them with) times the filtered
 // diffuse GI ("DiffuseGi", the mean incoming radiance around the normal); with SPECULAR also the
 // traced reflection ("SpecularGi", at the diffuse GI's resolution or at half of it) times the
 // split-sum GGX reflectance of the surface (the BRDF lookup table by the view's cosine and the
@@ -9,6 +10,7 @@
 #if defined(_FRAGMENT_)
 #include "../Frame/GBufferEncoding.glsl"
 #include "../Lighting/SurfaceReflection.glsl"
+#include "GiWhiteStyle.glsl"
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -31,7 +33,7 @@ void main()
     uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
     uint normalWord = texelFetch(NormalTex, pixel, 0).r;
 #if defined(WHITE_MODE)
-    SurfaceReflection surface = surfaceReflection(vec3(1.0), 0.0, decodeNormalWordValue(normalWord));
+    SurfaceReflection surface = surfaceReflection(vec3(WhiteStyleAlbedo), 0.0, decodeNormalWordValue(normalWord));
 #else
     SurfaceReflection surface =
         surfaceReflection(decodeAlbedo(albedoWord), decodeMetalness(albedoWord), decodeNormalWordValue(normalWord));

@@ -297,6 +297,20 @@ bool sameDistance(float stored, float expected)
     return stored > 0.0 && abs(stored - expected) <= 0.03 * expected + 0.02;
 }
 
+// The view-space point this view shows at `at` (pixels of its shaded part, rows from the top) at
+// the (reversed) depth `depth`.
+vec3 currentViewPosition(vec2 at, float depth)
+{
+    vec2 uv = at / max(GiTraceParams.shadingResolution.xy, vec2(1.0));
+    uv.y = 1.0 - uv.y;
+    vec2 xy = uv * GiTraceParams.xyToPos.xy + GiTraceParams.xyToPos.zw;
+    if (GiTraceParams.projectionType == 1) {
+        return vec3(xy, -(GiTraceParams.depthToPos.x + GiTraceParams.depthToPos.y * depth));
+    }
+    float linear = GiTraceParams.depthToPos.x / max(depth + GiTraceParams.depthToPos.y, 1e-30);
+    return vec3(xy * linear, -linear);
+}
+
 // One pixel's ray: where it starts and goes, and the history its result blends with.
 struct GiPixelRay {
     ivec2 pixel;
@@ -336,17 +350,7 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
         }
         return false;
     }
-    vec2 uv = (vec2(pixel) + 0.5) / shading;
-    uv.y = 1.0 - uv.y;
-    vec2 xy = uv * GiTraceParams.xyToPos.xy + GiTraceParams.xyToPos.zw;
-    vec3 viewPosition;
-    if (GiTraceParams.projectionType == 1) {
-        viewPosition = vec3(xy, -(GiTraceParams.depthToPos.x + GiTraceParams.depthToPos.y * depth));
-    } else {
-        float linear = GiTraceParams.depthToPos.x / max(depth + GiTraceParams.depthToPos.y, 1e-30);
-        viewPosition = vec3(xy * linear, -linear);
-    }
-    vec3 position = (GiTraceParams.inverseView * vec4(viewPosition, 1.0)).xyz;
+    vec3 position = (GiTraceParams.inverseView * vec4(currentViewPosition(vec2(pixel) + 0.5, depth), 1.0)).xyz;
     vec3 eye = GiTraceParams.inverseView[3].xyz;
     vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 geometricNormal = leavingNormal(pixel, normal);

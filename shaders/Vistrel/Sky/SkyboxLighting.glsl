@@ -1,6 +1,7 @@
 // The sky box's image-based light on the G-buffer, added into the light buffer by the blend state
 // (the stencil keeps it to geometry):
-// - diffuse: the albedo that the metalness leaves (white with WHITE_MODE) times the sky box's
+// - diffuse: the albedo that the metalness leaves (in the white styles, WHITE_MODE, the
+//   non-metallic WhiteStyleAlbedo the G-buffer draws them with) times the sky box's
 //   diffuse light around the surface normal (its cosine-weighted mean radiance, the level that
 //   holds it), plus the moon's ambient light;
 // - reflection: the sky box's level pre-filtered for the surface's roughness around the mirrored
@@ -23,6 +24,7 @@
 #include "../Frame/GBufferEncoding.glsl"
 #include "../Lighting/SurfaceReflection.glsl"
 #include "Circumsolar.glsl"
+#include "../GI/GiWhiteStyle.glsl"
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -56,7 +58,7 @@ void main()
     vec3 normal = decodeNormalWord(normalWord);
     uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
 #if defined(WHITE_MODE)
-    SurfaceReflection surface = surfaceReflection(vec3(1.0), 0.0, decodeNormalWordValue(normalWord));
+    SurfaceReflection surface = surfaceReflection(vec3(WhiteStyleAlbedo), 0.0, decodeNormalWordValue(normalWord));
 #else
     SurfaceReflection surface =
         surfaceReflection(decodeAlbedo(albedoWord), decodeMetalness(albedoWord), decodeNormalWordValue(normalWord));
