@@ -8,6 +8,7 @@
 
 #include "FrameTestSupport.h"
 #include "HighlightTestProvider.h"
+#include "OutOfMemoryAllocator.h"
 #include "SceneWorldTest.h"
 
 #include "rl/auxrenderables/AuxRenderableData.h"
@@ -29,6 +30,7 @@
 #include "rl/water/WaterRendererWeb.h"
 
 #include "control/automatic/AutoFocus.h"
+#include "foundation/tests/LogCapture.h"
 #include "control/views/ViewDataManager.h"
 #include "control/camera/CameraControl.h"
 #include "rhi/ClearInfo.h"
@@ -55,6 +57,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -191,12 +194,15 @@ protected:
     }
     // The web scene side in culling cells of 1 with half-size cubes at x = -0.6 and 0.6 in front of
     // the front camera: one at the left, two in one place at the right (filling their node
-    // densely), their models merged into buffers of at most `mergedLimit` bytes.
-    void loadLeftAndRightWorld(uint64_t mergedLimit = ModelRenderManagerWeb::DefaultMergedBufferLimit)
+    // densely), their models merged into buffers of at most `mergedLimit` bytes; the scene side's
+    // memory from `allocator` (none: the device's own).
+    void loadLeftAndRightWorld(uint64_t mergedLimit = ModelRenderManagerWeb::DefaultMergedBufferLimit,
+                               const rhi::GPUResourceAllocatorPtr& allocator = nullptr)
     {
         context->registry.web_cullingCellSize.value = 1;
-        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
-                                                              context->registry, *textures, *physicsWorld);
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), allocator ? allocator : m_allocator,
+                                                              context->filesystem, context->registry, *textures,
+                                                              *physicsWorld);
         webScene->getModelRenderManagerWeb().setMergedBufferLimit(mergedLimit);
         const glm::mat3 half(0.5f);
         webScene->loadWorld(cubesWorld({{"WebSceneLeft", 50, grey(), {{LeftCube, half}}, {}},
@@ -1650,6 +1656,33 @@ TEST_F(RendererWebSceneTest, AWorldPastTheMergedBuffersLimitDrawsTheNodeThatFitt
     const uint32_t sky = Centre - 8;
     EXPECT_GT(glm::length(glm::vec3(image[drawn]) - glm::vec3(image[sky])), 0.05f) << "the cube that fitted";
     EXPECT_LT(glm::length(glm::vec3(image[missing]) - glm::vec3(image[sky])), 0.05f) << "the sky behind the other";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The device out of memory for the merged buffers: the world still loads, the warning of too
+// much model data is logged, the merged cube at the left is left out, and the right one, drawn
+// as instances from buffers of its own, still shows.
+TEST_F(RendererWebSceneTest, WithoutDeviceMemoryForTheMergedBuffersTheInstancedCubeStillDraws)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    // The right model (24 vertices, two entities) is drawn as instances, the left one merged.
+    context->registry.web_instancingThreshold.value = 24;
+    const auto allocator = std::make_shared<OutOfMemoryAllocator>(
+        m_allocator, std::set<std::string>{"DrawBatchVertexData::TransformIndices"});
+    const foundation_test::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(loadLeftAndRightWorld(ModelRenderManagerWeb::DefaultMergedBufferLimit, allocator));
+    EXPECT_EQ(allocator->failures(), 1);
+    EXPECT_TRUE(log.contains("Failed to allocate memory: too much model data."));
+    ModelRenderManagerWeb& models = webScene->getModelRenderManagerWeb();
+    EXPECT_FALSE(models.hasMergedBuffers());
+    ASSERT_EQ(models.getInstancedModels().size(), 1u);
+
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> image = finalImage(renderer);
+    const uint32_t sky = Centre - 8;
+    EXPECT_LT(glm::length(glm::vec3(image[OnLeftCube]) - glm::vec3(image[sky])), 0.05f) << "the merged cube left out";
+    EXPECT_GT(glm::length(glm::vec3(image[OnRightCube]) - glm::vec3(image[sky])), 0.05f) << "the instanced cube";
     EXPECT_EQ(validationErrors(), "");
 }
 
