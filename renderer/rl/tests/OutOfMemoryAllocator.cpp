@@ -29,61 +29,50 @@ rhi::RenderTarget OutOfMemoryAllocator::allocatePrivateRenderTarget(
                                                 samples, dedicated);
 }
 
-std::shared_ptr<rhi::TextureBase>
-OutOfMemoryAllocator::allocateTexture(std::string_view userName, const char* name, rhi::TextureFormat format,
-                                      const glm::uvec3& size, unsigned layers, const rhi::SamplerSpecification& sampler,
-                                      rhi::InitialClearState clear, rhi::TextureUsageFlags usage,
-                                      rhi::MipMapLevels levels, rhi::MemoryPropertyFlags memory,
-                                      rhi::Multisample samples, bool dedicated) const
+std::shared_ptr<rhi::TextureBase> OutOfMemoryAllocator::allocateTexture(
+    std::string_view userName, const char* name, rhi::TextureFormat format, const glm::uvec3& size, unsigned layers,
+    const rhi::SamplerSpecification& sampler, rhi::InitialClearState clear, rhi::TextureUsageFlags usage,
+    rhi::MipMapLevels levels, rhi::MemoryPropertyFlags memory, rhi::Multisample samples, bool dedicated) const
 {
     check(name);
     return m_inner->allocateTexture(userName, name, format, size, layers, sampler, clear, usage, levels, memory,
                                     samples, dedicated);
 }
 
-std::shared_ptr<rhi::Cubemap> OutOfMemoryAllocator::allocateCubemap(std::string_view userName, const char* name,
-                                                                    rhi::TextureFormat format, int size,
-                                                                    const rhi::SamplerSpecification& sampler,
-                                                                    rhi::InitialClearState clear,
-                                                                    rhi::TextureUsageFlags usage,
-                                                                    rhi::MipMapLevels levels,
-                                                                    rhi::MemoryPropertyFlags memory,
-                                                                    bool dedicated) const
+std::shared_ptr<rhi::Cubemap>
+OutOfMemoryAllocator::allocateCubemap(std::string_view userName, const char* name, rhi::TextureFormat format, int size,
+                                      const rhi::SamplerSpecification& sampler, rhi::InitialClearState clear,
+                                      rhi::TextureUsageFlags usage, rhi::MipMapLevels levels,
+                                      rhi::MemoryPropertyFlags memory, bool dedicated) const
 {
     check(name);
     return m_inner->allocateCubemap(userName, name, format, size, sampler, clear, usage, levels, memory, dedicated);
 }
 
-std::shared_ptr<rhi::Texture2DArray>
-OutOfMemoryAllocator::allocate2DArray(std::string_view userName, const char* name, rhi::TextureFormat format,
-                                      const glm::uvec2& size, unsigned layers, const rhi::SamplerSpecification& sampler,
-                                      rhi::InitialClearState clear, rhi::TextureUsageFlags usage,
-                                      rhi::MipMapLevels levels, rhi::MemoryPropertyFlags memory,
-                                      rhi::Multisample samples, bool dedicated) const
+std::shared_ptr<rhi::Texture2DArray> OutOfMemoryAllocator::allocate2DArray(
+    std::string_view userName, const char* name, rhi::TextureFormat format, const glm::uvec2& size, unsigned layers,
+    const rhi::SamplerSpecification& sampler, rhi::InitialClearState clear, rhi::TextureUsageFlags usage,
+    rhi::MipMapLevels levels, rhi::MemoryPropertyFlags memory, rhi::Multisample samples, bool dedicated) const
 {
     check(name);
     return m_inner->allocate2DArray(userName, name, format, size, layers, sampler, clear, usage, levels, memory,
                                     samples, dedicated);
 }
 
-std::shared_ptr<rhi::Texture2D>
-OutOfMemoryAllocator::allocate2DTexture(std::string_view userName, const char* name, rhi::TextureFormat format,
-                                        const glm::uvec2& size, const rhi::SamplerSpecification& sampler,
-                                        rhi::InitialClearState clear, rhi::TextureUsageFlags usage,
-                                        rhi::MipMapLevels levels, rhi::MemoryPropertyFlags memory,
-                                        rhi::Multisample samples, bool dedicated) const
+std::shared_ptr<rhi::Texture2D> OutOfMemoryAllocator::allocate2DTexture(
+    std::string_view userName, const char* name, rhi::TextureFormat format, const glm::uvec2& size,
+    const rhi::SamplerSpecification& sampler, rhi::InitialClearState clear, rhi::TextureUsageFlags usage,
+    rhi::MipMapLevels levels, rhi::MemoryPropertyFlags memory, rhi::Multisample samples, bool dedicated) const
 {
     check(name);
     return m_inner->allocate2DTexture(userName, name, format, size, sampler, clear, usage, levels, memory, samples,
                                       dedicated);
 }
 
-std::shared_ptr<rhi::Texture3D>
-OutOfMemoryAllocator::allocate3DTexture(std::string_view userName, const char* name, rhi::TextureFormat format,
-                                        const glm::uvec2& size, unsigned depth,
-                                        const rhi::SamplerSpecification& sampler, rhi::InitialClearState clear,
-                                        rhi::TextureUsageFlags usage, rhi::MipMapLevels levels,
-                                        rhi::MemoryPropertyFlags memory, bool dedicated) const
+std::shared_ptr<rhi::Texture3D> OutOfMemoryAllocator::allocate3DTexture(
+    std::string_view userName, const char* name, rhi::TextureFormat format, const glm::uvec2& size, unsigned depth,
+    const rhi::SamplerSpecification& sampler, rhi::InitialClearState clear, rhi::TextureUsageFlags usage,
+    rhi::MipMapLevels levels, rhi::MemoryPropertyFlags memory, bool dedicated) const
 {
     check(name);
     return m_inner->allocate3DTexture(userName, name, format, size, depth, sampler, clear, usage, levels, memory,

@@ -58,16 +58,15 @@ public:
                                                       rhi::MipMapLevels levels, rhi::MemoryPropertyFlags memory,
                                                       rhi::Multisample samples, bool dedicated) const override;
     std::shared_ptr<rhi::Texture3D> allocate3DTexture(std::string_view userName, const char* name,
-                                                      rhi::TextureFormat format, const glm::uvec2& size,
-                                                      unsigned depth, const rhi::SamplerSpecification& sampler,
+                                                      rhi::TextureFormat format, const glm::uvec2& size, unsigned depth,
+                                                      const rhi::SamplerSpecification& sampler,
                                                       rhi::InitialClearState clear, rhi::TextureUsageFlags usage,
                                                       rhi::MipMapLevels levels, rhi::MemoryPropertyFlags memory,
                                                       bool dedicated) const override;
     std::shared_ptr<rhi::LinearTextureMemory>
     allocateLinearTextureMemory(std::string_view userName, std::string_view name, rhi::TextureFormat dataFormat,
                                 rhi::TextureFormat textureFormat, rhi::TextureUsageFlags usage, uint64_t texelCount,
-                                std::optional<const void*> data,
-                                std::optional<MemoryAmount> dataSize) const override;
+                                std::optional<const void*> data, std::optional<MemoryAmount> dataSize) const override;
     rhi::BufferObject allocateBuffer(std::string_view userName, const char* name, rhi::BufferObject::BufferType type,
                                      unsigned size, const void* data, rhi::BufferUsageFlags usage,
                                      rhi::MemoryPropertyFlags memory) const override;
@@ -80,8 +79,7 @@ public:
     void flushAllResources() override { m_inner->flushAllResources(); }
     MemoryAmount estimateRequiredGpuTextureMemory(const glm::uvec3& size, rhi::TextureFormat format,
                                                   rhi::MipMapLevels levels, unsigned layers,
-                                                  rhi::TextureUsageFlags usage,
-                                                  rhi::Multisample samples) const override
+                                                  rhi::TextureUsageFlags usage, rhi::Multisample samples) const override
     {
         return m_inner->estimateRequiredGpuTextureMemory(size, format, levels, layers, usage, samples);
     }
