@@ -8,6 +8,7 @@
 
 #include "FrameTestSupport.h"
 #include "HighlightTestProvider.h"
+#include "OverlayTestSupport.h"
 #include "OutOfMemoryAllocator.h"
 #include "SceneWorldTest.h"
 
@@ -18,6 +19,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/geometry/InstancedDrawVertexData.h"
 #include "rl/instance/RenderInstanceWeb.h"
+#include "rl/overlay/LoadingScreen.h"
 #include "rl/overlay/MiniMap.h"
 #include "rl/overlay/MiniMapWeb.h"
 #include "rl/overlay/ScreenOverlay.h"
@@ -1683,6 +1685,36 @@ TEST_F(RendererWebSceneTest, WithoutDeviceMemoryForTheMergedBuffersTheInstancedC
     const uint32_t sky = Centre - 8;
     EXPECT_LT(glm::length(glm::vec3(image[OnLeftCube]) - glm::vec3(image[sky])), 0.05f) << "the merged cube left out";
     EXPECT_GT(glm::length(glm::vec3(image[OnRightCube]) - glm::vec3(image[sky])), 0.05f) << "the instanced cube";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The web renderer's loading screen covers the window while g_displayLoadingScreen is on (as at
+// the start, until the first world arrives) and keeps the window from resting; once it is off,
+// nothing is drawn over the picture.
+TEST_F(RendererWebSceneTest, TheLoadingScreenCoversTheWindowWhileItsVariableIsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    ASSERT_TRUE(installOverlayImages(context->filesystem));
+    context->registry.r_windowResolution.set(glm::ivec2(Size), SignalingMode::Silent);
+    ASSERT_NO_FATAL_FAILURE(loadWebWorld(grey(), {{}}));
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.initialize({Size});
+    ASSERT_NE(renderer.getLoadingScreen(), nullptr);
+    const auto covered = [&](bool shown) {
+        context->registry.g_displayLoadingScreen.set(shown, SignalingMode::Emit);
+        renderer.prepareFrame(*camera, true, Size);
+        const rhi::RenderTarget window = makeTarget(Size);
+        executor().clearRenderTargets(window);
+        renderer.getLoadingScreen()->draw(window, false);
+        const std::vector<uint32_t> pixels = readPixels(window);
+        EXPECT_EQ(renderer.getLoadingScreen()->isShown(), shown);
+        EXPECT_EQ(renderer.hasChangingOverlays(), shown) << "a window under the loading screen does not rest";
+        return std::count(pixels.begin(), pixels.end(), 0u) == 0;
+    };
+    EXPECT_TRUE(covered(true));
+    EXPECT_FALSE(covered(false));
+    context->registry.g_displayLoadingScreen.set(true, SignalingMode::Silent);
     EXPECT_EQ(validationErrors(), "");
 }
 
