@@ -217,6 +217,18 @@ protected:
     // Their centres' pixels: x at -0.3 and 0.3 of the view's half width.
     static constexpr uint32_t OnLeftCube = Centre - 3;
     static constexpr uint32_t OnRightCube = Centre + 2;
+    // The web renderer's image of the left and right world: each cube shows, or the sky behind it.
+    void expectLeftAndRightCubes(bool leftShows, bool rightShows)
+    {
+        RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                             webScene->getGlobalBoundingBox(), m_allocator, executor());
+        const std::vector<glm::vec4> image = finalImage(renderer);
+        // The sky in their row, at the view's left edge.
+        const glm::vec3 sky(image[Centre - 8]);
+        EXPECT_EQ(glm::length(glm::vec3(image[OnLeftCube]) - sky) > 0.05f, leftShows) << "the left cube";
+        EXPECT_EQ(glm::length(glm::vec3(image[OnRightCube]) - sky) > 0.05f, rightShows) << "the right cube";
+        EXPECT_EQ(validationErrors(), "");
+    }
 
     // One frame of the web renderer, then the results of its view's occlusion tests (which the
     // next frame's cull takes).
@@ -1649,16 +1661,7 @@ TEST_F(RendererWebSceneTest, AWorldPastTheMergedBuffersLimitDrawsTheNodeThatFitt
         }
     }
     ASSERT_TRUE(leftFilled.has_value());
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
-                         webScene->getGlobalBoundingBox(), m_allocator, executor());
-    const std::vector<glm::vec4> image = finalImage(renderer);
-    const uint32_t drawn = *leftFilled ? OnLeftCube : OnRightCube;
-    const uint32_t missing = *leftFilled ? OnRightCube : OnLeftCube;
-    // The sky in their row, at the view's left edge.
-    const uint32_t sky = Centre - 8;
-    EXPECT_GT(glm::length(glm::vec3(image[drawn]) - glm::vec3(image[sky])), 0.05f) << "the cube that fitted";
-    EXPECT_LT(glm::length(glm::vec3(image[missing]) - glm::vec3(image[sky])), 0.05f) << "the sky behind the other";
-    EXPECT_EQ(validationErrors(), "");
+    expectLeftAndRightCubes(*leftFilled, !*leftFilled);
 }
 
 // The device out of memory for the merged buffers: the world still loads, the warning of too
@@ -1679,13 +1682,7 @@ TEST_F(RendererWebSceneTest, WithoutDeviceMemoryForTheMergedBuffersTheInstancedC
     EXPECT_FALSE(models.hasMergedBuffers());
     ASSERT_EQ(models.getInstancedModels().size(), 1u);
 
-    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
-                         webScene->getGlobalBoundingBox(), m_allocator, executor());
-    const std::vector<glm::vec4> image = finalImage(renderer);
-    const uint32_t sky = Centre - 8;
-    EXPECT_LT(glm::length(glm::vec3(image[OnLeftCube]) - glm::vec3(image[sky])), 0.05f) << "the merged cube left out";
-    EXPECT_GT(glm::length(glm::vec3(image[OnRightCube]) - glm::vec3(image[sky])), 0.05f) << "the instanced cube";
-    EXPECT_EQ(validationErrors(), "");
+    expectLeftAndRightCubes(false, true);
 }
 
 // The web renderer's loading screen covers the window while g_displayLoadingScreen is on (as at
