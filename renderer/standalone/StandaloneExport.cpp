@@ -133,6 +133,10 @@ std::int32_t CreateStandalone(const StandaloneParams& params)
         if (params.engine == nullptr) {
             throw std::runtime_error("CreateStandAlone(): no engine");
         }
+        if (const std::optional<std::string> refused =
+                CheckBundleFolderKeepsTheLayout(params.outputDirectory, params.engine->getFilesystem())) {
+            throw std::runtime_error(*refused);
+        }
         EnsureCleanDirectory(staging);
         saveWorld(params, staging);
         std::vector<FileTree> trees = GetFilePaths(params);
@@ -179,6 +183,27 @@ std::optional<std::string> CheckStandaloneTarget(const std::filesystem::path& fo
     }
     if (!folder.has_root_directory()) {
         return "dir parameter must be an absolute path.";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckBundleFolderKeepsTheLayout(const std::filesystem::path& folder,
+                                                           const FilesystemBase& layout)
+{
+    // Canonical where the folders exist, so that links and ".." name what they lead to.
+    const auto resolved = [](const std::filesystem::path& path) {
+        std::error_code error;
+        std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+        return error ? path.lexically_normal() : canonical;
+    };
+    const std::filesystem::path bundle = resolved(folder);
+    for (const DirType side : {DirType::ReadOnly, DirType::Writable}) {
+        const std::filesystem::path root = resolved(layout.getDirectory(FileType::Root, side));
+        const std::filesystem::path rest = root.lexically_relative(bundle);
+        if (!rest.empty() && *rest.begin() != "..") {
+            return "CreateStandAlone(): the bundle folder '" + folder.string()
+                   + "' holds the renderer's own files and is not emptied for a bundle";
+        }
     }
     return std::nullopt;
 }

@@ -65,6 +65,12 @@ void ConnectStandaloneConsoleVariables(IVistrel& engine, SignalContainer& owner)
 std::optional<std::string> CheckStandaloneTarget(const std::filesystem::path& folder,
                                                  const std::filesystem::path& name);
 
+// Why a bundle folder may not be emptied for a bundle, or nothing when it may: a folder that is,
+// or holds, the read-only or the writable root of the renderer's file layout (the installation,
+// the user's data, and every folder above them up to the file system's root) is refused.
+std::optional<std::string> CheckBundleFolderKeepsTheLayout(const std::filesystem::path& folder,
+                                                           const FilesystemBase& layout);
+
 // The fixed program files of a slim bundle, relative to the read-only root.
 const std::vector<std::filesystem::path>& SlimProgramFiles();
 

@@ -1,7 +1,8 @@
 // Standalone bundles through the exported interface on a running engine: a web bundle of a small
 // world is written with exactly its files (the world file and the two configuration files), its
 // world loads back through the "map" command, a desktop bundle refuses a missing program file
-// and leaves the folder as it was, and an unknown mode is reported through the callback.
+// and leaves the folder as it was, an unknown mode is reported through the callback, and the
+// installation's own folder is refused as a bundle folder.
 
 #include "ApiTestSupport.h"
 
@@ -149,6 +150,15 @@ TEST_F(StandaloneBundles, FailedExportsReportOnceAndLeaveTheFolderAsItWas)
         EXPECT_EQ(filesBelow(bundle()), std::vector<std::string>{"keep.txt"}) << c.text;
     }
     std::filesystem::remove_all(bundle());
+
+    // The installation's own folder is refused before anything is removed from it.
+    const std::vector<std::string> installed = filesBelow(installation);
+    ASSERT_FALSE(installed.empty());
+    ASSERT_EQ(api.Vistrel_StartCreateStandalone(handle, installation.wstring().c_str(), L"house", 2, &onFinished), OK);
+    const auto report = nextReport();
+    EXPECT_EQ(report.first, 2);
+    EXPECT_NE(report.second.find("holds the renderer's own files"), std::string::npos) << report.second;
+    EXPECT_EQ(filesBelow(installation), installed);
 }
 
 } // namespace standalone_bundle_test

@@ -234,7 +234,7 @@ void Renderer::initializeSpec(RenderWindowParams params)
     }
     setWindowSize(params.windowSize);
     m_font->initialize(static_cast<uint32_t>(m_registry.r_defaultFontSize.value),
-                       m_filesystem.getFullPath(FileType::Font, "default", L"ttf"));
+                       m_filesystem.getFullPath(FileType::Font, "default"));
     if (m_screenOverlay) {
         m_screenOverlay->initialize();
     }

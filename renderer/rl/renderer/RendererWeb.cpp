@@ -5,6 +5,7 @@
 #include "rl/lighting/LightViewLegend.h"
 #include "rl/overlay/ConsoleRenderer.h"
 #include "rl/overlay/Font.h"
+#include "rl/overlay/LoadingScreen.h"
 #include "rl/overlay/MiniMap.h"
 #include "rl/overlay/MiniMapWeb.h"
 #include "rl/overlay/ScreenOverlay.h"
@@ -27,6 +28,7 @@
 #include "control/environment/HorizonPlate.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "textures/cubemaps/CubemapManager.h"
+#include "textures/scene/SceneTextureManagementBase.h"
 #include "world/lights/LightManager.h"
 #include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
@@ -75,6 +77,9 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
             std::make_unique<lighting::LightViewLegend>(registry, textures, executor, NdcConverter::VULKAN);
         m_screenOverlay = std::make_unique<overlay::ScreenOverlay>(
             registry, textures, m_screenTextureDrawer, m_lightViewLegend.get(), nullptr, NdcConverter::VULKAN);
+        m_textures = &textures;
+        m_loadingScreen =
+            std::make_unique<overlay::LoadingScreen>(textures, filesystem, registry, m_screenTextureDrawer);
     };
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
         m_localShadows = std::make_unique<shadow::LocalShadowMapGenerator>(sceneRenderingManager, registry, executor);
@@ -179,7 +184,15 @@ void RendererWeb::setConsole(ConsoleState* console, OverlayFont* font)
 
 bool RendererWeb::hasChangingOverlays() const
 {
-    return (m_console && m_console->isShown()) || (m_screenOverlay && m_screenOverlay->isAnimating(m_clock));
+    return (m_console && m_console->isShown()) || (m_screenOverlay && m_screenOverlay->isAnimating(m_clock))
+           || (m_loadingScreen && m_loadingScreen->isShown());
+}
+
+void RendererWeb::drawLoadingScreen() const
+{
+    if (m_loadingScreen) {
+        m_loadingScreen->draw(rhi::RenderTarget(rhi::ScreenRenderTarget{}), false);
+    }
 }
 
 void RendererWeb::setViewDataManager(world::ViewDataManager* views)
@@ -224,6 +237,10 @@ void RendererWeb::setPhysics(physics::IPhysics* physics)
 void RendererWeb::prepareFrame(const ::vistrel::control::CameraControl& camera, bool windowFocused,
                                glm::uvec2 scaledWindowSize)
 {
+    if (m_loadingScreen) {
+        const SceneTextureManagementBase* textures = m_textures->getSceneTextureManagement();
+        m_loadingScreen->updateVisibility(textures != nullptr && textures->isLoadingTextures());
+    }
     m_executor.startFrame(m_resting ? glm::uvec2(0) : scaledWindowSize);
     m_executor.resetRendererState();
     // A new blur finds its focus at once.

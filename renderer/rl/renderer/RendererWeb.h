@@ -45,6 +45,7 @@ class AutoFocus;
 class Camera;
 class LightManager;
 class LightManagerWeb;
+class TextureDataManager;
 class TimeOfDay;
 } // namespace vistrel::renderer::world
 
@@ -64,6 +65,7 @@ class LightViewLegend;
 }
 namespace overlay {
 class Font;
+class LoadingScreen;
 class MiniMapBase;
 class ScreenOverlay;
 } // namespace overlay
@@ -101,7 +103,8 @@ public:
     void postFrameUpdate() override {}
     glm::uvec2 getWindowSize() const override { return m_windowSize; }
     void setWindowSize(const glm::uvec2& size) override { m_windowSize = size; }
-    void drawLoadingScreen() const override {}
+    // The loading screen over the window while it is shown (overlay::LoadingScreen).
+    void drawLoadingScreen() const override;
     bool hasChangingOverlays() const override;
     void initializeSpec(RenderWindowParams params) override;
     RenderInstanceWeb& getRenderInstance(size_t index) const override;
@@ -141,6 +144,10 @@ public:
     // The fixed pictures over the frame (the custom overlay, the capture's progress, the time of
     // day's digits, the viewfinder); none where the world's textures are not reachable.
     overlay::ScreenOverlay* getScreenOverlay() noexcept { return m_screenOverlay.get(); }
+    // The loading screen: while g_displayLoadingScreen is on, and after it while the scene's
+    // textures that were loading then still load; none where the world's textures are not
+    // reachable.
+    const overlay::LoadingScreen* getLoadingScreen() const noexcept { return m_loadingScreen.get(); }
     // The scene side's mini map, brought up to date each frame while it has a user; the window
     // gives it its viewer. None over a scene side of another kind.
     overlay::MiniMapBase* getMiniMap() noexcept { return m_miniMap.get(); }
@@ -188,6 +195,8 @@ private:
     // Shown by the screen overlay while the light view is on.
     std::unique_ptr<lighting::LightViewLegend> m_lightViewLegend;
     std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
+    world::TextureDataManager* m_textures = nullptr;
+    std::unique_ptr<overlay::LoadingScreen> m_loadingScreen;
     std::unique_ptr<overlay::MiniMapBase> m_miniMap;
     std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
     std::unique_ptr<ViewRenderer> m_viewRenderer;

@@ -31,6 +31,8 @@
 #include <string>
 #include <type_traits>
 
+#include <vulkan/vulkan.hpp>
+
 namespace vistrel::renderer::rl {
 
 namespace {
@@ -283,63 +285,127 @@ void uploadStreams(rhi::RenderExecutor& executor, ModelsVertexData& data, const 
     data.uploadBacksideUvData(executor, 0, count, backside.data());
 }
 
+// Runs `make`; false when the host or the device had no memory left for what it makes.
+template <typename Make>
+bool madeWithinMemory(Make&& make)
+{
+    try {
+        make();
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const vk::OutOfDeviceMemoryError&) {
+    } catch (const vk::OutOfHostMemoryError&) {
+    }
+    return false;
+}
+
 } // namespace
 
 void ModelRenderManagerWeb::uploadToDevice(rhi::RenderExecutor& executor)
 {
+    bool outOfMemory = false;
     m_batchVertexData.reset();
     const BatchUploadCache& merged = *m_merged;
     const auto vertexCount = uint32_t(merged.positions.size());
     if (vertexCount != 0 && !merged.indices.empty()) {
         const auto indexCount = uint32_t(merged.indices.size());
-        m_batchVertexData = std::make_unique<DrawBatchVertexData>(getGPUResourceAllocator(), vertexCount, indexCount);
-        uploadStreams(executor, *m_batchVertexData, merged);
-        m_batchVertexData->uploadIndexData(executor, 0, indexCount, merged.indices.data());
-        m_batchVertexData->uploadTransformIndices(executor, 0, vertexCount, merged.transformIndices.data());
+        if (!madeWithinMemory([&] {
+                m_batchVertexData =
+                    std::make_unique<DrawBatchVertexData>(getGPUResourceAllocator(), vertexCount, indexCount);
+                uploadStreams(executor, *m_batchVertexData, merged);
+                m_batchVertexData->uploadIndexData(executor, 0, indexCount, merged.indices.data());
+                m_batchVertexData->uploadTransformIndices(executor, 0, vertexCount, merged.transformIndices.data());
+            })) {
+            outOfMemory = true;
+            dropMergedBatches();
+        }
     }
 
-    for (auto& [id, instanced] : m_instancedModels) {
-        const world::ModelData& model = *instanced.model;
-        const auto vertices = uint32_t(model.getVertices().size());
-        const std::vector<uint32_t>& indices = model.getIndices();
-        const auto indexCount = uint32_t(indices.size());
-        instanced.vertexData = std::make_shared<InstancedDrawVertexData>(
-            getGPUResourceAllocator(), vertices, indexCount, uint32_t(instanced.instances.size()));
-        BatchUploadCache streams;
-        streams.addModelData(instanced.model, 0, 0, false);
-        uploadStreams(executor, *instanced.vertexData, streams);
-        instanced.vertexData->uploadIndexData(executor, 0, indexCount, indices.data());
-        instanced.vertexData->uploadTransformIndices(executor, uint32_t(instanced.instances.size()),
-                                                     instanced.instances.data());
-        instanced.mirroredVertexData.reset();
-        if (!instanced.mirroredInstances.empty()) {
-            // Every collector's range reversed turns the winding of its triangles round.
-            std::vector<uint32_t> reversed = indices;
-            for (const IndexCollector& collector : model.getIndexCollectors()) {
-                if (collector.indexCount > 1
-                    && uint64_t(collector.firstIndex) + collector.indexCount <= reversed.size()) {
-                    std::reverse(reversed.begin() + collector.firstIndex,
-                                 reversed.begin() + collector.firstIndex + collector.indexCount);
-                }
-            }
-            instanced.mirroredVertexData =
-                std::make_shared<InstancedDrawVertexData>(getGPUResourceAllocator(), *instanced.vertexData, indexCount,
-                                                          uint32_t(instanced.mirroredInstances.size()));
-            instanced.mirroredVertexData->uploadIndexData(executor, 0, indexCount, reversed.data());
-            instanced.mirroredVertexData->uploadTransformIndices(executor, uint32_t(instanced.mirroredInstances.size()),
-                                                                 instanced.mirroredInstances.data());
+    for (auto found = m_instancedModels.begin(); found != m_instancedModels.end();) {
+        if (madeWithinMemory([&] { uploadInstanced(executor, found->second); })) {
+            ++found;
+            continue;
         }
+        // Its instances are not drawn.
+        outOfMemory = true;
+        found = m_instancedModels.erase(found);
     }
 
     m_nodeBoxes.reset();
     if (!m_nodeBoundingIndices.empty()) {
         const auto corners = uint32_t(m_nodeBoundingVertices.size());
         const auto indices = uint32_t(m_nodeBoundingIndices.size());
-        m_nodeBoxes = std::make_unique<ModelsVertexData>(getGPUResourceAllocator(), corners, indices);
-        m_nodeBoxes->uploadVertexData(executor, 0, corners, m_nodeBoundingVertices.data());
-        m_nodeBoxes->uploadIndexData(executor, 0, indices, m_nodeBoundingIndices.data());
+        if (!madeWithinMemory([&] {
+                m_nodeBoxes = std::make_unique<ModelsVertexData>(getGPUResourceAllocator(), corners, indices);
+                m_nodeBoxes->uploadVertexData(executor, 0, corners, m_nodeBoundingVertices.data());
+                m_nodeBoxes->uploadIndexData(executor, 0, indices, m_nodeBoundingIndices.data());
+            })) {
+            // Without occlusion tests every node in the frustum is drawn.
+            outOfMemory = true;
+            m_nodeBoxes.reset();
+        }
     }
 
+    if (!madeWithinMemory([&] { uploadEntityTextures(); })) {
+        // Without the entities' transforms nothing can be placed.
+        outOfMemory = true;
+        m_transformTexture.reset();
+        m_normalTexture.reset();
+        m_instanceTexture.reset();
+        m_batchVertexData.reset();
+        dropMergedBatches();
+        m_instancedModels.clear();
+    }
+    if (outOfMemory) {
+        LOGW << "Failed to allocate memory: too much model data.";
+    }
+}
+
+void ModelRenderManagerWeb::dropMergedBatches()
+{
+    for (auto& [key, node] : m_cullingNodes) {
+        node.clearBatches();
+    }
+    m_totalVertexCount = 0;
+    m_totalIndexCount = 0;
+}
+
+void ModelRenderManagerWeb::uploadInstanced(rhi::RenderExecutor& executor, InstancedModel& instanced) const
+{
+    const world::ModelData& model = *instanced.model;
+    const auto vertices = uint32_t(model.getVertices().size());
+    const std::vector<uint32_t>& indices = model.getIndices();
+    const auto indexCount = uint32_t(indices.size());
+    instanced.vertexData.reset();
+    instanced.mirroredVertexData.reset();
+    instanced.vertexData = std::make_shared<InstancedDrawVertexData>(getGPUResourceAllocator(), vertices, indexCount,
+                                                                     uint32_t(instanced.instances.size()));
+    BatchUploadCache streams;
+    streams.addModelData(instanced.model, 0, 0, false);
+    uploadStreams(executor, *instanced.vertexData, streams);
+    instanced.vertexData->uploadIndexData(executor, 0, indexCount, indices.data());
+    instanced.vertexData->uploadTransformIndices(executor, uint32_t(instanced.instances.size()),
+                                                 instanced.instances.data());
+    if (instanced.mirroredInstances.empty()) {
+        return;
+    }
+    // Every collector's range reversed turns the winding of its triangles round.
+    std::vector<uint32_t> reversed = indices;
+    for (const IndexCollector& collector : model.getIndexCollectors()) {
+        if (collector.indexCount > 1 && uint64_t(collector.firstIndex) + collector.indexCount <= reversed.size()) {
+            std::reverse(reversed.begin() + collector.firstIndex,
+                         reversed.begin() + collector.firstIndex + collector.indexCount);
+        }
+    }
+    instanced.mirroredVertexData = std::make_shared<InstancedDrawVertexData>(
+        getGPUResourceAllocator(), *instanced.vertexData, indexCount, uint32_t(instanced.mirroredInstances.size()));
+    instanced.mirroredVertexData->uploadIndexData(executor, 0, indexCount, reversed.data());
+    instanced.mirroredVertexData->uploadTransformIndices(executor, uint32_t(instanced.mirroredInstances.size()),
+                                                         instanced.mirroredInstances.data());
+}
+
+void ModelRenderManagerWeb::uploadEntityTextures()
+{
     // The records as RGBA texels; an empty world still gets one (zero) texel per texture.
     const std::size_t entities = std::max<std::size_t>(m_modelEntities.size(), 1);
     std::vector<std::array<float, 12>> transforms(entities, std::array<float, 12>{});
@@ -356,6 +422,9 @@ void ModelRenderManagerWeb::uploadToDevice(rhi::RenderExecutor& executor)
                                 std::size_t bytes) {
         return allocateLinearTextureMemory(name, format, format, texels, tableUsage(), data, MemoryAmount(bytes));
     };
+    m_transformTexture.reset();
+    m_normalTexture.reset();
+    m_instanceTexture.reset();
     m_transformTexture = texture("ModelRenderManagerWeb::modelTransforms", rhi::TextureFormat::RGBA_32F, 3 * entities,
                                  transforms.data(), transforms.size() * sizeof(transforms[0]));
     m_normalTexture = texture("ModelRenderManagerWeb::normalMatrices", rhi::TextureFormat::RGBA_32F, 3 * entities,

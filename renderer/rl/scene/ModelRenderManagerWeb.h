@@ -232,6 +232,7 @@ public:
         return m_instanceTexture;
     }
     bool hasMergedBuffers() const noexcept { return m_batchVertexData != nullptr; }
+    bool hasNodeBoxes() const noexcept { return m_nodeBoxes != nullptr; }
     // The merged streams of `attributes` plus the per-vertex transform index, and the merged
     // index buffer.
     void setVertexInput(rhi::DrawCall& drawCall, rhi::VertexAttribute attributes) const;
@@ -304,7 +305,16 @@ private:
     // not take them (before the node is given any).
     bool fillNode(CullingNode& node, BatchUploadCache& cache, uint8_t lod);
     bool fitsMergedBuffers(const BatchUploadCache& cache) const noexcept;
+    // The merged buffers, the instanced models' buffers, the node boxes and the entity
+    // textures on the device. What the device (or the host) has no memory for is left out with
+    // one warning: merged buffers missing leave every node without batches, an instanced
+    // model's buffers missing leave its instances undrawn, the node boxes missing leave the
+    // occlusion tests out, and the entity textures missing leave nothing to draw.
     void uploadToDevice(rhi::RenderExecutor& executor);
+    void uploadInstanced(rhi::RenderExecutor& executor, InstancedModel& instanced) const;
+    void uploadEntityTextures();
+    // Every node without batches, the merged buffers holding nothing.
+    void dropMergedBatches();
     void drawBatches(const std::vector<DrawBatch>& batches, rhi::DrawCall& drawCall,
                      rhi::RenderExecutor& executor) const;
     void collectInstancedModels(const std::set<std::size_t>& modelIndices);

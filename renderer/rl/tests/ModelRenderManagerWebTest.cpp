@@ -5,6 +5,8 @@
 
 #include "rl/scene/ModelRenderManagerWeb.h"
 
+#include "OutOfMemoryAllocator.h"
+
 #include "foundation/tests/LogCapture.h"
 #include "rhi/tests/RhiTestSupport.h"
 #include "world/tests/gpu/FakeSceneTextures.h"
@@ -31,6 +33,7 @@
 #include <set>
 #include <utility>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
@@ -455,6 +458,70 @@ TEST_F(ModelRenderManagerWebTest, NodesPastTheMergedBuffersLimitStayWithoutBatch
                   6u * c.filledNodes);
         manager.unregisterFromCulling(id);
     }
+}
+
+// The device running out of memory for part of the model set leaves that part out with the
+// warning of too much model data, the rest on the device: merged buffers missing leave every
+// node without batches while the instanced model draws, an instanced model's buffers missing
+// leave its instances out while the merged nodes draw, the node boxes missing only take the
+// occlusion tests away, and the entity textures missing leave nothing to draw. The CPU records
+// stay whole, and a later preparation with the memory there brings everything back.
+TEST_F(ModelRenderManagerWebTest, WhatTheDeviceHasNoMemoryForIsLeftOutWithAWarningAndTheRestDraws)
+{
+    registry.web_cullingCellSize.value = 10;
+    registry.web_instancingThreshold.value = 7;
+    const std::shared_ptr<world::ModelData> merged = quad(10);
+    const std::shared_ptr<world::ModelData> instanced = quad(11);
+    const std::vector<std::shared_ptr<world::ModelEntity>> entities = {
+        entityOf(*merged, 1, glm::mat4(1.0f)),
+        entityOf(*instanced, 1, glm::translate(glm::mat4(1.0f), glm::vec3(25.0f, 0.0f, 0.0f))),
+        entityOf(*instanced, 2, glm::translate(glm::mat4(1.0f), glm::vec3(50.0f, 0.0f, 0.0f))),
+    };
+    manager.updateModelData({merged, instanced}, entities);
+    const auto fake = std::make_shared<rhi_test::FakeAllocator>(executor, registry);
+    struct Case {
+        const char* failing;
+        bool merged;
+        bool instanced;
+        bool nodeBoxes;
+        bool textures;
+    };
+    const Case cases[] = {
+        {"", true, true, true, true},
+        {"DrawBatchVertexData::TransformIndices", false, true, true, true},
+        {"InstancedDrawVertexData::transformIndices", true, false, true, true},
+        {"ModelsVertexData::Indices", false, false, false, true},
+        {"ModelRenderManagerWeb::normalMatrices", false, false, true, false},
+        {"", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        const auto allocator = std::make_shared<OutOfMemoryAllocator>(fake, std::set<std::string>{c.failing});
+        manager.setGPUResourceAllocator(nullptr);
+        manager.setGPUResourceAllocator(allocator);
+        const foundation_test::LogCapture log;
+        ASSERT_NO_THROW(manager.prepareRendering(executor));
+
+        const bool failed = allocator->failures() > 0;
+        EXPECT_EQ(failed, c.failing[0] != '\0');
+        EXPECT_EQ(log.contains("Failed to allocate memory: too much model data."), failed);
+        EXPECT_EQ(manager.hasMergedBuffers(), c.merged);
+        EXPECT_EQ(manager.getTotalVertexCount(), c.merged ? 4u : 0u);
+        std::size_t nodesWithBatches = 0;
+        for (const auto& [key, node] : manager.getCullingNodes()) {
+            nodesWithBatches +=
+                node.getDrawBatches(rhi::FaceOrientation::FRONT, rhi::DrawType::OPAQUE_DRAW_STD).empty() ? 0 : 1;
+        }
+        EXPECT_EQ(nodesWithBatches, c.merged ? 1u : 0u);
+        EXPECT_EQ(manager.getInstancedModels().contains(instanced->getEntityId()), c.instanced);
+        EXPECT_EQ(manager.hasNodeBoxes(), c.nodeBoxes);
+        EXPECT_EQ(manager.getModelTransforms() != nullptr, c.textures);
+        EXPECT_EQ(manager.getNormalMatrices() != nullptr, c.textures);
+        EXPECT_EQ(manager.getAdditionalInstanceData() != nullptr, c.textures);
+        EXPECT_EQ(manager.getModelTransformRecords().size(), 3u) << "the records stay whole";
+        EXPECT_EQ(manager.getCullingNodes().size(), 3u);
+    }
+    manager.setGPUResourceAllocator(nullptr);
 }
 
 } // namespace modelrendermanagerweb

@@ -12,7 +12,7 @@ namespace vistrel::renderer::rl::testing {
 
 std::filesystem::path builtOverlayFont()
 {
-    return ::vistrel::testing::binaryDir() / "lib" / "SystemData" / "Fonts" / "default.ttf";
+    return ::vistrel::testing::binaryDir() / "lib" / "SystemData" / "Fonts" / "default";
 }
 
 bool installOverlayImages(FilesystemBase& filesystem)

@@ -11,7 +11,7 @@ class FilesystemBase;
 
 namespace vistrel::renderer::rl::testing {
 
-// The overlay font the build installs ("SystemData/Fonts/default.ttf").
+// The overlay font the build installs ("SystemData/Fonts/default").
 std::filesystem::path builtOverlayFont();
 // Copies the pictures the build draws below "Vistrel/Common" and "Vistrel/Standard" into the
 // test's read-only texture folder; false (with a failure) when the build drew none.

@@ -33,7 +33,7 @@ protected:
         context->registry.r_windowResolution.set(glm::ivec2(FrameSize), SignalingMode::Silent);
         const std::filesystem::path fonts = context->filesystem.getDirectory(FileType::Font, DirType::ReadOnly);
         std::filesystem::create_directories(fonts);
-        std::filesystem::copy_file(builtOverlayFont(), fonts / "default.ttf",
+        std::filesystem::copy_file(builtOverlayFont(), fonts / "default",
                                    std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(installOverlayImages(context->filesystem));
         makeRenderInstance(FrameSize);

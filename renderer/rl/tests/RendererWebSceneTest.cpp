@@ -8,6 +8,8 @@
 
 #include "FrameTestSupport.h"
 #include "HighlightTestProvider.h"
+#include "OverlayTestSupport.h"
+#include "OutOfMemoryAllocator.h"
 #include "SceneWorldTest.h"
 
 #include "rl/auxrenderables/AuxRenderableData.h"
@@ -17,6 +19,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/geometry/InstancedDrawVertexData.h"
 #include "rl/instance/RenderInstanceWeb.h"
+#include "rl/overlay/LoadingScreen.h"
 #include "rl/overlay/MiniMap.h"
 #include "rl/overlay/MiniMapWeb.h"
 #include "rl/overlay/ScreenOverlay.h"
@@ -29,6 +32,7 @@
 #include "rl/water/WaterRendererWeb.h"
 
 #include "control/automatic/AutoFocus.h"
+#include "foundation/tests/LogCapture.h"
 #include "control/views/ViewDataManager.h"
 #include "control/camera/CameraControl.h"
 #include "rhi/ClearInfo.h"
@@ -55,6 +59,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -191,12 +196,15 @@ protected:
     }
     // The web scene side in culling cells of 1 with half-size cubes at x = -0.6 and 0.6 in front of
     // the front camera: one at the left, two in one place at the right (filling their node
-    // densely), their models merged into buffers of at most `mergedLimit` bytes.
-    void loadLeftAndRightWorld(uint64_t mergedLimit = ModelRenderManagerWeb::DefaultMergedBufferLimit)
+    // densely), their models merged into buffers of at most `mergedLimit` bytes; the scene side's
+    // memory from `allocator` (none: the device's own).
+    void loadLeftAndRightWorld(uint64_t mergedLimit = ModelRenderManagerWeb::DefaultMergedBufferLimit,
+                               const rhi::GPUResourceAllocatorPtr& allocator = nullptr)
     {
         context->registry.web_cullingCellSize.value = 1;
-        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
-                                                              context->registry, *textures, *physicsWorld);
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), allocator ? allocator : m_allocator,
+                                                              context->filesystem, context->registry, *textures,
+                                                              *physicsWorld);
         webScene->getModelRenderManagerWeb().setMergedBufferLimit(mergedLimit);
         const glm::mat3 half(0.5f);
         webScene->loadWorld(cubesWorld({{"WebSceneLeft", 50, grey(), {{LeftCube, half}}, {}},
@@ -209,6 +217,18 @@ protected:
     // Their centres' pixels: x at -0.3 and 0.3 of the view's half width.
     static constexpr uint32_t OnLeftCube = Centre - 3;
     static constexpr uint32_t OnRightCube = Centre + 2;
+    // The web renderer's image of the left and right world: each cube shows, or the sky behind it.
+    void expectLeftAndRightCubes(bool leftShows, bool rightShows)
+    {
+        RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                             webScene->getGlobalBoundingBox(), m_allocator, executor());
+        const std::vector<glm::vec4> image = finalImage(renderer);
+        // The sky in their row, at the view's left edge.
+        const glm::vec3 sky(image[Centre - 8]);
+        EXPECT_EQ(glm::length(glm::vec3(image[OnLeftCube]) - sky) > 0.05f, leftShows) << "the left cube";
+        EXPECT_EQ(glm::length(glm::vec3(image[OnRightCube]) - sky) > 0.05f, rightShows) << "the right cube";
+        EXPECT_EQ(validationErrors(), "");
+    }
 
     // One frame of the web renderer, then the results of its view's occlusion tests (which the
     // next frame's cull takes).
@@ -1641,15 +1661,57 @@ TEST_F(RendererWebSceneTest, AWorldPastTheMergedBuffersLimitDrawsTheNodeThatFitt
         }
     }
     ASSERT_TRUE(leftFilled.has_value());
+    expectLeftAndRightCubes(*leftFilled, !*leftFilled);
+}
+
+// The device out of memory for the merged buffers: the world still loads, the warning of too
+// much model data is logged, the merged cube at the left is left out, and the right one, drawn
+// as instances from buffers of its own, still shows.
+TEST_F(RendererWebSceneTest, WithoutDeviceMemoryForTheMergedBuffersTheInstancedCubeStillDraws)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    // The right model (24 vertices, two entities) is drawn as instances, the left one merged.
+    context->registry.web_instancingThreshold.value = 24;
+    const auto allocator = std::make_shared<OutOfMemoryAllocator>(
+        m_allocator, std::set<std::string>{"DrawBatchVertexData::TransformIndices"});
+    const foundation_test::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(loadLeftAndRightWorld(ModelRenderManagerWeb::DefaultMergedBufferLimit, allocator));
+    EXPECT_EQ(allocator->failures(), 1);
+    EXPECT_TRUE(log.contains("Failed to allocate memory: too much model data."));
+    ModelRenderManagerWeb& models = webScene->getModelRenderManagerWeb();
+    EXPECT_FALSE(models.hasMergedBuffers());
+    ASSERT_EQ(models.getInstancedModels().size(), 1u);
+
+    expectLeftAndRightCubes(false, true);
+}
+
+// The web renderer's loading screen covers the window while g_displayLoadingScreen is on (as at
+// the start, until the first world arrives) and keeps the window from resting; once it is off,
+// nothing is drawn over the picture.
+TEST_F(RendererWebSceneTest, TheLoadingScreenCoversTheWindowWhileItsVariableIsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    ASSERT_TRUE(installOverlayImages(context->filesystem));
+    context->registry.r_windowResolution.set(glm::ivec2(Size), SignalingMode::Silent);
+    ASSERT_NO_FATAL_FAILURE(loadWebWorld(grey(), {{}}));
     RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
                          webScene->getGlobalBoundingBox(), m_allocator, executor());
-    const std::vector<glm::vec4> image = finalImage(renderer);
-    const uint32_t drawn = *leftFilled ? OnLeftCube : OnRightCube;
-    const uint32_t missing = *leftFilled ? OnRightCube : OnLeftCube;
-    // The sky in their row, at the view's left edge.
-    const uint32_t sky = Centre - 8;
-    EXPECT_GT(glm::length(glm::vec3(image[drawn]) - glm::vec3(image[sky])), 0.05f) << "the cube that fitted";
-    EXPECT_LT(glm::length(glm::vec3(image[missing]) - glm::vec3(image[sky])), 0.05f) << "the sky behind the other";
+    renderer.initialize({Size});
+    ASSERT_NE(renderer.getLoadingScreen(), nullptr);
+    const auto covered = [&](bool shown) {
+        context->registry.g_displayLoadingScreen.set(shown, SignalingMode::Emit);
+        renderer.prepareFrame(*camera, true, Size);
+        const rhi::RenderTarget window = makeTarget(Size);
+        executor().clearRenderTargets(window);
+        renderer.getLoadingScreen()->draw(window, false);
+        const std::vector<uint32_t> pixels = readPixels(window);
+        EXPECT_EQ(renderer.getLoadingScreen()->isShown(), shown);
+        EXPECT_EQ(renderer.hasChangingOverlays(), shown) << "a window under the loading screen does not rest";
+        return std::count(pixels.begin(), pixels.end(), 0u) == 0;
+    };
+    EXPECT_TRUE(covered(true));
+    EXPECT_FALSE(covered(false));
+    context->registry.g_displayLoadingScreen.set(true, SignalingMode::Silent);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -185,17 +185,35 @@ TEST_F(RendererWebTest, NoSunAfterSunsetTheImageInTheWindowAndOneView)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// The web renderer's screen text and console take their font from the installation's font file
-// "Default.ttf" (the build installs it beside the desktop's "default.ttf").
-TEST_F(RendererWebTest, TheFontIsReadFromTheInstallationsDefaultTtf)
+// Each renderer's screen text and console take their font from the installation's font file of
+// its own name: the desktop renderer's resource "default" (a name without extension) and the web
+// renderer's "Default.ttf"; the build installs both. A font under the other's name is not read.
+TEST_F(RendererWebTest, EachRendererReadsTheFontFileOfItsOwnName)
 {
-    EXPECT_TRUE(std::filesystem::exists(builtOverlayFont().parent_path() / "Default.ttf"));
+    const std::filesystem::path built = builtOverlayFont().parent_path();
     const std::filesystem::path fonts = context->filesystem.getDirectory(FileType::Font, DirType::ReadOnly);
-    std::filesystem::create_directories(fonts);
-    std::filesystem::copy_file(builtOverlayFont().parent_path() / "Default.ttf", fonts / "Default.ttf",
-                               std::filesystem::copy_options::overwrite_existing);
-    const std::unique_ptr<RendererWeb> renderer = makeWeb();
-    EXPECT_TRUE(renderer->getFont().isReady());
+    struct Case {
+        const char* installed;
+        bool desktopReads;
+        bool webReads;
+    };
+    for (const Case& c : {Case{"default", true, false}, Case{"Default.ttf", false, true}}) {
+        SCOPED_TRACE(c.installed);
+        ASSERT_TRUE(std::filesystem::exists(built / c.installed)) << "the build installs it";
+        std::filesystem::remove_all(fonts);
+        std::filesystem::create_directories(fonts);
+        std::filesystem::copy_file(built / c.installed, fonts / c.installed);
+        {
+            Renderer desktop(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                             sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
+            desktop.initialize({Size});
+            EXPECT_EQ(desktop.getFont().isReady(), c.desktopReads) << "desktop";
+        }
+        const std::unique_ptr<RendererWeb> web = makeWeb();
+        EXPECT_EQ(web->getFont().isReady(), c.webReads) << "web";
+    }
+    std::filesystem::remove_all(fonts);
+    EXPECT_EQ(validationErrors(), "");
 }
 
 } // namespace rendererweb

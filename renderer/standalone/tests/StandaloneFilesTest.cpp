@@ -278,5 +278,34 @@ TEST_F(StandaloneFilesTest, AFailedExportReportsOnceAndLeavesTheFolderAsItWas)
     EXPECT_EQ(CheckStandaloneTarget("/tmp/out", "..").value_or(""), "standaloneName parameter contains invalid chars");
 }
 
+// A bundle folder is emptied before the bundle lands in it: a folder that is or holds the
+// installation or the user's data (or the file system's root, which holds both) is refused,
+// while folders beside them or inside the user's data are taken.
+TEST_F(StandaloneFilesTest, AFolderHoldingTheRenderersOwnFilesIsNotTakenForABundle)
+{
+    struct Case {
+        std::filesystem::path folder;
+        bool refused;
+    };
+    const Case cases[] = {
+        {folder / "install", true},
+        {folder / "user", true},
+        {folder / "user" / ".." / "install" / ".", true},
+        {folder, true},
+        {"/", true},
+        {folder / "bundle", false},
+        {folder / "user" / "Bundles" / "house", false},
+        {folder / "installation", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        const std::optional<std::string> refused = CheckBundleFolderKeepsTheLayout(c.folder, layout);
+        EXPECT_EQ(refused.has_value(), c.refused);
+        if (refused) {
+            EXPECT_NE(refused->find("holds the renderer's own files"), std::string::npos) << *refused;
+        }
+    }
+}
+
 } // namespace standalone_files_test
 } // namespace vistrel::renderer::standalone
