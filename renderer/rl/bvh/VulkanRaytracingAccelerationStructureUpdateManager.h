@@ -65,6 +65,7 @@ class AccelerationStructureHierarchy;
 class AccelerationStructureResource;
 class BufferResource;
 class Device;
+class MemoryPool;
 
 class VulkanRaytracingAccelerationStructureUpdateManager : public rl::bvh::AccelerationStructureUpdaterBase {
 public:
@@ -144,6 +145,8 @@ public:
     // What the jobs of one build read besides the set: the meshes with bottom levels of their
     // own and the placed instances, prepared on the build thread.
     struct BuildInputs;
+    // The updater's memory pools.
+    struct Pools;
 
     // One complete build (move only).
     struct AccelerationStructureData {
@@ -265,6 +268,10 @@ public:
     // Once per frame: the set of `instance` follows the transforms of the dynamic model entities
     // (all of them: a refit of the top level moves every one at once, whatever `limit`).
     void updateDynamicMeshes(int limit, const world::Camera& camera, BvhInstance instance) override;
+    // Whether the updater's memory pools exist: the first build under a triangle budget makes
+    // them (staging, structures, build inputs, shader buffers, each registered with the memory
+    // tracker under the updater's name), sized from that budget; they live until cleanup.
+    bool hasMemoryPools() const noexcept;
     // Bottom levels kept for meshes.
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
     // Bottom levels moved into copies of their compacted size since the start.
@@ -303,6 +310,18 @@ private:
     void waitUntilConstructionIsFinishedAndEvaluateResults(AccelerationStructureData& set);
     void switchToNewBvh();
     void discardPendingData() noexcept;
+    // Render thread: makes the missing memory pools for the culling parameters' triangle budget
+    // (none without one).
+    void prepareVmaPools(uint64_t instanceBound);
+    // The pools' members, or null where a pool is missing.
+    std::shared_ptr<MemoryPool> stagingPool() const;
+    std::shared_ptr<MemoryPool> structurePool() const;
+    std::shared_ptr<MemoryPool> buildInputPool() const;
+    std::shared_ptr<MemoryPool> shaderBufferPool() const;
+    // Where structures are made: the structure pool, else the device's default pool.
+    MemoryPool& structureSource() const;
+    // A structure made from `pool` (or the default pool) that keeps the pool alive.
+    std::shared_ptr<AccelerationStructureResource> pooled(std::shared_ptr<AccelerationStructureResource> made) const;
 
     // A job's body behind the stored-exception check: a failure is stored, and once one is, the
     // body no longer runs.
@@ -337,6 +356,7 @@ private:
     rhi::SingleGPUTimingCollector<10> m_blasTimings;
     rhi::SingleGPUTimingCollector<10> m_tlasTimings;
     std::shared_ptr<BufferResource> m_updateScratchBuffer;
+    std::unique_ptr<Pools> m_pools;
     std::exception_ptr m_storedException;
     size_t m_compactions = 0;
     size_t m_compactionPasses = 0;

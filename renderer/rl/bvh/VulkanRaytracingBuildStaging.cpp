@@ -179,25 +179,41 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
         [this, &set](rhi::RenderExecutor&) {
             Device& device = *m_device;
             try {
-                set.vertexBuffer = buildInputBuffer(device, "VertexBuffer", set.vertexCount * sizeof(glm::vec3));
-                set.indexBuffer = buildInputBuffer(device, "Index Buffer", set.indexCount * sizeof(uint32_t));
-                set.faceMaplets = shaderBuffer(device, "BvhFaceMaplets", set.faceCount * sizeof(rl::bvh::FaceMaplet));
-                set.mapletWords = shaderBuffer(device, "BvhMapletWords", set.mapletWordCount * sizeof(uint32_t));
-                set.faceAlbedo = shaderBuffer(device, "BvhFaceAlbedo", set.faceCount * sizeof(uint32_t));
+                prepareVmaPools((uint64_t(set.meshletFaceCount) + 2499) / 2500 + 1 + set.inputs->placed.size());
+                const std::shared_ptr<MemoryPool> staging = stagingPool();
+                const std::shared_ptr<MemoryPool> inputs = buildInputPool();
+                const std::shared_ptr<MemoryPool> shaders = shaderBufferPool();
+                set.vertexBuffer =
+                    buildInputBuffer(device, "VertexBuffer", set.vertexCount * sizeof(glm::vec3), inputs);
+                set.indexBuffer = buildInputBuffer(device, "Index Buffer", set.indexCount * sizeof(uint32_t), inputs);
+                set.faceMaplets =
+                    shaderBuffer(device, "BvhFaceMaplets", set.faceCount * sizeof(rl::bvh::FaceMaplet), shaders);
+                set.mapletWords =
+                    shaderBuffer(device, "BvhMapletWords", set.mapletWordCount * sizeof(uint32_t), shaders);
+                set.faceAlbedo = shaderBuffer(device, "BvhFaceAlbedo", set.faceCount * sizeof(uint32_t), shaders);
                 // Made here too, so that the build thread only fills host-visible memory.
-                set.vertexStaging = stagingBuffer(device, "VertexStagingBuffer", set.vertexCount * sizeof(glm::vec3));
-                set.indexStaging = stagingBuffer(device, "IndicesStagingBuffer", set.indexCount * sizeof(uint32_t));
-                set.faceStaging =
-                    stagingBuffer(device, "FaceMapletsStagingBuffer", set.faceCount * sizeof(rl::bvh::FaceMaplet));
+                set.vertexStaging =
+                    stagingBuffer(device, "VertexStagingBuffer", set.vertexCount * sizeof(glm::vec3), staging);
+                set.indexStaging =
+                    stagingBuffer(device, "IndicesStagingBuffer", set.indexCount * sizeof(uint32_t), staging);
+                set.faceStaging = stagingBuffer(device, "FaceMapletsStagingBuffer",
+                                                set.faceCount * sizeof(rl::bvh::FaceMaplet), staging);
                 set.mapletStaging =
-                    stagingBuffer(device, "MapletWordsStagingBuffer", set.mapletWordCount * sizeof(uint32_t));
-                set.albedoStaging = stagingBuffer(device, "FaceAlbedoStagingBuffer", set.faceCount * sizeof(uint32_t));
+                    stagingBuffer(device, "MapletWordsStagingBuffer", set.mapletWordCount * sizeof(uint32_t), staging);
+                set.albedoStaging =
+                    stagingBuffer(device, "FaceAlbedoStagingBuffer", set.faceCount * sizeof(uint32_t), staging);
                 if (hasTextureCoordinates()) {
-                    set.uvsBuffer = shaderBuffer(device, "RaytracingUVsBuffer", set.vertexCount * sizeof(glm::vec2));
-                    set.faceDataBuffer = shaderBuffer(device, "RaytracingFaceData", set.faceCount * sizeof(int32_t));
-                    set.uvsStaging = stagingBuffer(device, "UVsStagingBuffer", set.vertexCount * sizeof(glm::vec2));
+                    set.uvsBuffer =
+                        shaderBuffer(device, "RaytracingUVsBuffer", set.vertexCount * sizeof(glm::vec2), shaders);
+                    set.faceDataBuffer =
+                        shaderBuffer(device, "RaytracingFaceData", set.faceCount * sizeof(int32_t), shaders);
+                    set.uvsStaging =
+                        stagingBuffer(device, "UVsStagingBuffer", set.vertexCount * sizeof(glm::vec2), staging);
                     set.faceDataStaging =
-                        stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(int32_t));
+                        stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(int32_t), staging);
+                }
+                if (m_pools) {
+                    m_pools->updateBlockCounts();
                 }
             } catch (const vk::OutOfDeviceMemoryError&) {
                 LOGE << getName() << ": ran out of GPU memory during BVH buffer allocation (" << getName() << ")";
