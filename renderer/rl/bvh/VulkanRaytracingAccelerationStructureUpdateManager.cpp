@@ -31,6 +31,7 @@ namespace {
 // any-hit shader lets rays through the holes of masked faces.
 constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
 constexpr uint32_t TextureCoordinatesAttribute = uint32_t(rl::bvh::ASVtxAttributeBits::UVs);
+constexpr uint32_t NormalsAttribute = uint32_t(rl::bvh::ASVtxAttributeBits::Normals);
 
 } // namespace
 
@@ -161,6 +162,11 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::hasValidAccelerationStr
 bool VulkanRaytracingAccelerationStructureUpdateManager::hasTextureCoordinates() const noexcept
 {
     return (getVertexAttributes() & TextureCoordinatesAttribute) != 0;
+}
+
+bool VulkanRaytracingAccelerationStructureUpdateManager::hasNormals() const noexcept
+{
+    return (getVertexAttributes() & NormalsAttribute) != 0;
 }
 
 bool VulkanRaytracingAccelerationStructureUpdateManager::canStartNewConstruction() const
@@ -302,6 +308,13 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
         bind("UVs", set.uvsBuffer);
         bind("PerInstanceUVTransforms", set.uvsTransformsBuffer);
         bind("FaceData", set.faceDataBuffer);
+    }
+    // The closest-hit shader reports the normal at each hit (and every shader tracing the set
+    // takes the payload with room for it, BvhHitPayload.glsl).
+    if (set.normalBuffer) {
+        drawCall.uberParams.setEmptyMacro("USE_NORMALS", true);
+        drawCall.attachResource("Normals", rhi::StorageBufferBindingDefinition{set.normalBuffer, 0, 0, read}, optional);
+        drawCall.attachResource("Indices", rhi::StorageBufferBindingDefinition{set.indexBuffer, 0, 0, read}, optional);
     }
     // Only the shaders that read lightmaps or albedo at their hits declare these.
     if (set.faceMaplets && set.mapletWords) {

@@ -179,6 +179,10 @@ public:
         std::shared_ptr<BufferResource> uvsBuffer;
         std::shared_ptr<BufferResource> faceDataBuffer;
         std::shared_ptr<BufferResource> uvsTransformsBuffer;
+        // With normals among the vertex attributes: per vertex its normal (x, y, z, 0; in world
+        // space for the meshlets' triangles, in its mesh's space for a mesh of its own), which the
+        // closest-hit shader turns into the hit's normal.
+        std::shared_ptr<BufferResource> normalBuffer;
         // The staging buffers of the upload.
         std::shared_ptr<BufferResource> vertexStaging;
         std::shared_ptr<BufferResource> indexStaging;
@@ -187,6 +191,7 @@ public:
         std::shared_ptr<BufferResource> albedoStaging;
         std::shared_ptr<BufferResource> uvsStaging;
         std::shared_ptr<BufferResource> faceDataStaging;
+        std::shared_ptr<BufferResource> normalStaging;
         std::vector<BufferToBufferTransfer> transfers;
         // Instances of the top level; the dynamic ones among them.
         uint32_t instanceCount = 0;
@@ -232,6 +237,8 @@ public:
     void setDevice(Device* device) noexcept { m_device = device; }
     // Whether the sets carry the mask test's texture coordinates (attribute flag 4).
     bool hasTextureCoordinates() const noexcept;
+    // Whether the sets carry the vertices' normals (attribute flag 2).
+    bool hasNormals() const noexcept;
 
     // There is one top level over the whole scene: it answers for the sun's structure (0) and
     // the artificial lights' structure (1) alike, so both are valid once the Primary set has

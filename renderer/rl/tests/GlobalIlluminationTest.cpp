@@ -806,6 +806,34 @@ TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorB
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(GlobalIlluminationTest, TheHardwareRaysThatMeetAWallOutOfTheViewShadeItByTheNormalsOfItsMesh)
+{
+    // The view shades a surface by its mesh's normals; so do the rays that meet the wall out of the
+    // view. With its normals turned down, away from the sun, its sunlight no longer reaches the
+    // floor beside it.
+    theWorld->removeModelInstance(Wall);
+    world::ModelDataRaw turned = quadRaw("GiRed");
+    turned.mesh.normals.assign(4, glm::vec3(-1.0f, 0.0f, 0.0f));
+    const world::EntityId turnedModel{world::EntityIDType::Api, 63, 0};
+    const world::EntityId turnedWall{world::EntityIDType::Api, 63, 1};
+    ASSERT_EQ(theWorld->createModelFromRawData(turnedModel, turned), world::WorldResult::OK);
+    const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
+    ASSERT_EQ(theWorld->addModelInstance(turnedWall, wall, glm::vec3(0.5f, 0.0f, 0.5f)), world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightOverTheFloorsLeftPart(without, with));
+    const float nearBefore = columnsMean(without, 24, 31).r;
+    const float farBefore = columnsMean(without, 0, 7).r;
+    const float nearAfter = columnsMean(with, 24, 31).r;
+    const float farAfter = columnsMean(with, 0, 7).r;
+    ASSERT_GT(nearBefore, 0.0f);
+    ASSERT_GT(farBefore, 0.0f);
+    EXPECT_LT(nearAfter / nearBefore, farAfter / farBefore + 0.03f)
+        << "near " << nearBefore << " -> " << nearAfter << ", far " << farBefore << " -> " << farAfter;
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(GlobalIlluminationTracerTest, AGlowingWallOutOfTheViewLightsTheFloorBesideIt)
 {
     // The sun under the floor and the wall dark, glowing red: the rays that meet it out of the view

@@ -4,7 +4,10 @@
 
 layout(set = 0, binding = 3) uniform accelerationStructureEXT topLevelAS;
 
-layout(location = 0) rayPayloadEXT float hitDistance;
+// The payload the structure's hit shaders write; the distance of its closest hit (-1: none).
+#include "../Lighting/BvhHitPayload.glsl"
+layout(location = 0) rayPayloadEXT BvhPayload bvhPayload;
+#define hitDistance BVH_HIT_DISTANCE(bvhPayload)
 
 float occlusionHitDistance(vec3 origin, vec3 direction, float range)
 {
