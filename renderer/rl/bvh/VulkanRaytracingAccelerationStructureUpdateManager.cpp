@@ -6,6 +6,7 @@
 #include "vulkan/executor/CommandTarget.h"
 #include "vulkan/executor/QueryPool.h"
 #include "vulkan/memory/BufferResource.h"
+#include "vulkan/memory/MemoryPool.h"
 
 #include "foundation/Log.h"
 #include "rl/bvh/BvhFaceMaplets.h"

@@ -4,6 +4,7 @@
 #include "vulkan/executor/CommandTarget.h"
 #include "vulkan/executor/QueryPool.h"
 #include "vulkan/memory/BufferResource.h"
+#include "vulkan/memory/MemoryPool.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -6,8 +6,6 @@
 
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 
-#include "vulkan/memory/MemoryPool.h"
-
 #include <glm/mat4x4.hpp>
 
 #include <chrono>

@@ -30,10 +30,7 @@ vec4 hitRecord()
 #endif
 
 #if defined(USE_NORMALS)
-layout(std430, set = 0, binding = 52) readonly buffer IndicesBlock
-{
-    uint corners[];
-} Indices;
+#include "BvhFaceCorners.glsl"
 layout(std430, set = 0, binding = 57) readonly buffer NormalsBlock
 {
     vec4 normals[];
@@ -42,18 +39,12 @@ layout(std430, set = 0, binding = 57) readonly buffer NormalsBlock
 // The normal at the hit of `face` in world space (w 1), or 0 where its corners have none.
 vec4 hitNormal(uint face)
 {
-    if (face == 0xFFFFFFFFu || 3u * face + 2u >= uint(Indices.corners.length())) {
+    uvec3 corner;
+    if (face == 0xFFFFFFFFu || !bvhFaceCorners(face, uint(Normals.normals.length()), corner)) {
         return vec4(0.0);
     }
-    uint a = Indices.corners[3u * face];
-    uint b = Indices.corners[3u * face + 1u];
-    uint c = Indices.corners[3u * face + 2u];
-    uint vertexCount = uint(Normals.normals.length());
-    if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
-        return vec4(0.0);
-    }
-    vec3 n = Normals.normals[a].xyz * (1.0 - hitWeights.x - hitWeights.y) + Normals.normals[b].xyz * hitWeights.x
-             + Normals.normals[c].xyz * hitWeights.y;
+    vec3 n = Normals.normals[corner.x].xyz * (1.0 - hitWeights.x - hitWeights.y)
+             + Normals.normals[corner.y].xyz * hitWeights.x + Normals.normals[corner.z].xyz * hitWeights.y;
     // Normals go by the inverse transpose of the placement.
     n = transpose(mat3(gl_WorldToObjectEXT)) * n;
     float size = length(n);
@@ -95,11 +86,7 @@ void main()
 #extension GL_EXT_ray_tracing : require
 #if defined(USE_MASK_UVS_BUFFER) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
 #include "BvhMasks.glsl"
-
-layout(std430, set = 0, binding = 52) readonly buffer IndicesBlock
-{
-    uint corners[];
-} Indices;
+#include "BvhFaceCorners.glsl"
 layout(std430, set = 0, binding = 53) readonly buffer UVsBlock
 {
     vec2 uvs[];
@@ -121,21 +108,16 @@ void main()
         return;
     }
     uint face = first + uint(gl_PrimitiveID);
-    if (face >= uint(FaceData.maskMaterials.length()) || 3u * face + 2u >= uint(Indices.corners.length())) {
+    if (face >= uint(FaceData.maskMaterials.length())) {
         return;
     }
     int material = FaceData.maskMaterials[face];
-    if (material < 0) {
+    uvec3 corner;
+    if (material < 0 || !bvhFaceCorners(face, uint(UVs.uvs.length()), corner)) {
         return;
     }
-    uint a = Indices.corners[3u * face];
-    uint b = Indices.corners[3u * face + 1u];
-    uint c = Indices.corners[3u * face + 2u];
-    uint vertexCount = uint(UVs.uvs.length());
-    if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
-        return;
-    }
-    vec2 uv = UVs.uvs[a] * (1.0 - hitWeights.x - hitWeights.y) + UVs.uvs[b] * hitWeights.x + UVs.uvs[c] * hitWeights.y;
+    vec2 uv = UVs.uvs[corner.x] * (1.0 - hitWeights.x - hitWeights.y) + UVs.uvs[corner.y] * hitWeights.x
+              + UVs.uvs[corner.z] * hitWeights.y;
     uint slot = uint(gl_InstanceID) * 6u;
     if (slot + 6u <= uint(PerInstanceUVTransforms.values.length())) {
         float m[6];
