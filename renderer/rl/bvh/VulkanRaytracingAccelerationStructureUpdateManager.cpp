@@ -6,9 +6,13 @@
 #include "vulkan/executor/CommandTarget.h"
 #include "vulkan/executor/QueryPool.h"
 #include "vulkan/memory/BufferResource.h"
+#include "vulkan/memory/MemoryPool.h"
 
 #include "foundation/Log.h"
+#include "rl/bvh/BvhFaceMaplets.h"
 #include "rhi/DrawCall.h"
+#include "rhi/GPUResourceAllocator.h"
+#include "rhi/GpuMemoryTrackerBase.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/shader/UberParams.h"
 #include "rl/scene/ISceneRenderingManager.h"
@@ -28,6 +32,7 @@ namespace {
 // any-hit shader lets rays through the holes of masked faces.
 constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
 constexpr uint32_t TextureCoordinatesAttribute = uint32_t(rl::bvh::ASVtxAttributeBits::UVs);
+constexpr uint32_t NormalsAttribute = uint32_t(rl::bvh::ASVtxAttributeBits::Normals);
 
 } // namespace
 
@@ -160,6 +165,11 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::hasTextureCoordinates()
     return (getVertexAttributes() & TextureCoordinatesAttribute) != 0;
 }
 
+bool VulkanRaytracingAccelerationStructureUpdateManager::hasNormals() const noexcept
+{
+    return (getVertexAttributes() & NormalsAttribute) != 0;
+}
+
 bool VulkanRaytracingAccelerationStructureUpdateManager::canStartNewConstruction() const
 {
     const ConstructionState state = m_sets[1].state;
@@ -180,6 +190,83 @@ void VulkanRaytracingAccelerationStructureUpdateManager::cleanupInternal() noexc
     m_pending.cleanup();
     m_updateScratchBuffer.reset();
     m_bottomLevels.clear();
+    // Each pool goes with the last buffer or structure made from it.
+    m_pools.reset();
+}
+
+bool VulkanRaytracingAccelerationStructureUpdateManager::hasMemoryPools() const noexcept
+{
+    return m_pools != nullptr;
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::prepareVmaPools(uint64_t instanceBound)
+{
+    const int32_t budget = getBvhCullingParameters(false).maxTriangleCount;
+    if (m_pools || m_device == nullptr || budget < 0) {
+        return;
+    }
+    const uint64_t faceBytes =
+        sizeof(rl::bvh::FaceMaplet) + sizeof(uint32_t) + (hasTextureCoordinates() ? sizeof(int32_t) : 0);
+    const raytracing_build::PoolSizes sizes =
+        raytracing_build::poolSizes(uint64_t(budget), instanceBound, getVertexAttributes(), faceBytes);
+    const uint64_t shaders = sizes.shaderBuffers;
+    const uint64_t inputs = sizes.buildInputs;
+    const auto make = [this](VmaMemoryUsage usage, uint64_t blockSize, uint64_t initialSize, const char* name,
+                             vk::BufferUsageFlags bufferUsage, vk::DeviceSize alignment) {
+        auto pool = std::make_shared<MemoryPool>(
+            m_device->createVmaPool(usage, blockSize, initialSize, name, bufferUsage, alignment));
+        if (getGPUResourceAllocator()) {
+            getGPUResourceAllocator()->getMemoryTracker().addMemoryPool(getName(), *pool, name);
+        }
+        return pool;
+    };
+    using Usage = vk::BufferUsageFlagBits;
+    auto pools = std::make_unique<Pools>();
+    pools->staging = make(VmaMemoryUsage::CpuOnly, raytracing_build::poolBlockSize(shaders + inputs),
+                          2 * (shaders + inputs), "RaytracingStorageStagingBufferPool", Usage::eTransferSrc, 0);
+    const uint64_t inputBlock = raytracing_build::poolBlockSize(inputs);
+    pools->buildInputs = make(VmaMemoryUsage::GpuOnly, inputBlock, 2 * inputBlock, "AccelerationStructureBuildPool",
+                              Usage::eTransferDst | Usage::eStorageBuffer | Usage::eShaderDeviceAddress
+                                  | Usage::eAccelerationStructureBuildInputReadOnlyKHR,
+                              0);
+    pools->shaderBuffers = make(VmaMemoryUsage::GpuOnly, raytracing_build::poolBlockSize(shaders), 2 * shaders,
+                                "RayTracingShaderBufferPool", Usage::eTransferDst | Usage::eStorageBuffer, 0);
+    constexpr uint64_t StructurePoolSize = uint64_t(128) << 20;
+    pools->structures =
+        make(VmaMemoryUsage::GpuOnly, StructurePoolSize, StructurePoolSize, "Raytracing AS Pool",
+             Usage::eAccelerationStructureStorageKHR | Usage::eShaderDeviceAddress, raytracing_build::ScratchAlignment);
+    m_pools = std::move(pools);
+}
+
+std::shared_ptr<MemoryPool> VulkanRaytracingAccelerationStructureUpdateManager::stagingPool() const
+{
+    return m_pools ? m_pools->staging : nullptr;
+}
+
+std::shared_ptr<MemoryPool> VulkanRaytracingAccelerationStructureUpdateManager::structurePool() const
+{
+    return m_pools ? m_pools->structures : nullptr;
+}
+
+std::shared_ptr<MemoryPool> VulkanRaytracingAccelerationStructureUpdateManager::buildInputPool() const
+{
+    return m_pools ? m_pools->buildInputs : nullptr;
+}
+
+std::shared_ptr<MemoryPool> VulkanRaytracingAccelerationStructureUpdateManager::shaderBufferPool() const
+{
+    return m_pools ? m_pools->shaderBuffers : nullptr;
+}
+
+MemoryPool& VulkanRaytracingAccelerationStructureUpdateManager::structureSource() const
+{
+    return m_pools && m_pools->structures ? *m_pools->structures : m_device->getDefaultMemoryPool();
+}
+
+std::shared_ptr<AccelerationStructureResource>
+VulkanRaytracingAccelerationStructureUpdateManager::pooled(std::shared_ptr<AccelerationStructureResource> made) const
+{
+    return raytracing_build::keepingPoolAlive(std::move(made), structurePool());
 }
 
 bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(rhi::DrawCall& drawCall,
@@ -222,6 +309,13 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
         bind("UVs", set.uvsBuffer);
         bind("PerInstanceUVTransforms", set.uvsTransformsBuffer);
         bind("FaceData", set.faceDataBuffer);
+    }
+    // The closest-hit shader reports the normal at each hit (and every shader tracing the set
+    // takes the payload with room for it, BvhHitPayload.glsl).
+    if (set.normalBuffer) {
+        drawCall.uberParams.setEmptyMacro("USE_NORMALS", true);
+        drawCall.attachResource("Normals", rhi::StorageBufferBindingDefinition{set.normalBuffer, 0, 0, read}, optional);
+        drawCall.attachResource("Indices", rhi::StorageBufferBindingDefinition{set.indexBuffer, 0, 0, read}, optional);
     }
     // Only the shaders that read lightmaps or albedo at their hits declare these.
     if (set.faceMaplets && set.mapletWords) {
@@ -382,10 +476,11 @@ VulkanRaytracingAccelerationStructureUpdateManager::updateGeometryAttributesInBV
                     return false;
                 }
                 const uint64_t bytes = words.size() * sizeof(uint32_t);
-                auto staging = raytracing_build::stagingBuffer(*m_device, "MapletWordsStagingBuffer", bytes);
+                auto staging =
+                    raytracing_build::stagingBuffer(*m_device, "MapletWordsStagingBuffer", bytes, stagingPool());
                 std::memcpy(staging->map(), words.data(), bytes);
                 staging->unmap();
-                auto buffer = raytracing_build::shaderBuffer(*m_device, "BvhMapletWords", bytes);
+                auto buffer = raytracing_build::shaderBuffer(*m_device, "BvhMapletWords", bytes, shaderBufferPool());
                 raytracing_build::TimedCommand command(*m_device);
                 command.commands().copyBuffer(staging->handle(), buffer->handle(), bytes, 0, 0);
                 command.commands().pipelineBarrier(

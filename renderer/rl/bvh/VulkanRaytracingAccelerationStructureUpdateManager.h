@@ -65,6 +65,7 @@ class AccelerationStructureHierarchy;
 class AccelerationStructureResource;
 class BufferResource;
 class Device;
+class MemoryPool;
 
 class VulkanRaytracingAccelerationStructureUpdateManager : public rl::bvh::AccelerationStructureUpdaterBase {
 public:
@@ -144,6 +145,8 @@ public:
     // What the jobs of one build read besides the set: the meshes with bottom levels of their
     // own and the placed instances, prepared on the build thread.
     struct BuildInputs;
+    // The updater's memory pools.
+    struct Pools;
 
     // One complete build (move only).
     struct AccelerationStructureData {
@@ -176,6 +179,10 @@ public:
         std::shared_ptr<BufferResource> uvsBuffer;
         std::shared_ptr<BufferResource> faceDataBuffer;
         std::shared_ptr<BufferResource> uvsTransformsBuffer;
+        // With normals among the vertex attributes: per vertex its normal (x, y, z, 0; in world
+        // space for the meshlets' triangles, in its mesh's space for a mesh of its own), which the
+        // closest-hit shader turns into the hit's normal.
+        std::shared_ptr<BufferResource> normalBuffer;
         // The staging buffers of the upload.
         std::shared_ptr<BufferResource> vertexStaging;
         std::shared_ptr<BufferResource> indexStaging;
@@ -184,6 +191,7 @@ public:
         std::shared_ptr<BufferResource> albedoStaging;
         std::shared_ptr<BufferResource> uvsStaging;
         std::shared_ptr<BufferResource> faceDataStaging;
+        std::shared_ptr<BufferResource> normalStaging;
         std::vector<BufferToBufferTransfer> transfers;
         // Instances of the top level; the dynamic ones among them.
         uint32_t instanceCount = 0;
@@ -229,6 +237,8 @@ public:
     void setDevice(Device* device) noexcept { m_device = device; }
     // Whether the sets carry the mask test's texture coordinates (attribute flag 4).
     bool hasTextureCoordinates() const noexcept;
+    // Whether the sets carry the vertices' normals (attribute flag 2).
+    bool hasNormals() const noexcept;
 
     // There is one top level over the whole scene: it answers for the sun's structure (0) and
     // the artificial lights' structure (1) alike, so both are valid once the Primary set has
@@ -265,6 +275,10 @@ public:
     // Once per frame: the set of `instance` follows the transforms of the dynamic model entities
     // (all of them: a refit of the top level moves every one at once, whatever `limit`).
     void updateDynamicMeshes(int limit, const world::Camera& camera, BvhInstance instance) override;
+    // Whether the updater's memory pools exist: the first build under a triangle budget makes
+    // them (staging, structures, build inputs, shader buffers, each registered with the memory
+    // tracker under the updater's name), sized from that budget; they live until cleanup.
+    bool hasMemoryPools() const noexcept;
     // Bottom levels kept for meshes.
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
     // Bottom levels moved into copies of their compacted size since the start.
@@ -303,6 +317,18 @@ private:
     void waitUntilConstructionIsFinishedAndEvaluateResults(AccelerationStructureData& set);
     void switchToNewBvh();
     void discardPendingData() noexcept;
+    // Render thread: makes the missing memory pools for the culling parameters' triangle budget
+    // (none without one).
+    void prepareVmaPools(uint64_t instanceBound);
+    // The pools' members, or null where a pool is missing.
+    std::shared_ptr<MemoryPool> stagingPool() const;
+    std::shared_ptr<MemoryPool> structurePool() const;
+    std::shared_ptr<MemoryPool> buildInputPool() const;
+    std::shared_ptr<MemoryPool> shaderBufferPool() const;
+    // Where structures are made: the structure pool, else the device's default pool.
+    MemoryPool& structureSource() const;
+    // A structure made from `pool` (or the default pool) that keeps the pool alive.
+    std::shared_ptr<AccelerationStructureResource> pooled(std::shared_ptr<AccelerationStructureResource> made) const;
 
     // A job's body behind the stored-exception check: a failure is stored, and once one is, the
     // body no longer runs.
@@ -337,6 +363,7 @@ private:
     rhi::SingleGPUTimingCollector<10> m_blasTimings;
     rhi::SingleGPUTimingCollector<10> m_tlasTimings;
     std::shared_ptr<BufferResource> m_updateScratchBuffer;
+    std::unique_ptr<Pools> m_pools;
     std::exception_ptr m_storedException;
     size_t m_compactions = 0;
     size_t m_compactionPasses = 0;

@@ -160,9 +160,9 @@ void Manager::allocateMeshletStructures(AccelerationStructureData& set)
         entry.vertexCount = uint32_t(set.vertexCount);
         entry.firstIndex = 3 * set.faceCursor;
         entry.indexCount = 3 * batches[j];
-        entry.structure = device.createBottomLevelAccelerationStructure(
-            "MeshletBLASBatch", set.vertexBuffer, set.indexBuffer, false, false, device.getDefaultMemoryPool(),
-            entry.firstVertex, entry.vertexCount, entry.firstIndex, entry.indexCount);
+        entry.structure = pooled(device.createBottomLevelAccelerationStructure(
+            "MeshletBLASBatch", set.vertexBuffer, set.indexBuffer, false, false, structureSource(), entry.firstVertex,
+            entry.vertexCount, entry.firstIndex, entry.indexCount));
         placeInScratch(set, entry, entry.structure->getBuildScratchBufferSize());
         set.hierarchy->addBottomLevelStructure(entry.structure);
         set.faceCursor += batches[j];
@@ -233,9 +233,9 @@ void Manager::buildModelStructure(AccelerationStructureData& set, size_t model, 
     }
     Device& device = *m_device;
     ensureScratchBuffer(set);
-    entry.structure = device.createBottomLevelAccelerationStructure(
-        "ModelBLAS", set.vertexBuffer, set.indexBuffer, entry.allowUpdate, entry.allowCompaction,
-        device.getDefaultMemoryPool(), entry.firstVertex, entry.vertexCount, entry.firstIndex, entry.indexCount);
+    entry.structure = pooled(device.createBottomLevelAccelerationStructure(
+        "ModelBLAS", set.vertexBuffer, set.indexBuffer, entry.allowUpdate, entry.allowCompaction, structureSource(),
+        entry.firstVertex, entry.vertexCount, entry.firstIndex, entry.indexCount));
     TimedCommand command(device);
     entry.structure->recordBuildCommands(command.commands(), *set.scratchBuffer, entry.scratchOffset);
     command.commands().accelerationStructureBuildBarrier();
@@ -283,8 +283,8 @@ void Manager::compactStructures(AccelerationStructureData& set)
     std::vector<std::shared_ptr<AccelerationStructureResource>> sources;
     for (size_t i = 0; i < candidates.size(); ++i) {
         std::shared_ptr<AccelerationStructureResource>& source = candidates[i];
-        auto target = device.createBottomLevelCompactionTargetAccelerationStructure(
-            "ModelBLAS (Compacted)", *source, device.getDefaultMemoryPool(), compacted[i]);
+        auto target = pooled(device.createBottomLevelCompactionTargetAccelerationStructure(
+            "ModelBLAS (Compacted)", *source, structureSource(), compacted[i]));
         target->recordCompactionCommands(copy.commands(), *source);
         m_compactionSourceBytes += source->getEstimatedVulkanGPUMemorySize().getBytes();
         m_compactedBytes += compacted[i];
@@ -319,11 +319,14 @@ void Manager::allocateTopLevel(AccelerationStructureData& set)
     // Updatable, so that moving dynamic models refit it in place.
     entry.allowUpdate = true;
     entry.structure =
-        device.createTopLevelAccelerationStructure("TLAS", set.instanceCount, true, device.getDefaultMemoryPool());
+        pooled(device.createTopLevelAccelerationStructure("TLAS", set.instanceCount, true, structureSource()));
     set.hierarchy->addTopLevelStructure(entry.structure);
     set.scratchSize = std::max(set.scratchSize, entry.structure->getBuildScratchBufferSize());
     set.tlasEntries.push_back(std::move(entry));
     ensureScratchBuffer(set);
+    if (m_pools) {
+        m_pools->updateBlockCounts();
+    }
 }
 
 void Manager::transferInstanceData(AccelerationStructureData& set)
@@ -395,20 +398,20 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
         records.push_back(record);
     }
     const uint64_t bytes = records.size() * sizeof(vk::AccelerationStructureInstanceKHR);
-    auto staging = stagingBuffer(device, "InstanceStagingBuffer", bytes);
+    auto staging = stagingBuffer(device, "InstanceStagingBuffer", bytes, stagingPool());
     std::memcpy(staging->map(), records.data(), bytes);
     staging->unmap();
-    set.instanceBuffer = buildInputBuffer(device, "Instance", bytes);
+    set.instanceBuffer = buildInputBuffer(device, "Instance", bytes, buildInputPool());
     TimedCommand command(device);
     command.commands().copyBuffer(staging->handle(), set.instanceBuffer->handle(), bytes, 0, 0);
     // One UV-transform slot per instance, in the instances' order.
     std::shared_ptr<BufferResource> uvStaging;
     if (hasTextureCoordinates()) {
         const uint64_t uvBytes = uvTransforms.size() * sizeof(UvTransform);
-        uvStaging = stagingBuffer(device, "UVsTransformsStagingBuffer", uvBytes);
+        uvStaging = stagingBuffer(device, "UVsTransformsStagingBuffer", uvBytes, stagingPool());
         std::memcpy(uvStaging->map(), uvTransforms.data(), uvBytes);
         uvStaging->unmap();
-        set.uvsTransformsBuffer = shaderBuffer(device, "RaytracingUVsTransformsBuffer", uvBytes);
+        set.uvsTransformsBuffer = shaderBuffer(device, "RaytracingUVsTransformsBuffer", uvBytes, shaderBufferPool());
         command.commands().copyBuffer(uvStaging->handle(), set.uvsTransformsBuffer->handle(), uvBytes, 0, 0);
     }
     command.commands().pipelineBarrier(

@@ -16,9 +16,12 @@
 #include "foundation/Log.h"
 #include "world/models/ModelData.h"
 
+#include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace vistrel::renderer::vulkan {
@@ -50,6 +53,15 @@ template <typename T>
 T* mapped(const std::shared_ptr<BufferResource>& buffer)
 {
     return static_cast<T*>(buffer->map());
+}
+
+// A model-space normal placed by `normalTransform` (the inverse transpose of the placement),
+// unit length; 0 for none.
+glm::vec3 worldNormal(const glm::mat3& normalTransform, const glm::vec3& normal)
+{
+    const glm::vec3 placed = normalTransform * normal;
+    const float length = glm::length(placed);
+    return length > 0.0f && std::isfinite(length) ? placed / length : glm::vec3(0.0f);
 }
 
 } // namespace
@@ -179,25 +191,47 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
         [this, &set](rhi::RenderExecutor&) {
             Device& device = *m_device;
             try {
-                set.vertexBuffer = buildInputBuffer(device, "VertexBuffer", set.vertexCount * sizeof(glm::vec3));
-                set.indexBuffer = buildInputBuffer(device, "Index Buffer", set.indexCount * sizeof(uint32_t));
-                set.faceMaplets = shaderBuffer(device, "BvhFaceMaplets", set.faceCount * sizeof(rl::bvh::FaceMaplet));
-                set.mapletWords = shaderBuffer(device, "BvhMapletWords", set.mapletWordCount * sizeof(uint32_t));
-                set.faceAlbedo = shaderBuffer(device, "BvhFaceAlbedo", set.faceCount * sizeof(uint32_t));
+                prepareVmaPools((uint64_t(set.meshletFaceCount) + 2499) / 2500 + 1 + set.inputs->placed.size());
+                const std::shared_ptr<MemoryPool> staging = stagingPool();
+                const std::shared_ptr<MemoryPool> inputs = buildInputPool();
+                const std::shared_ptr<MemoryPool> shaders = shaderBufferPool();
+                set.vertexBuffer =
+                    buildInputBuffer(device, "VertexBuffer", set.vertexCount * sizeof(glm::vec3), inputs);
+                set.indexBuffer = buildInputBuffer(device, "Index Buffer", set.indexCount * sizeof(uint32_t), inputs);
+                set.faceMaplets =
+                    shaderBuffer(device, "BvhFaceMaplets", set.faceCount * sizeof(rl::bvh::FaceMaplet), shaders);
+                set.mapletWords =
+                    shaderBuffer(device, "BvhMapletWords", set.mapletWordCount * sizeof(uint32_t), shaders);
+                set.faceAlbedo = shaderBuffer(device, "BvhFaceAlbedo", set.faceCount * sizeof(uint32_t), shaders);
                 // Made here too, so that the build thread only fills host-visible memory.
-                set.vertexStaging = stagingBuffer(device, "VertexStagingBuffer", set.vertexCount * sizeof(glm::vec3));
-                set.indexStaging = stagingBuffer(device, "IndicesStagingBuffer", set.indexCount * sizeof(uint32_t));
-                set.faceStaging =
-                    stagingBuffer(device, "FaceMapletsStagingBuffer", set.faceCount * sizeof(rl::bvh::FaceMaplet));
+                set.vertexStaging =
+                    stagingBuffer(device, "VertexStagingBuffer", set.vertexCount * sizeof(glm::vec3), staging);
+                set.indexStaging =
+                    stagingBuffer(device, "IndicesStagingBuffer", set.indexCount * sizeof(uint32_t), staging);
+                set.faceStaging = stagingBuffer(device, "FaceMapletsStagingBuffer",
+                                                set.faceCount * sizeof(rl::bvh::FaceMaplet), staging);
                 set.mapletStaging =
-                    stagingBuffer(device, "MapletWordsStagingBuffer", set.mapletWordCount * sizeof(uint32_t));
-                set.albedoStaging = stagingBuffer(device, "FaceAlbedoStagingBuffer", set.faceCount * sizeof(uint32_t));
+                    stagingBuffer(device, "MapletWordsStagingBuffer", set.mapletWordCount * sizeof(uint32_t), staging);
+                set.albedoStaging =
+                    stagingBuffer(device, "FaceAlbedoStagingBuffer", set.faceCount * sizeof(uint32_t), staging);
+                if (hasNormals()) {
+                    set.normalBuffer =
+                        shaderBuffer(device, "RaytracingNormalBuffer", set.vertexCount * sizeof(glm::vec4), shaders);
+                    set.normalStaging =
+                        stagingBuffer(device, "NormalStagingBuffer", set.vertexCount * sizeof(glm::vec4), staging);
+                }
                 if (hasTextureCoordinates()) {
-                    set.uvsBuffer = shaderBuffer(device, "RaytracingUVsBuffer", set.vertexCount * sizeof(glm::vec2));
-                    set.faceDataBuffer = shaderBuffer(device, "RaytracingFaceData", set.faceCount * sizeof(int32_t));
-                    set.uvsStaging = stagingBuffer(device, "UVsStagingBuffer", set.vertexCount * sizeof(glm::vec2));
+                    set.uvsBuffer =
+                        shaderBuffer(device, "RaytracingUVsBuffer", set.vertexCount * sizeof(glm::vec2), shaders);
+                    set.faceDataBuffer =
+                        shaderBuffer(device, "RaytracingFaceData", set.faceCount * sizeof(int32_t), shaders);
+                    set.uvsStaging =
+                        stagingBuffer(device, "UVsStagingBuffer", set.vertexCount * sizeof(glm::vec2), staging);
                     set.faceDataStaging =
-                        stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(int32_t));
+                        stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(int32_t), staging);
+                }
+                if (m_pools) {
+                    m_pools->updateBlockCounts();
                 }
             } catch (const vk::OutOfDeviceMemoryError&) {
                 LOGE << getName() << ": ran out of GPU memory during BVH buffer allocation (" << getName() << ")";
@@ -228,6 +262,11 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
     // The mask test's coordinates and materials, where the set carries them.
     glm::vec2* uvs = set.uvsStaging ? mapped<glm::vec2>(set.uvsStaging) : nullptr;
     int32_t* maskMaterials = set.faceDataStaging ? mapped<int32_t>(set.faceDataStaging) : nullptr;
+    // Normals where the set carries them: 0 where a mesh gives none.
+    glm::vec4* normals = set.normalStaging ? mapped<glm::vec4>(set.normalStaging) : nullptr;
+    if (normals) {
+        std::fill(normals, normals + set.vertexCount, glm::vec4(0.0f));
+    }
     if (uvs) {
         std::fill(uvs, uvs + set.vertexCount, glm::vec2(0.0f));
         std::fill(maskMaterials, maskMaterials + set.faceCount, -1);
@@ -244,6 +283,7 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         const std::vector<uint32_t> faceAlbedo = rl::bvh::OpaqueTriangleAlbedo(meshlet);
         const std::vector<rl::bvh::Vertex>& meshletVertices = meshlet.meshlet->vertices;
         const std::vector<int32_t>& meshletMasks = inputs.meshletMasks[k];
+        const glm::mat3 normalTransform = glm::transpose(glm::inverse(glm::mat3(meshlet.transform)));
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
             const uint32_t a = triangles[i];
             const uint32_t b = mirrored ? triangles[i + 2] : triangles[i + 1];
@@ -255,6 +295,9 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
                 vertices[j] = glm::vec3(meshlet.transform * glm::vec4(local[corner], 1.0f));
                 if (uvs && corner < meshletVertices.size()) {
                     uvs[j] = meshletVertices[corner].uv;
+                }
+                if (normals && corner < meshletVertices.size()) {
+                    normals[j] = glm::vec4(worldNormal(normalTransform, meshletVertices[corner].normal), 0.0f);
                 }
                 indices[j] = j;
                 ++j;
@@ -275,6 +318,12 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
     for (const BuildInputs::OwnModel& model : inputs.models) {
         const std::vector<glm::vec3>& local = model.mesh->getVertices();
         std::copy(local.begin(), local.end(), vertices + model.baseVertex);
+        if (normals) {
+            const std::vector<PackedUnitVec3>& own = model.mesh->getNormals();
+            for (size_t v = 0; v < std::min(own.size(), local.size()); ++v) {
+                normals[model.baseVertex + v] = glm::vec4(own[v].unpack(), 0.0f);
+            }
+        }
         if (uvs) {
             const std::vector<glm::vec2>& coordinates = model.mesh->getUVs();
             std::copy_n(coordinates.begin(), std::min(coordinates.size(), local.size()), uvs + model.baseVertex);
@@ -308,6 +357,10 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         {set.mapletStaging, set.mapletWords, 0, 0, set.mapletWordCount * sizeof(uint32_t)},
         {set.albedoStaging, set.faceAlbedo, 0, 0, set.faceCount * sizeof(uint32_t)},
     };
+    if (normals) {
+        set.normalStaging->unmap();
+        set.transfers.push_back({set.normalStaging, set.normalBuffer, 0, 0, set.vertexCount * sizeof(glm::vec4)});
+    }
     if (uvs) {
         set.uvsStaging->unmap();
         set.faceDataStaging->unmap();
@@ -352,6 +405,7 @@ void Manager::recordUpload(AccelerationStructureData& set, std::promise<Microsec
     set.albedoStaging.reset();
     set.uvsStaging.reset();
     set.faceDataStaging.reset();
+    set.normalStaging.reset();
     set.state = ConstructionState::Uploaded;
 }
 

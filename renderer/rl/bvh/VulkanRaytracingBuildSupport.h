@@ -56,7 +56,48 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
     double msPerFace = 1e-5;
 };
 
+// The updater's memory pools, made by its first build under a triangle budget; a missing one
+// leaves its buffers to the device's default pool. Whatever is made from a pool keeps it alive
+// (keepingPoolAlive), so that a pool goes only after the last buffer or structure in it.
+struct VulkanRaytracingAccelerationStructureUpdateManager::Pools {
+    std::shared_ptr<MemoryPool> staging;
+    std::shared_ptr<MemoryPool> structures;
+    std::shared_ptr<MemoryPool> buildInputs;
+    std::shared_ptr<MemoryPool> shaderBuffers;
+
+    // Records the pools' current block counts (the memory tracker hears of changed sizes).
+    void updateBlockCounts();
+};
+
 namespace raytracing_build {
+
+// The two sizes the pools are derived from, for a triangle budget: what the buffers that hit
+// shaders read take (per face `faceBytes` of face records; per corner 16 bytes of normal, 8 of
+// texture coordinates and 8 of colour where those attributes are kept; 24 bytes of UV transform
+// per 2500 faces) and what the build inputs take (12 bytes per corner position, 4 per index and
+// 64 per instance record, for at least 1024 instances).
+struct PoolSizes {
+    uint64_t shaderBuffers = 0;
+    uint64_t buildInputs = 0;
+};
+PoolSizes poolSizes(uint64_t triangles, uint64_t instanceBound, uint32_t attributes, uint64_t faceBytes);
+// The block size of a pool for `bytes`: the smallest power of two number of MiB not below the
+// whole MiB in `bytes` (1 MiB for less).
+uint64_t poolBlockSize(uint64_t bytes);
+
+// `made` with its pool kept alive until it goes (the pool after it).
+template <typename T>
+std::shared_ptr<T> keepingPoolAlive(std::shared_ptr<T> made, std::shared_ptr<MemoryPool> pool)
+{
+    if (!pool || !made) {
+        return made;
+    }
+    T* raw = made.get();
+    return std::shared_ptr<T>(raw, [made = std::move(made), pool = std::move(pool)](T*) mutable {
+        made.reset();
+        pool.reset();
+    });
+}
 
 // Scratch addresses of builds: the largest alignment a device may ask.
 inline constexpr uint64_t ScratchAlignment = 256;
@@ -67,10 +108,14 @@ inline constexpr uint32_t NoFaces = 0xFFFFFFu;
 vk::TransformMatrixKHR instanceTransform(const glm::mat4& m);
 
 // A host-visible, coherent buffer that copies read from.
-std::shared_ptr<BufferResource> stagingBuffer(Device& device, const char* name, uint64_t size);
-// A device-local buffer that copies fill and builds or shaders read.
-std::shared_ptr<BufferResource> buildInputBuffer(Device& device, const char* name, uint64_t size);
-std::shared_ptr<BufferResource> shaderBuffer(Device& device, const char* name, uint64_t size);
+std::shared_ptr<BufferResource> stagingBuffer(Device& device, const char* name, uint64_t size,
+                                              const std::shared_ptr<MemoryPool>& pool = nullptr);
+// A device-local buffer that copies fill and builds or shaders read. Each comes from `pool` where
+// one of its blocks holds the buffer, else from the device's default pool.
+std::shared_ptr<BufferResource> buildInputBuffer(Device& device, const char* name, uint64_t size,
+                                                 const std::shared_ptr<MemoryPool>& pool = nullptr);
+std::shared_ptr<BufferResource> shaderBuffer(Device& device, const char* name, uint64_t size,
+                                             const std::shared_ptr<MemoryPool>& pool = nullptr);
 // A device-local buffer of build scratch memory.
 std::shared_ptr<BufferResource> scratchBuffer(Device& device, const char* name, uint64_t size);
 

@@ -59,7 +59,7 @@ bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4
     // The dynamic models are the last instances: their records go in one copy.
     const uint64_t recordSize = AccelerationStructureResource::InstanceRecordSize;
     const uint64_t bytes = set.dynamicModels.size() * recordSize;
-    auto staging = stagingBuffer(device, "DynamicInstanceStagingBuffer", bytes);
+    auto staging = stagingBuffer(device, "DynamicInstanceStagingBuffer", bytes, stagingPool());
     auto* records = static_cast<uint8_t*>(staging->map());
     for (size_t i = 0; i < set.dynamicModels.size(); ++i) {
         std::memcpy(records + i * recordSize, set.dynamicModels[i].record.data(), recordSize);

@@ -853,6 +853,27 @@ glm::vec3 columnsMean(const std::vector<glm::vec4>& light, uint32_t first, uint3
     return sum / float(FrameSize.y * (last - first + 1));
 }
 
+// How the red of the view's right quarter (x from -0.21 to 0.08, half a unit or less from the wall)
+// and of its left one changed with GI, where the red wall's bounce lies.
+struct RedGain {
+    float nearBefore = 0.0f;
+    float farBefore = 0.0f;
+    float nearAfter = 0.0f;
+    float farAfter = 0.0f;
+    float near() const { return nearAfter / nearBefore; }
+    float far() const { return farAfter / farBefore; }
+};
+std::ostream& operator<<(std::ostream& out, const RedGain& gain)
+{
+    return out << "near " << gain.nearBefore << " -> " << gain.nearAfter << ", far " << gain.farBefore << " -> "
+               << gain.farAfter;
+}
+RedGain redGainBesideTheWall(const std::vector<glm::vec4>& without, const std::vector<glm::vec4>& with)
+{
+    return {columnsMean(without, 24, 31).r, columnsMean(without, 0, 7).r, columnsMean(with, 24, 31).r,
+            columnsMean(with, 0, 7).r};
+}
+
 TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorBesideIt)
 {
     // The rays that hit the wall light the floor by the sun they find on it.
@@ -863,16 +884,34 @@ TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorB
         renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
     ASSERT_TRUE(listed.has_value());
     EXPECT_GT(*listed, 0u) << "the rays towards the wall leave the view and are traced against the structure";
-    // The right quarter (x from -0.21 to 0.08, half a unit or less from the wall) and the left one;
-    // the red wall's bounce lies in the red channel.
-    const float nearBefore = columnsMean(without, 24, 31).r;
-    const float farBefore = columnsMean(without, 0, 7).r;
-    const float nearAfter = columnsMean(with, 24, 31).r;
-    const float farAfter = columnsMean(with, 0, 7).r;
-    ASSERT_GT(nearBefore, 0.0f);
-    ASSERT_GT(farBefore, 0.0f);
-    EXPECT_GT(nearAfter / nearBefore, farAfter / farBefore + 0.1f)
-        << "near " << nearBefore << " -> " << nearAfter << ", far " << farBefore << " -> " << farAfter;
+    const RedGain gain = redGainBesideTheWall(without, with);
+    ASSERT_GT(gain.nearBefore, 0.0f);
+    ASSERT_GT(gain.farBefore, 0.0f);
+    EXPECT_GT(gain.near(), gain.far() + 0.1f) << gain;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, TheHardwareRaysThatMeetAWallOutOfTheViewShadeItByTheNormalsOfItsMesh)
+{
+    // The view shades a surface by its mesh's normals; so do the rays that meet the wall out of the
+    // view. With its normals turned down, away from the sun, its sunlight no longer reaches the
+    // floor beside it.
+    theWorld->removeModelInstance(Wall);
+    world::ModelDataRaw turned = quadRaw("GiRed");
+    turned.mesh.normals.assign(4, glm::vec3(-1.0f, 0.0f, 0.0f));
+    const world::EntityId turnedModel{world::EntityIDType::Api, 63, 0};
+    const world::EntityId turnedWall{world::EntityIDType::Api, 63, 1};
+    ASSERT_EQ(theWorld->createModelFromRawData(turnedModel, turned), world::WorldResult::OK);
+    const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
+    ASSERT_EQ(theWorld->addModelInstance(turnedWall, wall, glm::vec3(0.5f, 0.0f, 0.5f)), world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightOverTheFloorsLeftPart(without, with));
+    const RedGain gain = redGainBesideTheWall(without, with);
+    ASSERT_GT(gain.nearBefore, 0.0f);
+    ASSERT_GT(gain.farBefore, 0.0f);
+    EXPECT_LT(gain.near(), gain.far() + 0.03f) << gain;
     EXPECT_EQ(validationErrors(), "");
 }
 

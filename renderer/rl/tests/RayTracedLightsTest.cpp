@@ -6,6 +6,10 @@
 
 #include "rl/bvh/BvhMeshletBuilder.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/bvh/VulkanRaytracingBuildSupport.h"
+
+#include "rhi/GPUResourceAllocator.h"
+#include "rhi/GpuMemoryTrackerBase.h"
 
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
@@ -15,6 +19,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <functional>
+#include <map>
+#include <string>
 
 namespace vistrel::renderer::rl::testing {
 namespace {
@@ -431,6 +437,129 @@ TEST_F(RayTracedLightsTest, AnEmptySceneAndAMeshWithIndicesPastItsVerticesCastNo
     }
     EXPECT_TRUE(updater->getASData(Updater::BvhInstance::Primary).invisibleQuad)
         << "the broken mesh is left out, leaving nothing to trace";
+}
+
+// The updater's pools as the memory tracker records them: name and size.
+std::map<std::string, uint64_t> poolsOf(const rhi::GpuMemoryTrackerBase& tracker, std::string_view user)
+{
+    std::map<std::string, uint64_t> pools;
+    const auto& recorded = tracker.getPools();
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        const auto& pool = recorded[i];
+        if (recorded.contains(i) && pool.userName == user) {
+            pools[pool.poolName] = pool.size.getBytes();
+        }
+    }
+    return pools;
+}
+
+TEST_F(RayTracedLightsTest, UnderATriangleBudgetTheStructuresComeFromTheUpdatersPoolsAndStillShadow)
+{
+    constexpr uint64_t MiB = uint64_t(1) << 20;
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    const rhi::GpuMemoryTrackerBase& tracker = m_allocator->getMemoryTracker();
+    const auto budget = [](int32_t triangles) {
+        return [triangles](const CVarRegistry&, bool) {
+            bvh::BvhCullingParameters parameters;
+            parameters.maxTriangleCount = triangles;
+            return parameters;
+        };
+    };
+    // Without a budget every buffer comes from the device's default pool.
+    updater->setBvhCullingParameterFunction(budget(-1));
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    EXPECT_FALSE(updater->hasMemoryPools());
+    EXPECT_TRUE(poolsOf(tracker, "Sun BVH updater").empty());
+
+    // A budget of 100 triangles asks for pools of less than 1 MiB: each gets 1 MiB blocks, and the
+    // ground, padded with unused vertices to more than one block, still finds room elsewhere.
+    updater->setBvhCullingParameterFunction(budget(100));
+    auto paddedGround = unitQuad();
+    paddedGround->getVertices().resize(100000, glm::vec3(0.0f));
+    sceneGeometry = [this, paddedGround] {
+        return std::vector<bvh::BvhModelInstance>{{paddedGround, Ground, GroundId},
+                                                  {blockerMesh, blockerAt(BlockerHome), BlockerId}};
+    };
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    ASSERT_TRUE(updater->hasValidAccelerationStructure(1));
+    EXPECT_TRUE(updater->hasMemoryPools());
+    const std::map<std::string, uint64_t> pools = poolsOf(tracker, "Sun BVH updater");
+    const std::map<std::string, uint64_t> expected = {
+        // Two blocks each: twice the sizes the budget asks for stay within one block, the
+        // build inputs reserve two of their blocks.
+        {"RaytracingStorageStagingBufferPool", MiB},
+        {"AccelerationStructureBuildPool", 2 * MiB},
+        {"RayTracingShaderBufferPool", MiB},
+        {"Raytracing AS Pool", 128 * MiB},
+    };
+    for (const auto& [name, size] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(pools.count(name), 1u);
+        EXPECT_GE(pools.at(name), size) << "blocks the build needed come on top";
+    }
+    EXPECT_EQ(pools.size(), expected.size());
+
+    addSideLight(world::LightType::Point);
+    const std::vector<glm::vec4> analytic = shadeFrame(nullptr);
+    const std::vector<glm::vec4> traced = shadeFrame(updater);
+    const glm::vec2 shadow(0.55f, 0.05f);
+    EXPECT_LT(at(traced, shadow), 0.02f * at(analytic, shadow)) << "the blocker hides the light";
+    int compared = 0;
+    for (uint32_t row = 0; row < Size.y; ++row) {
+        for (uint32_t column = 0; column < Size.x; ++column) {
+            const float expectedLight = analytic[row * Size.x + column].r;
+            if (awayFromBlocker(column, row, BlockerHome)) {
+                EXPECT_NEAR(traced[row * Size.x + column].r, expectedLight, 0.01f * expectedLight + 0.002f);
+                compared += expectedLight > 0.01f;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100);
+
+    // The next build keeps the pools; a cleanup lets them go with the last buffer in them.
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    EXPECT_EQ(poolsOf(tracker, "Sun BVH updater").size(), expected.size());
+    updater->abortRunningConstruction(nullptr);
+    updater->joinBuildThread();
+    updater->cleanup();
+    EXPECT_FALSE(updater->hasMemoryPools());
+    updater.reset();
+    device().waitIdle();
+    device().getResourceReleaser().checkIfResourcesCanBeReleased();
+    EXPECT_TRUE(poolsOf(tracker, "Sun BVH updater").empty());
+}
+
+TEST(RaytracingPoolSizes, TheBlocksArePowersOfTwoMiBAndTheBuildInputsHoldAtLeast1024Instances)
+{
+    constexpr uint64_t MiB = uint64_t(1) << 20;
+    const struct {
+        uint64_t bytes;
+        uint64_t block;
+    } blocks[] = {
+        {0, MiB},
+        {MiB / 2, MiB},
+        {MiB + MiB / 2, MiB},
+        {64 * MiB, 64 * MiB},
+        {65 * MiB, 128 * MiB},
+        {73 * MiB + 300, 128 * MiB},
+    };
+    for (const auto& c : blocks) {
+        EXPECT_EQ(vulkan::raytracing_build::poolBlockSize(c.bytes), c.block) << c.bytes;
+    }
+    using vulkan::raytracing_build::poolSizes;
+    EXPECT_EQ(poolSizes(1000, 10, 0, 4).buildInputs, 48 * 1000 + 64 * 1024);
+    EXPECT_EQ(poolSizes(1000, 2000, 0, 4).buildInputs, 48 * 1000 + 64 * 2000);
+    // Per face its records; normals, texture coordinates and colours of its three corners where
+    // kept; one UV transform per 2500 faces.
+    const struct {
+        uint32_t attributes;
+        uint64_t shaderBuffers;
+    } attributes[] = {
+        {0, 20 * 5000}, {2, 68 * 5000}, {4, 44 * 5000 + 24 * 2}, {8, 44 * 5000}, {14, 116 * 5000 + 24 * 2},
+    };
+    for (const auto& c : attributes) {
+        EXPECT_EQ(poolSizes(5000, 1, c.attributes, 20).shaderBuffers, c.shaderBuffers) << c.attributes;
+    }
 }
 
 TEST(RaysPerLightTest, TheRayCountFollowsTheMaximumTheQualityAndTheAccumulation)

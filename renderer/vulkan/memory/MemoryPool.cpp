@@ -39,6 +39,7 @@ MemoryPool::MemoryPool(MemoryPool&& other) noexcept
     , m_memoryTypeIndex(other.m_memoryTypeIndex)
     , m_estimatedSize(std::exchange(other.m_estimatedSize, 0))
     , m_blockCount(std::exchange(other.m_blockCount, 0))
+    , m_blockSize(std::exchange(other.m_blockSize, 0))
 {
 }
 
@@ -51,6 +52,7 @@ MemoryPool& MemoryPool::operator=(MemoryPool&& other) noexcept
         m_memoryTypeIndex = other.m_memoryTypeIndex;
         m_estimatedSize = std::exchange(other.m_estimatedSize, 0);
         m_blockCount = std::exchange(other.m_blockCount, 0);
+        m_blockSize = std::exchange(other.m_blockSize, 0);
     }
     return *this;
 }
@@ -83,7 +85,9 @@ MemoryPool MemoryPool::Create(Device* device, MemoryAmount blockSize, MemoryAmou
     }
     device->getVmaAllocator()->setPoolName(pool, name);
     const VmaPoolStatistics statistics = device->getVmaAllocator()->poolStatistics(pool);
-    return MemoryPool(device, pool, memoryTypeIndex, statistics.blockBytes, statistics.blockCount);
+    MemoryPool made(device, pool, memoryTypeIndex, statistics.blockBytes, statistics.blockCount);
+    made.m_blockSize = blockSize.getBytes();
+    return made;
 }
 
 MemoryPool MemoryPool::Create(Device* device, VmaMemoryUsage usage, MemoryAmount blockSize, MemoryAmount initialSize,

@@ -62,6 +62,11 @@ public:
     rhi::MemoryIndices getMemoryIndices() const override;
     uint64_t getBlockCount() const;
     uint32_t memoryTypeIndex() const noexcept { return m_memoryTypeIndex; }
+    // The size of each of the pool's blocks (0: the allocator chooses, as for the default pool).
+    uint64_t blockSize() const noexcept { return m_blockSize; }
+    // Whether an allocation of `size` bytes can lie in one block: a pool of fixed blocks refuses
+    // larger ones.
+    bool fits(uint64_t size) const noexcept { return m_blockSize == 0 || size <= m_blockSize; }
     // Reads the block count; when it changed, records it with the new size and signals a resize.
     void updateBlockCount();
     // The pool and device-memory lines of a failure report (error severity).
@@ -89,6 +94,7 @@ private:
     uint32_t m_memoryTypeIndex = 0;
     vk::DeviceSize m_estimatedSize = 0;
     uint64_t m_blockCount = 0;
+    uint64_t m_blockSize = 0;
 };
 
 } // namespace vistrel::renderer::vulkan

@@ -175,10 +175,12 @@ AccelerationStructureResource AccelerationStructureResource::InternalCreateHelpe
     if (size) {
         sizes.accelerationStructureSize = *size;
     }
+    // A pool of fixed blocks cannot hold a structure larger than one block: the default pool does.
+    MemoryPool& source = pool.fits(sizes.accelerationStructureSize) ? pool : device->getDefaultMemoryPool();
     auto buffer = std::make_shared<BufferResource>(device->createBufferWithMemory(
         name, sizes.accelerationStructureSize,
         vk::BufferUsageFlagBits::eAccelerationStructureStorageKHR | vk::BufferUsageFlagBits::eShaderDeviceAddress,
-        vk::MemoryPropertyFlagBits::eDeviceLocal, {}, &pool));
+        vk::MemoryPropertyFlagBits::eDeviceLocal, {}, &source));
     const vk::AccelerationStructureCreateInfoKHR info({}, buffer->handle(), 0, sizes.accelerationStructureSize, type);
     vk::AccelerationStructureKHR handle;
     const auto result = static_cast<vk::Result>(dispatcher.vkCreateAccelerationStructureKHR(

@@ -137,6 +137,21 @@ TEST_F(MemoryPools, MovingTakesThePoolAlong)
     EXPECT_EQ(second.getBlockCount(), 1u);
 }
 
+TEST_F(MemoryPools, APoolOfFixedBlocksHoldsNothingLargerThanABlockAndTellsSoBeforehand)
+{
+    MemoryPool pool = makePool(MiB, MiB);
+    EXPECT_EQ(pool.blockSize(), MiB);
+    EXPECT_TRUE(pool.fits(MiB));
+    EXPECT_FALSE(pool.fits(MiB + 1));
+    EXPECT_NO_THROW(makeBuffer(pool, MiB));
+    EXPECT_THROW(makeBuffer(pool, 2 * MiB), vk::OutOfDeviceMemoryError) << "what fits() refuses, the pool refuses";
+    // Moving takes the block size along; the default pool's blocks have no fixed size.
+    MemoryPool moved(std::move(pool));
+    EXPECT_EQ(moved.blockSize(), MiB);
+    EXPECT_EQ(pool.blockSize(), 0u);
+    EXPECT_TRUE(device().getDefaultMemoryPool().fits(64 * MiB));
+}
+
 TEST_F(MemoryPools, APoolByUsageFindsAFittingMemoryType)
 {
     MemoryPool pool = device().createVmaPool(VmaMemoryUsage::CpuToGpu, MemoryAmount(MiB), MemoryAmount(MiB),

@@ -131,7 +131,10 @@ void main()
 
 #if defined(_RAY_GENERATION_)
 layout(set = 0, binding = 9) uniform accelerationStructureEXT topLevelAS;
-layout(location = 0) rayPayloadEXT float hitDistance;
+// The payload the structure's hit shaders write; the distance of its closest hit (-1: none).
+#include "../Lighting/BvhHitPayload.glsl"
+layout(location = 0) rayPayloadEXT BvhPayload bvhPayload;
+#define hitDistance BVH_HIT_DISTANCE(bvhPayload)
 
 void main()
 {

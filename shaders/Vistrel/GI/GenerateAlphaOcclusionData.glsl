@@ -4,13 +4,15 @@
 
 layout(set = 0, binding = 3) uniform accelerationStructureEXT topLevelAS;
 
-layout(location = 0) rayPayloadEXT float hitDistance;
+// The payload the structure's hit shaders write; the distance of its closest hit (-1: none).
+#include "../Lighting/BvhHitPayload.glsl"
+layout(location = 0) rayPayloadEXT BvhPayload bvhPayload;
 
 float occlusionHitDistance(vec3 origin, vec3 direction, float range)
 {
-    hitDistance = -1.0;
+    BVH_HIT_DISTANCE(bvhPayload) = -1.0;
     traceRayEXT(topLevelAS, gl_RayFlagsOpaqueEXT, 0xFF, 0, 0, 0, origin, 0.001, direction, range, 0);
-    return hitDistance;
+    return BVH_HIT_DISTANCE(bvhPayload);
 }
 
 #include "GenerateAlphaOcclusionCommon.glsl"

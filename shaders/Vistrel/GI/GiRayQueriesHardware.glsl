@@ -1,5 +1,5 @@
 // The scene queries of a GI trace run as a ray-tracing dispatch against the scene's top level
-// (the shared hit and miss shaders report a hit's distance or -1): traceClosest, traceOccluded,
+// (the shared hit and miss shaders report a hit's distance or -1, BvhHitPayload.glsl): traceClosest, traceOccluded,
 // closestHitNormal and, with lightmaps or the faces' albedo (GI_HIT_ALBEDO), closestHitFace, as
 // GiTraceCommon.glsl describes them. Where the hit shaders test masks (USE_MASK_UVS_BUFFER, as
 // BvhRTX.glsl describes it) the rays pass through the holes of masked faces; instances forced
@@ -15,34 +15,39 @@ const uint GiRayFlags = gl_RayFlagsNoneEXT;
 const uint GiRayFlags = gl_RayFlagsOpaqueEXT;
 #endif
 
-#if (defined(USE_LIGHTMAPS) && defined(MAPLETFORMAT)) || defined(GI_HIT_ALBEDO)
+#include "../Lighting/BvhHitPayload.glsl"
+#if defined(BVH_HIT_FACES)
 #define GI_HIT_FACES
 #endif
 
-#if defined(GI_HIT_FACES)
-// Then the hit shader reports the hit face too (BvhRTX.glsl).
-layout(location = 0) rayPayloadEXT vec4 hitPayload;
-#define hitDistance hitPayload.x
+// The hit shaders report the distance, with the hit face (BVH_HIT_FACES) and the normal at the
+// hit (USE_NORMALS) where the call asks for them (BvhHitPayload.glsl).
+layout(location = 0) rayPayloadEXT BvhPayload hitPayload;
+#define hitDistance BVH_HIT_DISTANCE(hitPayload)
+#if defined(USE_NORMALS)
 // The hit of the last traceClosest.
+BvhHitPayload closestPayload = BvhHitPayload(vec4(-1.0, 0.0, 0.0, -1.0), vec4(0.0));
+#elif defined(GI_HIT_FACES)
 vec4 closestPayload = vec4(-1.0, 0.0, 0.0, -1.0);
+#endif
 
+#if defined(GI_HIT_FACES)
 bool closestHitFace(out uint face, out vec3 weights, out bool windingFacesRay)
 {
-    face = floatBitsToUint(closestPayload.y);
-    vec2 w = unpackUnorm2x16(floatBitsToUint(closestPayload.z));
+    vec4 record = BVH_HIT_RECORD(closestPayload);
+    face = floatBitsToUint(record.y);
+    vec2 w = unpackUnorm2x16(floatBitsToUint(record.z));
     weights = vec3(max(1.0 - w.x - w.y, 0.0), w);
-    windingFacesRay = closestPayload.w > 0.0;
-    return closestPayload.x >= 0.0 && face != 0xFFFFFFFFu;
+    windingFacesRay = record.w > 0.0;
+    return record.x >= 0.0 && face != 0xFFFFFFFFu;
 }
-#else
-layout(location = 0) rayPayloadEXT float hitDistance;
 #endif
 
 float traceClosest(vec3 origin, vec3 direction, float range)
 {
     hitDistance = 0.0;
     traceRayEXT(topLevelAS, GiRayFlags, 0xFF, 0, 1, 0, origin, 0.0, direction, range, 0);
-#if defined(GI_HIT_FACES)
+#if defined(USE_NORMALS) || defined(GI_HIT_FACES)
     closestPayload = hitPayload;
 #endif
     return hitDistance;
@@ -56,9 +61,15 @@ bool traceOccluded(vec3 origin, vec3 direction, float range)
     return hitDistance >= 0.0;
 }
 
-// The hit shaders report no more than the distance.
+// The normal the hit shaders found at the last traceClosest's hit, where the structure keeps
+// its vertices' normals (USE_NORMALS).
 bool closestHitNormal(out vec3 normal)
 {
+#if defined(USE_NORMALS)
+    normal = closestPayload.normal.xyz;
+    return closestPayload.hit.x >= 0.0 && closestPayload.normal.w > 0.0;
+#else
     normal = vec3(0.0);
     return false;
+#endif
 }

@@ -1,71 +1,92 @@
-// The hit and miss shaders of the scene's acceleration structure: the payload of a ray (location
-// 0, a float) becomes the distance of its closest hit, or -1 when it hits nothing. Rays that
-// skip the closest hit shader keep the value they were given whenever they hit.
-// Calls that read lightmaps at their hits (USE_LIGHTMAPS with MAPLETFORMAT) or their faces' albedo
-// (GI_HIT_ALBEDO) carry a vec4 instead:
-// the distance, the hit face (the instance's custom index, its first face, plus the primitive,
-// as the float's bits; 0xFFFFFFFF for an instance without faces), the weights of the triangle's
-// second and third corners (two unsigned normalised 16-bit values, as the float's bits), and 1
-// where the face's winding normal points back along the ray (else -1).
+// The hit and miss shaders of the scene's acceleration structure: they write the payload of
+// BvhHitPayload.glsl, the distance of the ray's closest hit or -1 when it hits nothing, with the
+// hit record where the call reads faces at its hits (BVH_HIT_FACES) and the world-space normal
+// at the hit where the structure keeps its vertices' normals (USE_NORMALS: the corners of the
+// hit face, "Indices", interpolated from "Normals", x, y, z and 0 per vertex, then placed by the
+// instance's transform). Rays that skip the closest hit shader keep the value they were given
+// whenever they hit.
 // The any-hit shader lets rays through where a face's mask texture hides it (USE_MASK_UVS_BUFFER,
 // with the scene's material tables, SCENE_TEXTURES): the face's mask material ("FaceData", -1
 // where it covers everywhere), its corners ("Indices") and their texture coordinates ("UVs"),
 // moved by the instance's UV transform ("PerInstanceUVTransforms", six floats m00, m01, m10, m11
 // of a 2 x 2 matrix by rows, then the offset) and then by the material's mask transform. Rays that ask for opaque
 // geometry, and instances forced opaque, never run it.
-#if (defined(USE_LIGHTMAPS) && defined(MAPLETFORMAT)) || defined(GI_HIT_ALBEDO)
-#define BVH_HIT_FACES
-#endif
-
 #if defined(_CLOSEST_HIT_)
 #extension GL_EXT_ray_tracing : require
-#if defined(BVH_HIT_FACES)
-layout(location = 0) rayPayloadInEXT vec4 hitPayload;
+#include "BvhHitPayload.glsl"
+layout(location = 0) rayPayloadInEXT BvhPayload payload;
+#if defined(USE_NORMALS) || defined(BVH_HIT_FACES)
 hitAttributeEXT vec2 hitWeights;
-void main()
+
+vec4 hitRecord()
 {
     uint first = uint(gl_InstanceCustomIndexEXT);
     uint face = first == 0xFFFFFFu ? 0xFFFFFFFFu : first + uint(gl_PrimitiveID);
     // Front-facing by the default facing rule: the winding runs counter-clockwise as the ray sees
     // it, its normal pointing back along the ray.
     float side = gl_HitKindEXT == gl_HitKindFrontFacingTriangleEXT ? 1.0 : -1.0;
-    hitPayload = vec4(gl_HitTEXT, uintBitsToFloat(face), uintBitsToFloat(packUnorm2x16(hitWeights)), side);
-}
-#else
-layout(location = 0) rayPayloadInEXT float hitDistance;
-void main()
-{
-    hitDistance = gl_HitTEXT;
+    return vec4(gl_HitTEXT, uintBitsToFloat(face), uintBitsToFloat(packUnorm2x16(hitWeights)), side);
 }
 #endif
+
+#if defined(USE_NORMALS)
+#include "BvhFaceCorners.glsl"
+layout(std430, set = 0, binding = 57) readonly buffer NormalsBlock
+{
+    vec4 normals[];
+} Normals;
+
+// The normal at the hit of `face` in world space (w 1), or 0 where its corners have none.
+vec4 hitNormal(uint face)
+{
+    uvec3 corner;
+    if (face == 0xFFFFFFFFu || !bvhFaceCorners(face, uint(Normals.normals.length()), corner)) {
+        return vec4(0.0);
+    }
+    vec3 n = Normals.normals[corner.x].xyz * (1.0 - hitWeights.x - hitWeights.y)
+             + Normals.normals[corner.y].xyz * hitWeights.x + Normals.normals[corner.z].xyz * hitWeights.y;
+    // Normals go by the inverse transpose of the placement.
+    n = transpose(mat3(gl_WorldToObjectEXT)) * n;
+    float size = length(n);
+    return size > 1e-6 && !isnan(size) && !isinf(size) ? vec4(n / size, 1.0) : vec4(0.0);
+}
+#endif
+
+void main()
+{
+#if defined(USE_NORMALS)
+    payload.hit = hitRecord();
+    payload.normal = hitNormal(floatBitsToUint(payload.hit.y));
+#elif defined(BVH_HIT_FACES)
+    payload = hitRecord();
+#else
+    payload = gl_HitTEXT;
+#endif
+}
 #endif
 
 #if defined(_MISS_)
 #extension GL_EXT_ray_tracing : require
-#if defined(BVH_HIT_FACES)
-layout(location = 0) rayPayloadInEXT vec4 hitPayload;
+#include "BvhHitPayload.glsl"
+layout(location = 0) rayPayloadInEXT BvhPayload payload;
 void main()
 {
-    hitPayload = vec4(-1.0, uintBitsToFloat(0xFFFFFFFFu), 0.0, -1.0);
-}
+#if defined(USE_NORMALS)
+    payload.hit = vec4(-1.0, uintBitsToFloat(0xFFFFFFFFu), 0.0, -1.0);
+    payload.normal = vec4(0.0);
+#elif defined(BVH_HIT_FACES)
+    payload = vec4(-1.0, uintBitsToFloat(0xFFFFFFFFu), 0.0, -1.0);
 #else
-layout(location = 0) rayPayloadInEXT float hitDistance;
-void main()
-{
-    hitDistance = -1.0;
-}
+    payload = -1.0;
 #endif
+}
 #endif
 
 #if defined(_ANY_HIT_)
 #extension GL_EXT_ray_tracing : require
 #if defined(USE_MASK_UVS_BUFFER) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
 #include "BvhMasks.glsl"
-
-layout(std430, set = 0, binding = 52) readonly buffer IndicesBlock
-{
-    uint corners[];
-} Indices;
+#include "BvhFaceCorners.glsl"
 layout(std430, set = 0, binding = 53) readonly buffer UVsBlock
 {
     vec2 uvs[];
@@ -87,21 +108,16 @@ void main()
         return;
     }
     uint face = first + uint(gl_PrimitiveID);
-    if (face >= uint(FaceData.maskMaterials.length()) || 3u * face + 2u >= uint(Indices.corners.length())) {
+    if (face >= uint(FaceData.maskMaterials.length())) {
         return;
     }
     int material = FaceData.maskMaterials[face];
-    if (material < 0) {
+    uvec3 corner;
+    if (material < 0 || !bvhFaceCorners(face, uint(UVs.uvs.length()), corner)) {
         return;
     }
-    uint a = Indices.corners[3u * face];
-    uint b = Indices.corners[3u * face + 1u];
-    uint c = Indices.corners[3u * face + 2u];
-    uint vertexCount = uint(UVs.uvs.length());
-    if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
-        return;
-    }
-    vec2 uv = UVs.uvs[a] * (1.0 - hitWeights.x - hitWeights.y) + UVs.uvs[b] * hitWeights.x + UVs.uvs[c] * hitWeights.y;
+    vec2 uv = UVs.uvs[corner.x] * (1.0 - hitWeights.x - hitWeights.y) + UVs.uvs[corner.y] * hitWeights.x
+              + UVs.uvs[corner.z] * hitWeights.y;
     uint slot = uint(gl_InstanceID) * 6u;
     if (slot + 6u <= uint(PerInstanceUVTransforms.values.length())) {
         float m[6];
