@@ -360,7 +360,18 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
 ConsoleRows RenderLoop::consoleRowsOverTheSky()
 {
     engine->getConsole().setEnabled(true);
-    const std::vector<glm::vec3> sky = picture();
+    // The sky settles over the first frames (its box redrawn for the scene's ground, the exposure
+    // adapting), slowly on a loaded machine: the console opens over a sky that no longer changes.
+    std::vector<glm::vec3> sky = picture();
+    for (int tries = 0; tries < 30; ++tries) {
+        const std::vector<glm::vec3> next = picture();
+        const bool still = std::equal(sky.begin(), sky.end(), next.begin(), next.end(),
+                                      [](const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 0.02f; });
+        sky = next;
+        if (still) {
+            break;
+        }
+    }
     auto done = std::make_shared<vistrel::Event>();
     window->enqueueLambdaCommand([this] { engine->getConsole().toggle(); }, done);
     done->waitForN(1);
