@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/math/MathUtils.h"
 #include "foundation/progress/IProgressReport.h"
+#include "foundation/threading/RunOnThreads.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -16,7 +17,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 namespace vistrel::renderer::rl::gi {
 
@@ -185,16 +185,7 @@ void ProjectedSurfaceAreaEstimator::updateModelSurfaceAreas(rhi::RenderExecutor&
             ++done;
         }
     };
-    const size_t threads =
-        std::min<size_t>({tasks.size() / 4, std::max(1u, std::thread::hardware_concurrency()) - 1, 7});
-    std::vector<std::thread> helpers;
-    for (size_t t = 0; t < threads; ++t) {
-        helpers.emplace_back(measure);
-    }
-    measure();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    vistrel::system::runOnThreads(vistrel::system::helperThreadsFor(tasks.size()), measure);
     if (progress) {
         progress->reportProgress(1.0f);
     }
