@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -746,14 +747,52 @@ std::optional<double> logLineTime(std::string const& line)
     return seconds;
 }
 
-// The time of the application log's line "Render window ... presents"; nothing while it has none.
-std::optional<double> renderWindowPresentedAt(std::filesystem::path const& log)
+// The time of the application log's first line holding `part` ("] Render window " and
+// " presents" for the render window's first frame); nothing while it has none.
+std::optional<double> applicationLogLineAt(std::filesystem::path const& log, std::string const& part,
+                                           std::string const& alsoPart = {})
 {
     std::ifstream in(log);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find("] Render window ") != std::string::npos && line.find(" presents") != std::string::npos) {
+        if (line.find(part) != std::string::npos && line.find(alsoPart) != std::string::npos) {
             return logLineTime(line);
+        }
+    }
+    return std::nullopt;
+}
+
+// The renderer's own log (it rolls over at 10 MB), which the application's renderer writes into.
+std::filesystem::path rendererLog()
+{
+    char const* data = std::getenv("XDG_DATA_HOME");
+    char const* home = std::getenv("HOME");
+    std::filesystem::path const root = data != nullptr && *data != '\0' ? std::filesystem::path(data)
+                                       : home != nullptr ? std::filesystem::path(home) / ".local" / "share"
+                                                         : std::filesystem::path();
+    return root / "Vistrel" / "Logs" / "VistrelRenderer.log";
+}
+
+std::uintmax_t fileSize(std::filesystem::path const& file)
+{
+    std::error_code error;
+    std::uintmax_t const size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
+
+// Seconds of the first switched world's first frame, as the renderer logged it after `offset`
+// bytes of its log ("First frame of the switched world: N ms (...)"); it counts from the switch.
+std::optional<double> switchedWorldFirstFrameSeconds(std::filesystem::path const& log, std::uintmax_t offset)
+{
+    std::ifstream in(log, std::ios::binary);
+    if (fileSize(log) >= offset) {
+        in.seekg(std::streamoff(offset));
+    }
+    std::string const prefix = "First frame of the switched world: ";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (std::size_t const at = line.find(prefix); at != std::string::npos) {
+            return std::strtod(line.c_str() + at + prefix.size(), nullptr) / 1000.0;
         }
     }
     return std::nullopt;
@@ -762,7 +801,9 @@ std::optional<double> renderWindowPresentedAt(std::filesystem::path const& log)
 // The job as a user starts it: the host with the sample house until VistrelStudio's render
 // window presents its first frame (the application's log line "Render window ... presents", whose
 // time it carries: the application logs into its file, not into the host's output); then the job
-// runs to its end (pictures into a scratch folder).
+// runs to its end (pictures into a scratch folder). The counter "house_s" is the time from the
+// start to the end of the house's first frame: the application's "World update switched in" and
+// the renderer's own measure of that frame from the switch.
 void JobStartToFirstPresentedFrame(benchmark::State& state)
 {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -775,8 +816,10 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
     setenv("VISTREL_TEST_SOURCE_DIR", (source / "mainjob" / "tests").c_str(), 0);
     std::filesystem::path const scratch = std::filesystem::temp_directory_path() / "vistrel-bench-main-job";
     std::filesystem::path const log = scratch / "logs" / "application.log";
+    double houseSeconds = 0.0;
     for (auto _ : state) {
         std::filesystem::remove_all(scratch);
+        std::uintmax_t const rendererLogStart = fileSize(rendererLog());
         auto const deadline = std::chrono::steady_clock::now() + 240s;
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
@@ -785,7 +828,8 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
                                                {"--pictures", (scratch / "pictures").string()}, scratch / "logs");
         std::optional<double> presented;
         // The host's output is read meanwhile (it would stop the host once its pipe is full).
-        while (!(presented = renderWindowPresentedAt(log)) && std::chrono::steady_clock::now() < deadline) {
+        while (!(presented = applicationLogLineAt(log, "] Render window ", " presents"))
+               && std::chrono::steady_clock::now() < deadline) {
             run.waitForLine("render window shown", 1s);
         }
         bool const ended = run.waitForExit(120s) == 0;
@@ -794,7 +838,13 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
             break;
         }
         state.SetIterationTime(*presented - started);
+        std::optional<double> const switched = applicationLogLineAt(log, "World update switched in");
+        std::optional<double> const houseFrame = switchedWorldFirstFrameSeconds(rendererLog(), rendererLogStart);
+        if (switched && houseFrame) {
+            houseSeconds += *switched + *houseFrame - started;
+        }
     }
+    state.counters["house_s"] = benchmark::Counter(houseSeconds, benchmark::Counter::kAvgIterations);
     std::filesystem::remove_all(scratch);
 }
 BENCHMARK(JobStartToFirstPresentedFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -568,6 +568,13 @@ void RenderWindow::initialize()
     m_gui = std::make_unique<RenderWindowGui>(m_registry, m_commands, *m_capture);
     initGui();
     m_registry.showGui.getChangedSignal().create_connection([this] { initGui(); }, obtainSlot());
+    // The size the window was given at the start is its first size: the views are drawn at it
+    // from the first frame on, not at the default resolution squeezed into the window until its
+    // first resize.
+    const glm::ivec2 size(m_window->getWidth(), m_window->getHeight());
+    if (size.x > 0 && size.y > 0 && size != m_registry.r_windowResolution.value) {
+        triggerWindowResize(size);
+    }
 }
 
 void RenderWindow::initGui()

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "Vistrel.h"
+#include "logging/Log.h"
 #include "render/KeyCodes.h"
 #include "world/VistrelWorldApiCore.h"
 
@@ -193,10 +194,14 @@ void VistrelRenderWindow::start(float pixelRatio)
         m_renderer.get(), &VistrelRenderWindow::RendererError, m_callbackToken, &external, &width, &height, &pixelRatio,
         &setMouseLocked, &getMouseLocked, &getDpi, &setWindowCaption, &getWindowContentPosition);
     m_started = true;
+    // Lines for the start's timeline: the render start returns after its first frame, the
+    // window takes the world's updates after one more.
+    Vistrel::Log::Information("Renderer started: its first frame rendered");
     if (!m_caption.isEmpty()) {
         setTitle(m_caption);
     }
     Vistrel_WaitForNumFramesRendered(m_renderer.get(), 1);
+    Vistrel::Log::Information("Renderer started: one more frame rendered");
     // A model already loading keeps the loading screen until it shows.
     if (!VistrelWorldApiCore::IsLoading()) {
         Vistrel_ExecuteConsoleCommand(m_renderer.get(), L"g_displayLoadingScreen 0", false);

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/math/MathUtils.h"
 #include "foundation/progress/IProgressReport.h"
+#include "foundation/threading/RunOnThreads.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -16,7 +17,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 namespace vistrel::renderer::rl::gi {
 
@@ -117,14 +117,25 @@ uint32_t ProjectedSurfaceAreaEstimator::CoveredPixels(const bvh::BvhMeshlet& mes
         const glm::ivec2 from = glm::max(glm::ivec2(glm::floor(lo - 0.5f)), first);
         const glm::ivec2 to = glm::min(glm::ivec2(glm::ceil(hi - 0.5f)) + 1, last);
         const bool ownsAB = ownsCentresOn(a, b), ownsBC = ownsCentresOn(b, c), ownsCA = ownsCentresOn(c, a);
+        // The edge functions of `edge`, their factors that stay the same along a row taken out of
+        // the pixel loop (the same products and differences in the same order: the same values).
+        const glm::vec2 ab = b - a, bc = c - b, ca = a - c;
         for (int y = from.y; y < to.y; ++y) {
             uint8_t* row = covered.data() + size_t(y - first.y) * size_t(extent.x);
+            const float py = float(y) + 0.5f;
+            const float rowAB = ab.x * (py - a.y), rowBC = bc.x * (py - b.y), rowCA = ca.x * (py - c.y);
             for (int x = from.x; x < to.x; ++x) {
-                const glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-                const float e0 = edge(a, b, p), e1 = edge(b, c, p), e2 = edge(c, a, p);
-                const bool inside = (e0 > 0.0f || (e0 == 0.0f && ownsAB)) && (e1 > 0.0f || (e1 == 0.0f && ownsBC))
-                                    && (e2 > 0.0f || (e2 == 0.0f && ownsCA));
-                if (inside && row[x - first.x] == 0) {
+                const float px = float(x) + 0.5f;
+                const float e0 = rowAB - ab.y * (px - a.x);
+                if (!(e0 > 0.0f || (e0 == 0.0f && ownsAB))) {
+                    continue;
+                }
+                const float e1 = rowBC - bc.y * (px - b.x);
+                if (!(e1 > 0.0f || (e1 == 0.0f && ownsBC))) {
+                    continue;
+                }
+                const float e2 = rowCA - ca.y * (px - c.x);
+                if ((e2 > 0.0f || (e2 == 0.0f && ownsCA)) && row[x - first.x] == 0) {
                     row[x - first.x] = 1;
                     ++count;
                 }
@@ -174,16 +185,7 @@ void ProjectedSurfaceAreaEstimator::updateModelSurfaceAreas(rhi::RenderExecutor&
             ++done;
         }
     };
-    const size_t threads =
-        std::min<size_t>({tasks.size() / 4, std::max(1u, std::thread::hardware_concurrency()) - 1, 7});
-    std::vector<std::thread> helpers;
-    for (size_t t = 0; t < threads; ++t) {
-        helpers.emplace_back(measure);
-    }
-    measure();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    vistrel::system::runOnThreads(vistrel::system::helperThreadsFor(tasks.size()), measure);
     if (progress) {
         progress->reportProgress(1.0f);
     }

@@ -2,9 +2,12 @@
 
 #include "rl/sky/AtmosphereAir.h"
 
+#include "foundation/threading/RunOnThreads.h"
+
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -97,12 +100,16 @@ MultipleScattering::MultipleScattering(const glm::vec3& groundAlbedo)
     , m_texels(std::size_t(Heights) * SunCosines)
 {
     const glm::dvec3 albedo(groundAlbedo);
-    for (int row = 0; row < Heights; ++row) {
-        for (int column = 0; column < SunCosines; ++column) {
-            m_texels[std::size_t(row) * SunCosines + column] =
-                glm::vec4(glm::vec3(scatteredOn(rowHeight(row), columnCosine(column), albedo)), 0.0f);
+    // The texels apart from each other, on a few threads, each writing only its own: the render
+    // thread's frame waits for the table (a new land below the horizon comes with a model's
+    // switch), which took 100 to 200 ms on one thread.
+    std::atomic<std::size_t> next{0};
+    vistrel::system::runOnThreads(vistrel::system::helperThreadsFor(m_texels.size()), [&] {
+        for (std::size_t texel = next++; texel < m_texels.size(); texel = next++) {
+            const int row = int(texel / SunCosines), column = int(texel % SunCosines);
+            m_texels[texel] = glm::vec4(glm::vec3(scatteredOn(rowHeight(row), columnCosine(column), albedo)), 0.0f);
         }
-    }
+    });
 }
 
 std::shared_ptr<const MultipleScattering> MultipleScattering::forAlbedo(const glm::vec3& groundAlbedo)

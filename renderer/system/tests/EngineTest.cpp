@@ -158,6 +158,30 @@ TEST_F(Engine, ResizesInALaterFrameAndQueuedCommandsRunOnTheRenderThread)
     EXPECT_TRUE(window->waitForNumFramesRendered(2)) << "frames go on at the new size";
 }
 
+// A window whose start size is not the default resolution is drawn at its own size from the
+// first frame on (before, the views kept 1280 x 720, squeezed into the window, until its first
+// resize); a fixed rendering resolution stays as it is.
+TEST_F(Engine, TheViewsAreDrawnAtTheWindowsStartSizeFromTheFirstFrame)
+{
+    struct Case {
+        bool fixed;
+        glm::ivec2 rendering;
+    };
+    for (const Case& c : {Case{false, glm::ivec2(96, 72)}, Case{true, glm::ivec2(1280, 720)}}) {
+        SCOPED_TRACE(c.fixed ? "fixed rendering resolution" : "following the window");
+        build({L"r_vkEnableValidationLayers 1", L"g_displayLoadingScreen 0", L"r_sunShadowResolution 128",
+               L"cu_genRes 64", c.fixed ? L"r_fixedRenderingResolution 1" : L"r_fixedRenderingResolution 0"});
+        start(nullptr, 96, 72);
+        std::shared_ptr<RenderWindow> window = engine->getRenderWindow();
+        ASSERT_NE(window, nullptr);
+        // Read once the window is built, before its first frame could see any resize.
+        EXPECT_EQ(engine->getCVarRegistry().r_windowResolution.value, glm::ivec2(96, 72));
+        EXPECT_EQ(engine->getCVarRegistry().r_renderingResolution.value, c.rendering);
+        EXPECT_TRUE(window->waitForNumFramesRendered(1));
+        window.reset();
+        engine.reset();
+    }
+}
 TEST_F(Engine, WaitsEndWhenTheLoopEnds)
 {
     start(nullptr);
