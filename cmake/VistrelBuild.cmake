@@ -76,10 +76,21 @@ endfunction()
 # rebuild less after a change to one source: configure with smaller sizes for that.
 set(VISTREL_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a library or program")
 set(VISTREL_TEST_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a test program")
-# Compilations run side by side only as far as the machine's memory holds their largest batches
-# (2 GiB each, a little more than the largest takes): a machine of many cores and little memory
-# would otherwise start more of them than it can hold.
-cmake_host_system_information(RESULT vistrel_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+# Compilations run side by side only as far as the memory free at configure time holds their
+# largest batches (2 GiB each, a little more than the largest takes): a machine of many cores and
+# little memory, or one shared by several builds at once, would otherwise start more of them than
+# it can hold. What the kernel counts as available (free memory and the caches it can drop) is read
+# where it is given; elsewhere CMake's own count of available memory.
+set(vistrel_memory_mib "")
+if(EXISTS /proc/meminfo)
+  file(STRINGS /proc/meminfo vistrel_available_line REGEX "^MemAvailable:")
+  if(vistrel_available_line MATCHES "^MemAvailable: +([0-9]+) kB")
+    math(EXPR vistrel_memory_mib "${CMAKE_MATCH_1} / 1024")
+  endif()
+endif()
+if(vistrel_memory_mib STREQUAL "")
+  cmake_host_system_information(RESULT vistrel_memory_mib QUERY AVAILABLE_PHYSICAL_MEMORY)
+endif()
 math(EXPR vistrel_compile_jobs "${vistrel_memory_mib} / 2048")
 if(vistrel_compile_jobs LESS 1)
   set(vistrel_compile_jobs 1)

@@ -39,13 +39,15 @@ test_status=0
 # The software device compiles the global illumination's tracing pipelines on the processor, some
 # seconds each, into the tests' shared Mesa shader cache. Run side by side from an empty cache,
 # every test that traces compiled them at once and took several times as long; one run of a few of
-# them, one after the other, fills the cache first (the detail level case brings the Medium level's
+# them, two at a time, fills the cache first (the detail level case brings the Medium level's
 # pipelines, which the tests at that level share; the masked board's cases the masked materials' and
 # both tracers' mask tests; the white styles' cases their tracer's and probe grid's variants; the
 # grid that follows the viewer its moving grid's; the path-space filtering case its filter's).
 # The window tests, which start side by side, share one set of shaders and the SPIR-V folder they
 # compile into: a few of them fill both first. Their results here count for nothing: the full run
-# below runs them again.
+# below runs them again. A compilation keeps one core busy: two of these tests side by side
+# filled the cache in 323 s on two cores where one after the other took 448 s.
+warm_jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*WithWall|'
 warm_tests+='Tracers/ProbeGridRoomTracerTest\.(TheProbesInTheRoom|InTheWhiteStyles|TheGridFollowsTheViewer).*|'
 warm_tests+='Tracers/GlobalIlluminationLightmapTracerTest\.|'
@@ -54,7 +56,7 @@ warm_tests+='Boards/GlobalIlluminationMaskTest\..*/(Hardware|Software|SoftwareBi
 warm_tests+='Tracers/GlobalIlluminationTracerTest\.InTheWhiteStyles.*|'
 warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*)'
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir "$build_dir" -R "$warm_tests" -j 1 --timeout "$limit" >"$build_dir/Testing/warm-up.txt" 2>&1 || true
+  ctest --test-dir "$build_dir" -R "$warm_tests" -j "$warm_jobs" --timeout "$limit" >"$build_dir/Testing/warm-up.txt" 2>&1 || true
 warm_end=$(date +%s)
 # -noreset: the X server must not reset when its last client leaves, or a test connecting at that
 # moment is refused. --timeout covers the tests that set no TIMEOUT of their own.

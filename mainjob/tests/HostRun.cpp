@@ -39,7 +39,10 @@ std::string readAll(std::filesystem::path const& file)
 
 // The renderer's settings file in the user folder of the test's home: a small view's, or none
 // (the cases share the home). At the window's own size (800 x 560) one frame of the software
-// device took most of a second.
+// device took most of a second. A quarter of its width and height (200 x 140) still shows the
+// checker the walls' texture and colour, the door, the shadow and the sky, and the host's waits
+// for a settled picture end sooner: the end-to-end case took 12 s on four loaded cores where at
+// half the window's size it took 15 s.
 void setRenderView(HostRun::RenderView view)
 {
     char const* home = std::getenv("HOME");
@@ -51,7 +54,7 @@ void setRenderView(HostRun::RenderView view)
     std::filesystem::remove(data / "userPost.cfg", error);
     if (view == HostRun::RenderView::Small) {
         std::filesystem::create_directories(data);
-        std::ofstream(data / "userPost.cfg") << "r_fixedRenderingResolution 1\nr_renderingResolution 400 280\n";
+        std::ofstream(data / "userPost.cfg") << "r_fixedRenderingResolution 1\nr_renderingResolution 200 140\n";
     }
 }
 
