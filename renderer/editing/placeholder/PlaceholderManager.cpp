@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vistrel::renderer::editing::placeholder {
 
@@ -604,18 +605,33 @@ void PlaceholderManager::handleMouseClick(const input::InputEvent& event, const 
         placed = m_placementCursor->handleMouseClick(event, camera);
         model = m_placementCursor->getModelId().getShortId();
     }
-    if (!placed) {
-        return;
+    if (placed) {
+        // The cursor stays: the user may place again.
+        reportPlaced(model, 1, &*placed);
     }
-    // The cursor stays: the user may place again. The callback runs outside the locks.
+}
+
+void PlaceholderManager::placeInstances(const world::EntityId& modelId, const std::vector<XForm>& transforms)
+{
+    std::vector<PlaceholderTransformation> records(transforms.size());
+    static_assert(sizeof(PlaceholderTransformation) == sizeof(XForm), "both are twelve floats");
+    if (!transforms.empty()) {
+        std::memcpy(records.data(), transforms.data(), transforms.size() * sizeof(XForm));
+    }
+    reportPlaced(modelId.getShortId(), std::uint32_t(records.size()), records.data());
+}
+
+void PlaceholderManager::reportPlaced(std::uint32_t model, std::uint32_t count,
+                                      const PlaceholderTransformation* records)
+{
+    // The callback runs outside the lock, so it may set another one.
     PlaceholderPlacedCallback callback = nullptr;
     {
         std::lock_guard lock(m_placementMutex);
         callback = m_placementCallback;
     }
     if (callback != nullptr) {
-        const PlaceholderTransformation record = *placed;
-        callback(model, 1, &record);
+        callback(model, count, records);
     }
 }
 
@@ -894,6 +910,12 @@ VistrelResult PlaceholderManager::stopEditing()
     if (!m_editingCursor) {
         return INVALID_OPERATION;
     }
+    removeEditingCursor();
+    return OK;
+}
+
+void PlaceholderManager::removeEditingCursor()
+{
     m_editingCursor->hideGizmo();
     m_editingCursor.reset();
     if (m_aux != nullptr) {
@@ -901,7 +923,6 @@ VistrelResult PlaceholderManager::stopEditing()
         m_aux->resetMouseOverRayCollisionGroup();
     }
     m_registry.sel_singleAssetEditMode.set(0, SignalingMode::Emit);
-    return OK;
 }
 
 VistrelResult PlaceholderManager::cancelEditing(const XForm& restore)
@@ -970,6 +991,12 @@ int PlaceholderManager::getGroupInTransformation() const
 {
     std::lock_guard lock(m_cursorMutex);
     return m_groupTransformation ? m_groupTransformation->getGroupId() : -1;
+}
+
+bool PlaceholderManager::getIsInGroupTranslationMode() const
+{
+    std::lock_guard lock(m_cursorMutex);
+    return m_groupTransformation != nullptr;
 }
 
 VistrelResult PlaceholderManager::showGroupRotationMarker(const glm::vec3& position)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 using namespace vistrel::renderer;
 using editing::placeholder::PlaceholderManager;
@@ -118,6 +119,39 @@ TEST_F(PlaceholderLayer, ModesRefuseWhatTheyCannotStart)
     registry.sel_mode.set(2, SignalingMode::Emit);
     EXPECT_EQ(manager.stopPlacement(), OK);
     EXPECT_EQ(registry.sel_mode.value, 0) << "stopping placement leaves no placement mode behind";
+}
+
+struct Placed {
+    std::uint32_t model;
+    std::vector<PlaceholderTransformation> records;
+};
+std::vector<Placed> g_placed;
+
+TEST_F(PlaceholderLayer, PlacedInstancesReachThePlacementCallbackAsOneRecordEach)
+{
+    g_placed.clear();
+    manager.placeInstances(key(4, 0), {XForm()});
+    EXPECT_TRUE(g_placed.empty()) << "no callback set: nothing is called";
+    manager.setPlacementCallback([](unsigned model, unsigned count, const PlaceholderTransformation* records) {
+        g_placed.push_back({model, std::vector<PlaceholderTransformation>(records, records + count)});
+    });
+    const XForm turned(glm::mat3(0.0f, 0.0f, -1.0f, 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, 0.0f), glm::vec3(3.0f, 4.0f, 5.0f));
+    manager.placeInstances(key(4, 0), {XForm(), turned});
+    manager.placeInstances(key(6, 0), {});
+    ASSERT_EQ(g_placed.size(), 2u);
+    EXPECT_EQ(g_placed[0].model, key(4, 0).getShortId());
+    ASSERT_EQ(g_placed[0].records.size(), 2u);
+    EXPECT_EQ(g_placed[0].records[0].rotationScale[0], 1.0f);
+    const PlaceholderTransformation& second = g_placed[0].records[1];
+    EXPECT_EQ(second.rotationScale[2], -1.0f) << "column after column";
+    EXPECT_EQ(second.rotationScale[4], 2.0f);
+    EXPECT_EQ(second.rotationScale[6], 1.0f);
+    EXPECT_EQ(second.translation[0], 3.0f);
+    EXPECT_EQ(second.translation[2], 5.0f);
+    EXPECT_EQ(g_placed[1].model, key(6, 0).getShortId());
+    EXPECT_TRUE(g_placed[1].records.empty());
+    manager.setPlacementCallback(nullptr);
+    EXPECT_FALSE(manager.getIsInGroupTranslationMode());
 }
 
 } // namespace
