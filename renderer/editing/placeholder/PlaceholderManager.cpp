@@ -42,12 +42,17 @@ constexpr PlaceholderEditKind ScaleEdit = 2;
 
 // A placeholder is drawn in its instance's first colour (blended when that is not opaque), the
 // placement preview light grey; both hidden by the scene in front of them.
-rl::auxrenderables::AuxMaterial placeholderMaterial(const glm::vec4& colour = glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))
+// A placeholder instance's look: its first colour, lit with its first value as roughness and its
+// second colour as the glow, see-through only when its colour is; back faces culled.
+rl::auxrenderables::AuxMaterial placeholderMaterial(const world::PlaceholderInstance& instance)
 {
     rl::auxrenderables::AuxMaterial material;
-    material.color = Color(colour);
-    material.alphaBlending = colour.a < 1.0f ? rl::auxrenderables::AuxMaterial::AlphaBlending::Blend
-                                             : rl::auxrenderables::AuxMaterial::AlphaBlending::None;
+    material.color = Color(instance.firstColor);
+    material.roughness = instance.firstValue;
+    material.emissiveColor = Color(instance.secondColor);
+    material.alphaBlending = instance.firstColor.a < 1.0f ? rl::auxrenderables::AuxMaterial::AlphaBlending::Blend
+                                                          : rl::auxrenderables::AuxMaterial::AlphaBlending::None;
+    material.cullFaceMode = rhi::CullFaceMode::BACK;
     return material;
 }
 
@@ -173,7 +178,7 @@ void PlaceholderManager::addOrUpdatePlaceholderInstance(const world::EntityId& i
     const auto drawn = m_renderables.find(id);
     if (drawn != m_renderables.end()) {
         drawn->second->setXForm(instance->getXForm());
-        drawn->second->setMaterialForIndexgroup(placeholderMaterial(instance->firstColor), 0);
+        drawn->second->setMaterialForIndexgroup(placeholderMaterial(*instance), 0);
     } else if (m_aux != nullptr) {
         buildRenderable(id, *instance);
     }
@@ -342,7 +347,7 @@ PlaceholderManager::buildRenderable(const world::EntityId& id, const world::Plac
         return nullptr;
     }
     std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = std::make_shared<PlaceholderAuxRenderable>(
-        data->second, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial(instance.firstColor)});
+        data->second, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial(instance)});
     renderable->setXForm(instance.getXForm());
     renderable->setVisible(true);
     m_aux->add(renderable);
@@ -432,7 +437,8 @@ VistrelResult PlaceholderManager::startPlacement(const world::EntityId& modelId)
         const auto model = m_modelMap.find(modelId);
         if (const auto data = model->second ? makePlaceholderData(*model->second) : nullptr) {
             m_preview = std::make_shared<rl::auxrenderables::AuxRenderable>(
-                data, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial()});
+                data, std::vector<rl::auxrenderables::AuxMaterial>{rl::auxrenderables::AuxMaterial()});
+            detail::setAuxRenderableMaterial(*m_preview);
             m_preview->setVisible(false);
             m_aux->add(m_preview);
         }
