@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,44 @@ TEST_F(AnnotationsAndGroups, AGroupIsBuiltAndItsBoxAnsweredInTheNextFrame)
     std::lock_guard lock(g_boxMutex);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].group, 7);
+}
+
+std::optional<vistrel::api::Aabb> g_modelGroupBox;
+
+TEST_F(AnnotationsAndGroups, AGroupHoldingAModelInstanceIsBoundedByIt)
+{
+    {
+        std::lock_guard lock(g_boxMutex);
+        g_modelGroupBox.reset();
+    }
+    const float lo[3] = {1.0f, 0.0f, -2.0f};
+    const float hi[3] = {2.0f, 3.0f, -1.0f};
+    ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
+    const BoxGeometry shape(lo, hi);
+    const ModelGeometryParams params = shape.record();
+    ASSERT_EQ(api.Vistrel_CreateModelFromGeometry(handle, 11, &params), OK) << lastError();
+    const ModelInstanceParams placement;
+    ASSERT_EQ(api.Vistrel_AddModelInstance(handle, 11, 1, &placement), OK);
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 3), OK);
+
+    const IdInstancePair member{11, 1};
+    ASSERT_EQ(api.Vistrel_CreateEntityGroup(handle, 9), OK);
+    ASSERT_EQ(api.Vistrel_AddModelInstancesToEntityGroup(handle, 9, 1, &member, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_GetEntityGroupBoundingBox(handle, 9,
+                                                    [](int, vistrel::api::Aabb box) {
+                                                        std::lock_guard lock(g_boxMutex);
+                                                        g_modelGroupBox = box;
+                                                        g_boxAnswered.notify_all();
+                                                    }),
+              OK);
+    std::unique_lock lock(g_boxMutex);
+    ASSERT_TRUE(g_boxAnswered.wait_for(lock, std::chrono::seconds(60), [] { return g_modelGroupBox.has_value(); }));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(g_modelGroupBox->min[i], lo[i], 1e-4f) << "not the empty box, axis " << i;
+        EXPECT_NEAR(g_modelGroupBox->max[i], hi[i], 1e-4f) << "axis " << i;
+    }
 }
 
 struct IntersectionAnswer {

@@ -8,6 +8,7 @@
 #include "input/InputEvent.h"
 #include "input/MousePointerControl.h"
 #include "physics/IPhysics.h"
+#include "rl/auxrenderables/AuxRenderable.h"
 
 #include <glm/common.hpp>
 
@@ -17,6 +18,15 @@
 #include <string_view>
 
 namespace vistrel::renderer::editing::placeholder {
+
+void detail::setAuxRenderableMaterial(rl::auxrenderables::AuxRenderable& renderable)
+{
+    rl::auxrenderables::AuxMaterial material;
+    material.color = Color(0.8f, 0.8f, 0.8f, 0.7f);
+    material.roughness = 0.8f;
+    material.emissiveColor = Color(0.6f, 0.6f, 0.6f, 1.0f);
+    renderable.setMaterialForIndexgroup(material, 0);
+}
 
 namespace {
 

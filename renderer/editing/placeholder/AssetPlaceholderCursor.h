@@ -39,6 +39,9 @@ class IPhysics;
 namespace vistrel::renderer::world {
 class Camera;
 }
+namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderable;
+}
 namespace vistrel::renderer::input {
 class InputBase;
 class MousePointerControl;
@@ -46,6 +49,11 @@ struct InputEvent;
 } // namespace vistrel::renderer::input
 
 namespace vistrel::renderer::editing::placeholder {
+
+namespace detail {
+// The placement preview's look on index group 0: light grey, partly see-through, glowing grey.
+void setAuxRenderableMaterial(rl::auxrenderables::AuxRenderable& renderable);
+} // namespace detail
 
 class AssetPlaceholderCursor {
 public:

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vistrel::renderer::editing::placeholder {
 
@@ -41,12 +42,17 @@ constexpr PlaceholderEditKind ScaleEdit = 2;
 
 // A placeholder is drawn in its instance's first colour (blended when that is not opaque), the
 // placement preview light grey; both hidden by the scene in front of them.
-rl::auxrenderables::AuxMaterial placeholderMaterial(const glm::vec4& colour = glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))
+// A placeholder instance's look: its first colour, lit with its first value as roughness and its
+// second colour as the glow, see-through only when its colour is; back faces culled.
+rl::auxrenderables::AuxMaterial placeholderMaterial(const world::PlaceholderInstance& instance)
 {
     rl::auxrenderables::AuxMaterial material;
-    material.color = Color(colour);
-    material.alphaBlending = colour.a < 1.0f ? rl::auxrenderables::AuxMaterial::AlphaBlending::Blend
-                                             : rl::auxrenderables::AuxMaterial::AlphaBlending::None;
+    material.color = Color(instance.firstColor);
+    material.roughness = instance.firstValue;
+    material.emissiveColor = Color(instance.secondColor);
+    material.alphaBlending = instance.firstColor.a < 1.0f ? rl::auxrenderables::AuxMaterial::AlphaBlending::Blend
+                                                          : rl::auxrenderables::AuxMaterial::AlphaBlending::None;
+    material.cullFaceMode = rhi::CullFaceMode::BACK;
     return material;
 }
 
@@ -172,7 +178,7 @@ void PlaceholderManager::addOrUpdatePlaceholderInstance(const world::EntityId& i
     const auto drawn = m_renderables.find(id);
     if (drawn != m_renderables.end()) {
         drawn->second->setXForm(instance->getXForm());
-        drawn->second->setMaterialForIndexgroup(placeholderMaterial(instance->firstColor), 0);
+        drawn->second->setMaterialForIndexgroup(placeholderMaterial(*instance), 0);
     } else if (m_aux != nullptr) {
         buildRenderable(id, *instance);
     }
@@ -341,7 +347,7 @@ PlaceholderManager::buildRenderable(const world::EntityId& id, const world::Plac
         return nullptr;
     }
     std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = std::make_shared<PlaceholderAuxRenderable>(
-        data->second, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial(instance.firstColor)});
+        data->second, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial(instance)});
     renderable->setXForm(instance.getXForm());
     renderable->setVisible(true);
     m_aux->add(renderable);
@@ -431,7 +437,8 @@ VistrelResult PlaceholderManager::startPlacement(const world::EntityId& modelId)
         const auto model = m_modelMap.find(modelId);
         if (const auto data = model->second ? makePlaceholderData(*model->second) : nullptr) {
             m_preview = std::make_shared<rl::auxrenderables::AuxRenderable>(
-                data, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial()});
+                data, std::vector<rl::auxrenderables::AuxMaterial>{rl::auxrenderables::AuxMaterial()});
+            detail::setAuxRenderableMaterial(*m_preview);
             m_preview->setVisible(false);
             m_aux->add(m_preview);
         }
@@ -604,18 +611,33 @@ void PlaceholderManager::handleMouseClick(const input::InputEvent& event, const 
         placed = m_placementCursor->handleMouseClick(event, camera);
         model = m_placementCursor->getModelId().getShortId();
     }
-    if (!placed) {
-        return;
+    if (placed) {
+        // The cursor stays: the user may place again.
+        reportPlaced(model, 1, &*placed);
     }
-    // The cursor stays: the user may place again. The callback runs outside the locks.
+}
+
+void PlaceholderManager::placeInstances(const world::EntityId& modelId, const std::vector<XForm>& transforms)
+{
+    std::vector<PlaceholderTransformation> records(transforms.size());
+    static_assert(sizeof(PlaceholderTransformation) == sizeof(XForm), "both are twelve floats");
+    if (!transforms.empty()) {
+        std::memcpy(records.data(), transforms.data(), transforms.size() * sizeof(XForm));
+    }
+    reportPlaced(modelId.getShortId(), std::uint32_t(records.size()), records.data());
+}
+
+void PlaceholderManager::reportPlaced(std::uint32_t model, std::uint32_t count,
+                                      const PlaceholderTransformation* records)
+{
+    // The callback runs outside the lock, so it may set another one.
     PlaceholderPlacedCallback callback = nullptr;
     {
         std::lock_guard lock(m_placementMutex);
         callback = m_placementCallback;
     }
     if (callback != nullptr) {
-        const PlaceholderTransformation record = *placed;
-        callback(model, 1, &record);
+        callback(model, count, records);
     }
 }
 
@@ -894,6 +916,12 @@ VistrelResult PlaceholderManager::stopEditing()
     if (!m_editingCursor) {
         return INVALID_OPERATION;
     }
+    removeEditingCursor();
+    return OK;
+}
+
+void PlaceholderManager::removeEditingCursor()
+{
     m_editingCursor->hideGizmo();
     m_editingCursor.reset();
     if (m_aux != nullptr) {
@@ -901,7 +929,6 @@ VistrelResult PlaceholderManager::stopEditing()
         m_aux->resetMouseOverRayCollisionGroup();
     }
     m_registry.sel_singleAssetEditMode.set(0, SignalingMode::Emit);
-    return OK;
 }
 
 VistrelResult PlaceholderManager::cancelEditing(const XForm& restore)
@@ -970,6 +997,12 @@ int PlaceholderManager::getGroupInTransformation() const
 {
     std::lock_guard lock(m_cursorMutex);
     return m_groupTransformation ? m_groupTransformation->getGroupId() : -1;
+}
+
+bool PlaceholderManager::getIsInGroupTranslationMode() const
+{
+    std::lock_guard lock(m_cursorMutex);
+    return m_groupTransformation != nullptr;
 }
 
 VistrelResult PlaceholderManager::showGroupRotationMarker(const glm::vec3& position)

@@ -173,6 +173,9 @@ public:
     VistrelResult startPlacement(const world::EntityId& modelId);
     VistrelResult stopPlacement();
     bool getIsPlacing() const;
+    // Reports instances of placeholder model `modelId` placed at `transforms` to the placement
+    // callback, when one is set, as one call with a record per transform.
+    void placeInstances(const world::EntityId& modelId, const std::vector<XForm>& transforms);
     // Multi placement: INVALID_PARAMETER for a method above 2, INVALID_OPERATION for a drawn area
     // (0 a strip, 1 a disc) before the renderables and `initialize`. A previous multi placement
     // ends first. Sets `sel_multiAssetAreaMode`; `sel_mode` is the caller's.
@@ -203,6 +206,8 @@ public:
     // unknown kind. Sets `sel_singleAssetEditMode` to the kind plus 1.
     VistrelResult startEditing(const world::EntityId& instanceId, PlaceholderEditKind kind);
     VistrelResult stopEditing();
+    // The steps of `stopEditing` without its check: an editing cursor must exist.
+    void removeEditingCursor();
     // INVALID_OPERATION unless a drag runs.
     VistrelResult cancelEditing(const XForm& restore);
     bool getIsInEditMode() const noexcept { return m_editingCursor != nullptr; }
@@ -217,6 +222,7 @@ public:
     // runs or before the groups and the view are given; the others INVALID_OPERATION without one.
     // The drag reaches the group translation callback set at the time of each report.
     int getGroupInTransformation() const;
+    bool getIsInGroupTranslationMode() const;
     // The marker: INVALID_OPERATION when one is shown (showing) or none is (hiding);
     // NOT_IMPLEMENTED before the renderables are attached.
     VistrelResult showGroupRotationMarker(const glm::vec3& position);
@@ -257,6 +263,12 @@ private:
         void add(world::EntityId id, const std::shared_ptr<T>& entity);
         PlaceholderManager& m_manager;
     };
+    // The world's placeholder models and instances reach the store through these two.
+    using PlaceholderModelObserver = Observer<world::PlaceholderGeometry>;
+    using PlaceholderInstanceObserver = Observer<world::PlaceholderInstance>;
+
+    // Hands `count` placed transforms of model `model` (its short id) to the placement callback.
+    void reportPlaced(std::uint32_t model, std::uint32_t count, const PlaceholderTransformation* records);
 
     // Logs that a request needs what this renderer does not draw; answers NOT_IMPLEMENTED.
     VistrelResult notDrawn(const char* request) const;
@@ -275,8 +287,8 @@ private:
     void keepBodiesInPlace();
 
     CVarRegistry& m_registry;
-    Observer<world::PlaceholderGeometry> m_models{*this};
-    Observer<world::PlaceholderInstance> m_instances{*this};
+    PlaceholderModelObserver m_models{*this};
+    PlaceholderInstanceObserver m_instances{*this};
     mutable std::mutex m_storeMutex;
     std::unordered_map<world::EntityId, std::shared_ptr<world::PlaceholderGeometry>> m_modelMap;
     InstanceMap m_instanceMap;

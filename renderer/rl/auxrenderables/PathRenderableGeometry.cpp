@@ -152,11 +152,17 @@ bool isSegmentAllowed(const Joint& joint, const Joint& p, const Joint& q, const 
     return std::none_of(ring.begin(), ring.end(), [&sphere](const glm::vec3& v) { return sphere.ContainsPoint(v); });
 }
 
+void pushTriangle(uint32_t a, uint32_t b, uint32_t c, std::vector<uint32_t>& indices)
+{
+    indices.insert(indices.end(), {a, b, c});
+}
+
 void triangulateSegment(uint32_t a, uint32_t c, std::vector<uint32_t>& indices)
 {
     for (uint32_t k = 0; k < RingVertices; ++k) {
         const uint32_t n = k + 1 < RingVertices ? k + 1 : 0;
-        indices.insert(indices.end(), {a + k, c + n, a + n, a + k, c + k, c + n});
+        pushTriangle(a + k, c + n, a + n, indices);
+        pushTriangle(a + k, c + k, c + n, indices);
     }
 }
 
@@ -172,9 +178,9 @@ void createPipeCap(const Joint& joint, std::vector<glm::vec3>& vertices, std::ve
         const uint32_t i = ring + k;
         const uint32_t n = ring + k + 1 - 12 * ((k + 1) / 12);
         if (isEnd) {
-            indices.insert(indices.end(), {centre, n, i});
+            pushTriangle(centre, n, i, indices);
         } else {
-            indices.insert(indices.end(), {centre, i, n});
+            pushTriangle(centre, i, n, indices);
         }
         normals[i] = PackedUnitVec3(joint.direction);
     }

@@ -44,6 +44,8 @@ Joint interpolateJointOrientations(const Joint& a, const Joint& b);
 // One ring around J, widened in the plane of the bend from P's direction to Q's.
 void generateCircleVertices(const Joint& joint, const Joint& p, const Joint& q, std::vector<glm::vec3>& vertices,
                             std::vector<PackedUnitVec3>& normals);
+// Appends the triangle (a, b, c).
+void pushTriangle(uint32_t a, uint32_t b, uint32_t c, std::vector<uint32_t>& indices);
 void triangulateSegment(uint32_t a, uint32_t c, std::vector<uint32_t>& indices);
 // Whether J's ring (as generateCircleVertices builds it) stays out of the sphere: true for a
 // sphere without radius.

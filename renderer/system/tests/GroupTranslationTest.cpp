@@ -110,6 +110,7 @@ TEST_F(GroupTranslation, DraggingOnePlaceholderOfTheGroupMovesAllOfItsPlaceholde
     const std::optional<glm::vec2> outsiderBefore = centreOf(before, Width, cyan);
     ASSERT_TRUE(leftBefore && rightBefore && outsiderBefore) << "all three are drawn";
     EXPECT_EQ(window->getPlaceholderManager().getGroupInTransformation(), 5);
+    EXPECT_TRUE(window->getPlaceholderManager().getIsInGroupTranslationMode());
 
     // Press the left placeholder, drag it 20 pixels to the right in a few steps, release.
     constexpr float Dragged = 20.0f;

@@ -7,10 +7,13 @@
 
 #include "cvars/CVarRegistry.h"
 #include "editing/placeholder/PlaceholderManager.h"
+#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 using namespace vistrel::renderer;
 using editing::placeholder::PlaceholderManager;
@@ -118,6 +121,76 @@ TEST_F(PlaceholderLayer, ModesRefuseWhatTheyCannotStart)
     registry.sel_mode.set(2, SignalingMode::Emit);
     EXPECT_EQ(manager.stopPlacement(), OK);
     EXPECT_EQ(registry.sel_mode.value, 0) << "stopping placement leaves no placement mode behind";
+}
+
+TEST_F(PlaceholderLayer, AnInstanceIsDrawnInItsColoursWithItsRoughnessAndBackFacesCulled)
+{
+    rl::auxrenderables::AuxRenderablesManager aux;
+    manager.attachAuxRenderables(&aux);
+    auto triangle = std::make_shared<world::PlaceholderGeometry>();
+    triangle->positions = {glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f)};
+    triangle->indices = {0, 1, 2};
+    manager.getModelObserver().onEntityAdded(key(3, 0), triangle);
+    struct Case {
+        const char* what;
+        glm::vec4 first;
+        rl::auxrenderables::AuxMaterial::AlphaBlending blending;
+    };
+    const Case cases[] = {
+        {"opaque", glm::vec4(0.9f, 0.8f, 0.1f, 1.0f), rl::auxrenderables::AuxMaterial::AlphaBlending::None},
+        {"see-through", glm::vec4(0.2f, 0.4f, 0.6f, 0.5f), rl::auxrenderables::AuxMaterial::AlphaBlending::Blend},
+    };
+    std::uint32_t number = 1;
+    for (const Case& c : cases) {
+        auto instance = placedAt(3, number, 0.0f);
+        instance->firstColor = c.first;
+        instance->secondColor = glm::vec4(0.1f, 0.2f, 0.3f, 1.0f);
+        instance->firstValue = 0.25f;
+        manager.getInstanceObserver().onEntityAdded(key(3, number), instance);
+        const auto renderable = manager.getAuxRenderableForPlaceholder(key(3, number));
+        ASSERT_NE(renderable, nullptr) << c.what;
+        const rl::auxrenderables::AuxMaterial& material = renderable->getMaterial(0);
+        EXPECT_EQ(material.color, Color(c.first)) << c.what;
+        EXPECT_EQ(material.emissiveColor, Color(instance->secondColor)) << c.what << ": the second colour glows";
+        EXPECT_EQ(material.roughness, 0.25f) << c.what;
+        EXPECT_EQ(material.alphaBlending, c.blending) << c.what;
+        EXPECT_EQ(material.cullFaceMode, rhi::CullFaceMode::BACK) << c.what;
+        ++number;
+    }
+    manager.attachAuxRenderables(nullptr);
+}
+
+struct Placed {
+    std::uint32_t model;
+    std::vector<PlaceholderTransformation> records;
+};
+std::vector<Placed> g_placed;
+
+TEST_F(PlaceholderLayer, PlacedInstancesReachThePlacementCallbackAsOneRecordEach)
+{
+    g_placed.clear();
+    manager.placeInstances(key(4, 0), {XForm()});
+    EXPECT_TRUE(g_placed.empty()) << "no callback set: nothing is called";
+    manager.setPlacementCallback([](unsigned model, unsigned count, const PlaceholderTransformation* records) {
+        g_placed.push_back({model, std::vector<PlaceholderTransformation>(records, records + count)});
+    });
+    const XForm turned(glm::mat3(0.0f, 0.0f, -1.0f, 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, 0.0f), glm::vec3(3.0f, 4.0f, 5.0f));
+    manager.placeInstances(key(4, 0), {XForm(), turned});
+    manager.placeInstances(key(6, 0), {});
+    ASSERT_EQ(g_placed.size(), 2u);
+    EXPECT_EQ(g_placed[0].model, key(4, 0).getShortId());
+    ASSERT_EQ(g_placed[0].records.size(), 2u);
+    EXPECT_EQ(g_placed[0].records[0].rotationScale[0], 1.0f);
+    const PlaceholderTransformation& second = g_placed[0].records[1];
+    EXPECT_EQ(second.rotationScale[2], -1.0f) << "column after column";
+    EXPECT_EQ(second.rotationScale[4], 2.0f);
+    EXPECT_EQ(second.rotationScale[6], 1.0f);
+    EXPECT_EQ(second.translation[0], 3.0f);
+    EXPECT_EQ(second.translation[2], 5.0f);
+    EXPECT_EQ(g_placed[1].model, key(6, 0).getShortId());
+    EXPECT_TRUE(g_placed[1].records.empty());
+    manager.setPlacementCallback(nullptr);
+    EXPECT_FALSE(manager.getIsInGroupTranslationMode());
 }
 
 } // namespace
