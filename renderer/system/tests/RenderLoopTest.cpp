@@ -365,8 +365,9 @@ ConsoleRows RenderLoop::consoleRowsOverTheSky()
     std::vector<glm::vec3> sky = picture();
     for (int tries = 0; tries < 30; ++tries) {
         const std::vector<glm::vec3> next = picture();
-        const bool still = std::equal(sky.begin(), sky.end(), next.begin(), next.end(),
-                                      [](const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 0.02f; });
+        const bool still =
+            std::equal(sky.begin(), sky.end(), next.begin(), next.end(),
+                       [](const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 0.02f; });
         sky = next;
         if (still) {
             break;
