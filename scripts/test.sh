@@ -39,19 +39,23 @@ test_status=0
 # The software device compiles the global illumination's tracing pipelines on the processor, some
 # seconds each, into the tests' shared Mesa shader cache. Run side by side from an empty cache,
 # every test that traces compiled them at once and took several times as long; one run of a few of
-# them, two at a time, fills the cache first (the detail level case brings the Medium level's
-# pipelines, which the tests at that level share; the masked board's cases the masked materials' and
-# both tracers' mask tests; the white styles' cases their tracer's and probe grid's variants; the
-# grid that follows the viewer its moving grid's; the path-space filtering case its filter's).
+# them, two at a time, fills the cache first (the detail level case brings the Medium and Low
+# levels' pipelines, and the glass at the Medium level its transparent surfaces' there; the masked
+# board's cases the masked materials' and both tracers' mask tests; the white styles' cases their
+# tracer's and probe grid's variants; the grid that follows the viewer its moving grid's, the roof
+# lit by the grid alone the grid's shading of the view; the path-space filtering case its filter's;
+# the horizon plate's case the pipelines of a device that does not ray-trace, with the sky's).
 # The window tests, which start side by side, share one set of shaders and the SPIR-V folder they
-# compile into: a few of them fill both first. Their results here count for nothing: the full run
+# compile into: a few of them fill both first, and the glass seen through the exported interface
+# the pipelines of its scenes. Their results here count for nothing: the full run
 # below runs them again. A compilation keeps one core busy: two of these tests side by side
 # filled the cache in 323 s on two cores where one after the other took 448 s.
 warm_jobs=$(($(nproc) < 2 ? $(nproc) : 2))
-warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*WithWall|'
-warm_tests+='Tracers/ProbeGridRoomTracerTest\.(TheProbesInTheRoom|InTheWhiteStyles|TheGridFollowsTheViewer).*|'
+warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*(WithWall|MediumLevel.*)|'
+warm_tests+='Tracers/ProbeGridRoomTracerTest\.(TheProbesInTheRoom|InTheWhiteStyles|TheGridFollowsTheViewer|TheRoofLit).*|'
 warm_tests+='Tracers/GlobalIlluminationLightmapTracerTest\.|'
-warm_tests+='GlobalIlluminationTest\.(BelowTheHighestMode|WithPathSpaceFiltering).*|AreaSelection\.TwoClicks.*|'
+warm_tests+='GlobalIlluminationTest\.(TheDetailLevels|BelowTheHighestMode|WithPathSpaceFiltering).*|'
+warm_tests+='RendererTest\.TheHorizonPlate.*|SceneLighting\.GlassOfABlending.*|AreaSelection\.TwoClicks.*|'
 warm_tests+='Boards/GlobalIlluminationMaskTest\..*/(Hardware|Software|SoftwareBindless) |'
 warm_tests+='Tracers/GlobalIlluminationTracerTest\.InTheWhiteStyles.*|'
 warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*)'
