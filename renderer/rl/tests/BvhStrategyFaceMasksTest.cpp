@@ -166,9 +166,8 @@ TEST(BvhStrategyFaceMasks, FacesOfATexturedMaterialKeepItAndTheirCoordinatesForT
     // The right column's material is marked textured in the references: its faces keep it for
     // their texels, even in a model flagged opaque; their albedo references lose the mark.
     constexpr uint32_t Textured = gi::HitAlbedoTable::TexturedReference;
-    const auto references = std::make_shared<const bvh::MaterialAlbedoMap>(
-        bvh::MaterialAlbedoMap{{materialOf(2, false).materialId, 7u | Textured},
-                               {materialOf(MaskedSlot, true).materialId, 3u}});
+    const auto references = std::make_shared<const bvh::MaterialAlbedoMap>(bvh::MaterialAlbedoMap{
+        {materialOf(2, false).materialId, 7u | Textured}, {materialOf(MaskedSlot, true).materialId, 3u}});
     struct Case {
         const char* name;
         BvhModelInstance model;

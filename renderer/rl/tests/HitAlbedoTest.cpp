@@ -57,8 +57,7 @@ TEST(HitAlbedoWord, TheWordIsTheLinearAlbedoTheDrawnSurfaceShows)
         EXPECT_EQ(gi::HitAlbedoWord(params, c.textureMean ? &*c.textureMean : nullptr), c.word);
         // The texel words make the same albedo of texels of the mean's colour (to a step a word).
         const glm::vec3 mean = c.textureMean.value_or(glm::vec3(-1.0f));
-        if (mean.r >= 0.0f && mean.g >= 0.0f && mean.b >= 0.0f && mean.r <= 1.0f && mean.g <= 1.0f
-            && mean.b <= 1.0f) {
+        if (mean.r >= 0.0f && mean.g >= 0.0f && mean.b >= 0.0f && mean.r <= 1.0f && mean.g <= 1.0f && mean.b <= 1.0f) {
             const std::array<uint32_t, 2> texel = gi::HitTexelWords(params);
             EXPECT_EQ(texel[0] & gi::KnownHitAlbedo, gi::KnownHitAlbedo);
             const glm::vec3 drawn = gi::HitAlbedoColour(texel[0]) + mean * gi::HitAlbedoColour(texel[1]);
@@ -95,10 +94,9 @@ TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
     gi::HitAlbedoTable table;
     const auto slot = [&table](uint32_t reference) {
         const std::vector<uint32_t>& words = table.words();
-        const size_t at = size_t((reference & ~gi::HitAlbedoTable::TexturedReference) - 1)
-                          * gi::HitAlbedoTable::WordsPerSlot;
-        return gi::HitSurface{
-            words.at(at), {words.at(at + 1), words.at(at + 2)}, {words.at(at + 3), words.at(at + 4)}};
+        const size_t at =
+            size_t((reference & ~gi::HitAlbedoTable::TexturedReference) - 1) * gi::HitAlbedoTable::WordsPerSlot;
+        return gi::HitSurface{words.at(at), {words.at(at + 1), words.at(at + 2)}, {words.at(at + 3), words.at(at + 4)}};
     };
     EXPECT_EQ(table.words(), std::vector<uint32_t>(gi::HitAlbedoTable::WordsPerSlot, 0u)) << "never empty";
     EXPECT_TRUE(table.references().empty());
