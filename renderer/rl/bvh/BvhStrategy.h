@@ -104,10 +104,8 @@ public:
     // Binds the set of `instance` ("BvhNodes", "BvhTriangles", for shaders that read them
     // "BvhFaceMaplets", "BvhMapletWords" and "BvhFaceAlbedo", and where its faces have texture
     // records and the material tables are set "BvhFaceMasks" with the tables, macro
-    // USE_MASK_UVS_BUFFER; the
-    // tree's root in "GiSubpassParams" is the caller's) to the compute call of `shaderName` and
-    // executes it;
-    // the call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
+    // USE_MASK_UVS_BUFFER; the tree's root in "GiSubpassParams" is the caller's) to the compute
+    // call of `shaderName` and executes it; the call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
     BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) override;

@@ -2,12 +2,12 @@
 
 // The material table the tracers' faces name: a slot per material, in the order the table first
 // saw them, holding the material's surface (HitAlbedo.h) as it is now: its albedo word, its two
-// emission words and its two texel words, WordsPerSlot words a slot. A traced face holds its material's slot + 1 (its
-// reference; UnknownHitAlbedo, 0, for a face of no known material), taken with each full build
-// request, while the words follow every change of a material (its colours, or its albedo
-// texture's mean once the texture has loaded or changed) without a new structure. Slots are never
-// given to another material, so that structures built earlier keep naming theirs; the slot of a
-// material that is gone holds an unknown surface. Render thread.
+// emission words and its two texel words, WordsPerSlot words a slot. A traced face holds its
+// material's slot + 1 (its reference; UnknownHitAlbedo, 0, for a face of no known material),
+// taken with each full build request, while the words follow every change of a material (its
+// colours, or its albedo texture's mean once the texture has loaded or changed) without a new
+// structure. Slots are never given to another material, so that structures built earlier keep
+// naming theirs; the slot of a material that is gone holds an unknown surface. Render thread.
 
 #include "rl/gi/HitAlbedo.h"
 
