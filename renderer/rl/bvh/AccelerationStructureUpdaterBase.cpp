@@ -164,19 +164,26 @@ gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& sc
             const bool textured = textures && texture != world::INVALID_MATERIAL_TEXTURE_ID
                                   && !material->containsValidVideoTexture()
                                   && textures->getLinearAverage(texture, mean);
-            surfaces[material->getMaterialId()] = gi::HitSurfaceOf(material->getParams(), textured ? &mean : nullptr);
+            gi::HitSurface& surface = surfaces[material->getMaterialId()];
+            surface = gi::HitSurfaceOf(material->getParams(), textured ? &mean : nullptr);
+            // The texels count from the start: until the texture loads the hits take what the
+            // view draws in its place.
+            if (texture != world::INVALID_MATERIAL_TEXTURE_ID && !material->containsValidVideoTexture()) {
+                surface.texel = gi::HitTexelWords(material->getParams());
+            }
         }
     }
     return surfaces;
 }
 
-std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model)
+std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::vector<int32_t>* texelMaterials)
 {
     std::vector<uint32_t> words;
+    std::vector<int32_t> texels;
     if (!model.mesh) {
         return words;
     }
-    const auto wordOf = [&model](const world::EntityId& material) {
+    const auto referenceOf = [&model](const world::EntityId& material) {
         if (!model.materialAlbedo) {
             return gi::UnknownHitAlbedo;
         }
@@ -187,31 +194,39 @@ std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model)
     // the meshlets' meshes take them).
     std::vector<uint32_t> scratch;
     const auto addRun = [&](const std::vector<uint32_t>& all, uint32_t first, uint32_t count,
-                            const world::EntityId& material) {
-        words.insert(words.end(), appendRun(all, first, count, scratch), wordOf(material));
+                            const MaterialIdIndex& material) {
+        const uint32_t reference = referenceOf(material.materialId);
+        const size_t faces = appendRun(all, first, count, scratch);
+        words.insert(words.end(), faces, reference & ~gi::HitAlbedoTable::TexturedReference);
+        const bool textured = (reference & gi::HitAlbedoTable::TexturedReference) != 0 && material.materialSlot >= 0;
+        texels.insert(texels.end(), faces, textured ? material.materialSlot : -1);
     };
     const size_t faces = model.mesh->getIndices().size() / 3;
     const auto* data = dynamic_cast<const world::ModelData*>(model.mesh.get());
     if (model.meshlet) {
         for (const IndexCollectorBase& range : model.meshlet->materialRanges) {
             if (isTracedRun(range.material, range.material)) {
-                addRun(model.meshlet->indices, range.firstIndex, range.indexCount, range.material.materialId);
+                addRun(model.meshlet->indices, range.firstIndex, range.indexCount, range.material);
             }
         }
         // A meshlet of no ranges, or whose mesh was left without faces, knows no materials.
         if (words.size() != faces) {
             words.assign(faces, gi::UnknownHitAlbedo);
+            texels.assign(faces, -1);
         }
     } else if (data && !data->getIndexCollectors().empty()) {
         for (const IndexCollector& collector : data->getIndexCollectors()) {
             if (isTracedRun(collector.front, collector.back)) {
-                addRun(model.mesh->getIndices(), collector.firstIndex, collector.indexCount,
-                       collector.front.materialId);
+                addRun(model.mesh->getIndices(), collector.firstIndex, collector.indexCount, collector.front);
             }
         }
     } else {
         // A mesh of no runs is taken whole and knows no materials.
         words.assign(faces, gi::UnknownHitAlbedo);
+        texels.assign(faces, -1);
+    }
+    if (texelMaterials) {
+        *texelMaterials = std::move(texels);
     }
     return words;
 }

@@ -146,8 +146,11 @@ inline constexpr float BillboardAtlasQuarter = 0.25f;
 gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& scene);
 // The albedo reference of each face the structure takes of a model (OpaqueTriangleIndices of its
 // mesh, or a meshlet's traced ranges), face for face: its run's front material's in the model's
-// map, gi::UnknownHitAlbedo where the map does not know it.
-std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model);
+// map (without gi::HitAlbedoTable::TexturedReference), gi::UnknownHitAlbedo where the map does
+// not know it. With `texelMaterials`, also the material index of each face whose hits take that
+// material's texels (its reference is marked textured), -1 for the others.
+std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model,
+                                           std::vector<int32_t>* texelMaterials = nullptr);
 
 class AccelerationStructureUpdaterBase : public rhi::GPUResourceAllocatorUser {
 public:

@@ -272,7 +272,8 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
         }
         const std::vector<glm::vec3>& vertices = model.mesh->getVertices();
         const std::vector<uint32_t> indices = OpaqueTriangleIndices(*model.mesh);
-        const std::vector<uint32_t> faceAlbedo = OpaqueTriangleAlbedo(model);
+        std::vector<int32_t> texelMaterials;
+        const std::vector<uint32_t> faceAlbedo = OpaqueTriangleAlbedo(model, &texelMaterials);
         const std::vector<int32_t> maskMaterials = FaceMaskMaterials(model);
         const float uvScale = AddressesBillboardAtlasQuarter(*model.mesh) ? BillboardAtlasQuarter : 1.0f;
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -293,8 +294,13 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
                                          indices[i], indices[i + 1], indices[i + 2]));
             albedo.push_back(i / 3 < faceAlbedo.size() ? faceAlbedo[i / 3] : gi::UnknownHitAlbedo);
             FaceMask mask;
-            if (i / 3 < maskMaterials.size() && maskMaterials[i / 3] >= 0) {
+            if (i / 3 < maskMaterials.size()) {
                 mask.material = maskMaterials[i / 3];
+            }
+            if (i / 3 < texelMaterials.size()) {
+                mask.albedoMaterial = texelMaterials[i / 3];
+            }
+            if (mask.material >= 0 || mask.albedoMaterial >= 0) {
                 mask.a = VertexUv(model, indices[i], uvScale);
                 mask.b = VertexUv(model, indices[i + 1], uvScale);
                 mask.c = VertexUv(model, indices[i + 2], uvScale);

@@ -8,8 +8,9 @@
 // the faces' lightmap references "BvhFaceMaplets" (in leaf order) and the meshlet instances' maplet
 // words "BvhMapletWords", which a processors' update of per-face attributes uploads anew, and the
 // faces' albedo references "BvhFaceAlbedo" (gi/HitAlbedoTable.h, in leaf order) and, where a face
-// has a mask texture, the faces' masks "BvhFaceMasks" (in leaf order), which the GI's rays read
-// with the material tables (setMaterialTables) to pass through the masks' holes.
+// has a mask texture or takes its albedo texture's texels, the faces' texture records
+// "BvhFaceMasks" (in leaf order), which the GI's rays read with the material tables
+// (setMaterialTables) to pass through the masks' holes and to find the texel a hit meets.
 // Compute shaders trace against them. The upload and the switch run as one job on the render thread, so that
 // rendering never sees a half-uploaded set.
 //
@@ -42,14 +43,15 @@ public:
         glm::vec4 c{0.0f};
     };
     static_assert(sizeof(Triangle) == 48);
-    // A face's mask: its corners' texture coordinates and the material (its index in the tables)
-    // whose mask texture decides its cover, -1 where it covers everywhere.
+    // A face's texture record: its corners' texture coordinates, the material (its index in the
+    // tables) whose mask texture decides its cover, -1 where it covers everywhere, and the
+    // material whose albedo texture's texels its hits take, -1 where they take its albedo word.
     struct FaceMask {
         glm::vec2 a{0.0f};
         glm::vec2 b{0.0f};
         glm::vec2 c{0.0f};
         int32_t material = -1;
-        uint32_t unused = 0;
+        int32_t albedoMaterial = -1;
     };
     static_assert(sizeof(FaceMask) == 32);
 
@@ -73,7 +75,7 @@ public:
         std::shared_ptr<rhi::SSBO> faces;
         std::shared_ptr<rhi::SSBO> faceAlbedo;
         std::shared_ptr<rhi::SSBO> mapletWords;
-        // Only where a face has a mask texture.
+        // Only where a face has a mask texture or takes its texels.
         std::shared_ptr<rhi::SSBO> faceMasks;
         uint32_t root = 0;
         uint32_t nodeCount = 0;
@@ -90,7 +92,8 @@ public:
     // transforms; triangles with a corner that is not finite are left out. Without triangles the
     // tree is one empty leaf whose box holds nothing. The faces of runs with a mask texture keep
     // their material and texture coordinates (a moving UV-atlas billboard's scaled to its
-    // atlas's quarter), unless their model is flagged opaque; a meshlet's faces are taken one by
+    // atlas's quarter), unless their model is flagged opaque, and so do the faces whose material's
+    // reference is marked textured (OpaqueTriangleAlbedo); a meshlet's faces are taken one by
     // one.
     static Tree BuildTree(const std::vector<BvhModelInstance>& models);
 
@@ -99,11 +102,10 @@ public:
     bool hasValidAccelerationStructure(int instance) const override;
     void cleanup() override;
     // Binds the set of `instance` ("BvhNodes", "BvhTriangles", for shaders that read them
-    // "BvhFaceMaplets", "BvhMapletWords" and "BvhFaceAlbedo", and where its faces have masks and
-    // the material tables are set "BvhFaceMasks" with the tables, macro USE_MASK_UVS_BUFFER; the
-    // tree's root in "GiSubpassParams" is the caller's) to the compute call of `shaderName` and
-    // executes it;
-    // the call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
+    // "BvhFaceMaplets", "BvhMapletWords" and "BvhFaceAlbedo", and where its faces have texture
+    // records and the material tables are set "BvhFaceMasks" with the tables, macro
+    // USE_MASK_UVS_BUFFER; the tree's root in "GiSubpassParams" is the caller's) to the compute
+    // call of `shaderName` and executes it; the call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
     BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) override;

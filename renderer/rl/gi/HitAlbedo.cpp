@@ -29,6 +29,11 @@ glm::vec3 linear(const Color& colour) noexcept
                      TextureUtils::srgbToLinear(colour.b));
 }
 
+std::uint32_t wordOf(const glm::vec3& colour) noexcept
+{
+    return byteOf(colour.r) | (byteOf(colour.g) << 8) | (byteOf(colour.b) << 16);
+}
+
 } // namespace
 
 std::uint32_t HitAlbedoWord(const world::MaterialParams& params, const glm::vec3* textureMean) noexcept
@@ -40,7 +45,15 @@ std::uint32_t HitAlbedoWord(const world::MaterialParams& params, const glm::vec3
         albedo = albedo * (1.0f - fade) + mean * linear(params.tintColor) * fade;
     }
     albedo *= 1.0f - unit(params.metallic);
-    return byteOf(albedo.r) | (byteOf(albedo.g) << 8) | (byteOf(albedo.b) << 16) | KnownHitAlbedo;
+    return wordOf(albedo) | KnownHitAlbedo;
+}
+
+std::array<std::uint32_t, 2> HitTexelWords(const world::MaterialParams& params) noexcept
+{
+    const float fade = unit(params.imageFade);
+    const float diffuse = 1.0f - unit(params.metallic);
+    return {wordOf(linear(params.albedoColor) * ((1.0f - fade) * diffuse)) | KnownHitAlbedo,
+            wordOf(linear(params.tintColor) * (fade * diffuse))};
 }
 
 HitSurface HitSurfaceOf(const world::MaterialParams& params, const glm::vec3* textureMean) noexcept

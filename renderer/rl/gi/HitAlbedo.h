@@ -7,6 +7,10 @@
 // colour as the drawn surface takes the texels: tinted, and blended over the material's colour by
 // its image fade. Beside it the light the surface emits, as the emissive pass adds it to the light
 // buffer: red and green as half floats in one word (red low), blue in the low half of another.
+// A textured material's surface also holds how its texels make its albedo, for the tracers that
+// know the texture coordinates of a hit: the part of its colour the texels leave (its colour
+// faded out by the image fade) and the factor of a linear texel (its tint faded in), each linear
+// as the albedo word, the first with KnownHitAlbedo set.
 // They live in the material table of HitAlbedoTable; each traced face holds its material's
 // reference into it ("BvhFaceAlbedo", in the tracers' face order).
 
@@ -35,10 +39,17 @@ inline glm::vec3 HitAlbedoColour(std::uint32_t word) noexcept
     return glm::vec3(float(word & 0xFFu), float((word >> 8) & 0xFFu), float((word >> 16) & 0xFFu)) / 255.0f;
 }
 
-// The albedo word and the emission words of a material.
+// The words of a face drawn with `params` and textured with an albedo texture: the colour the
+// texels leave, then the texels' factor (the drawn albedo is the first plus a linear texel times
+// the second).
+std::array<std::uint32_t, 2> HitTexelWords(const world::MaterialParams& params) noexcept;
+
+// The albedo word and the emission words of a material, and its texel words (HitTexelWords; 0
+// where it has no albedo texture).
 struct HitSurface {
     std::uint32_t albedo = UnknownHitAlbedo;
     std::array<std::uint32_t, 2> emission{0u, 0u};
+    std::array<std::uint32_t, 2> texel{0u, 0u};
 
     bool operator==(const HitSurface& other) const noexcept = default;
 };

@@ -15,6 +15,8 @@ bool HitAlbedoTable::update(const Surfaces& surfaces)
         slot[0] = surface.albedo;
         slot[1] = surface.emission[0];
         slot[2] = surface.emission[1];
+        slot[3] = surface.texel[0];
+        slot[4] = surface.texel[1];
     }
     if (words == m_words) {
         return false;
@@ -28,7 +30,8 @@ HitAlbedoTable::References HitAlbedoTable::references() const
     References references;
     references.reserve(m_slots.size());
     for (const auto& [id, slot] : m_slots) {
-        references.emplace(id, slot + 1);
+        const bool textured = (m_words[size_t(slot) * WordsPerSlot + 3] & KnownHitAlbedo) != 0;
+        references.emplace(id, (slot + 1) | (textured ? TexturedReference : 0u));
     }
     return references;
 }

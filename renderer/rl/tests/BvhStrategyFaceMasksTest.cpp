@@ -4,7 +4,8 @@
 // material and its corners' texture coordinates (here the corners' x and y); the unmasked faces
 // cover everywhere. A model flagged opaque, or one without a masked run, carries no masks; a
 // moving UV-atlas billboard's coordinates address the atlas's first quarter; a meshlet's faces
-// take their runs' masks one by one, with the meshlet's own coordinates.
+// take their runs' masks one by one, with the meshlet's own coordinates. The faces of a material
+// whose hits take its texels keep it and their coordinates too.
 
 #include "rl/bvh/BvhStrategy.h"
 
@@ -157,6 +158,45 @@ TEST(BvhStrategyFaceMasks, MaskedFacesKeepTheirMaterialAndCornerCoordinatesThrou
             EXPECT_EQ(mask.c, glm::vec2(triangle.c) * c.uvScale) << "triangle " << t;
         }
         EXPECT_EQ(masked, 4);
+    }
+}
+
+TEST(BvhStrategyFaceMasks, FacesOfATexturedMaterialKeepItAndTheirCoordinatesForTheirTexels)
+{
+    // The right column's material is marked textured in the references: its faces keep it for
+    // their texels, even in a model flagged opaque; their albedo references lose the mark.
+    constexpr uint32_t Textured = gi::HitAlbedoTable::TexturedReference;
+    const auto references = std::make_shared<const bvh::MaterialAlbedoMap>(bvh::MaterialAlbedoMap{
+        {materialOf(2, false).materialId, 7u | Textured}, {materialOf(MaskedSlot, true).materialId, 3u}});
+    struct Case {
+        const char* name;
+        BvhModelInstance model;
+        int32_t leftMask;
+    };
+    Case cases[] = {
+        {"model flagged opaque", placedModel(false, true), -1},
+        {"meshlet", gridMeshlet(), MaskedSlot},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.model.materialAlbedo = references;
+        const BvhStrategy::Tree tree = BvhStrategy::BuildTree({c.model});
+        ASSERT_EQ(tree.triangles.size(), 8u);
+        ASSERT_EQ(tree.faceMasks.size(), tree.triangles.size());
+        ASSERT_EQ(tree.faceAlbedo.size(), tree.triangles.size());
+        for (size_t t = 0; t < tree.triangles.size(); ++t) {
+            const BvhStrategy::Triangle& triangle = tree.triangles[t];
+            const BvhStrategy::FaceMask& face = tree.faceMasks[t];
+            const bool left = (triangle.a.x + triangle.b.x + triangle.c.x) / 3.0f < 1.0f;
+            EXPECT_EQ(tree.faceAlbedo[t], left ? 3u : 7u) << "triangle " << t;
+            EXPECT_EQ(face.material, left ? c.leftMask : -1) << "triangle " << t;
+            EXPECT_EQ(face.albedoMaterial, left ? -1 : 2) << "triangle " << t;
+            if (!left) {
+                EXPECT_EQ(face.a, glm::vec2(triangle.a)) << "triangle " << t;
+                EXPECT_EQ(face.b, glm::vec2(triangle.b)) << "triangle " << t;
+                EXPECT_EQ(face.c, glm::vec2(triangle.c)) << "triangle " << t;
+            }
+        }
     }
 }
 

@@ -174,7 +174,9 @@ TEST(BvhStrategyTree, EachFaceTakesItsRunsMaterialAlbedoThroughTheLeafOrder)
     traced->getIndices().assign(source->getIndices().begin(), source->getIndices().begin() + 48);
     traced->getIndices().insert(traced->getIndices().end(), source->getIndices().begin() + 72,
                                 source->getIndices().end());
-    const auto albedo = std::make_shared<const bvh::MaterialAlbedoMap>(bvh::MaterialAlbedoMap{{known, 0xFF0000FFu}});
+    // The known material's reference: slot 4 of the table.
+    constexpr uint32_t KnownReference = 5u;
+    const auto albedo = std::make_shared<const bvh::MaterialAlbedoMap>(bvh::MaterialAlbedoMap{{known, KnownReference}});
     BvhModelInstance placed{traced, glm::mat4(1.0f), {}};
     placed.meshletInstance = 0;
     placed.meshlet = meshlet;
@@ -190,7 +192,7 @@ TEST(BvhStrategyTree, EachFaceTakesItsRunsMaterialAlbedoThroughTheLeafOrder)
         const BvhStrategy::Triangle& triangle = tree.triangles[t];
         const float y = (triangle.a.y + triangle.b.y + triangle.c.y) / 3.0f;
         const bool ofKnownRun = triangle.a.x < 10.0f && y < 2.0f;
-        EXPECT_EQ(tree.faceAlbedo[t], ofKnownRun ? 0xFF0000FFu : gi::UnknownHitAlbedo) << "triangle " << t;
+        EXPECT_EQ(tree.faceAlbedo[t], ofKnownRun ? KnownReference : gi::UnknownHitAlbedo) << "triangle " << t;
     }
 }
 

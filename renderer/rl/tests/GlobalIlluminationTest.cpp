@@ -938,6 +938,55 @@ TEST_P(GlobalIlluminationTracerTest, AGlowingWallOutOfTheViewLightsTheFloorBesid
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The mean colour of the view's columns [first, last] in its rows [firstRow, lastRow].
+glm::vec3 blockMean(const std::vector<glm::vec4>& light, glm::uvec2 first, glm::uvec2 last)
+{
+    glm::vec3 sum(0.0f);
+    for (uint32_t row = first.y; row <= last.y; ++row) {
+        for (uint32_t column = first.x; column <= last.x; ++column) {
+            sum += glm::vec3(light[row * FrameSize.x + column]);
+        }
+    }
+    return sum / float((last.y - first.y + 1) * (last.x - first.x + 1));
+}
+
+class GlobalIlluminationSoftwareTest : public GlobalIlluminationTest {
+protected:
+    bool softwareKind() const override { return true; }
+};
+
+TEST_F(GlobalIlluminationSoftwareTest, AWallOutOfTheViewBouncesTheTexelsItsRaysMeetNotItsTexturesMean)
+{
+    // The wall white, its texture red where y < 0 and blue where y > 0 (the image's left and right
+    // halves, turned onto the wall's length by the texture's transform); its mean is purple. The
+    // floor beside the red half takes more red than blue, beside the blue half the other way round.
+    world::MaterialParams white;
+    white.roughness = 1.0f;
+    const glm::mat3 swapped(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    theWorld->addMaterial(
+        world::Material::GenerateMaterialId("GiRed"), white,
+        {world::MaterialTextureParameter(world::TextureSlot::Albedo, writeTwoColourImage(), swapped, false, 1.0f, 0)});
+    switchWorldAndLoadTextures();
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightOverTheFloorsLeftPart(without, with));
+    // The view's rows run with y from -0.58 to 0.58; its right quarter lies beside the wall. The
+    // floor and the sky's light are alike on both sides, so the red's share of red and blue tells
+    // what the wall bounces there.
+    const auto bounce = [&](glm::uvec2 first, glm::uvec2 last) {
+        return blockMean(with, first, last) - blockMean(without, first, last);
+    };
+    const glm::vec3 besideRed = bounce({24, 0}, {31, 13});
+    const glm::vec3 besideBlue = bounce({24, 18}, {31, 31});
+    const auto show = [](const glm::vec3& c) {
+        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    };
+    const std::string shown = "beside red " + show(besideRed) + ", beside blue " + show(besideBlue);
+    EXPECT_GT(besideRed.r - besideRed.b, 2.0f * (besideBlue.r - besideBlue.b)) << shown;
+    EXPECT_GT(besideBlue.b, besideRed.b) << shown;
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(GlobalIlluminationTracerTest, InTheWhiteStylesTheWallOutOfTheViewBouncesWhite)
 {
     // The view draws every surface white in the paper-model and polystyrol styles: the traced

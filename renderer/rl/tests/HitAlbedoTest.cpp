@@ -1,6 +1,7 @@
 // What traced hits know of their surfaces: a material's albedo word (its sRGB colours decoded,
 // an albedo texture's mean colour tinted and blended by the image fade, less what its metalness
-// reflects; values out of range clamped) and its emission, and the material table the faces'
+// reflects; values out of range clamped), its texel words (the same albedo of the mean's texels)
+// and its emission, and the material table the faces'
 // references name (slots kept for good, words following the materials, gone materials unknown).
 
 #include "rl/gi/HitAlbedo.h"
@@ -54,6 +55,17 @@ TEST(HitAlbedoWord, TheWordIsTheLinearAlbedoTheDrawnSurfaceShows)
         params.imageFade = c.imageFade;
         params.tintColor = c.tint;
         EXPECT_EQ(gi::HitAlbedoWord(params, c.textureMean ? &*c.textureMean : nullptr), c.word);
+        // The texel words make the same albedo of texels of the mean's colour (to a step a word).
+        const glm::vec3 mean = c.textureMean.value_or(glm::vec3(-1.0f));
+        if (mean.r >= 0.0f && mean.g >= 0.0f && mean.b >= 0.0f && mean.r <= 1.0f && mean.g <= 1.0f && mean.b <= 1.0f) {
+            const std::array<uint32_t, 2> texel = gi::HitTexelWords(params);
+            EXPECT_EQ(texel[0] & gi::KnownHitAlbedo, gi::KnownHitAlbedo);
+            const glm::vec3 drawn = gi::HitAlbedoColour(texel[0]) + mean * gi::HitAlbedoColour(texel[1]);
+            const glm::vec3 expected = gi::HitAlbedoColour(c.word);
+            for (int channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(drawn[channel], expected[channel], 1.5f / 255.0f) << "channel " << channel;
+            }
+        }
     }
 }
 
@@ -76,12 +88,15 @@ TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
     const world::EntityId blue = world::Material::GenerateMaterialId("TableBlue");
     const gi::HitSurface redSurface{0xFF0000FFu, {0x3C00u, 0u}};
     const gi::HitSurface greenSurface{0xFF00FF00u, {0u, 0u}};
-    const gi::HitSurface blueSurface{0xFFFF0000u, {0u, 0x3C00u}};
+    // Blue is textured: its hits take their texels.
+    const gi::HitSurface blueSurface{0xFFFF0000u, {0u, 0x3C00u}, {0xFF000010u, 0x00FFFFFFu}};
+    constexpr uint32_t Textured = gi::HitAlbedoTable::TexturedReference;
     gi::HitAlbedoTable table;
     const auto slot = [&table](uint32_t reference) {
         const std::vector<uint32_t>& words = table.words();
-        const size_t at = size_t(reference - 1) * gi::HitAlbedoTable::WordsPerSlot;
-        return gi::HitSurface{words.at(at), {words.at(at + 1), words.at(at + 2)}};
+        const size_t at =
+            size_t((reference & ~gi::HitAlbedoTable::TexturedReference) - 1) * gi::HitAlbedoTable::WordsPerSlot;
+        return gi::HitSurface{words.at(at), {words.at(at + 1), words.at(at + 2)}, {words.at(at + 3), words.at(at + 4)}};
     };
     EXPECT_EQ(table.words(), std::vector<uint32_t>(gi::HitAlbedoTable::WordsPerSlot, 0u)) << "never empty";
     EXPECT_TRUE(table.references().empty());
@@ -98,9 +113,10 @@ TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
     // Red turns blue, green goes, blue comes: the old references stay, the new one follows.
     ASSERT_TRUE(table.update({{red, blueSurface}, {blue, blueSurface}}));
     const gi::HitAlbedoTable::References second = table.references();
-    EXPECT_EQ(second.at(red), first.at(red));
+    EXPECT_EQ(second.at(red), first.at(red) | Textured) << "its slot, its texels now counting";
+    EXPECT_EQ(first.at(red) & Textured, 0u);
     EXPECT_EQ(second.at(green), first.at(green)) << "a gone material keeps its slot";
-    EXPECT_EQ(second.at(blue), 3u);
+    EXPECT_EQ(second.at(blue), 3u | Textured);
     EXPECT_EQ(slot(first.at(red)), blueSurface);
     EXPECT_EQ(slot(first.at(green)), gi::HitSurface{}) << "a gone material is unknown";
     EXPECT_EQ(slot(3), blueSurface);
@@ -110,6 +126,7 @@ TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
     EXPECT_EQ(table.references().at(green), first.at(green));
     EXPECT_EQ(slot(first.at(green)), greenSurface);
     EXPECT_EQ(slot(first.at(red)), gi::HitSurface{});
+    EXPECT_EQ(table.references().at(red), first.at(red)) << "gone: its texels count no more";
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // The surface a traced ray hit: with GI_HIT_ALBEDO the albedo and the emitted light of the hit
 // face's material. "BvhFaceAlbedo" holds a reference a traced face (in the tracer's face order):
 // its material's slot + 1 in "BvhMaterialAlbedo", 0 where its material is not known. A slot is
-// three words: the material's linear albedo, red in bits 0-7, green 8-15, blue 16-23 and the top
-// byte set (0 for a material that is gone); the light it emits as the emissive pass adds it to the
-// light buffer, red and green as half floats in the second word, blue in the low half of the third.
+// five words: the material's linear albedo, red in bits 0-7, green 8-15, blue 16-23 and the top
+// byte set (0 for a material that is gone; a textured one's holds its texture's mean); the light
+// it emits as the emissive pass adds it to the light buffer, red and green as half floats in the
+// second word, blue in the low half of the third; for a textured material the albedo its texels
+// leave (top byte set, else 0) and the factor of a linear texel, as the albedo word.
 // The including shader defines closestHitFace (GiLightmapHit.glsl describes it) before it
-// includes this file. Bindings 19 and 23 are taken.
+// includes this file and, where its hits know their texels (GI_HIT_TEXELS),
+// bool closestHitTexel(uint face, vec3 weights, out vec3 texel): the face's linear albedo texel
+// at the hit, false where it takes none; a textured material's hit is then the texel's colour.
+// Bindings 19 and 23 are taken.
 #if defined(GI_HIT_ALBEDO)
 layout(std430, set = 0, binding = 19) readonly buffer BvhMaterialAlbedoBlock
 {
@@ -36,11 +41,18 @@ bool closestHitSurface(inout vec3 albedo, inout vec3 emission)
     bool windingFacesRay;
     if (closestHitFace(face, weights, windingFacesRay) && face < uint(BvhFaceAlbedo.words.length())) {
         uint reference = BvhFaceAlbedo.words[face];
-        uint slot = (reference - 1u) * 3u;
-        if (reference != 0u && reference <= uint(BvhMaterialAlbedo.words.length()) / 3u) {
+        uint slot = (reference - 1u) * 5u;
+        if (reference != 0u && reference <= uint(BvhMaterialAlbedo.words.length()) / 5u) {
             uint word = BvhMaterialAlbedo.words[slot];
             if ((word & 0xFF000000u) != 0u) {
                 albedo = unpackUnorm4x8(word).rgb;
+#if defined(GI_HIT_TEXELS)
+                uint left = BvhMaterialAlbedo.words[slot + 3u];
+                vec3 texel;
+                if ((left & 0xFF000000u) != 0u && closestHitTexel(face, weights, texel)) {
+                    albedo = unpackUnorm4x8(left).rgb + texel * unpackUnorm4x8(BvhMaterialAlbedo.words[slot + 4u]).rgb;
+                }
+#endif
                 emission = vec3(unpackHalf2x16(BvhMaterialAlbedo.words[slot + 1u]),
                                 unpackHalf2x16(BvhMaterialAlbedo.words[slot + 2u]).x);
                 return true;

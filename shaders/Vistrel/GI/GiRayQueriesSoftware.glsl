@@ -3,7 +3,8 @@
 // closestHitFace, as GiTraceCommon.glsl describes them. The dispatch covers `count` items from
 // `first` on (GiSubpassParams, with the row width of the items' grid and the tree's root), one
 // an invocation in groups of 64. Rays pass through the holes of masked faces where the tree
-// carries their masks. Bindings 9, 11, 12, 50, 51, 56 and 59 are taken.
+// carries their masks, and where it carries its faces' texture records the hits know their
+// texels (GI_HIT_TEXELS: closestHitTexel). Bindings 9, 11, 12, 50, 51, 56 and 59 are taken.
 layout(local_size_x = 64) in;
 
 #define BVH_MASKED_RAYS
@@ -74,3 +75,13 @@ bool closestHitFace(out uint face, out vec3 weights, out bool windingFacesRay)
     windingFacesRay = dot(n, closestDirection) < 0.0;
     return true;
 }
+
+#if defined(BVH_FACE_MASKS)
+#define GI_HIT_TEXELS
+// The linear albedo texel of face `face` (closestHitFace's) at its corner weights, false where its
+// hits take their material's albedo word.
+bool closestHitTexel(uint face, vec3 weights, out vec3 texel)
+{
+    return faceAlbedoTexel(face, weights, texel);
+}
+#endif
