@@ -47,9 +47,10 @@ test_status=0
 # the horizon plate's case the pipelines of a device that does not ray-trace, with the sky's).
 # The window tests, which start side by side, share one set of shaders and the SPIR-V folder they
 # compile into: a few of them fill both first, and the glass seen through the exported interface
-# the pipelines of its scenes. Their results here count for nothing: the full run
-# below runs them again. A compilation keeps one core busy: two of these tests side by side
-# filled the cache in 323 s on two cores where one after the other took 448 s.
+# the pipelines of its scenes; the studio's textured material and the main job's house those of
+# textured scenes, whose traced hits read their texels. Their results here count for nothing:
+# the full run below runs them again. A compilation keeps one core busy: two of these tests side
+# by side filled the cache in 323 s on two cores where one after the other took 448 s.
 warm_jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*(WithWall|MediumLevel.*)|'
 warm_tests+='Tracers/ProbeGridRoomTracerTest\.(TheProbesInTheRoom|InTheWhiteStyles|TheGridFollowsTheViewer|TheRoofLit).*|'
@@ -58,7 +59,8 @@ warm_tests+='GlobalIlluminationTest\.(TheDetailLevels|BelowTheHighestMode|WithPa
 warm_tests+='RendererTest\.TheHorizonPlate.*|SceneLighting\.GlassOfABlending.*|AreaSelection\.TwoClicks.*|'
 warm_tests+='Boards/GlobalIlluminationMaskTest\..*/(Hardware|Software|SoftwareBindless) |'
 warm_tests+='Tracers/GlobalIlluminationTracerTest\.InTheWhiteStyles.*|'
-warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*)'
+warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*|'
+warm_tests+='StudioLibrariesInHost\.AnImageChosen.*|MainJob\.RunsEndToEnd.*)'
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir "$build_dir" -R "$warm_tests" -j "$warm_jobs" --timeout "$limit" >"$build_dir/Testing/warm-up.txt" 2>&1 || true
 warm_end=$(date +%s)
