@@ -41,6 +41,7 @@
 
 #include "BenchDevice.h"
 #include "PassTimes.h"
+#include "foundation/log/Logging.h"
 #include "control/camera/Camera.h"
 #include "control/camera/CameraUbo.h"
 #include "rhi/ClearInfo.h"
@@ -762,17 +763,6 @@ std::optional<double> applicationLogLineAt(std::filesystem::path const& log, std
     return std::nullopt;
 }
 
-// The renderer's own log (it rolls over at 10 MB), which the application's renderer writes into.
-std::filesystem::path rendererLog()
-{
-    char const* data = std::getenv("XDG_DATA_HOME");
-    char const* home = std::getenv("HOME");
-    std::filesystem::path const root = data != nullptr && *data != '\0' ? std::filesystem::path(data)
-                                       : home != nullptr ? std::filesystem::path(home) / ".local" / "share"
-                                                         : std::filesystem::path();
-    return root / "Vistrel" / "Logs" / "VistrelRenderer.log";
-}
-
 std::uintmax_t fileSize(std::filesystem::path const& file)
 {
     std::error_code error;
@@ -819,7 +809,7 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
     double houseSeconds = 0.0;
     for (auto _ : state) {
         std::filesystem::remove_all(scratch);
-        std::uintmax_t const rendererLogStart = fileSize(rendererLog());
+        std::uintmax_t const rendererLogStart = fileSize(Log::GetLogFilePath());
         auto const deadline = std::chrono::steady_clock::now() + 240s;
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
@@ -839,7 +829,8 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
         }
         state.SetIterationTime(*presented - started);
         std::optional<double> const switched = applicationLogLineAt(log, "World update switched in");
-        std::optional<double> const houseFrame = switchedWorldFirstFrameSeconds(rendererLog(), rendererLogStart);
+        std::optional<double> const houseFrame =
+            switchedWorldFirstFrameSeconds(Log::GetLogFilePath(), rendererLogStart);
         if (switched && houseFrame) {
             houseSeconds += *switched + *houseFrame - started;
         }

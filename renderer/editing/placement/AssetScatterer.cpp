@@ -1,6 +1,7 @@
 #include "editing/placement/AssetScatterer.h"
 
 #include "foundation/Log.h"
+#include "foundation/math/MathUtils.h"
 #include "foundation/math/XForm.h"
 #include "physics/IPhysics.h"
 #include "physics/IPhysicsWrappable.h"
@@ -440,24 +441,7 @@ void AssetScatterer::run(physics::IPhysics& physics, std::uint32_t seed, const S
 bool detail::intersectTriangle(const Ray& ray, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                                float maxDistance, float& t, float& u, float& v)
 {
-    // Along the ray, across both edges: the ray's distance and the weights by Cramer's rule.
-    const glm::vec3 ab = b - a;
-    const glm::vec3 ac = c - a;
-    const glm::vec3 p = glm::cross(ray.direction, ac);
-    const float determinant = glm::dot(ab, p);
-    if (!(std::abs(determinant) > 1e-12f)) {
-        return false;
-    }
-    const float inverse = 1.0f / determinant;
-    const glm::vec3 s = ray.origin - a;
-    const float hitU = glm::dot(s, p) * inverse;
-    const glm::vec3 q = glm::cross(s, ab);
-    const float hitV = glm::dot(ray.direction, q) * inverse;
-    const float hitT = glm::dot(ac, q) * inverse;
-    t = hitT;
-    u = hitU;
-    v = hitV;
-    return hitT >= 0.0f && hitT <= maxDistance && hitU >= 0.0f && hitV >= 0.0f && hitU <= 1.0f && hitU + hitV <= 1.0f;
+    return util::math::RayTriangle(ray.origin, ray.direction, a, b, c, t, u, v) && t >= 0.0f && t <= maxDistance;
 }
 
 } // namespace vistrel::renderer::editing::placement

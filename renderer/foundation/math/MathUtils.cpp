@@ -94,6 +94,25 @@ glm::vec3 GetPerpendicular(const glm::vec3& v) noexcept
     return glm::normalize(glm::cross(v, axis));
 }
 
+bool RayTriangle(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& a, const glm::vec3& b,
+                 const glm::vec3& c, float& t, float& u, float& v) noexcept
+{
+    const glm::vec3 ab = b - a;
+    const glm::vec3 ac = c - a;
+    const glm::vec3 p = glm::cross(direction, ac);
+    const float determinant = glm::dot(ab, p);
+    if (!(std::abs(determinant) > 1e-12f)) {
+        return false;
+    }
+    const float inverse = 1.0f / determinant;
+    const glm::vec3 s = origin - a;
+    const glm::vec3 q = glm::cross(s, ab);
+    u = glm::dot(s, p) * inverse;
+    v = glm::dot(direction, q) * inverse;
+    t = glm::dot(ac, q) * inverse;
+    return u >= 0.0f && v >= 0.0f && u <= 1.0f && u + v <= 1.0f;
+}
+
 float calculateTriangleSurfaceArea(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) noexcept
 {
     return 0.5f * glm::length(glm::cross(b - a, c - a));

@@ -39,6 +39,12 @@ bool EpsilonEqual(const glm::mat4& a, const glm::mat4& b, const float& epsilon) 
 
 // A unit vector perpendicular to the given (non-zero) one.
 glm::vec3 GetPerpendicular(const glm::vec3& v) noexcept;
+// Where the ray origin + t direction meets the plane of the triangle (a, b, c) (Moller-Trumbore),
+// `u` and `v` the barycentric weights of b and c there: whether that point lies inside the
+// triangle, at any t. A ray in the triangle's plane, or a triangle without area, meets nothing:
+// false, with t, u and v left as they were; else all three are written.
+bool RayTriangle(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& a, const glm::vec3& b,
+                 const glm::vec3& c, float& t, float& u, float& v) noexcept;
 // 0.5 |(b - a) x (c - a)|.
 float calculateTriangleSurfaceArea(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) noexcept;
 

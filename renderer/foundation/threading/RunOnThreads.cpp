@@ -1,5 +1,7 @@
 #include "foundation/threading/RunOnThreads.h"
 
+#include "foundation/system/SystemInfo.h"
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -21,7 +23,8 @@ void runOnThreads(std::size_t helpers, const std::function<void()>& worker)
 
 std::size_t helperThreadsFor(std::size_t items, std::size_t limit)
 {
-    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    // The processors this process may use (its affinity and thread limit), not the machine's.
+    const std::size_t hardware = std::max(1u, getAvailableHardwareThreads());
     return std::min({items / 4, hardware - 1, limit});
 }
 

@@ -12,7 +12,7 @@ namespace vistrel::system {
 void runOnThreads(std::size_t helpers, const std::function<void()>& worker);
 
 // Helpers for work split into `items` independent items: one per four items, at most `limit` and
-// one less than the hardware threads.
+// one less than the processors the process may use.
 std::size_t helperThreadsFor(std::size_t items, std::size_t limit = 7);
 
 } // namespace vistrel::system

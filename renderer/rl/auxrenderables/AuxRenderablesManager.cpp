@@ -5,6 +5,7 @@
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/math/MathUtils.h"
 #include "foundation/math/PackedUnitVec3.h"
 #include "models/GltfModelData.h"
 #include "models/ModelLoaderGLTF.h"
@@ -56,29 +57,14 @@ size_t groupCount(const AuxRenderable& renderable)
     return renderable.getData()->getIndexGroups().size();
 }
 
-// Möller-Trumbore: the distance along the ray to the triangle, or a negative value.
+// The distance along the ray to the triangle, or a negative value.
 float rayTriangle(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& a, const glm::vec3& b,
                   const glm::vec3& c)
 {
-    const glm::vec3 ab = b - a;
-    const glm::vec3 ac = c - a;
-    const glm::vec3 p = glm::cross(direction, ac);
-    const float det = glm::dot(ab, p);
-    if (std::abs(det) < 1e-12f) {
-        return -1.0f;
-    }
-    const float inverse = 1.0f / det;
-    const glm::vec3 t = origin - a;
-    const float u = glm::dot(t, p) * inverse;
-    if (u < 0.0f || u > 1.0f) {
-        return -1.0f;
-    }
-    const glm::vec3 q = glm::cross(t, ab);
-    const float v = glm::dot(direction, q) * inverse;
-    if (v < 0.0f || u + v > 1.0f) {
-        return -1.0f;
-    }
-    return glm::dot(ac, q) * inverse;
+    float t = -1.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    return util::math::RayTriangle(origin, direction, a, b, c, t, u, v) ? t : -1.0f;
 }
 
 // The ray through `uv` of the camera's view (v downwards).

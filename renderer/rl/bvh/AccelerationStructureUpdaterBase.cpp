@@ -198,8 +198,11 @@ std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::v
         const uint32_t reference = referenceOf(material.materialId);
         const size_t faces = appendRun(all, first, count, scratch);
         words.insert(words.end(), faces, reference & ~gi::HitAlbedoTable::TexturedReference);
-        const bool textured = (reference & gi::HitAlbedoTable::TexturedReference) != 0 && material.materialSlot >= 0;
-        texels.insert(texels.end(), faces, textured ? material.materialSlot : -1);
+        if (texelMaterials) {
+            const bool textured =
+                (reference & gi::HitAlbedoTable::TexturedReference) != 0 && material.materialSlot >= 0;
+            texels.insert(texels.end(), faces, textured ? material.materialSlot : -1);
+        }
     };
     const size_t faces = model.mesh->getIndices().size() / 3;
     const auto* data = dynamic_cast<const world::ModelData*>(model.mesh.get());
@@ -212,7 +215,9 @@ std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::v
         // A meshlet of no ranges, or whose mesh was left without faces, knows no materials.
         if (words.size() != faces) {
             words.assign(faces, gi::UnknownHitAlbedo);
-            texels.assign(faces, -1);
+            if (texelMaterials) {
+                texels.assign(faces, -1);
+            }
         }
     } else if (data && !data->getIndexCollectors().empty()) {
         for (const IndexCollector& collector : data->getIndexCollectors()) {
@@ -223,7 +228,9 @@ std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::v
     } else {
         // A mesh of no runs is taken whole and knows no materials.
         words.assign(faces, gi::UnknownHitAlbedo);
-        texels.assign(faces, -1);
+        if (texelMaterials) {
+            texels.assign(faces, -1);
+        }
     }
     if (texelMaterials) {
         *texelMaterials = std::move(texels);
