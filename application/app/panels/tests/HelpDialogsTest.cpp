@@ -423,10 +423,22 @@ TEST(HelpPanel, IsBuiltFromItsFormWithItsPartsNamed)
     EXPECT_LT(still.value(), 200) << still.name().toStdString();
     // From away from the button (the screen's pointer may rest where the button now lies, and
     // then no move reaches it).
+    // The pointer is put on the button again while the button is not drawn orange: a move the
+    // window system had not delivered yet, or one that another window took, is tried again.
     QCursor::setPos(help.mapToGlobal(QPoint(help.width() + 40, help.height() + 40)));
     QTest::mouseMove(close);
-    ASSERT_TRUE(testsupport::ProcessUntil([close] { return close->underMouse(); }));
-    QColor const hovered = CloseButtonMiddle(close);
+    QColor hovered;
+    EXPECT_TRUE(testsupport::ProcessUntil([close, &hovered] {
+        hovered = CloseButtonMiddle(close);
+        if (close->underMouse() && hovered.red() > 200) {
+            return true;
+        }
+        QPoint const middle = close->mapToGlobal(close->rect().center());
+        if (QCursor::pos() != middle) {
+            QCursor::setPos(middle);
+        }
+        return false;
+    }));
     EXPECT_GT(hovered.red(), 200) << hovered.name().toStdString();
     EXPECT_LT(hovered.blue(), 80) << hovered.name().toStdString();
     QTest::mousePress(close, Qt::LeftButton);
