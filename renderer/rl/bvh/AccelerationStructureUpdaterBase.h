@@ -34,6 +34,7 @@
 #include "world/entities/ModificationInfo.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -151,6 +152,18 @@ gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& sc
 // material's texels (its reference is marked textured), -1 for the others.
 std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model,
                                            std::vector<int32_t>* texelMaterials = nullptr);
+// A traced face's texture record ("BvhFaceMasks", in a tracer's face order): its corners'
+// texture coordinates, the material (its index in the tables) whose mask texture decides its
+// cover, -1 where it covers everywhere, and the material whose albedo texture's texels its hits
+// take, -1 where they take its albedo word.
+struct FaceMask {
+    glm::vec2 a{0.0f};
+    glm::vec2 b{0.0f};
+    glm::vec2 c{0.0f};
+    int32_t material = -1;
+    int32_t albedoMaterial = -1;
+};
+static_assert(sizeof(FaceMask) == 32);
 
 class AccelerationStructureUpdaterBase : public rhi::GPUResourceAllocatorUser {
 public:

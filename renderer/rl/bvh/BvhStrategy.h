@@ -43,17 +43,8 @@ public:
         glm::vec4 c{0.0f};
     };
     static_assert(sizeof(Triangle) == 48);
-    // A face's texture record: its corners' texture coordinates, the material (its index in the
-    // tables) whose mask texture decides its cover, -1 where it covers everywhere, and the
-    // material whose albedo texture's texels its hits take, -1 where they take its albedo word.
-    struct FaceMask {
-        glm::vec2 a{0.0f};
-        glm::vec2 b{0.0f};
-        glm::vec2 c{0.0f};
-        int32_t material = -1;
-        int32_t albedoMaterial = -1;
-    };
-    static_assert(sizeof(FaceMask) == 32);
+    // A face's texture record (AccelerationStructureUpdaterBase.h).
+    using FaceMask = bvh::FaceMask;
 
     // The tree over a list of triangles, the triangles in the order its leaves hold them (and
     // their lightmap references and albedo words with them), and the maplet words of the meshlet instances the

@@ -309,6 +309,11 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
         bind("UVs", set.uvsBuffer);
         bind("PerInstanceUVTransforms", set.uvsTransformsBuffer);
         bind("FaceData", set.faceDataBuffer);
+        // The GI's rays find the texels their hits meet.
+        if (set.faceTexels) {
+            drawCall.uberParams.setEmptyMacro("USE_FACE_TEXELS", true);
+            bind("BvhFaceMasks", set.faceTexels);
+        }
     }
     // The closest-hit shader reports the normal at each hit (and every shader tracing the set
     // takes the payload with room for it, BvhHitPayload.glsl).

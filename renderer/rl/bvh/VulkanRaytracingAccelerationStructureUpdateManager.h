@@ -18,6 +18,9 @@
 // attributes the set also holds the vertices' coordinates ("UVs"), each face's mask material
 // ("FaceData", -1 where a face covers everywhere) and each instance's UV transform
 // ("PerInstanceUVTransforms"), which the any-hit shader reads with the scene's material tables.
+// Where faces take their albedo texture's texels (OpaqueTriangleAlbedo) the set also holds every
+// face's texture record ("BvhFaceMasks", in the order of the faces), which the calls bind with
+// the material tables for the GI's rays (USE_FACE_TEXELS).
 // Instances of models that are opaque (no mask texture among their traced runs, or so flagged by
 // the request) are forced opaque and never run it.
 //
@@ -179,6 +182,10 @@ public:
         std::shared_ptr<BufferResource> uvsBuffer;
         std::shared_ptr<BufferResource> faceDataBuffer;
         std::shared_ptr<BufferResource> uvsTransformsBuffer;
+        // Where a face's hits take its albedo texels (with texture coordinates only): per face
+        // its texture record ("BvhFaceMasks", rl::bvh::FaceMask), which the GI's rays read with
+        // the material tables.
+        std::shared_ptr<BufferResource> faceTexels;
         // With normals among the vertex attributes: per vertex its normal (x, y, z, 0; in world
         // space for the meshlets' triangles, in its mesh's space for a mesh of its own), which the
         // closest-hit shader turns into the hit's normal.
@@ -191,6 +198,7 @@ public:
         std::shared_ptr<BufferResource> albedoStaging;
         std::shared_ptr<BufferResource> uvsStaging;
         std::shared_ptr<BufferResource> faceDataStaging;
+        std::shared_ptr<BufferResource> faceTexelsStaging;
         std::shared_ptr<BufferResource> normalStaging;
         std::vector<BufferToBufferTransfer> transfers;
         // Instances of the top level; the dynamic ones among them.

@@ -64,6 +64,15 @@ glm::vec3 worldNormal(const glm::mat3& normalTransform, const glm::vec3& normal)
     return length > 0.0f && std::isfinite(length) ? placed / length : glm::vec3(0.0f);
 }
 
+// Keeps a list of the materials whose texels faces take only where one does.
+bool keepTexels(std::vector<int32_t>& texelMaterials)
+{
+    if (std::all_of(texelMaterials.begin(), texelMaterials.end(), [](int32_t material) { return material < 0; })) {
+        texelMaterials.clear();
+    }
+    return !texelMaterials.empty();
+}
+
 } // namespace
 
 void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& models, AccelerationStructureData& set)
@@ -108,13 +117,21 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
             }
         }
         inputs->meshletMasks.push_back(std::move(masks));
+        std::vector<int32_t> texels;
+        inputs->meshletAlbedo.push_back(
+            rl::bvh::OpaqueTriangleAlbedo(inputs->meshlets.back(), hasTextureCoordinates() ? &texels : nullptr));
+        inputs->texels = keepTexels(texels) || inputs->texels;
+        inputs->meshletTexels.push_back(std::move(texels));
     }
     set.meshletCount = uint32_t(items.size());
     set.meshletFaceCount = layout.faceCountPerType[0] + layout.faceCountPerType[1] + layout.faceCountPerType[2];
 
     // The meshes of their own, sorted by pointer, each once.
     for (const rl::bvh::BvhModelInstance* model : placed) {
-        inputs->models.push_back({model->mesh, {}, {}, 0, 0, rl::bvh::OpaqueTriangleAlbedo(*model)});
+        std::vector<int32_t> texels;
+        std::vector<uint32_t> albedo =
+            rl::bvh::OpaqueTriangleAlbedo(*model, hasTextureCoordinates() ? &texels : nullptr);
+        inputs->models.push_back({model->mesh, {}, {}, 0, 0, std::move(albedo), std::move(texels)});
     }
     const auto byMesh = [](const BuildInputs::OwnModel& a, const BuildInputs::OwnModel& b) {
         return a.mesh.get() < b.mesh.get();
@@ -133,10 +150,16 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
             model.indices.clear();
         }
         model.albedo.resize(model.indices.size() / 3, rl::gi::UnknownHitAlbedo);
+        if (keepTexels(model.texelMaterials)) {
+            model.texelMaterials.resize(model.indices.size() / 3, -1);
+        }
     }
     inputs->models.erase(std::remove_if(inputs->models.begin(), inputs->models.end(),
                                         [](const BuildInputs::OwnModel& model) { return model.indices.empty(); }),
                          inputs->models.end());
+    for (const BuildInputs::OwnModel& model : inputs->models) {
+        inputs->texels = inputs->texels || !model.texelMaterials.empty();
+    }
 
     // Where the meshes start: behind the meshlets' unindexed triangles.
     uint64_t vertices = 3 * uint64_t(set.meshletFaceCount);
@@ -230,6 +253,12 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
                     set.faceDataStaging =
                         stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(int32_t), staging);
                 }
+                if (hasTextureCoordinates() && set.inputs->texels) {
+                    set.faceTexels =
+                        shaderBuffer(device, "BvhFaceMasks", set.faceCount * sizeof(rl::bvh::FaceMask), shaders);
+                    set.faceTexelsStaging = stagingBuffer(device, "FaceTexelsStagingBuffer",
+                                                          set.faceCount * sizeof(rl::bvh::FaceMask), staging);
+                }
                 if (m_pools) {
                     m_pools->updateBlockCounts();
                 }
@@ -271,6 +300,12 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         std::fill(uvs, uvs + set.vertexCount, glm::vec2(0.0f));
         std::fill(maskMaterials, maskMaterials + set.faceCount, -1);
     }
+    // The faces' texture records where faces take texels: a face's corners in the structure's
+    // order, so that the hit's weights find its texel.
+    auto* texelRecords = set.faceTexelsStaging ? mapped<rl::bvh::FaceMask>(set.faceTexelsStaging) : nullptr;
+    if (texelRecords) {
+        std::fill(texelRecords, texelRecords + set.faceCount, rl::bvh::FaceMask{});
+    }
 
     // The meshlets' triangles in world space, unindexed, in the order of the batches; a mirroring
     // placement swaps the last two corners, so that the world-space winding keeps the facing.
@@ -280,8 +315,12 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         const std::vector<glm::vec3>& local = meshlet.mesh->getVertices();
         const std::vector<uint32_t>& triangles = meshlet.mesh->getIndices();
         const bool mirrored = glm::determinant(glm::mat3(meshlet.transform)) < 0.0f;
-        const std::vector<uint32_t> faceAlbedo = rl::bvh::OpaqueTriangleAlbedo(meshlet);
+        const std::vector<uint32_t>& faceAlbedo = inputs.meshletAlbedo[k];
+        const std::vector<int32_t>& meshletTexels = inputs.meshletTexels[k];
         const std::vector<rl::bvh::Vertex>& meshletVertices = meshlet.meshlet->vertices;
+        const auto uvOf = [&meshletVertices](uint32_t corner) {
+            return corner < meshletVertices.size() ? meshletVertices[corner].uv : glm::vec2(0.0f);
+        };
         const std::vector<int32_t>& meshletMasks = inputs.meshletMasks[k];
         const glm::mat3 normalTransform = glm::transpose(glm::inverse(glm::mat3(meshlet.transform)));
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
@@ -308,6 +347,10 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
                 std::swap(face.corners[1], face.corners[2]);
             }
             faces[j / 3 - 1] = face;
+            if (texelRecords && i / 3 < meshletTexels.size() && meshletTexels[i / 3] >= 0) {
+                const int32_t mask = i / 3 < meshletMasks.size() ? meshletMasks[i / 3] : -1;
+                texelRecords[j / 3 - 1] = {uvOf(a), uvOf(b), uvOf(c), mask, meshletTexels[i / 3]};
+            }
             albedo[j / 3 - 1] = i / 3 < faceAlbedo.size() ? faceAlbedo[i / 3] : rl::gi::UnknownHitAlbedo;
         }
         if (meshlet.meshletInstance != rl::bvh::NoMeshletInstance) {
@@ -338,6 +381,22 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
                                       model.indices[3 * f + 1], model.indices[3 * f + 2]);
         }
         std::copy(model.albedo.begin(), model.albedo.end(), albedo + model.firstFace);
+        if (texelRecords && !model.texelMaterials.empty()) {
+            // An atlas billboard's coordinates as its instances' transform scales them.
+            const std::vector<glm::vec2>& coordinates = model.mesh->getUVs();
+            const float scale =
+                rl::bvh::AddressesBillboardAtlasQuarter(*model.mesh) ? rl::bvh::BillboardAtlasQuarter : 1.0f;
+            const auto uvOf = [&coordinates, scale](uint32_t vertex) {
+                return vertex < coordinates.size() ? coordinates[vertex] * scale : glm::vec2(0.0f);
+            };
+            for (size_t f = 0; f < model.texelMaterials.size(); ++f) {
+                if (model.texelMaterials[f] >= 0) {
+                    const int32_t mask = f < model.maskMaterials.size() ? model.maskMaterials[f] : -1;
+                    texelRecords[model.firstFace + f] = {uvOf(model.indices[3 * f]), uvOf(model.indices[3 * f + 1]),
+                                                         uvOf(model.indices[3 * f + 2]), mask, model.texelMaterials[f]};
+                }
+            }
+        }
     }
     if (set.invisibleQuad) {
         std::copy(std::begin(QuadVertices), std::end(QuadVertices), vertices);
@@ -366,6 +425,11 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         set.faceDataStaging->unmap();
         set.transfers.push_back({set.uvsStaging, set.uvsBuffer, 0, 0, set.vertexCount * sizeof(glm::vec2)});
         set.transfers.push_back({set.faceDataStaging, set.faceDataBuffer, 0, 0, set.faceCount * sizeof(int32_t)});
+    }
+    if (texelRecords) {
+        set.faceTexelsStaging->unmap();
+        set.transfers.push_back(
+            {set.faceTexelsStaging, set.faceTexels, 0, 0, set.faceCount * sizeof(rl::bvh::FaceMask)});
     }
     set.state = ConstructionState::Staged;
 }
@@ -405,6 +469,7 @@ void Manager::recordUpload(AccelerationStructureData& set, std::promise<Microsec
     set.albedoStaging.reset();
     set.uvsStaging.reset();
     set.faceDataStaging.reset();
+    set.faceTexelsStaging.reset();
     set.normalStaging.reset();
     set.state = ConstructionState::Uploaded;
 }

@@ -28,6 +28,9 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
         uint32_t baseVertex = 0;
         uint32_t firstFace = 0;
         std::vector<uint32_t> albedo{};
+        // Per traced face the material whose albedo texels its hits take (-1: none; empty where
+        // no face takes texels).
+        std::vector<int32_t> texelMaterials{};
     };
     // A placed model: its mesh in `models` and where it stands; whether its instance is forced
     // opaque, and whether its texture coordinates address a quarter of a billboard atlas.
@@ -44,6 +47,13 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
     // meshlet of no masked face).
     std::vector<rl::bvh::BvhModelInstance> meshlets;
     std::vector<std::vector<int32_t>> meshletMasks;
+    // The albedo words of each meshlet's faces and, where the sets carry texture coordinates, the
+    // material whose albedo texels each face's hits take (OpaqueTriangleAlbedo; empty for a
+    // meshlet of no such face).
+    std::vector<std::vector<uint32_t>> meshletAlbedo;
+    std::vector<std::vector<int32_t>> meshletTexels;
+    // Whether any face takes texels: the set then holds its faces' texture records.
+    bool texels = false;
     // Sorted by mesh pointer.
     std::vector<OwnModel> models;
     std::vector<Placed> placed;

@@ -142,31 +142,6 @@ protected:
         RayTracingRendererTest::TearDown();
     }
 
-    // The GI structure over the scene's models whole, the board's model taken as opaque where the
-    // case flags it (before the structure's first request).
-    void buildOverWholeModels()
-    {
-        SceneRenderingManager& models = *scene;
-        const world::EntityId board(world::EntityIDType::Api, 93, 1);
-        const bool flagged = GetParam().flaggedOpaque;
-        const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater = renderer->getGiBVHUpdater();
-        ASSERT_TRUE(updater);
-        updater->setCuller(nullptr, {});
-        updater->setBuildOverMeshlets(false);
-        updater->setSceneGeometry([&models, board, flagged] {
-            std::vector<bvh::BvhModelInstance> placedModels;
-            for (const std::shared_ptr<world::ModelEntity>& entity : models.getModelEntities()) {
-                if (entity && entity->getModelData()) {
-                    bvh::BvhModelInstance placed{entity->getModelData(), entity->getTransformMatrix(),
-                                                 entity->getEntityId()};
-                    placed.opaque = (flagged && entity->getEntityId() == board) || bvh::IsTracedOpaque(*placed.mesh);
-                    placedModels.push_back(std::move(placed));
-                }
-            }
-            return placedModels;
-        });
-    }
-
     // The light buffer after frames with global illumination on, every ray traced against the
     // structure; empty when it never traced.
     std::vector<glm::vec4> tracedLight()
@@ -174,7 +149,8 @@ protected:
         frame();
         renderer->setGlobalIllumination(true);
         if (GetParam().wholeModels) {
-            buildOverWholeModels();
+            const world::EntityId board(world::EntityIDType::Api, 93, 1);
+            buildGiOverWholeModels(GetParam().flaggedOpaque ? std::optional<world::EntityId>(board) : std::nullopt);
         }
         if (HasFatalFailure() || !framesUntilBuilt(true)) {
             return {};

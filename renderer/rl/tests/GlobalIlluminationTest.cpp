@@ -527,7 +527,7 @@ class GlobalIlluminationTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
     {
-        if (!setUpRayTracingWorld(FrameSize)) {
+        if (!setUpRayTracingWorld(FrameSize, bindlessTextures())) {
             return;
         }
         context->registry.r_autoExposure.set(false, SignalingMode::Emit);
@@ -604,6 +604,10 @@ protected:
     // Whether the renderer is to take the software kind of tracer.
     virtual bool softwareKind() const { return false; }
     virtual bool wallStands() const { return true; }
+    // Whether the scene's textures go into the bindless table where allowed (else texture arrays).
+    virtual bool bindlessTextures() const { return true; }
+    // Called once GI is on, before its structure's first request.
+    virtual void beforeTheFirstBuild() {}
     std::vector<glm::vec4> lightBuffer() { return readColours(renderer->getRenderInstance(0).getLightBuffer()); }
     void frames(int count)
     {
@@ -630,6 +634,7 @@ protected:
     {
         frame();
         renderer->setGlobalIllumination(true);
+        beforeTheFirstBuild();
         if (!framesUntilBuilt(true)) {
             return false;
         }
@@ -950,12 +955,42 @@ glm::vec3 blockMean(const std::vector<glm::vec4>& light, glm::uvec2 first, glm::
     return sum / float((last.y - first.y + 1) * (last.x - first.x + 1));
 }
 
-class GlobalIlluminationSoftwareTest : public GlobalIlluminationTest {
-protected:
-    bool softwareKind() const override { return true; }
+// The texels of a hit with either tracer, its structure over the meshlets its culler chooses or
+// over the scene's models whole (each a face order and a source of texture coordinates of its
+// own). The hardware tracer's rays read the scene's textures from texture arrays only (a
+// ray-tracing stage that reads the bindless table crashes this machine's device); the software
+// one reads the bindless table.
+struct TexelCase {
+    const char* name;
+    TracerKind tracer;
+    bool wholeModels;
 };
+std::ostream& operator<<(std::ostream& out, const TexelCase& c)
+{
+    return out << c.name;
+}
 
-TEST_F(GlobalIlluminationSoftwareTest, AWallOutOfTheViewBouncesTheTexelsItsRaysMeetNotItsTexturesMean)
+class GlobalIlluminationTexelTest : public GlobalIlluminationTest, public ::testing::WithParamInterface<TexelCase> {
+protected:
+    bool softwareKind() const override { return GetParam().tracer == TracerKind::Software; }
+    bool bindlessTextures() const override { return softwareKind(); }
+    void beforeTheFirstBuild() override
+    {
+        if (GetParam().wholeModels) {
+            buildGiOverWholeModels();
+        }
+    }
+};
+const TexelCase TexelCases[] = {
+    {"Hardware", TracerKind::Hardware, false},
+    {"HardwareWholeModels", TracerKind::Hardware, true},
+    {"Software", TracerKind::Software, false},
+    {"SoftwareWholeModels", TracerKind::Software, true},
+};
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationTexelTest, ::testing::ValuesIn(TexelCases),
+                         [](const ::testing::TestParamInfo<TexelCase>& info) { return info.param.name; });
+
+TEST_P(GlobalIlluminationTexelTest, AWallOutOfTheViewBouncesTheTexelsItsRaysMeetNotItsTexturesMean)
 {
     // The wall white, its texture red where y < 0 and blue where y > 0 (the image's left and right
     // halves, turned onto the wall's length by the texture's transform); its mean is purple. The

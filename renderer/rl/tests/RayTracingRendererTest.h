@@ -11,10 +11,12 @@
 
 #include "control/camera/CameraControl.h"
 #include "world/World.h"
+#include "world/models/ModelEntity.h"
 #include "world/models/ModelLoaderProcedural.h"
 #include "world/time/TimeOfDay.h"
 
 #include <memory>
+#include <optional>
 
 namespace vistrel::renderer::rl::testing {
 
@@ -131,6 +133,30 @@ protected:
             }
         }
         return false;
+    }
+
+    // The GI structure over the scene's models whole rather than the meshlets its culler chooses,
+    // the model of `opaque` taken as opaque (else each as its masks make it); before the
+    // structure's first request.
+    void buildGiOverWholeModels(const std::optional<world::EntityId>& opaque = std::nullopt)
+    {
+        const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater = renderer->getGiBVHUpdater();
+        ASSERT_TRUE(updater);
+        updater->setCuller(nullptr, {});
+        updater->setBuildOverMeshlets(false);
+        SceneRenderingManager& models = *scene;
+        updater->setSceneGeometry([&models, opaque] {
+            std::vector<bvh::BvhModelInstance> placedModels;
+            for (const std::shared_ptr<world::ModelEntity>& entity : models.getModelEntities()) {
+                if (entity && entity->getModelData()) {
+                    bvh::BvhModelInstance placed{entity->getModelData(), entity->getTransformMatrix(),
+                                                 entity->getEntityId()};
+                    placed.opaque = entity->getEntityId() == opaque || bvh::IsTracedOpaque(*placed.mesh);
+                    placedModels.push_back(std::move(placed));
+                }
+            }
+            return placedModels;
+        });
     }
 
     // Whether the case provokes an error of the renderer on purpose.

@@ -10,24 +10,12 @@
 // material tables, SCENE_TEXTURES): "BvhFaceMasks" holds per face, in leaf order, its corners'
 // texture coordinates, the material whose mask decides its cover (-1: it covers everywhere),
 // which moves them by its mask transform, and the material whose albedo texels its hits take (-1:
-// none; faceAlbedoTexel) (BvhMasks.glsl: bindings 50, 51 and 59; the faces 56).
+// none; faceAlbedoTexel) (BvhFaceTextures.glsl: bindings 50, 51, 56 and 59).
 #if defined(BVH_MASKED_RAYS) && defined(USE_MASK_UVS_BUFFER) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
 #define BVH_FACE_MASKS
 #endif
 #if defined(BVH_FACE_MASKS)
-#include "../Lighting/BvhMasks.glsl"
-
-struct BvhFaceMask {
-    vec2 a;
-    vec2 b;
-    vec2 c;
-    int material;
-    int albedoMaterial;
-};
-layout(std430, set = 0, binding = 56) readonly buffer BvhFaceMasksBlock
-{
-    BvhFaceMask faces[];
-} BvhFaceMasks;
+#include "BvhFaceTextures.glsl"
 #endif
 
 struct BvhNode {
@@ -111,24 +99,6 @@ bool maskHidesTriangle(uint i, vec2 weights)
     return false;
 #endif
 }
-
-#if defined(BVH_FACE_MASKS)
-// The linear albedo texel of triangle `i` at the corner weights `weights` (of its three corners),
-// false where its hits take no texels or its material has no albedo texture in the tables.
-bool faceAlbedoTexel(uint i, vec3 weights, out vec3 texel)
-{
-    texel = vec3(0.0);
-    if (i >= uint(BvhFaceMasks.faces.length())) {
-        return false;
-    }
-    BvhFaceMask face = BvhFaceMasks.faces[i];
-    if (face.albedoMaterial < 0) {
-        return false;
-    }
-    vec2 uv = face.a * weights.x + face.b * weights.y + face.c * weights.z;
-    return albedoTexelAt(uint(face.albedoMaterial), uv, texel);
-}
-#endif
 
 // The nearest surface within range from the node `root` down (any surface with `anyHit`), -1
 // when none.

@@ -3,8 +3,10 @@
 // closestHitNormal and, with lightmaps or the faces' albedo (GI_HIT_ALBEDO), closestHitFace, as
 // GiTraceCommon.glsl describes them. Where the hit shaders test masks (USE_MASK_UVS_BUFFER, as
 // BvhRTX.glsl describes it) the rays pass through the holes of masked faces; instances forced
-// opaque never run the test.
-// Binding 9 is taken.
+// opaque never run the test. Where the call binds the faces' texture records with the material
+// tables in texture arrays (USE_FACE_TEXELS, BvhFaceTextures.glsl, in the structure's face
+// order) the hits know their texels (GI_HIT_TEXELS: closestHitTexel).
+// Binding 9 is taken, with the texels 50, 51, 56 and 59.
 #extension GL_EXT_ray_tracing : require
 
 layout(set = 0, binding = 9) uniform accelerationStructureEXT topLevelAS;
@@ -41,6 +43,17 @@ bool closestHitFace(out uint face, out vec3 weights, out bool windingFacesRay)
     windingFacesRay = record.w > 0.0;
     return record.x >= 0.0 && face != 0xFFFFFFFFu;
 }
+
+#if defined(USE_FACE_TEXELS) && defined(SCENE_TEXTURES) && SCENE_TEXTURES == 2
+#include "BvhFaceTextures.glsl"
+#define GI_HIT_TEXELS
+// The linear albedo texel of face `face` (closestHitFace's) at its corner weights, false where its
+// hits take their material's albedo word.
+bool closestHitTexel(uint face, vec3 weights, out vec3 texel)
+{
+    return faceAlbedoTexel(face, weights, texel);
+}
+#endif
 #endif
 
 float traceClosest(vec3 origin, vec3 direction, float range)
