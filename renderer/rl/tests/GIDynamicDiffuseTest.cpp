@@ -141,7 +141,7 @@ class ProbeGridTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
     {
-        if (!setUpRayTracingWorld(FrameSize)) {
+        if (!setUpRayTracingWorld(FrameSize, bindlessTextures())) {
             return;
         }
         context->registry.r_autoExposure.set(false, SignalingMode::Emit);
@@ -183,6 +183,8 @@ protected:
     }
     virtual glm::vec3 sunVector() const { return glm::vec3(0.3f, 0.0f, 1.0f); }
     virtual bool softwareKind() const { return false; }
+    // Whether the scene's textures go into the bindless table where allowed (else texture arrays).
+    virtual bool bindlessTextures() const { return true; }
 
     // Frames with global illumination on until its structure is built and the grid has traced
     // `updates` times with `counts` probes `spacing` apart and `rays` rays each; null when it
@@ -845,6 +847,50 @@ TEST_P(ProbeGridTexturedWallTracerTest, TheWallsBounceFollowsANewTextureOnceItHa
         renderer->prepareFrame(*camera, true, FrameSize);
         renderer->startPipeline(*camera, nullptr);
     });
+}
+
+// The red wall's material is white, its albedo texture red over the wall's half where y < 1 and
+// blue over the half where y > 1 (the image's left and right halves, turned onto the wall's length
+// by the texture's transform). The hardware tracer's rays read the scene's textures from texture
+// arrays only; the software one reads the bindless table.
+class ProbeGridSplitTextureWallTest : public ProbeGridWallsTest {
+protected:
+    void buildScene() override
+    {
+        world::MaterialParams white;
+        white.roughness = 1.0f;
+        const glm::mat3 swapped(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+        theWorld->addMaterial(world::Material::GenerateMaterialId(redWallMaterial()), white,
+                              {world::MaterialTextureParameter(world::TextureSlot::Albedo, writeTwoColourImage(),
+                                                               swapped, false, 1.0f, 0)});
+        ProbeGridWallsTest::buildScene();
+    }
+    std::string redWallMaterial() const override { return "ProbeSplitWall"; }
+    bool bindlessTextures() const override { return softwareKind(); }
+};
+using ProbeGridSplitTextureWallTracerTest = BothTracers<ProbeGridSplitTextureWallTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, ProbeGridSplitTextureWallTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(ProbeGridSplitTextureWallTracerTest, TheProbesBeforeEachHalfOfTheWallSeeItsTexelsNotTheTexturesMean)
+{
+    // The texture's mean is purple: a probe that took it would see the same colour before both
+    // halves.
+    GIDynamicDiffuse* grid = wallsGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->getProbeGridParameters().hysteresis = 0.0f;
+    *grid->getProbeRelocationEnabled() = false;
+    ASSERT_GT(framesOverUpdates(*grid, 0, 2, [] {}), 0);
+    const std::vector<glm::vec4> atlas = radianceAtlas(*grid);
+    const glm::vec3 beforeRed = probeLight(*grid, atlas, glm::vec3(0.5f, 0.5f, 0.5f), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::vec3 beforeBlue = probeLight(*grid, atlas, glm::vec3(0.5f, 1.5f, 0.5f), glm::vec3(1.0f, 0.0f, 0.0f));
+    const auto show = [](const glm::vec3& c) {
+        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    };
+    const std::string shown = "before red " + show(beforeRed) + ", before blue " + show(beforeBlue);
+    EXPECT_GT(beforeRed.r, 2.0f * beforeRed.b) << shown;
+    EXPECT_GT(beforeBlue.b, 2.0f * beforeBlue.r) << shown;
+    EXPECT_EQ(validationErrors(), "");
 }
 
 } // namespace giDynamicDiffuseTest
