@@ -68,10 +68,9 @@ void updateGpuMeshletCommonFaceData(const bvh::BvhMeshletInstance& instance,
     }
     out.albedo = faceBytes(average);
 
-    out.maplet = instance.contains(FaceMapletUserDataSlot)
-                     ? detail::convertMapletIndex(instance[FaceMapletUserDataSlot], instance, material->getIndex(),
-                                                  colorCache, scene)
-                     : 0u;
+    out.maplet = instance.contains(FaceMapletUserDataSlot) ? detail::convertMapletIndex(
+                     instance[FaceMapletUserDataSlot], instance, material->getIndex(), colorCache, scene)
+                                                           : 0u;
 
     const world::MaterialType type = params.getMaterialType();
     out.foliage = type == world::MaterialType::FOLIAGE;
@@ -87,8 +86,7 @@ void updateGpuMeshletCommonFaceData(const bvh::BvhMeshletInstance& instance,
         const float refraction = params.indexOfRefraction / world::MaterialParams::MAX_INDEX_OF_REFRACTION;
         out.materialWords[0] = faceBytes(refraction, params.specular, params.imageFade, 0.0f)
                                | (std::uint32_t(params.getMaterialTypeCompressed()) << 24);
-        out.materialWords[1] =
-            faceBytes(params.tintColor.r, params.tintColor.g, params.tintColor.b, params.roughness);
+        out.materialWords[1] = faceBytes(params.tintColor.r, params.tintColor.g, params.tintColor.b, params.roughness);
         out.albedo = faceBytes(average.r, average.g, average.b, params.opacity);
     } else {
         out.materialWords[0] = glm::packHalf2x16(glm::vec2(out.emission[0], out.emission[1]));

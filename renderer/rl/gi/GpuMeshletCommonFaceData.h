@@ -78,9 +78,10 @@ Color getAverageAlbedoColorAndAlpha(const std::shared_ptr<world::Material>& mate
 // The packed maplet word of a maplet userdata payload: a maplets::MapletIndex with bit 31 set;
 // opaque black (0x7F000000) for the zero marker, for nothing decided yet and, logged at error
 // level, for a payload of another type.
-maplets::PackedMapletIndexOrColor convertMapletIndex(const std::any& payload, const bvh::BvhMeshletInstance& instance, int materialIndex,
-                                 std::unordered_map<int, std::uint32_t>& colorCache,
-                                 const SceneRenderingManager& scene);
+maplets::PackedMapletIndexOrColor convertMapletIndex(const std::any& payload, const bvh::BvhMeshletInstance& instance,
+                                                     int materialIndex,
+                                                     std::unordered_map<int, std::uint32_t>& colorCache,
+                                                     const SceneRenderingManager& scene);
 
 } // namespace detail
 

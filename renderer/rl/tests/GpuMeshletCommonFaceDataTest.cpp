@@ -86,9 +86,19 @@ TEST_F(GpuMeshletCommonFaceDataTest, EachKindOfMaterialGetsItsWordsAndFlags)
          0x800000FFu,
          false,
          false},
-        {"a refraction past the largest gives 255", dense, {0.0f, 0.0f, 0.0f}, {0x0000FFFFu, 0xFF00FF00u}, 0x800000FFu,
-         false, false},
-        {"water: its packed parameters' first word", water, {0.0f, 0.0f, 0.0f}, {0xFFFFFFFFu, 0u}, waterWord, false,
+        {"a refraction past the largest gives 255",
+         dense,
+         {0.0f, 0.0f, 0.0f},
+         {0x0000FFFFu, 0xFF00FF00u},
+         0x800000FFu,
+         false,
+         false},
+        {"water: its packed parameters' first word",
+         water,
+         {0.0f, 0.0f, 0.0f},
+         {0xFFFFFFFFu, 0u},
+         waterWord,
+         false,
          true},
         {"foliage", foliage, {0.0f, 0.0f, 0.0f}, {0xFFFFFFFFu, 0u}, 0xFF00FF00u, true, false},
     };
@@ -133,12 +143,11 @@ TEST_F(GpuMeshletCommonFaceDataTest, TheAverageAlbedoTakesTheTexturesOnceLoadedA
     params.albedoColor = Color(0.0f, 1.0f, 0.0f);
     params.imageFade = 0.5f;
     params.tintColor = Color(1.0f, 1.0f, 0.5f);
-    theWorld->addMaterial(
-        world::Material::GenerateMaterialId("FaceDataTextured"), params,
-        {world::MaterialTextureParameter(world::TextureSlot::Albedo, writeTwoColourImage(), glm::mat3(1.0f), false,
-                                         1.0f, 0),
-         world::MaterialTextureParameter(world::TextureSlot::Mask, writeHalfMaskImage(), glm::mat3(1.0f), false, 1.0f,
-                                         0)});
+    theWorld->addMaterial(world::Material::GenerateMaterialId("FaceDataTextured"), params,
+                          {world::MaterialTextureParameter(world::TextureSlot::Albedo, writeTwoColourImage(),
+                                                           glm::mat3(1.0f), false, 1.0f, 0),
+                           world::MaterialTextureParameter(world::TextureSlot::Mask, writeHalfMaskImage(),
+                                                           glm::mat3(1.0f), false, 1.0f, 0)});
     world::MaterialParams plain = params;
     theWorld->addMaterial(world::Material::GenerateMaterialId("FaceDataPlain"), plain, {});
     addModel(81, quadRaw("FaceDataTextured"));
