@@ -170,6 +170,18 @@ void hear(SceneEntityType type, uint32_t id, uint32_t instanceId, EntityInteract
     g_heard.emplace_back(type, id, instanceId, kind);
 }
 
+std::vector<std::tuple<SceneEntityType, uint32_t, uint32_t, EntityInteractionEventKind>> heardSoFar()
+{
+    std::lock_guard lock(g_heardMutex);
+    return g_heard;
+}
+
+void forgetHeard()
+{
+    std::lock_guard lock(g_heardMutex);
+    g_heard.clear();
+}
+
 // In scene interaction mode the pointer over a placeholder enters it as an auxiliary object under
 // the placeholder instance's id.
 TEST_F(PlaceholderPhysics, ThePointerOverAPlaceholderEntersItAsAnAuxiliaryObject)
@@ -179,28 +191,22 @@ TEST_F(PlaceholderPhysics, ThePointerOverAPlaceholderEntersItAsAnAuxiliaryObject
     ASSERT_TRUE(shown.has_value()) << "the placeholder is drawn";
     const std::shared_ptr<MouseInteractionHandler> interaction = window->getMouseInteractionHandler();
     ASSERT_NE(interaction, nullptr);
-    {
-        std::lock_guard lock(g_heardMutex);
-        g_heard.clear();
-    }
+    forgetHeard();
     interaction->setAuxInteractionEventCallback(&hear, MouseInteractionHandler::AllGroups,
                                                 MouseInteractionHandler::Enter);
     console("sel_sceneInteractionMode 1");
     pointerTo(glm::round(*shown), false);
-    const auto heard = [] {
-        std::lock_guard lock(g_heardMutex);
-        return g_heard;
-    };
     // A ray is cast a frame and looked at in a later one.
-    for (int frames = 0; frames < 200 && heard().empty(); frames += 2) {
+    for (int frames = 0; frames < 200 && heardSoFar().empty(); frames += 2) {
         ASSERT_TRUE(window->waitForNumFramesRendered(2));
     }
     console("sel_sceneInteractionMode 0");
     interaction->setAuxInteractionEventCallback(nullptr, MouseInteractionHandler::AllGroups,
                                                 MouseInteractionHandler::Enter);
-    ASSERT_FALSE(heard().empty()) << "the pointer entered the placeholder";
-    EXPECT_EQ(heard().front(), std::make_tuple(MouseInteractionHandler::AuxObject, uint32_t(instance.getShortId()),
-                                               uint32_t(instance.getInstanceId()), MouseInteractionHandler::Enter));
+    ASSERT_FALSE(heardSoFar().empty()) << "the pointer entered the placeholder";
+    EXPECT_EQ(heardSoFar().front(),
+              std::make_tuple(MouseInteractionHandler::AuxObject, uint32_t(instance.getShortId()),
+                              uint32_t(instance.getInstanceId()), MouseInteractionHandler::Enter));
 }
 
 // What the placeholder's renderable hears of the pointer, counted on the render thread where it
@@ -283,10 +289,7 @@ TEST_F(PlaceholderPhysics, AClickOnAPlaceholderReachesItsRenderableAndNamesItFor
     ASSERT_NE(layer, nullptr);
     const std::shared_ptr<MouseInteractionHandler> interaction = window->getMouseInteractionHandler();
     ASSERT_NE(interaction, nullptr);
-    {
-        std::lock_guard lock(g_heardMutex);
-        g_heard.clear();
-    }
+    forgetHeard();
     interaction->setAuxInteractionEventCallback(&hear, MouseInteractionHandler::AllGroups,
                                                 MouseInteractionHandler::Click);
     RenderableEars ears(*window, instance);
@@ -307,24 +310,20 @@ TEST_F(PlaceholderPhysics, AClickOnAPlaceholderReachesItsRenderableAndNamesItFor
         window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uv, pixel);
         window->getInput()->handleMouseClick(input::MouseCode::Left, false, false, false, uv, pixel);
     };
-    const auto heard = [] {
-        std::lock_guard lock(g_heardMutex);
-        return g_heard;
-    };
     clickAt(on);
-    for (int frames = 0; frames < 200 && (ears.clicks.load() == 0 || heard().empty()); frames += 2) {
+    for (int frames = 0; frames < 200 && (ears.clicks.load() == 0 || heardSoFar().empty()); frames += 2) {
         ASSERT_TRUE(window->waitForNumFramesRendered(2));
     }
     EXPECT_EQ(ears.clicks.load(), 1) << "the click reached the placeholder's renderable";
     EXPECT_EQ(ears.missed.load(), 0);
-    ASSERT_EQ(heard().size(), 1u);
-    EXPECT_EQ(heard().front(), std::make_tuple(MouseInteractionHandler::AuxObject, uint32_t(instance.getShortId()),
-                                               uint32_t(instance.getInstanceId()), MouseInteractionHandler::Click))
+    ASSERT_EQ(heardSoFar().size(), 1u);
+    EXPECT_EQ(heardSoFar().front(), std::make_tuple(MouseInteractionHandler::AuxObject, uint32_t(instance.getShortId()),
+                                                    uint32_t(instance.getInstanceId()), MouseInteractionHandler::Click))
         << "and named the placeholder to the application";
 
     // The application selects what the click named.
-    const auto [type, id, number, kind] = heard().front();
-    const world::EntityId clicked(world::EntityIDType::Api, id, number);
+    const auto named = heardSoFar().front();
+    const world::EntityId clicked(world::EntityIDType::Api, std::get<1>(named), std::get<2>(named));
     EXPECT_EQ(orangeNear(plain, on), 0) << "nothing orange before";
     ASSERT_EQ(layer->setAuxHighlightEffect(clicked, {rl::selection::EntityVisualEffects::Highlight,
                                                      editing::placement::detail::defaultEffectParams()}),
