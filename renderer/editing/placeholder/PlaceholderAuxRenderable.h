@@ -1,8 +1,9 @@
 #pragma once
 
-// The renderable of one placeholder instance. Its body in the physics world is of the
-// placeholders' collision group, so that placement rays and the mouse-over ray meet it while the
-// walking viewer's ground probe and the gizmos' rays do not.
+// The renderable of one placeholder instance, clickable and highlightable as its manager builds
+// it. Its body in the physics world is of the placeholders' collision group, so that placement
+// rays and the mouse-over ray meet it while the walking viewer's ground probe and the gizmos'
+// rays do not.
 
 #include "rl/auxrenderables/AuxRenderable.h"
 

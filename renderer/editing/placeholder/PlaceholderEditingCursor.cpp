@@ -19,9 +19,13 @@ PlaceholderEditingCursor::PlaceholderEditingCursor(
     gizmo->setGizmoXForm(startXForm);
     gizmo->onDragStart.create_connection(
         [this] {
-            if (physicsOwner != nullptr && !outOfPhysics) {
-                physicsOwner->removeFromPhysics(this->placeholder);
-                outOfPhysics = true;
+            // Rays and the pointer pass through it while it is dragged.
+            if (!heldForDrag) {
+                if (physicsOwner != nullptr) {
+                    physicsOwner->removeFromPhysics(this->placeholder);
+                }
+                this->placeholder->setIsClickable(false);
+                heldForDrag = true;
             }
             lastTransformedCallbackTime = std::chrono::system_clock::now();
             startXForm = this->placeholder->getXForm();
@@ -38,15 +42,19 @@ PlaceholderEditingCursor::~PlaceholderEditingCursor()
 {
     clearSlots();
     releasePointer();
-    putBackIntoPhysics();
+    giveBackPlaceholder();
 }
 
-void PlaceholderEditingCursor::putBackIntoPhysics()
+void PlaceholderEditingCursor::giveBackPlaceholder()
 {
-    if (outOfPhysics && physicsOwner != nullptr) {
+    if (!heldForDrag) {
+        return;
+    }
+    if (physicsOwner != nullptr) {
         physicsOwner->addToPhysics(placeholder);
     }
-    outOfPhysics = false;
+    placeholder->setIsClickable(true);
+    heldForDrag = false;
 }
 
 void PlaceholderEditingCursor::holdPointer(input::MouseLockUser user, std::optional<input::OsCursor> cursor) const
@@ -111,7 +119,7 @@ void PlaceholderEditingCursor::stopAndConfirmEdit()
     if (!getIsEditing()) {
         return;
     }
-    putBackIntoPhysics();
+    giveBackPlaceholder();
     lastXForm = placeholder->getXForm();
     report(PlaceholderTransformOperationChange(1));
     releasePointer();
@@ -126,7 +134,7 @@ void PlaceholderEditingCursor::cancel(const XForm& restore)
     placeholder->setXForm(restore);
     startXForm = restore;
     lastXForm = restore;
-    putBackIntoPhysics();
+    giveBackPlaceholder();
     releasePointer();
     report(PlaceholderTransformOperationChange(2));
 }

@@ -5,8 +5,8 @@
 // the release of the left button (confirmed) or with `cancel` (the given transform restored).
 // Each start, confirmation and cancellation is reported through the status function with the
 // instance's short id and number. During a drag the placeholder's body is out of the physics
-// world, so that the drag's own rays pass through it; it is put back where the drag ended (also
-// when the cursor goes in the middle of one). While a drag lasts the cursor holds the pointer
+// world, so that the drag's own rays pass through it, and the placeholder takes no clicks; both
+// come back where the drag ended (also when the cursor goes in the middle of one). While a drag lasts the cursor holds the pointer
 // (its lock, shape and visibility) through its pointer control, when it has one. Render thread
 // only.
 
@@ -96,10 +96,13 @@ protected:
     StatusFunction statusCallback;
 
 private:
-    void putBackIntoPhysics();
+    // Ends what a drag's start took: the placeholder's body comes back into the physics world
+    // and it is clickable again.
+    void giveBackPlaceholder();
 
     rl::auxrenderables::AuxRenderablesManager* physicsOwner = nullptr;
-    bool outOfPhysics = false;
+    // From a drag's start to its end: out of the physics world and not clickable.
+    bool heldForDrag = false;
     std::shared_ptr<input::MousePointerControl> pointerControl;
 };
 

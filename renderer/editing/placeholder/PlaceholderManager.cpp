@@ -350,6 +350,9 @@ PlaceholderManager::buildRenderable(const world::EntityId& id, const world::Plac
         data->second, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial(instance)});
     renderable->setXForm(instance.getXForm());
     renderable->setVisible(true);
+    // It takes the pointer as the other renderables do: hovered, pressed and clicked.
+    renderable->setIsHighlightable(true);
+    renderable->setIsClickable(true);
     m_aux->add(renderable);
     m_aux->addToPhysics(renderable);
     m_renderables[id] = renderable;

@@ -4,7 +4,8 @@
 // world's two observers fill at each buffer switch, the application's placement, editing and group
 // callbacks, the per-frame placement and editing requests, and the pointer input of the world
 // input handler. Once the window's auxiliary renderables are attached, every placeholder
-// instance is drawn as one of them, and so is the placement preview.
+// instance is drawn as one of them, hovered, pressed and clicked under the pointer as the others
+// are (not while an edit drags it), and so is the placement preview (which takes no clicks).
 //
 // Single placement (`startPlacement(modelId)`, `sel_mode` 2): a preview of the model follows
 // the surface under the pointer, and each left click on a surface reports the placement

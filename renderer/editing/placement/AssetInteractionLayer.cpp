@@ -6,6 +6,11 @@
 
 namespace vistrel::renderer::editing::placement {
 
+decltype(rl::selection::EntityVisualEffect::params) detail::defaultEffectParams()
+{
+    return rl::selection::HighlightColorParams{{1.0f, 0.47f, 0.0f, 1.0f}, 2};
+}
+
 AssetInteractionLayer::AssetInteractionLayer(const world::World& world,
                                              const placeholder::PlaceholderManager& placeholders)
     : m_world(world)

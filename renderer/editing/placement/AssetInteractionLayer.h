@@ -23,6 +23,12 @@ class PlaceholderManager;
 
 namespace vistrel::renderer::editing::placement {
 
+namespace detail {
+// The effect parameters to start from: the editing orange, opaque, with an outline two pixels
+// wide.
+decltype(rl::selection::EntityVisualEffect::params) defaultEffectParams();
+} // namespace detail
+
 class AssetInteractionLayer : public rl::selection::SelectionHighlight::IDataProvider {
 public:
     AssetInteractionLayer(const world::World& world, const placeholder::PlaceholderManager& placeholders);

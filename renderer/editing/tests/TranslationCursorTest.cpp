@@ -189,6 +189,8 @@ protected:
         // 5 m ahead of the camera.
         start = XForm(glm::mat3(1.0f), camera.getPosition() + 5.0f * camera.getView());
         placeholder->setXForm(start);
+        // As the placeholder manager builds it.
+        placeholder->setIsClickable(true);
         cursor = std::make_unique<Cursor>(
             id, placeholder, cameraControl,
             [this](unsigned int, unsigned int, const glm::mat4&) { ++transformedCalls; },
@@ -227,6 +229,7 @@ TEST_F(TranslationCursor, AnArrowDragMovesAlongItsAxisToWhereThePointersRayMeets
     handle(arrow).onMouseDown(start.getTranslation());
     EXPECT_TRUE(cursor->getIsEditing());
     EXPECT_FALSE(handle(Handle::AxisY).isVisible()) << "the other handles hide during the drag";
+    EXPECT_FALSE(placeholder->isClickable()) << "the dragged placeholder takes no clicks";
     const glm::vec2 pointer(0.6f, 0.45f);
     handle(arrow).onMouseMove(glm::vec2(0.1f, -0.05f), pointer);
 
@@ -249,6 +252,13 @@ TEST_F(TranslationCursor, AnArrowDragMovesAlongItsAxisToWhereThePointersRayMeets
     EXPECT_FALSE(cursor->getIsEditing());
     EXPECT_TRUE(handle(Handle::AxisY).isVisible());
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1})) << "started, confirmed once";
+    EXPECT_TRUE(placeholder->isClickable()) << "clickable again once confirmed";
+
+    // A cursor that goes in the middle of a drag gives the placeholder back as well.
+    handle(arrow).onMouseDown(start.getTranslation());
+    EXPECT_FALSE(placeholder->isClickable());
+    cursor.reset();
+    EXPECT_TRUE(placeholder->isClickable());
 }
 
 TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalByItsHorizontalMovementAndCancellingRestores)
@@ -276,9 +286,11 @@ TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalByItsHorizontalMovementA
 
     XForm restore;
     restore.setTranslation(glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(placeholder->isClickable());
     cursor->cancel(restore);
     EXPECT_EQ(placeholder->getXForm(), restore);
     EXPECT_FALSE(cursor->getIsEditing());
+    EXPECT_TRUE(placeholder->isClickable()) << "clickable again once cancelled";
     EXPECT_TRUE(handle(Handle::AxisX).isVisible());
     EXPECT_FALSE(display->isVisible()) << "the display goes with the drag";
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 2})) << "started, cancelled";
