@@ -3,13 +3,13 @@
 // closestHitNormal and, with lightmaps or the faces' albedo (GI_HIT_ALBEDO), closestHitFace, as
 // GiTraceCommon.glsl describes them. Where the hit shaders test masks (USE_MASK_UVS_BUFFER, as
 // BvhRTX.glsl describes it) the rays pass through the holes of masked faces; instances forced
-// opaque never run the test.
+// opaque never run the test; transparent faces are passed as BvhRTXAlpha.glsl describes.
 // Binding 9 is taken.
 #extension GL_EXT_ray_tracing : require
 
 layout(set = 0, binding = 9) uniform accelerationStructureEXT topLevelAS;
 
-#if defined(USE_MASK_UVS_BUFFER)
+#if defined(USE_MASK_UVS_BUFFER) || defined(BVH_TRANSPARENT_BATCHES)
 const uint GiRayFlags = gl_RayFlagsNoneEXT;
 #else
 const uint GiRayFlags = gl_RayFlagsOpaqueEXT;
