@@ -22,7 +22,6 @@
 namespace vistrel::renderer::rl::testing {
 namespace transparenttest {
 
-using lighttest::Size;
 using Updater = vulkan::VulkanRaytracingAccelerationStructureUpdateManager;
 using GeometryType = Updater::GeometryType;
 
@@ -41,8 +40,8 @@ bvh::BvhModelInstance boardMeshlet(rhi::DrawType drawType)
     material.materialId = world::EntityId(world::EntityIDType::Api, 1, 0);
     material.materialSlot = 0;
     material.drawType = drawType;
-    material.shadowDrawType = static_cast<rhi::DrawType>(int(
-        drawType == rhi::DrawType::TRANSPARENT_DRAW ? rhi::ShadowDrawType::NONE : rhi::ShadowDrawType::OPAQUE));
+    material.shadowDrawType = static_cast<rhi::DrawType>(
+        int(drawType == rhi::DrawType::TRANSPARENT_DRAW ? rhi::ShadowDrawType::NONE : rhi::ShadowDrawType::OPAQUE));
     bvh::BvhMeshletBuilder builder;
     std::array<uint32_t, 4> corners{};
     for (size_t i = 0; i < corners.size(); ++i) {
@@ -51,16 +50,7 @@ bvh::BvhModelInstance boardMeshlet(rhi::DrawType drawType)
     builder.addFace({corners[0], corners[1], corners[2]}, material);
     builder.addFace({corners[0], corners[2], corners[3]}, material);
     builder.setDrawType(drawType, {});
-    std::shared_ptr<bvh::BvhMeshlet> meshlet = builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet();
-    auto mesh = std::make_shared<meshes::IndexedMesh>();
-    for (const bvh::Vertex& vertex : meshlet->vertices) {
-        mesh->getVertices().push_back(vertex.position);
-    }
-    mesh->getIndices() = meshlet->indices;
-    bvh::BvhModelInstance placed{mesh, Board, world::EntityId(uint64_t(100))};
-    placed.meshletInstance = 0;
-    placed.meshlet = meshlet;
-    return placed;
+    return placedMeshlet(builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet(), Board, 0);
 }
 
 // One board and whether reflections show transparent materials at the build and at the trace.
@@ -103,18 +93,9 @@ protected:
         context->registry.r_alphaInReflections.set(shown, SignalingMode::Emit);
     }
 
-    static float at(const std::vector<glm::vec4>& image, float x)
-    {
-        const glm::uvec2 pixel = pixelOf(glm::vec2(x, 0.0f));
-        return image[pixel.y * Size.x + pixel.x].r;
-    }
+    static float at(const std::vector<glm::vec4>& image, float x) { return redAt(image, glm::vec2(x, 0.0f)); }
 
-    std::shared_ptr<meshes::IndexedMesh> ground = [] {
-        auto mesh = std::make_shared<meshes::IndexedMesh>();
-        mesh->getVertices().assign(Corners.begin(), Corners.end());
-        mesh->getIndices() = {0, 1, 2, 0, 2, 3};
-        return mesh;
-    }();
+    std::shared_ptr<meshes::IndexedMesh> ground = unitQuad();
 };
 
 TEST_P(RayTracedTransparentGeometryTest, OnlyAnOpaqueBoardShadowsTheGroundBelowIt)
