@@ -59,6 +59,16 @@ bool isTracedRun(const MaterialIdIndex& front, const MaterialIdIndex& back)
     return !passes(front.drawType) && !passes(back.drawType);
 }
 
+// The runs of a meshlet that a structure takes: a transparent meshlet's transparent runs too (the
+// cullers keep transparent meshlets only where reflections show transparent materials, and the
+// hardware structures give them hit shaders of their own).
+bool isTracedMeshletRun(const BvhMeshlet& meshlet, const MaterialIdIndex& material)
+{
+    return isTracedRun(material, material)
+           || (meshlet.drawType == rhi::DrawType::TRANSPARENT_DRAW
+               && material.drawType == rhi::DrawType::TRANSPARENT_DRAW);
+}
+
 // The indices [begin, end) of the whole triangles of [first, first + count) that `all` holds.
 std::pair<size_t, size_t> runRange(const std::vector<uint32_t>& all, uint32_t first, uint32_t count)
 {
@@ -120,7 +130,7 @@ std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet)
     std::vector<int32_t> materials;
     std::vector<uint32_t> indices;
     for (const IndexCollectorBase& range : meshlet.materialRanges) {
-        if (isTracedRun(range.material, range.material)) {
+        if (isTracedMeshletRun(meshlet, range.material)) {
             const size_t faces = appendRun(all, range.firstIndex, range.indexCount, indices);
             materials.insert(materials.end(), faces, MaskMaterialOf(range.material, range.material));
         }
@@ -208,7 +218,7 @@ std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::v
     const auto* data = dynamic_cast<const world::ModelData*>(model.mesh.get());
     if (model.meshlet) {
         for (const IndexCollectorBase& range : model.meshlet->materialRanges) {
-            if (isTracedRun(range.material, range.material)) {
+            if (isTracedMeshletRun(*model.meshlet, range.material)) {
                 addRun(model.meshlet->indices, range.firstIndex, range.indexCount, range.material);
             }
         }
@@ -601,7 +611,7 @@ void AccelerationStructureUpdaterBase::addMeshletGeometry(AccelerationStructureU
                 mesh->getIndices().assign(all.begin(), all.begin() + all.size() / 3 * 3);
             }
             for (const IndexCollectorBase& range : meshlet->materialRanges) {
-                if (isTracedRun(range.material, range.material)) {
+                if (isTracedMeshletRun(*meshlet, range.material)) {
                     appendRun(all, range.firstIndex, range.indexCount, mesh->getIndices());
                 }
             }

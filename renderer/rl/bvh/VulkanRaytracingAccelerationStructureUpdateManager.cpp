@@ -17,6 +17,7 @@
 #include "rhi/shader/UberParams.h"
 #include "rl/scene/ISceneRenderingManager.h"
 #include "rl/scene/SceneRendering.h"
+#include "rl/settings/RenderSettings.h"
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
 #include "vulkan/raytracing/AccelerationStructureResource.h"
 
@@ -31,6 +32,8 @@ namespace {
 // The hit and miss shaders of every ray-tracing call: a hit reports its distance, a miss -1; the
 // any-hit shader lets rays through the holes of masked faces.
 constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
+// The hit shaders of transparent geometry (hit group 1): shadow and occlusion rays pass it.
+constexpr std::string_view TransparentHitShaders = "Vistrel/Lighting/BvhRTXAlpha.glsl";
 constexpr uint32_t TextureCoordinatesAttribute = uint32_t(rl::bvh::ASVtxAttributeBits::UVs);
 constexpr uint32_t NormalsAttribute = uint32_t(rl::bvh::ASVtxAttributeBits::Normals);
 
@@ -284,8 +287,20 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::MISS, HitAndMissShaders, "main", 0},
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::ANY_HIT, HitAndMissShaders, "main", 0},
     };
+    // The instances of transparent batches name hit group 1: the pipeline has it whenever the set
+    // holds such batches, whatever the setting says now (it may have changed since the build), so
+    // that no ray reads past the binding table's hit records. Rays over such a set must run the
+    // any-hit shaders (BVH_TRANSPARENT_BATCHES: they do not ask for opaque geometry).
+    const bool transparentBatches = set.batching.batchCountPerType[GeometryType::Alpha] > 0;
+    if (transparentBatches || rl::settings::showAlphaMaterialInReflections(registry(), m_executor)) {
+        drawCall.shaderPrograms.push_back(
+            rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::CLOSEST_HIT, TransparentHitShaders, "main", 1});
+        drawCall.shaderPrograms.push_back(
+            rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::ANY_HIT, TransparentHitShaders, "main", 1});
+    }
     drawCall.uberParams = params;
     drawCall.uberParams.setEmptyMacro("BVH_RTX", true);
+    drawCall.uberParams.setEmptyMacro("BVH_TRANSPARENT_BATCHES", transparentBatches);
     updateDrawcallUberParams(drawCall.uberParams);
     updateDrawcallUniforms(drawCall, instance);
     drawCall.uniformAccelerationStructure("topLevelAS", set.hierarchy, 0);

@@ -22,7 +22,9 @@
 // face's texture record ("BvhFaceMasks", in the order of the faces), which the calls bind with
 // the material tables for the GI's rays (USE_FACE_TEXELS).
 // Instances of models that are opaque (no mask texture among their traced runs, or so flagged by
-// the request) are forced opaque and never run it.
+// the request) are forced opaque and never run it. The batches of transparent meshlets (there where
+// reflections show transparent materials) name the second hit group, whose shaders let shadow and
+// occlusion rays through them; every call that traces a set holding such batches has that group.
 //
 // The GPU work runs as a fixed sequence of jobs on the render thread, each timed (CPU and GPU)
 // under its category; the build thread only prepares host-visible memory, queues the jobs and

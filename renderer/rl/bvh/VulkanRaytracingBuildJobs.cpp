@@ -28,6 +28,8 @@ namespace {
 
 // Ray masks of the geometry classes.
 constexpr uint32_t ClassMasks[3] = {0x01, 0x02, 0x04};
+// The hit group of the transparent batches' instances (every other instance takes group 0).
+constexpr uint32_t TransparentHitGroup = 1;
 
 // An instance's UV transform: m00, m01, m10, m11 of a 2 x 2 matrix by rows, then the offset.
 using UvTransform = std::array<float, 6>;
@@ -370,8 +372,13 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
         record.instanceCustomIndex = set.invisibleQuad ? NoFaces : std::min(firstFace, NoFaces);
         const uint32_t opaque = set.batching.batchCountPerType[GeometryType::Opaque];
         const uint32_t alpha = set.batching.batchCountPerType[GeometryType::Alpha];
+        const bool transparent = !set.invisibleQuad && j >= opaque && j < opaque + alpha;
         record.mask = set.invisibleQuad ? 0 : ClassMasks[j < opaque ? 0 : (j < opaque + alpha ? 1 : 2)];
-        if (set.invisibleQuad || !maskedWithin(firstFace, uint64_t(firstFace) + batches[j])) {
+        if (transparent) {
+            // Transparent faces take the hit shaders of their own (the second hit group), whose
+            // any-hit shader lets shadow rays through.
+            record.instanceShaderBindingTableRecordOffset = TransparentHitGroup;
+        } else if (set.invisibleQuad || !maskedWithin(firstFace, uint64_t(firstFace) + batches[j])) {
             record.flags = VkGeometryInstanceFlagsKHR(vk::GeometryInstanceFlagBitsKHR::eForceOpaque);
         }
         records.push_back(record);

@@ -2,12 +2,35 @@
 
 #include "../../vulkan/tests/RayTracingTestSupport.h"
 
+#include "rl/bvh/BvhMeshlet.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 
 #include <chrono>
 #include <thread>
 
 namespace vistrel::renderer::rl::testing {
+
+std::shared_ptr<meshes::IndexedMesh> unitQuad()
+{
+    auto mesh = std::make_shared<meshes::IndexedMesh>();
+    mesh->getVertices() = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
+    mesh->getIndices() = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
+bvh::BvhModelInstance placedMeshlet(const std::shared_ptr<bvh::BvhMeshlet>& meshlet, const glm::mat4& transform,
+                                    uint32_t instance)
+{
+    auto mesh = std::make_shared<meshes::IndexedMesh>();
+    for (const bvh::Vertex& vertex : meshlet->vertices) {
+        mesh->getVertices().push_back(vertex.position);
+    }
+    mesh->getIndices() = meshlet->indices;
+    bvh::BvhModelInstance placed{mesh, transform, world::EntityId(uint64_t(100 + instance))};
+    placed.meshletInstance = instance;
+    placed.meshlet = meshlet;
+    return placed;
+}
 
 void RayTracedLightPassTest::SetUp()
 {

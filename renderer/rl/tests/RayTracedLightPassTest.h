@@ -22,6 +22,13 @@ class VulkanRaytracingAccelerationStructureUpdateManager;
 
 namespace vistrel::renderer::rl::testing {
 
+// The unit quad over [-0.5, 0.5]^2 at z = 0 (two triangles).
+std::shared_ptr<meshes::IndexedMesh> unitQuad();
+// The placed model the hardware build takes for `meshlet`: the meshlet's own vertices placed by
+// `transform`, as meshlet instance `instance` of entity 100 + `instance`.
+bvh::BvhModelInstance placedMeshlet(const std::shared_ptr<bvh::BvhMeshlet>& meshlet, const glm::mat4& transform,
+                                    uint32_t instance);
+
 class RayTracedLightPassTest : public lighttest::DeferredLightsTest {
 protected:
     using Updater = vulkan::VulkanRaytracingAccelerationStructureUpdateManager;
@@ -44,6 +51,12 @@ protected:
     // The frame's tiled step through the entry point with every light type's lights, traced through
     // `structures` when given; answers the light buffer.
     std::vector<glm::vec4> shadeFrame(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& structures);
+    // The red of a light buffer of the view at a ground point.
+    static float redAt(const std::vector<glm::vec4>& image, const glm::vec2& ground)
+    {
+        const glm::uvec2 pixel = pixelOf(ground);
+        return image[pixel.y * lighttest::Size.x + pixel.x].r;
+    }
 
     std::mutex buildMutex;
     std::unique_ptr<rhi::GPUJobRunner> jobs;

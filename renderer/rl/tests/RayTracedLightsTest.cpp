@@ -42,14 +42,6 @@ const glm::vec3 LightPosition(-1.0f, 0.0f, 1.5f);
 const world::EntityId GroundId(uint64_t(11));
 const world::EntityId BlockerId(uint64_t(12));
 
-std::shared_ptr<meshes::IndexedMesh> unitQuad()
-{
-    auto mesh = std::make_shared<meshes::IndexedMesh>();
-    mesh->getVertices() = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
-    mesh->getIndices() = {0, 1, 2, 0, 2, 3};
-    return mesh;
-}
-
 // The part of the unit quad from x0 to x1 (two triangles) as a meshlet of the draw type, and the
 // placed model the hardware build takes for it: the meshlet's own vertices placed by `transform`.
 bvh::BvhModelInstance meshletStrip(const glm::mat4& transform, rhi::DrawType drawType, float x0, float x1,
@@ -65,16 +57,7 @@ bvh::BvhModelInstance meshletStrip(const glm::mat4& transform, rhi::DrawType dra
     builder.addFace({a, b, c}, material);
     builder.addFace({a, c, d}, material);
     builder.setDrawType(drawType, {});
-    std::shared_ptr<bvh::BvhMeshlet> meshlet = builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet();
-    auto mesh = std::make_shared<meshes::IndexedMesh>();
-    for (const bvh::Vertex& vertex : meshlet->vertices) {
-        mesh->getVertices().push_back(vertex.position);
-    }
-    mesh->getIndices() = meshlet->indices;
-    bvh::BvhModelInstance placed{mesh, transform, world::EntityId(uint64_t(100 + instance))};
-    placed.meshletInstance = instance;
-    placed.meshlet = meshlet;
-    return placed;
+    return placedMeshlet(builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet(), transform, instance);
 }
 
 // The unit quad as a dynamic model (a billboard), which moves without a build.
@@ -117,11 +100,6 @@ protected:
         }
     }
 
-    static float at(const std::vector<glm::vec4>& image, const glm::vec2& ground)
-    {
-        const glm::uvec2 pixel = pixelOf(ground);
-        return image[pixel.y * Size.x + pixel.x].r;
-    }
     // Ground pixels away from the blocker's image and its shadow.
     static bool awayFromBlocker(uint32_t column, uint32_t row, const glm::vec3& blockerPosition)
     {
@@ -156,8 +134,8 @@ TEST_F(RayTracedLightsTest, TracedShadowsDarkenTheGroundBehindTheBlockerAndMatch
         ASSERT_EQ(traced.size(), analytic.size());
 
         const glm::vec2 shadow(0.55f, 0.05f);
-        EXPECT_GT(at(analytic, shadow), 0.05f) << "the light reaches the shadowed spot without the blocker";
-        EXPECT_LT(at(traced, shadow), 0.02f * at(analytic, shadow)) << "the blocker hides the light";
+        EXPECT_GT(redAt(analytic, shadow), 0.05f) << "the light reaches the shadowed spot without the blocker";
+        EXPECT_LT(redAt(traced, shadow), 0.02f * redAt(analytic, shadow)) << "the blocker hides the light";
         int compared = 0;
         for (uint32_t row = 0; row < Size.y; ++row) {
             for (uint32_t column = 0; column < Size.x; ++column) {
@@ -185,7 +163,7 @@ TEST_F(RayTracedLightsTest, WithoutABuiltStructureTheAnalyticPathShades)
     EXPECT_EQ(tiled->getRayTracedPassesRun(world::LightType::Point), 0);
     EXPECT_EQ(notBuilt, without);
     const glm::vec2 shadow(0.55f, 0.05f);
-    EXPECT_GT(at(notBuilt, shadow), 0.05f) << "no shadow without shadow maps or a structure";
+    EXPECT_GT(redAt(notBuilt, shadow), 0.05f) << "no shadow without shadow maps or a structure";
 }
 
 TEST_F(RayTracedLightsTest, StochasticModeWritesItsThreeImages)
@@ -203,15 +181,15 @@ TEST_F(RayTracedLightsTest, StochasticModeWritesItsThreeImages)
     const std::vector<glm::vec4> unshadowed = readColours(images[2]);
     const glm::vec2 shadow(0.55f, 0.05f);
     const glm::vec2 open(-1.2f, -1.2f);
-    EXPECT_GT(at(analytic, shadow), 0.05f);
-    EXPECT_NEAR(at(unshadowed, shadow), at(analytic, shadow), 0.01f * at(analytic, shadow));
-    EXPECT_LT(at(shadowed, shadow), 0.02f * at(unshadowed, shadow)) << "darker behind the blocker";
-    EXPECT_GT(at(analytic, open), 0.01f);
-    EXPECT_NEAR(at(shadowed, open), at(unshadowed, open), 0.01f * at(unshadowed, open)) << "lit in the open";
+    EXPECT_GT(redAt(analytic, shadow), 0.05f);
+    EXPECT_NEAR(redAt(unshadowed, shadow), redAt(analytic, shadow), 0.01f * redAt(analytic, shadow));
+    EXPECT_LT(redAt(shadowed, shadow), 0.02f * redAt(unshadowed, shadow)) << "darker behind the blocker";
+    EXPECT_GT(redAt(analytic, open), 0.01f);
+    EXPECT_NEAR(redAt(shadowed, open), redAt(unshadowed, open), 0.01f * redAt(unshadowed, open)) << "lit in the open";
     // The frame's tail turns them into light: the analytic light in the open and less behind the
     // blocker. The edge-aware filter reads a shadow a few pixels wide as noise and softens it.
-    EXPECT_LT(at(lightBuffer, shadow), 0.9f * at(analytic, shadow));
-    EXPECT_NEAR(at(lightBuffer, open), at(analytic, open), 0.1f * at(analytic, open));
+    EXPECT_LT(redAt(lightBuffer, shadow), 0.9f * redAt(analytic, shadow));
+    EXPECT_NEAR(redAt(lightBuffer, open), redAt(analytic, open), 0.1f * redAt(analytic, open));
     EXPECT_TRUE(tiled->getStochasticShadowedHistory().isValid()) << "the accumulated image is kept for the next frame";
 }
 
@@ -225,8 +203,8 @@ TEST_F(RayTracedLightsTest, WithoutTheFilterTheStochasticTailAddsNoLightBehindTh
     const std::vector<glm::vec4> analytic = readColours(tiled->getRayTracedImages()[0]);
     const glm::vec2 shadow(0.55f, 0.05f);
     const glm::vec2 open(-1.2f, -1.2f);
-    EXPECT_LT(at(lightBuffer, shadow), 0.05f * at(analytic, shadow));
-    EXPECT_NEAR(at(lightBuffer, open), at(analytic, open), 0.02f * at(analytic, open));
+    EXPECT_LT(redAt(lightBuffer, shadow), 0.05f * redAt(analytic, shadow));
+    EXPECT_NEAR(redAt(lightBuffer, open), redAt(analytic, open), 0.02f * redAt(analytic, open));
 }
 
 TEST_F(RayTracedLightsTest, MovingTheBlockerRebuildsTheStructureAndMovesTheShadow)
@@ -237,8 +215,8 @@ TEST_F(RayTracedLightsTest, MovingTheBlockerRebuildsTheStructureAndMovesTheShado
     const glm::vec2 before(0.55f, 0.05f);
     const glm::vec2 after(0.55f, 1.5f); // seen from the light, y grows by half from the blocker to the ground
     const std::vector<glm::vec4> first = shadeFrame(updater);
-    EXPECT_LT(at(first, before), 0.01f);
-    EXPECT_GT(at(first, after), 0.05f);
+    EXPECT_LT(redAt(first, before), 0.01f);
+    EXPECT_GT(redAt(first, after), 0.05f);
 
     // Nothing calls for a build without a change; a removal of an entity the structure does not
     // hold neither.
@@ -254,8 +232,8 @@ TEST_F(RayTracedLightsTest, MovingTheBlockerRebuildsTheStructureAndMovesTheShado
         {ChangeInfo{world::ModificationInfo::ModelInstances, world::ModificationInfo::Operation::Modified, BlockerId}},
         false));
     const std::vector<glm::vec4> second = shadeFrame(updater);
-    EXPECT_GT(at(second, before), 0.05f) << "the old shadow is gone";
-    EXPECT_LT(at(second, after), 0.01f) << "the shadow follows the blocker";
+    EXPECT_GT(redAt(second, before), 0.05f) << "the old shadow is gone";
+    EXPECT_LT(redAt(second, after), 0.01f) << "the shadow follows the blocker";
     EXPECT_EQ(updater->getCachedBottomLevelCount(), 1u) << "both quads share one bottom level";
     EXPECT_EQ(updater->getCompactionCount(), 1u) << "the shared bottom level was compacted once, then reused";
 }
@@ -287,7 +265,7 @@ TEST_F(RayTracedLightsTest, MeshletsBakedIntoBatchesShadowAsTheWholeModelDoes)
     addSideLight(world::LightType::Point);
     const std::vector<glm::vec4> whole = shadeFrame(updater);
     const glm::vec2 shadow(0.55f, 0.05f);
-    ASSERT_LT(at(whole, shadow), 0.01f);
+    ASSERT_LT(redAt(whole, shadow), 0.01f);
 
     // The blocker's halves as meshlets of the opaque class (a grass one among them), and an alpha
     // meshlet out of the light's way.
@@ -338,7 +316,7 @@ TEST_F(RayTracedLightsTest, MovingADynamicModelRefitsTheStructureWithoutABuild)
     EXPECT_EQ(set.dynamicModels[0].instance, 1u) << "the dynamic model is the last instance";
     const uint32_t version = set.version;
     const std::vector<glm::vec4> first = shadeFrame(updater);
-    EXPECT_LT(at(first, before), 0.01f);
+    EXPECT_LT(redAt(first, before), 0.01f);
 
     const glm::mat4 moved = blockerAt(BlockerHome + glm::vec3(0.0f, 1.0f, 0.0f));
     const auto transformOf = [&moved](world::EntityId entity) -> std::optional<glm::mat4> {
@@ -348,8 +326,8 @@ TEST_F(RayTracedLightsTest, MovingADynamicModelRefitsTheStructureWithoutABuild)
     EXPECT_TRUE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Primary));
     EXPECT_FALSE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Primary)) << "it stands there";
     const std::vector<glm::vec4> second = shadeFrame(updater);
-    EXPECT_GT(at(second, before), 0.05f) << "the old shadow is gone";
-    EXPECT_LT(at(second, after), 0.01f) << "the shadow follows the model";
+    EXPECT_GT(redAt(second, before), 0.05f) << "the old shadow is gone";
+    EXPECT_LT(redAt(second, after), 0.01f) << "the shadow follows the model";
     EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).version, version) << "no build ran";
 
     // The frame's form: the scene's model entities (empty slots among them) bring it home.
@@ -359,8 +337,8 @@ TEST_F(RayTracedLightsTest, MovingADynamicModelRefitsTheStructureWithoutABuild)
     EXPECT_TRUE(updater->updateDynamicMeshes({nullptr, entity}));
     EXPECT_FALSE(updater->updateDynamicMeshes({nullptr, entity}));
     const std::vector<glm::vec4> third = shadeFrame(updater);
-    EXPECT_LT(at(third, before), 0.01f) << "back home";
-    EXPECT_GT(at(third, after), 0.05f);
+    EXPECT_LT(redAt(third, before), 0.01f) << "back home";
+    EXPECT_GT(redAt(third, after), 0.05f);
 }
 
 TEST_F(RayTracedLightsTest, AModelThatIsNotDynamicDoesNotMoveBetweenBuilds)
@@ -412,7 +390,7 @@ TEST_F(RayTracedLightsTest, ManyNewMeshesAreCompactedInPassesOfAtMostTheBatchSiz
     EXPECT_EQ(updater->getCompactionPassCount(), 2u)
         << "one as soon as more than the batch size wait, one for the last at the end";
     const std::vector<glm::vec4> traced = shadeFrame(updater);
-    EXPECT_LT(at(traced, glm::vec2(0.55f, 0.05f)), 0.01f) << "the compacted blocker still casts its shadow";
+    EXPECT_LT(redAt(traced, glm::vec2(0.55f, 0.05f)), 0.01f) << "the compacted blocker still casts its shadow";
 }
 
 TEST_F(RayTracedLightsTest, AnEmptySceneAndAMeshWithIndicesPastItsVerticesCastNoShadow)
@@ -433,7 +411,7 @@ TEST_F(RayTracedLightsTest, AnEmptySceneAndAMeshWithIndicesPastItsVerticesCastNo
         ASSERT_TRUE(updater->hasValidAccelerationStructure(0));
         const std::vector<glm::vec4> traced = shadeFrame(updater);
         const glm::vec2 shadow(0.55f, 0.05f);
-        EXPECT_NEAR(at(traced, shadow), at(analytic, shadow), 0.01f * at(analytic, shadow));
+        EXPECT_NEAR(redAt(traced, shadow), redAt(analytic, shadow), 0.01f * redAt(analytic, shadow));
     }
     EXPECT_TRUE(updater->getASData(Updater::BvhInstance::Primary).invisibleQuad)
         << "the broken mesh is left out, leaving nothing to trace";
@@ -503,7 +481,7 @@ TEST_F(RayTracedLightsTest, UnderATriangleBudgetTheStructuresComeFromTheUpdaters
     const std::vector<glm::vec4> analytic = shadeFrame(nullptr);
     const std::vector<glm::vec4> traced = shadeFrame(updater);
     const glm::vec2 shadow(0.55f, 0.05f);
-    EXPECT_LT(at(traced, shadow), 0.02f * at(analytic, shadow)) << "the blocker hides the light";
+    EXPECT_LT(redAt(traced, shadow), 0.02f * redAt(analytic, shadow)) << "the blocker hides the light";
     int compared = 0;
     for (uint32_t row = 0; row < Size.y; ++row) {
         for (uint32_t column = 0; column < Size.x; ++column) {

@@ -80,16 +80,7 @@ bvh::BvhModelInstance boardMeshlet()
     builder.addFace({corners[0], corners[1], corners[2]}, maskedMaterial());
     builder.addFace({corners[0], corners[2], corners[3]}, maskedMaterial());
     builder.setDrawType(rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED, {});
-    std::shared_ptr<bvh::BvhMeshlet> meshlet = builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet();
-    auto mesh = std::make_shared<meshes::IndexedMesh>();
-    for (const bvh::Vertex& vertex : meshlet->vertices) {
-        mesh->getVertices().push_back(vertex.position);
-    }
-    mesh->getIndices() = meshlet->indices;
-    bvh::BvhModelInstance placed{mesh, Board, world::EntityId(uint64_t(100))};
-    placed.meshletInstance = 0;
-    placed.meshlet = meshlet;
-    return placed;
+    return placedMeshlet(builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet(), Board, 0);
 }
 
 // The ground as a meshlet of a grid of unmasked quads, and the placed model the build takes for it.
@@ -116,16 +107,7 @@ bvh::BvhModelInstance groundMeshlet()
         }
     }
     builder.setDrawType(rhi::DrawType::OPAQUE_DRAW_STD, {});
-    std::shared_ptr<bvh::BvhMeshlet> meshlet = builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet();
-    auto mesh = std::make_shared<meshes::IndexedMesh>();
-    for (const bvh::Vertex& vertex : meshlet->vertices) {
-        mesh->getVertices().push_back(vertex.position);
-    }
-    mesh->getIndices() = meshlet->indices;
-    bvh::BvhModelInstance placed{mesh, Ground, world::EntityId(uint64_t(101))};
-    placed.meshletInstance = 1;
-    placed.meshlet = meshlet;
-    return placed;
+    return placedMeshlet(builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet(), Ground, 1);
 }
 
 // The ground seen by the camera (material 0, untextured), with the material tables of the
@@ -274,18 +256,9 @@ protected:
         return models;
     }
 
-    static float at(const std::vector<glm::vec4>& image, float x)
-    {
-        const glm::uvec2 pixel = pixelOf(glm::vec2(x, 0.0f));
-        return image[pixel.y * Size.x + pixel.x].r;
-    }
+    static float at(const std::vector<glm::vec4>& image, float x) { return redAt(image, glm::vec2(x, 0.0f)); }
 
-    std::shared_ptr<meshes::IndexedMesh> ground = [] {
-        auto mesh = std::make_shared<meshes::IndexedMesh>();
-        mesh->getVertices().assign(Corners.begin(), Corners.end());
-        mesh->getIndices() = {0, 1, 2, 0, 2, 3};
-        return mesh;
-    }();
+    std::shared_ptr<meshes::IndexedMesh> ground = unitQuad();
     const MaskedMaterialScene* tables = nullptr;
 };
 

@@ -8,10 +8,18 @@ layout(set = 0, binding = 3) uniform accelerationStructureEXT topLevelAS;
 #include "../Lighting/BvhHitPayload.glsl"
 layout(location = 0) rayPayloadEXT BvhPayload bvhPayload;
 
+// Transparent faces occlude nothing: where the structure holds some, the rays run the any-hit
+// shaders, which pass them (BvhRTXAlpha.glsl).
+#if defined(BVH_TRANSPARENT_BATCHES)
+const uint OcclusionRayFlags = gl_RayFlagsNoneEXT;
+#else
+const uint OcclusionRayFlags = gl_RayFlagsOpaqueEXT;
+#endif
+
 float occlusionHitDistance(vec3 origin, vec3 direction, float range)
 {
     BVH_HIT_DISTANCE(bvhPayload) = -1.0;
-    traceRayEXT(topLevelAS, gl_RayFlagsOpaqueEXT, 0xFF, 0, 0, 0, origin, 0.001, direction, range, 0);
+    traceRayEXT(topLevelAS, OcclusionRayFlags, 0xFF, 0, 0, 0, origin, 0.001, direction, range, 0);
     return BVH_HIT_DISTANCE(bvhPayload);
 }
 

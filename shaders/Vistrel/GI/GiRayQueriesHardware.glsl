@@ -3,15 +3,16 @@
 // closestHitNormal and, with lightmaps or the faces' albedo (GI_HIT_ALBEDO), closestHitFace, as
 // GiTraceCommon.glsl describes them. Where the hit shaders test masks (USE_MASK_UVS_BUFFER, as
 // BvhRTX.glsl describes it) the rays pass through the holes of masked faces; instances forced
-// opaque never run the test. Where the call binds the faces' texture records with the material
-// tables in texture arrays (USE_FACE_TEXELS, BvhFaceTextures.glsl, in the structure's face
-// order) the hits know their texels (GI_HIT_TEXELS: closestHitTexel).
+// opaque never run the test; transparent faces are passed as BvhRTXAlpha.glsl describes. Where
+// the call binds the faces' texture records with the material tables in texture arrays
+// (USE_FACE_TEXELS, BvhFaceTextures.glsl, in the structure's face order) the hits know their
+// texels (GI_HIT_TEXELS: closestHitTexel).
 // Binding 9 is taken, with the texels 50, 51, 56 and 59.
 #extension GL_EXT_ray_tracing : require
 
 layout(set = 0, binding = 9) uniform accelerationStructureEXT topLevelAS;
 
-#if defined(USE_MASK_UVS_BUFFER)
+#if defined(USE_MASK_UVS_BUFFER) || defined(BVH_TRANSPARENT_BATCHES)
 const uint GiRayFlags = gl_RayFlagsNoneEXT;
 #else
 const uint GiRayFlags = gl_RayFlagsOpaqueEXT;

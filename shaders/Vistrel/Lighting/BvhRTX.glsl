@@ -11,6 +11,7 @@
 // moved by the instance's UV transform ("PerInstanceUVTransforms", six floats m00, m01, m10, m11
 // of a 2 x 2 matrix by rows, then the offset) and then by the material's mask transform. Rays that ask for opaque
 // geometry, and instances forced opaque, never run it.
+// BvhRTXAlpha.glsl takes these shaders for the transparent geometry (BVH_TRANSPARENT_HITS).
 #if defined(_CLOSEST_HIT_)
 #extension GL_EXT_ray_tracing : require
 #include "BvhHitPayload.glsl"
@@ -85,6 +86,7 @@ void main()
 #if defined(_ANY_HIT_)
 #extension GL_EXT_ray_tracing : require
 #if defined(USE_MASK_UVS_BUFFER) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
+#define BVH_MASK_TEST
 #include "BvhMasks.glsl"
 #include "BvhFaceCorners.glsl"
 layout(std430, set = 0, binding = 53) readonly buffer UVsBlock
@@ -101,20 +103,21 @@ layout(std430, set = 0, binding = 55) readonly buffer FaceDataBlock
 } FaceData;
 hitAttributeEXT vec2 hitWeights;
 
-void main()
+// Whether the hit face's mask hides it at the hit.
+bool maskHidesHit()
 {
     uint first = uint(gl_InstanceCustomIndexEXT);
     if (first == 0xFFFFFFu) {
-        return;
+        return false;
     }
     uint face = first + uint(gl_PrimitiveID);
     if (face >= uint(FaceData.maskMaterials.length())) {
-        return;
+        return false;
     }
     int material = FaceData.maskMaterials[face];
     uvec3 corner;
     if (material < 0 || !bvhFaceCorners(face, uint(UVs.uvs.length()), corner)) {
-        return;
+        return false;
     }
     vec2 uv = UVs.uvs[corner.x] * (1.0 - hitWeights.x - hitWeights.y) + UVs.uvs[corner.y] * hitWeights.x
               + UVs.uvs[corner.z] * hitWeights.y;
@@ -126,13 +129,26 @@ void main()
         }
         uv = vec2(m[0] * uv.x + m[1] * uv.y, m[2] * uv.x + m[3] * uv.y) + vec2(m[4], m[5]);
     }
-    if (maskHidesFaceAt(uint(material), uv)) {
-        ignoreIntersectionEXT;
-    }
-}
-#else
-void main()
-{
+    return maskHidesFaceAt(uint(material), uv);
 }
 #endif
+
+void main()
+{
+#if defined(BVH_TRANSPARENT_HITS) && defined(ALPHA_IN_REFLECTIONS)
+    // Rays that only ask whether anything lies in their way pass transparent faces: these cast no
+    // shadow (the shadow maps draw none of them either).
+    if ((gl_IncomingRayFlagsEXT & (gl_RayFlagsTerminateOnFirstHitEXT | gl_RayFlagsSkipClosestHitShaderEXT)) != 0u) {
+        ignoreIntersectionEXT;
+    }
+#elif defined(BVH_TRANSPARENT_HITS)
+    // Only calls that show transparent materials in their reflections see them.
+    ignoreIntersectionEXT;
+#endif
+#if defined(BVH_MASK_TEST)
+    if (maskHidesHit()) {
+        ignoreIntersectionEXT;
+    }
+#endif
+}
 #endif
