@@ -20,8 +20,9 @@ endif()
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1")
 
+# ccache unless the configuration names a launcher of its own (-DCMAKE_CXX_COMPILER_LAUNCHER=...).
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
+if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
@@ -68,16 +69,23 @@ endfunction()
 # instantiates again) as for libraries and programs. On two cores the build is bound by the
 # processor time of all its batches, not by the longest one: two batches of a library merged into
 # one took a fifth less time than the two apart, two of a test program a quarter less (three,
-# 30 %); the whole build's compilations took a tenth less than with 16 and 24. The largest batches
-# take 1.3 GB of memory (a library's, optimised) and 1.8 GB (a test program's). The batches of a
+# 30 %); the whole build's compilations took a tenth less than with 16 and 24. The batches of a
 # target are made equal in size (vistrel_balance_unity_batches, at the end of the configuration),
 # so that no batch of one or two sources pays the shared headers for little. A source that cannot
 # share a translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION. Smaller batches
 # rebuild less after a change to one source: configure with smaller sizes for that.
 set(VISTREL_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a library or program")
 set(VISTREL_TEST_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a test program")
+# g++ collects its garbage first when its heap reaches 1 GiB rather than 128 MiB: a unity batch
+# allocates 1.5 to 3 GB over its compilation, and its collections took 6 to 9 % of its time. The
+# largest batches of a test program compiled in 8 to 11 % less processor time, those of libraries
+# 0 to 10 % less; at their peak they hold 2.3 GB (a test program's, 1.7 GB before) and 1.5 GB (a
+# library's, 1.3 GB before).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-heapsize=1048576)
+endif()
 # Compilations run side by side only as far as the memory free at configure time holds their
-# largest batches (2 GiB each, a little more than the largest takes): a machine of many cores and
+# largest batches (2.5 GiB each, a little more than the largest takes): a machine of many cores and
 # little memory, or one shared by several builds at once, would otherwise start more of them than
 # it can hold. What the kernel counts as available (free memory and the caches it can drop) is read
 # where it is given; elsewhere CMake's own count of available memory.
@@ -91,7 +99,7 @@ endif()
 if(vistrel_memory_mib STREQUAL "")
   cmake_host_system_information(RESULT vistrel_memory_mib QUERY AVAILABLE_PHYSICAL_MEMORY)
 endif()
-math(EXPR vistrel_compile_jobs "${vistrel_memory_mib} / 2048")
+math(EXPR vistrel_compile_jobs "${vistrel_memory_mib} / 2560")
 if(vistrel_compile_jobs LESS 1)
   set(vistrel_compile_jobs 1)
 endif()

@@ -86,6 +86,14 @@ echo "Package set-up $((setup_end - run_start)) s, style $((style_end - setup_en
   "build $((build_end - style_end)) s, shader cache $((warm_end - build_end)) s, tests $((test_end - warm_end)) s;" \
   "whole run $((test_end - run_start)) s"
 ccache --show-stats 2>/dev/null | grep -E "Hits|Misses" | head -3 || true
+# The build's log: per output its latest job ("start end mtime output hash", milliseconds); the
+# compilations' summed time and the costliest of them, where the build's time goes.
+if [ -f "$build_dir/.ninja_log" ]; then
+  awk -F'\t' '!/^#/ && $4 ~ /\.(o|gch)$/ { took[$4] = ($2 - $1) / 1000 }
+    END { for (output in took) print took[output], output }' "$build_dir/.ninja_log" | sort -rn |
+    awk '{ sum += $1; count++; if (NR <= 8) top = top sprintf("  %7.1f  %s\n", $1, $2) }
+      END { printf "Compilations: %d, %.0f s summed; the costliest (seconds):\n%s", count, sum, top }'
+fi
 
 if [ -n "$too_slow" ]; then
   echo "these tests took longer than $slow_limit s:" >&2
