@@ -125,10 +125,10 @@ TEST_F(FogTest, TheFogIsLitAsBrightAsTheSkysHorizonAndFollowsTheSunsIntensity)
     sun.sunIntensity = 3000.0f;
     fog->setAtmosphereParameters(sun);
     const glm::vec4 far = drawFog()[pixel(24, 16)];
-    const glm::vec3 horizon = sky::SkyRadiance(sun.sunDirection, sky::MultipleScattering::forAlbedo(sun.groundAlbedo),
-                                               sun.groundAlbedo)
-                                  .radiance(glm::vec3(0.0f, 0.0f, -1.0f))
-                              * sun.sunIntensity;
+    const glm::vec3 horizon =
+        sky::SkyRadiance(sun.sunDirection, sky::MultipleScattering::forAlbedo(sun.groundAlbedo), sun.groundAlbedo)
+            .radiance(glm::vec3(0.0f, 0.0f, -1.0f))
+        * sun.sunIntensity;
     for (int c = 0; c < 3; ++c) {
         EXPECT_GT(far[c], 0.4f * horizon[c]) << "channel " << c;
         EXPECT_LT(far[c], 2.5f * horizon[c]) << "channel " << c;

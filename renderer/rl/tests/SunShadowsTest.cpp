@@ -560,7 +560,8 @@ TEST_P(SunShadowsUnderASlabTest, TheFiltersDiscTurnsFromFrameToFrameAcrossTheEdg
     for (std::size_t frame = 1; frame < frames.size(); ++frame) {
         for (uint32_t row = 0; row < Size.y; ++row) {
             for (uint32_t column = 0; column < Size.x; ++column) {
-                turned = std::max(turned, std::abs(frames[frame][pixel(column, row)].r - frames[0][pixel(column, row)].r));
+                turned =
+                    std::max(turned, std::abs(frames[frame][pixel(column, row)].r - frames[0][pixel(column, row)].r));
             }
         }
         EXPECT_NEAR(frames[frame][pixel(16, 0)].r, frames[0][pixel(16, 0)].r, 1e-3f) << "the lit wall, frame " << frame;
