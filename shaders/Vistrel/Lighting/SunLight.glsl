@@ -67,20 +67,10 @@ layout(std140, set = 0, binding = 7) uniform SunLightParamsBlock
     vec4 circumsolarSky;
 } SunLightParams;
 
-#if defined(BLUE_NOISE_SAMPLER)
-layout(std430, set = 0, binding = 11) readonly buffer SobolBuffer
-{
-    int sobol[];
-};
-layout(std430, set = 0, binding = 12) readonly buffer ScramblingTileBuffer
-{
-    int scramblingTile[];
-};
-layout(std430, set = 0, binding = 13) readonly buffer RankingTileBuffer
-{
-    int rankingTile[];
-};
-#endif
+#define BLUE_NOISE_SOBOL_BINDING 11
+#define BLUE_NOISE_SCRAMBLING_BINDING 12
+#define BLUE_NOISE_RANKING_BINDING 13
+#include "../Frame/BlueNoise.glsl"
 
 #include "ScreenSpaceShadows.glsl"
 
@@ -98,15 +88,11 @@ float texelWorldSize(mat4 textureFromView, float side)
 }
 
 // The filter disc's turn for this pixel and frame sample: the first dimension of the pixel's
-// scrambled, ranked Sobol sample as an angle (none without the sampler).
+// blue-noise sample as an angle (none without the sampler).
 mat2 discTurn()
 {
 #if defined(BLUE_NOISE_SAMPLER)
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
-    int tile = ((pixel.x & 127) + (pixel.y & 127) * 128) * 8;
-    int ranked = (int(CameraDataUbo.frameSampleIndex) & 255) ^ rankingTile[tile];
-    int value = sobol[(ranked & 255) * 256] ^ scramblingTile[tile];
-    float angle = 6.28318531 * (0.5 + float(value & 255)) / 256.0;
+    float angle = 6.28318531 * blueNoise(ivec2(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 0);
     float c = cos(angle), s = sin(angle);
     return mat2(c, s, -s, c);
 #else
