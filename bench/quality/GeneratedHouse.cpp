@@ -189,8 +189,11 @@ bool GeneratedHouse::writeGltf(const std::filesystem::path& file, std::string& e
         const int first = int(accessors.size()) - 4;
         const PartMaterial& m = Materials[int(part)];
         // glTF colour factors are linear.
+        // The roof is one sheet, seen from below where it overhangs the gables: both its sides are
+        // drawn, as the reference's paths meet both.
         materials.push_back(
             {{"name", m.name},
+             {"doubleSided", part == HousePart::Roof},
              {"pbrMetallicRoughness",
               {{"baseColorFactor", {srgbToLinear(m.srgb[0]), srgbToLinear(m.srgb[1]), srgbToLinear(m.srgb[2]), 1.0}},
                {"metallicFactor", 0.0},

@@ -2,6 +2,9 @@
 
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/sky/MultipleScattering.h"
+#include "rl/sky/SkyRadiance.h"
+#include "rl/sky/SunTransmittance.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/sampling/SamplingPatterns.h"
@@ -15,6 +18,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vistrel::renderer::rl {
@@ -23,11 +27,22 @@ namespace {
 static_assert(sizeof(Fog::FogParams) == 100);
 static_assert(sizeof(Fog::FogUpsampleParams) == 40);
 
-// The sun that lights the fog: the atmosphere's direction and intensity.
+// The sun that lights the fog: the atmosphere's direction and intensity, the sun's irradiance
+// where the fog is and the even light of the sky and the land around it.
 struct FogSunParams {
     glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};
     float sunIntensity = 0.0f;
+    glm::vec3 sunIrradiance{0.0f};
+    float pad0 = 0.0f;
+    glm::vec3 ambient{0.0f};
+    float pad1 = 0.0f;
 };
+static_assert(sizeof(FogSunParams) == 48);
+
+bool sameSky(const AtmosphereRenderer::Parameters& a, const AtmosphereRenderer::Parameters& b)
+{
+    return a.sunDirection == b.sunDirection && a.sunIntensity == b.sunIntensity && a.groundAlbedo == b.groundAlbedo;
+}
 
 rhi::SamplerSpecification clampSampler(rhi::TextureFilter filter)
 {
@@ -60,12 +75,47 @@ void discardAndDraw(rhi::DrawCall& call, const rhi::RenderTarget& target)
 
 } // namespace
 
+Fog::FogLight Fog::LightOf(const AtmosphereRenderer::Parameters& parameters)
+{
+    FogLight light;
+    if (glm::length(parameters.sunDirection) <= 0.0f) {
+        return light;
+    }
+    const glm::vec3 towardsSun = glm::normalize(parameters.sunDirection);
+    light.sun = sky::sunTransmittance(towardsSun) * parameters.sunIntensity;
+    // The mean over the sphere, stratified in height and turn (even in the sine of the height).
+    const sky::SkyRadiance sky(towardsSun, sky::MultipleScattering::forAlbedo(parameters.groundAlbedo),
+                               parameters.groundAlbedo);
+    constexpr int Heights = 8, Turns = 8;
+    glm::vec3 sum(0.0f);
+    for (int i = 0; i < Heights; ++i) {
+        const float y = -1.0f + 2.0f * (float(i) + 0.5f) / float(Heights);
+        const float ring = std::sqrt(std::max(1.0f - y * y, 0.0f));
+        for (int j = 0; j < Turns; ++j) {
+            const float turn = 6.2831853f * (float(j) + 0.5f * float(i % 2) + 0.25f) / float(Turns);
+            sum += sky.radiance(glm::vec3(ring * std::cos(turn), y, ring * std::sin(turn)));
+        }
+    }
+    light.ambient = sum / float(Heights * Turns) * parameters.sunIntensity;
+    return light;
+}
+
+void Fog::setAtmosphereParameters(const AtmosphereRenderer::Parameters& parameters)
+{
+    m_atmosphereParameters = parameters;
+    if (!m_lightFor || !sameSky(*m_lightFor, parameters)) {
+        m_light = LightOf(parameters);
+        m_lightFor = parameters;
+    }
+}
+
 Fog::Fog(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
          AtmosphereRenderer& atmosphereToUse, const CVarRegistry& registryToUse)
     : RendererSubclass(executor, fboManager)
     , atmosphere(atmosphereToUse)
     , registry(registryToUse)
 {
+    setAtmosphereParameters(m_atmosphereParameters);
 }
 
 Fog::~Fog() = default;
@@ -203,6 +253,8 @@ FogResult Fog::drawFogBlending(const rhi::RenderTarget& halfRes, const rhi::Rend
     const glm::vec3 direction = m_atmosphereParameters.sunDirection;
     sun.sunDirection = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0.0f, 1.0f, 0.0f);
     sun.sunIntensity = m_atmosphereParameters.sunIntensity;
+    sun.sunIrradiance = m_light.sun;
+    sun.ambient = m_light.ambient;
     call.attachResource("FogSunParams", rhi::DataBlock<64>::fromValue(sun));
     if (plate) {
         bindHorizonPlate(call);

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -63,12 +64,21 @@ public:
         AtmosphereRenderer& atmosphere, const CVarRegistry& registry);
     ~Fog() override;
 
+    // The light the fog scatters towards the eye, in the sky's units: the sun's irradiance where
+    // the fog is (the sun through the air) and the mean radiance of the sky and the land around
+    // it, which the fog scatters on evenly.
+    struct FogLight {
+        glm::vec3 sun{0.0f};
+        glm::vec3 ambient{0.0f};
+    };
+    // From the sky model for the atmosphere's sun and ground (a few milliseconds).
+    static FogLight LightOf(const AtmosphereRenderer::Parameters& parameters);
+
     const AtmosphereRenderer& getAtmosphere() const noexcept { return atmosphere; }
-    // The sun of the atmosphere that lights the fog (direction towards the sun and intensity).
-    void setAtmosphereParameters(const AtmosphereRenderer::Parameters& parameters)
-    {
-        m_atmosphereParameters = parameters;
-    }
+    // The sun of the atmosphere that lights the fog (direction towards the sun and intensity);
+    // the fog's light follows when the sun or the ground changed.
+    void setAtmosphereParameters(const AtmosphereRenderer::Parameters& parameters);
+    const FogLight& getLight() const noexcept { return m_light; }
 
     // Both passes. Without a sun shadow generator the whole ray counts as sunlit; without a sun
     // occlusion texture the sun is unoccluded. An empty result when the camera has no buffer.
@@ -100,6 +110,9 @@ private:
     AtmosphereRenderer& atmosphere;
     const CVarRegistry& registry;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
+    // The light of m_lightFor's sun and ground.
+    FogLight m_light;
+    std::optional<AtmosphereRenderer::Parameters> m_lightFor;
 };
 
 } // namespace vistrel::renderer::rl

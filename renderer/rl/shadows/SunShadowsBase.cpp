@@ -2,6 +2,7 @@
 
 #include "rl/shadows/SunShadowsBase.h"
 
+#include "rl/sampling/BlueNoiseSampler.h"
 #include "rl/scene/ISceneRenderingManager.h"
 
 #include "cvars/CVarRegistry.h"

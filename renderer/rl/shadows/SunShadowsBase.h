@@ -56,6 +56,7 @@ class Texture2DArray;
 
 namespace vistrel::renderer::rl {
 
+class BlueNoiseSampler;
 class GBuffer;
 class ISceneRenderingManager;
 
@@ -217,6 +218,8 @@ private:
     bool m_redrawCascades = false;
     bool m_redrawGlobalMap = false;
     ShadowGeneratorDirectional m_globalShadowMap;
+    // The filtered sunlight's disc turns by it; made with the first filtered draw.
+    std::unique_ptr<BlueNoiseSampler> m_blueNoise;
     glm::vec3 m_sunVector{0.0f};
     Color m_sunColor{0.0f};
     std::size_t m_frameIndex = 0;

@@ -3,6 +3,7 @@
 #include "rl/shadows/SunShadowsBase.h"
 
 #include "rl/lighting/ScreenPassState.h"
+#include "rl/sampling/BlueNoiseSampler.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/targets/GBuffer.h"
 
@@ -12,6 +13,7 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
 #include "rhi/Texture2DArray.h"
+#include "control/camera/Camera.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -72,6 +74,9 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     params.setEmptyMacro("VISUALIZE_CASCADES", m_registry.r_cascadeVisualization.value);
     params.setEmptyMacro("SUNLIGHT", true);
     params.setConstant("GLOBAL_SHADOWMAP_SIDE_LENGTH", static_cast<int>(globalMap->getWidth()));
+    // The reduced web renderer reads no storage buffers: its filter disc keeps still.
+    const bool blueNoise = filtered && m_registry.sys_gpu.value != BlueNoiseSampler::WebGpuMode;
+    params.setEmptyMacro("BLUE_NOISE_SAMPLER", blueNoise);
     const bool cloudShadows = clouds.map != nullptr;
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
@@ -119,6 +124,15 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     }
 
     const world::Camera& view = *camera.camera;
+    if (blueNoise) {
+        if (!m_blueNoise) {
+            m_blueNoise = std::make_unique<BlueNoiseSampler>(getGPUResourceAllocator(), m_registry);
+        }
+        const glm::vec2 upsample = view.getUpsampleFactor();
+        BlueNoiseSampler::Setup(call, m_registry,
+                                upsample.x * upsample.y > 2.0f ? BlueNoiseSampler::SppVariant::SPP_64
+                                                               : BlueNoiseSampler::SppVariant::SPP_32);
+    }
     const glm::vec3 sun = sunUnitVector();
     SunLightParams block;
     block.globalFromView = m_globalShadowMap.getShadowMatrix() * view.getInverseViewMatrix();

@@ -10,6 +10,8 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/sky/AtmosphereRenderer.h"
+#include "rl/sky/MultipleScattering.h"
+#include "rl/sky/SkyRadiance.h"
 #include "rl/targets/GBuffer.h"
 
 #include "control/environment/HorizonPlate.h"
@@ -109,6 +111,33 @@ TEST_F(FogTest, AFarSurfaceIsFoggedMoreThanANearOneAsTheDensityGives)
     EXPECT_NEAR(far.a, 1.0f - std::exp(-0.02f * 60.0f), 0.03f) << "far wall, 60 units away";
     EXPECT_GT(far.a, near.a + 0.5f);
     EXPECT_GT(far.b, 0.0f) << "the fog is lit by the sky";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Far land fades into the fog as into the horizon's haze: the fog's light is the sky's, in the
+// sky's units, so that it neither darkens the far ground below the horizon into a band nor outshines
+// the sky. The level ray of the far wall looks away from the sun.
+TEST_F(FogTest, TheFogIsLitAsBrightAsTheSkysHorizonAndFollowsTheSunsIntensity)
+{
+    context->registry.r_fog.value = 1.0f;
+    AtmosphereRenderer::Parameters sun;
+    sun.sunDirection = glm::vec3(0.0f, 1.0f, 1.0f);
+    sun.sunIntensity = 3000.0f;
+    fog->setAtmosphereParameters(sun);
+    const glm::vec4 far = drawFog()[pixel(24, 16)];
+    const glm::vec3 horizon =
+        sky::SkyRadiance(sun.sunDirection, sky::MultipleScattering::forAlbedo(sun.groundAlbedo), sun.groundAlbedo)
+            .radiance(glm::vec3(0.0f, 0.0f, -1.0f))
+        * sun.sunIntensity;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GT(far[c], 0.4f * horizon[c]) << "channel " << c;
+        EXPECT_LT(far[c], 2.5f * horizon[c]) << "channel " << c;
+    }
+    sun.sunIntensity = 6000.0f;
+    fog->setAtmosphereParameters(sun);
+    const glm::vec4 brighter = drawFog()[pixel(24, 16)];
+    EXPECT_NEAR(brighter.g / far.g, 2.0f, 0.05f);
+    EXPECT_NEAR(brighter.a, far.a, 1e-3f) << "the light does not change the opacity";
     EXPECT_EQ(validationErrors(), "");
 }
 

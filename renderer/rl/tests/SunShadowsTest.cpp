@@ -538,6 +538,38 @@ TEST_P(SunShadowsUnderASlabTest, AnEdgeNearItsCasterRisesWithinTheSmallestFilter
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The filter's disc turns per pixel and frame sample (the blue-noise sampler), so that the frames
+// a still view accumulates sample the whole disc: across the shadow's edge the light changes from
+// one frame to the next, while the lit wall away from it stays as it was. The camera keeps still
+// (no jitter), so that only the disc moves.
+TEST_P(SunShadowsUnderASlabTest, TheFiltersDiscTurnsFromFrameToFrameAcrossTheEdgeOnly)
+{
+    context->registry.r_sunShadowResolution.value = 64;
+    context->registry.r_tempAaRadius.value = 0.0f;
+    const float elevation = glm::radians(GetParam());
+    const float edge = SlabY - std::tan(elevation);
+    world::Camera camera(2.0f * std::atan(0.1f), CameraParams::HORIZONTAL, Size, {0.05f, 1000.0f});
+    camera.setupViewMatrix(glm::vec3(0.0f, edge, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 sun(0.0f, std::sin(elevation), std::cos(elevation));
+    std::vector<std::vector<glm::vec4>> frames{renderLit(camera, sun, true)};
+    for (int frame = 0; frame < 3; ++frame) {
+        frames.push_back(renderStill(camera));
+    }
+    ASSERT_EQ(frames.back().size(), size_t(Size.x * Size.y));
+    float turned = 0.0f;
+    for (std::size_t frame = 1; frame < frames.size(); ++frame) {
+        for (uint32_t row = 0; row < Size.y; ++row) {
+            for (uint32_t column = 0; column < Size.x; ++column) {
+                turned =
+                    std::max(turned, std::abs(frames[frame][pixel(column, row)].r - frames[0][pixel(column, row)].r));
+            }
+        }
+        EXPECT_NEAR(frames[frame][pixel(16, 0)].r, frames[0][pixel(16, 0)].r, 1e-3f) << "the lit wall, frame " << frame;
+    }
+    EXPECT_GT(turned, 0.005f) << "the edge's light stays the same from frame to frame";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(SunElevations, SunShadowsUnderASlabTest, ::testing::Values(30.0f, 45.0f, 60.0f),
                          [](const ::testing::TestParamInfo<float>& info) {
                              return std::to_string(int(info.param)) + "Degrees";

@@ -1,6 +1,8 @@
 // Height fog at full resolution: the fog's opacity along each pixel's view ray (exponential
-// height fog of the given density and falloff above the ground), lit by the sky and, where the
-// half-resolution pass found the ray sunlit, by the sun. A far-plane ray that meets the horizon
+// height fog of the given density and falloff above the ground), lit by the sky and the land
+// around (their mean radiance) and, where the half-resolution pass found the ray sunlit, by the
+// sun through the air, both in the sky's units, so that far land fades into a haze as bright as
+// the horizon's. A far-plane ray that meets the horizon
 // plate ends on it, in the share the plate's image covers. Colour in rgb, opacity in alpha.
 #include "../Frame/FullScreen.glsl"
 
@@ -34,10 +36,12 @@ layout(std140, set = 0, binding = 6) uniform FogSunParamsBlock
 {
     vec3 sunDirection;
     float sunIntensity;
+    // The sun's irradiance where the fog is, through the air.
+    vec3 sunIrradiance;
+    // The mean radiance of the sky and the land around, which the fog scatters on evenly.
+    vec3 ambient;
 } FogSunParams;
 
-const vec3 SkyTint = vec3(0.55, 0.65, 0.8);
-const vec3 SunTint = vec3(1.0, 0.95, 0.85);
 const float Pi = 3.14159265;
 
 void main()
@@ -72,12 +76,12 @@ void main()
 #endif
     vec3 view = normalize(target - origin);
     vec3 sun = normalize(FogSunParams.sunDirection);
-    // Henyey-Greenstein forward scattering towards the sun.
+    // Henyey-Greenstein forward scattering of the sunlit share of the ray, and the even light
+    // around it, in the units of the sky and the surfaces' light.
     const float g = 0.6;
     float cosine = dot(view, sun);
     float phase = (1.0 - g * g) / (4.0 * Pi * pow(1.0 + g * g - 2.0 * g * cosine, 1.5));
-    float sunLight = FogUpsampleParams.sunPower * halfRes.r * occlusion * max(sun.y, 0.0);
-    vec3 colour = SkyTint * FogUpsampleParams.sunPower * halfRes.g + SunTint * sunLight * phase * 4.0;
+    vec3 colour = FogSunParams.ambient * halfRes.g + FogSunParams.sunIrradiance * (phase * halfRes.r * occlusion);
     outColor = vec4(colour, opacity);
 }
 #endif

@@ -7,6 +7,8 @@
 // that surfaces at grazing angles do not shadow themselves. FILTERED_SHADOWS widens the
 // comparison into a disc of "filterWidth" texels; with PCSS the disc is instead the sun's
 // penumbra, which grows with the distance to the blocker (r_sunShadowSharpness);
+// with BLUE_NOISE_SAMPLER (with FILTERED_SHADOWS) the disc turns per pixel and per frame sample by
+// a blue-noise angle, so that the frames a still image accumulates sample the whole disc;
 // SUBSURFACE lets light through thin material from behind by the depth it crosses;
 // VISUALIZE_CASCADES tints each cascade. SS_SHADOWS above 0 adds the contact shadows the maps'
 // texels miss (ScreenSpaceShadows.glsl). With CLOUD_SHADOWS the cloud shadow map gives the share
@@ -65,6 +67,11 @@ layout(std140, set = 0, binding = 7) uniform SunLightParamsBlock
     vec4 circumsolarSky;
 } SunLightParams;
 
+#define BLUE_NOISE_SOBOL_BINDING 11
+#define BLUE_NOISE_SCRAMBLING_BINDING 12
+#define BLUE_NOISE_RANKING_BINDING 13
+#include "../Frame/BlueNoise.glsl"
+
 #include "ScreenSpaceShadows.glsl"
 
 const vec3 CascadeTints[4] = vec3[4](vec3(1.0, 0.3, 0.3), vec3(0.3, 1.0, 0.3), vec3(0.3, 0.3, 1.0), vec3(1.0, 1.0, 0.3));
@@ -80,10 +87,24 @@ float texelWorldSize(mat4 textureFromView, float side)
     return 1.0 / max(length(vec3(textureFromView[0][0], textureFromView[1][0], textureFromView[2][0])) * side, 1e-20);
 }
 
+// The filter disc's turn for this pixel and frame sample: the first dimension of the pixel's
+// blue-noise sample as an angle (none without the sampler).
+mat2 discTurn()
+{
+#if defined(BLUE_NOISE_SAMPLER)
+    float angle = 6.28318531 * blueNoise(ivec2(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 0);
+    float c = cos(angle), s = sin(angle);
+    return mat2(c, s, -s, c);
+#else
+    return mat2(1.0);
+#endif
+}
+
 float cascadeShadow(int cascade, vec3 uvz)
 {
 #if defined(FILTERED_SHADOWS) && !defined(LOW_QUALITY)
     vec2 texel = 1.0 / vec2(textureSize(ShadowMapCascades, 0).xy);
+    mat2 turn = discTurn();
 #if defined(PCSS) && defined(CASCADE_VALUES)
     // The disc is the sun's penumbra at the mean distance to the blockers in front of the receiver
     // ("penumbraScale": its radius per unit of distance), no narrower than the filter of the
@@ -92,7 +113,7 @@ float cascadeShadow(int cascade, vec3 uvz)
     float blockers = 0.0;
     float count = 0.0;
     for (int i = 0; i < DiscTaps; ++i) {
-        float stored = textureLod(ShadowMapCascadesValue, vec3(uvz.xy + Disc[i] * texel * 4.0, float(cascade)), 0.0).r;
+        float stored = textureLod(ShadowMapCascadesValue, vec3(uvz.xy + turn * Disc[i] * texel * 4.0, float(cascade)), 0.0).r;
         if (stored > uvz.z) {
             blockers += stored - uvz.z;
             count += 1.0;
@@ -108,7 +129,7 @@ float cascadeShadow(int cascade, vec3 uvz)
 #endif
     float sum = 0.0;
     for (int i = 0; i < DiscTaps; ++i) {
-        sum += texture(ShadowMapCascades, vec4(uvz.xy + Disc[i] * texel * radius, float(cascade), uvz.z));
+        sum += texture(ShadowMapCascades, vec4(uvz.xy + turn * Disc[i] * texel * radius, float(cascade), uvz.z));
     }
     return sum / float(DiscTaps);
 #else

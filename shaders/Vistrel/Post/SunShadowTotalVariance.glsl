@@ -16,20 +16,10 @@ layout(std140, set = 0, binding = 3) uniform SunShadowTotalVarianceParamsBlock
     int directions;
     int lineLength;
 } SunShadowTotalVarianceParams;
-#if defined(BLUE_NOISE_SAMPLER)
-layout(std430, set = 0, binding = 4) readonly buffer SobolBuffer
-{
-    int sobol[];
-};
-layout(std430, set = 0, binding = 5) readonly buffer ScramblingTileBuffer
-{
-    int scramblingTile[];
-};
-layout(std430, set = 0, binding = 6) readonly buffer RankingTileBuffer
-{
-    int rankingTile[];
-};
-#endif
+#define BLUE_NOISE_SOBOL_BINDING 4
+#define BLUE_NOISE_SCRAMBLING_BINDING 5
+#define BLUE_NOISE_RANKING_BINDING 6
+#include "../Frame/BlueNoise.glsl"
 
 const float Pi = 3.14159265;
 // A visibility varying by +-20 % from pixel to pixel gives about 0.5.
@@ -38,9 +28,7 @@ const float NoiseGain = 4.0;
 float rotation(ivec2 pixel)
 {
 #if defined(ROTATE_FILTER) && defined(BLUE_NOISE_SAMPLER)
-    int tile = ((pixel.x & 127) + (pixel.y & 127) * 128) * 8;
-    int value = sobol[(rankingTile[tile] & 255) * 256] ^ scramblingTile[tile];
-    return (0.5 + float(value & 255)) / 256.0 * Pi;
+    return blueNoise(pixel, 0, 0) * Pi;
 #else
     return 0.0;
 #endif
