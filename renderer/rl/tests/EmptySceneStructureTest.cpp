@@ -16,11 +16,9 @@ class EmptySceneStructureTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
     {
-        if (!setUpRayTracingWorld(FrameSize)) {
+        if (!setUpSteadyRayTracingWorld(FrameSize)) {
             return;
         }
-        context->registry.r_autoExposure.set(false, SignalingMode::Emit);
-        context->registry.r_tempAa.value = false;
         theWorld->addMaterial(world::Material::GenerateMaterialId("EmptyGround"), world::MaterialParams(), {});
         ASSERT_TRUE(switchWorld());
         makeSunlitRenderer(glm::vec3(0.6f, 0.6f, 1.0f));
