@@ -4,14 +4,19 @@
 //   goal: no more than twice Embree's time at no more than 1.1 times its cost;
 // - the meshlet split beside meshoptimizer's meshlet builder at the same face limit, with the
 //   meshlet count and fill (mean faces over the limit);
-// - the linear builder beside a plain sort of the same Morton codes.
+// - the linear builder beside a plain sort of the same Morton codes;
+// - the global-illumination structure of a million triangles in meshlets, culled around a viewer
+//   and built, beside the floor of building it over every meshlet unculled.
 
 #include "cvars/CVarRegistry.h"
+#include "rl/bvh/BvhCullingParameters.h"
+#include "rl/bvh/BvhCullingViewerLocal.h"
 #include "rl/bvh/BvhMeshletBuilder.h"
 #include "rl/bvh/BvhMeshletSplit.h"
 #include "rl/bvh/CpuBvhTree.h"
 #include "rl/bvh/radeonrays/Bvh2.h"
 #include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
@@ -257,6 +262,23 @@ BENCHMARK(BM_EmbreeSahBuilder)->Unit(benchmark::kMillisecond);
 
 constexpr int MESHLET_FACES = 124;
 
+// The soup as the model data of one opaque material, not yet cut into meshlets.
+std::shared_ptr<world::ModelData> soupModel(const Soup& soup)
+{
+    auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, 1, 0));
+    model->getVertices() = soup.positions;
+    model->getIndices() = soup.indices;
+    model->getUVs().assign(soup.positions.size(), glm::vec2(0.0f));
+    model->getNormals().assign(soup.positions.size(), PackedUnitVec3(glm::vec3(0, 0, 1)));
+    IndexCollector collector;
+    collector.indexCount = static_cast<std::uint32_t>(soup.indices.size());
+    collector.front.drawType = rhi::DrawType::OPAQUE_DRAW_STD;
+    model->getIndexCollectors().push_back(collector);
+    model->updateBounds();
+    model->getIndexCollectors()[0].bounds = model->getAabb();
+    return model;
+}
+
 void BM_MeshletSplit(benchmark::State& state)
 {
     const Soup& soup = benchSoup();
@@ -267,17 +289,7 @@ void BM_MeshletSplit(benchmark::State& state)
     std::size_t faces = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, 1, 0));
-        model->getVertices() = soup.positions;
-        model->getIndices() = soup.indices;
-        model->getUVs().assign(soup.positions.size(), glm::vec2(0.0f));
-        model->getNormals().assign(soup.positions.size(), PackedUnitVec3(glm::vec3(0, 0, 1)));
-        IndexCollector collector;
-        collector.indexCount = static_cast<std::uint32_t>(soup.indices.size());
-        collector.front.drawType = rhi::DrawType::OPAQUE_DRAW_STD;
-        model->getIndexCollectors().push_back(collector);
-        model->updateBounds();
-        model->getIndexCollectors()[0].bounds = model->getAabb();
+        const std::shared_ptr<world::ModelData> model = soupModel(soup);
         state.ResumeTiming();
         BvhMeshletSplit(registry).addMeshletsToModelsAndPrepareForUnwrapping({model}, nullptr);
         meshlets = model->getMeshlets().size();
@@ -364,5 +376,88 @@ void BM_MortonCodeSort(benchmark::State& state)
     perMillion(state, prims.size());
 }
 BENCHMARK(BM_MortonCodeSort)->Unit(benchmark::kMillisecond);
+
+// A scene of about a million triangles (the soup at 670 x 670 quads) cut into meshlets and placed
+// once, and every one of its meshlets as an instance.
+struct MeshletScene {
+    std::shared_ptr<world::ModelEntity> entity;
+    std::vector<std::shared_ptr<BvhMeshlet>> meshlets;
+    std::size_t triangles = 0;
+};
+
+const MeshletScene& millionTriangleScene()
+{
+    static const MeshletScene scene = [] {
+        MeshletScene made;
+        const Soup soup = makeSoup(670);
+        CVarRegistry registry;
+        registry.r_bvhMeshletFaceAmount.value = MESHLET_FACES;
+        const std::shared_ptr<world::ModelData> model = soupModel(soup);
+        BvhMeshletSplit(registry).addMeshletsToModelsAndPrepareForUnwrapping({model}, nullptr);
+        made.entity = std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 1, 1));
+        made.entity->setModelData(model);
+        made.entity->setModelEntityIndex(1);
+        for (const auto& meshlet : model->getMeshlets()) {
+            made.meshlets.push_back(meshlet);
+            made.triangles += meshlet->getFaceCount();
+        }
+        return made;
+    }();
+    return scene;
+}
+
+std::size_t faceCount(const std::vector<BvhMeshletInstance>& instances)
+{
+    std::size_t faces = 0;
+    for (const BvhMeshletInstance& instance : instances) {
+        faces += instance.getMeshlet()->getFaceCount();
+    }
+    return faces;
+}
+
+// The global-illumination structure of the million triangles as it is built: the meshlets the
+// viewer-local culler keeps around a viewer above the scene's centre (the default triangle budget
+// of the software tracer) and the SAH tree over them.
+void BM_GiCullingAndBuild(benchmark::State& state)
+{
+    const MeshletScene& scene = millionTriangleScene();
+    CVarRegistry registry;
+    BvhCullingViewerLocal culler(registry);
+    culler.parameters = BvhCullingParameters::GetGiBvhParametersForSWRT(registry, false);
+    const Aabb bounds = scene.entity->getModelData()->getAabb();
+    const glm::vec3 viewer = bounds.getCenter() + glm::vec3(0.0f, 0.0f, 2.0f);
+    radeonrays::Bvh2 bvh;
+    bvh.traversalCost = TRAVERSAL_COST;
+    std::vector<BvhMeshletInstance> instances;
+    for (auto _ : state) {
+        instances.clear();
+        std::vector<BvhCullingBase::ModelEntityList> lists;
+        std::vector<std::shared_ptr<world::ModelData>> modelDatas;
+        std::vector<BVHNode> lightNodes;
+        culler.cullModels({scene.entity}, viewer, glm::vec3(1.0f, 0.0f, 0.0f), instances, lists, modelDatas,
+                          lightNodes);
+        benchmark::DoNotOptimize(bvh.Build(instances.begin(), instances.end()));
+    }
+    state.counters["triangles"] = double(scene.triangles);
+    state.counters["kept_triangles"] = double(faceCount(instances));
+    state.counters["kept_meshlets"] = double(instances.size());
+}
+BENCHMARK(BM_GiCullingAndBuild)->Unit(benchmark::kMillisecond);
+
+// The floor: the SAH tree over every meshlet of the same scene, unculled.
+void BM_UnculledBuild(benchmark::State& state)
+{
+    const MeshletScene& scene = millionTriangleScene();
+    radeonrays::Bvh2 bvh;
+    bvh.traversalCost = TRAVERSAL_COST;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<BvhMeshletInstance> instances(scene.meshlets.begin(), scene.meshlets.end());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(bvh.Build(instances.begin(), instances.end()));
+    }
+    state.counters["triangles"] = double(scene.triangles);
+}
+BENCHMARK(BM_UnculledBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -50,6 +50,16 @@ constexpr uint32_t VideoProcess = 5;
 
 namespace {
 
+// The triangles of the whole models a request builds over.
+size_t ModelTriangleCount(const AccelerationStructureUpdaterBase::AccelerationStructureUpdateParameters& request)
+{
+    size_t triangles = 0;
+    for (const BvhModelInstance& model : request.models) {
+        triangles += model.mesh ? model.mesh->getNumPolygons() : 0;
+    }
+    return triangles;
+}
+
 // The runs that block light: neither transparent nor water.
 bool isTracedRun(const MaterialIdIndex& front, const MaterialIdIndex& back)
 {
@@ -517,6 +527,13 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
     for (const BvhMeshletInstance& instance : *request.meshletInstances) {
         request.meshletFaceCount += instance.getMeshlet() ? instance.getMeshlet()->getFaceCount() : 0;
     }
+    const size_t modelTriangles = ModelTriangleCount(request);
+    if (request.meshletFaceCount == 0 && modelTriangles == 0) {
+        // Nothing to build over: one quad too small to meet keeps the structure from being empty.
+        request.meshletInstances->emplace_back(BvhMeshlet::GetDefaultQuad());
+        request.meshletFaceCount = request.meshletInstances->back().getMeshlet()->getFaceCount();
+    }
+    const auto prepared = std::chrono::steady_clock::now();
     preprocessMeshlets(*request.meshletInstances);
     if (m_buildOverMeshlets) {
         addMeshletGeometry(request);
@@ -542,10 +559,16 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
         using std::chrono::duration_cast;
         using std::chrono::milliseconds;
         const auto end = std::chrono::steady_clock::now();
-        LOGD << "PERFORMANCE: " << m_name << ": " << request.models.size() << " models built in "
-             << duration_cast<milliseconds>(end - processed).count() << "ms, " << request.meshletInstances->size()
-             << " meshlet instances (" << request.meshletFaceCount << " faces) processed in "
-             << duration_cast<milliseconds>(processed - start).count() << "ms";
+        const size_t faces = request.meshletFaceCount + modelTriangles;
+        const float perFace =
+            faces == 0 ? 0.0f : float(duration_cast<milliseconds>(end - start).count()) / float(faces) * 1000.0f;
+        const glm::vec3 position = request.camera.getPosition();
+        LOGD << "PERFORMANCE: " << m_name << ": " << request.models.size()
+             << " models. AS Timings (cpu): Prepare: " << duration_cast<milliseconds>(prepared - start).count()
+             << "ms Meshlet preprocess: " << duration_cast<milliseconds>(processed - prepared).count()
+             << "ms Build: " << duration_cast<milliseconds>(end - processed).count()
+             << "ms,Overall update : " << perFace << " us per face(" << faces << " faces) for position (" << position.x
+             << ", " << position.y << ", " << position.z << ")";
     }
     return outcome;
 }

@@ -360,7 +360,7 @@ VulkanRaytracingAccelerationStructureUpdateManager::buildBVH(const std::vector<r
     }
     AccelerationStructureData& set = m_pending;
     if (!set.transfers.empty()) {
-        LOGE << getName() << ": Pending Transfers for full BVH build is not empty at the beginning of a new build.";
+        reportPendingTransfers(0);
     }
     // A failure ends its own build only: the next one starts afresh.
     m_storedException = nullptr;
@@ -391,6 +391,21 @@ VulkanRaytracingAccelerationStructureUpdateManager::buildBVH(const std::vector<r
         return BvhBuildResult::Failed;
     }
     return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::reportPendingTransfers(int kind)
+{
+    constexpr int MostReports = 10;
+    int& reports = m_pendingTransferReports[kind];
+    if (reports >= MostReports) {
+        return;
+    }
+    ++reports;
+    LOGE << getName() << ": Pending Transfers for " << (kind == 0 ? "full BVH build" : "update BVH geometry")
+         << " is not empty at the beginning of a new build.";
+    if (reports == MostReports) {
+        LOGE << "Too many Pending Transfers messages. Ignoring all future ones.";
+    }
 }
 
 void VulkanRaytracingAccelerationStructureUpdateManager::discardPendingData() noexcept
@@ -485,6 +500,9 @@ VulkanRaytracingAccelerationStructureUpdateManager::updateGeometryAttributesInBV
 {
     if (m_device == nullptr) {
         return BvhBuildResult::Success;
+    }
+    if (!m_pending.transfers.empty()) {
+        reportPendingTransfers(1);
     }
     // The faces of the set in use name these instances by position.
     const std::vector<uint32_t> words = rl::bvh::MapletWordsOf(meshletInstances);

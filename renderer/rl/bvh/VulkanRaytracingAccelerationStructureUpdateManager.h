@@ -327,6 +327,9 @@ private:
     void waitUntilConstructionIsFinishedAndEvaluateResults(AccelerationStructureData& set);
     void switchToNewBvh();
     void discardPendingData() noexcept;
+    // Logs that a build found transfers of an earlier one still queued, at most ten times per
+    // kind of build (0 full, 1 geometry update).
+    void reportPendingTransfers(int kind);
     // Render thread: makes the missing memory pools for the culling parameters' triangle budget
     // (none without one).
     void prepareVmaPools(uint64_t instanceBound);
@@ -375,6 +378,7 @@ private:
     std::shared_ptr<BufferResource> m_updateScratchBuffer;
     std::unique_ptr<Pools> m_pools;
     std::exception_ptr m_storedException;
+    int m_pendingTransferReports[2] = {0, 0};
     size_t m_compactions = 0;
     size_t m_compactionPasses = 0;
     uint64_t m_compactionSourceBytes = 0;

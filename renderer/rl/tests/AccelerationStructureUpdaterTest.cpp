@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -642,6 +643,45 @@ TEST_F(AccelerationStructureUpdaterTest, AStructureOverMeshletsTakesTheirTracedF
     const ChangeInfo other{world::ModificationInfo::ModelInstances, Operation::Removed,
                            world::EntityId(world::EntityIDType::Api, 9, 2)};
     EXPECT_EQ(updater->determineUpdateTypeFromWorldChanges({other}), Updater::None);
+}
+
+TEST_F(AccelerationStructureUpdaterTest, ASceneWithoutFacesIsBuiltOverOneTinyQuadAndOneWithFacesIsNot)
+{
+    auto triangle = std::make_shared<meshes::IndexedMesh>();
+    triangle->getVertices() = {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)};
+    triangle->getIndices() = {0, 1, 2};
+    const struct {
+        const char* what;
+        std::vector<bvh::BvhModelInstance> models;
+        std::vector<bvh::BvhMeshletInstance> meshlets;
+        size_t builtModels;
+        size_t meshletFaces;
+        bool quad;
+    } cases[] = {
+        {"nothing at all", {}, {}, 1, 2, true},
+        {"a model without a mesh", {{nullptr, glm::mat4(1.0f), Entity}}, {}, 2, 2, true},
+        {"a model's triangle", {{triangle, glm::mat4(1.0f), Entity}}, {}, 1, 0, false},
+        {"a meshlet's faces", {}, {twoFaceMeshlet(rhi::DrawType::OPAQUE_DRAW_STD)}, 1, 2, false},
+    };
+    updater->setBuildOverMeshlets(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        updater->models = c.models;
+        updater->setMeshletSource([&c](const world::Camera&, const bvh::BvhCullingParameters&) { return c.meshlets; });
+        ASSERT_TRUE(triggerAndWait({}, true));
+        const Updater::AccelerationStructureUpdateParameters& built = updater->getCurrentParameters();
+        ASSERT_EQ(updater->lastBuilt.size(), c.builtModels);
+        EXPECT_EQ(built.meshletFaceCount, c.meshletFaces);
+        ASSERT_TRUE(built.meshletInstances);
+        ASSERT_EQ(built.meshletInstances->size(), c.quad ? 1u : c.meshlets.size());
+        if (c.quad) {
+            const bvh::BvhModelInstance& quad = updater->lastBuilt.back();
+            ASSERT_TRUE(quad.mesh);
+            EXPECT_EQ(quad.mesh->getNumPolygons(), 2u);
+            const Aabb bounds = built.meshletInstances->front().getAabb();
+            EXPECT_LT(glm::length(bounds.getMax() - bounds.getMin()), 1e-4f) << "too small for a ray to meet";
+        }
+    }
 }
 
 TEST_F(AccelerationStructureUpdaterTest, SkippedUpdatesAskForNothingButKeepTheWorldsChanges)

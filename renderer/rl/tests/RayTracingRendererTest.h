@@ -26,6 +26,17 @@ protected:
     // the scene world, its textures in the bindless table where allowed (else in texture
     // arrays); false after a fatal failure.
     bool setUpRayTracingWorld(glm::uvec2 frameSize, bool bindless = true);
+    // The same for pictures whose light is compared: no automatic exposure, no temporal
+    // anti-aliasing.
+    bool setUpSteadyRayTracingWorld(glm::uvec2 frameSize)
+    {
+        if (!setUpRayTracingWorld(frameSize)) {
+            return false;
+        }
+        context->registry.r_autoExposure.set(false, SignalingMode::Emit);
+        context->registry.r_tempAa.value = false;
+        return true;
+    }
     // The renderer over the world, with its time of day, and the camera.
     void makeRenderer()
     {

@@ -146,11 +146,9 @@ class RaytracedSunlightTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
     {
-        if (!setUpRayTracingWorld(FrameSize)) {
+        if (!setUpSteadyRayTracingWorld(FrameSize)) {
             return;
         }
-        context->registry.r_autoExposure.set(false, SignalingMode::Emit);
-        context->registry.r_tempAa.value = false;
         // A 4 x 4 ground at z = 0 and a 0.6 box standing on it right of the centre.
         theWorld->addMaterial(world::Material::GenerateMaterialId("SunGround"), world::MaterialParams(), {});
         world::MaterialParams glass;

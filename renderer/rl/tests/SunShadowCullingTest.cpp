@@ -141,11 +141,9 @@ class SunShadowCullingTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
     {
-        if (!setUpRayTracingWorld(FrameSize)) {
+        if (!setUpSteadyRayTracingWorld(FrameSize)) {
             return;
         }
-        context->registry.r_autoExposure.set(false, SignalingMode::Emit);
-        context->registry.r_tempAa.value = false;
         theWorld->addMaterial(world::Material::GenerateMaterialId("CulledSunGround"), world::MaterialParams(), {});
         addGroundAndBoxModel(GroundModel, Ground, "CulledSunGround", BoxModel, "CulledSunGround");
         ASSERT_FALSE(HasFatalFailure());
