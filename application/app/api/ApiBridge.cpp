@@ -31,6 +31,9 @@ struct BridgeState {
     CameraParams pendingCamera;
     CameraTransitionFlags pendingFlags{};
     std::list<std::function<void()>> buffered;
+    // The host's first model is on its way; what goes with it waits here.
+    bool hostWorldExpected = false;
+    std::list<std::function<void()>> withHostWorld;
     bool dumpPending = false;
 };
 
@@ -181,8 +184,13 @@ void Flush(bool dump)
     for (auto const& action : actions) {
         action();
     }
+    // The settings held back until the renderer started go with the host's first model when one
+    // is on its way (the sky's clouds and wind among them: one sky box for them, the model's
+    // date and ground).
     std::map<String, String> pending;
-    pending.swap(bridge.pending);
+    if (!bridge.hostWorldExpected) {
+        pending.swap(bridge.pending);
+    }
     for (auto const& [name, value] : pending) {
         std::wstring const command = wide(Format("{} {}", name, value));
         if (CheckNoThrow("Vistrel_ExecuteConsoleCommand", Vistrel_ExecuteConsoleCommand, command.c_str(), false)) {
@@ -249,6 +257,47 @@ Task<void> Buffer(std::function<void()> const& action)
         state().buffered.push_back(run);
     }
     return task;
+}
+
+Task<void> BufferWithHostWorld(std::function<void()> const& action)
+{
+    BridgeState& bridge = state();
+    if (!bridge.hostWorldExpected) {
+        return Buffer(action);
+    }
+    Task<void> task;
+    bridge.withHostWorld.push_back([action, task] { Buffer(action).then(task); });
+    return task;
+}
+
+void ExpectHostWorld(bool expected)
+{
+    BridgeState& bridge = state();
+    bridge.hostWorldExpected = expected;
+    if (expected) {
+        return;
+    }
+    std::list<std::function<void()>> waiting;
+    waiting.swap(bridge.withHostWorld);
+    if (!waiting.empty()) {
+        Log::Debug("[API] {} action(s) held for the host's first model run", waiting.size());
+    }
+    for (auto const& action : waiting) {
+        action();
+    }
+    Flush(false);
+}
+
+bool IsHostWorldExpected()
+{
+    return state().hostWorldExpected;
+}
+
+void WorldCommitted()
+{
+    if (state().hostWorldExpected) {
+        ExpectHostWorld(false);
+    }
 }
 
 Task<void> ConsoleCommand(String const& command, bool wait)

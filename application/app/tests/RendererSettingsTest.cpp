@@ -18,6 +18,7 @@
 #include "settings/Settings.h"
 #include "state/HmdState.h"
 #include "state/ViewportInformationProvider.h"
+#include "world/VistrelWorldApiCore.h"
 
 using namespace Vistrel;
 
@@ -101,5 +102,61 @@ TEST(RendererSettings, ChangesReachTheRenderersConsoleVariables)
     static_cast<Settings::VisualSettings&>(settings) = Settings::VisualSettings();
     static_cast<Settings::GeneralSettings&>(settings) = Settings::GeneralSettings();
     updater.reset();
+    Api::Reset();
+}
+
+// While the host's first model is on its way, the settings held back until the renderer started
+// and what goes with the model (the host's date) wait for its first commit; a host that sends
+// nothing does not keep them. Without a host they go when the renderer starts.
+TEST(RendererSettings, HeldBackSettingsAndTheHostsDateGoWithTheHostsFirstModel)
+{
+    std::filesystem::path const working = vistrel::testing::runRoot() / "renderer-settings-host-world";
+    std::filesystem::create_directories(working);
+    std::filesystem::current_path(working);
+    QString const root =
+        QString::fromStdString((vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents").string() + "/");
+    std::shared_ptr<IVistrel> renderer = VistrelApiInitializer::Initialize(root, [] {});
+    ASSERT_NE(renderer, nullptr);
+    VistrelRenderWindow window(
+        renderer, 1.0f, [] {}, nullptr, QSize(64, 48));
+    VistrelWorldApiCore world(renderer);
+    struct Case {
+        char const* name;
+        bool hostExpected;
+        // How the wait ends: the host's first commit, or no model after all.
+        bool modelComes;
+        // The setting's value (the renderer keeps each case's: a new one per case).
+        std::string saturation;
+    };
+    // The renderer's value as read back ("0.3" or "0.300000" for 0.3).
+    auto const applied = [] { return std::string(Api::GetProperty("r_postSaturation", true)).substr(0, 3); };
+    for (Case const& test : {Case{"no host", false, false, "0.2"}, Case{"the host's model", true, true, "0.3"},
+                             Case{"a host without a model", true, false, "0.4"}}) {
+        SCOPED_TRACE(test.name);
+        Api::Reset();
+        Api::SetInstance(renderer);
+        Api::ExpectHostWorld(test.hostExpected);
+        Api::SetProperty("r_postSaturation", test.saturation);
+        bool dated = false;
+        Api::BufferWithHostWorld([&dated] { dated = true; });
+        Api::SetInitialized(true);
+        EXPECT_EQ(dated, !test.hostExpected);
+        EXPECT_EQ(applied() == test.saturation, !test.hostExpected) << applied();
+        if (test.modelComes) {
+            world.BeginUpdateWorld();
+            world.UpdateWorld();
+            world.EndUpdateWorld();
+        } else {
+            Api::ExpectHostWorld(false);
+        }
+        EXPECT_TRUE(dated);
+        EXPECT_EQ(applied(), test.saturation);
+        EXPECT_FALSE(Api::IsHostWorldExpected());
+        // Later ones go at once.
+        bool later = false;
+        Api::BufferWithHostWorld([&later] { later = true; });
+        EXPECT_TRUE(later);
+        Api::SetInitialized(false);
+    }
     Api::Reset();
 }
