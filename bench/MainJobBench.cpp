@@ -776,8 +776,7 @@ std::set<std::string> threadsOf(pid_t pid)
 {
     std::set<std::string> threads;
     std::error_code error;
-    for (auto const& entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    for (auto const& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         threads.insert(entry.path().filename().string());
     }
     return threads;

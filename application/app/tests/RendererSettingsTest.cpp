@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "StudioRenderer.h"
 #include "TestEnvironment.h"
 #include "Vistrel.h"
 #include "api/Api.h"
@@ -57,15 +58,8 @@ std::map<std::string, std::string> rendererVariables()
 
 TEST(RendererSettings, ChangesReachTheRenderersConsoleVariables)
 {
-    // The renderer writes its variable dump into the working folder, which tests of this program
-    // running side by side would otherwise share.
-    std::filesystem::path const working = vistrel::testing::runRoot() / "renderer-settings";
-    std::filesystem::create_directories(working);
-    std::filesystem::current_path(working);
     auto& settings = *Dependency<Settings::Settings>();
-    QString const root =
-        QString::fromStdString((vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents").string() + "/");
-    std::shared_ptr<IVistrel> renderer = VistrelApiInitializer::Initialize(root, [] {});
+    std::shared_ptr<IVistrel> renderer = Vistrel::testing::studioRendererIn("renderer-settings");
     ASSERT_NE(renderer, nullptr);
     Api::Reset();
     Api::SetInstance(renderer);
@@ -110,12 +104,7 @@ TEST(RendererSettings, ChangesReachTheRenderersConsoleVariables)
 // nothing does not keep them. Without a host they go when the renderer starts.
 TEST(RendererSettings, HeldBackSettingsAndTheHostsDateGoWithTheHostsFirstModel)
 {
-    std::filesystem::path const working = vistrel::testing::runRoot() / "renderer-settings-host-world";
-    std::filesystem::create_directories(working);
-    std::filesystem::current_path(working);
-    QString const root =
-        QString::fromStdString((vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents").string() + "/");
-    std::shared_ptr<IVistrel> renderer = VistrelApiInitializer::Initialize(root, [] {});
+    std::shared_ptr<IVistrel> renderer = Vistrel::testing::studioRendererIn("renderer-settings-host-world");
     ASSERT_NE(renderer, nullptr);
     VistrelRenderWindow window(
         renderer, 1.0f, [] {}, nullptr, QSize(64, 48));
