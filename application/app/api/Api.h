@@ -79,8 +79,9 @@ Task<void> Buffer(std::function<void()> const& action);
 // they wait, and run (as Buffer does) right after the renderer has taken the model's first
 // commit (WorldCommitted), so that the frame that switches the model in takes them too: the
 // host's date then lights the sky box once, with the model's ground, instead of a frame before
-// it. Otherwise they are buffered at once. The settings held back until the renderer started
-// wait for that model too. Expecting no model (or no longer) runs and sends what waits.
+// it. The settings held back until the renderer started wait for that model too (a setting
+// given later goes at once). Once the renderer runs, a further action sends what waits and goes
+// at once; so does expecting no model (or no longer).
 Task<void> BufferWithHostWorld(std::function<void()> const& action);
 void ExpectHostWorld(bool expected);
 bool IsHostWorldExpected();

@@ -34,6 +34,8 @@ struct BridgeState {
     // The host's first model is on its way; what goes with it waits here.
     bool hostWorldExpected = false;
     std::list<std::function<void()>> withHostWorld;
+    // The settings held back until the renderer started, while they wait for that model.
+    std::map<String, String> pendingWithHostWorld;
     bool dumpPending = false;
 };
 
@@ -86,7 +88,14 @@ void Reset()
 
 void SetInitialized(bool initialized)
 {
-    state().initialized = initialized;
+    BridgeState& bridge = state();
+    bridge.initialized = initialized;
+    if (initialized && bridge.hostWorldExpected) {
+        // Those held back until now (the sky's clouds and wind among them) go with the host's
+        // first model: one sky box for them, the model's date and its ground. Later ones go at once.
+        bridge.pendingWithHostWorld.insert(bridge.pending.begin(), bridge.pending.end());
+        bridge.pending.clear();
+    }
     if (initialized) {
         Flush(true);
     }
@@ -125,6 +134,7 @@ void SetProperty(String const& name, String const& value)
 {
     Log::Debug("[API] {} = {}", name, value);
     state().pending[name] = value;
+    state().pendingWithHostWorld.erase(name);
     Flush(false);
 }
 
@@ -184,13 +194,8 @@ void Flush(bool dump)
     for (auto const& action : actions) {
         action();
     }
-    // The settings held back until the renderer started go with the host's first model when one
-    // is on its way (the sky's clouds and wind among them: one sky box for them, the model's
-    // date and ground).
     std::map<String, String> pending;
-    if (!bridge.hostWorldExpected) {
-        pending.swap(bridge.pending);
-    }
+    pending.swap(bridge.pending);
     for (auto const& [name, value] : pending) {
         std::wstring const command = wide(Format("{} {}", name, value));
         if (CheckNoThrow("Vistrel_ExecuteConsoleCommand", Vistrel_ExecuteConsoleCommand, command.c_str(), false)) {
@@ -262,6 +267,11 @@ Task<void> Buffer(std::function<void()> const& action)
 Task<void> BufferWithHostWorld(std::function<void()> const& action)
 {
     BridgeState& bridge = state();
+    if (bridge.hostWorldExpected && bridge.initialized) {
+        // One given once the renderer runs (the host's next date) goes at once, after those
+        // that waited.
+        ExpectHostWorld(false);
+    }
     if (!bridge.hostWorldExpected) {
         return Buffer(action);
     }
@@ -285,6 +295,9 @@ void ExpectHostWorld(bool expected)
     for (auto const& action : waiting) {
         action();
     }
+    // Set since, a setting's later value stands.
+    bridge.pending.insert(bridge.pendingWithHostWorld.begin(), bridge.pendingWithHostWorld.end());
+    bridge.pendingWithHostWorld.clear();
     Flush(false);
 }
 

@@ -101,7 +101,8 @@ TEST(RendererSettings, ChangesReachTheRenderersConsoleVariables)
 
 // While the host's first model is on its way, the settings held back until the renderer started
 // and what goes with the model (the host's date) wait for its first commit; a host that sends
-// nothing does not keep them. Without a host they go when the renderer starts.
+// no model, or its next date first, does not keep them. Without a host they go when the renderer
+// starts.
 TEST(RendererSettings, HeldBackSettingsAndTheHostsDateGoWithTheHostsFirstModel)
 {
     std::shared_ptr<IVistrel> renderer = Vistrel::testing::studioRendererIn("renderer-settings-host-world");
@@ -109,18 +110,21 @@ TEST(RendererSettings, HeldBackSettingsAndTheHostsDateGoWithTheHostsFirstModel)
     VistrelRenderWindow window(
         renderer, 1.0f, [] {}, nullptr, QSize(64, 48));
     VistrelWorldApiCore world(renderer);
+    // How the wait ends: the host's first commit, no model after all, or the host's next date.
+    enum class End { Commit, NoModel, NextDate };
     struct Case {
         char const* name;
         bool hostExpected;
-        // How the wait ends: the host's first commit, or no model after all.
-        bool modelComes;
+        End end;
         // The setting's value (the renderer keeps each case's: a new one per case).
         std::string saturation;
     };
     // The renderer's value as read back ("0.3" or "0.300000" for 0.3).
     auto const applied = [] { return std::string(Api::GetProperty("r_postSaturation", true)).substr(0, 3); };
-    for (Case const& test : {Case{"no host", false, false, "0.2"}, Case{"the host's model", true, true, "0.3"},
-                             Case{"a host without a model", true, false, "0.4"}}) {
+    for (Case const& test :
+         {Case{"no host", false, End::NoModel, "0.2"}, Case{"the host's model", true, End::Commit, "0.3"},
+          Case{"a host without a model", true, End::NoModel, "0.4"},
+          Case{"the host's next date first", true, End::NextDate, "0.5"}}) {
         SCOPED_TRACE(test.name);
         Api::Reset();
         Api::SetInstance(renderer);
@@ -131,12 +135,19 @@ TEST(RendererSettings, HeldBackSettingsAndTheHostsDateGoWithTheHostsFirstModel)
         Api::SetInitialized(true);
         EXPECT_EQ(dated, !test.hostExpected);
         EXPECT_EQ(applied() == test.saturation, !test.hostExpected) << applied();
-        if (test.modelComes) {
+        // A setting given once the renderer runs goes at once.
+        Api::SetProperty("r_postColorTemperatureStrength", "0.600000");
+        EXPECT_EQ(std::string(Api::GetProperty("r_postColorTemperatureStrength", true)).substr(0, 3), "0.6");
+        bool nextDated = false;
+        if (test.end == End::Commit) {
             world.BeginUpdateWorld();
             world.UpdateWorld();
             world.EndUpdateWorld();
-        } else {
+        } else if (test.end == End::NoModel) {
             Api::ExpectHostWorld(false);
+        } else {
+            Api::BufferWithHostWorld([&nextDated] { nextDated = true; });
+            EXPECT_TRUE(nextDated);
         }
         EXPECT_TRUE(dated);
         EXPECT_EQ(applied(), test.saturation);
