@@ -31,6 +31,7 @@
 #include <future>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -770,9 +771,31 @@ std::uintmax_t fileSize(std::filesystem::path const& file)
     return error ? 0 : size;
 }
 
-// Seconds of the first switched world's first frame, as the renderer logged it after `offset`
-// bytes of its log ("First frame of the switched world: N ms (...)"); it counts from the switch.
-std::optional<double> switchedWorldFirstFrameSeconds(std::filesystem::path const& log, std::uintmax_t offset)
+// The threads of a process (their identifiers, as the renderer's log lines carry them).
+std::set<std::string> threadsOf(pid_t pid)
+{
+    std::set<std::string> threads;
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        threads.insert(entry.path().filename().string());
+    }
+    return threads;
+}
+
+// Whether a renderer log line ("12-20 23:27:49.788 [6257] [INFO] ...") was written by one of
+// `threads`: the log is shared by every renderer the user runs, other programs' lines between ours.
+bool fromThreads(std::string const& line, std::set<std::string> const& threads)
+{
+    std::size_t const open = line.find(" [");
+    std::size_t const close = open == std::string::npos ? open : line.find(']', open);
+    return close != std::string::npos && threads.contains(line.substr(open + 2, close - open - 2));
+}
+
+// Seconds of the first switched world's first frame, as the application's renderer (`threads`)
+// logged it after `offset` bytes of its log ("First frame of the switched world: N ms (...)");
+// it counts from the switch.
+std::optional<double> switchedWorldFirstFrameSeconds(std::filesystem::path const& log, std::uintmax_t offset,
+                                                     std::set<std::string> const& threads)
 {
     std::ifstream in(log, std::ios::binary);
     if (fileSize(log) >= offset) {
@@ -781,11 +804,62 @@ std::optional<double> switchedWorldFirstFrameSeconds(std::filesystem::path const
     std::string const prefix = "First frame of the switched world: ";
     std::string line;
     while (std::getline(in, line)) {
-        if (std::size_t const at = line.find(prefix); at != std::string::npos) {
+        if (std::size_t const at = line.find(prefix); at != std::string::npos && fromThreads(line, threads)) {
             return std::strtod(line.c_str() + at + prefix.size(), nullptr) / 1000.0;
         }
     }
     return std::nullopt;
+}
+
+// The time of a renderer log line ("12-20 23:27:49.788 [thread] [INFO] ..."), of this year, UTC;
+// nothing for another line.
+std::optional<double> rendererLogLineTime(std::string const& line, int year)
+{
+    std::tm parts{};
+    std::string const dated = std::to_string(year) + "-" + line;
+    char const* rest = strptime(dated.c_str(), "%Y-%m-%d %H:%M:%S", &parts);
+    if (rest == nullptr || *rest != '.') {
+        return std::nullopt;
+    }
+    return double(timegm(&parts)) + std::strtod(rest, nullptr);
+}
+
+// The start's timeline (VISTREL_BENCH_TIMELINE=1): the application's log lines and the
+// renderer's (those after `offset` bytes of its log, without the memory reports), in the order
+// of their times, each as seconds from `started`.
+void printTimeline(std::filesystem::path const& applicationLog, std::filesystem::path const& rendererLog,
+                   std::uintmax_t offset, std::set<std::string> const& threads, double started)
+{
+    std::multimap<double, std::string> lines;
+    {
+        std::ifstream in(applicationLog);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (std::optional<double> const at = logLineTime(line)) {
+                lines.emplace(*at, "app  " + line.substr(std::min(line.size(), std::size_t{24})));
+            }
+        }
+    }
+    {
+        std::ifstream in(rendererLog, std::ios::binary);
+        in.seekg(std::streamoff(offset));
+        std::time_t const now = std::time(nullptr);
+        std::tm today{};
+        gmtime_r(&now, &today);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::optional<double> const at = rendererLogLineTime(line, today.tm_year + 1900);
+            if (!at || line.find("[GPUMEM]") != std::string::npos || !fromThreads(line, threads)) {
+                continue;
+            }
+            // Without the function's signature: "[INFO] [void a::b()@12] text" gives "text".
+            std::size_t const text = line.find("] ", line.find("@"));
+            lines.emplace(*at, "rend " + (text == std::string::npos ? line : line.substr(text + 2)));
+        }
+    }
+    for (auto const& [at, line] : lines) {
+        std::printf("%7.3f %s\n", at - started, line.substr(0, 200).c_str());
+    }
 }
 
 // The job as a user starts it: the host with the sample house until VistrelStudio's render
@@ -822,6 +896,8 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
                && std::chrono::steady_clock::now() < deadline) {
             run.waitForLine("render window shown", 1s);
         }
+        // The application's threads, its renderer's among them, while it runs.
+        std::set<std::string> const threads = presented ? threadsOf(run.applicationPid()) : std::set<std::string>{};
         bool const ended = run.waitForExit(120s) == 0;
         if (!presented || !ended) {
             state.SkipWithError(presented ? "the job did not end cleanly" : "the render window never presented");
@@ -830,9 +906,12 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
         state.SetIterationTime(*presented - started);
         std::optional<double> const switched = applicationLogLineAt(log, "World update switched in");
         std::optional<double> const houseFrame =
-            switchedWorldFirstFrameSeconds(Log::GetLogFilePath(), rendererLogStart);
+            switchedWorldFirstFrameSeconds(Log::GetLogFilePath(), rendererLogStart, threads);
         if (switched && houseFrame) {
             houseSeconds += *switched + *houseFrame - started;
+        }
+        if (std::getenv("VISTREL_BENCH_TIMELINE") != nullptr) {
+            printTimeline(log, Log::GetLogFilePath(), rendererLogStart, threads, started);
         }
     }
     state.counters["house_s"] = benchmark::Counter(houseSeconds, benchmark::Counter::kAvgIterations);

@@ -306,6 +306,13 @@ bool RenderWindow::switchWorldBuffers(bool hq)
     } else {
         return updateGlobalBoundingBox();
     }
+    // A date given with the update (right after its commit, as the application sends the host's
+    // with its first model) is taken in the frame that switches the update in: the sky box is
+    // drawn once for the new date and the new world's ground, not a frame before for the date.
+    {
+        std::lock_guard gui(m_guiMutex);
+        m_dateLayer.update(m_registry);
+    }
     // The instances the selection may pick are those the scene now holds.
     m_selection->updateModelEntityLookup(m_sceneRendering->getModelEntities());
     // The land beyond the model goes on in the colour of the model's ground.

@@ -75,6 +75,17 @@ CameraParams GetCameraParams(bool current);
 void Flush(bool dump);
 Task<void> ConsoleCommand(String const& command, bool wait);
 Task<void> Buffer(std::function<void()> const& action);
+// Actions that go with the host's first model: while that model is expected (ExpectHostWorld)
+// they wait, and run (as Buffer does) right after the renderer has taken the model's first
+// commit (WorldCommitted), so that the frame that switches the model in takes them too: the
+// host's date then lights the sky box once, with the model's ground, instead of a frame before
+// it. The settings held back until the renderer started wait for that model too (a setting
+// given later goes at once). Once the renderer runs, a further action sends what waits and goes
+// at once; so does expecting no model (or no longer).
+Task<void> BufferWithHostWorld(std::function<void()> const& action);
+void ExpectHostWorld(bool expected);
+bool IsHostWorldExpected();
+void WorldCommitted();
 Task<void> BeginTask(String const& name, std::map<String, String> const& overrides, CameraParams const* camera);
 Task<void> CurrentTask();
 // A screenshot of the render window's view written to `path` (empty: a new temporary ".png"

@@ -31,6 +31,11 @@ struct BridgeState {
     CameraParams pendingCamera;
     CameraTransitionFlags pendingFlags{};
     std::list<std::function<void()>> buffered;
+    // The host's first model is on its way; what goes with it waits here.
+    bool hostWorldExpected = false;
+    std::list<std::function<void()>> withHostWorld;
+    // The settings held back until the renderer started, while they wait for that model.
+    std::map<String, String> pendingWithHostWorld;
     bool dumpPending = false;
 };
 
@@ -83,7 +88,14 @@ void Reset()
 
 void SetInitialized(bool initialized)
 {
-    state().initialized = initialized;
+    BridgeState& bridge = state();
+    bridge.initialized = initialized;
+    if (initialized && bridge.hostWorldExpected) {
+        // Those held back until now (the sky's clouds and wind among them) go with the host's
+        // first model: one sky box for them, the model's date and its ground. Later ones go at once.
+        bridge.pendingWithHostWorld.insert(bridge.pending.begin(), bridge.pending.end());
+        bridge.pending.clear();
+    }
     if (initialized) {
         Flush(true);
     }
@@ -122,6 +134,7 @@ void SetProperty(String const& name, String const& value)
 {
     Log::Debug("[API] {} = {}", name, value);
     state().pending[name] = value;
+    state().pendingWithHostWorld.erase(name);
     Flush(false);
 }
 
@@ -249,6 +262,55 @@ Task<void> Buffer(std::function<void()> const& action)
         state().buffered.push_back(run);
     }
     return task;
+}
+
+Task<void> BufferWithHostWorld(std::function<void()> const& action)
+{
+    BridgeState& bridge = state();
+    if (bridge.hostWorldExpected && bridge.initialized) {
+        // One given once the renderer runs (the host's next date) goes at once, after those
+        // that waited.
+        ExpectHostWorld(false);
+    }
+    if (!bridge.hostWorldExpected) {
+        return Buffer(action);
+    }
+    Task<void> task;
+    bridge.withHostWorld.push_back([action, task] { Buffer(action).then(task); });
+    return task;
+}
+
+void ExpectHostWorld(bool expected)
+{
+    BridgeState& bridge = state();
+    bridge.hostWorldExpected = expected;
+    if (expected) {
+        return;
+    }
+    std::list<std::function<void()>> waiting;
+    waiting.swap(bridge.withHostWorld);
+    if (!waiting.empty()) {
+        Log::Debug("[API] {} action(s) held for the host's first model run", waiting.size());
+    }
+    for (auto const& action : waiting) {
+        action();
+    }
+    // Set since, a setting's later value stands.
+    bridge.pending.insert(bridge.pendingWithHostWorld.begin(), bridge.pendingWithHostWorld.end());
+    bridge.pendingWithHostWorld.clear();
+    Flush(false);
+}
+
+bool IsHostWorldExpected()
+{
+    return state().hostWorldExpected;
+}
+
+void WorldCommitted()
+{
+    if (state().hostWorldExpected) {
+        ExpectHostWorld(false);
+    }
 }
 
 Task<void> ConsoleCommand(String const& command, bool wait)

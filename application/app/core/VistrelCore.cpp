@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QPointer>
 #include <QTime>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "Communication/PeerProcessWatch.h"
@@ -65,6 +67,10 @@ std::string pluginProcessId;
 
 constexpr int TasksPerTick = 100;
 
+// How long after the render window's start the host's first model is waited for by what goes
+// with it (the host's date): the sample house comes within a few tenths of a second.
+constexpr std::chrono::milliseconds HostWorldWait{2000};
+
 } // namespace
 
 VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enableRenderer, bool useTestSetup)
@@ -104,6 +110,8 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
         Dependency<Assets::AssetProvider>()->fetch(1).onReject([](std::exception const& error) {
             Log::Warning("The asset catalogue could not be fetched: {}", error.what());
         });
+        // The host sends its model once the render window is up: its date goes with it.
+        Api::ExpectHostWorld(true);
         initVistrelLink(*channelId);
     }
     m_headset = std::make_shared<Hmd::HmdState>();
@@ -215,6 +223,10 @@ QWindow* VistrelCore::createRenderWindow(float const& pixelRatio, std::function<
     m_renderWindow = new VistrelRenderWindow(
         m_renderer, pixelRatio, [this] { rendererFailed(); }, std::move(keyRelease), size);
     Api::SetInitialized(true);
+    if (Api::IsHostWorldExpected()) {
+        // A host that sends no model soon does not keep its date from the renderer.
+        QTimer::singleShot(HostWorldWait, this, [] { Api::ExpectHostWorld(false); });
+    }
     return m_renderWindow;
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "StudioRenderer.h"
 #include "TestEnvironment.h"
 #include "Vistrel.h"
 #include "render/VistrelApiInitializer.h"
@@ -14,12 +15,7 @@
 
 TEST(RenderWindowCallbacks, ThePointerLockGoesWithTheWindowAndTheRenderersLaterCallsReachNothing)
 {
-    std::filesystem::path const working = vistrel::testing::runRoot() / "render-window-callbacks";
-    std::filesystem::create_directories(working);
-    std::filesystem::current_path(working);
-    QString const root =
-        QString::fromStdString((vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents").string() + "/");
-    std::shared_ptr<IVistrel> renderer = VistrelApiInitializer::Initialize(root, [] {});
+    std::shared_ptr<IVistrel> renderer = Vistrel::testing::studioRendererIn("render-window-callbacks");
     ASSERT_NE(renderer, nullptr);
     {
         VistrelRenderWindow window(

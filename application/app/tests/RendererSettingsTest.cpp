@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "StudioRenderer.h"
 #include "TestEnvironment.h"
 #include "Vistrel.h"
 #include "api/Api.h"
@@ -18,6 +19,7 @@
 #include "settings/Settings.h"
 #include "state/HmdState.h"
 #include "state/ViewportInformationProvider.h"
+#include "world/VistrelWorldApiCore.h"
 
 using namespace Vistrel;
 
@@ -56,15 +58,8 @@ std::map<std::string, std::string> rendererVariables()
 
 TEST(RendererSettings, ChangesReachTheRenderersConsoleVariables)
 {
-    // The renderer writes its variable dump into the working folder, which tests of this program
-    // running side by side would otherwise share.
-    std::filesystem::path const working = vistrel::testing::runRoot() / "renderer-settings";
-    std::filesystem::create_directories(working);
-    std::filesystem::current_path(working);
     auto& settings = *Dependency<Settings::Settings>();
-    QString const root =
-        QString::fromStdString((vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents").string() + "/");
-    std::shared_ptr<IVistrel> renderer = VistrelApiInitializer::Initialize(root, [] {});
+    std::shared_ptr<IVistrel> renderer = Vistrel::testing::studioRendererIn("renderer-settings");
     ASSERT_NE(renderer, nullptr);
     Api::Reset();
     Api::SetInstance(renderer);
@@ -101,5 +96,67 @@ TEST(RendererSettings, ChangesReachTheRenderersConsoleVariables)
     static_cast<Settings::VisualSettings&>(settings) = Settings::VisualSettings();
     static_cast<Settings::GeneralSettings&>(settings) = Settings::GeneralSettings();
     updater.reset();
+    Api::Reset();
+}
+
+// While the host's first model is on its way, the settings held back until the renderer started
+// and what goes with the model (the host's date) wait for its first commit; a host that sends
+// no model, or its next date first, does not keep them. Without a host they go when the renderer
+// starts.
+TEST(RendererSettings, HeldBackSettingsAndTheHostsDateGoWithTheHostsFirstModel)
+{
+    std::shared_ptr<IVistrel> renderer = Vistrel::testing::studioRendererIn("renderer-settings-host-world");
+    ASSERT_NE(renderer, nullptr);
+    VistrelRenderWindow window(
+        renderer, 1.0f, [] {}, nullptr, QSize(64, 48));
+    VistrelWorldApiCore world(renderer);
+    // How the wait ends: the host's first commit, no model after all, or the host's next date.
+    enum class End { Commit, NoModel, NextDate };
+    struct Case {
+        char const* name;
+        bool hostExpected;
+        End end;
+        // The setting's value (the renderer keeps each case's: a new one per case).
+        std::string saturation;
+    };
+    // The renderer's value as read back ("0.3" or "0.300000" for 0.3).
+    auto const applied = [] { return std::string(Api::GetProperty("r_postSaturation", true)).substr(0, 3); };
+    for (Case const& test :
+         {Case{"no host", false, End::NoModel, "0.2"}, Case{"the host's model", true, End::Commit, "0.3"},
+          Case{"a host without a model", true, End::NoModel, "0.4"},
+          Case{"the host's next date first", true, End::NextDate, "0.5"}}) {
+        SCOPED_TRACE(test.name);
+        Api::Reset();
+        Api::SetInstance(renderer);
+        Api::ExpectHostWorld(test.hostExpected);
+        Api::SetProperty("r_postSaturation", test.saturation);
+        bool dated = false;
+        Api::BufferWithHostWorld([&dated] { dated = true; });
+        Api::SetInitialized(true);
+        EXPECT_EQ(dated, !test.hostExpected);
+        EXPECT_EQ(applied() == test.saturation, !test.hostExpected) << applied();
+        // A setting given once the renderer runs goes at once.
+        Api::SetProperty("r_postColorTemperatureStrength", "0.600000");
+        EXPECT_EQ(std::string(Api::GetProperty("r_postColorTemperatureStrength", true)).substr(0, 3), "0.6");
+        bool nextDated = false;
+        if (test.end == End::Commit) {
+            world.BeginUpdateWorld();
+            world.UpdateWorld();
+            world.EndUpdateWorld();
+        } else if (test.end == End::NoModel) {
+            Api::ExpectHostWorld(false);
+        } else {
+            Api::BufferWithHostWorld([&nextDated] { nextDated = true; });
+            EXPECT_TRUE(nextDated);
+        }
+        EXPECT_TRUE(dated);
+        EXPECT_EQ(applied(), test.saturation);
+        EXPECT_FALSE(Api::IsHostWorldExpected());
+        // Later ones go at once.
+        bool later = false;
+        Api::BufferWithHostWorld([&later] { later = true; });
+        EXPECT_TRUE(later);
+        Api::SetInitialized(false);
+    }
     Api::Reset();
 }

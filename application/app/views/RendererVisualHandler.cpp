@@ -178,8 +178,9 @@ void RendererVisualHandler::setSunPosition(SunPosition const& sun)
         date = dateOf(std::get<PlaceAndTimeSunPosition>(sun));
     }
     // The date goes to the renderer's window; one that arrives before the window is ready waits
-    // in the bridge with the other held-back settings instead of being lost.
-    Api::Buffer([date] {
+    // in the bridge with the other held-back settings instead of being lost, and while the host's
+    // first model is on its way it goes with that model.
+    Api::BufferWithHostWorld([date] {
         TimeData sent = date;
         Api::CheckNoThrow("Vistrel_SetFullDate", Vistrel_SetFullDate, &sent);
     });

@@ -195,6 +195,8 @@ void commitWorld()
 {
     commitState().waitingForEnd = false;
     Api::FnNoThrow(Vistrel_UpdateWorld, "Vistrel_UpdateWorld")(&worldSwitchedIn);
+    // What waited for the host's first model goes to the renderer in the frame that takes it.
+    Api::WorldCommitted();
 }
 
 } // namespace

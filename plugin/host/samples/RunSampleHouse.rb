@@ -311,13 +311,17 @@ module RunSampleHouse
     poll_until(WINDOW_WAIT) { window = render_window(with_view: true) }
     fail!('the render window did not appear') if window.nil?
     shown = Process.clock_gettime(Process::CLOCK_MONOTONIC)
-    # The model has been drawn when the picture differs from the one the window showed as the
-    # renderer switched to it (the frame it was drawing then, which may take long on a loaded
-    # machine, is the first to show it; until then the empty world's picture holds still).
+    # The model has been drawn when the picture differs from the empty world's, looked at before
+    # the renderer switched to the model. A look that may have come after the switch does not
+    # tell: then the picture the window showed once the model had loaded stands for it (the
+    # frame drawn at the switch, which may take long on a loaded machine, is the first to show
+    # the model; the model, its sky and its ground may all be in place by then).
+    empty = look(window)
+    empty = nil unless world_switches.zero?
     wait_for_world_update(0)
     wait_for_world_switch(0)
     wait_for_switched_world_loaded(loaded_from)
-    shown_before = wait_for_settled_picture(window, unlike: look(window))
+    shown_before = wait_for_settled_picture(window, unlike: empty || look(window))
     before = picture(window, File.join(pictures, 'house-before-edit.png'))
     updates = world_updates
     switches = world_switches

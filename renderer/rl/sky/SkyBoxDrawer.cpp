@@ -12,6 +12,8 @@
 #include "rhi/RenderExecutor.h"
 #include "world/time/TimeOfDay.h"
 
+#include "foundation/Log.h"
+
 #include <glm/matrix.hpp>
 
 #include <algorithm>
@@ -143,6 +145,8 @@ void SkyBoxDrawer::updateSkybox(bool loadedSkyboxUsed, bool force)
     if (drawSkyAndClouds(m_skyboxGenerator, loadedSkyboxUsed)) {
         m_cubemaps.setProceduralSkybox(m_skyboxGenerator.getTargetCubemap());
         m_lastUpdate = now;
+        // For the start's timeline: each draw costs a good part of a frame on a software device.
+        PLOG_DEBUG << "Sky box drawn for hour " << m_timeOfDay.getHour();
     }
     m_skyDirty = false;
     m_restorePending = false;

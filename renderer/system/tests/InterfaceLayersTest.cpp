@@ -7,6 +7,7 @@
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 
+#include "foundation/threading/Event.h"
 #include "foundation/threading/IWatchdog.h"
 
 #include <atomic>
@@ -137,6 +138,27 @@ TEST_F(Layers, DateRequestsReachTheSunsVariablesAndAreReported)
     EXPECT_EQ(registry.g_hour.value, 7.5f);
     EXPECT_EQ(layer.getDate(), DateParamsAPILayer::FromRegistry(registry, SUN_FROM_DATE))
         << "the next frames take the variables' own record";
+}
+
+// A date given with a world update is taken in the frame that switches the update in, before
+// that frame is drawn: the sky is drawn once for the new date and world. Here the date comes at
+// the switch itself, and what the switch queues runs at that frame's end, before the date
+// requests that the frame's end takes.
+TEST_F(Layers, ADateGivenWithAWorldUpdateIsTakenInTheFrameThatSwitchesItIn)
+{
+    frames(2);
+    const CVarRegistry& registry = engine->getCVarRegistry();
+    RenderWindow* const shown = window.get();
+    auto hourSeen = std::make_shared<std::atomic<float>>(-1.0f);
+    auto switched = std::make_shared<vistrel::Event>(std::chrono::seconds(60));
+    TimeData date;
+    date.hour = registry.g_hour.value == 9.25f ? 15.75f : 9.25f;
+    window->getWorld().switchBufferInNextFrame([shown, hourSeen, switched, date, &registry](int) {
+        shown->getDateParamsAPILayer().setDate(date, DateParamsAPILayer::SetType::DateAndHour);
+        shown->enqueueLambdaCommand([hourSeen, &registry] { hourSeen->store(registry.g_hour.value); }, switched);
+    });
+    switched->waitOne();
+    EXPECT_EQ(hourSeen->load(), date.hour);
 }
 
 TEST_F(Layers, AHungFrameFiresTheWatchdogWhichEndsTheLoop)
