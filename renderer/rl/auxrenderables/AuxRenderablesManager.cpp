@@ -42,16 +42,6 @@ float linearFromSrgb(float encoded)
     return encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);
 }
 
-AuxRenderablesManager::ModelMatrices matricesOf(const AuxRenderable& renderable)
-{
-    const glm::mat4 model = renderable.getXForm().getMat4();
-    const glm::mat4 normal = glm::transpose(glm::inverse(model));
-    AuxRenderablesManager::ModelMatrices record{};
-    std::memcpy(record.model, &model[0][0], sizeof(record.model));
-    std::memcpy(record.normal, &normal[0][0], sizeof(record.normal));
-    return record;
-}
-
 size_t groupCount(const AuxRenderable& renderable)
 {
     return renderable.getData()->getIndexGroups().size();
@@ -397,7 +387,7 @@ bool AuxRenderablesManager::needsFullRebuild() const
         return true;
     }
     for (const AuxRenderablePtr& renderable : m_drawList) {
-        if (renderable->visibilityChanged || renderable->getData()->geometryDirty) {
+        if (renderable->visibilityPendingUpdate || renderable->getData()->geometryDirty) {
             return true;
         }
         if (!renderable->materialPendingUpdate) {
@@ -424,7 +414,7 @@ void AuxRenderablesManager::updateDrawBuffers()
 {
     for (const AuxRenderablePtr& renderable : m_renderables) {
         if (!renderable->isVisible()) {
-            renderable->visibilityChanged = false;
+            renderable->visibilityPendingUpdate = false;
         }
     }
     if (needsFullRebuild()) {
@@ -613,7 +603,7 @@ void AuxRenderablesManager::fullRebuild()
     std::unordered_map<const AuxRenderableData*, bool> uploaded;
 
     for (const AuxRenderablePtr& renderable : m_drawList) {
-        renderable->visibilityChanged = false;
+        renderable->visibilityPendingUpdate = false;
         renderable->matrixPendingUpdate = false;
         renderable->materialPendingUpdate = false;
         AuxRenderableData& data = *renderable->getData();
@@ -639,7 +629,7 @@ void AuxRenderablesManager::fullRebuild()
         Placement placement;
         placement.matrixIndex = uint32_t(matrices.size());
         placement.firstMaterial = uint32_t(materials.size());
-        matrices.push_back(matricesOf(*renderable));
+        matrices.push_back(renderable->getModelMatrices());
         for (size_t group = 0; group < data.drawElementData.size(); ++group) {
             const AuxMaterial& material = renderable->getMaterialForIndexgroup(group);
             const size_t bucket = bucketOf(material);
@@ -708,7 +698,7 @@ void AuxRenderablesManager::continuousUpdate()
         }
         const Placement& placement = found->second;
         if (renderable->matrixPendingUpdate) {
-            const ModelMatrices record = matricesOf(*renderable);
+            const ModelMatrices record = renderable->getModelMatrices();
             m_executor->updateBufferData(*m_matrices, &record, MemoryAmount(sizeof(record)),
                                          MemoryOffset(uint64_t(placement.matrixIndex) * sizeof(record)));
         }
@@ -922,7 +912,7 @@ bool AuxRenderablesManager::hasPendingChanges() const noexcept
     // A hidden renderable's placement and material wait for it to be shown (its showing counts):
     // they would keep a view that shows a hidden one from ever resting.
     return std::any_of(m_renderables.begin(), m_renderables.end(), [](const AuxRenderablePtr& renderable) {
-        return renderable->visibilityChanged || renderable->isToBeRemoved()
+        return renderable->visibilityPendingUpdate || renderable->isToBeRemoved()
                || (renderable->isVisible() && (renderable->matrixPendingUpdate || renderable->materialPendingUpdate));
     });
 }

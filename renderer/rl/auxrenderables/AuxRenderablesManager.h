@@ -14,6 +14,7 @@
 
 #include "rl/auxrenderables/AuxMaterial.h"
 #include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/DrawRenderables.h"
 #include "rl/selection/SelectionHighlight.h"
 
 #include "foundation/math/Aabb.h"
@@ -67,25 +68,9 @@ public:
     // Textures the shader can tell apart; further ones are drawn with the white texture.
     static constexpr size_t MaxTextures = 16;
 
-    // The GPU record of a renderable's placement: its model matrix and its normals' matrix.
-    struct ModelMatrices {
-        float model[16];
-        float normal[16];
-    };
-    static_assert(sizeof(ModelMatrices) == 128);
-    // The GPU record of a material.
-    struct GpuMaterial {
-        uint32_t albedoTexture[2];
-        uint32_t roughnessTexture[2];
-        float color[4];
-        float emissive[3];
-        float roughness;
-        float specular;
-        float shaderParameter;
-        uint32_t depthTest;
-        uint32_t shaderFlag;
-    };
-    static_assert(sizeof(GpuMaterial) == 64);
+    // The GPU records of a renderable's placement and of a material.
+    using ModelMatrices = DrawRenderables::ModelMatrices;
+    using GpuMaterial = DrawRenderables::AuxMaterial;
 
     struct PickResult {
         AuxRenderablePtr renderable;
