@@ -1,10 +1,13 @@
 // The records of one auxiliary renderable: its matrices follow its transform (a flattening one
 // leaves its normals as they are instead of spoiling them), the places a rebuild gives it and
 // its data's draws are kept per index group its data has and ignored beyond, and a 64-bit
-// texture field reaches the shader as two words, the low one first.
+// texture field reaches the shader as two words, the low one first. The manager's factories
+// give every index group a material (the model file's colours where asked) and initialise
+// what they make unless told not to.
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
@@ -18,9 +21,11 @@
 namespace vistrel::renderer::rl::testing {
 namespace auxrenderabletest {
 
+using auxrenderables::AuxMaterial;
 using auxrenderables::AuxRenderable;
 using auxrenderables::AuxRenderableData;
 using auxrenderables::AuxRenderableDrawElementData;
+using auxrenderables::AuxRenderablesManager;
 
 glm::mat4 matrixOf(const float (&values)[16])
 {
@@ -95,6 +100,41 @@ TEST(AuxRenderableRecord, PlacesAndDrawsAreKeptForTheGroupsItsDataHasOnly)
     EXPECT_EQ(data.getDrawElementDataForIndexgroup(0), (AuxRenderableDrawElementData{}));
     EXPECT_EQ(data.getDrawElementDataForIndexgroup(1), (AuxRenderableDrawElementData{6, 6, 2, 1, 4}));
     EXPECT_EQ(data.getDrawElementDataForIndexgroup(2), (AuxRenderableDrawElementData{}));
+}
+
+class Initialised : public AuxRenderable {
+public:
+    using AuxRenderable::AuxRenderable;
+    void initialize() override { ++initialisations; }
+    int initialisations = 0;
+};
+
+TEST(AuxRenderableRecord, TheFactoriesGiveEveryGroupAMaterialAndInitialiseWhatTheyMakeWhenAsked)
+{
+    const auto data = twoQuads();
+    AuxMaterial fromFile;
+    fromFile.color = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    fromFile.roughness = 0.9f;
+    fromFile.specular = 0.1f;
+    fromFile.shaderParameter = 7.0f;
+    data->defaultMaterials = {fromFile};
+
+    const auto plain = AuxRenderablesManager::InstantiateWithoutInitialization<Initialised>(data);
+    const auto initialised = AuxRenderablesManager::Instantiate<Initialised>(data);
+    const auto coloured = AuxRenderablesManager::InstantiateWithDefaultMaterials<Initialised>(data);
+    EXPECT_EQ(plain->initialisations, 0);
+    EXPECT_EQ(initialised->initialisations, 1);
+    EXPECT_EQ(coloured->initialisations, 1);
+    for (size_t group = 0; group < 2; ++group) {
+        SCOPED_TRACE(group);
+        EXPECT_EQ(plain->getMaterial(group).color, AuxMaterial().color) << "set, not the file's";
+        EXPECT_EQ(initialised->getMaterial(group).roughness, AuxMaterial().roughness);
+    }
+    EXPECT_EQ(coloured->getMaterial(0).color, fromFile.color);
+    EXPECT_EQ(coloured->getMaterial(0).roughness, 0.9f);
+    EXPECT_EQ(coloured->getMaterial(0).specular, 0.1f);
+    EXPECT_EQ(coloured->getMaterial(0).shaderParameter, AuxMaterial().shaderParameter) << "only the three";
+    EXPECT_EQ(coloured->getMaterial(1).color, AuxMaterial().color) << "the file gave no second material";
 }
 
 TEST(AuxRenderableRecord, ASixtyFourBitValueReachesTheShaderLowWordFirst)
