@@ -102,6 +102,7 @@ void AuxRenderablesManager::add(const AuxRenderablePtr& renderable)
     }
     m_renderables.push_back(renderable);
     m_fullUpdateRequired = true;
+    m_geometryUpdateRequired = true;
     // Only a clickable one gets a body (and the bookkeeping of bodies is touched).
     if (m_physics != nullptr && renderable->isClickable()) {
         updateBody(renderable);
@@ -226,6 +227,7 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
             renderable->setMouseOver(false);
         }
         m_fullUpdateRequired = true;
+        m_geometryUpdateRequired = true;
     }
 }
 
@@ -302,6 +304,7 @@ void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
     if (list != m_drawList || before != m_renderables.size()) {
         m_drawList = std::move(list);
         m_fullUpdateRequired = true;
+        m_geometryUpdateRequired = m_geometryUpdateRequired || before != m_renderables.size();
     }
 }
 
@@ -406,11 +409,11 @@ bool AuxRenderablesManager::needsFullRebuild() const
             continue;
         }
         const Placement& placement = found->second;
-        if (placement.buckets.size() != groupCount(*renderable)) {
+        if (placement.groups.size() != groupCount(*renderable)) {
             return true;
         }
-        for (size_t group = 0; group < placement.buckets.size(); ++group) {
-            if (placement.buckets[group] != bucketOf(renderable->getMaterialForIndexgroup(group))) {
+        for (size_t group = 0; group < placement.groups.size(); ++group) {
+            if (placement.groups[group].bucket != bucketOf(renderable->getMaterialForIndexgroup(group))) {
                 return true;
             }
         }
@@ -667,21 +670,22 @@ bool AuxRenderablesManager::getVisibilityAndUpdateVectorCapacities(const std::ve
 
 void AuxRenderablesManager::updateAuxRenderableDataBuffers()
 {
+    // Unless a renderable came or went, only a data whose geometry changed sends it all again.
+    const bool dirty = std::any_of(m_renderables.begin(), m_renderables.end(), [](const AuxRenderablePtr& renderable) {
+        return renderable->getData()->geometryDirty;
+    });
+    if (!dirty && !m_geometryUpdateRequired) {
+        return;
+    }
     // Every data of a registered renderable that can be drawn, each once, in order of addition.
-    std::vector<AuxRenderableDataPtr> registered;
+    m_renderableData.clear();
     std::unordered_set<const AuxRenderableData*> seen;
-    bool dirty = false;
     for (const AuxRenderablePtr& renderable : m_renderables) {
         const AuxRenderableDataPtr& data = renderable->getData();
         if (data->hasGeometry() && data->isConsistent() && seen.insert(data.get()).second) {
-            registered.push_back(data);
-            dirty = dirty || data->geometryDirty;
+            m_renderableData.push_back(data);
         }
     }
-    if (!dirty && !m_geometryUpdateRequired && registered == m_renderableData) {
-        return;
-    }
-    m_renderableData = std::move(registered);
     m_geometryUpdateRequired = false;
     m_geometryUploadPending = true;
     m_vertexData.clear();
@@ -727,23 +731,32 @@ void AuxRenderablesManager::resetDrawElements()
 
 void AuxRenderablesManager::collectDrawDataAndCommands(const std::vector<AuxRenderablePtr>& visible, bool useTextures)
 {
-    // Renderables of one data drawn the same way share one instanced command per index group;
-    // the blended and textured ones keep their order (farthest first), merging with their
-    // neighbours only. A command's instances are all drawn in its bucket, so renderables of
-    // one data whose materials fall into other buckets are told apart.
+    // Renderables of one data drawn alike share one instanced command per index group; the
+    // blended and textured ones, and those that write no depth, keep their order (farthest
+    // first), merging with their neighbours only. A command's instances are all drawn in its
+    // bucket, so renderables of one data whose materials fall into other buckets are told apart.
     struct Group {
-        AuxRenderableDataPtr data;
-        std::vector<size_t> buckets;
-        std::vector<AuxRenderablePtr> renderables;
+        const AuxRenderableData* data;
+        // Its buckets per index group: `groupCount` entries of `buckets` from `firstBucket`.
+        size_t firstBucket;
+        size_t groupCount;
+        std::vector<const AuxRenderablePtr*> renderables;
     };
+    std::vector<size_t> buckets;
     std::vector<Group> instanced;
     std::vector<Group> ordered;
     std::unordered_map<const AuxRenderableData*, std::vector<size_t>> instancedByData;
+    const auto sameBuckets = [&](const Group& group, size_t first, size_t count) {
+        return group.groupCount == count
+               && std::equal(buckets.begin() + std::ptrdiff_t(first), buckets.begin() + std::ptrdiff_t(first + count),
+                             buckets.begin() + std::ptrdiff_t(group.firstBucket));
+    };
     for (const AuxRenderablePtr& renderable : visible) {
-        const AuxRenderableDataPtr& data = renderable->getData();
-        std::vector<size_t> buckets;
+        const AuxRenderableData* data = renderable->getData().get();
+        const size_t first = buckets.size();
+        const size_t count = data->getIndexCollectorsCount();
         bool keepsOrder = false;
-        for (size_t group = 0; group < data->getIndexCollectorsCount(); ++group) {
+        for (size_t group = 0; group < count; ++group) {
             const AuxMaterial& material = renderable->getMaterialForIndexgroup(group);
             // What is drawn without writing depth shows the order it is drawn in, as blending
             // and pictures do.
@@ -753,40 +766,46 @@ void AuxRenderablesManager::collectDrawDataAndCommands(const std::vector<AuxRend
             buckets.push_back(bucketOf(material));
         }
         if (keepsOrder) {
-            if (ordered.empty() || ordered.back().data != data || ordered.back().buckets != buckets) {
-                ordered.push_back({data, std::move(buckets), {}});
+            if (ordered.empty() || ordered.back().data != data || !sameBuckets(ordered.back(), first, count)) {
+                ordered.push_back({data, first, count, {}});
             }
-            ordered.back().renderables.push_back(renderable);
+            ordered.back().renderables.push_back(&renderable);
             continue;
         }
-        std::vector<size_t>& candidates = instancedByData[data.get()];
+        std::vector<size_t>& candidates = instancedByData[data];
         const auto same = std::find_if(candidates.begin(), candidates.end(),
-                                       [&](size_t i) { return instanced[i].buckets == buckets; });
+                                       [&](size_t i) { return sameBuckets(instanced[i], first, count); });
         if (same == candidates.end()) {
             candidates.push_back(instanced.size());
-            instanced.push_back({data, std::move(buckets), {}});
-            instanced.back().renderables.push_back(renderable);
+            instanced.push_back({data, first, count, {}});
+            instanced.back().renderables.push_back(&renderable);
         } else {
-            instanced[*same].renderables.push_back(renderable);
+            instanced[*same].renderables.push_back(&renderable);
         }
     }
     instanced.insert(instanced.end(), std::make_move_iterator(ordered.begin()), std::make_move_iterator(ordered.end()));
 
+    m_placements.reserve(visible.size());
+    std::vector<Placement*> placements;
     for (const Group& group : instanced) {
-        for (const AuxRenderablePtr& renderable : group.renderables) {
-            renderable->setMatrixIndex(m_modelMatrixData.size());
-            m_modelMatrixData.push_back(renderable->getModelMatrices());
-            m_placements[renderable.get()].buckets = group.buckets;
+        placements.clear();
+        for (const AuxRenderablePtr* renderable : group.renderables) {
+            (*renderable)->setMatrixIndex(m_modelMatrixData.size());
+            m_modelMatrixData.push_back((*renderable)->getModelMatrices());
+            Placement& placement = m_placements[renderable->get()];
+            placement.groups.resize(group.groupCount);
+            placements.push_back(&placement);
         }
-        for (size_t w = 0; w < group.buckets.size(); ++w) {
+        for (size_t w = 0; w < group.groupCount; ++w) {
+            const size_t bucket = buckets[group.firstBucket + w];
             const AuxRenderableDrawElementData element = group.data->getDrawElementDataForIndexgroup(w);
             const auto firstInstance = uint32_t(m_materialData.size());
             for (size_t k = 0; k < group.renderables.size(); ++k) {
-                const AuxRenderablePtr& renderable = group.renderables[k];
+                const AuxRenderablePtr& renderable = *group.renderables[k];
                 m_matrixIndexData.push_back(uint32_t(renderable->getMatrixIndex()));
                 addMaterialData(renderable, w, renderable->getMaterialForIndexgroup(w), useTextures);
                 renderable->setEntityOffsetForIndexCollector(w, k);
-                m_placements[renderable.get()].firstInstances.push_back(firstInstance);
+                placements[k]->groups[w] = {bucket, firstInstance};
             }
             if (element[1] == 0) {
                 continue;
@@ -797,7 +816,7 @@ void AuxRenderablesManager::collectDrawDataAndCommands(const std::vector<AuxRend
             command.firstIndex = element[0];
             command.vertexOffset = element[4];
             command.firstInstance = firstInstance;
-            m_drawCommands[group.buckets[w]].push_back(command);
+            m_drawCommands[bucket].push_back(command);
         }
     }
 }
@@ -1120,7 +1139,7 @@ AuxRenderablesManager::getInstancedDrawElementsForAuxRenderable(const AuxRendera
     }
     const Placement& placement = found->second;
     const AuxRenderableData& data = *renderable.getData();
-    for (size_t group = 0; group < placement.firstInstances.size() && group < data.getIndexCollectorsCount(); ++group) {
+    for (size_t group = 0; group < placement.groups.size() && group < data.getIndexCollectorsCount(); ++group) {
         const AuxRenderableDrawElementData element = data.getDrawElementDataForIndexgroup(group);
         rhi::DrawElementsIndirectCommand command;
         command.indexCount = element[1];
@@ -1129,7 +1148,7 @@ AuxRenderablesManager::getInstancedDrawElementsForAuxRenderable(const AuxRendera
         command.vertexOffset = element[4];
         // Its place among the instances of its group's command.
         command.firstInstance =
-            placement.firstInstances[group] + uint32_t(renderable.getEntityOffsetForIndexCollector(group));
+            placement.groups[group].firstInstance + uint32_t(renderable.getEntityOffsetForIndexCollector(group));
         if (command.indexCount > 0) {
             commands.push_back(command);
         }

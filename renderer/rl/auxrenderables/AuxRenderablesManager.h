@@ -297,8 +297,11 @@ private:
     const FilesystemBase* m_fileSystem = nullptr;
     // Per index group, the bucket of the last full rebuild and the first instance of its command.
     struct Placement {
-        std::vector<size_t> buckets;
-        std::vector<uint32_t> firstInstances;
+        struct Group {
+            size_t bucket = 0;
+            uint32_t firstInstance = 0;
+        };
+        std::vector<Group> groups;
     };
     // A texture's slot and its uses since the last full rebuild.
     struct TextureSlot {
