@@ -1018,9 +1018,9 @@ AuxRenderablesManager::pickThroughScene(const glm::vec3& origin, const glm::vec3
     return pickedBy(answer.get(), origin);
 }
 
-void AuxRenderablesManager::applyHover(const std::optional<PickResult>& hit)
+void AuxRenderablesManager::setCurrentMouseOverRenderable(const AuxRenderablePtr& renderable, const glm::vec3& position)
 {
-    const AuxRenderablePtr now = hit && m_mouseOverEnabled ? hit->renderable : nullptr;
+    const AuxRenderablePtr now = m_mouseOverEnabled ? renderable : nullptr;
     if (m_hovered != now) {
         if (m_hovered) {
             const AuxRenderablePtr left = std::exchange(m_hovered, nullptr);
@@ -1032,20 +1032,55 @@ void AuxRenderablesManager::applyHover(const std::optional<PickResult>& hit)
         const bool changed = m_hovered != now;
         m_hovered = now;
         now->setMouseOver(true);
-        now->onMouseOver(hit->position, changed);
+        now->onMouseOver(position, changed);
     }
+}
+
+void AuxRenderablesManager::setCurrentMouseOverRenderable(const std::optional<PickResult>& hit)
+{
+    setCurrentMouseOverRenderable(hit ? hit->renderable : nullptr, hit ? hit->position : glm::vec3(0.0f));
+}
+
+void AuxRenderablesManager::fireAsyncMouseOverRay(const glm::vec3& origin, const glm::vec3& direction)
+{
+    // One ray in flight at a time; a later move casts again once it is answered.
+    if (!m_hoverDirty || m_hoverQuery.valid()) {
+        return;
+    }
+    m_hoverOrigin = origin;
+    m_hoverQuery = m_physics->rayTestAsync(origin, origin + RayLength * direction,
+                                           physics::CollisionType::AUX_RENDERABLE, m_hoverMask);
+    m_hoverDirty = false;
+}
+
+const std::optional<AuxRenderablesManager::PickResult>& AuxRenderablesManager::getMouseOverResult()
+{
+    if (m_hoverQuery.valid() && m_hoverQuery.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        m_hoverHit = pickedBy(m_hoverQuery.get(), m_hoverOrigin);
+    }
+    if (m_hoverHit && !pickable(*m_hoverHit->renderable)) {
+        m_hoverHit.reset();
+    }
+    return m_hoverHit;
+}
+
+std::optional<AuxRenderablesManager::PickResult>
+AuxRenderablesManager::getSynchronousMouseOverResult(const world::Camera& camera, const glm::vec2& uv) const
+{
+    const auto [origin, direction] = viewRay(camera, uv);
+    return pickThroughScene(origin, direction);
 }
 
 void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::vec2& uv)
 {
     const auto [origin, direction] = viewRay(camera, uv);
     if (m_physics == nullptr) {
-        applyHover(pick(origin, direction));
+        setCurrentMouseOverRenderable(pick(origin, direction));
         return;
     }
     if (!anyRenderablesVisibleAndClickable()) {
         m_hoverHit.reset();
-        applyHover(std::nullopt);
+        setCurrentMouseOverRenderable(nullptr, glm::vec3(0.0f));
         return;
     }
     const glm::mat4 viewProjection = camera.getUnjitteredViewProjectionMat4();
@@ -1063,20 +1098,12 @@ void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::v
         m_hoverHit.reset();
         m_hoverDirty = true;
     }
-    if (m_hoverQuery.valid() && m_hoverQuery.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        m_hoverHit = pickedBy(m_hoverQuery.get(), m_hoverOrigin);
-    }
-    if (m_hoverDirty && !m_hoverQuery.valid()) {
-        m_hoverOrigin = origin;
-        m_hoverQuery = m_physics->rayTestAsync(origin, origin + RayLength * direction,
-                                               physics::CollisionType::AUX_RENDERABLE, mask);
-        m_hoverDirty = false;
-    }
-    if (m_hoverHit && !pickable(*m_hoverHit->renderable)) {
-        m_hoverHit.reset();
-    }
+    // The answer of an earlier ray is taken before the next one is cast (and answered at a
+    // later move).
+    const std::optional<PickResult> hit = getMouseOverResult();
+    fireAsyncMouseOverRay(origin, direction);
     std::optional<PickResult> over = pickTriangles(origin, direction, true);
-    applyHover(over ? over : m_hoverHit);
+    setCurrentMouseOverRenderable(over ? over : hit);
 }
 
 void AuxRenderablesManager::mouseLeft()
@@ -1085,7 +1112,7 @@ void AuxRenderablesManager::mouseLeft()
     m_hoverQuery = {};
     m_hoverHit.reset();
     m_hoverDirty = true;
-    applyHover(std::nullopt);
+    setCurrentMouseOverRenderable(nullptr, glm::vec3(0.0f));
 }
 
 void AuxRenderablesManager::mouseLeftWindow()
@@ -1100,8 +1127,7 @@ void AuxRenderablesManager::mouseLeftWindow()
 
 AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera, const glm::vec2& uv)
 {
-    const auto [origin, direction] = viewRay(camera, uv);
-    const std::optional<PickResult> hit = pickThroughScene(origin, direction);
+    const std::optional<PickResult> hit = getSynchronousMouseOverResult(camera, uv);
     // A copy: a hook may add or remove renderables.
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
@@ -1158,8 +1184,7 @@ AuxRenderablesManager::getInstancedDrawElementsForAuxRenderable(const AuxRendera
 
 AuxRenderablePtr AuxRenderablesManager::mouseDown(const world::Camera& camera, const glm::vec2& uv)
 {
-    const auto [origin, direction] = viewRay(camera, uv);
-    const std::optional<PickResult> hit = pickThroughScene(origin, direction);
+    const std::optional<PickResult> hit = getSynchronousMouseOverResult(camera, uv);
     if (!hit) {
         return nullptr;
     }

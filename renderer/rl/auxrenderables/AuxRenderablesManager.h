@@ -344,7 +344,17 @@ private:
     std::optional<PickResult> pickTriangles(const glm::vec3& origin, const glm::vec3& direction,
                                             bool overTheSceneOnly) const;
     std::optional<PickResult> pickedBy(const physics::RayTestResult& result, const glm::vec3& origin) const;
-    void applyHover(const std::optional<PickResult>& hit);
+    // The hovered renderable (none: empty, or while hovering is off): the one left gets its
+    // mouse-out, the new one its mouse-over (`changed` when it was not hovered before).
+    void setCurrentMouseOverRenderable(const AuxRenderablePtr& renderable, const glm::vec3& position);
+    void setCurrentMouseOverRenderable(const std::optional<PickResult>& hit);
+    // Casts the hover ray through the physics world when the pointer or the camera moved since
+    // the last one and none is in flight.
+    void fireAsyncMouseOverRay(const glm::vec3& origin, const glm::vec3& direction);
+    // Takes the hover ray's answer if it has come; the last answer, while it can still be picked.
+    const std::optional<PickResult>& getMouseOverResult();
+    // What a button at `uv` presses or clicks, the physics world waited for up to the time-out.
+    std::optional<PickResult> getSynchronousMouseOverResult(const world::Camera& camera, const glm::vec2& uv) const;
     // Gives, moves and takes away the bodies of clickable renderables.
     void updateBodies();
     void updateBody(const AuxRenderablePtr& renderable);
