@@ -274,16 +274,17 @@ void AuxRenderablesManager::uninitializeAll()
 void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
 {
     const size_t before = m_renderables.size();
+    // Those flagged, and every one drawn from a data flagged.
     m_renderables.erase(std::remove_if(m_renderables.begin(), m_renderables.end(),
                                        [this](const AuxRenderablePtr& r) {
-                                           if (!r->isToBeRemoved()) {
+                                           if (!r->isToBeRemoved() && !r->getData()->isToBeRemoved()) {
                                                return false;
                                            }
                                            removeFromPhysics(r);
                                            return true;
                                        }),
                         m_renderables.end());
-    if (m_hovered && m_hovered->isToBeRemoved()) {
+    if (m_hovered && (m_hovered->isToBeRemoved() || m_hovered->getData()->isToBeRemoved())) {
         m_hovered.reset();
     }
     std::vector<std::pair<float, AuxRenderablePtr>> sorted;

@@ -618,7 +618,7 @@ TEST_F(AuxRenderablesFrameTest, TheDrawListRunsFarthestFirstAndThePreUpdateBoxes
     manager->setRegistry(nullptr);
 }
 
-TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOnce)
+TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOnceAndAFlaggedOneAtTheNextUpdate)
 {
     const AuxRenderablePtr first = square(glm::vec3(-1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     const auto second = std::make_shared<AuxRenderable>(first->getData(), std::vector{flat(glm::vec3(0.5f))});
@@ -636,6 +636,17 @@ TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOn
     EXPECT_EQ(manager->getSortedRenderablesCount(), 1u);
     EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(-1.0f, 0.0f, 0.0f))), nullptr);
     EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(1.0f, 0.0f, 0.0f))), other);
+
+    // A data flagged for removal takes its renderables with it at the next draw-list update.
+    manager->add(first);
+    manager->add(second);
+    manager->updateFrame(camera);
+    ASSERT_EQ(manager->getSortedRenderablesCount(), 3u);
+    first->getData()->flagToBeRemoved();
+    EXPECT_EQ(manager->getRenderables().size(), 3u) << "not before the update";
+    manager->updateFrame(camera);
+    EXPECT_EQ(manager->getRenderables(), std::vector<AuxRenderablePtr>{other});
+    EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(-1.0f, 0.0f, 0.0f))), nullptr);
 }
 
 selection::EntityVisualEffect colourEffect(float red, uint32_t width)
