@@ -71,15 +71,20 @@ float AuxRenderable::getDistance(const glm::vec3& point) const
     return BoundingBox(m_data->getAabb(), m_xform.getMat4()).getScaledDistance(point, glm::vec3(1.0f));
 }
 
-void AuxRenderable::setMaterialIndexForIndexgroup(size_t group, size_t index)
+void AuxRenderable::setForIndexGroup(std::vector<size_t>& values, size_t group, size_t value) const
 {
     if (group >= getIndexCollectorsCount()) {
         return;
     }
-    if (m_materialIndices.size() <= group) {
-        m_materialIndices.resize(group + 1, 0);
+    if (values.size() <= group) {
+        values.resize(group + 1, 0);
     }
-    m_materialIndices[group] = index;
+    values[group] = value;
+}
+
+void AuxRenderable::setMaterialIndexForIndexgroup(size_t group, size_t index)
+{
+    setForIndexGroup(m_materialIndices, group, index);
 }
 
 size_t AuxRenderable::getMaterialIndexForIndexgroup(size_t group) const noexcept
@@ -89,13 +94,7 @@ size_t AuxRenderable::getMaterialIndexForIndexgroup(size_t group) const noexcept
 
 void AuxRenderable::setEntityOffsetForIndexCollector(size_t group, size_t offset)
 {
-    if (group >= getIndexCollectorsCount()) {
-        return;
-    }
-    if (m_entityOffsets.size() <= group) {
-        m_entityOffsets.resize(group + 1, 0);
-    }
-    m_entityOffsets[group] = offset;
+    setForIndexGroup(m_entityOffsets, group, offset);
 }
 
 size_t AuxRenderable::getEntityOffsetForIndexCollector(size_t group) const

@@ -167,6 +167,10 @@ protected:
     virtual std::shared_ptr<physics::CollisionShape> createCollisionShape() const;
 
 private:
+    // Entry `group` of a per-group list, the list grown with zeros; nothing for a group its data
+    // does not have.
+    void setForIndexGroup(std::vector<size_t>& values, size_t group, size_t value) const;
+
     AuxRenderableDataPtr m_data;
     std::vector<AuxMaterial> m_materials;
     XForm m_xform;

@@ -165,7 +165,7 @@ void AuxRenderablesDrawer::drawAuxRenderables(const rhi::RenderTarget& colour, c
     call.setRenderTargets(depth, colour);
     call.uniformSampler("SceneDepth", sceneDepth, rhi::SamplerSpecification());
     // Without a texel of its own the sun shines fully: the white texture.
-    const std::shared_ptr<rhi::Texture2D>& sun = sunOcclusion ? sunOcclusion : m_manager.getTextures()[0];
+    const std::shared_ptr<rhi::Texture2D>& sun = sunOcclusion ? sunOcclusion : m_manager.getDefaultWhiteTexture();
     call.uniformSampler("SunOcclusion", std::static_pointer_cast<rhi::TextureBase>(sun), rhi::SamplerSpecification());
     setBuffers(call, m_executor.apiMode() != rhi::GraphicsApiMode::OPENGL);
     updateDrawParams(call, sunDirection, camera, 0);
@@ -201,13 +201,14 @@ void AuxRenderablesDrawer::updateDrawParams(rhi::DrawCall& call, const glm::vec3
 
 void AuxRenderablesDrawer::prepareVertexInput(rhi::DrawCall& call) const
 {
+    const AuxRenderablesManager::VertexInputData buffers = m_manager.getVertexInputData();
     rhi::DrawCall::VertexInputInfo info;
-    info.indexBuffer = m_manager.getIndexBuffer();
-    bindVertexBuffer(info, m_manager.getPositionsBuffer(), 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0);
-    bindVertexBuffer(info, m_manager.getUVsBuffer(), 1, rhi::VertexFormat::RG32_SFLOAT, 8, 0);
-    bindVertexBuffer(info, m_manager.getNormalsBuffer(), 2, rhi::VertexFormat::R32_UINT, 4, 0);
-    bindVertexBuffer(info, m_manager.getMatrixIndicesBuffer(), 3, rhi::VertexFormat::R32_UINT, 4, 1);
-    bindVertexBuffer(info, m_manager.getMaterialIndicesBuffer(), 4, rhi::VertexFormat::R32_UINT, 4, 1);
+    info.indexBuffer = buffers.indices;
+    bindVertexBuffer(info, buffers.vertices, 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0);
+    bindVertexBuffer(info, buffers.uvs, 1, rhi::VertexFormat::RG32_SFLOAT, 8, 0);
+    bindVertexBuffer(info, buffers.normals, 2, rhi::VertexFormat::R32_UINT, 4, 0);
+    bindVertexBuffer(info, buffers.matrixIndices, 3, rhi::VertexFormat::R32_UINT, 4, 1);
+    bindVertexBuffer(info, buffers.materialIndices, 4, rhi::VertexFormat::R32_UINT, 4, 1);
     call.setVertexInputInfo(info);
 }
 

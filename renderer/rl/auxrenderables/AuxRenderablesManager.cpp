@@ -606,7 +606,7 @@ void AuxRenderablesManager::ensureWhiteTexture()
     const auto usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
                        | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST;
     m_textures[0] =
-        allocate2DTexture("AuxRenderablesManager::White", rhi::TextureFormat::RGBA_8, glm::uvec2(1),
+        allocate2DTexture("AuxRenderablesDrawer::Placeholder", rhi::TextureFormat::RGBA_8, glm::uvec2(1),
                           rhi::SamplerSpecification(), rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
                           rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
     rhi::RenderTarget target(std::static_pointer_cast<rhi::TextureBase>(m_textures[0]));

@@ -239,6 +239,19 @@ public:
     // The effects with commands, in their order.
     std::vector<selection::EntityVisualEffect> getHighlightEffects() const;
 
+    // The buffers the drawer reads at vertex locations 0 to 4 and as indices.
+    struct VertexInputData {
+        const std::shared_ptr<rhi::VBO>& vertices;
+        const std::shared_ptr<rhi::VBO>& uvs;
+        const std::shared_ptr<rhi::VBO>& normals;
+        const std::shared_ptr<rhi::VBO>& matrixIndices;
+        const std::shared_ptr<rhi::VBO>& materialIndices;
+        const std::shared_ptr<rhi::IBO>& indices;
+    };
+    VertexInputData getVertexInputData() const noexcept
+    {
+        return {m_positions, m_uvs, m_normals, m_matrixIndices, m_materialIndices, m_indices};
+    }
     const std::shared_ptr<rhi::VBO>& getPositionsBuffer() const noexcept { return m_positions; }
     const std::shared_ptr<rhi::VBO>& getUVsBuffer() const noexcept { return m_uvs; }
     const std::shared_ptr<rhi::VBO>& getNormalsBuffer() const noexcept { return m_normals; }
@@ -247,6 +260,8 @@ public:
     const std::shared_ptr<rhi::IBO>& getIndexBuffer() const noexcept { return m_indices; }
     const std::shared_ptr<rhi::SSBO>& getMatricesBuffer() const noexcept { return m_matrices; }
     const std::shared_ptr<rhi::SSBO>& getMaterialsBuffer() const noexcept { return m_materials; }
+    // The 1x1 white texture of slot 0, drawn for a material without a texture of its own.
+    const std::shared_ptr<rhi::Texture2D>& getDefaultWhiteTexture() const noexcept { return m_textures[0]; }
     // MaxTextures textures; slot 0 and every unused slot hold the white texture.
     const std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures>& getTextures() const noexcept { return m_textures; }
 
