@@ -2,11 +2,17 @@
 
 #include "rl/auxrenderables/AuxRenderableData.h"
 
+#include "foundation/Log.h"
+#include "foundation/math/BoundingBox.h"
 #include "physics/RigidBody.h"
 #include "physics/shapes/MeshCollisionShape.h"
 
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <utility>
 
 namespace vistrel::renderer::rl::auxrenderables {
@@ -21,6 +27,26 @@ detail::WriteDepth detail::depthPassFromMaterial(const AuxMaterial& material) no
     return material.depthWrite ? WriteDepth::TestAndWrite : WriteDepth::TestNoWrite;
 }
 
+std::array<uint32_t, 2> detail::packUint64ToUvec2(uint64_t value) noexcept
+{
+    return {uint32_t(value & 0xFFFFFFFFu), uint32_t(value >> 32)};
+}
+
+namespace {
+
+DrawRenderables::ModelMatrices modelMatricesOf(const XForm& xform) noexcept
+{
+    const glm::mat4 model = xform.getMat4();
+    // A transform that flattens it has no inverse: its normals keep their directions.
+    const glm::mat4 normal = glm::determinant(model) != 0.0f ? glm::transpose(glm::inverse(model)) : glm::mat4(1.0f);
+    DrawRenderables::ModelMatrices record{};
+    std::memcpy(record.model, &model[0][0], sizeof(record.model));
+    std::memcpy(record.normal, &normal[0][0], sizeof(record.normal));
+    return record;
+}
+
+} // namespace
+
 AuxRenderable::AuxRenderable()
     : AuxRenderable(std::make_shared<AuxRenderableData>(), {})
 {
@@ -29,7 +55,67 @@ AuxRenderable::AuxRenderable()
 AuxRenderable::AuxRenderable(AuxRenderableDataPtr data, std::vector<AuxMaterial> materials)
     : m_data(data ? std::move(data) : std::make_shared<AuxRenderableData>())
     , m_materials(std::move(materials))
+    , m_modelMatrices(modelMatricesOf(m_xform))
 {
+}
+
+size_t AuxRenderable::getIndexCollectorsCount() const noexcept
+{
+    return m_data->getIndexCollectorsCount();
+}
+
+void AuxRenderable::initialize() {}
+
+float AuxRenderable::getDistance(const glm::vec3& point) const
+{
+    return BoundingBox(m_data->getAabb(), m_xform.getMat4()).getScaledDistance(point, glm::vec3(1.0f));
+}
+
+void AuxRenderable::setForIndexGroup(std::vector<size_t>& values, size_t group, size_t value) const
+{
+    if (group >= getIndexCollectorsCount()) {
+        return;
+    }
+    if (values.size() <= group) {
+        values.resize(group + 1, 0);
+    }
+    values[group] = value;
+}
+
+void AuxRenderable::setMaterialIndexForIndexgroup(size_t group, size_t index)
+{
+    setForIndexGroup(m_materialIndices, group, index);
+}
+
+size_t AuxRenderable::getMaterialIndexForIndexgroup(size_t group) const noexcept
+{
+    return group < m_materialIndices.size() ? m_materialIndices[group] : 0;
+}
+
+void AuxRenderable::setEntityOffsetForIndexCollector(size_t group, size_t offset)
+{
+    setForIndexGroup(m_entityOffsets, group, offset);
+}
+
+size_t AuxRenderable::getEntityOffsetForIndexCollector(size_t group) const
+{
+    if (group >= m_entityOffsets.size()) {
+        LOGW << "[AuxRenderable] Trying to access entity offset outside of index collector range.";
+        return 0;
+    }
+    return m_entityOffsets[group];
+}
+
+bool AuxRenderable::hasValidDrawElementEntityData() const noexcept
+{
+    return m_entityOffsets.size() == getIndexCollectorsCount();
+}
+
+void AuxRenderable::clearDrawElementEntityData() noexcept
+{
+    m_matrixIndex = 0;
+    m_materialIndices.clear();
+    m_entityOffsets.clear();
 }
 
 AuxRenderable::~AuxRenderable() = default;
@@ -89,6 +175,7 @@ void AuxRenderable::setRigidBody(const std::shared_ptr<physics::RigidBody>& body
 void AuxRenderable::setXForm(const XForm& xform) noexcept
 {
     m_xform = xform;
+    m_modelMatrices = modelMatricesOf(xform);
     matrixPendingUpdate = true;
 }
 
@@ -96,7 +183,7 @@ void AuxRenderable::setVisible(bool visible) noexcept
 {
     if (visible != m_visible) {
         m_visible = visible;
-        visibilityChanged = true;
+        visibilityPendingUpdate = true;
     }
 }
 

@@ -11,6 +11,7 @@
 // from alive. A body is placed once: a renderable that moves is taken out and put back.
 
 #include "rl/auxrenderables/AuxMaterial.h"
+#include "rl/auxrenderables/DrawRenderables.h"
 
 #include "foundation/math/XForm.h"
 #include "foundation/signals/Signal.h"
@@ -19,6 +20,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,6 +41,8 @@ namespace detail {
 enum class WriteDepth : uint32_t { TestAndWrite = 0, TestNoWrite = 1, WriteNoTest = 2 };
 // The depth group a material is drawn in: depth-tested with or without writing, or untested.
 WriteDepth depthPassFromMaterial(const AuxMaterial& material) noexcept;
+// A 64-bit value as the shader reads it: two 32-bit words, the low one first.
+std::array<uint32_t, 2> packUint64ToUvec2(uint64_t value) noexcept;
 } // namespace detail
 
 class AuxRenderable : public physics::IPhysicsWrappable {
@@ -53,9 +57,19 @@ public:
     ~AuxRenderable() override;
 
     const AuxRenderableDataPtr& getData() const noexcept { return m_data; }
+    // Its data's index groups.
+    size_t getIndexCollectorsCount() const noexcept;
+    // Sets up materials and handlers once it is made (nothing here); the manager's factories
+    // call it.
+    virtual void initialize();
 
+    // Also its model matrix and the normals' matrix (the transposed inverse; the identity for
+    // a transform that flattens it).
     void setXForm(const XForm& xform) noexcept;
     const XForm& getXForm() const noexcept { return m_xform; }
+    const DrawRenderables::ModelMatrices& getModelMatrices() const noexcept { return m_modelMatrices; }
+    // How far `point` lies from its data's box as placed (0 inside).
+    float getDistance(const glm::vec3& point) const;
     void setVisible(bool visible) noexcept;
     bool isVisible() const noexcept { return m_visible; }
     void setIsClickable(bool clickable) noexcept { m_clickable = clickable; }
@@ -126,16 +140,44 @@ public:
     // Set by changes the manager applies at its next update; it clears them.
     bool matrixPendingUpdate = true;
     bool materialPendingUpdate = true;
-    bool visibilityChanged = true;
+    bool visibilityPendingUpdate = true;
+    bool hasMaterialWithPendingUpdate() const noexcept { return materialPendingUpdate; }
+    void setMaterialUpdated() noexcept { materialPendingUpdate = false; }
+    bool hasPendingVisibilityUpdate() const noexcept { return visibilityPendingUpdate; }
+    void setVisibilityUpdated() noexcept { visibilityPendingUpdate = false; }
+
+    // ---- Where the manager's last full rebuild put it ----
+    // Its matrix record.
+    void setMatrixIndex(size_t index) noexcept { m_matrixIndex = index; }
+    size_t getMatrixIndex() const noexcept { return m_matrixIndex; }
+    // Per index group, its material record (0 for a group the list does not reach); and its
+    // place among the instances of the group's draw (with a warning, 0 beyond the list).
+    // Groups its data does not have are ignored.
+    void setMaterialIndexForIndexgroup(size_t group, size_t index);
+    size_t getMaterialIndexForIndexgroup(size_t group) const noexcept;
+    void setEntityOffsetForIndexCollector(size_t group, size_t offset);
+    size_t getEntityOffsetForIndexCollector(size_t group) const;
+    // An entity offset for each index group of its data.
+    bool hasValidDrawElementEntityData() const noexcept;
+    // Forgets the places (as before its first rebuild).
+    void clearDrawElementEntityData() noexcept;
 
 protected:
     // The triangles of its data; empty for data without geometry.
     virtual std::shared_ptr<physics::CollisionShape> createCollisionShape() const;
 
 private:
+    // Entry `group` of a per-group list, the list grown with zeros; nothing for a group its data
+    // does not have.
+    void setForIndexGroup(std::vector<size_t>& values, size_t group, size_t value) const;
+
     AuxRenderableDataPtr m_data;
     std::vector<AuxMaterial> m_materials;
     XForm m_xform;
+    DrawRenderables::ModelMatrices m_modelMatrices;
+    size_t m_matrixIndex = 0;
+    std::vector<size_t> m_materialIndices;
+    std::vector<size_t> m_entityOffsets;
     bool m_visible = true;
     bool m_clickable = false;
     bool m_highlightable = false;

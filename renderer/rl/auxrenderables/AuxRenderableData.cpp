@@ -41,6 +41,22 @@ void AuxRenderableData::clearData()
     geometryDirty = true;
 }
 
+void AuxRenderableData::setDrawElementDataForIndexgroup(size_t group, const AuxRenderableDrawElementData& data)
+{
+    if (group >= getIndexCollectorsCount()) {
+        return;
+    }
+    if (drawElementData.size() <= group) {
+        drawElementData.resize(group + 1, AuxRenderableDrawElementData{});
+    }
+    drawElementData[group] = data;
+}
+
+AuxRenderableDrawElementData AuxRenderableData::getDrawElementDataForIndexgroup(size_t group) const noexcept
+{
+    return group < drawElementData.size() ? drawElementData[group] : AuxRenderableDrawElementData{};
+}
+
 bool AuxRenderableData::isConsistent() const noexcept
 {
     const size_t vertices = getVertices().size();

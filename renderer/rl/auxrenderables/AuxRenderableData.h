@@ -38,6 +38,16 @@ public:
     void clearData() override;
 
     const std::vector<IndexGroup>& getIndexGroups() const noexcept { return indexGroups; }
+    size_t getIndexCollectorsCount() const noexcept { return indexGroups.size(); }
+    // The mesh emptied (`clearData`).
+    void resetGeometry() { clearData(); }
+    // Where group `group` lies in the manager's buffers; ignored for a group it does not have.
+    // All 0 for a group not uploaded.
+    void setDrawElementDataForIndexgroup(size_t group, const AuxRenderableDrawElementData& data);
+    AuxRenderableDrawElementData getDrawElementDataForIndexgroup(size_t group) const noexcept;
+    // The manager drops it, with every renderable drawn from it, at its next draw-list update.
+    void flagToBeRemoved() noexcept { toBeRemoved = true; }
+    bool isToBeRemoved() const noexcept { return toBeRemoved; }
     // The mesh has at least one triangle.
     bool hasGeometry() const noexcept { return !m_indices.empty(); }
     // The mesh's vertices and indices agree: every index names a vertex, every vertex has a

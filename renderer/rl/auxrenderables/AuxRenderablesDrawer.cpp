@@ -7,6 +7,7 @@
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawCall.h"
 #include "rhi/DrawElementsIndirectCommand.h"
+#include "rhi/GraphicsApiMode.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
 
@@ -164,16 +165,17 @@ void AuxRenderablesDrawer::drawAuxRenderables(const rhi::RenderTarget& colour, c
     call.setRenderTargets(depth, colour);
     call.uniformSampler("SceneDepth", sceneDepth, rhi::SamplerSpecification());
     // Without a texel of its own the sun shines fully: the white texture.
-    const std::shared_ptr<rhi::Texture2D>& sun = sunOcclusion ? sunOcclusion : m_manager.getTextures()[0];
+    const std::shared_ptr<rhi::Texture2D>& sun = sunOcclusion ? sunOcclusion : m_manager.getDefaultWhiteTexture();
     call.uniformSampler("SunOcclusion", std::static_pointer_cast<rhi::TextureBase>(sun), rhi::SamplerSpecification());
-    setBuffers(call);
-    updateDrawParams(call, sunDirection, camera, colour.getTargetTextureResolution());
+    setBuffers(call, m_executor.apiMode() != rhi::GraphicsApiMode::OPENGL);
+    updateDrawParams(call, sunDirection, camera, 0);
     processDrawElements(call);
 }
 
 void AuxRenderablesDrawer::updateDrawParams(rhi::DrawCall& call, const glm::vec3& sunDirection,
-                                            const world::Camera& camera, glm::uvec2 resolution) const
+                                            const world::Camera& camera, unsigned drawParameter) const
 {
+    const glm::uvec2 resolution = call.targets[0].getTargetTextureResolution();
     const glm::dmat4 viewProjection =
         glm::dmat4(camera.getUnjitteredProjectionMat4()) * glm::dmat4(camera.getViewMatrix());
     const glm::mat4 single(viewProjection);
@@ -193,18 +195,20 @@ void AuxRenderablesDrawer::updateDrawParams(rhi::DrawCall& call, const glm::vec3
     block.cameraPosition[3] = 1.0f;
     block.inverseResolution[0] = resolution.x > 0 ? 1.0f / float(resolution.x) : 0.0f;
     block.inverseResolution[1] = resolution.y > 0 ? 1.0f / float(resolution.y) : 0.0f;
+    block.drawParameter = drawParameter;
     call.attachResource("DrawRenderablesParams", rhi::DataBlock<128>::fromValue(block));
 }
 
 void AuxRenderablesDrawer::prepareVertexInput(rhi::DrawCall& call) const
 {
+    const AuxRenderablesManager::VertexInputData buffers = m_manager.getVertexInputData();
     rhi::DrawCall::VertexInputInfo info;
-    info.indexBuffer = m_manager.getIndexBuffer();
-    bindVertexBuffer(info, m_manager.getPositionsBuffer(), 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0);
-    bindVertexBuffer(info, m_manager.getUVsBuffer(), 1, rhi::VertexFormat::RG32_SFLOAT, 8, 0);
-    bindVertexBuffer(info, m_manager.getNormalsBuffer(), 2, rhi::VertexFormat::R32_UINT, 4, 0);
-    bindVertexBuffer(info, m_manager.getMatrixIndicesBuffer(), 3, rhi::VertexFormat::R32_UINT, 4, 1);
-    bindVertexBuffer(info, m_manager.getMaterialIndicesBuffer(), 4, rhi::VertexFormat::R32_UINT, 4, 1);
+    info.indexBuffer = buffers.indices;
+    bindVertexBuffer(info, buffers.vertices, 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0);
+    bindVertexBuffer(info, buffers.uvs, 1, rhi::VertexFormat::RG32_SFLOAT, 8, 0);
+    bindVertexBuffer(info, buffers.normals, 2, rhi::VertexFormat::R32_UINT, 4, 0);
+    bindVertexBuffer(info, buffers.matrixIndices, 3, rhi::VertexFormat::R32_UINT, 4, 1);
+    bindVertexBuffer(info, buffers.materialIndices, 4, rhi::VertexFormat::R32_UINT, 4, 1);
     call.setVertexInputInfo(info);
 }
 
@@ -224,16 +228,17 @@ void AuxRenderablesDrawer::drawAuxRenderableWithEffect(rhi::DrawCall& call, cons
     call.setVertexInputInfo(info);
     call.storageBuffer("Matrices", m_manager.getMatricesBuffer(),
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
-    call.setupMultiDrawElementsIndirect(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, commands, 0,
-                                        int(count), int(CommandSize));
-    m_executor.executeDrawCall(call);
+    submitInstancedDrawCall(call, commands, count);
 }
 
-void AuxRenderablesDrawer::setBuffers(rhi::DrawCall& call) const
+void AuxRenderablesDrawer::setBuffers(rhi::DrawCall& call, bool bindTextures) const
 {
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     call.storageBuffer("Matrices", m_manager.getMatricesBuffer(), read, false, {});
     call.storageBuffer("Materials", m_manager.getMaterialsBuffer(), read, false, {});
+    if (!bindTextures) {
+        return;
+    }
     const auto& textures = m_manager.getTextures();
     std::array<std::shared_ptr<rhi::Texture2D>, AuxRenderablesManager::MaxTextures> bound;
     for (size_t slot = 0; slot < bound.size(); ++slot) {
@@ -242,21 +247,44 @@ void AuxRenderablesDrawer::setBuffers(rhi::DrawCall& call) const
     call.uniformSampler2DArray("AlbedoAndRoughnessTexture", bound.size(), bound.data());
 }
 
-void AuxRenderablesDrawer::submit(rhi::DrawCall& call, Blending blending, WriteDepth writeDepth, bool polygonOffset,
-                                  rhi::CullFaceMode cull)
+bool AuxRenderablesDrawer::submitInstancedDrawCall(rhi::DrawCall& call,
+                                                   const std::shared_ptr<rhi::DrawIndirectBo>& commands,
+                                                   std::optional<uint32_t> count)
 {
-    // The bucket's buffer may be larger than its commands: buffers only grow.
-    const uint32_t count =
-        m_manager.getCommandCount(AuxRenderablesManager::bucketIndex(blending, writeDepth, polygonOffset, cull));
-    const std::shared_ptr<rhi::DrawIndirectBo> commands =
-        m_manager.getIndirectDrawCommandBufferForDrawPass(blending, writeDepth, polygonOffset, cull);
-    if (!commands || count == 0) {
-        return;
+    if (!commands) {
+        return false;
+    }
+    const uint32_t drawn = count.value_or(uint32_t(commands->getSize() / CommandSize));
+    if (drawn == 0) {
+        return false;
     }
     call.setupMultiDrawElementsIndirect(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, commands, 0,
-                                        int(count), int(CommandSize));
+                                        int(drawn), int(CommandSize));
     m_executor.executeDrawCall(call);
-    ++m_submissions;
+    return true;
+}
+
+void AuxRenderablesDrawer::processFrontPass(rhi::DrawCall& call, Blending blending, WriteDepth writeDepth,
+                                            bool polygonOffset, rhi::CullFaceMode cull)
+{
+    call.pipelineState.rasterizer.cullFaceMode =
+        cull == rhi::CullFaceMode::FRONT || cull == rhi::CullFaceMode::BACK ? cull : rhi::CullFaceMode::NONE;
+    // The bucket's buffer may be larger than its commands: buffers only grow.
+    m_submissions += submitInstancedDrawCall(
+        call, m_manager.getIndirectDrawCommandBufferForDrawPass(blending, writeDepth, polygonOffset, cull),
+        m_manager.getCommandCount(AuxRenderablesManager::bucketIndex(blending, writeDepth, polygonOffset, cull)));
+}
+
+void AuxRenderablesDrawer::processBehindPass(rhi::DrawCall& call, Blending blending)
+{
+    call.uberParams.setEmptyMacro("BEHIND_PASS", true);
+    call.pipelineState.depthStencil.setDepthState(rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false));
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::BACK;
+    m_submissions += submitInstancedDrawCall(call,
+                                             m_manager.getIndirectDrawCommandBufferForDrawPass(
+                                                 blending, WriteDepth::TestAndWrite, false, rhi::CullFaceMode::NONE),
+                                             m_manager.getCommandCount(AuxRenderablesManager::bucketIndex(
+                                                 blending, WriteDepth::TestAndWrite, false, rhi::CullFaceMode::NONE)));
 }
 
 void AuxRenderablesDrawer::processDrawElements(rhi::DrawCall& call)
@@ -271,8 +299,7 @@ void AuxRenderablesDrawer::processDrawElements(rhi::DrawCall& call)
         call.pipelineState.rasterizer.polygonOffset =
             polygonOffset ? rhi::PolygonOffsetState(true, 3.0f, 3.0f) : rhi::PolygonOffsetState();
         for (const rhi::CullFaceMode cull : CullModes) {
-            call.pipelineState.rasterizer.cullFaceMode = cull;
-            submit(call, blending, writeDepth, polygonOffset, cull);
+            processFrontPass(call, blending, writeDepth, polygonOffset, cull);
         }
     };
     for (const Blending blending : {Blending::None, Blending::Blend}) {
@@ -292,12 +319,9 @@ void AuxRenderablesDrawer::processDrawElements(rhi::DrawCall& call)
     }
 
     // What the scene hides of the depth-tested and written renderables, faintly.
-    call.uberParams.setEmptyMacro("BEHIND_PASS", true);
-    call.pipelineState.depthStencil.setDepthState(rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false));
-    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::BACK;
     for (const Blending blending : {Blending::None, Blending::Blend}) {
         call.pipelineState.blend = blendStateFor(blending);
-        submit(call, blending, WriteDepth::TestAndWrite, false, rhi::CullFaceMode::NONE);
+        processBehindPass(call, blending);
     }
 }
 

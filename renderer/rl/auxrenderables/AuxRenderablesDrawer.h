@@ -23,6 +23,7 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vistrel::renderer::rhi {
@@ -91,13 +92,24 @@ private:
                             const world::Camera& camera, const glm::vec3& sunDirection,
                             const std::shared_ptr<rhi::Texture2D>& sunOcclusion);
     std::shared_ptr<rhi::Texture2D> depthTarget(glm::uvec2 size, rhi::Multisample samples);
+    // Attaches "DrawRenderablesParams" for `camera`, drawing into the call's first target.
     void updateDrawParams(rhi::DrawCall& call, const glm::vec3& sunDirection, const world::Camera& camera,
-                          glm::uvec2 resolution) const;
+                          unsigned drawParameter) const;
     void prepareVertexInput(rhi::DrawCall& call) const;
-    void setBuffers(rhi::DrawCall& call) const;
+    // "Matrices" and "Materials", and with `bindTextures` the manager's textures.
+    void setBuffers(rhi::DrawCall& call, bool bindTextures) const;
+    // Every bucket in turn: the front passes, then the behind passes.
     void processDrawElements(rhi::DrawCall& call);
-    void submit(rhi::DrawCall& call, AuxMaterial::AlphaBlending blending, detail::WriteDepth writeDepth,
-                bool polygonOffset, rhi::CullFaceMode cull);
+    // One bucket with `cull` faces culled; depth and bias state are the caller's.
+    void processFrontPass(rhi::DrawCall& call, AuxMaterial::AlphaBlending blending, detail::WriteDepth writeDepth,
+                          bool polygonOffset, rhi::CullFaceMode cull);
+    // Where the scene hides them, the renderables of `blending` drawn depth-tested and written
+    // without bias, back faces culled, with "BEHIND_PASS" (set for the rest of the call's life).
+    void processBehindPass(rhi::DrawCall& call, AuxMaterial::AlphaBlending blending);
+    // The first `count` commands of `commands` (all of the buffer without a count) as one
+    // multi-draw; nothing when there are none. Whether it drew.
+    bool submitInstancedDrawCall(rhi::DrawCall& call, const std::shared_ptr<rhi::DrawIndirectBo>& commands,
+                                 std::optional<uint32_t> count = std::nullopt);
 
     rhi::RenderExecutor& m_executor;
     AuxRenderablesManager& m_manager;

@@ -15,6 +15,7 @@
 #include "physics/shapes/CollisionShape.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawElementsIndirectCommand.h"
+#include "rhi/GraphicsApiMode.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTarget.h"
 #include "rhi/Texture2D.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 namespace vistrel::renderer::rl::auxrenderables {
 
@@ -40,16 +42,6 @@ constexpr float RayLength = 10000.0f;
 float linearFromSrgb(float encoded)
 {
     return encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);
-}
-
-AuxRenderablesManager::ModelMatrices matricesOf(const AuxRenderable& renderable)
-{
-    const glm::mat4 model = renderable.getXForm().getMat4();
-    const glm::mat4 normal = glm::transpose(glm::inverse(model));
-    AuxRenderablesManager::ModelMatrices record{};
-    std::memcpy(record.model, &model[0][0], sizeof(record.model));
-    std::memcpy(record.normal, &normal[0][0], sizeof(record.normal));
-    return record;
 }
 
 size_t groupCount(const AuxRenderable& renderable)
@@ -109,7 +101,8 @@ void AuxRenderablesManager::add(const AuxRenderablePtr& renderable)
              << ": a renderable whose indices name missing vertices is not drawn";
     }
     m_renderables.push_back(renderable);
-    m_registryChanged = true;
+    m_fullUpdateRequired = true;
+    m_geometryUpdateRequired = true;
     // Only a clickable one gets a body (and the bookkeeping of bodies is touched).
     if (m_physics != nullptr && renderable->isClickable()) {
         updateBody(renderable);
@@ -233,7 +226,8 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
             m_hovered.reset();
             renderable->setMouseOver(false);
         }
-        m_registryChanged = true;
+        m_fullUpdateRequired = true;
+        m_geometryUpdateRequired = true;
     }
 }
 
@@ -262,11 +256,16 @@ void AuxRenderablesManager::uninitializeAll()
     m_renderables.clear();
     m_drawList.clear();
     m_placements.clear();
+    m_renderableData.clear();
+    m_geometryUpdateRequired = true;
+    m_textureRegistry.clear();
+    std::fill(m_textures.begin() + 1, m_textures.end(), nullptr);
+    m_textureCount = 1;
     m_bodies.clear();
     m_hovered.reset();
     m_hoverHit.reset();
     m_hoverDirty = true;
-    m_registryChanged = true;
+    m_fullUpdateRequired = true;
     m_globalBoundingBox = Aabb();
     m_elementCount = 0;
     m_bucketCommandCounts.fill(0);
@@ -275,16 +274,17 @@ void AuxRenderablesManager::uninitializeAll()
 void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
 {
     const size_t before = m_renderables.size();
+    // Those flagged, and every one drawn from a data flagged.
     m_renderables.erase(std::remove_if(m_renderables.begin(), m_renderables.end(),
                                        [this](const AuxRenderablePtr& r) {
-                                           if (!r->isToBeRemoved()) {
+                                           if (!r->isToBeRemoved() && !r->getData()->isToBeRemoved()) {
                                                return false;
                                            }
                                            removeFromPhysics(r);
                                            return true;
                                        }),
                         m_renderables.end());
-    if (m_hovered && m_hovered->isToBeRemoved()) {
+    if (m_hovered && (m_hovered->isToBeRemoved() || m_hovered->getData()->isToBeRemoved())) {
         m_hovered.reset();
     }
     std::vector<std::pair<float, AuxRenderablePtr>> sorted;
@@ -304,7 +304,8 @@ void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
     }
     if (list != m_drawList || before != m_renderables.size()) {
         m_drawList = std::move(list);
-        m_registryChanged = true;
+        m_fullUpdateRequired = true;
+        m_geometryUpdateRequired = m_geometryUpdateRequired || before != m_renderables.size();
     }
 }
 
@@ -393,11 +394,12 @@ std::shared_ptr<rhi::DrawIndirectBo> AuxRenderablesManager::getIndirectDrawComma
 
 bool AuxRenderablesManager::needsFullRebuild() const
 {
-    if (m_registryChanged || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)) {
+    if (m_fullUpdateRequired
+        || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)) {
         return true;
     }
     for (const AuxRenderablePtr& renderable : m_drawList) {
-        if (renderable->visibilityChanged || renderable->getData()->geometryDirty) {
+        if (renderable->visibilityPendingUpdate || renderable->getData()->geometryDirty) {
             return true;
         }
         if (!renderable->materialPendingUpdate) {
@@ -408,11 +410,11 @@ bool AuxRenderablesManager::needsFullRebuild() const
             continue;
         }
         const Placement& placement = found->second;
-        if (placement.buckets.size() != groupCount(*renderable)) {
+        if (placement.groups.size() != groupCount(*renderable)) {
             return true;
         }
-        for (size_t group = 0; group < placement.buckets.size(); ++group) {
-            if (placement.buckets[group] != bucketOf(renderable->getMaterialForIndexgroup(group))) {
+        for (size_t group = 0; group < placement.groups.size(); ++group) {
+            if (placement.groups[group].bucket != bucketOf(renderable->getMaterialForIndexgroup(group))) {
                 return true;
             }
         }
@@ -424,13 +426,15 @@ void AuxRenderablesManager::updateDrawBuffers()
 {
     for (const AuxRenderablePtr& renderable : m_renderables) {
         if (!renderable->isVisible()) {
-            renderable->visibilityChanged = false;
+            renderable->visibilityPendingUpdate = false;
         }
     }
+    // Without the OpenGL back end's limits the shader reads the materials' textures.
+    const bool useTextures = m_executor == nullptr || m_executor->apiMode() != rhi::GraphicsApiMode::OPENGL;
     if (needsFullRebuild()) {
-        fullRebuild();
+        fullRebuild(useTextures);
     } else {
-        continuousUpdate();
+        updateContinousUpdateBuffers(useTextures);
     }
     updateHighlightBuffers();
 }
@@ -516,15 +520,16 @@ std::vector<selection::EntityVisualEffect> AuxRenderablesManager::getHighlightEf
     return effects;
 }
 
-uint32_t AuxRenderablesManager::textureSlot(const std::shared_ptr<rhi::Texture2D>& texture)
+size_t AuxRenderablesManager::addTextureIfNewAndReceiveIndex(const std::shared_ptr<rhi::Texture2D>& texture)
 {
+    // No texture of its own: the white texture of slot 0.
     if (!texture) {
         return 0;
     }
-    for (size_t slot = 1; slot < m_textureCount; ++slot) {
-        if (m_textures[slot] == texture) {
-            return uint32_t(slot);
-        }
+    const auto found = m_textureRegistry.find(texture);
+    if (found != m_textureRegistry.end()) {
+        ++found->second.useCount;
+        return found->second.index;
     }
     if (m_textureCount == MaxTextures) {
         if (!m_textureOverflowReported) {
@@ -534,15 +539,42 @@ uint32_t AuxRenderablesManager::textureSlot(const std::shared_ptr<rhi::Texture2D
         }
         return 0;
     }
-    m_textures[m_textureCount] = texture;
-    return uint32_t(m_textureCount++);
+    const size_t index = m_textureCount++;
+    m_textures[index] = texture;
+    m_textureRegistry.emplace(texture, TextureSlot{index, 1});
+    return index;
 }
 
-AuxRenderablesManager::GpuMaterial AuxRenderablesManager::gpuMaterial(const AuxMaterial& material)
+void AuxRenderablesManager::updateTextureLifeManagement()
+{
+    const size_t before = m_textureRegistry.size();
+    for (auto entry = m_textureRegistry.begin(); entry != m_textureRegistry.end();) {
+        entry = entry->second.useCount == 0 ? m_textureRegistry.erase(entry) : std::next(entry);
+    }
+    if (m_textureRegistry.size() != before) {
+        // One went unused: every texture is registered again, in slots from 1 on without gaps.
+        m_textureRegistry.clear();
+        std::fill(m_textures.begin() + 1, m_textures.end(), nullptr);
+        m_textureCount = 1;
+        return;
+    }
+    for (auto& entry : m_textureRegistry) {
+        entry.second.useCount = 0;
+    }
+}
+
+AuxRenderablesManager::GpuMaterial AuxRenderablesManager::gpuMaterial(const AuxMaterial& material, bool useTextures)
 {
     GpuMaterial record{};
-    record.albedoTexture[0] = textureSlot(material.albedoTexture);
-    record.roughnessTexture[0] = textureSlot(material.roughnessTexture);
+    // Both are registered (and counted as used) whether the shader reads them or not.
+    const size_t albedo = addTextureIfNewAndReceiveIndex(material.albedoTexture);
+    const size_t roughness = addTextureIfNewAndReceiveIndex(material.roughnessTexture);
+    if (useTextures) {
+        const auto albedoWords = detail::packUint64ToUvec2(albedo);
+        const auto roughnessWords = detail::packUint64ToUvec2(roughness);
+        std::copy(albedoWords.begin(), albedoWords.end(), record.albedoTexture);
+        std::copy(roughnessWords.begin(), roughnessWords.end(), record.roughnessTexture);
+    }
     record.color[0] = linearFromSrgb(material.color.r);
     record.color[1] = linearFromSrgb(material.color.g);
     record.color[2] = linearFromSrgb(material.color.b);
@@ -558,6 +590,14 @@ AuxRenderablesManager::GpuMaterial AuxRenderablesManager::gpuMaterial(const AuxM
     return record;
 }
 
+void AuxRenderablesManager::addMaterialData(const AuxRenderablePtr& renderable, size_t group,
+                                            const AuxMaterial& material, bool useTextures)
+{
+    renderable->setMaterialIndexForIndexgroup(group, m_materialData.size());
+    m_materialIndexData.push_back(uint32_t(m_materialData.size()));
+    m_materialData.push_back(gpuMaterial(material, useTextures));
+}
+
 void AuxRenderablesManager::ensureWhiteTexture()
 {
     if (m_textures[0] || !getGPUResourceAllocator() || !m_executor) {
@@ -566,7 +606,7 @@ void AuxRenderablesManager::ensureWhiteTexture()
     const auto usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
                        | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST;
     m_textures[0] =
-        allocate2DTexture("AuxRenderablesManager::White", rhi::TextureFormat::RGBA_8, glm::uvec2(1),
+        allocate2DTexture("AuxRenderablesDrawer::Placeholder", rhi::TextureFormat::RGBA_8, glm::uvec2(1),
                           rhi::SamplerSpecification(), rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
                           rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
     rhi::RenderTarget target(std::static_pointer_cast<rhi::TextureBase>(m_textures[0]));
@@ -593,80 +633,210 @@ void AuxRenderablesManager::upload(std::shared_ptr<Buffer>& buffer, const char* 
     m_executor->updateBufferData(*buffer, data, MemoryAmount(bytes), MemoryOffset(0));
 }
 
-void AuxRenderablesManager::fullRebuild()
+std::vector<AuxRenderablePtr> AuxRenderablesManager::getVisibleRenderables()
 {
-    ++m_fullRebuilds;
-    m_registryChanged = false;
-    m_placements.clear();
-    std::fill(m_textures.begin() + 1, m_textures.end(), nullptr);
-    m_textureCount = 1;
-
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec2> uvs;
-    std::vector<uint32_t> normals;
-    std::vector<uint32_t> indices;
-    std::vector<ModelMatrices> matrices;
-    std::vector<GpuMaterial> materials;
-    std::vector<uint32_t> matrixIndices;
-    std::vector<uint32_t> materialIndices;
-    std::array<std::vector<rhi::DrawElementsIndirectCommand>, BucketCount> commands;
-    std::unordered_map<const AuxRenderableData*, bool> uploaded;
-
+    std::vector<AuxRenderablePtr> visible;
+    visible.reserve(m_drawList.size());
     for (const AuxRenderablePtr& renderable : m_drawList) {
-        renderable->visibilityChanged = false;
+        renderable->setVisibilityUpdated();
         renderable->matrixPendingUpdate = false;
-        renderable->materialPendingUpdate = false;
-        AuxRenderableData& data = *renderable->getData();
-        if (!data.hasGeometry() || !data.isConsistent()) {
+        renderable->setMaterialUpdated();
+        renderable->clearDrawElementEntityData();
+        const AuxRenderableData& data = *renderable->getData();
+        if (data.hasGeometry() && data.isConsistent()) {
+            visible.push_back(renderable);
+        }
+    }
+    return visible;
+}
+
+bool AuxRenderablesManager::getVisibilityAndUpdateVectorCapacities(const std::vector<AuxRenderablePtr>& visible)
+{
+    m_modelMatrixData.clear();
+    m_materialData.clear();
+    m_materialIndexData.clear();
+    m_matrixIndexData.clear();
+    updateTextureLifeManagement();
+    if (visible.empty()) {
+        return false;
+    }
+    size_t groups = 0;
+    for (const AuxRenderablePtr& renderable : visible) {
+        groups += renderable->getIndexCollectorsCount();
+    }
+    m_modelMatrixData.reserve(visible.size());
+    m_materialData.reserve(groups);
+    return true;
+}
+
+void AuxRenderablesManager::updateAuxRenderableDataBuffers()
+{
+    // Unless a renderable came or went, only a data whose geometry changed sends it all again.
+    const bool dirty = std::any_of(m_renderables.begin(), m_renderables.end(), [](const AuxRenderablePtr& renderable) {
+        return renderable->getData()->geometryDirty;
+    });
+    if (!dirty && !m_geometryUpdateRequired) {
+        return;
+    }
+    // Every data of a registered renderable that can be drawn, each once, in order of addition.
+    m_renderableData.clear();
+    std::unordered_set<const AuxRenderableData*> seen;
+    for (const AuxRenderablePtr& renderable : m_renderables) {
+        const AuxRenderableDataPtr& data = renderable->getData();
+        if (data->hasGeometry() && data->isConsistent() && seen.insert(data.get()).second) {
+            m_renderableData.push_back(data);
+        }
+    }
+    m_geometryUpdateRequired = false;
+    m_geometryUploadPending = true;
+    m_vertexData.clear();
+    m_uvData.clear();
+    m_normalData.clear();
+    m_indexData.clear();
+    size_t vertices = 0;
+    size_t indices = 0;
+    for (const AuxRenderableDataPtr& data : m_renderableData) {
+        vertices += data->getVertices().size();
+        indices += data->getIndices().size();
+    }
+    m_vertexData.reserve(vertices);
+    m_uvData.reserve(vertices);
+    m_normalData.reserve(vertices);
+    m_indexData.reserve(indices);
+    for (const AuxRenderableDataPtr& data : m_renderableData) {
+        const auto baseVertex = uint32_t(m_vertexData.size());
+        const auto firstIndex = uint32_t(m_indexData.size());
+        m_vertexData.insert(m_vertexData.end(), data->getVertices().begin(), data->getVertices().end());
+        m_uvData.insert(m_uvData.end(), data->getUVs().begin(), data->getUVs().end());
+        for (const PackedUnitVec3& normal : data->getNormals()) {
+            m_normalData.push_back(normal.getPacked());
+        }
+        // Indices stay relative to the data's first vertex.
+        m_indexData.insert(m_indexData.end(), data->getIndices().begin(), data->getIndices().end());
+        data->drawElementData.clear();
+        for (size_t group = 0; group < data->getIndexCollectorsCount(); ++group) {
+            const AuxRenderableData::IndexGroup& range = data->getIndexGroups()[group];
+            data->setDrawElementDataForIndexgroup(group,
+                                                  {firstIndex + range.firstIndex, range.indexCount, 0, 0, baseVertex});
+        }
+        data->geometryDirty = false;
+    }
+}
+
+void AuxRenderablesManager::resetDrawElements()
+{
+    for (std::vector<rhi::DrawElementsIndirectCommand>& commands : m_drawCommands) {
+        commands.clear();
+    }
+}
+
+void AuxRenderablesManager::collectDrawDataAndCommands(const std::vector<AuxRenderablePtr>& visible, bool useTextures)
+{
+    // Renderables of one data drawn alike share one instanced command per index group; the
+    // blended and textured ones, and those that write no depth, keep their order (farthest
+    // first), merging with their neighbours only. A command's instances are all drawn in its
+    // bucket, so renderables of one data whose materials fall into other buckets are told apart.
+    struct Group {
+        const AuxRenderableData* data;
+        // Its buckets per index group: `groupCount` entries of `buckets` from `firstBucket`.
+        size_t firstBucket;
+        size_t groupCount;
+        std::vector<const AuxRenderablePtr*> renderables;
+    };
+    std::vector<size_t> buckets;
+    std::vector<Group> instanced;
+    std::vector<Group> ordered;
+    std::unordered_map<const AuxRenderableData*, std::vector<size_t>> instancedByData;
+    const auto sameBuckets = [&](const Group& group, size_t first, size_t count) {
+        return group.groupCount == count
+               && std::equal(buckets.begin() + std::ptrdiff_t(first), buckets.begin() + std::ptrdiff_t(first + count),
+                             buckets.begin() + std::ptrdiff_t(group.firstBucket));
+    };
+    for (const AuxRenderablePtr& renderable : visible) {
+        const AuxRenderableData* data = renderable->getData().get();
+        const size_t first = buckets.size();
+        const size_t count = data->getIndexCollectorsCount();
+        bool keepsOrder = false;
+        for (size_t group = 0; group < count; ++group) {
+            const AuxMaterial& material = renderable->getMaterialForIndexgroup(group);
+            // What is drawn without writing depth shows the order it is drawn in, as blending
+            // and pictures do.
+            keepsOrder = keepsOrder || material.alphaBlending == AuxMaterial::AlphaBlending::Blend
+                         || material.albedoTexture
+                         || detail::depthPassFromMaterial(material) != WriteDepth::TestAndWrite;
+            buckets.push_back(bucketOf(material));
+        }
+        if (keepsOrder) {
+            if (ordered.empty() || ordered.back().data != data || !sameBuckets(ordered.back(), first, count)) {
+                ordered.push_back({data, first, count, {}});
+            }
+            ordered.back().renderables.push_back(&renderable);
             continue;
         }
-        const auto [seen, first] = uploaded.try_emplace(&data, true);
-        if (first) {
-            const auto baseVertex = uint32_t(positions.size());
-            const auto firstIndex = uint32_t(indices.size());
-            positions.insert(positions.end(), data.getVertices().begin(), data.getVertices().end());
-            uvs.insert(uvs.end(), data.getUVs().begin(), data.getUVs().end());
-            for (const PackedUnitVec3& normal : data.getNormals()) {
-                normals.push_back(normal.getPacked());
-            }
-            indices.insert(indices.end(), data.getIndices().begin(), data.getIndices().end());
-            data.drawElementData.clear();
-            for (const AuxRenderableData::IndexGroup& group : data.getIndexGroups()) {
-                data.drawElementData.push_back({firstIndex + group.firstIndex, group.indexCount, 0, 0, baseVertex});
-            }
-            data.geometryDirty = false;
+        std::vector<size_t>& candidates = instancedByData[data];
+        const auto same = std::find_if(candidates.begin(), candidates.end(),
+                                       [&](size_t i) { return sameBuckets(instanced[i], first, count); });
+        if (same == candidates.end()) {
+            candidates.push_back(instanced.size());
+            instanced.push_back({data, first, count, {}});
+            instanced.back().renderables.push_back(&renderable);
+        } else {
+            instanced[*same].renderables.push_back(&renderable);
         }
-        Placement placement;
-        placement.matrixIndex = uint32_t(matrices.size());
-        placement.firstMaterial = uint32_t(materials.size());
-        matrices.push_back(matricesOf(*renderable));
-        for (size_t group = 0; group < data.drawElementData.size(); ++group) {
-            const AuxMaterial& material = renderable->getMaterialForIndexgroup(group);
-            const size_t bucket = bucketOf(material);
-            placement.buckets.push_back(bucket);
-            const auto instance = uint32_t(matrixIndices.size());
-            matrixIndices.push_back(placement.matrixIndex);
-            materialIndices.push_back(uint32_t(materials.size()));
-            materials.push_back(gpuMaterial(material));
-            AuxRenderableDrawElementData& element = data.drawElementData[group];
-            element[2] = instance;
-            element[3] = 1;
+    }
+    instanced.insert(instanced.end(), std::make_move_iterator(ordered.begin()), std::make_move_iterator(ordered.end()));
+
+    m_placements.reserve(visible.size());
+    std::vector<Placement*> placements;
+    for (const Group& group : instanced) {
+        placements.clear();
+        for (const AuxRenderablePtr* renderable : group.renderables) {
+            (*renderable)->setMatrixIndex(m_modelMatrixData.size());
+            m_modelMatrixData.push_back((*renderable)->getModelMatrices());
+            Placement& placement = m_placements[renderable->get()];
+            placement.groups.resize(group.groupCount);
+            placements.push_back(&placement);
+        }
+        for (size_t w = 0; w < group.groupCount; ++w) {
+            const size_t bucket = buckets[group.firstBucket + w];
+            const AuxRenderableDrawElementData element = group.data->getDrawElementDataForIndexgroup(w);
+            const auto firstInstance = uint32_t(m_materialData.size());
+            for (size_t k = 0; k < group.renderables.size(); ++k) {
+                const AuxRenderablePtr& renderable = *group.renderables[k];
+                m_matrixIndexData.push_back(uint32_t(renderable->getMatrixIndex()));
+                addMaterialData(renderable, w, renderable->getMaterialForIndexgroup(w), useTextures);
+                renderable->setEntityOffsetForIndexCollector(w, k);
+                placements[k]->groups[w] = {bucket, firstInstance};
+            }
+            if (element[1] == 0) {
+                continue;
+            }
             rhi::DrawElementsIndirectCommand command;
             command.indexCount = element[1];
-            command.instanceCount = 1;
+            command.instanceCount = uint32_t(group.renderables.size());
             command.firstIndex = element[0];
             command.vertexOffset = element[4];
-            command.firstInstance = instance;
-            if (command.indexCount > 0) {
-                commands[bucket].push_back(command);
-            }
+            command.firstInstance = firstInstance;
+            m_drawCommands[bucket].push_back(command);
         }
-        m_placements.emplace(renderable.get(), std::move(placement));
     }
+}
 
-    m_elementCount = uint32_t(matrixIndices.size());
+void AuxRenderablesManager::fullRebuild(bool useTextures)
+{
+    ++m_fullRebuilds;
+    m_fullUpdateRequired = false;
+    m_placements.clear();
+    const std::vector<AuxRenderablePtr> visible = getVisibleRenderables();
+    const bool any = getVisibilityAndUpdateVectorCapacities(visible);
+    updateAuxRenderableDataBuffers();
+    resetDrawElements();
+    if (any) {
+        collectDrawDataAndCommands(visible, useTextures);
+    }
+    m_elementCount = uint32_t(m_matrixIndexData.size());
     for (size_t bucket = 0; bucket < BucketCount; ++bucket) {
-        m_bucketCommandCounts[bucket] = uint32_t(commands[bucket].size());
+        m_bucketCommandCounts[bucket] = uint32_t(m_drawCommands[bucket].size());
     }
     if (!getGPUResourceAllocator() || !m_executor || m_elementCount == 0) {
         return;
@@ -675,57 +845,90 @@ void AuxRenderablesManager::fullRebuild()
     using Usage = rhi::BufferUsageFlags;
     const Usage vertex(rhi::BufferUsageFlagBits::VERTEX);
     const Usage storage(rhi::BufferUsageFlagBits::STORAGE);
-    upload(m_positions, "AuxRenderablesPositions", positions.data(), positions.size() * sizeof(glm::vec3), vertex);
-    upload(m_uvs, "AuxRenderablesUVs", uvs.data(), uvs.size() * sizeof(glm::vec2), vertex);
-    upload(m_normals, "AuxRenderablesNormals", normals.data(), normals.size() * 4, vertex);
-    upload(m_matrixIndices, "AuxRenderablesMatrixIndices", matrixIndices.data(), matrixIndices.size() * 4, vertex);
-    upload(m_materialIndices, "AuxRenderablesMaterialIndices", materialIndices.data(), materialIndices.size() * 4,
+    if (std::exchange(m_geometryUploadPending, false)) {
+        upload(m_positions, "AuxRenderablesVertices", m_vertexData.data(), m_vertexData.size() * sizeof(glm::vec3),
+               vertex);
+        upload(m_normals, "AuxRenderablesNormals", m_normalData.data(), m_normalData.size() * 4, vertex);
+        upload(m_uvs, "AuxRenderablesUVs", m_uvData.data(), m_uvData.size() * sizeof(glm::vec2), vertex);
+        upload(m_indices, "AuxRenderablesIndices", m_indexData.data(), m_indexData.size() * 4,
+               Usage(rhi::BufferUsageFlagBits::INDEX));
+    }
+    upload(m_matrices, "AuxRenderablesModelMatrices", m_modelMatrixData.data(),
+           m_modelMatrixData.size() * sizeof(ModelMatrices), storage);
+    upload(m_materials, "AuxRenderablesMaterials", m_materialData.data(), m_materialData.size() * sizeof(GpuMaterial),
+           storage);
+    upload(m_matrixIndices, "AuxRenderablesMatrixIndices", m_matrixIndexData.data(), m_matrixIndexData.size() * 4,
            vertex);
-    upload(m_indices, "AuxRenderablesIndices", indices.data(), indices.size() * 4,
-           Usage(rhi::BufferUsageFlagBits::INDEX));
-    upload(m_matrices, "AuxRenderablesMatrices", matrices.data(), matrices.size() * sizeof(ModelMatrices), storage);
-    upload(m_materials, "AuxRenderablesMaterials", materials.data(), materials.size() * sizeof(GpuMaterial), storage);
+    upload(m_materialIndices, "AuxRenderablesMaterialIndices", m_materialIndexData.data(),
+           m_materialIndexData.size() * 4, vertex);
     for (size_t bucket = 0; bucket < BucketCount; ++bucket) {
-        upload(m_buckets[bucket], "AuxRenderablesDrawCommands", commands[bucket].data(),
-               commands[bucket].size() * sizeof(rhi::DrawElementsIndirectCommand),
+        upload(m_buckets[bucket], "Instanced AuxRenderable Buffer", m_drawCommands[bucket].data(),
+               m_drawCommands[bucket].size() * sizeof(rhi::DrawElementsIndirectCommand),
                Usage(rhi::BufferUsageFlagBits::INDIRECT_DRAW));
     }
 }
 
-void AuxRenderablesManager::continuousUpdate()
+bool AuxRenderablesManager::collectContinuousMatricesForRenderable(const AuxRenderablePtr& renderable)
 {
+    if (renderable->getMatrixIndex() >= m_modelMatrixData.size()) {
+        LOGE << "[AuxRenderablesManager] Attempting to access matrix index outside of range. Ignoring and forcing "
+                "full buffer update for next frame.";
+        m_fullUpdateRequired = true;
+        return false;
+    }
+    m_modelMatrixData[renderable->getMatrixIndex()] = renderable->getModelMatrices();
+    return true;
+}
+
+void AuxRenderablesManager::updateContinuousMaterialForRenderableIndexGroup(const AuxRenderablePtr& renderable,
+                                                                            size_t group, bool useTextures,
+                                                                            bool& materialsChanged)
+{
+    const size_t index = renderable->getMaterialIndexForIndexgroup(group);
+    if (index >= m_materialData.size()) {
+        LOGE << "[AuxRenderablesManager] Attempting to access material index outside of range. Ignoring and forcing "
+                "full buffer update for next frame.";
+        m_fullUpdateRequired = true;
+        return;
+    }
+    m_materialData[index] = gpuMaterial(renderable->getMaterialForIndexgroup(group), useTextures);
+    materialsChanged = true;
+}
+
+void AuxRenderablesManager::updateContinousUpdateBuffers(bool useTextures)
+{
+    // The drawn renderables keep their records and commands from the last full rebuild: what
+    // moved or changed its materials is written over its own records, and only the buffers
+    // that changed are sent.
+    bool matricesChanged = false;
+    bool materialsChanged = false;
     bool any = false;
     const bool uploading = getGPUResourceAllocator() && m_executor && m_elementCount > 0;
     for (const AuxRenderablePtr& renderable : m_drawList) {
-        if (!renderable->matrixPendingUpdate && !renderable->materialPendingUpdate) {
+        if (!renderable->matrixPendingUpdate && !renderable->hasMaterialWithPendingUpdate()) {
             continue;
         }
-        const auto found = m_placements.find(renderable.get());
-        if (found == m_placements.end() || !uploading) {
-            renderable->matrixPendingUpdate = false;
-            renderable->materialPendingUpdate = false;
-            continue;
+        const bool placed = m_placements.count(renderable.get()) != 0;
+        if (placed && uploading && renderable->matrixPendingUpdate) {
+            matricesChanged = collectContinuousMatricesForRenderable(renderable) || matricesChanged;
         }
-        const Placement& placement = found->second;
-        if (renderable->matrixPendingUpdate) {
-            const ModelMatrices record = matricesOf(*renderable);
-            m_executor->updateBufferData(*m_matrices, &record, MemoryAmount(sizeof(record)),
-                                         MemoryOffset(uint64_t(placement.matrixIndex) * sizeof(record)));
-        }
-        if (renderable->materialPendingUpdate) {
-            std::vector<GpuMaterial> records;
-            for (size_t group = 0; group < placement.buckets.size(); ++group) {
-                records.push_back(gpuMaterial(renderable->getMaterialForIndexgroup(group)));
-            }
-            if (!records.empty()) {
-                m_executor->updateBufferData(*m_materials, records.data(),
-                                             MemoryAmount(records.size() * sizeof(GpuMaterial)),
-                                             MemoryOffset(uint64_t(placement.firstMaterial) * sizeof(GpuMaterial)));
+        if (placed && uploading && renderable->hasMaterialWithPendingUpdate()) {
+            for (size_t group = 0; group < renderable->getIndexCollectorsCount(); ++group) {
+                updateContinuousMaterialForRenderableIndexGroup(renderable, group, useTextures, materialsChanged);
             }
         }
         renderable->matrixPendingUpdate = false;
-        renderable->materialPendingUpdate = false;
+        renderable->setMaterialUpdated();
         any = true;
+    }
+    if (matricesChanged) {
+        upload(m_matrices, "AuxRenderablesModelMatrices", m_modelMatrixData.data(),
+               m_modelMatrixData.size() * sizeof(ModelMatrices),
+               rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE));
+    }
+    if (materialsChanged) {
+        upload(m_materials, "AuxRenderablesMaterials", m_materialData.data(),
+               m_materialData.size() * sizeof(GpuMaterial), rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE));
     }
     m_continuousUpdates += any ? 1 : 0;
 }
@@ -816,9 +1019,9 @@ AuxRenderablesManager::pickThroughScene(const glm::vec3& origin, const glm::vec3
     return pickedBy(answer.get(), origin);
 }
 
-void AuxRenderablesManager::applyHover(const std::optional<PickResult>& hit)
+void AuxRenderablesManager::setCurrentMouseOverRenderable(const AuxRenderablePtr& renderable, const glm::vec3& position)
 {
-    const AuxRenderablePtr now = hit && m_mouseOverEnabled ? hit->renderable : nullptr;
+    const AuxRenderablePtr now = m_mouseOverEnabled ? renderable : nullptr;
     if (m_hovered != now) {
         if (m_hovered) {
             const AuxRenderablePtr left = std::exchange(m_hovered, nullptr);
@@ -830,20 +1033,55 @@ void AuxRenderablesManager::applyHover(const std::optional<PickResult>& hit)
         const bool changed = m_hovered != now;
         m_hovered = now;
         now->setMouseOver(true);
-        now->onMouseOver(hit->position, changed);
+        now->onMouseOver(position, changed);
     }
+}
+
+void AuxRenderablesManager::setCurrentMouseOverRenderable(const std::optional<PickResult>& hit)
+{
+    setCurrentMouseOverRenderable(hit ? hit->renderable : nullptr, hit ? hit->position : glm::vec3(0.0f));
+}
+
+void AuxRenderablesManager::fireAsyncMouseOverRay(const glm::vec3& origin, const glm::vec3& direction)
+{
+    // One ray in flight at a time; a later move casts again once it is answered.
+    if (!m_hoverDirty || m_hoverQuery.valid()) {
+        return;
+    }
+    m_hoverOrigin = origin;
+    m_hoverQuery = m_physics->rayTestAsync(origin, origin + RayLength * direction,
+                                           physics::CollisionType::AUX_RENDERABLE, m_hoverMask);
+    m_hoverDirty = false;
+}
+
+const std::optional<AuxRenderablesManager::PickResult>& AuxRenderablesManager::getMouseOverResult()
+{
+    if (m_hoverQuery.valid() && m_hoverQuery.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        m_hoverHit = pickedBy(m_hoverQuery.get(), m_hoverOrigin);
+    }
+    if (m_hoverHit && !pickable(*m_hoverHit->renderable)) {
+        m_hoverHit.reset();
+    }
+    return m_hoverHit;
+}
+
+std::optional<AuxRenderablesManager::PickResult>
+AuxRenderablesManager::getSynchronousMouseOverResult(const world::Camera& camera, const glm::vec2& uv) const
+{
+    const auto [origin, direction] = viewRay(camera, uv);
+    return pickThroughScene(origin, direction);
 }
 
 void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::vec2& uv)
 {
     const auto [origin, direction] = viewRay(camera, uv);
     if (m_physics == nullptr) {
-        applyHover(pick(origin, direction));
+        setCurrentMouseOverRenderable(pick(origin, direction));
         return;
     }
     if (!anyRenderablesVisibleAndClickable()) {
         m_hoverHit.reset();
-        applyHover(std::nullopt);
+        setCurrentMouseOverRenderable(nullptr, glm::vec3(0.0f));
         return;
     }
     const glm::mat4 viewProjection = camera.getUnjitteredViewProjectionMat4();
@@ -861,20 +1099,12 @@ void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::v
         m_hoverHit.reset();
         m_hoverDirty = true;
     }
-    if (m_hoverQuery.valid() && m_hoverQuery.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        m_hoverHit = pickedBy(m_hoverQuery.get(), m_hoverOrigin);
-    }
-    if (m_hoverDirty && !m_hoverQuery.valid()) {
-        m_hoverOrigin = origin;
-        m_hoverQuery = m_physics->rayTestAsync(origin, origin + RayLength * direction,
-                                               physics::CollisionType::AUX_RENDERABLE, mask);
-        m_hoverDirty = false;
-    }
-    if (m_hoverHit && !pickable(*m_hoverHit->renderable)) {
-        m_hoverHit.reset();
-    }
+    // The answer of an earlier ray is taken before the next one is cast (and answered at a
+    // later move).
+    const std::optional<PickResult> hit = getMouseOverResult();
+    fireAsyncMouseOverRay(origin, direction);
     std::optional<PickResult> over = pickTriangles(origin, direction, true);
-    applyHover(over ? over : m_hoverHit);
+    setCurrentMouseOverRenderable(over ? over : hit);
 }
 
 void AuxRenderablesManager::mouseLeft()
@@ -883,7 +1113,7 @@ void AuxRenderablesManager::mouseLeft()
     m_hoverQuery = {};
     m_hoverHit.reset();
     m_hoverDirty = true;
-    applyHover(std::nullopt);
+    setCurrentMouseOverRenderable(nullptr, glm::vec3(0.0f));
 }
 
 void AuxRenderablesManager::mouseLeftWindow()
@@ -898,8 +1128,7 @@ void AuxRenderablesManager::mouseLeftWindow()
 
 AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera, const glm::vec2& uv)
 {
-    const auto [origin, direction] = viewRay(camera, uv);
-    const std::optional<PickResult> hit = pickThroughScene(origin, direction);
+    const std::optional<PickResult> hit = getSynchronousMouseOverResult(camera, uv);
     // A copy: a hook may add or remove renderables.
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
@@ -916,13 +1145,13 @@ AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera
 
 bool AuxRenderablesManager::hasPendingChanges() const noexcept
 {
-    if (m_registryChanged) {
+    if (m_fullUpdateRequired) {
         return true;
     }
     // A hidden renderable's placement and material wait for it to be shown (its showing counts):
     // they would keep a view that shows a hidden one from ever resting.
     return std::any_of(m_renderables.begin(), m_renderables.end(), [](const AuxRenderablePtr& renderable) {
-        return renderable->visibilityChanged || renderable->isToBeRemoved()
+        return renderable->visibilityPendingUpdate || renderable->isToBeRemoved()
                || (renderable->isVisible() && (renderable->matrixPendingUpdate || renderable->materialPendingUpdate));
     });
 }
@@ -935,15 +1164,18 @@ AuxRenderablesManager::getInstancedDrawElementsForAuxRenderable(const AuxRendera
     if (found == m_placements.end() || !renderable.getData()) {
         return commands;
     }
-    const std::vector<AuxRenderableDrawElementData>& elements = renderable.getData()->drawElementData;
-    for (size_t group = 0; group < elements.size() && group < found->second.buckets.size(); ++group) {
+    const Placement& placement = found->second;
+    const AuxRenderableData& data = *renderable.getData();
+    for (size_t group = 0; group < placement.groups.size() && group < data.getIndexCollectorsCount(); ++group) {
+        const AuxRenderableDrawElementData element = data.getDrawElementDataForIndexgroup(group);
         rhi::DrawElementsIndirectCommand command;
-        command.indexCount = elements[group][1];
+        command.indexCount = element[1];
         command.instanceCount = 1;
-        command.firstIndex = elements[group][0];
-        command.vertexOffset = elements[group][4];
-        // Every group took one instance record, beside its material.
-        command.firstInstance = found->second.firstMaterial + uint32_t(group);
+        command.firstIndex = element[0];
+        command.vertexOffset = element[4];
+        // Its place among the instances of its group's command.
+        command.firstInstance =
+            placement.groups[group].firstInstance + uint32_t(renderable.getEntityOffsetForIndexCollector(group));
         if (command.indexCount > 0) {
             commands.push_back(command);
         }
@@ -953,8 +1185,7 @@ AuxRenderablesManager::getInstancedDrawElementsForAuxRenderable(const AuxRendera
 
 AuxRenderablePtr AuxRenderablesManager::mouseDown(const world::Camera& camera, const glm::vec2& uv)
 {
-    const auto [origin, direction] = viewRay(camera, uv);
-    const std::optional<PickResult> hit = pickThroughScene(origin, direction);
+    const std::optional<PickResult> hit = getSynchronousMouseOverResult(camera, uv);
     if (!hit) {
         return nullptr;
     }

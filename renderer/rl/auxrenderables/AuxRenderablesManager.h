@@ -14,6 +14,8 @@
 
 #include "rl/auxrenderables/AuxMaterial.h"
 #include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/DrawRenderables.h"
 #include "rl/selection/SelectionHighlight.h"
 
 #include "foundation/math/Aabb.h"
@@ -67,25 +69,9 @@ public:
     // Textures the shader can tell apart; further ones are drawn with the white texture.
     static constexpr size_t MaxTextures = 16;
 
-    // The GPU record of a renderable's placement: its model matrix and its normals' matrix.
-    struct ModelMatrices {
-        float model[16];
-        float normal[16];
-    };
-    static_assert(sizeof(ModelMatrices) == 128);
-    // The GPU record of a material.
-    struct GpuMaterial {
-        uint32_t albedoTexture[2];
-        uint32_t roughnessTexture[2];
-        float color[4];
-        float emissive[3];
-        float roughness;
-        float specular;
-        float shaderParameter;
-        uint32_t depthTest;
-        uint32_t shaderFlag;
-    };
-    static_assert(sizeof(GpuMaterial) == 64);
+    // The GPU records of a renderable's placement and of a material.
+    using ModelMatrices = DrawRenderables::ModelMatrices;
+    using GpuMaterial = DrawRenderables::AuxMaterial;
 
     struct PickResult {
         AuxRenderablePtr renderable;
@@ -141,6 +127,47 @@ public:
     // removal. Removing the renderable takes its body away too.
     void addToPhysics(const AuxRenderablePtr& renderable);
     void removeFromPhysics(const AuxRenderablePtr& renderable);
+
+    // ---- Factories (the caller adds what they make) ----
+    // A `T` of `data` (its mesh made ready first) with the default material in every index group.
+    template <typename T>
+    static std::unique_ptr<T> InstantiateWithoutInitialization(const AuxRenderableDataPtr& data)
+    {
+        if (data) {
+            data->prepareForUsage();
+        }
+        auto renderable = std::make_unique<T>(data, std::vector<AuxMaterial>{});
+        for (size_t group = 0; group < renderable->getIndexCollectorsCount(); ++group) {
+            renderable->setMaterialForIndexgroup(AuxMaterial(), group);
+        }
+        return renderable;
+    }
+    // The same, initialised.
+    template <typename T>
+    static std::unique_ptr<T> Instantiate(const AuxRenderableDataPtr& data)
+    {
+        std::unique_ptr<T> renderable = InstantiateWithoutInitialization<T>(data);
+        renderable->initialize();
+        return renderable;
+    }
+    // The same with each index group's colour, roughness and specular weight taken from the
+    // material the data's model file gave that group (the default material's beyond them).
+    template <typename T>
+    static std::unique_ptr<T> InstantiateWithDefaultMaterials(const AuxRenderableDataPtr& data)
+    {
+        std::unique_ptr<T> renderable = InstantiateWithoutInitialization<T>(data);
+        const AuxRenderableData& shape = *renderable->getData();
+        for (size_t group = 0; group < shape.defaultMaterials.size() && group < shape.getIndexCollectorsCount();
+             ++group) {
+            AuxMaterial material;
+            material.color = shape.defaultMaterials[group].color;
+            material.roughness = shape.defaultMaterials[group].roughness;
+            material.specular = shape.defaultMaterials[group].specular;
+            renderable->setMaterialForIndexgroup(material, group);
+        }
+        renderable->initialize();
+        return renderable;
+    }
 
     void add(const AuxRenderablePtr& renderable);
     // At once, or (not `immediately`) flagged for the next draw-list update.
@@ -212,6 +239,19 @@ public:
     // The effects with commands, in their order.
     std::vector<selection::EntityVisualEffect> getHighlightEffects() const;
 
+    // The buffers the drawer reads at vertex locations 0 to 4 and as indices.
+    struct VertexInputData {
+        const std::shared_ptr<rhi::VBO>& vertices;
+        const std::shared_ptr<rhi::VBO>& uvs;
+        const std::shared_ptr<rhi::VBO>& normals;
+        const std::shared_ptr<rhi::VBO>& matrixIndices;
+        const std::shared_ptr<rhi::VBO>& materialIndices;
+        const std::shared_ptr<rhi::IBO>& indices;
+    };
+    VertexInputData getVertexInputData() const noexcept
+    {
+        return {m_positions, m_uvs, m_normals, m_matrixIndices, m_materialIndices, m_indices};
+    }
     const std::shared_ptr<rhi::VBO>& getPositionsBuffer() const noexcept { return m_positions; }
     const std::shared_ptr<rhi::VBO>& getUVsBuffer() const noexcept { return m_uvs; }
     const std::shared_ptr<rhi::VBO>& getNormalsBuffer() const noexcept { return m_normals; }
@@ -220,6 +260,8 @@ public:
     const std::shared_ptr<rhi::IBO>& getIndexBuffer() const noexcept { return m_indices; }
     const std::shared_ptr<rhi::SSBO>& getMatricesBuffer() const noexcept { return m_matrices; }
     const std::shared_ptr<rhi::SSBO>& getMaterialsBuffer() const noexcept { return m_materials; }
+    // The 1x1 white texture of slot 0, drawn for a material without a texture of its own.
+    const std::shared_ptr<rhi::Texture2D>& getDefaultWhiteTexture() const noexcept { return m_textures[0]; }
     // MaxTextures textures; slot 0 and every unused slot hold the white texture.
     const std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures>& getTextures() const noexcept { return m_textures; }
 
@@ -268,17 +310,46 @@ private:
     // The model files read by `create`, by the path as given.
     std::map<std::filesystem::path, std::shared_ptr<const models::GltfModelData>> m_modelFiles;
     const FilesystemBase* m_fileSystem = nullptr;
+    // Per index group, the bucket of the last full rebuild and the first instance of its command.
     struct Placement {
-        uint32_t matrixIndex = 0;
-        uint32_t firstMaterial = 0;
-        std::vector<size_t> buckets;
+        struct Group {
+            size_t bucket = 0;
+            uint32_t firstInstance = 0;
+        };
+        std::vector<Group> groups;
+    };
+    // A texture's slot and its uses since the last full rebuild.
+    struct TextureSlot {
+        size_t index = 0;
+        int32_t useCount = 0;
     };
 
     bool needsFullRebuild() const;
-    void fullRebuild();
-    void continuousUpdate();
-    uint32_t textureSlot(const std::shared_ptr<rhi::Texture2D>& texture);
-    GpuMaterial gpuMaterial(const AuxMaterial& material);
+    // ---- Full rebuild, in its order ----
+    void fullRebuild(bool useTextures);
+    // The drawn renderables that can be drawn (farthest first), their pending flags cleared.
+    std::vector<AuxRenderablePtr> getVisibleRenderables();
+    // Empties the per-instance arrays and drops unused textures; false when nothing is drawn.
+    bool getVisibilityAndUpdateVectorCapacities(const std::vector<AuxRenderablePtr>& visible);
+    // The geometry of every registered data, concatenated, when a data or its geometry changed.
+    void updateAuxRenderableDataBuffers();
+    void resetDrawElements();
+    void collectDrawDataAndCommands(const std::vector<AuxRenderablePtr>& visible, bool useTextures);
+    void addMaterialData(const AuxRenderablePtr& renderable, size_t group, const AuxMaterial& material,
+                         bool useTextures);
+    // The texture's slot, a new one for a texture not yet registered (0, the white texture, for
+    // none or when the slots are full); counts the use.
+    size_t addTextureIfNewAndReceiveIndex(const std::shared_ptr<rhi::Texture2D>& texture);
+    // At the start of a full rebuild: a texture the last one did not use frees its slot, and then
+    // every texture is registered anew without gaps; else the uses are counted afresh.
+    void updateTextureLifeManagement();
+    // ---- Continuous update ----
+    void updateContinousUpdateBuffers(bool useTextures);
+    // Its matrices over its record; false (and a full rebuild next) when it has none.
+    bool collectContinuousMatricesForRenderable(const AuxRenderablePtr& renderable);
+    void updateContinuousMaterialForRenderableIndexGroup(const AuxRenderablePtr& renderable, size_t group,
+                                                         bool useTextures, bool& materialsChanged);
+    GpuMaterial gpuMaterial(const AuxMaterial& material, bool useTextures);
     void ensureWhiteTexture();
     template <typename Buffer>
     void upload(std::shared_ptr<Buffer>& buffer, const char* name, const void* data, size_t bytes,
@@ -288,7 +359,17 @@ private:
     std::optional<PickResult> pickTriangles(const glm::vec3& origin, const glm::vec3& direction,
                                             bool overTheSceneOnly) const;
     std::optional<PickResult> pickedBy(const physics::RayTestResult& result, const glm::vec3& origin) const;
-    void applyHover(const std::optional<PickResult>& hit);
+    // The hovered renderable (none: empty, or while hovering is off): the one left gets its
+    // mouse-out, the new one its mouse-over (`changed` when it was not hovered before).
+    void setCurrentMouseOverRenderable(const AuxRenderablePtr& renderable, const glm::vec3& position);
+    void setCurrentMouseOverRenderable(const std::optional<PickResult>& hit);
+    // Casts the hover ray through the physics world when the pointer or the camera moved since
+    // the last one and none is in flight.
+    void fireAsyncMouseOverRay(const glm::vec3& origin, const glm::vec3& direction);
+    // Takes the hover ray's answer if it has come; the last answer, while it can still be picked.
+    const std::optional<PickResult>& getMouseOverResult();
+    // What a button at `uv` presses or clicks, the physics world waited for up to the time-out.
+    std::optional<PickResult> getSynchronousMouseOverResult(const world::Camera& camera, const glm::vec2& uv) const;
     // Gives, moves and takes away the bodies of clickable renderables.
     void updateBodies();
     void updateBody(const AuxRenderablePtr& renderable);
@@ -330,9 +411,25 @@ private:
     std::atomic<bool> m_mouseOverEnabled = true;
     std::vector<AuxRenderablePtr> m_renderables;
     std::vector<AuxRenderablePtr> m_drawList;
-    bool m_registryChanged = true;
+    bool m_fullUpdateRequired = true;
+    bool m_geometryUpdateRequired = true;
+    // The geometry arrays are newer than the buffers.
+    bool m_geometryUploadPending = false;
     // Where each renderable of the draw list lies in the buffers since the last full rebuild.
     std::unordered_map<const AuxRenderable*, Placement> m_placements;
+    // The data whose geometry the buffers hold, in their order.
+    std::vector<AuxRenderableDataPtr> m_renderableData;
+    // What the buffers were last written from.
+    std::vector<glm::vec3> m_vertexData;
+    std::vector<glm::vec2> m_uvData;
+    std::vector<uint32_t> m_normalData;
+    std::vector<uint32_t> m_indexData;
+    std::vector<ModelMatrices> m_modelMatrixData;
+    std::vector<GpuMaterial> m_materialData;
+    std::vector<uint32_t> m_matrixIndexData;
+    std::vector<uint32_t> m_materialIndexData;
+    std::array<std::vector<rhi::DrawElementsIndirectCommand>, BucketCount> m_drawCommands;
+    std::unordered_map<std::shared_ptr<rhi::Texture2D>, TextureSlot> m_textureRegistry;
 
     std::shared_ptr<rhi::VBO> m_positions;
     std::shared_ptr<rhi::VBO> m_uvs;

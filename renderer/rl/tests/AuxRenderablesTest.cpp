@@ -20,6 +20,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -219,6 +220,67 @@ TEST_F(AuxRenderablesDrawTest, ForcedFullUpdatesRebuildEveryFrameAndDrawWhatMove
     EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 2) << "also without a change";
     EXPECT_EQ(manager->getContinuousUpdateCount(), inPlace) << "nothing is written in place";
     manager->setRegistry(nullptr);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, RenderablesOfOneDataDrawnAlikeAreInstancesOfOneCommandPerGroup)
+{
+    // Two groups: the square's left half and its right half.
+    auto halves = std::make_shared<AuxRenderableData>();
+    halves->addQuad(glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(0.0f, 0.5f, 0.0f),
+                    glm::vec3(-0.5f, 0.5f, 0.0f));
+    halves->addQuad(glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(0.5f, -0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f),
+                    glm::vec3(0.0f, 0.5f, 0.0f));
+    struct Placed {
+        glm::vec3 centre;
+        glm::vec3 left;
+        glm::vec3 right;
+        bool biasedLeft;
+    };
+    const Placed placed[] = {
+        {{-1.2f, 0.6f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false},
+        {{0.0f, 0.6f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.0f}, false},
+        {{1.2f, 0.6f, 0.0f}, {1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 1.0f}, false},
+        // Its left half drawn with depth bias: in a draw of its own.
+        {{0.0f, -0.8f, 0.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.0f}, true},
+    };
+    std::vector<AuxRenderablePtr> renderables;
+    for (const Placed& p : placed) {
+        AuxMaterial left = flat(p.left);
+        left.polygonOffset = p.biasedLeft;
+        auto renderable = std::make_shared<AuxRenderable>(halves, std::vector<AuxMaterial>{left, flat(p.right)});
+        renderable->setXForm(XForm(glm::mat3(1.0f), p.centre));
+        manager->add(renderable);
+        renderables.push_back(renderable);
+    }
+    const std::vector<glm::vec4> texels = drawFrame(Size, camera);
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.centre.x);
+        EXPECT_TRUE(near(at(texels, Size, pixelOf(camera, Size, p.centre + glm::vec3(-0.25f, 0.0f, 0.0f))), p.left));
+        EXPECT_TRUE(near(at(texels, Size, pixelOf(camera, Size, p.centre + glm::vec3(0.25f, 0.0f, 0.0f))), p.right));
+    }
+
+    using WriteDepth = AuxRenderablesManager::WriteDepth;
+    const size_t plain = AuxRenderablesManager::bucketIndex(AuxMaterial::AlphaBlending::None, WriteDepth::TestAndWrite,
+                                                            false, rhi::CullFaceMode::NONE);
+    const size_t biased = AuxRenderablesManager::bucketIndex(AuxMaterial::AlphaBlending::None, WriteDepth::TestAndWrite,
+                                                             true, rhi::CullFaceMode::NONE);
+    EXPECT_EQ(manager->getCommandCount(plain), 3u) << "each half of the three alike, the right half of the fourth";
+    EXPECT_EQ(manager->getCommandCount(biased), 1u) << "the fourth's left half alone";
+    // Each of the three alike is one instance of the same draw, in a place of its own.
+    std::vector<uint32_t> instances;
+    for (size_t i = 0; i < 3; ++i) {
+        const std::vector<rhi::DrawElementsIndirectCommand> drawn =
+            manager->getInstancedDrawElementsForAuxRenderable(*renderables[i]);
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].instanceCount, 1u);
+        EXPECT_EQ(drawn[0].firstIndex,
+                  manager->getInstancedDrawElementsForAuxRenderable(*renderables[0])[0].firstIndex);
+        instances.push_back(drawn[0].firstInstance);
+        instances.push_back(drawn[1].firstInstance);
+    }
+    std::sort(instances.begin(), instances.end());
+    EXPECT_EQ(std::unique(instances.begin(), instances.end()), instances.end()) << "no two share an instance";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -556,7 +618,7 @@ TEST_F(AuxRenderablesFrameTest, TheDrawListRunsFarthestFirstAndThePreUpdateBoxes
     manager->setRegistry(nullptr);
 }
 
-TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOnce)
+TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOnceAndAFlaggedOneAtTheNextUpdate)
 {
     const AuxRenderablePtr first = square(glm::vec3(-1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     const auto second = std::make_shared<AuxRenderable>(first->getData(), std::vector{flat(glm::vec3(0.5f))});
@@ -574,6 +636,17 @@ TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOn
     EXPECT_EQ(manager->getSortedRenderablesCount(), 1u);
     EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(-1.0f, 0.0f, 0.0f))), nullptr);
     EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(1.0f, 0.0f, 0.0f))), other);
+
+    // A data flagged for removal takes its renderables with it at the next draw-list update.
+    manager->add(first);
+    manager->add(second);
+    manager->updateFrame(camera);
+    ASSERT_EQ(manager->getSortedRenderablesCount(), 3u);
+    first->getData()->flagToBeRemoved();
+    EXPECT_EQ(manager->getRenderables().size(), 3u) << "not before the update";
+    manager->updateFrame(camera);
+    EXPECT_EQ(manager->getRenderables(), std::vector<AuxRenderablePtr>{other});
+    EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(-1.0f, 0.0f, 0.0f))), nullptr);
 }
 
 selection::EntityVisualEffect colourEffect(float red, uint32_t width)

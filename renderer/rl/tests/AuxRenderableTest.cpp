@@ -1,0 +1,148 @@
+// The records of one auxiliary renderable: its matrices follow its transform (a flattening one
+// leaves its normals as they are instead of spoiling them), the places a rebuild gives it and
+// its data's draws are kept per index group its data has and ignored beyond, and a 64-bit
+// texture field reaches the shader as two words, the low one first. The manager's factories
+// give every index group a material (the model file's colours where asked) and initialise
+// what they make unless told not to.
+
+#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace vistrel::renderer::rl::testing {
+namespace auxrenderabletest {
+
+using auxrenderables::AuxMaterial;
+using auxrenderables::AuxRenderable;
+using auxrenderables::AuxRenderableData;
+using auxrenderables::AuxRenderableDrawElementData;
+using auxrenderables::AuxRenderablesManager;
+
+glm::mat4 matrixOf(const float (&values)[16])
+{
+    glm::mat4 matrix;
+    std::memcpy(&matrix[0][0], values, sizeof(values));
+    return matrix;
+}
+
+std::shared_ptr<AuxRenderableData> twoQuads()
+{
+    auto data = std::make_shared<AuxRenderableData>();
+    data->addQuad({0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0});
+    data->addQuad({0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1});
+    return data;
+}
+
+TEST(AuxRenderableRecord, TheMatricesFollowTheTransformAndAFlatteningOneKeepsTheNormals)
+{
+    // What normals are turned by: the upper 3x3 of the normals' matrix.
+    struct Case {
+        const char* name;
+        glm::vec3 scale;
+        glm::mat4 normal;
+    };
+    const Case cases[] = {
+        {"stretched along x", {2.0f, 1.0f, 1.0f}, glm::scale(glm::mat4(1.0f), {0.5f, 1.0f, 1.0f})},
+        {"flattened along z", {1.0f, 1.0f, 0.0f}, glm::mat4(1.0f)},
+        {"shrunk to a point", {0.0f, 0.0f, 0.0f}, glm::mat4(1.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxRenderable renderable(twoQuads(), {});
+        const XForm xform(glm::mat3(glm::scale(glm::mat4(1.0f), c.scale)), {1.0f, 2.0f, 3.0f});
+        renderable.setXForm(xform);
+        const auto& matrices = renderable.getModelMatrices();
+        const glm::mat4 model = matrixOf(matrices.model);
+        const glm::mat4 normal = matrixOf(matrices.normal);
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_FLOAT_EQ(model[column][row], xform.getMat4()[column][row]);
+                EXPECT_TRUE(std::isfinite(normal[column][row]));
+                if (column < 3 && row < 3) {
+                    EXPECT_NEAR(normal[column][row], c.normal[column][row], 1e-6f);
+                }
+            }
+        }
+    }
+}
+
+TEST(AuxRenderableRecord, PlacesAndDrawsAreKeptForTheGroupsItsDataHasOnly)
+{
+    AuxRenderable renderable(twoQuads(), {});
+    ASSERT_EQ(renderable.getIndexCollectorsCount(), 2u);
+    EXPECT_FALSE(renderable.hasValidDrawElementEntityData());
+    renderable.setEntityOffsetForIndexCollector(1, 7);
+    renderable.setEntityOffsetForIndexCollector(2, 9);
+    renderable.setMaterialIndexForIndexgroup(1, 5);
+    renderable.setMaterialIndexForIndexgroup(2, 6);
+    EXPECT_TRUE(renderable.hasValidDrawElementEntityData()) << "group 0 is made as group 1 is set";
+    EXPECT_EQ(renderable.getEntityOffsetForIndexCollector(0), 0u);
+    EXPECT_EQ(renderable.getEntityOffsetForIndexCollector(1), 7u);
+    EXPECT_EQ(renderable.getEntityOffsetForIndexCollector(2), 0u) << "its data has no group 2";
+    EXPECT_EQ(renderable.getMaterialIndexForIndexgroup(1), 5u);
+    EXPECT_EQ(renderable.getMaterialIndexForIndexgroup(2), 0u);
+    renderable.clearDrawElementEntityData();
+    EXPECT_FALSE(renderable.hasValidDrawElementEntityData());
+
+    AuxRenderableData& data = *renderable.getData();
+    data.setDrawElementDataForIndexgroup(1, {6, 6, 2, 1, 4});
+    data.setDrawElementDataForIndexgroup(2, {1, 2, 3, 4, 5});
+    EXPECT_EQ(data.drawElementData.size(), 2u);
+    EXPECT_EQ(data.getDrawElementDataForIndexgroup(0), (AuxRenderableDrawElementData{}));
+    EXPECT_EQ(data.getDrawElementDataForIndexgroup(1), (AuxRenderableDrawElementData{6, 6, 2, 1, 4}));
+    EXPECT_EQ(data.getDrawElementDataForIndexgroup(2), (AuxRenderableDrawElementData{}));
+}
+
+class Initialised : public AuxRenderable {
+public:
+    using AuxRenderable::AuxRenderable;
+    void initialize() override { ++initialisations; }
+    int initialisations = 0;
+};
+
+TEST(AuxRenderableRecord, TheFactoriesGiveEveryGroupAMaterialAndInitialiseWhatTheyMakeWhenAsked)
+{
+    const auto data = twoQuads();
+    AuxMaterial fromFile;
+    fromFile.color = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    fromFile.roughness = 0.9f;
+    fromFile.specular = 0.1f;
+    fromFile.shaderParameter = 7.0f;
+    data->defaultMaterials = {fromFile};
+
+    const auto plain = AuxRenderablesManager::InstantiateWithoutInitialization<Initialised>(data);
+    const auto initialised = AuxRenderablesManager::Instantiate<Initialised>(data);
+    const auto coloured = AuxRenderablesManager::InstantiateWithDefaultMaterials<Initialised>(data);
+    EXPECT_EQ(plain->initialisations, 0);
+    EXPECT_EQ(initialised->initialisations, 1);
+    EXPECT_EQ(coloured->initialisations, 1);
+    for (size_t group = 0; group < 2; ++group) {
+        SCOPED_TRACE(group);
+        EXPECT_EQ(plain->getMaterial(group).color, AuxMaterial().color) << "set, not the file's";
+        EXPECT_EQ(initialised->getMaterial(group).roughness, AuxMaterial().roughness);
+    }
+    EXPECT_EQ(coloured->getMaterial(0).color, fromFile.color);
+    EXPECT_EQ(coloured->getMaterial(0).roughness, 0.9f);
+    EXPECT_EQ(coloured->getMaterial(0).specular, 0.1f);
+    EXPECT_EQ(coloured->getMaterial(0).shaderParameter, AuxMaterial().shaderParameter) << "only the three";
+    EXPECT_EQ(coloured->getMaterial(1).color, AuxMaterial().color) << "the file gave no second material";
+}
+
+TEST(AuxRenderableRecord, ASixtyFourBitValueReachesTheShaderLowWordFirst)
+{
+    const auto words = auxrenderables::detail::packUint64ToUvec2(0x0123456789ABCDEFull);
+    EXPECT_EQ(words[0], 0x89ABCDEFu);
+    EXPECT_EQ(words[1], 0x01234567u);
+}
+
+} // namespace auxrenderabletest
+} // namespace vistrel::renderer::rl::testing
