@@ -24,6 +24,7 @@
 #include "rhi/TypedBuffers.h"
 
 #include <glm/common.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -41,6 +42,7 @@ constexpr const char* MarchShader = "Vistrel/GI/Gi.glsl";
 constexpr const char* PrefilterShader = "Vistrel/GI/GiBlurPrefilter.glsl";
 constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
 constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
+constexpr const char* SpecularFilterShader = "Vistrel/GI/GiSpecularFilter.glsl";
 // The sky box level the rays that leave the scene see (slightly smoothed against noise).
 constexpr float SkyLevel = 1.0f;
 
@@ -95,6 +97,19 @@ struct GiBlurAssembleParams {
 static_assert(sizeof(GiBlurAssembleParams) == 464);
 static_assert(offsetof(GiBlurAssembleParams, moonAmbient) == 32 && offsetof(GiBlurAssembleParams, halton) == 44);
 static_assert(offsetof(GiBlurAssembleParams, step) == 60 && offsetof(GiBlurAssembleParams, taps) == 64);
+
+// "GiSpecularFilterParams" (std140): the fields of the view, its traced size, the nine taps'
+// rotations (two columns each), the cache's texels per pixel and the disc's radii.
+struct GiSpecularFilterParams {
+    glm::vec2 inverseTanHalfFov{1.0f};
+    glm::ivec2 resolution{0};
+    std::array<glm::vec4, 18> rotations{};
+    glm::vec2 cacheRatio{1.0f};
+    float roughRadius = 0.0f;
+    float leastRadius = 0.0f;
+};
+static_assert(sizeof(GiSpecularFilterParams) == 320);
+static_assert(offsetof(GiSpecularFilterParams, rotations) == 16 && offsetof(GiSpecularFilterParams, cacheRatio) == 304);
 
 // The interactive filter's offset tables: the first rows as chosen, the rest drawn from a fixed
 // sequence within each table's ranges, so every run filters alike.
@@ -420,10 +435,51 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     RenderGiResult result;
     result.diffuse = filterDiffuse(inputs);
     if (m_specularTraced) {
-        result.specular = m_specularCache;
+        // The accumulated cache is the next frame's history; the overlay takes it filtered.
         m_specularHistory = m_specularCache;
+        result.specular = filterSpecular(inputs);
     }
     return result;
+}
+
+rhi::RenderTarget GIBase::filterSpecular(const GiFrameInputs& inputs)
+{
+    const GBuffer& gBuffer = *inputs.gBuffer;
+    const world::Camera& camera = *inputs.camera;
+    const rhi::RenderTarget filtered = requestTarget(gBuffer, "FilteredSpecular", rhi::TextureFormat::RGBA_16F);
+    const glm::uvec2 size = glm::uvec2(traceResolution(inputs));
+    GiSpecularFilterParams params;
+    if (camera.getProjectionType() != ProjectionType::Orthographic) {
+        params.inverseTanHalfFov =
+            1.0f / glm::vec2(std::tan(camera.getHorizontalFov() / 2.0f), std::tan(camera.getVerticalFov() / 2.0f));
+    }
+    params.resolution = glm::ivec2(size);
+    const float turn = SamplingPatterns::Halton(m_renderingMode.currentFrameSampleIndex(), 2);
+    for (size_t k = 0; k < SpecularFilterTaps; ++k) {
+        const float angle = 2.0f * glm::pi<float>() * (float(k) / float(SpecularFilterTaps) + turn);
+        params.rotations[2 * k] = glm::vec4(std::cos(angle), std::sin(angle), 0.0f, 0.0f);
+        params.rotations[2 * k + 1] = glm::vec4(-std::sin(angle), std::cos(angle), 0.0f, 0.0f);
+    }
+    params.cacheRatio = glm::vec2(m_specularCache.getTargetTextureResolution())
+                        / glm::vec2(glm::max(filtered.getTargetTextureResolution(), glm::uvec2(1)));
+    // A rough surface's reflection spreads over a share of the view's height, as seen through its
+    // field; a half-resolution cache is blended at least over its neighbouring texels.
+    params.roughRadius =
+        std::min(SpecularFilterSpread * float(size.y) * params.inverseTanHalfFov.y, SpecularFilterMostRadius);
+    params.leastRadius = params.cacheRatio.x < 1.0f ? 1.5f : 0.0f;
+    rhi::DrawCall call;
+    call.setShader(SpecularFilterShader, rhi::shader::UberParams());
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::max(size, glm::uvec2(1)), 1), glm::uvec3(8, 8, 1));
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    call.uniformSampler("NormalTex", gBuffer[GBufferTarget::NORMAL], nearest);
+    call.uniformSampler("SpecRadiance", m_specularCache, nearest);
+    call.uniformSampler("SurfaceDistance", m_distances, nearest);
+    lighting::bindStorageImage(call, "FilteredOut", filtered, rhi::ImageAccessType::WRITE,
+                               rhi::ImageUnitFormat::RGBA16F);
+    call.attachResource("GiSpecularFilterParams", rhi::DataBlock<128>::fromValue(params));
+    executor.executeDrawCall(call);
+    m_filteredSpecular = filtered;
+    return filtered;
 }
 
 int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
