@@ -43,6 +43,7 @@ constexpr const char* PrefilterShader = "Vistrel/GI/GiBlurPrefilter.glsl";
 constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
 constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
 constexpr const char* SpecularFilterShader = "Vistrel/GI/GiSpecularFilter.glsl";
+constexpr const char* SpecularCleanupShader = "Vistrel/GI/GiCleanupSpec.glsl";
 // The sky box level the rays that leave the scene see (slightly smoothed against noise).
 constexpr float SkyLevel = 1.0f;
 
@@ -110,6 +111,17 @@ struct GiSpecularFilterParams {
 };
 static_assert(sizeof(GiSpecularFilterParams) == 320);
 static_assert(offsetof(GiSpecularFilterParams, rotations) == 16 && offsetof(GiSpecularFilterParams, cacheRatio) == 304);
+
+// "GiCleanupSpecParams" (std140): the ring's rotation (two columns), the horizontal field and the
+// view's traced size.
+struct GiCleanupSpecParams {
+    glm::vec4 rotation0{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec4 rotation1{0.0f, 1.0f, 0.0f, 0.0f};
+    float inverseTanHalfFov = 1.0f;
+    float unused = 0.0f;
+    glm::ivec2 resolution{0};
+};
+static_assert(sizeof(GiCleanupSpecParams) == 48 && offsetof(GiCleanupSpecParams, resolution) == 40);
 
 // The interactive filter's offset tables: the first rows as chosen, the rest drawn from a fixed
 // sequence within each table's ranges, so every run filters alike.
@@ -438,8 +450,42 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
         // The accumulated cache is the next frame's history; the overlay takes it filtered.
         m_specularHistory = m_specularCache;
         result.specular = filterSpecular(inputs);
+        m_specularCleaned = false;
+        if (settings::getGiSpecularCleanup(registry, m_renderingMode.getQualityState())) {
+            const rhi::RenderTarget cleaned =
+                requestTarget(*inputs.gBuffer, "CleanedSpecular", rhi::TextureFormat::RGBA_16F);
+            const world::Camera& camera = *inputs.camera;
+            CleanupSpecular(executor, result.specular, m_distances, cleaned, glm::uvec2(traceResolution(inputs)),
+                            m_renderingMode.currentFrameSampleIndex(),
+                            camera.getProjectionType() == ProjectionType::Orthographic
+                                ? 1.0f
+                                : 1.0f / std::tan(camera.getHorizontalFov() / 2.0f));
+            result.specular = cleaned;
+            m_specularCleaned = true;
+        }
     }
     return result;
+}
+
+void GIBase::CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
+                             const rhi::RenderTarget& distances, const rhi::RenderTarget& output, glm::uvec2 size,
+                             unsigned sampleIndex, float inverseTanHalfFov)
+{
+    const float angle = 2.0f * glm::pi<float>() * SamplingPatterns::Halton(sampleIndex, 2);
+    GiCleanupSpecParams params;
+    params.rotation0 = glm::vec4(std::cos(angle), std::sin(angle), 0.0f, 0.0f);
+    params.rotation1 = glm::vec4(-std::sin(angle), std::cos(angle), 0.0f, 0.0f);
+    params.inverseTanHalfFov = inverseTanHalfFov;
+    params.resolution = glm::ivec2(size);
+    rhi::DrawCall call;
+    call.setShader(SpecularCleanupShader, rhi::shader::UberParams());
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::max(size, glm::uvec2(1)), 1), glm::uvec3(8, 8, 1));
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    call.uniformSampler("TaaResult", input, nearest);
+    call.uniformSampler("SurfaceDistance", distances, nearest);
+    lighting::bindStorageImage(call, "CleanedOut", output, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F);
+    call.attachResource("GiCleanupSpecParams", rhi::DataBlock<64>::fromValue(params));
+    executor.executeDrawCall(call);
 }
 
 rhi::RenderTarget GIBase::filterSpecular(const GiFrameInputs& inputs)

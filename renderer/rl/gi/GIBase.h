@@ -234,6 +234,16 @@ public:
     static constexpr size_t SpecularFilterTaps = 9;
     static constexpr float SpecularFilterSpread = 0.25f;
     static constexpr float SpecularFilterMostRadius = 16.0f;
+    // Whether the last frame's reflections were cleaned of outliers after the filter (quality
+    // states above 0 without a headset or side-by-side stereo).
+    bool getSpecularCleaned() const noexcept { return m_specularCleaned; }
+    // Removes the lone outliers of the reflections `input` (sampled) over `size` pixels into
+    // `output` (RGBA_16F, storage): a pixel brighter than each of its ring's neighbours of its own
+    // surface (by `distances`, R_32F, 0 without geometry) takes their brightest, per channel; the
+    // ring turns by the frame's `sampleIndex`.
+    static void CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
+                                const rhi::RenderTarget& distances, const rhi::RenderTarget& output, glm::uvec2 size,
+                                unsigned sampleIndex, float inverseTanHalfFov = 1.0f);
     // The undenoised specular result kept for the next frame (invalid: none yet).
     rhi::RenderTarget getSpecularHistoryBuffer() const { return m_specularHistory; }
     // Diffuse rays traced so far (one dispatch a frame).
@@ -446,6 +456,7 @@ private:
     // The reflections traced and accumulated like the diffuse light (rgb mean radiance, a samples).
     rhi::RenderTarget m_specularCache;
     rhi::RenderTarget m_filteredSpecular;
+    bool m_specularCleaned = false;
     bool m_specularTraced = false;
     bool m_hasHistory = false;
     std::vector<SamplePosition> m_svgfSamplePositions;

@@ -1339,6 +1339,9 @@ TEST_F(GlobalIlluminationTest, WhileTheViewMovesTheReflectionsAreTracedAtHalfRes
         frame();
         ASSERT_TRUE(gi->getSpecularHistoryBuffer().isTexture());
         EXPECT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), size);
+        // Filtered up to the view's size; cleaned of outliers only while the view stands.
+        EXPECT_EQ(gi->getFilteredSpecular().getTargetTextureResolution(), FrameSize);
+        EXPECT_EQ(gi->getSpecularCleaned(), quality != 0);
     }
     EXPECT_EQ(validationErrors(), "");
 }
