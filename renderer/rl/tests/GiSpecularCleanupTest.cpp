@@ -82,7 +82,8 @@ layout(set = 0, binding = 1, r32f) uniform writeonly image2D Distances;
 void main()
 {
     ivec2 p = ivec2(gl_GlobalInvocationID.xy);
-    vec2 t = vec2()" + std::to_string(PatternBackground) + R"(, 1.0);
+    vec2 t = vec2()" + std::to_string(PatternBackground)
+                                               + R"(, 1.0);
 )" + cases + R"(
     imageStore(Light, p, vec4(vec3(t.x), 4.0));
     imageStore(Distances, p, vec4(t.y));
