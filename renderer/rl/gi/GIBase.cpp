@@ -490,24 +490,32 @@ void GIBase::CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTar
 
 rhi::RenderTarget GIBase::filterSpecular(const GiFrameInputs& inputs)
 {
-    const GBuffer& gBuffer = *inputs.gBuffer;
-    const world::Camera& camera = *inputs.camera;
-    const rhi::RenderTarget filtered = requestTarget(gBuffer, "FilteredSpecular", rhi::TextureFormat::RGBA_16F);
-    const glm::uvec2 size = glm::uvec2(traceResolution(inputs));
+    const rhi::RenderTarget filtered = requestTarget(*inputs.gBuffer, "FilteredSpecular", rhi::TextureFormat::RGBA_16F);
+    SpecularFilterPass(executor, (*inputs.gBuffer)[GBufferTarget::NORMAL], m_specularCache, m_distances, filtered,
+                       *inputs.camera, glm::uvec2(traceResolution(inputs)), m_renderingMode.currentFrameSampleIndex());
+    m_filteredSpecular = filtered;
+    return filtered;
+}
+
+void GIBase::SpecularFilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& normals,
+                                const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
+                                const rhi::RenderTarget& output, const world::Camera& camera, glm::uvec2 size,
+                                unsigned sampleIndex)
+{
     GiSpecularFilterParams params;
     if (camera.getProjectionType() != ProjectionType::Orthographic) {
         params.inverseTanHalfFov =
             1.0f / glm::vec2(std::tan(camera.getHorizontalFov() / 2.0f), std::tan(camera.getVerticalFov() / 2.0f));
     }
     params.resolution = glm::ivec2(size);
-    const float turn = SamplingPatterns::Halton(m_renderingMode.currentFrameSampleIndex(), 2);
+    const float turn = SamplingPatterns::Halton(sampleIndex, 2);
     for (size_t k = 0; k < SpecularFilterTaps; ++k) {
         const float angle = 2.0f * glm::pi<float>() * (float(k) / float(SpecularFilterTaps) + turn);
         params.rotations[2 * k] = glm::vec4(std::cos(angle), std::sin(angle), 0.0f, 0.0f);
         params.rotations[2 * k + 1] = glm::vec4(-std::sin(angle), std::cos(angle), 0.0f, 0.0f);
     }
-    params.cacheRatio = glm::vec2(m_specularCache.getTargetTextureResolution())
-                        / glm::vec2(glm::max(filtered.getTargetTextureResolution(), glm::uvec2(1)));
+    params.cacheRatio = glm::vec2(cache.getTargetTextureResolution())
+                        / glm::vec2(glm::max(output.getTargetTextureResolution(), glm::uvec2(1)));
     // A rough surface's reflection spreads over a share of the view's height, as seen through its
     // field; a half-resolution cache is blended at least over its neighbouring texels.
     params.roughRadius =
@@ -517,15 +525,12 @@ rhi::RenderTarget GIBase::filterSpecular(const GiFrameInputs& inputs)
     call.setShader(SpecularFilterShader, rhi::shader::UberParams());
     call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::max(size, glm::uvec2(1)), 1), glm::uvec3(8, 8, 1));
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
-    call.uniformSampler("NormalTex", gBuffer[GBufferTarget::NORMAL], nearest);
-    call.uniformSampler("SpecRadiance", m_specularCache, nearest);
-    call.uniformSampler("SurfaceDistance", m_distances, nearest);
-    lighting::bindStorageImage(call, "FilteredOut", filtered, rhi::ImageAccessType::WRITE,
-                               rhi::ImageUnitFormat::RGBA16F);
+    call.uniformSampler("NormalTex", normals, nearest);
+    call.uniformSampler("SpecRadiance", cache, nearest);
+    call.uniformSampler("SurfaceDistance", distances, nearest);
+    lighting::bindStorageImage(call, "FilteredOut", output, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F);
     call.attachResource("GiSpecularFilterParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
-    m_filteredSpecular = filtered;
-    return filtered;
 }
 
 int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,

@@ -234,6 +234,15 @@ public:
     static constexpr size_t SpecularFilterTaps = 9;
     static constexpr float SpecularFilterSpread = 0.25f;
     static constexpr float SpecularFilterMostRadius = 16.0f;
+    // The reflection cache `cache` (rgb mean radiance, a samples; at the view's resolution or at
+    // half of it) filtered in space over `size` pixels into `output` (RGBA_16F, storage): per pixel
+    // nine taps on a disc, turned by the frame's `sampleIndex`, weighed by the surfaces' normals and
+    // roughness (`normals`, the G-buffer's words) and distances (`distances`, R_32F, 0 without
+    // geometry); the disc's size by `camera`'s field.
+    static void SpecularFilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& normals,
+                                   const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
+                                   const rhi::RenderTarget& output, const world::Camera& camera, glm::uvec2 size,
+                                   unsigned sampleIndex);
     // Whether the last frame's reflections were cleaned of outliers after the filter (quality
     // states above 0 without a headset or side-by-side stereo).
     bool getSpecularCleaned() const noexcept { return m_specularCleaned; }
