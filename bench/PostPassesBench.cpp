@@ -275,6 +275,21 @@ void FocalPlaneMarking(benchmark::State& state)
     });
 }
 
+// A storage target of the view's size times `ratio` cleared to `value`.
+rhi::RenderTarget storageTarget(View& view, const char* name, rhi::TextureFormat format, float value, float ratio)
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = format;
+    rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(ratio));
+    parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+    rhi::RenderTarget made = view.device().targets->getTextureForRenderTarget(parameters);
+    rhi::ClearInfo clear;
+    clear.aspectMask = rhi::ClearInfo::COLOR;
+    clear.color = glm::vec4(value);
+    view.inFrame([&] { view.device().executor->clearRenderTargets(clear, &made, 1); });
+    return made;
+}
+
 // One pass of the diffuse GI's spatial filter over the view's pixels, packed once beforehand as
 // the filter packs them: the capture filter's (its 25 Gaussian taps at `step`), or with `step` 0
 // the interactive filter's last pass (8 wide samples a pixel, and 8 fine ones where those find no
@@ -283,17 +298,7 @@ void GiDiffuseFilter(benchmark::State& state, int step)
 {
     measure(state, [step](View& view) -> Pass {
         const auto target = [&view](const char* name, rhi::TextureFormat format, float value) {
-            rhi::TextureDefinitionParameters texture;
-            texture.texFormat = format;
-            rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading,
-                                                   glm::vec2(1.0f));
-            parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
-            rhi::RenderTarget made = view.device().targets->getTextureForRenderTarget(parameters);
-            rhi::ClearInfo clear;
-            clear.aspectMask = rhi::ClearInfo::COLOR;
-            clear.color = glm::vec4(value);
-            view.inFrame([&] { view.device().executor->clearRenderTargets(clear, &made, 1); });
-            return made;
+            return storageTarget(view, name, format, value, 1.0f);
         };
         auto targets = std::make_shared<std::array<rhi::RenderTarget, 4>>(
             std::array<rhi::RenderTarget, 4>{target("GiBenchCache", rhi::TextureFormat::RGBA_32F, 0.5f),
@@ -336,17 +341,7 @@ void GiSpecularPass(benchmark::State& state, int kind)
 {
     measure(state, [kind](View& view) -> Pass {
         const auto target = [&view](const char* name, rhi::TextureFormat format, float value, float ratio) {
-            rhi::TextureDefinitionParameters texture;
-            texture.texFormat = format;
-            rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading,
-                                                   glm::vec2(ratio));
-            parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
-            rhi::RenderTarget made = view.device().targets->getTextureForRenderTarget(parameters);
-            rhi::ClearInfo clear;
-            clear.aspectMask = rhi::ClearInfo::COLOR;
-            clear.color = glm::vec4(value);
-            view.inFrame([&] { view.device().executor->clearRenderTargets(clear, &made, 1); });
-            return made;
+            return storageTarget(view, name, format, value, ratio);
         };
         auto targets = std::make_shared<std::array<rhi::RenderTarget, 3>>(std::array<rhi::RenderTarget, 3>{
             target("GiBenchSpecularCache", rhi::TextureFormat::RGBA_32F, 0.5f, kind == 0 ? 0.5f : 1.0f),

@@ -32,6 +32,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
+#include <utility>
 
 namespace vistrel::renderer::rl::gi {
 
@@ -122,6 +124,35 @@ struct GiCleanupSpecParams {
     glm::ivec2 resolution{0};
 };
 static_assert(sizeof(GiCleanupSpecParams) == 48 && offsetof(GiCleanupSpecParams, resolution) == 40);
+
+// The columns of the rotation by `angle`: (cos, sin) and (-sin, cos).
+std::pair<glm::vec4, glm::vec4> rotationColumns(float angle)
+{
+    return {glm::vec4(std::cos(angle), std::sin(angle), 0.0f, 0.0f),
+            glm::vec4(-std::sin(angle), std::cos(angle), 0.0f, 0.0f)};
+}
+
+// 1 / tan of half the camera's horizontal and vertical fields (1 for an orthographic camera).
+glm::vec2 inverseTanHalfFields(const world::Camera& camera)
+{
+    if (camera.getProjectionType() == ProjectionType::Orthographic) {
+        return glm::vec2(1.0f);
+    }
+    return 1.0f / glm::vec2(std::tan(camera.getHorizontalFov() / 2.0f), std::tan(camera.getVerticalFov() / 2.0f));
+}
+
+// A compute pass of the reflections over `size` pixels: the surfaces' distances and the output
+// image (RGBA_16F) bound.
+rhi::DrawCall specularPassCall(const char* shader, glm::uvec2 size, const rhi::RenderTarget& distances,
+                               const char* outputName, const rhi::RenderTarget& output)
+{
+    rhi::DrawCall call;
+    call.setShader(shader, rhi::shader::UberParams());
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::max(size, glm::uvec2(1)), 1), glm::uvec3(8, 8, 1));
+    call.uniformSampler("SurfaceDistance", distances, lighting::nearestClampSampler());
+    lighting::bindStorageImage(call, outputName, output, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F);
+    return call;
+}
 
 // The interactive filter's offset tables: the first rows as chosen, the rest drawn from a fixed
 // sequence within each table's ranges, so every run filters alike.
@@ -454,12 +485,8 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
         if (settings::getGiSpecularCleanup(registry, m_renderingMode.getQualityState())) {
             const rhi::RenderTarget cleaned =
                 requestTarget(*inputs.gBuffer, "CleanedSpecular", rhi::TextureFormat::RGBA_16F);
-            const world::Camera& camera = *inputs.camera;
             CleanupSpecular(executor, result.specular, m_distances, cleaned, glm::uvec2(traceResolution(inputs)),
-                            m_renderingMode.currentFrameSampleIndex(),
-                            camera.getProjectionType() == ProjectionType::Orthographic
-                                ? 1.0f
-                                : 1.0f / std::tan(camera.getHorizontalFov() / 2.0f));
+                            m_renderingMode.currentFrameSampleIndex(), inverseTanHalfFields(*inputs.camera).x);
             result.specular = cleaned;
             m_specularCleaned = true;
         }
@@ -471,19 +498,13 @@ void GIBase::CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTar
                              const rhi::RenderTarget& distances, const rhi::RenderTarget& output, glm::uvec2 size,
                              unsigned sampleIndex, float inverseTanHalfFov)
 {
-    const float angle = 2.0f * glm::pi<float>() * SamplingPatterns::Halton(sampleIndex, 2);
     GiCleanupSpecParams params;
-    params.rotation0 = glm::vec4(std::cos(angle), std::sin(angle), 0.0f, 0.0f);
-    params.rotation1 = glm::vec4(-std::sin(angle), std::cos(angle), 0.0f, 0.0f);
+    std::tie(params.rotation0, params.rotation1) =
+        rotationColumns(2.0f * glm::pi<float>() * SamplingPatterns::Halton(sampleIndex, 2));
     params.inverseTanHalfFov = inverseTanHalfFov;
     params.resolution = glm::ivec2(size);
-    rhi::DrawCall call;
-    call.setShader(SpecularCleanupShader, rhi::shader::UberParams());
-    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::max(size, glm::uvec2(1)), 1), glm::uvec3(8, 8, 1));
-    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
-    call.uniformSampler("TaaResult", input, nearest);
-    call.uniformSampler("SurfaceDistance", distances, nearest);
-    lighting::bindStorageImage(call, "CleanedOut", output, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F);
+    rhi::DrawCall call = specularPassCall(SpecularCleanupShader, size, distances, "CleanedOut", output);
+    call.uniformSampler("TaaResult", input, lighting::nearestClampSampler());
     call.attachResource("GiCleanupSpecParams", rhi::DataBlock<64>::fromValue(params));
     executor.executeDrawCall(call);
 }
@@ -503,16 +524,12 @@ void GIBase::SpecularFilterPass(rhi::RenderExecutor& executor, const rhi::Render
                                 unsigned sampleIndex)
 {
     GiSpecularFilterParams params;
-    if (camera.getProjectionType() != ProjectionType::Orthographic) {
-        params.inverseTanHalfFov =
-            1.0f / glm::vec2(std::tan(camera.getHorizontalFov() / 2.0f), std::tan(camera.getVerticalFov() / 2.0f));
-    }
+    params.inverseTanHalfFov = inverseTanHalfFields(camera);
     params.resolution = glm::ivec2(size);
     const float turn = SamplingPatterns::Halton(sampleIndex, 2);
     for (size_t k = 0; k < SpecularFilterTaps; ++k) {
         const float angle = 2.0f * glm::pi<float>() * (float(k) / float(SpecularFilterTaps) + turn);
-        params.rotations[2 * k] = glm::vec4(std::cos(angle), std::sin(angle), 0.0f, 0.0f);
-        params.rotations[2 * k + 1] = glm::vec4(-std::sin(angle), std::cos(angle), 0.0f, 0.0f);
+        std::tie(params.rotations[2 * k], params.rotations[2 * k + 1]) = rotationColumns(angle);
     }
     params.cacheRatio = glm::vec2(cache.getTargetTextureResolution())
                         / glm::vec2(glm::max(output.getTargetTextureResolution(), glm::uvec2(1)));
@@ -521,14 +538,10 @@ void GIBase::SpecularFilterPass(rhi::RenderExecutor& executor, const rhi::Render
     params.roughRadius =
         std::min(SpecularFilterSpread * float(size.y) * params.inverseTanHalfFov.y, SpecularFilterMostRadius);
     params.leastRadius = params.cacheRatio.x < 1.0f ? 1.5f : 0.0f;
-    rhi::DrawCall call;
-    call.setShader(SpecularFilterShader, rhi::shader::UberParams());
-    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::max(size, glm::uvec2(1)), 1), glm::uvec3(8, 8, 1));
+    rhi::DrawCall call = specularPassCall(SpecularFilterShader, size, distances, "FilteredOut", output);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("NormalTex", normals, nearest);
     call.uniformSampler("SpecRadiance", cache, nearest);
-    call.uniformSampler("SurfaceDistance", distances, nearest);
-    lighting::bindStorageImage(call, "FilteredOut", output, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F);
     call.attachResource("GiSpecularFilterParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
 }

@@ -709,26 +709,35 @@ TEST_P(GlobalIlluminationTracerTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// How much the green of the floor's pixels with x in [low, high] and |y| below 1.5 changes from a
-// pixel to the next one across and down, as a share of their green.
-float floorRoughness(const std::vector<glm::vec4>& texels, float low, float high)
+// How much the green of the floor's texels (x in [low, high], |y| below 1.5) changes from one to
+// the next across and down on a grid of `size` texels over the view.
+float floorRoughnessOnGrid(const std::vector<glm::vec4>& texels, glm::uvec2 size, float low, float high)
 {
+    const auto point = [&](uint32_t column, uint32_t row) {
+        return (glm::vec2(column, row) + 0.5f) / glm::vec2(size) * 4.0f - 2.0f;
+    };
     double change = 0.0;
     double total = 0.0;
-    for (uint32_t row = 0; row + 1 < FrameSize.y; ++row) {
-        for (uint32_t column = 0; column + 1 < FrameSize.x; ++column) {
-            const glm::vec2 p = floorPoint(column, row);
-            const glm::vec2 q = floorPoint(column + 1, row + 1);
+    for (uint32_t row = 0; row + 1 < size.y; ++row) {
+        for (uint32_t column = 0; column + 1 < size.x; ++column) {
+            const glm::vec2 p = point(column, row);
+            const glm::vec2 q = point(column + 1, row + 1);
             if (p.x < low || q.x > high || std::abs(p.y) > 1.5f || std::abs(q.y) > 1.5f) {
                 continue;
             }
-            const float g = texels[row * FrameSize.x + column].g;
-            change += std::abs(texels[row * FrameSize.x + column + 1].g - g);
-            change += std::abs(texels[(row + 1) * FrameSize.x + column].g - g);
+            const float g = texels[row * size.x + column].g;
+            change += std::abs(texels[row * size.x + column + 1].g - g);
+            change += std::abs(texels[(row + 1) * size.x + column].g - g);
             total += 2.0 * g;
         }
     }
     return total > 0.0 ? float(change / total) : 0.0f;
+}
+
+// The same over the view's pixels.
+float floorRoughness(const std::vector<glm::vec4>& texels, float low, float high)
+{
+    return floorRoughnessOnGrid(texels, FrameSize, low, high);
 }
 
 TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesTheFilterSmoothsTheTracedLightAndKeepsTheWallsBleed)
@@ -1726,31 +1735,6 @@ std::vector<glm::vec4> expandHalf(const std::vector<glm::vec4>& half)
         }
     }
     return full;
-}
-
-// How much the green of the floor's texels (x in [low, high], |y| below 1.5) changes from one to
-// the next across and down on a grid of `size` texels over the view.
-float floorRoughnessOnGrid(const std::vector<glm::vec4>& texels, glm::uvec2 size, float low, float high)
-{
-    const auto point = [&](uint32_t column, uint32_t row) {
-        return (glm::vec2(column, row) + 0.5f) / glm::vec2(size) * 4.0f - 2.0f;
-    };
-    double change = 0.0;
-    double total = 0.0;
-    for (uint32_t row = 0; row + 1 < size.y; ++row) {
-        for (uint32_t column = 0; column + 1 < size.x; ++column) {
-            const glm::vec2 p = point(column, row);
-            const glm::vec2 q = point(column + 1, row + 1);
-            if (p.x < low || q.x > high || std::abs(p.y) > 1.5f || std::abs(q.y) > 1.5f) {
-                continue;
-            }
-            const float g = texels[row * size.x + column].g;
-            change += std::abs(texels[row * size.x + column + 1].g - g);
-            change += std::abs(texels[(row + 1) * size.x + column].g - g);
-            total += 2.0 * g;
-        }
-    }
-    return total > 0.0 ? float(change / total) : 0.0f;
 }
 
 TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflectionIsFilteredUpToTheViewsSize)
