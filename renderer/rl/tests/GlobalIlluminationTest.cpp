@@ -603,6 +603,18 @@ protected:
         return true;
     }
 
+    // Frames of a camera that sways a little over the floor: every one an interactive frame.
+    void swayOverTheFloor(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            world::Camera moved = frontCamera(FrameSize);
+            moved.setupViewMatrix(glm::vec3(i % 2 != 0 ? 0.02f : -0.02f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                  glm::vec3(0.0f, 1.0f, 0.0f));
+            camera->updateCurrentCameras(moved, moved);
+            frame(InterruptionRequest::MOVEMENT);
+        }
+    }
+
     virtual const char* floorMaterial() const { return "GiWhite"; }
     // Whether the renderer is to take the software kind of tracer.
     virtual bool softwareKind() const { return false; }
@@ -746,13 +758,7 @@ TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesTheFilterSmoothsTheTracedL
     const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
     // The camera sways a little over the floor: every frame is an interactive one.
-    for (int i = 0; i < 8; ++i) {
-        world::Camera moved = frontCamera(FrameSize);
-        moved.setupViewMatrix(glm::vec3(i % 2 != 0 ? 0.02f : -0.02f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
-                              glm::vec3(0.0f, 1.0f, 0.0f));
-        camera->updateCurrentCameras(moved, moved);
-        frame(InterruptionRequest::MOVEMENT);
-    }
+    swayOverTheFloor(8);
     EXPECT_EQ(gi->getLastFilterRun().passes, 2);
     EXPECT_FALSE(gi->getLastFilterRun().capturing);
     const std::vector<glm::vec4> raw = readColours(gi->getDiffuseRayCache());
@@ -1744,13 +1750,7 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflecti
     ASSERT_NE(gi, nullptr);
     // The camera sways a little over the floor: every frame is an interactive one, whose
     // reflections are traced at half resolution.
-    for (int i = 0; i < 8; ++i) {
-        world::Camera moved = frontCamera(FrameSize);
-        moved.setupViewMatrix(glm::vec3(i % 2 != 0 ? 0.02f : -0.02f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
-                              glm::vec3(0.0f, 1.0f, 0.0f));
-        camera->updateCurrentCameras(moved, moved);
-        frame(InterruptionRequest::MOVEMENT);
-    }
+    swayOverTheFloor(8);
     const glm::uvec2 half = FrameSize / 2u;
     ASSERT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), half);
     ASSERT_TRUE(gi->getFilteredSpecular().isTexture());
