@@ -3,7 +3,8 @@
 // ambient occlusion (half resolution with its spatial and temporal filters and upsample, and the
 // full-resolution capture variant), edge outlines, depth of field (still image and interactive
 // with its stabilisation), motion blur (with and without depth weighting) and the focal plane's
-// marking; and one pass of the diffuse GI's spatial filter at its first two steps. The scene is a
+// marking; one pass of the diffuse GI's spatial filter at its first two steps; the reflections'
+// filter and outlier removal. The scene is a
 // wall and a floor meeting in a corner, its G-buffer filled once by a render instance. Each iteration records the pass in a frame of the executor, submits it and
 // waits for the device.
 //
@@ -274,6 +275,21 @@ void FocalPlaneMarking(benchmark::State& state)
     });
 }
 
+// A storage target of the view's size times `ratio` cleared to `value`.
+rhi::RenderTarget storageTarget(View& view, const char* name, rhi::TextureFormat format, float value, float ratio)
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = format;
+    rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(ratio));
+    parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+    rhi::RenderTarget made = view.device().targets->getTextureForRenderTarget(parameters);
+    rhi::ClearInfo clear;
+    clear.aspectMask = rhi::ClearInfo::COLOR;
+    clear.color = glm::vec4(value);
+    view.inFrame([&] { view.device().executor->clearRenderTargets(clear, &made, 1); });
+    return made;
+}
+
 // One pass of the diffuse GI's spatial filter over the view's pixels, packed once beforehand as
 // the filter packs them: the capture filter's (its 25 Gaussian taps at `step`), or with `step` 0
 // the interactive filter's last pass (8 wide samples a pixel, and 8 fine ones where those find no
@@ -282,17 +298,7 @@ void GiDiffuseFilter(benchmark::State& state, int step)
 {
     measure(state, [step](View& view) -> Pass {
         const auto target = [&view](const char* name, rhi::TextureFormat format, float value) {
-            rhi::TextureDefinitionParameters texture;
-            texture.texFormat = format;
-            rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading,
-                                                   glm::vec2(1.0f));
-            parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
-            rhi::RenderTarget made = view.device().targets->getTextureForRenderTarget(parameters);
-            rhi::ClearInfo clear;
-            clear.aspectMask = rhi::ClearInfo::COLOR;
-            clear.color = glm::vec4(value);
-            view.inFrame([&] { view.device().executor->clearRenderTargets(clear, &made, 1); });
-            return made;
+            return storageTarget(view, name, format, value, 1.0f);
         };
         auto targets = std::make_shared<std::array<rhi::RenderTarget, 4>>(
             std::array<rhi::RenderTarget, 4>{target("GiBenchCache", rhi::TextureFormat::RGBA_32F, 0.5f),
@@ -329,10 +335,37 @@ void GiDiffuseFilter(benchmark::State& state, int step)
     });
 }
 
+// The traced reflections' spatial filter from a half-resolution cache (the interactive case) and
+// from a full one, and their outlier removal, over the view's pixels.
+void GiSpecularPass(benchmark::State& state, int kind)
+{
+    measure(state, [kind](View& view) -> Pass {
+        const auto target = [&view](const char* name, rhi::TextureFormat format, float value, float ratio) {
+            return storageTarget(view, name, format, value, ratio);
+        };
+        auto targets = std::make_shared<std::array<rhi::RenderTarget, 3>>(std::array<rhi::RenderTarget, 3>{
+            target("GiBenchSpecularCache", rhi::TextureFormat::RGBA_32F, 0.5f, kind == 0 ? 0.5f : 1.0f),
+            target("GiBenchSpecularDistance", rhi::TextureFormat::R_32F, 2.0f, 1.0f),
+            target("GiBenchSpecularOut", rhi::TextureFormat::RGBA_16F, 0.0f, 1.0f)});
+        return [targets, kind](View& v) {
+            const auto& [cache, distances, output] = *targets;
+            if (kind == 2) {
+                rl::gi::GIBase::CleanupSpecular(*v.device().executor, cache, distances, output, Size, 3);
+                return;
+            }
+            rl::gi::GIBase::SpecularFilterPass(*v.device().executor, v.gBuffer()[rl::GBufferTarget::NORMAL], cache,
+                                               distances, output, *v.camera().camera, Size, 3);
+        };
+    });
+}
+
 BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepOne, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepTwo, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, Interactive, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiSpecularPass, FilterFromHalf, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiSpecularPass, FilterFromFull, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiSpecularPass, Cleanup, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AmbientOcclusion, Interactive, -1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AmbientOcclusion, CaptureFullRes, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Lines of 1.27 pixels (a neighbourhood of 2) and of 2.5 pixels (4).

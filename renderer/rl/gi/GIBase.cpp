@@ -24,6 +24,7 @@
 #include "rhi/TypedBuffers.h"
 
 #include <glm/common.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -31,6 +32,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
+#include <utility>
 
 namespace vistrel::renderer::rl::gi {
 
@@ -41,6 +44,8 @@ constexpr const char* MarchShader = "Vistrel/GI/Gi.glsl";
 constexpr const char* PrefilterShader = "Vistrel/GI/GiBlurPrefilter.glsl";
 constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
 constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
+constexpr const char* SpecularFilterShader = "Vistrel/GI/GiSpecularFilter.glsl";
+constexpr const char* SpecularCleanupShader = "Vistrel/GI/GiCleanupSpec.glsl";
 // The sky box level the rays that leave the scene see (slightly smoothed against noise).
 constexpr float SkyLevel = 1.0f;
 
@@ -95,6 +100,59 @@ struct GiBlurAssembleParams {
 static_assert(sizeof(GiBlurAssembleParams) == 464);
 static_assert(offsetof(GiBlurAssembleParams, moonAmbient) == 32 && offsetof(GiBlurAssembleParams, halton) == 44);
 static_assert(offsetof(GiBlurAssembleParams, step) == 60 && offsetof(GiBlurAssembleParams, taps) == 64);
+
+// "GiSpecularFilterParams" (std140): the fields of the view, its traced size, the nine taps'
+// rotations (two columns each), the cache's texels per pixel and the disc's radii.
+struct GiSpecularFilterParams {
+    glm::vec2 inverseTanHalfFov{1.0f};
+    glm::ivec2 resolution{0};
+    std::array<glm::vec4, 18> rotations{};
+    glm::vec2 cacheRatio{1.0f};
+    float roughRadius = 0.0f;
+    float leastRadius = 0.0f;
+};
+static_assert(sizeof(GiSpecularFilterParams) == 320);
+static_assert(offsetof(GiSpecularFilterParams, rotations) == 16 && offsetof(GiSpecularFilterParams, cacheRatio) == 304);
+
+// "GiCleanupSpecParams" (std140): the ring's rotation (two columns), the horizontal field and the
+// view's traced size.
+struct GiCleanupSpecParams {
+    glm::vec4 rotation0{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec4 rotation1{0.0f, 1.0f, 0.0f, 0.0f};
+    float inverseTanHalfFov = 1.0f;
+    float unused = 0.0f;
+    glm::ivec2 resolution{0};
+};
+static_assert(sizeof(GiCleanupSpecParams) == 48 && offsetof(GiCleanupSpecParams, resolution) == 40);
+
+// The columns of the rotation by `angle`: (cos, sin) and (-sin, cos).
+std::pair<glm::vec4, glm::vec4> rotationColumns(float angle)
+{
+    return {glm::vec4(std::cos(angle), std::sin(angle), 0.0f, 0.0f),
+            glm::vec4(-std::sin(angle), std::cos(angle), 0.0f, 0.0f)};
+}
+
+// 1 / tan of half the camera's horizontal and vertical fields (1 for an orthographic camera).
+glm::vec2 inverseTanHalfFields(const world::Camera& camera)
+{
+    if (camera.getProjectionType() == ProjectionType::Orthographic) {
+        return glm::vec2(1.0f);
+    }
+    return 1.0f / glm::vec2(std::tan(camera.getHorizontalFov() / 2.0f), std::tan(camera.getVerticalFov() / 2.0f));
+}
+
+// A compute pass of the reflections over `size` pixels: the surfaces' distances and the output
+// image (RGBA_16F) bound.
+rhi::DrawCall specularPassCall(const char* shader, glm::uvec2 size, const rhi::RenderTarget& distances,
+                               const char* outputName, const rhi::RenderTarget& output)
+{
+    rhi::DrawCall call;
+    call.setShader(shader, rhi::shader::UberParams());
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::max(size, glm::uvec2(1)), 1), glm::uvec3(8, 8, 1));
+    call.uniformSampler("SurfaceDistance", distances, lighting::nearestClampSampler());
+    lighting::bindStorageImage(call, outputName, output, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F);
+    return call;
+}
 
 // The interactive filter's offset tables: the first rows as chosen, the rest drawn from a fixed
 // sequence within each table's ranges, so every run filters alike.
@@ -420,10 +478,72 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     RenderGiResult result;
     result.diffuse = filterDiffuse(inputs);
     if (m_specularTraced) {
-        result.specular = m_specularCache;
+        // The accumulated cache is the next frame's history; the overlay takes it filtered.
         m_specularHistory = m_specularCache;
+        result.specular = filterSpecular(inputs);
+        m_specularCleaned = false;
+        if (settings::getGiSpecularCleanup(registry, m_renderingMode.getQualityState())) {
+            const rhi::RenderTarget cleaned =
+                requestTarget(*inputs.gBuffer, "CleanedSpecular", rhi::TextureFormat::RGBA_16F);
+            CleanupSpecular(executor, result.specular, m_distances, cleaned, glm::uvec2(traceResolution(inputs)),
+                            m_renderingMode.currentFrameSampleIndex(), inverseTanHalfFields(*inputs.camera).x);
+            result.specular = cleaned;
+            m_specularCleaned = true;
+        }
     }
     return result;
+}
+
+void GIBase::CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
+                             const rhi::RenderTarget& distances, const rhi::RenderTarget& output, glm::uvec2 size,
+                             unsigned sampleIndex, float inverseTanHalfFov)
+{
+    GiCleanupSpecParams params;
+    std::tie(params.rotation0, params.rotation1) =
+        rotationColumns(2.0f * glm::pi<float>() * SamplingPatterns::Halton(sampleIndex, 2));
+    params.inverseTanHalfFov = inverseTanHalfFov;
+    params.resolution = glm::ivec2(size);
+    rhi::DrawCall call = specularPassCall(SpecularCleanupShader, size, distances, "CleanedOut", output);
+    call.uniformSampler("TaaResult", input, lighting::nearestClampSampler());
+    call.attachResource("GiCleanupSpecParams", rhi::DataBlock<64>::fromValue(params));
+    executor.executeDrawCall(call);
+}
+
+rhi::RenderTarget GIBase::filterSpecular(const GiFrameInputs& inputs)
+{
+    const rhi::RenderTarget filtered = requestTarget(*inputs.gBuffer, "FilteredSpecular", rhi::TextureFormat::RGBA_16F);
+    SpecularFilterPass(executor, (*inputs.gBuffer)[GBufferTarget::NORMAL], m_specularCache, m_distances, filtered,
+                       *inputs.camera, glm::uvec2(traceResolution(inputs)), m_renderingMode.currentFrameSampleIndex());
+    m_filteredSpecular = filtered;
+    return filtered;
+}
+
+void GIBase::SpecularFilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& normals,
+                                const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
+                                const rhi::RenderTarget& output, const world::Camera& camera, glm::uvec2 size,
+                                unsigned sampleIndex)
+{
+    GiSpecularFilterParams params;
+    params.inverseTanHalfFov = inverseTanHalfFields(camera);
+    params.resolution = glm::ivec2(size);
+    const float turn = SamplingPatterns::Halton(sampleIndex, 2);
+    for (size_t k = 0; k < SpecularFilterTaps; ++k) {
+        const float angle = 2.0f * glm::pi<float>() * (float(k) / float(SpecularFilterTaps) + turn);
+        std::tie(params.rotations[2 * k], params.rotations[2 * k + 1]) = rotationColumns(angle);
+    }
+    params.cacheRatio = glm::vec2(cache.getTargetTextureResolution())
+                        / glm::vec2(glm::max(output.getTargetTextureResolution(), glm::uvec2(1)));
+    // A rough surface's reflection spreads over a share of the view's height, as seen through its
+    // field; a half-resolution cache is blended at least over its neighbouring texels.
+    params.roughRadius =
+        std::min(SpecularFilterSpread * float(size.y) * params.inverseTanHalfFov.y, SpecularFilterMostRadius);
+    params.leastRadius = params.cacheRatio.x < 1.0f ? 1.5f : 0.0f;
+    rhi::DrawCall call = specularPassCall(SpecularFilterShader, size, distances, "FilteredOut", output);
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    call.uniformSampler("NormalTex", normals, nearest);
+    call.uniformSampler("SpecRadiance", cache, nearest);
+    call.attachResource("GiSpecularFilterParams", rhi::DataBlock<128>::fromValue(params));
+    executor.executeDrawCall(call);
 }
 
 int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,

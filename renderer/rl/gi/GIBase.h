@@ -225,6 +225,34 @@ public:
     bool bvhTracingOnlyFrame() const noexcept;
     // The ray cache after the frame's tracing (rgb mean radiance, a samples).
     const rhi::RenderTarget& getDiffuseRayCache() const noexcept { return m_diffuseRayCache; }
+    // The traced reflections filtered in space at the view's resolution, as the overlay takes
+    // them (rgb, a the cache's samples; invalid: none yet).
+    const rhi::RenderTarget& getFilteredSpecular() const noexcept { return m_filteredSpecular; }
+    // The spatial filter of the reflections: nine taps on a disc whose radius grows with the
+    // roughness squared, at roughness 1 this share of the view's height through its vertical
+    // field (1 / tan of its half), at most the last pixels.
+    static constexpr size_t SpecularFilterTaps = 9;
+    static constexpr float SpecularFilterSpread = 0.25f;
+    static constexpr float SpecularFilterMostRadius = 16.0f;
+    // The reflection cache `cache` (rgb mean radiance, a samples; at the view's resolution or at
+    // half of it) filtered in space over `size` pixels into `output` (RGBA_16F, storage): per pixel
+    // nine taps on a disc, turned by the frame's `sampleIndex`, weighed by the surfaces' normals and
+    // roughness (`normals`, the G-buffer's words) and distances (`distances`, R_32F, 0 without
+    // geometry); the disc's size by `camera`'s field.
+    static void SpecularFilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& normals,
+                                   const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
+                                   const rhi::RenderTarget& output, const world::Camera& camera, glm::uvec2 size,
+                                   unsigned sampleIndex);
+    // Whether the last frame's reflections were cleaned of outliers after the filter (quality
+    // states above 0 without a headset or side-by-side stereo).
+    bool getSpecularCleaned() const noexcept { return m_specularCleaned; }
+    // Removes the lone outliers of the reflections `input` (sampled) over `size` pixels into
+    // `output` (RGBA_16F, storage): a pixel brighter than each of its ring's neighbours of its own
+    // surface (by `distances`, R_32F, 0 without geometry) takes their brightest, per channel; the
+    // ring turns by the frame's `sampleIndex`.
+    static void CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
+                                const rhi::RenderTarget& distances, const rhi::RenderTarget& output, glm::uvec2 size,
+                                unsigned sampleIndex, float inverseTanHalfFov = 1.0f);
     // The undenoised specular result kept for the next frame (invalid: none yet).
     rhi::RenderTarget getSpecularHistoryBuffer() const { return m_specularHistory; }
     // Diffuse rays traced so far (one dispatch a frame).
@@ -401,6 +429,9 @@ private:
     // The 1 x 1 depth map bound as the sun's while there is none; made at the first call.
     const std::shared_ptr<rhi::Texture2D>& sunShadowMapStandIn();
     rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
+    // The frame's reflection cache filtered in space into "FilteredSpecular" (the view's
+    // resolution) by the surfaces' normals, distances and roughness.
+    rhi::RenderTarget filterSpecular(const GiFrameInputs& inputs);
     enum class MarchResult { NotMarched, Listed, AllAnswered };
     // Marches the rays of the trace `call` (its inputs bound, `grid` its launch grid, `macros` its
     // ray kind) through the previous view. Listed: the rays left are listed, `call` serves them
@@ -433,6 +464,8 @@ private:
     rhi::RenderTarget m_specularHistory;
     // The reflections traced and accumulated like the diffuse light (rgb mean radiance, a samples).
     rhi::RenderTarget m_specularCache;
+    rhi::RenderTarget m_filteredSpecular;
+    bool m_specularCleaned = false;
     bool m_specularTraced = false;
     bool m_hasHistory = false;
     std::vector<SamplePosition> m_svgfSamplePositions;

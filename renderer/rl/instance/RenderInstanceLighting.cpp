@@ -117,7 +117,7 @@ void RenderInstance::setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureU
         m_gi->setMeshletBBBvh(m_meshletBBBvh);
     }
     if (m_gi && !m_denoiser) {
-        m_denoiser = std::make_unique<denoiser::NvDenoiser>();
+        m_denoiser = std::make_unique<denoiser::NvDenoiser>(executor, fboManager, registry, m_renderingMode);
     }
 }
 
@@ -185,8 +185,9 @@ void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
     if (m_psf) {
         m_psf->prepareFrame(m_renderingMode, 1.0f);
     }
+    m_denoiser->prepare();
     gi::RenderGiResult result = m_gi->renderGI(inputs);
-    m_denoiser->filterGi(result);
+    m_denoiser->filterGi(*inputs.lastCamera, gBuffer, result);
     m_gi->overlayToLightBuffer(m_lightBuffer, result, gBuffer, cameraBuffer.buffer, m_brdfLookupTexture);
 }
 
@@ -259,6 +260,8 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     }
     if (gi) {
         overlayGlobalIllumination(gBuffer);
+    } else if (m_denoiser) {
+        m_denoiser->disableDenoiser();
     }
     if (registry.r_emissive.value) {
         if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {

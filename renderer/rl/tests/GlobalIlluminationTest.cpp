@@ -545,6 +545,9 @@ protected:
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiWhite"), white, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiRed"), red, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiMirror"), mirror, {});
+        world::MaterialParams roughMetal = mirror;
+        roughMetal.roughness = 0.8f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GiRoughMetal"), roughMetal, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiGlass"), glass, {});
         world::MaterialParams water = white;
         water.materialType = world::MaterialType::WATER;
@@ -598,6 +601,18 @@ protected:
         }
         EXPECT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().x, -0.5f, 1e-4f);
         return true;
+    }
+
+    // Frames of a camera that sways a little over the floor: every one an interactive frame.
+    void swayOverTheFloor(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            world::Camera moved = frontCamera(FrameSize);
+            moved.setupViewMatrix(glm::vec3(i % 2 != 0 ? 0.02f : -0.02f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                  glm::vec3(0.0f, 1.0f, 0.0f));
+            camera->updateCurrentCameras(moved, moved);
+            frame(InterruptionRequest::MOVEMENT);
+        }
     }
 
     virtual const char* floorMaterial() const { return "GiWhite"; }
@@ -706,26 +721,35 @@ TEST_P(GlobalIlluminationTracerTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// How much the green of the floor's pixels with x in [low, high] and |y| below 1.5 changes from a
-// pixel to the next one across and down, as a share of their green.
-float floorRoughness(const std::vector<glm::vec4>& texels, float low, float high)
+// How much the green of the floor's texels (x in [low, high], |y| below 1.5) changes from one to
+// the next across and down on a grid of `size` texels over the view.
+float floorRoughnessOnGrid(const std::vector<glm::vec4>& texels, glm::uvec2 size, float low, float high)
 {
+    const auto point = [&](uint32_t column, uint32_t row) {
+        return (glm::vec2(column, row) + 0.5f) / glm::vec2(size) * 4.0f - 2.0f;
+    };
     double change = 0.0;
     double total = 0.0;
-    for (uint32_t row = 0; row + 1 < FrameSize.y; ++row) {
-        for (uint32_t column = 0; column + 1 < FrameSize.x; ++column) {
-            const glm::vec2 p = floorPoint(column, row);
-            const glm::vec2 q = floorPoint(column + 1, row + 1);
+    for (uint32_t row = 0; row + 1 < size.y; ++row) {
+        for (uint32_t column = 0; column + 1 < size.x; ++column) {
+            const glm::vec2 p = point(column, row);
+            const glm::vec2 q = point(column + 1, row + 1);
             if (p.x < low || q.x > high || std::abs(p.y) > 1.5f || std::abs(q.y) > 1.5f) {
                 continue;
             }
-            const float g = texels[row * FrameSize.x + column].g;
-            change += std::abs(texels[row * FrameSize.x + column + 1].g - g);
-            change += std::abs(texels[(row + 1) * FrameSize.x + column].g - g);
+            const float g = texels[row * size.x + column].g;
+            change += std::abs(texels[row * size.x + column + 1].g - g);
+            change += std::abs(texels[(row + 1) * size.x + column].g - g);
             total += 2.0 * g;
         }
     }
     return total > 0.0 ? float(change / total) : 0.0f;
+}
+
+// The same over the view's pixels.
+float floorRoughness(const std::vector<glm::vec4>& texels, float low, float high)
+{
+    return floorRoughnessOnGrid(texels, FrameSize, low, high);
 }
 
 TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesTheFilterSmoothsTheTracedLightAndKeepsTheWallsBleed)
@@ -734,13 +758,7 @@ TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesTheFilterSmoothsTheTracedL
     const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
     // The camera sways a little over the floor: every frame is an interactive one.
-    for (int i = 0; i < 8; ++i) {
-        world::Camera moved = frontCamera(FrameSize);
-        moved.setupViewMatrix(glm::vec3(i % 2 != 0 ? 0.02f : -0.02f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
-                              glm::vec3(0.0f, 1.0f, 0.0f));
-        camera->updateCurrentCameras(moved, moved);
-        frame(InterruptionRequest::MOVEMENT);
-    }
+    swayOverTheFloor(8);
     EXPECT_EQ(gi->getLastFilterRun().passes, 2);
     EXPECT_FALSE(gi->getLastFilterRun().capturing);
     const std::vector<glm::vec4> raw = readColours(gi->getDiffuseRayCache());
@@ -1336,6 +1354,9 @@ TEST_F(GlobalIlluminationTest, WhileTheViewMovesTheReflectionsAreTracedAtHalfRes
         frame();
         ASSERT_TRUE(gi->getSpecularHistoryBuffer().isTexture());
         EXPECT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), size);
+        // Filtered up to the view's size; cleaned of outliers only while the view stands.
+        EXPECT_EQ(gi->getFilteredSpecular().getTargetTextureResolution(), FrameSize);
+        EXPECT_EQ(gi->getSpecularCleaned(), quality != 0);
     }
     EXPECT_EQ(validationErrors(), "");
 }
@@ -1697,6 +1718,70 @@ TEST_P(GlobalIlluminationMirrorTracerTest, APolishedFloorReflectsTheRedWallWhere
     EXPECT_GT(redness(mirrored), redness(sky) + 0.5f)
         << "mirrored " << mirrored.r << " " << mirrored.g << " sky " << sky.r << " " << sky.g;
     EXPECT_GT(sky.b, 0.0f) << "the floor far from the wall reflects the sky";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The floor a rough metal: its reflection rays scatter widely, and one a pixel a frame is noisy.
+class GlobalIlluminationRoughMetalTest : public GlobalIlluminationTest {
+protected:
+    const char* floorMaterial() const override { return "GiRoughMetal"; }
+};
+
+using GlobalIlluminationRoughMetalTracerTest = BothTracers<GlobalIlluminationRoughMetalTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationRoughMetalTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+// A half-resolution target's texels, each over the 2 x 2 pixels of the view it covers.
+std::vector<glm::vec4> expandHalf(const std::vector<glm::vec4>& half)
+{
+    std::vector<glm::vec4> full(FrameSize.x * FrameSize.y);
+    for (uint32_t row = 0; row < FrameSize.y; ++row) {
+        for (uint32_t column = 0; column < FrameSize.x; ++column) {
+            full[row * FrameSize.x + column] = half[(row / 2) * (FrameSize.x / 2) + column / 2];
+        }
+    }
+    return full;
+}
+
+TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflectionIsFilteredUpToTheViewsSize)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    // The camera sways a little over the floor: every frame is an interactive one, whose
+    // reflections are traced at half resolution.
+    swayOverTheFloor(8);
+    const glm::uvec2 half = FrameSize / 2u;
+    ASSERT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), half);
+    ASSERT_TRUE(gi->getFilteredSpecular().isTexture());
+    EXPECT_EQ(gi->getFilteredSpecular().getTargetTextureResolution(), FrameSize) << "the overlay's resolution";
+    const std::vector<glm::vec4> raw = readColours(gi->getSpecularHistoryBuffer());
+    const std::vector<glm::vec4> filtered = readColours(gi->getFilteredSpecular());
+    ASSERT_EQ(raw.size(), size_t(half.x * half.y));
+    ASSERT_EQ(filtered.size(), size_t(FrameSize.x * FrameSize.y));
+    // The filtered reflection on the cache's grid (every second pixel), beside the cache's own.
+    std::vector<glm::vec4> filteredOnHalf;
+    for (uint32_t row = 0; row < half.y; ++row) {
+        for (uint32_t column = 0; column < half.x; ++column) {
+            filteredOnHalf.push_back(filtered[2 * row * FrameSize.x + 2 * column]);
+        }
+    }
+    // Over the floor away from the wall, which reflects the sky.
+    const float rawRoughness = floorRoughnessOnGrid(raw, half, -1.9f, -0.4f);
+    const float filteredRoughness = floorRoughnessOnGrid(filteredOnHalf, half, -1.9f, -0.4f);
+    EXPECT_GT(rawRoughness, 0.0f);
+    EXPECT_LT(filteredRoughness, 0.7f * rawRoughness) << "raw " << rawRoughness << ", filtered " << filteredRoughness;
+    // It moves the light about, neither adding nor losing it, and keeps the wall's red beside it.
+    const glm::vec3 rawFloor = glm::vec3(floorMeanTexel(expandHalf(raw), -1.9f, -0.4f));
+    const glm::vec3 filteredFloor = floorMean(filtered, -1.9f, -0.4f);
+    ASSERT_GT(rawFloor.g, 0.0f);
+    EXPECT_NEAR(filteredFloor.g, rawFloor.g, 0.1f * rawFloor.g);
+    // The band beside the wall is blended with the floor further off, but keeps most of its red.
+    const float rawRed = redness(glm::vec3(floorMeanTexel(expandHalf(raw), 0.1f, 0.45f)));
+    const float filteredRed = redness(floorMean(filtered, 0.1f, 0.45f));
+    ASSERT_GT(rawRed, redness(rawFloor) + 0.5f) << "the floor reflects the red wall beside it";
+    EXPECT_GT(filteredRed - redness(filteredFloor), 0.6f * (rawRed - redness(rawFloor)))
+        << "raw " << rawRed << ", filtered " << filteredRed;
     EXPECT_EQ(validationErrors(), "");
 }
 
