@@ -31,7 +31,7 @@ static_assert(sizeof(Fog::FogUpsampleParams) == 40);
 // where the fog is and the even light of the sky and the land around it.
 struct FogSunParams {
     glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};
-    float sunIntensity = 0.0f;
+    float pad = 0.0f;
     glm::vec3 sunIrradiance{0.0f};
     float pad0 = 0.0f;
     glm::vec3 ambient{0.0f};
@@ -100,22 +100,12 @@ Fog::FogLight Fog::LightOf(const AtmosphereRenderer::Parameters& parameters)
     return light;
 }
 
-void Fog::setAtmosphereParameters(const AtmosphereRenderer::Parameters& parameters)
-{
-    m_atmosphereParameters = parameters;
-    if (!m_lightFor || !sameSky(*m_lightFor, parameters)) {
-        m_light = LightOf(parameters);
-        m_lightFor = parameters;
-    }
-}
-
 Fog::Fog(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
          AtmosphereRenderer& atmosphereToUse, const CVarRegistry& registryToUse)
     : RendererSubclass(executor, fboManager)
     , atmosphere(atmosphereToUse)
     , registry(registryToUse)
 {
-    setAtmosphereParameters(m_atmosphereParameters);
 }
 
 Fog::~Fog() = default;
@@ -249,10 +239,14 @@ FogResult Fog::drawFogBlending(const rhi::RenderTarget& halfRes, const rhi::Rend
                             clampSampler(rhi::TextureFilter::NEAREST));
     }
     call.uniformBuffer("CameraDataUbo", camera.buffer);
+    // The fog's light follows the sun and the ground (a few milliseconds when they changed).
+    if (!m_lightFor || !sameSky(*m_lightFor, m_atmosphereParameters)) {
+        m_light = LightOf(m_atmosphereParameters);
+        m_lightFor = m_atmosphereParameters;
+    }
     FogSunParams sun;
     const glm::vec3 direction = m_atmosphereParameters.sunDirection;
     sun.sunDirection = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0.0f, 1.0f, 0.0f);
-    sun.sunIntensity = m_atmosphereParameters.sunIntensity;
     sun.sunIrradiance = m_light.sun;
     sun.ambient = m_light.ambient;
     call.attachResource("FogSunParams", rhi::DataBlock<64>::fromValue(sun));

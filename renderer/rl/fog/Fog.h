@@ -76,9 +76,11 @@ public:
 
     const AtmosphereRenderer& getAtmosphere() const noexcept { return atmosphere; }
     // The sun of the atmosphere that lights the fog (direction towards the sun and intensity);
-    // the fog's light follows when the sun or the ground changed.
-    void setAtmosphereParameters(const AtmosphereRenderer::Parameters& parameters);
-    const FogLight& getLight() const noexcept { return m_light; }
+    // the fog's light follows at the next draw when the sun or the ground changed.
+    void setAtmosphereParameters(const AtmosphereRenderer::Parameters& parameters)
+    {
+        m_atmosphereParameters = parameters;
+    }
 
     // Both passes. Without a sun shadow generator the whole ray counts as sunlit; without a sun
     // occlusion texture the sun is unoccluded. An empty result when the camera has no buffer.
@@ -110,9 +112,9 @@ private:
     AtmosphereRenderer& atmosphere;
     const CVarRegistry& registry;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
-    // The light of m_lightFor's sun and ground.
-    FogLight m_light;
-    std::optional<AtmosphereRenderer::Parameters> m_lightFor;
+    // The light of m_lightFor's sun and ground, worked out by the draw that first needs it.
+    mutable FogLight m_light;
+    mutable std::optional<AtmosphereRenderer::Parameters> m_lightFor;
 };
 
 } // namespace vistrel::renderer::rl

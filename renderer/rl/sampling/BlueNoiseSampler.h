@@ -17,6 +17,8 @@ namespace vistrel::renderer::rhi {
 class LinearTextureMemory;
 }
 
+#include <glm/vec2.hpp>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -45,6 +47,12 @@ public:
     // A variant above 2 throws std::out_of_range (after the Sobol table is bound).
     template <typename DrawCall>
     static void Setup(DrawCall& drawCall, const CVarRegistry& registry, SppVariant variant);
+    // The tables for a view drawn at `upsample` times fewer pixels along each axis: the 64 sample
+    // ones where more than two of its pixels share one drawn pixel.
+    static SppVariant VariantForUpsample(glm::vec2 upsample) noexcept
+    {
+        return upsample.x * upsample.y > 2.0f ? SppVariant::SPP_64 : SppVariant::SPP_32;
+    }
 
     // The tables as 32-bit integers (what the buffers hold).
     static std::vector<int32_t> SobolTable();

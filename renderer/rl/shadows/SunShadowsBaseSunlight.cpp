@@ -128,10 +128,7 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
         if (!m_blueNoise) {
             m_blueNoise = std::make_unique<BlueNoiseSampler>(getGPUResourceAllocator(), m_registry);
         }
-        const glm::vec2 upsample = view.getUpsampleFactor();
-        BlueNoiseSampler::Setup(call, m_registry,
-                                upsample.x * upsample.y > 2.0f ? BlueNoiseSampler::SppVariant::SPP_64
-                                                               : BlueNoiseSampler::SppVariant::SPP_32);
+        BlueNoiseSampler::Setup(call, m_registry, BlueNoiseSampler::VariantForUpsample(view.getUpsampleFactor()));
     }
     const glm::vec3 sun = sunUnitVector();
     SunLightParams block;

@@ -425,10 +425,8 @@ rhi::RenderTarget VulkanRaytracingSunlight::estimateShadowNoise(const rl::GBuffe
                                        rhi::ImageUnitFormat::RGBA16F);
         rl::lighting::bindStorageImage(call, "OutputImage", noise, rhi::ImageAccessType::WRITE,
                                        rhi::ImageUnitFormat::R8);
-        const glm::vec2 upsample = camera.getUpsampleFactor();
         rl::BlueNoiseSampler::Setup(call, m_registry,
-                                    upsample.x * upsample.y > 2.0f ? rl::BlueNoiseSampler::SppVariant::SPP_64
-                                                                   : rl::BlueNoiseSampler::SppVariant::SPP_32);
+                                    rl::BlueNoiseSampler::VariantForUpsample(camera.getUpsampleFactor()));
         m_executor.executeDrawCall(call);
         ++m_lastFilterPasses;
     }

@@ -35,7 +35,7 @@ layout(std140, set = 0, binding = 5) uniform FogUpsampleParamsBlock
 layout(std140, set = 0, binding = 6) uniform FogSunParamsBlock
 {
     vec3 sunDirection;
-    float sunIntensity;
+    float pad;
     // The sun's irradiance where the fog is, through the air.
     vec3 sunIrradiance;
     // The mean radiance of the sky and the land around, which the fog scatters on evenly.
