@@ -170,6 +170,21 @@ bool AddressesBillboardAtlasQuarter(const meshes::IndexedMesh& mesh)
            && data->getBillboardType().isAnySet(world::BillboardTypeFlagBits::UvAtlasBillboard);
 }
 
+glm::vec2 VertexUv(const meshes::IndexedMesh& mesh, uint32_t vertex, float scale)
+{
+    const std::vector<glm::vec2>& uvs = mesh.getUVs();
+    return vertex < uvs.size() ? uvs[vertex] * scale : glm::vec2(0.0f);
+}
+
+glm::vec2 VertexUv(const BvhModelInstance& model, uint32_t vertex, float scale)
+{
+    if (model.meshlet) {
+        const std::vector<Vertex>& vertices = model.meshlet->vertices;
+        return vertex < vertices.size() ? vertices[vertex].uv : glm::vec2(0.0f);
+    }
+    return VertexUv(*model.mesh, vertex, scale);
+}
+
 gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& scene)
 {
     gi::HitAlbedoTable::Surfaces surfaces;

@@ -164,6 +164,10 @@ struct FaceMask {
     int32_t albedoMaterial = -1;
 };
 static_assert(sizeof(FaceMask) == 32);
+// The texture coordinates of a mesh's vertex times `scale`; 0 past its coordinates.
+glm::vec2 VertexUv(const meshes::IndexedMesh& mesh, uint32_t vertex, float scale);
+// The texture coordinates of a model's vertex: a meshlet's own, or its mesh's times `scale`.
+glm::vec2 VertexUv(const BvhModelInstance& model, uint32_t vertex, float scale);
 
 class AccelerationStructureUpdaterBase : public rhi::GPUResourceAllocatorUser {
 public:

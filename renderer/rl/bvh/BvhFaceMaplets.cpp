@@ -62,7 +62,11 @@ uint32_t MapletWordOf(const BvhMeshletInstance& instance)
     if (!instance.contains(LightmapUserdataSlot)) {
         return 0;
     }
-    const std::any& payload = instance[LightmapUserdataSlot];
+    return MapletWordOf(instance[LightmapUserdataSlot], instance);
+}
+
+uint32_t MapletWordOf(const std::any& payload, const BvhMeshletInstance& instance)
+{
     const auto* data = std::any_cast<gi::maplets::MapletUserData>(&payload);
     if (!data) {
         LOGE << "Wrong data type in maplet user data in meshlet instance " << instance.id.entityId.getShortId() << "/"

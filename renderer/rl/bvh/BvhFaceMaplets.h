@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <any>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,8 @@ FaceMaplet FaceMapletOf(uint32_t meshletInstance, const std::vector<Vertex>* ver
 // light (the zero marker, or nothing decided yet). 0 without lightmap userdata; a payload of
 // another type is reported and reads as opaque black.
 uint32_t MapletWordOf(const BvhMeshletInstance& instance);
+// The same for a lightmap userdata payload of `instance` (which a wrong type's report names).
+uint32_t MapletWordOf(const std::any& payload, const BvhMeshletInstance& instance);
 
 // The words of a request's meshlet instances, by position (never empty: one 0 word stands for
 // none).

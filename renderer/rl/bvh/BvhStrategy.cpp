@@ -228,17 +228,6 @@ std::vector<int32_t> FaceMaskMaterials(const BvhModelInstance& model)
     return materials;
 }
 
-// The texture coordinates of a model's vertex: a meshlet's own, or its mesh's.
-glm::vec2 VertexUv(const BvhModelInstance& model, uint32_t vertex, float scale)
-{
-    if (model.meshlet) {
-        const std::vector<Vertex>& vertices = model.meshlet->vertices;
-        return vertex < vertices.size() ? vertices[vertex].uv : glm::vec2(0.0f);
-    }
-    const std::vector<glm::vec2>& uvs = model.mesh->getUVs();
-    return vertex < uvs.size() ? uvs[vertex] * scale : glm::vec2(0.0f);
-}
-
 } // namespace
 
 BvhStrategy::BvhStrategy(std::string name, const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,

@@ -154,12 +154,16 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
             model.texelMaterials.resize(model.indices.size() / 3, -1);
         }
     }
+    // What is left decides whether any face takes texels.
     inputs->models.erase(std::remove_if(inputs->models.begin(), inputs->models.end(),
-                                        [](const BuildInputs::OwnModel& model) { return model.indices.empty(); }),
+                                        [&inputs](const BuildInputs::OwnModel& model) {
+                                            if (model.indices.empty()) {
+                                                return true;
+                                            }
+                                            inputs->texels = inputs->texels || !model.texelMaterials.empty();
+                                            return false;
+                                        }),
                          inputs->models.end());
-    for (const BuildInputs::OwnModel& model : inputs->models) {
-        inputs->texels = inputs->texels || !model.texelMaterials.empty();
-    }
 
     // Where the meshes start: behind the meshlets' unindexed triangles.
     uint64_t vertices = 3 * uint64_t(set.meshletFaceCount);
@@ -318,9 +322,6 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         const std::vector<uint32_t>& faceAlbedo = inputs.meshletAlbedo[k];
         const std::vector<int32_t>& meshletTexels = inputs.meshletTexels[k];
         const std::vector<rl::bvh::Vertex>& meshletVertices = meshlet.meshlet->vertices;
-        const auto uvOf = [&meshletVertices](uint32_t corner) {
-            return corner < meshletVertices.size() ? meshletVertices[corner].uv : glm::vec2(0.0f);
-        };
         const std::vector<int32_t>& meshletMasks = inputs.meshletMasks[k];
         const glm::mat3 normalTransform = glm::transpose(glm::inverse(glm::mat3(meshlet.transform)));
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
@@ -349,7 +350,8 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
             faces[j / 3 - 1] = face;
             if (texelRecords && i / 3 < meshletTexels.size() && meshletTexels[i / 3] >= 0) {
                 const int32_t mask = i / 3 < meshletMasks.size() ? meshletMasks[i / 3] : -1;
-                texelRecords[j / 3 - 1] = {uvOf(a), uvOf(b), uvOf(c), mask, meshletTexels[i / 3]};
+                texelRecords[j / 3 - 1] = {rl::bvh::VertexUv(meshlet, a, 1.0f), rl::bvh::VertexUv(meshlet, b, 1.0f),
+                                           rl::bvh::VertexUv(meshlet, c, 1.0f), mask, meshletTexels[i / 3]};
             }
             albedo[j / 3 - 1] = i / 3 < faceAlbedo.size() ? faceAlbedo[i / 3] : rl::gi::UnknownHitAlbedo;
         }
@@ -383,11 +385,10 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         std::copy(model.albedo.begin(), model.albedo.end(), albedo + model.firstFace);
         if (texelRecords && !model.texelMaterials.empty()) {
             // An atlas billboard's coordinates as its instances' transform scales them.
-            const std::vector<glm::vec2>& coordinates = model.mesh->getUVs();
             const float scale =
                 rl::bvh::AddressesBillboardAtlasQuarter(*model.mesh) ? rl::bvh::BillboardAtlasQuarter : 1.0f;
-            const auto uvOf = [&coordinates, scale](uint32_t vertex) {
-                return vertex < coordinates.size() ? coordinates[vertex] * scale : glm::vec2(0.0f);
+            const auto uvOf = [&model, scale](uint32_t vertex) {
+                return rl::bvh::VertexUv(*model.mesh, vertex, scale);
             };
             for (size_t f = 0; f < model.texelMaterials.size(); ++f) {
                 if (model.texelMaterials[f] >= 0) {

@@ -481,15 +481,15 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
         // The accumulated cache is the next frame's history; the overlay takes it filtered.
         m_specularHistory = m_specularCache;
         result.specular = filterSpecular(inputs);
-        m_specularCleaned = false;
-        if (settings::getGiSpecularCleanup(registry, m_renderingMode.getQualityState())) {
+        const bool cleanup = settings::getGiSpecularCleanup(registry, m_renderingMode.getQualityState());
+        if (cleanup) {
             const rhi::RenderTarget cleaned =
                 requestTarget(*inputs.gBuffer, "CleanedSpecular", rhi::TextureFormat::RGBA_16F);
             CleanupSpecular(executor, result.specular, m_distances, cleaned, glm::uvec2(traceResolution(inputs)),
                             m_renderingMode.currentFrameSampleIndex(), inverseTanHalfFields(*inputs.camera).x);
             result.specular = cleaned;
-            m_specularCleaned = true;
         }
+        m_specularCleaned = cleanup;
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "rl/gi/GpuMeshletCommonFaceData.h"
 
+#include "rl/bvh/BvhFaceMaplets.h"
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/gi/maplets/MapletIndex.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -9,24 +10,17 @@
 #include "world/materials/MaterialParams.h"
 #include "world/textures/TextureDataManager.h"
 
-#include "foundation/Log.h"
-
 #include <glm/packing.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <variant>
 
 namespace vistrel::renderer::rl::gi {
 
 namespace {
 
-// The user-data slot of an instance's maplet.
-constexpr std::uint32_t FaceMapletUserDataSlot = 1;
-// Opaque black: (0, 0, 0, 1) with alpha halved into bits 24-30.
-constexpr maplets::PackedMapletIndexOrColor PackedOpaqueBlack = 0x7F000000u;
 constexpr float FaceEmissionScale = 30.6f;
 
 std::uint32_t faceByte(float value) noexcept
@@ -68,9 +62,9 @@ void updateGpuMeshletCommonFaceData(const bvh::BvhMeshletInstance& instance,
     }
     out.albedo = faceBytes(average);
 
-    out.maplet = instance.contains(FaceMapletUserDataSlot) ? detail::convertMapletIndex(
-                     instance[FaceMapletUserDataSlot], instance, material->getIndex(), colorCache, scene)
-                                                           : 0u;
+    out.maplet = instance.contains(bvh::LightmapUserdataSlot) ? detail::convertMapletIndex(
+                     instance[bvh::LightmapUserdataSlot], instance, material->getIndex(), colorCache, scene)
+                                                              : 0u;
 
     const world::MaterialType type = params.getMaterialType();
     out.foliage = type == world::MaterialType::FOLIAGE;
@@ -125,15 +119,7 @@ maplets::PackedMapletIndexOrColor convertMapletIndex(const std::any& payload, co
                                                      std::unordered_map<int, std::uint32_t>& /*colorCache*/,
                                                      const SceneRenderingManager& /*scene*/)
 {
-    if (const auto* data = std::any_cast<maplets::MapletUserData>(&payload)) {
-        if (const auto* index = std::get_if<maplets::MapletIndex>(data)) {
-            return index->value | 0x80000000u;
-        }
-        return PackedOpaqueBlack;
-    }
-    LOGE << "Wrong data type in maplet user data in meshlet instance "
-         << bvh::MeshletId{instance.id.entityId, instance.id.meshletIndex}.toFriendlyString();
-    return PackedOpaqueBlack;
+    return bvh::MapletWordOf(payload, instance);
 }
 
 } // namespace detail

@@ -75,9 +75,10 @@ namespace detail {
 Color getAverageAlbedoColorAndAlpha(const std::shared_ptr<world::Material>& material,
                                     const SceneTextureManagementBase& textures);
 
-// The packed maplet word of a maplet userdata payload: a maplets::MapletIndex with bit 31 set;
-// opaque black (0x7F000000) for the zero marker, for nothing decided yet and, logged at error
-// level, for a payload of another type.
+// The packed maplet word of a maplet userdata payload, as the tracers' maplet words have it
+// (bvh::MapletWordOf): a valid maplets::MapletIndex with bit 31 set; opaque black (0x7F000000)
+// for the zero marker, for nothing decided yet, for an index that is not valid and, logged at
+// error level, for a payload of another type.
 maplets::PackedMapletIndexOrColor convertMapletIndex(const std::any& payload, const bvh::BvhMeshletInstance& instance,
                                                      int materialIndex,
                                                      std::unordered_map<int, std::uint32_t>& colorCache,
