@@ -217,14 +217,15 @@ void AuxRenderablesDrawer::drawAuxRenderableWithEffect(rhi::DrawCall& call, cons
     const std::shared_ptr<rhi::DrawIndirectBo> commands =
         m_manager.getIndirectDrawCommandBuffersForHighlightEffect(effect);
     const uint32_t count = m_manager.getHighlightCommandCount(effect);
-    if (!commands || count == 0 || !m_manager.getPositionsBuffer() || !m_manager.getMatrixIndicesBuffer()
-        || !m_manager.getIndexBuffer() || !m_manager.getMatricesBuffer()) {
+    const AuxRenderablesManager::VertexInputData buffers = m_manager.getVertexInputData();
+    if (!commands || count == 0 || !buffers.vertices || !buffers.matrixIndices || !buffers.indices
+        || !m_manager.getMatricesBuffer()) {
         return;
     }
     rhi::DrawCall::VertexInputInfo info;
-    info.indexBuffer = m_manager.getIndexBuffer();
-    bindVertexBuffer(info, m_manager.getPositionsBuffer(), 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0);
-    bindVertexBuffer(info, m_manager.getMatrixIndicesBuffer(), 3, rhi::VertexFormat::R32_UINT, 4, 1);
+    info.indexBuffer = buffers.indices;
+    bindVertexBuffer(info, buffers.vertices, 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0);
+    bindVertexBuffer(info, buffers.matrixIndices, 3, rhi::VertexFormat::R32_UINT, 4, 1);
     call.setVertexInputInfo(info);
     call.storageBuffer("Matrices", m_manager.getMatricesBuffer(),
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
@@ -248,18 +249,13 @@ void AuxRenderablesDrawer::setBuffers(rhi::DrawCall& call, bool bindTextures) co
 }
 
 bool AuxRenderablesDrawer::submitInstancedDrawCall(rhi::DrawCall& call,
-                                                   const std::shared_ptr<rhi::DrawIndirectBo>& commands,
-                                                   std::optional<uint32_t> count)
+                                                   const std::shared_ptr<rhi::DrawIndirectBo>& commands, uint32_t count)
 {
-    if (!commands) {
-        return false;
-    }
-    const uint32_t drawn = count.value_or(uint32_t(commands->getSize() / CommandSize));
-    if (drawn == 0) {
+    if (!commands || count == 0) {
         return false;
     }
     call.setupMultiDrawElementsIndirect(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, commands, 0,
-                                        int(drawn), int(CommandSize));
+                                        int(count), int(CommandSize));
     m_executor.executeDrawCall(call);
     return true;
 }

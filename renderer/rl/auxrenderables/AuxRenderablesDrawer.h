@@ -23,7 +23,6 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace vistrel::renderer::rhi {
@@ -106,10 +105,10 @@ private:
     // Where the scene hides them, the renderables of `blending` drawn depth-tested and written
     // without bias, back faces culled, with "BEHIND_PASS" (set for the rest of the call's life).
     void processBehindPass(rhi::DrawCall& call, AuxMaterial::AlphaBlending blending);
-    // The first `count` commands of `commands` (all of the buffer without a count) as one
-    // multi-draw; nothing when there are none. Whether it drew.
+    // The first `count` commands of `commands` as one multi-draw; nothing when there are none.
+    // Whether it drew.
     bool submitInstancedDrawCall(rhi::DrawCall& call, const std::shared_ptr<rhi::DrawIndirectBo>& commands,
-                                 std::optional<uint32_t> count = std::nullopt);
+                                 uint32_t count);
 
     rhi::RenderExecutor& m_executor;
     AuxRenderablesManager& m_manager;

@@ -633,6 +633,19 @@ void AuxRenderablesManager::upload(std::shared_ptr<Buffer>& buffer, const char* 
     m_executor->updateBufferData(*buffer, data, MemoryAmount(bytes), MemoryOffset(0));
 }
 
+template <typename Buffer, typename Record>
+void AuxRenderablesManager::uploadRecord(const std::shared_ptr<Buffer>& buffer, const std::vector<Record>& records,
+                                         size_t index)
+{
+    // The buffer holds every record since the last full rebuild; one it cannot hold waits for the next.
+    const size_t offset = index * sizeof(Record);
+    if (!buffer || buffer->getSize() < offset + sizeof(Record)) {
+        m_fullUpdateRequired = true;
+        return;
+    }
+    m_executor->updateBufferData(*buffer, &records[index], MemoryAmount(sizeof(Record)), MemoryOffset(offset));
+}
+
 std::vector<AuxRenderablePtr> AuxRenderablesManager::getVisibleRenderables()
 {
     std::vector<AuxRenderablePtr> visible;
@@ -683,7 +696,7 @@ void AuxRenderablesManager::updateAuxRenderableDataBuffers()
     std::unordered_set<const AuxRenderableData*> seen;
     for (const AuxRenderablePtr& renderable : m_renderables) {
         const AuxRenderableDataPtr& data = renderable->getData();
-        if (data->hasGeometry() && data->isConsistent() && seen.insert(data.get()).second) {
+        if (seen.insert(data.get()).second && data->hasGeometry() && data->isConsistent()) {
             m_renderableData.push_back(data);
         }
     }
@@ -877,6 +890,7 @@ bool AuxRenderablesManager::collectContinuousMatricesForRenderable(const AuxRend
         return false;
     }
     m_modelMatrixData[renderable->getMatrixIndex()] = renderable->getModelMatrices();
+    uploadRecord(m_matrices, m_modelMatrixData, renderable->getMatrixIndex());
     return true;
 }
 
@@ -892,15 +906,15 @@ void AuxRenderablesManager::updateContinuousMaterialForRenderableIndexGroup(cons
         return;
     }
     m_materialData[index] = gpuMaterial(renderable->getMaterialForIndexgroup(group), useTextures);
+    uploadRecord(m_materials, m_materialData, index);
     materialsChanged = true;
 }
 
 void AuxRenderablesManager::updateContinousUpdateBuffers(bool useTextures)
 {
     // The drawn renderables keep their records and commands from the last full rebuild: what
-    // moved or changed its materials is written over its own records, and only the buffers
-    // that changed are sent.
-    bool matricesChanged = false;
+    // moved or changed its materials is written over its own records, and only those records
+    // are sent, each at its place in its buffer.
     bool materialsChanged = false;
     bool any = false;
     const bool uploading = getGPUResourceAllocator() && m_executor && m_elementCount > 0;
@@ -910,7 +924,7 @@ void AuxRenderablesManager::updateContinousUpdateBuffers(bool useTextures)
         }
         const bool placed = m_placements.count(renderable.get()) != 0;
         if (placed && uploading && renderable->matrixPendingUpdate) {
-            matricesChanged = collectContinuousMatricesForRenderable(renderable) || matricesChanged;
+            collectContinuousMatricesForRenderable(renderable);
         }
         if (placed && uploading && renderable->hasMaterialWithPendingUpdate()) {
             for (size_t group = 0; group < renderable->getIndexCollectorsCount(); ++group) {
@@ -920,15 +934,6 @@ void AuxRenderablesManager::updateContinousUpdateBuffers(bool useTextures)
         renderable->matrixPendingUpdate = false;
         renderable->setMaterialUpdated();
         any = true;
-    }
-    if (matricesChanged) {
-        upload(m_matrices, "AuxRenderablesModelMatrices", m_modelMatrixData.data(),
-               m_modelMatrixData.size() * sizeof(ModelMatrices),
-               rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE));
-    }
-    if (materialsChanged) {
-        upload(m_materials, "AuxRenderablesMaterials", m_materialData.data(),
-               m_materialData.size() * sizeof(GpuMaterial), rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE));
     }
     m_continuousUpdates += any ? 1 : 0;
 }

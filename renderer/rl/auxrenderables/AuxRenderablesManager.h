@@ -253,10 +253,7 @@ public:
         return {m_positions, m_uvs, m_normals, m_matrixIndices, m_materialIndices, m_indices};
     }
     const std::shared_ptr<rhi::VBO>& getPositionsBuffer() const noexcept { return m_positions; }
-    const std::shared_ptr<rhi::VBO>& getUVsBuffer() const noexcept { return m_uvs; }
-    const std::shared_ptr<rhi::VBO>& getNormalsBuffer() const noexcept { return m_normals; }
     const std::shared_ptr<rhi::VBO>& getMatrixIndicesBuffer() const noexcept { return m_matrixIndices; }
-    const std::shared_ptr<rhi::VBO>& getMaterialIndicesBuffer() const noexcept { return m_materialIndices; }
     const std::shared_ptr<rhi::IBO>& getIndexBuffer() const noexcept { return m_indices; }
     const std::shared_ptr<rhi::SSBO>& getMatricesBuffer() const noexcept { return m_matrices; }
     const std::shared_ptr<rhi::SSBO>& getMaterialsBuffer() const noexcept { return m_materials; }
@@ -354,6 +351,9 @@ private:
     template <typename Buffer>
     void upload(std::shared_ptr<Buffer>& buffer, const char* name, const void* data, size_t bytes,
                 rhi::BufferUsageFlags usage);
+    // Sends records[index] to its place in the buffer the last full rebuild filled.
+    template <typename Buffer, typename Record>
+    void uploadRecord(const std::shared_ptr<Buffer>& buffer, const std::vector<Record>& records, size_t index);
 
     bool pickable(const AuxRenderable& renderable) const;
     std::optional<PickResult> pickTriangles(const glm::vec3& origin, const glm::vec3& direction,
