@@ -278,133 +278,147 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
     set.trackJobTimes(times.first, JobCategory::Allocation);
 }
 
-void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
-{
-    if (m_storedException) {
-        // The allocation failed: the wait reports it.
-        return;
-    }
-    const BuildInputs& inputs = *set.inputs;
-    auto* vertices = mapped<glm::vec3>(set.vertexStaging);
-    auto* indices = mapped<uint32_t>(set.indexStaging);
-    auto* faces = mapped<rl::bvh::FaceMaplet>(set.faceStaging);
-    auto* words = mapped<uint32_t>(set.mapletStaging);
-    std::fill(words, words + set.mapletWordCount, 0u);
-    auto* albedo = mapped<uint32_t>(set.albedoStaging);
-    std::fill(albedo, albedo + set.faceCount, rl::gi::UnknownHitAlbedo);
-    // The mask test's coordinates and materials, where the set carries them.
-    glm::vec2* uvs = set.uvsStaging ? mapped<glm::vec2>(set.uvsStaging) : nullptr;
-    int32_t* maskMaterials = set.faceDataStaging ? mapped<int32_t>(set.faceDataStaging) : nullptr;
-    // Normals where the set carries them: 0 where a mesh gives none.
-    glm::vec4* normals = set.normalStaging ? mapped<glm::vec4>(set.normalStaging) : nullptr;
-    if (normals) {
-        std::fill(normals, normals + set.vertexCount, glm::vec4(0.0f));
-    }
-    if (uvs) {
-        std::fill(uvs, uvs + set.vertexCount, glm::vec2(0.0f));
-        std::fill(maskMaterials, maskMaterials + set.faceCount, -1);
-    }
-    // The faces' texture records where faces take texels: a face's corners in the structure's
-    // order, so that the hit's weights find its texel.
-    auto* texelRecords = set.faceTexelsStaging ? mapped<rl::bvh::FaceMask>(set.faceTexelsStaging) : nullptr;
-    if (texelRecords) {
-        std::fill(texelRecords, texelRecords + set.faceCount, rl::bvh::FaceMask{});
-    }
+namespace {
 
-    // The meshlets' triangles in world space, unindexed, in the order of the batches; a mirroring
-    // placement swaps the last two corners, so that the world-space winding keeps the facing.
-    uint32_t j = 0;
-    for (size_t k = 0; k < inputs.meshlets.size(); ++k) {
-        const rl::bvh::BvhModelInstance& meshlet = inputs.meshlets[k];
-        const std::vector<glm::vec3>& local = meshlet.mesh->getVertices();
-        const std::vector<uint32_t>& triangles = meshlet.mesh->getIndices();
-        const bool mirrored = glm::determinant(glm::mat3(meshlet.transform)) < 0.0f;
-        const std::vector<uint32_t>& faceAlbedo = inputs.meshletAlbedo[k];
-        const std::vector<int32_t>& meshletTexels = inputs.meshletTexels[k];
-        const std::vector<rl::bvh::Vertex>& meshletVertices = meshlet.meshlet->vertices;
-        const std::vector<int32_t>& meshletMasks = inputs.meshletMasks[k];
-        const glm::mat3 normalTransform = glm::transpose(glm::inverse(glm::mat3(meshlet.transform)));
-        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            const uint32_t a = triangles[i];
-            const uint32_t b = mirrored ? triangles[i + 2] : triangles[i + 1];
-            const uint32_t c = mirrored ? triangles[i + 1] : triangles[i + 2];
-            if (uvs && i / 3 < meshletMasks.size()) {
-                maskMaterials[j / 3] = meshletMasks[i / 3];
-            }
-            for (const uint32_t corner : {a, b, c}) {
-                vertices[j] = glm::vec3(meshlet.transform * glm::vec4(local[corner], 1.0f));
-                if (uvs && corner < meshletVertices.size()) {
-                    uvs[j] = meshletVertices[corner].uv;
-                }
-                if (normals && corner < meshletVertices.size()) {
-                    normals[j] = glm::vec4(worldNormal(normalTransform, meshletVertices[corner].normal), 0.0f);
-                }
-                indices[j] = j;
-                ++j;
-            }
-            rl::bvh::FaceMaplet face = rl::bvh::FaceMapletOf(meshlet.meshletInstance, &meshlet.meshlet->vertices,
-                                                             triangles[i], triangles[i + 1], triangles[i + 2]);
-            if (mirrored) {
-                std::swap(face.corners[1], face.corners[2]);
-            }
-            faces[j / 3 - 1] = face;
-            if (texelRecords && i / 3 < meshletTexels.size() && meshletTexels[i / 3] >= 0) {
-                const int32_t mask = i / 3 < meshletMasks.size() ? meshletMasks[i / 3] : -1;
-                texelRecords[j / 3 - 1] = {rl::bvh::VertexUv(meshlet, a, 1.0f), rl::bvh::VertexUv(meshlet, b, 1.0f),
-                                           rl::bvh::VertexUv(meshlet, c, 1.0f), mask, meshletTexels[i / 3]};
-            }
-            albedo[j / 3 - 1] = i / 3 < faceAlbedo.size() ? faceAlbedo[i / 3] : rl::gi::UnknownHitAlbedo;
+// A build's staging buffers, mapped and filled with what a face or corner holds when nothing
+// writes it; the optional ones (normals, the mask test's coordinates and materials, the faces'
+// texture records) null where the set carries none.
+struct StagingViews {
+    glm::vec3* vertices = nullptr;
+    uint32_t* indices = nullptr;
+    rl::bvh::FaceMaplet* faces = nullptr;
+    uint32_t* words = nullptr;
+    uint32_t* albedo = nullptr;
+    glm::vec2* uvs = nullptr;
+    int32_t* maskMaterials = nullptr;
+    glm::vec4* normals = nullptr;
+    rl::bvh::FaceMask* texelRecords = nullptr;
+};
+
+StagingViews mapStagingBuffers(const Manager::AccelerationStructureData& set)
+{
+    StagingViews views;
+    views.vertices = mapped<glm::vec3>(set.vertexStaging);
+    views.indices = mapped<uint32_t>(set.indexStaging);
+    views.faces = mapped<rl::bvh::FaceMaplet>(set.faceStaging);
+    views.words = mapped<uint32_t>(set.mapletStaging);
+    std::fill(views.words, views.words + set.mapletWordCount, 0u);
+    views.albedo = mapped<uint32_t>(set.albedoStaging);
+    std::fill(views.albedo, views.albedo + set.faceCount, rl::gi::UnknownHitAlbedo);
+    // Normals: 0 where a mesh gives none.
+    if (set.normalStaging) {
+        views.normals = mapped<glm::vec4>(set.normalStaging);
+        std::fill(views.normals, views.normals + set.vertexCount, glm::vec4(0.0f));
+    }
+    if (set.uvsStaging) {
+        views.uvs = mapped<glm::vec2>(set.uvsStaging);
+        views.maskMaterials = mapped<int32_t>(set.faceDataStaging);
+        std::fill(views.uvs, views.uvs + set.vertexCount, glm::vec2(0.0f));
+        std::fill(views.maskMaterials, views.maskMaterials + set.faceCount, -1);
+    }
+    // A face's corners in the structure's order, so that the hit's weights find its texel.
+    if (set.faceTexelsStaging) {
+        views.texelRecords = mapped<rl::bvh::FaceMask>(set.faceTexelsStaging);
+        std::fill(views.texelRecords, views.texelRecords + set.faceCount, rl::bvh::FaceMask{});
+    }
+    return views;
+}
+
+// One meshlet's triangles in world space, unindexed, from corner `j` on; a mirroring placement
+// swaps the last two corners, so that the world-space winding keeps the facing.
+void stageMeshlet(const Manager::BuildInputs& inputs, size_t k, const StagingViews& views, uint32_t& j)
+{
+    const rl::bvh::BvhModelInstance& meshlet = inputs.meshlets[k];
+    const std::vector<glm::vec3>& local = meshlet.mesh->getVertices();
+    const std::vector<uint32_t>& triangles = meshlet.mesh->getIndices();
+    const bool mirrored = glm::determinant(glm::mat3(meshlet.transform)) < 0.0f;
+    const std::vector<uint32_t>& faceAlbedo = inputs.meshletAlbedo[k];
+    const std::vector<int32_t>& meshletTexels = inputs.meshletTexels[k];
+    const std::vector<rl::bvh::Vertex>& meshletVertices = meshlet.meshlet->vertices;
+    const std::vector<int32_t>& meshletMasks = inputs.meshletMasks[k];
+    const glm::mat3 normalTransform = glm::transpose(glm::inverse(glm::mat3(meshlet.transform)));
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const size_t triangle = i / 3;
+        const uint32_t face = j / 3;
+        const uint32_t a = triangles[i];
+        const uint32_t b = mirrored ? triangles[i + 2] : triangles[i + 1];
+        const uint32_t c = mirrored ? triangles[i + 1] : triangles[i + 2];
+        if (views.uvs && triangle < meshletMasks.size()) {
+            views.maskMaterials[face] = meshletMasks[triangle];
         }
-        if (meshlet.meshletInstance != rl::bvh::NoMeshletInstance) {
-            words[meshlet.meshletInstance] = meshlet.mapletWord;
+        for (const uint32_t corner : {a, b, c}) {
+            views.vertices[j] = glm::vec3(meshlet.transform * glm::vec4(local[corner], 1.0f));
+            if (views.uvs && corner < meshletVertices.size()) {
+                views.uvs[j] = meshletVertices[corner].uv;
+            }
+            if (views.normals && corner < meshletVertices.size()) {
+                views.normals[j] = glm::vec4(worldNormal(normalTransform, meshletVertices[corner].normal), 0.0f);
+            }
+            views.indices[j] = j;
+            ++j;
+        }
+        rl::bvh::FaceMaplet maplet = rl::bvh::FaceMapletOf(meshlet.meshletInstance, &meshlet.meshlet->vertices,
+                                                           triangles[i], triangles[i + 1], triangles[i + 2]);
+        if (mirrored) {
+            std::swap(maplet.corners[1], maplet.corners[2]);
+        }
+        views.faces[face] = maplet;
+        if (views.texelRecords && triangle < meshletTexels.size() && meshletTexels[triangle] >= 0) {
+            const int32_t mask = triangle < meshletMasks.size() ? meshletMasks[triangle] : -1;
+            views.texelRecords[face] = {rl::bvh::VertexUv(meshlet, a, 1.0f), rl::bvh::VertexUv(meshlet, b, 1.0f),
+                                        rl::bvh::VertexUv(meshlet, c, 1.0f), mask, meshletTexels[triangle]};
+        }
+        views.albedo[face] = triangle < faceAlbedo.size() ? faceAlbedo[triangle] : rl::gi::UnknownHitAlbedo;
+    }
+    if (meshlet.meshletInstance != rl::bvh::NoMeshletInstance) {
+        views.words[meshlet.meshletInstance] = meshlet.mapletWord;
+    }
+}
+
+// A mesh of its own in its own space, its indices rebased to its first vertex.
+void stageOwnModel(const Manager::BuildInputs::OwnModel& model, const StagingViews& views)
+{
+    const std::vector<glm::vec3>& local = model.mesh->getVertices();
+    std::copy(local.begin(), local.end(), views.vertices + model.baseVertex);
+    if (views.normals) {
+        const std::vector<PackedUnitVec3>& own = model.mesh->getNormals();
+        for (size_t v = 0; v < std::min(own.size(), local.size()); ++v) {
+            views.normals[model.baseVertex + v] = glm::vec4(own[v].unpack(), 0.0f);
         }
     }
-    // The meshes of their own in their own space, their indices rebased to their first vertex.
-    for (const BuildInputs::OwnModel& model : inputs.models) {
-        const std::vector<glm::vec3>& local = model.mesh->getVertices();
-        std::copy(local.begin(), local.end(), vertices + model.baseVertex);
-        if (normals) {
-            const std::vector<PackedUnitVec3>& own = model.mesh->getNormals();
-            for (size_t v = 0; v < std::min(own.size(), local.size()); ++v) {
-                normals[model.baseVertex + v] = glm::vec4(own[v].unpack(), 0.0f);
-            }
-        }
-        if (uvs) {
-            const std::vector<glm::vec2>& coordinates = model.mesh->getUVs();
-            std::copy_n(coordinates.begin(), std::min(coordinates.size(), local.size()), uvs + model.baseVertex);
-            std::copy(model.maskMaterials.begin(), model.maskMaterials.end(), maskMaterials + model.firstFace);
-        }
-        for (size_t i = 0; i < model.indices.size(); ++i) {
-            indices[3 * size_t(model.firstFace) + i] = model.indices[i] + model.baseVertex;
-        }
-        for (size_t f = 0; f < model.indices.size() / 3; ++f) {
-            faces[model.firstFace + f] =
-                rl::bvh::FaceMapletOf(rl::bvh::NoMeshletInstance, nullptr, model.indices[3 * f],
-                                      model.indices[3 * f + 1], model.indices[3 * f + 2]);
-        }
-        std::copy(model.albedo.begin(), model.albedo.end(), albedo + model.firstFace);
-        if (texelRecords && !model.texelMaterials.empty()) {
-            // An atlas billboard's coordinates as its instances' transform scales them.
-            const float scale =
-                rl::bvh::AddressesBillboardAtlasQuarter(*model.mesh) ? rl::bvh::BillboardAtlasQuarter : 1.0f;
-            const auto uvOf = [&model, scale](uint32_t vertex) {
-                return rl::bvh::VertexUv(*model.mesh, vertex, scale);
-            };
-            for (size_t f = 0; f < model.texelMaterials.size(); ++f) {
-                if (model.texelMaterials[f] >= 0) {
-                    const int32_t mask = f < model.maskMaterials.size() ? model.maskMaterials[f] : -1;
-                    texelRecords[model.firstFace + f] = {uvOf(model.indices[3 * f]), uvOf(model.indices[3 * f + 1]),
-                                                         uvOf(model.indices[3 * f + 2]), mask, model.texelMaterials[f]};
-                }
+    if (views.uvs) {
+        const std::vector<glm::vec2>& coordinates = model.mesh->getUVs();
+        std::copy_n(coordinates.begin(), std::min(coordinates.size(), local.size()), views.uvs + model.baseVertex);
+        std::copy(model.maskMaterials.begin(), model.maskMaterials.end(), views.maskMaterials + model.firstFace);
+    }
+    for (size_t i = 0; i < model.indices.size(); ++i) {
+        views.indices[3 * size_t(model.firstFace) + i] = model.indices[i] + model.baseVertex;
+    }
+    for (size_t f = 0; f < model.indices.size() / 3; ++f) {
+        views.faces[model.firstFace + f] =
+            rl::bvh::FaceMapletOf(rl::bvh::NoMeshletInstance, nullptr, model.indices[3 * f], model.indices[3 * f + 1],
+                                  model.indices[3 * f + 2]);
+    }
+    std::copy(model.albedo.begin(), model.albedo.end(), views.albedo + model.firstFace);
+    if (views.texelRecords && !model.texelMaterials.empty()) {
+        // An atlas billboard's coordinates as its instances' transform scales them.
+        const float scale =
+            rl::bvh::AddressesBillboardAtlasQuarter(*model.mesh) ? rl::bvh::BillboardAtlasQuarter : 1.0f;
+        const auto uvOf = [&model, scale](uint32_t vertex) { return rl::bvh::VertexUv(*model.mesh, vertex, scale); };
+        for (size_t f = 0; f < model.texelMaterials.size(); ++f) {
+            if (model.texelMaterials[f] >= 0) {
+                const int32_t mask = f < model.maskMaterials.size() ? model.maskMaterials[f] : -1;
+                views.texelRecords[model.firstFace + f] = {uvOf(model.indices[3 * f]), uvOf(model.indices[3 * f + 1]),
+                                                           uvOf(model.indices[3 * f + 2]), mask,
+                                                           model.texelMaterials[f]};
             }
         }
     }
-    if (set.invisibleQuad) {
-        std::copy(std::begin(QuadVertices), std::end(QuadVertices), vertices);
-        std::copy(std::begin(QuadIndices), std::end(QuadIndices), indices);
-        faces[0] = rl::bvh::FaceMaplet{};
-        faces[1] = rl::bvh::FaceMaplet{};
-    }
+}
+
+// Unmaps the staging buffers and lists their copies into the set's buffers.
+void unmapAndListTransfers(Manager::AccelerationStructureData& set, const StagingViews& views)
+{
     set.vertexStaging->unmap();
     set.indexStaging->unmap();
     set.faceStaging->unmap();
@@ -417,21 +431,48 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
         {set.mapletStaging, set.mapletWords, 0, 0, set.mapletWordCount * sizeof(uint32_t)},
         {set.albedoStaging, set.faceAlbedo, 0, 0, set.faceCount * sizeof(uint32_t)},
     };
-    if (normals) {
+    if (views.normals) {
         set.normalStaging->unmap();
         set.transfers.push_back({set.normalStaging, set.normalBuffer, 0, 0, set.vertexCount * sizeof(glm::vec4)});
     }
-    if (uvs) {
+    if (views.uvs) {
         set.uvsStaging->unmap();
         set.faceDataStaging->unmap();
         set.transfers.push_back({set.uvsStaging, set.uvsBuffer, 0, 0, set.vertexCount * sizeof(glm::vec2)});
         set.transfers.push_back({set.faceDataStaging, set.faceDataBuffer, 0, 0, set.faceCount * sizeof(int32_t)});
     }
-    if (texelRecords) {
+    if (views.texelRecords) {
         set.faceTexelsStaging->unmap();
         set.transfers.push_back(
             {set.faceTexelsStaging, set.faceTexels, 0, 0, set.faceCount * sizeof(rl::bvh::FaceMask)});
     }
+}
+
+} // namespace
+
+void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
+{
+    if (m_storedException) {
+        // The allocation failed: the wait reports it.
+        return;
+    }
+    const BuildInputs& inputs = *set.inputs;
+    const StagingViews views = mapStagingBuffers(set);
+    // The meshlets first, in the order of the batches; then the meshes of their own.
+    uint32_t corner = 0;
+    for (size_t k = 0; k < inputs.meshlets.size(); ++k) {
+        stageMeshlet(inputs, k, views, corner);
+    }
+    for (const BuildInputs::OwnModel& model : inputs.models) {
+        stageOwnModel(model, views);
+    }
+    if (set.invisibleQuad) {
+        std::copy(std::begin(QuadVertices), std::end(QuadVertices), views.vertices);
+        std::copy(std::begin(QuadIndices), std::end(QuadIndices), views.indices);
+        views.faces[0] = rl::bvh::FaceMaplet{};
+        views.faces[1] = rl::bvh::FaceMaplet{};
+    }
+    unmapAndListTransfers(set, views);
     set.state = ConstructionState::Staged;
 }
 
