@@ -216,6 +216,8 @@ TEST_F(AnnotationPicking, WhileAPlaceholderIsEditedOrAnAssetOrAreaPlacedIconsTak
         click(openCentre);
         EXPECT_EQ(takeReports(true), Reports{}) << "neither hovered nor selected";
         mode.second();
+        // The end is taken by the next frames too.
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
         click(openCentre);
         EXPECT_EQ(takeReports(false), (Reports{{1, 1}})) << "clicked again once it ends";
         click(glm::round(box));
