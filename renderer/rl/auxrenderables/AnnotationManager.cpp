@@ -50,7 +50,8 @@ bool AnnotationManager::addAnnotation(const vistrel::api::Annotation& annotation
 AuxRenderablePtr AnnotationManager::createIcon(const vistrel::api::Annotation& annotation)
 {
     const Color colour(annotation.color[0], annotation.color[1], annotation.color[2], 1.0f);
-    auto icon = std::make_shared<AnnotationIcon>(m_iconTexture, colour, m_screenSizeLimits);
+    std::shared_ptr<AnnotationIcon> icon =
+        AuxRenderablesManager::Instantiate<AnnotationIcon>(m_iconTexture, colour, m_screenSizeLimits);
     icon->setVisible(true);
     icon->setIsClickable(true);
     icon->setIsHighlightable(true);

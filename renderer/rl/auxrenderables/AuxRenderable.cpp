@@ -52,6 +52,11 @@ AuxRenderable::AuxRenderable()
 {
 }
 
+AuxRenderable::AuxRenderable(AuxRenderableDataPtr data)
+    : AuxRenderable(std::move(data), {})
+{
+}
+
 AuxRenderable::AuxRenderable(AuxRenderableDataPtr data, std::vector<AuxMaterial> materials)
     : m_data(data ? std::move(data) : std::make_shared<AuxRenderableData>())
     , m_materials(std::move(materials))

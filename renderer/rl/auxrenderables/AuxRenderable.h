@@ -51,6 +51,8 @@ public:
 
     // With data of its own, empty until the caller fills it.
     AuxRenderable();
+    // Of `data` (data of its own when empty), without materials of its own yet.
+    explicit AuxRenderable(AuxRenderableDataPtr data);
     AuxRenderable(AuxRenderableDataPtr data, std::vector<AuxMaterial> materials);
     AuxRenderable(const AuxRenderable&) = delete;
     AuxRenderable& operator=(const AuxRenderable&) = delete;
