@@ -171,7 +171,7 @@ VideoPathVisualizer::~VideoPathVisualizer()
     m_connections.clearSlots();
     removeRenderables();
     m_hoverCamera->setVisible(false);
-    m_manager.removeRenderableInstance(m_hoverCamera, false);
+    m_hoverCamera->flagToBeRemoved();
 }
 
 void VideoPathVisualizer::fade(const world::Camera& viewer)
@@ -193,15 +193,15 @@ void VideoPathVisualizer::fade(const world::Camera& viewer)
 void VideoPathVisualizer::removeRenderables()
 {
     for (const std::shared_ptr<rl::auxrenderables::AuxRenderable>& segment : m_segments) {
-        m_manager.removeRenderableInstance(segment, false);
+        segment->flagToBeRemoved();
     }
     m_segments.clear();
     for (const std::shared_ptr<KeyframeRenderable>& camera : m_keyframes) {
-        m_manager.removeRenderableInstance(camera, false);
+        camera->flagToBeRemoved();
     }
     m_keyframes.clear();
     for (const std::shared_ptr<KeyframeIndicatorsRenderable>& strip : m_indicators) {
-        m_manager.removeRenderableInstance(strip, false);
+        strip->flagToBeRemoved();
     }
     m_indicators.clear();
 }

@@ -25,7 +25,8 @@ ScaleGizmo::ScaleGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     }
     addHandle(centerHandle);
     for (const Handle handle : {Handle::AxisX, Handle::AxisY, Handle::AxisZ, Handle::Center}) {
-        getHandle(handle)->mouseOverSignal.create_connection([this, handle] { light(handle, true); }, obtainSlot());
+        getHandle(handle)->mouseOverSignal.create_connection([this, handle](const glm::vec3&) { light(handle, true); },
+                                                             obtainSlot());
         getHandle(handle)->mouseOutSignal.create_connection([this, handle] { light(handle, false); }, obtainSlot());
     }
 }

@@ -60,7 +60,7 @@ AuxRenderablePtr AnnotationManager::createIcon(const vistrel::api::Annotation& a
     const int id = annotation.id;
     icon->focusedSignal.create_connection([this, id] { report(id, Selected); }, obtainSlot());
     icon->unfocusedSignal.create_connection([this, id] { report(id, Deselected); }, obtainSlot());
-    icon->mouseOverSignal.create_connection([this, id] { report(id, HoverChanged); }, obtainSlot());
+    icon->mouseOverSignal.create_connection([this, id](const glm::vec3&) { report(id, HoverChanged); }, obtainSlot());
     icon->mouseOutSignal.create_connection([this] { report(-1, HoverChanged); }, obtainSlot());
     m_renderables->add(icon);
     return icon;

@@ -239,11 +239,9 @@ const AuxMaterial& AuxRenderable::getMaterialForIndexgroup(size_t group) const
 
 void AuxRenderable::updateBasedOnCamera(const world::Camera& /*camera*/) {}
 
-void AuxRenderable::onMouseOver(const glm::vec3& /*position*/, bool changed)
+void AuxRenderable::onMouseOver(const glm::vec3& position, bool /*changed*/)
 {
-    if (changed) {
-        mouseOverSignal();
-    }
+    mouseOverSignal(position);
 }
 
 void AuxRenderable::onMouseOut()
@@ -251,9 +249,9 @@ void AuxRenderable::onMouseOut()
     mouseOutSignal();
 }
 
-void AuxRenderable::onClick(const glm::vec3& /*position*/)
+void AuxRenderable::onClick(const glm::vec3& position)
 {
-    clickSignal();
+    clickSignal(position);
 }
 
 void AuxRenderable::onMissedClick()

@@ -94,7 +94,8 @@ public:
 
     // Once per frame before drawing.
     virtual void updateBasedOnCamera(const world::Camera& camera);
-    // `changed`: the mouse has just come over it (else it stays over it).
+    // At every pick that finds it under the pointer (`changed`: the pointer has just come over
+    // it): its mouse-over signal with where the pick met it.
     virtual void onMouseOver(const glm::vec3& position, bool changed);
     virtual void onMouseOut();
     virtual void onClick(const glm::vec3& position);
@@ -132,9 +133,10 @@ public:
     void setRigidBody(const std::shared_ptr<physics::RigidBody>& body) override;
     const std::shared_ptr<physics::RigidBody>& getRigidBody() const override { return m_rigidBody; }
 
-    lsignal::signal<void()> mouseOverSignal;
+    // Where the pointer's ray meets it.
+    lsignal::signal<void(const glm::vec3&)> mouseOverSignal;
     lsignal::signal<void()> mouseOutSignal;
-    lsignal::signal<void()> clickSignal;
+    lsignal::signal<void(const glm::vec3&)> clickSignal;
     lsignal::signal<void()> missedClickSignal;
     lsignal::signal<void(const glm::vec3&)> mouseDownSignal;
     lsignal::signal<void()> mouseUpSignal;

@@ -172,8 +172,10 @@ public:
     }
 
     void add(const AuxRenderablePtr& renderable);
-    // At once, or (not `immediately`) flagged for the next draw-list update.
-    void removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately);
+    // At once, with its data's geometry when `removeDataIfLast` and no other renderable is drawn
+    // from it. (A renderable flagged `flagToBeRemoved` leaves at the next draw-list update: the
+    // way for an owner whose renderables may still be handed the mouse in this frame.)
+    void removeRenderableInstance(const AuxRenderablePtr& renderable, bool removeDataIfLast);
     // At once, every renderable drawn from `data` (their owners may still hold them).
     void removeRenderableDataAndAllInstances(const AuxRenderableDataPtr& data);
     void uninitializeAll();

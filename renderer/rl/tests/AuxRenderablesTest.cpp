@@ -17,6 +17,7 @@
 #include "foundation/signals/SignalContainer.h"
 #include "input/InputEvent.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -156,7 +157,7 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
     EXPECT_EQ(drawer->getLastSubmissionCount(), 0) << "nothing visible: nothing drawn";
     renderable->setVisible(true);
-    manager->removeRenderableInstance(renderable, false);
+    renderable->flagToBeRemoved();
     EXPECT_EQ(manager->getRenderables().size(), 1u) << "flagged, kept until the next update";
     texels = drawFrame(Size, camera);
     EXPECT_TRUE(manager->getRenderables().empty());
@@ -328,15 +329,24 @@ TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
     left->setIsClickable(true);
     right->setIsClickable(true);
     std::vector<std::string> events;
+    std::vector<glm::vec3> hits;
     SignalContainer slots;
     for (const auto& [name, renderable] : {std::pair<std::string, AuxRenderablePtr>{"left", left}, {"right", right}}) {
         const std::string who = name;
-        renderable->mouseOverSignal.create_connection([&events, who] { events.push_back(who + " over"); },
-                                                      slots.obtainSlot());
+        renderable->mouseOverSignal.create_connection(
+            [&events, &hits, who](const glm::vec3& at) {
+                events.push_back(who + " over");
+                hits.push_back(at);
+            },
+            slots.obtainSlot());
         renderable->mouseOutSignal.create_connection([&events, who] { events.push_back(who + " out"); },
                                                      slots.obtainSlot());
-        renderable->clickSignal.create_connection([&events, who] { events.push_back(who + " click"); },
-                                                  slots.obtainSlot());
+        renderable->clickSignal.create_connection(
+            [&events, &hits, who](const glm::vec3& at) {
+                events.push_back(who + " click");
+                hits.push_back(at);
+            },
+            slots.obtainSlot());
         renderable->missedClickSignal.create_connection([&events, who] { events.push_back(who + " missed"); },
                                                         slots.obtainSlot());
     }
@@ -353,9 +363,20 @@ TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
     EXPECT_EQ(manager->getHovered(), nullptr) << "not clickable: not picked";
     EXPECT_EQ(manager->mouseClicked(camera, uv(glm::vec3(0.6f, 0.0f, 0.0f))), right);
     EXPECT_EQ(manager->mouseClicked(camera, uv(glm::vec3(0.0f, -0.9f, 0.0f))), nullptr);
-    const std::vector<std::string> expected = {"left over",   "left out",    "right over",  "right out",
+    // Each pick that finds one under the pointer reports where it met it.
+    const std::vector<std::string> expected = {"left over",   "left over",   "left out",    "right over",  "right out",
                                                "left missed", "right click", "left missed", "right missed"};
     EXPECT_EQ(events, expected);
+    // On the square picked, at the pixel under the pointer: apart for the two moves over the
+    // left one, the same for the right one's hover and click.
+    const std::vector<float> centres = {-0.6f, -0.6f, 0.6f, 0.6f};
+    ASSERT_EQ(hits.size(), centres.size());
+    for (size_t i = 0; i < centres.size(); ++i) {
+        EXPECT_NEAR(hits[i].z, 0.0f, 1e-4f) << i;
+        EXPECT_LE(std::abs(hits[i].x - centres[i]), 0.5f) << i;
+    }
+    EXPECT_GT(glm::distance(hits[0], hits[1]), 0.1f);
+    EXPECT_LT(glm::distance(hits[2], hits[3]), 1e-4f);
 
     const auto hit = manager->pick(glm::vec3(0.6f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     ASSERT_TRUE(hit.has_value());
@@ -416,7 +437,7 @@ TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputU
     manager->add(target);
     int clicks = 0;
     SignalContainer slots;
-    target->clickSignal.create_connection([&clicks] { ++clicks; }, slots.obtainSlot());
+    target->clickSignal.create_connection([&clicks](const glm::vec3&) { ++clicks; }, slots.obtainSlot());
     auxrenderables::AuxRenderablesInput input(*manager);
     const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
     input::MouseAxisEventData move;
