@@ -53,6 +53,7 @@ std::vector<AuxRenderablePtr> quads(int64_t count)
         data->addQuad(glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(0.5f, -0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f),
                       glm::vec3(-0.5f, 0.5f, 0.0f));
         AuxRenderablePtr renderable = AuxRenderablesManager::Instantiate<AuxRenderable>(data);
+        renderable->setVisible(true);
         renderable->setXForm(XForm(glm::mat3(1.0f), glm::vec3(float(i % 100), float(i / 100), -10.0f)));
         result.push_back(std::move(renderable));
     }

@@ -29,6 +29,7 @@ protected:
         ASSERT_TRUE(groups.createGroup(Group));
         for (const world::EntityId& id : {first, second}) {
             auto renderable = std::make_shared<AuxRenderable>();
+            renderable->setVisible(true);
             renderable->setXForm(XForm(glm::mat3(1.0f), glm::vec3(float(id.getInstanceId()), 0.0f, -5.0f)));
             renderables[id] = renderable;
         }

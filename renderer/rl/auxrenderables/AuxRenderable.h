@@ -72,6 +72,7 @@ public:
     const DrawRenderables::ModelMatrices& getModelMatrices() const noexcept { return m_modelMatrices; }
     // How far `point` lies from its data's box as placed (0 inside).
     float getDistance(const glm::vec3& point) const;
+    // Hidden until its owner shows it.
     void setVisible(bool visible) noexcept;
     bool isVisible() const noexcept { return m_visible; }
     void setIsClickable(bool clickable) noexcept { m_clickable = clickable; }
@@ -182,7 +183,7 @@ private:
     size_t m_matrixIndex = 0;
     std::vector<size_t> m_materialIndices;
     std::vector<size_t> m_entityOffsets;
-    bool m_visible = true;
+    bool m_visible = false;
     bool m_clickable = false;
     bool m_highlightable = false;
     bool m_mouseOver = false;

@@ -46,6 +46,7 @@ AuxRenderablePtr square(const glm::vec3& centre)
                   glm::vec3(-0.5f, 0.5f, 0.0f));
     auto renderable = std::make_shared<AuxRenderable>(data, std::vector<auxrenderables::AuxMaterial>{});
     renderable->setXForm(XForm(glm::mat3(1.0f), centre));
+    renderable->setVisible(true);
     return renderable;
 }
 
@@ -327,6 +328,7 @@ TEST_F(AuxRenderablesInPhysics, RemovingTheLastRenderableOfADataTakesTheDataOnly
     const AuxRenderablePtr left = square(glm::vec3(-2.0f, 0.0f, 0.0f));
     const auto right = std::make_shared<AuxRenderable>(left->getData(), std::vector<auxrenderables::AuxMaterial>{});
     right->setXForm(XForm(glm::mat3(1.0f), glm::vec3(2.0f, 0.0f, 0.0f)));
+    right->setVisible(true);
     for (const AuxRenderablePtr& r : {left, right}) {
         manager.add(r);
         manager.addToPhysics(r);

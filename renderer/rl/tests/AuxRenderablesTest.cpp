@@ -59,6 +59,7 @@ AuxRenderablePtr square(const glm::vec3& centre, const AuxMaterial& material)
                   glm::vec3(-0.5f, 0.5f, 0.0f));
     auto renderable = std::make_shared<AuxRenderable>(data, std::vector<AuxMaterial>{material});
     renderable->setXForm(XForm(glm::mat3(1.0f), centre));
+    renderable->setVisible(true);
     return renderable;
 }
 
@@ -250,6 +251,7 @@ TEST_F(AuxRenderablesDrawTest, RenderablesOfOneDataDrawnAlikeAreInstancesOfOneCo
         AuxMaterial left = flat(p.left);
         left.polygonOffset = p.biasedLeft;
         auto renderable = std::make_shared<AuxRenderable>(halves, std::vector<AuxMaterial>{left, flat(p.right)});
+        renderable->setVisible(true);
         renderable->setXForm(XForm(glm::mat3(1.0f), p.centre));
         manager->add(renderable);
         renderables.push_back(renderable);
@@ -291,7 +293,9 @@ TEST_F(AuxRenderablesDrawTest, InconsistentGeometryIsNotDrawn)
     data->addQuad(glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(-0.5f, 0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f),
                   glm::vec3(0.5f, -0.5f, 0.0f));
     data->addIndexGroup({0, 1, 99});
-    manager->add(std::make_shared<AuxRenderable>(data, std::vector<AuxMaterial>{flat(glm::vec3(1.0f))}));
+    const auto broken = std::make_shared<AuxRenderable>(data, std::vector<AuxMaterial>{flat(glm::vec3(1.0f))});
+    broken->setVisible(true);
+    manager->add(broken);
     const std::vector<glm::vec4> texels = drawFrame(Size, camera);
     EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.0f))), glm::vec4(0.0f));
     EXPECT_FALSE(manager->hasElementsToDraw());
@@ -643,6 +647,7 @@ TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOn
 {
     const AuxRenderablePtr first = square(glm::vec3(-1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     const auto second = std::make_shared<AuxRenderable>(first->getData(), std::vector{flat(glm::vec3(0.5f))});
+    second->setVisible(true);
     const AuxRenderablePtr other = square(glm::vec3(1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     for (const AuxRenderablePtr& renderable : {first, AuxRenderablePtr(second), other}) {
         renderable->setIsClickable(true);
@@ -687,6 +692,7 @@ TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnR
         auto renderable = std::make_shared<AuxRenderable>(
             data, std::vector<AuxMaterial>{flat(glm::vec3(1.0f)), flat(glm::vec3(0.5f))});
         renderable->setXForm(XForm(glm::mat3(1.0f), centre));
+        renderable->setVisible(true);
         return renderable;
     };
     const AuxRenderablePtr a = twoGroups(glm::vec3(-1.0f, 0.0f, 0.0f));
@@ -756,6 +762,7 @@ TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
     const auto other = std::make_shared<LeaveCounter>(shape->getData(), std::vector{flat(glm::vec3(1.0f))});
     other->setXForm(XForm(glm::mat3(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)));
     for (const AuxRenderablePtr& renderable : {AuxRenderablePtr(pressed), AuxRenderablePtr(other)}) {
+        renderable->setVisible(true);
         renderable->setIsClickable(true);
         manager->add(renderable);
     }
