@@ -48,7 +48,9 @@ public:
     void onMouseOver(const glm::vec3& position, bool changed) override
     {
         PathRenderable::onMouseOver(position, changed);
-        m_hover(position);
+        if (isMouseOver()) {
+            m_hover(position);
+        }
     }
     void onMouseOut() override
     {

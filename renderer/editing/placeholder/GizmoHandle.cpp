@@ -49,10 +49,26 @@ void GizmoHandle::onMouseMove(const glm::vec2& delta, const glm::vec2& pointer)
     }
 }
 
+void GizmoHandle::onMouseDown(const glm::vec3& position)
+{
+    captureMouse();
+    BillboardAuxRenderable::onMouseDown(position);
+}
+
+void GizmoHandle::onMouseUp()
+{
+    releaseMouseCapture();
+    BillboardAuxRenderable::onMouseUp();
+}
+
 void GizmoHandle::onMouseOver(const glm::vec3& position, bool changed)
 {
     // The gizmo may light it first, from the signal.
     AuxRenderable::onMouseOver(position, changed);
+    if (!isMouseOver()) {
+        // The pointer left it: its mouse-out has put it back.
+        return;
+    }
     m_hovered = true;
     if (!m_drawnLit) {
         m_drawnLit = true;

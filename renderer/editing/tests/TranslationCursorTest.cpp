@@ -642,6 +642,7 @@ TEST(ScaleGizmo, AnArrowUnderThePointerLightsWithTheCentreAndTheCentreWithEveryA
     ScaleGizmo gizmo(manager);
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.hovered));
+        gizmo.getHandle(c.hovered)->setMouseOver(true);
         gizmo.getHandle(c.hovered)->onMouseOver(glm::vec3(0.0f), true);
         for (const H handle : {H::AxisX, H::AxisY, H::AxisZ, H::Center}) {
             const bool lit = std::find(c.lit.begin(), c.lit.end(), handle) != c.lit.end();
@@ -651,6 +652,7 @@ TEST(ScaleGizmo, AnArrowUnderThePointerLightsWithTheCentreAndTheCentreWithEveryA
                       lit ? Orange : (handle == H::Center ? DarkRing : FaintOrange))
                 << "drawn lit: " << int(handle);
         }
+        gizmo.getHandle(c.hovered)->setMouseOver(false);
         gizmo.getHandle(c.hovered)->onMouseOut();
         for (const H handle : {H::AxisX, H::AxisY, H::AxisZ, H::Center}) {
             EXPECT_FALSE(gizmo.getHandle(handle)->isLit()) << "out again: " << int(handle);

@@ -241,7 +241,11 @@ void AuxRenderable::updateBasedOnCamera(const world::Camera& /*camera*/) {}
 
 void AuxRenderable::onMouseOver(const glm::vec3& position, bool /*changed*/)
 {
-    mouseOverSignal(position);
+    if (m_mouseOver) {
+        mouseOverSignal(position);
+    } else {
+        onMouseOut();
+    }
 }
 
 void AuxRenderable::onMouseOut()
@@ -263,13 +267,11 @@ void AuxRenderable::onMissedClick()
 void AuxRenderable::onMouseDown(const glm::vec3& position)
 {
     m_clickStarted = true;
-    ++m_mouseCaptureCount;
     mouseDownSignal(position);
 }
 
 void AuxRenderable::onMouseUp()
 {
-    m_mouseCaptureCount = std::max<std::int32_t>(0, m_mouseCaptureCount - 1);
     if (std::exchange(m_clickStarted, false)) {
         mouseUpSignal();
     }

@@ -96,17 +96,19 @@ public:
     // Once per frame before drawing.
     virtual void updateBasedOnCamera(const world::Camera& camera);
     // At every pick that finds it under the pointer (`changed`: the pointer has just come over
-    // it): its mouse-over signal with where the pick met it.
+    // it): its mouse-over signal with where the pick met it. Called by the manager also when the
+    // pointer has left it (no longer `isMouseOver`, `changed`): then its mouse-out.
     virtual void onMouseOver(const glm::vec3& position, bool changed);
     virtual void onMouseOut();
     virtual void onClick(const glm::vec3& position);
     // A click that hit something else or nothing.
     virtual void onMissedClick();
-    // A left press on it at `position`: a click starts and the press is counted. While pressed
-    // the manager hands it every move of the pointer until the release.
+    // A left press on it at `position`: a click starts. A kind that is dragged counts the press
+    // (`captureMouse`), and while its count is above 0 the manager hands it every move of the
+    // pointer until the release.
     virtual void onMouseDown(const glm::vec3& position);
-    // The release of a press: the click ends (its signal only if one had started) and the count
-    // falls, not below 0.
+    // The release of a press: the click ends (its signal only if one had started); a dragged
+    // kind lets its press go (`releaseMouseCapture`).
     virtual void onMouseUp();
     // While pressed: the pointer moved by `delta` to `pointer` (both 0 to 1 across the view, v
     // downwards).
@@ -168,6 +170,8 @@ public:
     void clearDrawElementEntityData() noexcept;
 
 protected:
+    // A press counted by a kind that is dragged.
+    void captureMouse() noexcept { ++m_mouseCaptureCount; }
     // The triangles of its data; empty for data without geometry.
     virtual std::shared_ptr<physics::CollisionShape> createCollisionShape() const;
 

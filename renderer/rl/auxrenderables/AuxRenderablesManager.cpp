@@ -1033,7 +1033,7 @@ void AuxRenderablesManager::setCurrentMouseOverRenderable(const AuxRenderablePtr
         if (m_hovered) {
             const AuxRenderablePtr left = std::exchange(m_hovered, nullptr);
             left->setMouseOver(false);
-            left->onMouseOut();
+            left->onMouseOver(position, true);
         }
     }
     if (now) {

@@ -751,6 +751,17 @@ TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnR
 class LeaveCounter : public AuxRenderable {
 public:
     using AuxRenderable::AuxRenderable;
+    // Dragged: its press lasts until the release.
+    void onMouseDown(const glm::vec3& position) override
+    {
+        captureMouse();
+        AuxRenderable::onMouseDown(position);
+    }
+    void onMouseUp() override
+    {
+        releaseMouseCapture();
+        AuxRenderable::onMouseUp();
+    }
     void onMouseLeaveWindow() override { ++leaves; }
     int leaves = 0;
 };
