@@ -26,6 +26,8 @@ GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Co
     setIsClickable(true);
     setIsHighlightable(true);
     setVisible(true);
+    // A press is counted until its release: the moves between them drag it.
+    setCountsPresses(true);
 }
 
 void GizmoHandle::updateBasedOnCamera(const world::Camera& camera)
@@ -47,18 +49,6 @@ void GizmoHandle::onMouseMove(const glm::vec2& delta, const glm::vec2& pointer)
     if (isClickStarted()) {
         dragSignal(delta, pointer);
     }
-}
-
-void GizmoHandle::onMouseDown(const glm::vec3& position)
-{
-    captureMouse();
-    BillboardAuxRenderable::onMouseDown(position);
-}
-
-void GizmoHandle::onMouseUp()
-{
-    releaseMouseCapture();
-    BillboardAuxRenderable::onMouseUp();
 }
 
 void GizmoHandle::onMouseOver(const glm::vec3& position, bool changed)

@@ -35,9 +35,6 @@ public:
     // Drawn over the scene and picked as drawn: a body of its own kind, which the picking and
     // placement rays of the scene pass by.
     physics::CollisionType getCollisionGroup() const override { return physics::CollisionType::GIZMO; }
-    // A press is counted until its release: the moves between them drag it.
-    void onMouseDown(const glm::vec3& position) override;
-    void onMouseUp() override;
     void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer) override;
     void onMouseOver(const glm::vec3& position, bool changed) override;
     void onMouseOut() override;

@@ -2,18 +2,12 @@
 
 namespace vistrel::renderer::editing::placeholder {
 
+PlaceholderAuxRenderable::PlaceholderAuxRenderable(rl::auxrenderables::AuxRenderableDataPtr data)
+    : AuxRenderable(std::move(data))
+{
+    setCountsPresses(true);
+}
+
 PlaceholderAuxRenderable::~PlaceholderAuxRenderable() = default;
-
-void PlaceholderAuxRenderable::onMouseDown(const glm::vec3& position)
-{
-    captureMouse();
-    AuxRenderable::onMouseDown(position);
-}
-
-void PlaceholderAuxRenderable::onMouseUp()
-{
-    releaseMouseCapture();
-    AuxRenderable::onMouseUp();
-}
 
 } // namespace vistrel::renderer::editing::placeholder

@@ -267,11 +267,17 @@ void AuxRenderable::onMissedClick()
 void AuxRenderable::onMouseDown(const glm::vec3& position)
 {
     m_clickStarted = true;
+    if (m_countsPresses) {
+        ++m_mouseCaptureCount;
+    }
     mouseDownSignal(position);
 }
 
 void AuxRenderable::onMouseUp()
 {
+    if (m_countsPresses) {
+        releaseMouseCapture();
+    }
     if (std::exchange(m_clickStarted, false)) {
         mouseUpSignal();
     }

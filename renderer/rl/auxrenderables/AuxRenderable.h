@@ -104,11 +104,11 @@ public:
     // A click that hit something else or nothing.
     virtual void onMissedClick();
     // A left press on it at `position`: a click starts. A kind that is dragged counts the press
-    // (`captureMouse`), and while its count is above 0 the manager hands it every move of the
-    // pointer until the release.
+    // (`setCountsPresses`), and while its count is above 0 the manager hands it every move of
+    // the pointer until the release.
     virtual void onMouseDown(const glm::vec3& position);
     // The release of a press: the click ends (its signal only if one had started); a dragged
-    // kind lets its press go (`releaseMouseCapture`).
+    // kind lets its press go.
     virtual void onMouseUp();
     // While pressed: the pointer moved by `delta` to `pointer` (both 0 to 1 across the view, v
     // downwards).
@@ -170,8 +170,8 @@ public:
     void clearDrawElementEntityData() noexcept;
 
 protected:
-    // A press counted by a kind that is dragged.
-    void captureMouse() noexcept { ++m_mouseCaptureCount; }
+    // For a kind that is dragged: each press is counted until its release.
+    void setCountsPresses(bool counts) noexcept { m_countsPresses = counts; }
     // The triangles of its data; empty for data without geometry.
     virtual std::shared_ptr<physics::CollisionShape> createCollisionShape() const;
 
@@ -193,6 +193,7 @@ private:
     bool m_mouseOver = false;
     bool m_toBeRemoved = false;
     bool m_clickStarted = false;
+    bool m_countsPresses = false;
     std::int32_t m_mouseCaptureCount = 0;
     std::shared_ptr<physics::RigidBody> m_rigidBody;
     // Read and written with the atomic shared-pointer operations only.

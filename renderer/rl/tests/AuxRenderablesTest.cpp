@@ -750,17 +750,11 @@ TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnR
 // Counts the pointer's leaving the window while pressed.
 class LeaveCounter : public AuxRenderable {
 public:
-    using AuxRenderable::AuxRenderable;
-    // Dragged: its press lasts until the release.
-    void onMouseDown(const glm::vec3& position) override
+    LeaveCounter(std::shared_ptr<AuxRenderableData> data, std::vector<AuxMaterial> materials)
+        : AuxRenderable(std::move(data), std::move(materials))
     {
-        captureMouse();
-        AuxRenderable::onMouseDown(position);
-    }
-    void onMouseUp() override
-    {
-        releaseMouseCapture();
-        AuxRenderable::onMouseUp();
+        // Dragged: its press lasts until the release.
+        setCountsPresses(true);
     }
     void onMouseLeaveWindow() override { ++leaves; }
     int leaves = 0;
