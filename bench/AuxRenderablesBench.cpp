@@ -52,7 +52,8 @@ std::vector<AuxRenderablePtr> quads(int64_t count)
         auto data = std::make_shared<AuxRenderableData>();
         data->addQuad(glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(0.5f, -0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f),
                       glm::vec3(-0.5f, 0.5f, 0.0f));
-        auto renderable = std::make_shared<AuxRenderable>(data, std::vector<rl::auxrenderables::AuxMaterial>{{}});
+        AuxRenderablePtr renderable = AuxRenderablesManager::Instantiate<AuxRenderable>(data);
+        renderable->setVisible(true);
         renderable->setXForm(XForm(glm::mat3(1.0f), glm::vec3(float(i % 100), float(i / 100), -10.0f)));
         result.push_back(std::move(renderable));
     }

@@ -34,11 +34,26 @@ KeyframeIndicatorsRenderable::KeyframeIndicatorsRenderable(IconLoader icons, con
     , m_icons(std::move(icons))
     , m_hasOptionalSet(keyframe.hasOptionalSet())
 {
-    for (size_t icon = 0; icon < KeyframeIndicatorsRenderableGeometry::IconCount; ++icon) {
-        setIcon(static_cast<Icon>(icon), false);
+    for (const auto& [icon, set] : statesOf(keyframe)) {
+        m_lit[icon] = set;
     }
-    addKeyframeStates(keyframe);
     show(true);
+}
+
+void KeyframeIndicatorsRenderable::initialize()
+{
+    for (size_t icon = 0; icon < KeyframeIndicatorsRenderableGeometry::IconCount; ++icon) {
+        setIcon(static_cast<Icon>(icon), m_lit[icon]);
+    }
+}
+
+std::array<std::pair<KeyframeIndicatorsRenderable::Icon, bool>, 4>
+KeyframeIndicatorsRenderable::statesOf(const KeyFrame& keyframe)
+{
+    return {{{FocalDistance, keyframe.focalPoint.has_value()},
+             {FieldOfView, keyframe.fieldOfView.has_value()},
+             {Hour, keyframe.hour.has_value()},
+             {Timestamp, keyframe.timestamp.has_value()}}};
 }
 
 KeyframeIndicatorsRenderable::~KeyframeIndicatorsRenderable() = default;
@@ -61,11 +76,7 @@ void KeyframeIndicatorsRenderable::setIcon(Icon icon, bool lit)
 
 void KeyframeIndicatorsRenderable::addKeyframeStates(const KeyFrame& keyframe)
 {
-    const std::pair<Icon, bool> states[] = {{FocalDistance, keyframe.focalPoint.has_value()},
-                                            {FieldOfView, keyframe.fieldOfView.has_value()},
-                                            {Hour, keyframe.hour.has_value()},
-                                            {Timestamp, keyframe.timestamp.has_value()}};
-    for (const auto& [icon, set] : states) {
+    for (const auto& [icon, set] : statesOf(keyframe)) {
         if (set && !m_lit[icon]) {
             setIcon(icon, true);
         }

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace vistrel::renderer::rhi {
 class Texture2D;
@@ -30,9 +31,12 @@ public:
     static const std::array<const char*, 4> LitIcons;
     static const std::array<const char*, 4> UnlitIcons;
 
-    // Every icon unlit, then the key frame's values lit.
+    // The icons of the key frame's values lit, the others unlit (their pictures are put on by
+    // `initialize`).
     KeyframeIndicatorsRenderable(IconLoader icons, const KeyFrame& keyframe);
     ~KeyframeIndicatorsRenderable() override;
+
+    void initialize() override;
 
     // Lights the icons of the values the key frame sets; the others keep what they show.
     void addKeyframeStates(const KeyFrame& keyframe);
@@ -45,6 +49,8 @@ public:
     void updateBasedOnCamera(const world::Camera& camera) override;
 
 private:
+    // Whether the key frame sets each icon's value.
+    static std::array<std::pair<Icon, bool>, 4> statesOf(const KeyFrame& keyframe);
     void setIcon(Icon icon, bool lit);
 
     IconLoader m_icons;

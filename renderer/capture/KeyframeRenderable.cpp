@@ -103,7 +103,7 @@ std::shared_ptr<rl::auxrenderables::AuxRenderableData> KeyframeRenderable::creat
 }
 
 KeyframeRenderable::KeyframeRenderable(rl::auxrenderables::AuxRenderableDataPtr model)
-    : AuxRenderable(model, model ? model->defaultMaterials : std::vector<AuxMaterial>{})
+    : AuxRenderable(std::move(model))
 {
 }
 

@@ -28,13 +28,15 @@ public:
     // each, with their default materials; it fits inside the bounding sphere.
     static std::shared_ptr<rl::auxrenderables::AuxRenderableData> createCameraModel();
 
-    // On the model's data with its default materials; `initialize` makes it ready to draw.
+    // On the model's data, made with its default materials
+    // (`AuxRenderablesManager::InstantiateWithDefaultMaterials`), which `initialize` turns into
+    // its drawn ones.
     explicit KeyframeRenderable(rl::auxrenderables::AuxRenderableDataPtr model);
     ~KeyframeRenderable() override;
 
     // The main materials glow at 0.4 of their colour and blend; the highlight materials are made
     // from them; the transparencies start at 1.
-    void initialize();
+    void initialize() override;
     const rl::auxrenderables::AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const override;
 
     void resetTransparency() { setTransparency(1.0f); }

@@ -48,7 +48,9 @@ public:
     void onMouseOver(const glm::vec3& position, bool changed) override
     {
         PathRenderable::onMouseOver(position, changed);
-        m_hover(position);
+        if (isMouseOver()) {
+            m_hover(position);
+        }
     }
     void onMouseOut() override
     {
@@ -141,7 +143,8 @@ VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManag
     : m_manager(manager)
     , m_pattern(std::move(pattern))
     , m_cameraModel(loadCameraModel(manager))
-    , m_hoverCamera(std::make_shared<KeyframeRenderable>(m_cameraModel))
+    , m_hoverCamera(
+          rl::auxrenderables::AuxRenderablesManager::InstantiateWithDefaultMaterials<KeyframeRenderable>(m_cameraModel))
 {
     if (icons) {
         m_icons = [this, icons = std::move(icons)](const char* file) {
@@ -152,7 +155,6 @@ VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManag
             return known->second;
         };
     }
-    m_hoverCamera->initialize();
     m_hoverCamera->setVisible(false);
     m_manager.add(m_hoverCamera);
     // The camera the frame is drawn for, not the one the viewer's control holds: between the
@@ -171,7 +173,7 @@ VideoPathVisualizer::~VideoPathVisualizer()
     m_connections.clearSlots();
     removeRenderables();
     m_hoverCamera->setVisible(false);
-    m_manager.removeRenderableInstance(m_hoverCamera, false);
+    m_hoverCamera->flagToBeRemoved();
 }
 
 void VideoPathVisualizer::fade(const world::Camera& viewer)
@@ -193,15 +195,15 @@ void VideoPathVisualizer::fade(const world::Camera& viewer)
 void VideoPathVisualizer::removeRenderables()
 {
     for (const std::shared_ptr<rl::auxrenderables::AuxRenderable>& segment : m_segments) {
-        m_manager.removeRenderableInstance(segment, false);
+        segment->flagToBeRemoved();
     }
     m_segments.clear();
     for (const std::shared_ptr<KeyframeRenderable>& camera : m_keyframes) {
-        m_manager.removeRenderableInstance(camera, false);
+        camera->flagToBeRemoved();
     }
     m_keyframes.clear();
     for (const std::shared_ptr<KeyframeIndicatorsRenderable>& strip : m_indicators) {
-        m_manager.removeRenderableInstance(strip, false);
+        strip->flagToBeRemoved();
     }
     m_indicators.clear();
 }
@@ -213,8 +215,9 @@ void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, Key
     removeRenderables();
     const std::vector<KeyFrame>& keyframes = path.getConstKeyframes();
     for (size_t i = 0; i < keyframes.size(); ++i) {
-        auto camera = std::make_shared<KeyframeRenderable>(m_cameraModel);
-        camera->initialize();
+        std::shared_ptr<KeyframeRenderable> camera =
+            rl::auxrenderables::AuxRenderablesManager::InstantiateWithDefaultMaterials<KeyframeRenderable>(
+                m_cameraModel);
         camera->setVisible(true);
         camera->setIsClickable(true);
         camera->setIsHighlightable(true);
@@ -230,7 +233,9 @@ void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, Key
             // Key frames at one place share a strip, which shows what any of them sets.
             m_indicators.back()->addKeyframeStates(keyframes[i]);
         } else {
-            auto strip = std::make_shared<KeyframeIndicatorsRenderable>(m_icons, keyframes[i]);
+            std::shared_ptr<KeyframeIndicatorsRenderable> strip =
+                rl::auxrenderables::AuxRenderablesManager::Instantiate<KeyframeIndicatorsRenderable>(m_icons,
+                                                                                                     keyframes[i]);
             strip->setXForm(
                 XForm(glm::mat3(1.0f), glm::vec3(keyframes[i].position.x, lowestPoint(*camera) - IndicatorGap,
                                                  keyframes[i].position.z)));
@@ -276,7 +281,9 @@ void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, Key
             // Everything lies inside the key frames' spheres: no line, nothing to click.
             continue;
         }
-        auto segment = std::make_shared<VideoPathSegment>(std::move(geometry), m_pattern, pathClick, hover, leave);
+        std::shared_ptr<VideoPathSegment> segment =
+            rl::auxrenderables::AuxRenderablesManager::Instantiate<VideoPathSegment>(std::move(geometry), m_pattern,
+                                                                                     pathClick, hover, leave);
         segment->setVisible(true);
         segment->setIsClickable(true);
         segment->setIsHighlightable(true);

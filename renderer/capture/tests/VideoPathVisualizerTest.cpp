@@ -205,8 +205,9 @@ TEST(KeyframeIcons, AStripFacesTheViewerLevelAndFadesNearAndFar)
 {
     KeyFrame timed = keyframeAt(glm::vec3(0.0f));
     timed.timestamp = 1.0f;
-    KeyframeIndicatorsRenderable strip(nullptr, timed);
-    strip.setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.0f)));
+    const auto strip =
+        rl::auxrenderables::AuxRenderablesManager::Instantiate<KeyframeIndicatorsRenderable>(nullptr, timed);
+    strip->setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.0f)));
     struct Case {
         float distance;
         float opacity;
@@ -216,20 +217,20 @@ TEST(KeyframeIcons, AStripFacesTheViewerLevelAndFadesNearAndFar)
         SCOPED_TRACE(c.distance);
         // Seen from above and to the side.
         const glm::vec3 from = glm::normalize(glm::vec3(1.0f, 0.5f, 1.0f)) * c.distance;
-        strip.updateBasedOnCamera(viewerAt(from, -from));
-        strip.adjustTransparency(c.distance);
+        strip->updateBasedOnCamera(viewerAt(from, -from));
+        strip->adjustTransparency(c.distance);
         for (size_t icon = 0; icon < 4; ++icon) {
-            EXPECT_NEAR(strip.getMaterial(icon).color.a, c.opacity, 1e-4f);
+            EXPECT_NEAR(strip->getMaterial(icon).color.a, c.opacity, 1e-4f);
         }
-        const glm::mat3& turned = strip.getXForm().getMatrix();
+        const glm::mat3& turned = strip->getXForm().getMatrix();
         EXPECT_NEAR(glm::dot(turned * glm::vec3(0.0f, 0.0f, -1.0f), glm::normalize(from)), 1.0f, 1e-4f)
             << "its front towards the viewer";
         EXPECT_NEAR(turned[0].y, 0.0f, 1e-5f) << "its horizontal edge level";
     }
     // Straight above it there is no level edge: it keeps its turn.
-    const glm::mat3 before = strip.getXForm().getMatrix();
-    strip.updateBasedOnCamera(viewerAt(glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0001f)));
-    EXPECT_EQ(strip.getXForm().getMatrix(), before);
+    const glm::mat3 before = strip->getXForm().getMatrix();
+    strip->updateBasedOnCamera(viewerAt(glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0001f)));
+    EXPECT_EQ(strip->getXForm().getMatrix(), before);
 }
 
 TEST(KeyframeCameras, TheyFadeAtEveryPreUpdateByTheCameraTheFrameIsDrawnFor)

@@ -13,12 +13,17 @@ static_assert(sizeof(AngleDisplayRenderable::PieChartParams) == 20);
 
 AngleDisplayRenderable::AngleDisplayRenderable(float screenSize, const rhi::RenderTarget& angleTarget)
     : GizmoHandle(makeSquareData(), Color(0.0f, 1.0f, 0.0f, 0.5f), screenSize)
+    , m_displayMaterial(displayMaterial(angleTarget))
     , m_shownColour(0.0f, 1.0f, 0.0f, 0.5f)
 {
-    setMaterialForIndexgroup(displayMaterial(angleTarget), 0);
     setIsClickable(false);
     setIsHighlightable(false);
     setVisible(false);
+}
+
+void AngleDisplayRenderable::initialize()
+{
+    setMaterialForIndexgroup(m_displayMaterial, 0);
 }
 
 rl::auxrenderables::AuxMaterial AngleDisplayRenderable::displayMaterial(const rhi::RenderTarget& angleTarget)

@@ -30,6 +30,9 @@ public:
     // texture it shows (none without a GPU).
     AngleDisplayRenderable(float screenSize, const rhi::RenderTarget& angleTarget);
 
+    // Shows its angle target.
+    void initialize() override;
+
     // Records the angle shown (degrees) and its colour; the gizmo draws them into its target.
     void showAngle(float degrees, const Color& colour);
     float getShownAngle() const noexcept { return m_shownAngle; }
@@ -44,6 +47,7 @@ public:
     static rl::auxrenderables::AuxMaterial displayMaterial(const rhi::RenderTarget& angleTarget);
 
 private:
+    rl::auxrenderables::AuxMaterial m_displayMaterial;
     float m_shownAngle = 0.0f;
     Color m_shownColour;
 };

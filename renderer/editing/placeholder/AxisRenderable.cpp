@@ -10,7 +10,6 @@ AxisRenderable::AxisRenderable(rl::auxrenderables::AuxRenderableDataPtr data, co
                                const glm::vec3& facingDirection, const glm::vec3& flipAxis)
     : FlippingHandle(std::move(data), colour, ScreenSize, facingDirection, flipAxis)
 {
-    initializeLook();
 }
 
 void AxisRenderable::applyLook(bool lit)

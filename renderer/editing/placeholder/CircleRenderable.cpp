@@ -12,7 +12,6 @@ CircleRenderable::CircleRenderable(rl::auxrenderables::AuxRenderableDataPtr data
     : GizmoHandle(std::move(data), Color(0.1f, 0.1f, 0.1f, 1.0f), ScreenSize)
     , m_gizmo(gizmo)
 {
-    initializeLook();
 }
 
 void CircleRenderable::applyLook(bool lit)

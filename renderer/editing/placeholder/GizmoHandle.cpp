@@ -26,6 +26,8 @@ GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Co
     setIsClickable(true);
     setIsHighlightable(true);
     setVisible(true);
+    // A press is counted until its release: the moves between them drag it.
+    setCountsPresses(true);
 }
 
 void GizmoHandle::updateBasedOnCamera(const world::Camera& camera)
@@ -53,6 +55,10 @@ void GizmoHandle::onMouseOver(const glm::vec3& position, bool changed)
 {
     // The gizmo may light it first, from the signal.
     AuxRenderable::onMouseOver(position, changed);
+    if (!isMouseOver()) {
+        // The pointer left it: its mouse-out has put it back.
+        return;
+    }
     m_hovered = true;
     if (!m_drawnLit) {
         m_drawnLit = true;

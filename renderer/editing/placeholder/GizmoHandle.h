@@ -28,6 +28,8 @@ public:
     // Pixels of the image's height that the span -1 to 1 of its shape covers.
     float getScreenSize() const noexcept { return m_screenSize; }
 
+    // Its kind's resting look.
+    void initialize() override { applyLook(false); }
     // Stands turned by its orientation at its position, at its size on screen.
     void updateBasedOnCamera(const world::Camera& camera) override;
     // Drawn over the scene and picked as drawn: a body of its own kind, which the picking and
@@ -52,14 +54,13 @@ public:
     lsignal::signal<void(const glm::vec2&, const glm::vec2&)> dragSignal;
 
 protected:
-    // Shown, clickable and highlightable; its kind puts on its resting look (`applyLook`).
+    // Shown, clickable and highlightable; `initialize` puts on its kind's resting look
+    // (`applyLook`).
     GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize);
 
     // Its kind's materials at rest or lit (HandleMaterials.h); nothing for a handle that lights
     // itself.
     virtual void applyLook(bool /*lit*/) {}
-    // Puts on the resting look; each kind's constructor calls it once its own members are set.
-    void initializeLook() { applyLook(false); }
     // Stands turned by `orientation` at its position, at its size on screen for the camera.
     void place(const glm::mat3& orientation, const world::Camera& camera);
 

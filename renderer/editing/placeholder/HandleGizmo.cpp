@@ -44,7 +44,8 @@ void HandleGizmo::enableAngleDisplay(const char* allocatorUser)
             rhi::InitialClearState::NONE, usage, rhi::MipMapLevels::FULL_CHAIN,
             rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);
     }
-    angleDisplay = std::make_shared<AngleDisplayRenderable>(AngleDisplayScreenSize, angleRenderTarget);
+    angleDisplay = rl::auxrenderables::AuxRenderablesManager::Instantiate<AngleDisplayRenderable>(
+        AngleDisplayScreenSize, angleRenderTarget);
 }
 
 void HandleGizmo::drawAngle(const Color& pie) const

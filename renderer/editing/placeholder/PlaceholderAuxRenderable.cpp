@@ -2,6 +2,12 @@
 
 namespace vistrel::renderer::editing::placeholder {
 
+PlaceholderAuxRenderable::PlaceholderAuxRenderable(rl::auxrenderables::AuxRenderableDataPtr data)
+    : AuxRenderable(std::move(data))
+{
+    setCountsPresses(true);
+}
+
 PlaceholderAuxRenderable::~PlaceholderAuxRenderable() = default;
 
 } // namespace vistrel::renderer::editing::placeholder

@@ -11,7 +11,9 @@ namespace vistrel::renderer::editing::placeholder {
 
 class PlaceholderAuxRenderable : public rl::auxrenderables::AuxRenderable {
 public:
-    using AuxRenderable::AuxRenderable;
+    // A group's translation drags its members' placeholders: a press is counted until its
+    // release (or until the translation lets it go).
+    explicit PlaceholderAuxRenderable(rl::auxrenderables::AuxRenderableDataPtr data = nullptr);
     ~PlaceholderAuxRenderable() override;
 
     physics::CollisionType getCollisionGroup() const override { return physics::CollisionType::PLACEHOLDER; }

@@ -346,8 +346,9 @@ PlaceholderManager::buildRenderable(const world::EntityId& id, const world::Plac
     if (!data->second) {
         return nullptr;
     }
-    std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = std::make_shared<PlaceholderAuxRenderable>(
-        data->second, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial(instance)});
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable =
+        rl::auxrenderables::AuxRenderablesManager::Instantiate<PlaceholderAuxRenderable>(data->second);
+    renderable->setMaterialForIndexgroup(placeholderMaterial(instance), 0);
     renderable->setXForm(instance.getXForm());
     renderable->setVisible(true);
     // It takes the pointer as the other renderables do: hovered, pressed and clicked.
@@ -439,8 +440,7 @@ VistrelResult PlaceholderManager::startPlacement(const world::EntityId& modelId)
         std::lock_guard store(m_storeMutex);
         const auto model = m_modelMap.find(modelId);
         if (const auto data = model->second ? makePlaceholderData(*model->second) : nullptr) {
-            m_preview = std::make_shared<rl::auxrenderables::AuxRenderable>(
-                data, std::vector<rl::auxrenderables::AuxMaterial>{rl::auxrenderables::AuxMaterial()});
+            m_preview = rl::auxrenderables::AuxRenderablesManager::Instantiate<rl::auxrenderables::AuxRenderable>(data);
             detail::setAuxRenderableMaterial(*m_preview);
             m_preview->setVisible(false);
             m_aux->add(m_preview);

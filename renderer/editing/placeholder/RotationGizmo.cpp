@@ -2,6 +2,7 @@
 
 #include "editing/placeholder/GizmoModelFiles.h"
 #include "editing/placeholder/RotationRenderable.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
@@ -32,7 +33,8 @@ RotationGizmo::RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
     const auto ring = [this](const char* model, Handle handle, const Color& colour, const glm::vec3& nudge) {
-        return std::make_shared<RotationRenderable>(loadModel(model), colour, axisOf(handle), nudge);
+        return rl::auxrenderables::AuxRenderablesManager::Instantiate<RotationRenderable>(loadModel(model), colour,
+                                                                                          axisOf(handle), nudge);
     };
     xAxisHandle = ring(gizmomodels::RotateX, Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f));
     yAxisHandle = ring(gizmomodels::RotateY, Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));

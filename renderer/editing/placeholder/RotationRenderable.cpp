@@ -26,7 +26,6 @@ RotationRenderable::RotationRenderable(rl::auxrenderables::AuxRenderableDataPtr 
     , m_axis(axis)
     , m_nudge(nudge)
 {
-    initializeLook();
 }
 
 void RotationRenderable::applyLook(bool lit)

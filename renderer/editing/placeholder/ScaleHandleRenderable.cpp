@@ -12,7 +12,6 @@ ScaleHandleRenderable::ScaleHandleRenderable(rl::auxrenderables::AuxRenderableDa
                      Color(detail::HANDLE_ORANGE[0], detail::HANDLE_ORANGE[1], detail::HANDLE_ORANGE[2], 1.0f),
                      ScreenSize, facingDirection, flipAxis)
 {
-    initializeLook();
 }
 
 void ScaleHandleRenderable::applyLook(bool lit)

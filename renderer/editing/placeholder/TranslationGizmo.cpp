@@ -4,6 +4,7 @@
 #include "editing/placeholder/CircleRenderable.h"
 #include "editing/placeholder/GizmoModelFiles.h"
 #include "editing/placeholder/RotationRenderable.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 
 namespace vistrel::renderer::editing::placeholder {
 
@@ -26,19 +27,23 @@ glm::vec3 TranslationGizmo::axisOf(Handle handle) noexcept
 TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
-    centerHandle = std::make_shared<CircleRenderable>(loadModel(gizmomodels::CentralDotAndRing));
+    centerHandle = rl::auxrenderables::AuxRenderablesManager::Instantiate<CircleRenderable>(
+        loadModel(gizmomodels::CentralDotAndRing));
     addHandle(centerHandle);
-    xAxisHandle = std::make_shared<AxisRenderable>(loadModel(gizmomodels::TranslateX), Color(0.9f, 0.0f, 0.0f, 1.0f),
-                                                   glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    yAxisHandle = std::make_shared<AxisRenderable>(loadModel(gizmomodels::TranslateY), Color(0.0f, 0.9f, 0.0f, 1.0f),
-                                                   glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-    zAxisHandle = std::make_shared<AxisRenderable>(loadModel(gizmomodels::TranslateZ), Color(0.0f, 0.0f, 0.9f, 1.0f),
-                                                   glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    xAxisHandle = rl::auxrenderables::AuxRenderablesManager::Instantiate<AxisRenderable>(
+        loadModel(gizmomodels::TranslateX), Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f),
+        glm::vec3(0.0f, 1.0f, 0.0f));
+    yAxisHandle = rl::auxrenderables::AuxRenderablesManager::Instantiate<AxisRenderable>(
+        loadModel(gizmomodels::TranslateY), Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+        glm::vec3(1.0f, 0.0f, 0.0f));
+    zAxisHandle = rl::auxrenderables::AuxRenderablesManager::Instantiate<AxisRenderable>(
+        loadModel(gizmomodels::TranslateZ), Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f),
+        glm::vec3(0.0f, 1.0f, 0.0f));
     for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle}) {
         addHandle(handle);
     }
     // The ring about the vertical, whatever the placeholder's turn.
-    rotationHandle = std::make_shared<RotationRenderable>(
+    rotationHandle = rl::auxrenderables::AuxRenderablesManager::Instantiate<RotationRenderable>(
         loadModel(gizmomodels::RotateY), Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f),
         glm::vec3(1.0f, 0.0f, 0.0f), RotationRenderable::Gizmo::Translation);
     addHandle(rotationHandle);

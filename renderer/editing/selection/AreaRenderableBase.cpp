@@ -23,11 +23,15 @@ AreaRenderableBase::AreaRenderableBase(rl::auxrenderables::AuxRenderableDataPtr 
 {
 }
 
+void AreaRenderableBase::initialize()
+{
+    detail::setAreaMaterial(*this);
+}
+
 AreaRenderableRectangle::AreaRenderableRectangle(std::shared_ptr<AreaRenderableRectangleGeometry> geometry)
     : AreaRenderableBase(geometry)
     , m_geometry(std::move(geometry))
 {
-    detail::setAreaMaterial(*this);
 }
 
 void AreaRenderableRectangle::updateGeometry(const AreaPoints& points)

@@ -21,6 +21,9 @@ class AreaRenderableBase : public rl::auxrenderables::AuxRenderable {
 public:
     explicit AreaRenderableBase(rl::auxrenderables::AuxRenderableDataPtr data);
 
+    // The area's look, once it has a shape.
+    void initialize() override;
+
     virtual void updateGeometry(const AreaPoints& points) = 0;
     virtual AreaSelectionPtr getAreaSelection() const = 0;
 };

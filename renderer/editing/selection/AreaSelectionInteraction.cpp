@@ -52,8 +52,10 @@ std::shared_ptr<rl::auxrenderables::AuxRenderable> AreaSelectionInteraction::cre
     rl::auxrenderables::AuxMaterial depth;
     depth.color = Color(SELECTION_COLOR.r, SELECTION_COLOR.g, SELECTION_COLOR.b, 0.2f);
     depth.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
-    auto sphere = std::make_shared<rl::auxrenderables::AuxRenderable>(detail::createSphereRenderableGeometry(2.0f, 2),
-                                                                      std::vector{depth});
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> sphere =
+        rl::auxrenderables::AuxRenderablesManager::Instantiate<rl::auxrenderables::AuxRenderable>(
+            detail::createSphereRenderableGeometry(2.0f, 2));
+    sphere->setMaterialForIndexgroup(depth, 0);
     sphere->setVisible(false);
     return sphere;
 }
@@ -62,9 +64,10 @@ std::shared_ptr<SurfaceDraggableAuxRenderable> AreaSelectionInteraction::createH
     std::function<void(const glm::vec3&)> onSurface, std::function<void(const glm::vec2&)> offSurface,
     std::function<void()> dragStart, std::function<void(bool)> dragEnd) const
 {
-    auto handle = std::make_shared<SurfaceDraggableAuxRenderable>(
-        detail::createSphereRenderableGeometry(1.0f, 1), Color(HANDLE_COLOR_DEFAULT), Color(HANDLE_COLOR_HIGHLIGHT),
-        Color(HANDLE_COLOR_DRAGGED), HandleScreenSize, m_physics);
+    std::shared_ptr<SurfaceDraggableAuxRenderable> handle =
+        rl::auxrenderables::AuxRenderablesManager::Instantiate<SurfaceDraggableAuxRenderable>(
+            detail::createSphereRenderableGeometry(1.0f, 1), Color(HANDLE_COLOR_DEFAULT), Color(HANDLE_COLOR_HIGHLIGHT),
+            Color(HANDLE_COLOR_DRAGGED), HandleScreenSize, m_physics);
     handle->dragStartSignal.create_connection(std::move(dragStart));
     handle->draggedOnSurfaceSignal.create_connection(std::move(onSurface));
     handle->draggedOffSurfaceSignal.create_connection(std::move(offSurface));
@@ -131,9 +134,11 @@ void AreaSelectionInteraction::startSelection(AreaType type)
         m_auxEffects.clear();
     }
     if (type == AreaType::Circle) {
-        m_area = std::make_shared<AreaRenderableCircle>(std::make_shared<AreaRenderableCircleGeometry>());
+        m_area = rl::auxrenderables::AuxRenderablesManager::Instantiate<AreaRenderableCircle>(
+            std::make_shared<AreaRenderableCircleGeometry>());
     } else {
-        m_area = std::make_shared<AreaRenderableRectangle>(std::make_shared<AreaRenderableRectangleGeometry>(m_width));
+        m_area = rl::auxrenderables::AuxRenderablesManager::Instantiate<AreaRenderableRectangle>(
+            std::make_shared<AreaRenderableRectangleGeometry>(m_width));
     }
     m_area->setVisible(false);
     m_aux.add(m_area);

@@ -28,10 +28,14 @@ SurfaceDraggableAuxRenderable::SurfaceDraggableAuxRenderable(rl::auxrenderables:
     , m_highlightMaterial(recoloured(overlayMaterial(colour), highlight))
     , m_draggedMaterial(recoloured(overlayMaterial(colour), dragged))
 {
+}
+
+void SurfaceDraggableAuxRenderable::initialize()
+{
     // It lights itself: one look throughout, changed by its own material choice.
     const size_t groups = getData() ? getData()->getIndexGroups().size() : 0;
     for (size_t group = 0; group < groups; ++group) {
-        setMaterialForIndexgroup(overlayMaterial(colour), group);
+        setMaterialForIndexgroup(overlayMaterial(getColour()), group);
     }
 }
 

@@ -34,6 +34,8 @@ public:
                                   const Color& highlight, const Color& dragged, float screenSize,
                                   const physics::IPhysics& physics);
 
+    // Its one look in every index group.
+    void initialize() override;
     const rl::auxrenderables::AuxMaterial& getMainMaterialForIndexgroup(size_t group) const override;
     const rl::auxrenderables::AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const override;
 

@@ -30,10 +30,9 @@ rl::auxrenderables::AuxMaterial markerMaterial()
 
 GroupRotationMarker::GroupRotationMarker(const glm::vec3& position, rl::auxrenderables::AuxRenderablesManager& manager)
     : m_manager(manager)
-    , m_renderable(std::make_shared<rl::auxrenderables::AuxRenderable>(
+    , m_renderable(rl::auxrenderables::AuxRenderablesManager::Instantiate<rl::auxrenderables::AuxRenderable>(
           std::shared_ptr<rl::auxrenderables::AuxRenderableData>(
-              manager.create(placeholder::gizmomodels::GroupRotation)),
-          std::vector<rl::auxrenderables::AuxMaterial>{}))
+              manager.create(placeholder::gizmomodels::GroupRotation))))
 {
     m_renderable->setMaterialForIndexgroup(markerMaterial(), 0);
     m_renderable->setXForm(XForm(glm::mat3(1.0f), position));

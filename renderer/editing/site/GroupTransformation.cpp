@@ -110,7 +110,7 @@ void GroupTransformation::registerMouseEventHandlers(
     const std::weak_ptr<rl::auxrenderables::AuxRenderable> pressed = renderable;
     renderable->mouseDownSignal.create_connection(
         [this, pressed](const glm::vec3& hit) { startDrag(pressed.lock(), hit); }, connections.get());
-    renderable->mouseOverSignal.create_connection([this] { setMouseCursorForDirection(m_direction); },
+    renderable->mouseOverSignal.create_connection([this](const glm::vec3&) { setMouseCursorForDirection(m_direction); },
                                                   connections.get());
     renderable->mouseOutSignal.create_connection(
         [this] {

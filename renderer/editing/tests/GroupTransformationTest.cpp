@@ -3,9 +3,11 @@
 // go), a cancel lets the press go and puts the members back, and once the transformation is gone
 // the group's changes reach it no more.
 
+#include "editing/placeholder/PlaceholderAuxRenderable.h"
 #include "editing/site/GroupTransformation.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
@@ -28,7 +30,10 @@ protected:
     {
         ASSERT_TRUE(groups.createGroup(Group));
         for (const world::EntityId& id : {first, second}) {
-            auto renderable = std::make_shared<AuxRenderable>();
+            // A placeholder's renderable, as the placeholders' manager makes and shows it.
+            std::shared_ptr<AuxRenderable> renderable =
+                rl::auxrenderables::AuxRenderablesManager::Instantiate<placeholder::PlaceholderAuxRenderable>();
+            renderable->setVisible(true);
             renderable->setXForm(XForm(glm::mat3(1.0f), glm::vec3(float(id.getInstanceId()), 0.0f, -5.0f)));
             renderables[id] = renderable;
         }

@@ -94,12 +94,12 @@ protected:
         std::make_shared<physics::BoxCollisionShape>(
             Aabb(glm::vec3(-500.0f, -500.0f, -6.0f), glm::vec3(0.0f, 500.0f, -5.0f))),
         entity);
-    SurfaceDraggableAuxRenderable handle{editing::selection::detail::createSphereRenderableGeometry(1.0f, 1),
-                                         Resting,
-                                         Highlighted,
-                                         Dragged,
-                                         15.0f,
-                                         physics};
+    // Made as the area selection makes its handles.
+    std::unique_ptr<SurfaceDraggableAuxRenderable> made =
+        rl::auxrenderables::AuxRenderablesManager::Instantiate<SurfaceDraggableAuxRenderable>(
+            editing::selection::detail::createSphereRenderableGeometry(1.0f, 1), Resting, Highlighted, Dragged, 15.0f,
+            physics);
+    SurfaceDraggableAuxRenderable& handle = *made;
     std::vector<std::string> heard;
 };
 

@@ -46,6 +46,14 @@
 namespace vistrel::renderer::editing::placeholder {
 namespace translationcursortest {
 
+// A placeholder's renderable, shown as its manager shows it.
+std::shared_ptr<rl::auxrenderables::AuxRenderable> shown()
+{
+    auto renderable = std::make_shared<rl::auxrenderables::AuxRenderable>();
+    renderable->setVisible(true);
+    return renderable;
+}
+
 using Cursor = PlaceholderTranslationCursor;
 using Handle = TranslationGizmo::Handle;
 
@@ -208,8 +216,7 @@ protected:
     Aabb scene;
     vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
     GizmoModelsManager manager;
-    std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder =
-        std::make_shared<rl::auxrenderables::AuxRenderable>();
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder = shown();
     const world::EntityId id{world::EntityIDType::Api, 5, 2};
     XForm start;
     std::unique_ptr<Cursor> cursor;
@@ -356,7 +363,7 @@ TEST(RotationCursor, ARingTurnsAStretchedPlaceholderAboutItsOwnAxisBySnappedStep
     cameraControl.update();
     const world::Camera& camera = cameraControl.getCurrentMainCamera();
     GizmoModelsManager manager;
-    auto placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
+    auto placeholder = shown();
     // Lying on its back (its own Y axis is the world's Z), twice as long along its own X.
     const glm::mat3 lying(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     const glm::vec3 stretch(2.0f, 1.0f, 0.5f);
@@ -514,7 +521,7 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GizmoModelsManager manager;
-        auto placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
+        auto placeholder = shown();
         const XForm start(glm::mat3(glm::scale(glm::mat4(1.0f), c.scale)), glm::vec3(1.0f, 2.0f, 3.0f));
         placeholder->setXForm(start);
         PlaceholderScaleCursor cursor(world::EntityId(world::EntityIDType::Api, 5, 2), placeholder, 0.1f, nullptr,
@@ -635,6 +642,7 @@ TEST(ScaleGizmo, AnArrowUnderThePointerLightsWithTheCentreAndTheCentreWithEveryA
     ScaleGizmo gizmo(manager);
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.hovered));
+        gizmo.getHandle(c.hovered)->setMouseOver(true);
         gizmo.getHandle(c.hovered)->onMouseOver(glm::vec3(0.0f), true);
         for (const H handle : {H::AxisX, H::AxisY, H::AxisZ, H::Center}) {
             const bool lit = std::find(c.lit.begin(), c.lit.end(), handle) != c.lit.end();
@@ -644,6 +652,7 @@ TEST(ScaleGizmo, AnArrowUnderThePointerLightsWithTheCentreAndTheCentreWithEveryA
                       lit ? Orange : (handle == H::Center ? DarkRing : FaintOrange))
                 << "drawn lit: " << int(handle);
         }
+        gizmo.getHandle(c.hovered)->setMouseOver(false);
         gizmo.getHandle(c.hovered)->onMouseOut();
         for (const H handle : {H::AxisX, H::AxisY, H::AxisZ, H::Center}) {
             EXPECT_FALSE(gizmo.getHandle(handle)->isLit()) << "out again: " << int(handle);

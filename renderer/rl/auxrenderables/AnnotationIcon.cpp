@@ -42,6 +42,10 @@ AnnotationIcon::AnnotationIcon(const std::shared_ptr<rhi::Texture2D>& texture, c
     , focusedMaterial(iconMaterial(texture, color, FocusedAlpha))
     , screenSizeLimits(limits)
 {
+}
+
+void AnnotationIcon::initialize()
+{
     setMaterialForIndexgroup(mainMaterial, 0);
 }
 

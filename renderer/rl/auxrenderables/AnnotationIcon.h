@@ -23,6 +23,8 @@ public:
     ~AnnotationIcon() override;
 
     bool getIsFocused() const noexcept { return focused; }
+    // Its main material in place of the picture's.
+    void initialize() override;
 
     // Only when the mouse has just come over it: hover is reported once per entry.
     void onMouseOver(const glm::vec3& position, bool changed) override;

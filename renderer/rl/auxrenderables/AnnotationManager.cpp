@@ -50,7 +50,8 @@ bool AnnotationManager::addAnnotation(const vistrel::api::Annotation& annotation
 AuxRenderablePtr AnnotationManager::createIcon(const vistrel::api::Annotation& annotation)
 {
     const Color colour(annotation.color[0], annotation.color[1], annotation.color[2], 1.0f);
-    auto icon = std::make_shared<AnnotationIcon>(m_iconTexture, colour, m_screenSizeLimits);
+    std::shared_ptr<AnnotationIcon> icon =
+        AuxRenderablesManager::Instantiate<AnnotationIcon>(m_iconTexture, colour, m_screenSizeLimits);
     icon->setVisible(true);
     icon->setIsClickable(true);
     icon->setIsHighlightable(true);
@@ -59,7 +60,7 @@ AuxRenderablePtr AnnotationManager::createIcon(const vistrel::api::Annotation& a
     const int id = annotation.id;
     icon->focusedSignal.create_connection([this, id] { report(id, Selected); }, obtainSlot());
     icon->unfocusedSignal.create_connection([this, id] { report(id, Deselected); }, obtainSlot());
-    icon->mouseOverSignal.create_connection([this, id] { report(id, HoverChanged); }, obtainSlot());
+    icon->mouseOverSignal.create_connection([this, id](const glm::vec3&) { report(id, HoverChanged); }, obtainSlot());
     icon->mouseOutSignal.create_connection([this] { report(-1, HoverChanged); }, obtainSlot());
     m_renderables->add(icon);
     return icon;

@@ -55,7 +55,7 @@ void AuralizationToAuxRenderablesUpdateHelper::updateAuxRenderables(
     renderables.clear();
     const bool visible = soundSourcesVisible();
     for (const sound::SoundSourcePosAndValidityData& source : positions) {
-        auto billboard = std::make_shared<BillboardAuxRenderable>(
+        std::shared_ptr<BillboardAuxRenderable> billboard = AuxRenderablesManager::Instantiate<BillboardAuxRenderable>(
             source.valid ? soundSourceTexture : soundSourceFailTexture, 1.0f, glm::vec3(0.0f));
         billboard->setVisible(visible);
         billboard->setXForm(XForm(glm::mat3(1.0f), source.position));

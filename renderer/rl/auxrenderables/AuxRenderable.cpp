@@ -52,6 +52,11 @@ AuxRenderable::AuxRenderable()
 {
 }
 
+AuxRenderable::AuxRenderable(AuxRenderableDataPtr data)
+    : AuxRenderable(std::move(data), {})
+{
+}
+
 AuxRenderable::AuxRenderable(AuxRenderableDataPtr data, std::vector<AuxMaterial> materials)
     : m_data(data ? std::move(data) : std::make_shared<AuxRenderableData>())
     , m_materials(std::move(materials))
@@ -234,10 +239,12 @@ const AuxMaterial& AuxRenderable::getMaterialForIndexgroup(size_t group) const
 
 void AuxRenderable::updateBasedOnCamera(const world::Camera& /*camera*/) {}
 
-void AuxRenderable::onMouseOver(const glm::vec3& /*position*/, bool changed)
+void AuxRenderable::onMouseOver(const glm::vec3& position, bool /*changed*/)
 {
-    if (changed) {
-        mouseOverSignal();
+    if (m_mouseOver) {
+        mouseOverSignal(position);
+    } else {
+        onMouseOut();
     }
 }
 
@@ -246,9 +253,9 @@ void AuxRenderable::onMouseOut()
     mouseOutSignal();
 }
 
-void AuxRenderable::onClick(const glm::vec3& /*position*/)
+void AuxRenderable::onClick(const glm::vec3& position)
 {
-    clickSignal();
+    clickSignal(position);
 }
 
 void AuxRenderable::onMissedClick()
@@ -260,13 +267,17 @@ void AuxRenderable::onMissedClick()
 void AuxRenderable::onMouseDown(const glm::vec3& position)
 {
     m_clickStarted = true;
-    ++m_mouseCaptureCount;
+    if (m_countsPresses) {
+        ++m_mouseCaptureCount;
+    }
     mouseDownSignal(position);
 }
 
 void AuxRenderable::onMouseUp()
 {
-    m_mouseCaptureCount = std::max<std::int32_t>(0, m_mouseCaptureCount - 1);
+    if (m_countsPresses) {
+        releaseMouseCapture();
+    }
     if (std::exchange(m_clickStarted, false)) {
         mouseUpSignal();
     }

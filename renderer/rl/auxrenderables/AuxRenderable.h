@@ -51,6 +51,8 @@ public:
 
     // With data of its own, empty until the caller fills it.
     AuxRenderable();
+    // Of `data` (data of its own when empty), without materials of its own yet.
+    explicit AuxRenderable(AuxRenderableDataPtr data);
     AuxRenderable(AuxRenderableDataPtr data, std::vector<AuxMaterial> materials);
     AuxRenderable(const AuxRenderable&) = delete;
     AuxRenderable& operator=(const AuxRenderable&) = delete;
@@ -70,6 +72,7 @@ public:
     const DrawRenderables::ModelMatrices& getModelMatrices() const noexcept { return m_modelMatrices; }
     // How far `point` lies from its data's box as placed (0 inside).
     float getDistance(const glm::vec3& point) const;
+    // Hidden until its owner shows it.
     void setVisible(bool visible) noexcept;
     bool isVisible() const noexcept { return m_visible; }
     void setIsClickable(bool clickable) noexcept { m_clickable = clickable; }
@@ -92,17 +95,20 @@ public:
 
     // Once per frame before drawing.
     virtual void updateBasedOnCamera(const world::Camera& camera);
-    // `changed`: the mouse has just come over it (else it stays over it).
+    // At every pick that finds it under the pointer (`changed`: the pointer has just come over
+    // it): its mouse-over signal with where the pick met it. Called by the manager also when the
+    // pointer has left it (no longer `isMouseOver`, `changed`): then its mouse-out.
     virtual void onMouseOver(const glm::vec3& position, bool changed);
     virtual void onMouseOut();
     virtual void onClick(const glm::vec3& position);
     // A click that hit something else or nothing.
     virtual void onMissedClick();
-    // A left press on it at `position`: a click starts and the press is counted. While pressed
-    // the manager hands it every move of the pointer until the release.
+    // A left press on it at `position`: a click starts. A kind that is dragged counts the press
+    // (`setCountsPresses`), and while its count is above 0 the manager hands it every move of
+    // the pointer until the release.
     virtual void onMouseDown(const glm::vec3& position);
-    // The release of a press: the click ends (its signal only if one had started) and the count
-    // falls, not below 0.
+    // The release of a press: the click ends (its signal only if one had started); a dragged
+    // kind lets its press go.
     virtual void onMouseUp();
     // While pressed: the pointer moved by `delta` to `pointer` (both 0 to 1 across the view, v
     // downwards).
@@ -130,9 +136,10 @@ public:
     void setRigidBody(const std::shared_ptr<physics::RigidBody>& body) override;
     const std::shared_ptr<physics::RigidBody>& getRigidBody() const override { return m_rigidBody; }
 
-    lsignal::signal<void()> mouseOverSignal;
+    // Where the pointer's ray meets it.
+    lsignal::signal<void(const glm::vec3&)> mouseOverSignal;
     lsignal::signal<void()> mouseOutSignal;
-    lsignal::signal<void()> clickSignal;
+    lsignal::signal<void(const glm::vec3&)> clickSignal;
     lsignal::signal<void()> missedClickSignal;
     lsignal::signal<void(const glm::vec3&)> mouseDownSignal;
     lsignal::signal<void()> mouseUpSignal;
@@ -163,6 +170,8 @@ public:
     void clearDrawElementEntityData() noexcept;
 
 protected:
+    // For a kind that is dragged: each press is counted until its release.
+    void setCountsPresses(bool counts) noexcept { m_countsPresses = counts; }
     // The triangles of its data; empty for data without geometry.
     virtual std::shared_ptr<physics::CollisionShape> createCollisionShape() const;
 
@@ -178,12 +187,13 @@ private:
     size_t m_matrixIndex = 0;
     std::vector<size_t> m_materialIndices;
     std::vector<size_t> m_entityOffsets;
-    bool m_visible = true;
+    bool m_visible = false;
     bool m_clickable = false;
     bool m_highlightable = false;
     bool m_mouseOver = false;
     bool m_toBeRemoved = false;
     bool m_clickStarted = false;
+    bool m_countsPresses = false;
     std::int32_t m_mouseCaptureCount = 0;
     std::shared_ptr<physics::RigidBody> m_rigidBody;
     // Read and written with the atomic shared-pointer operations only.

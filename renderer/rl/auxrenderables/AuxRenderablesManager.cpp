@@ -202,13 +202,9 @@ void AuxRenderablesManager::updateBodies()
     moveBodies();
 }
 
-void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately)
+void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& renderable, bool removeDataIfLast)
 {
     if (!renderable) {
-        return;
-    }
-    if (!immediately) {
-        renderable->flagToBeRemoved();
         return;
     }
     removeFromPhysics(renderable);
@@ -228,6 +224,12 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
         }
         m_fullUpdateRequired = true;
         m_geometryUpdateRequired = true;
+        const AuxRenderableDataPtr& data = renderable->getData();
+        if (removeDataIfLast && std::none_of(m_renderables.begin(), m_renderables.end(), [&data](const auto& other) {
+                return other->getData() == data;
+            })) {
+            removeRenderableDataAndAllInstances(data);
+        }
     }
 }
 
@@ -243,7 +245,7 @@ void AuxRenderablesManager::removeRenderableDataAndAllInstances(const AuxRendera
         }
     }
     for (const AuxRenderablePtr& renderable : sharing) {
-        removeRenderableInstance(renderable, true);
+        removeRenderableInstance(renderable, false);
     }
     data->geometryDirty = true;
 }
@@ -1031,7 +1033,7 @@ void AuxRenderablesManager::setCurrentMouseOverRenderable(const AuxRenderablePtr
         if (m_hovered) {
             const AuxRenderablePtr left = std::exchange(m_hovered, nullptr);
             left->setMouseOver(false);
-            left->onMouseOut();
+            left->onMouseOver(position, true);
         }
     }
     if (now) {

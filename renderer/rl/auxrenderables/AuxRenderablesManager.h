@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -129,33 +130,34 @@ public:
     void removeFromPhysics(const AuxRenderablePtr& renderable);
 
     // ---- Factories (the caller adds what they make) ----
-    // A `T` of `data` (its mesh made ready first) with the default material in every index group.
-    template <typename T>
-    static std::unique_ptr<T> InstantiateWithoutInitialization(const AuxRenderableDataPtr& data)
+    // A `T` made from `args` (its data first, for the kinds drawn from shared data), its mesh
+    // made ready, with the default material in every index group. A kind sets up its own
+    // materials and handlers in `initialize`, which the other two factories call after this.
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> InstantiateWithoutInitialization(Args&&... args)
     {
-        if (data) {
-            data->prepareForUsage();
-        }
-        auto renderable = std::make_unique<T>(data, std::vector<AuxMaterial>{});
+        static_assert(std::is_base_of_v<AuxRenderable, T>, "the factories make auxiliary renderables");
+        auto renderable = std::make_unique<T>(std::forward<Args>(args)...);
+        renderable->getData()->prepareForUsage();
         for (size_t group = 0; group < renderable->getIndexCollectorsCount(); ++group) {
             renderable->setMaterialForIndexgroup(AuxMaterial(), group);
         }
         return renderable;
     }
     // The same, initialised.
-    template <typename T>
-    static std::unique_ptr<T> Instantiate(const AuxRenderableDataPtr& data)
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> Instantiate(Args&&... args)
     {
-        std::unique_ptr<T> renderable = InstantiateWithoutInitialization<T>(data);
+        std::unique_ptr<T> renderable = InstantiateWithoutInitialization<T>(std::forward<Args>(args)...);
         renderable->initialize();
         return renderable;
     }
     // The same with each index group's colour, roughness and specular weight taken from the
     // material the data's model file gave that group (the default material's beyond them).
-    template <typename T>
-    static std::unique_ptr<T> InstantiateWithDefaultMaterials(const AuxRenderableDataPtr& data)
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> InstantiateWithDefaultMaterials(Args&&... args)
     {
-        std::unique_ptr<T> renderable = InstantiateWithoutInitialization<T>(data);
+        std::unique_ptr<T> renderable = InstantiateWithoutInitialization<T>(std::forward<Args>(args)...);
         const AuxRenderableData& shape = *renderable->getData();
         for (size_t group = 0; group < shape.defaultMaterials.size() && group < shape.getIndexCollectorsCount();
              ++group) {
@@ -170,8 +172,10 @@ public:
     }
 
     void add(const AuxRenderablePtr& renderable);
-    // At once, or (not `immediately`) flagged for the next draw-list update.
-    void removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately);
+    // At once, with its data's geometry when `removeDataIfLast` and no other renderable is drawn
+    // from it. (A renderable flagged `flagToBeRemoved` leaves at the next draw-list update: the
+    // way for an owner whose renderables may still be handed the mouse in this frame.)
+    void removeRenderableInstance(const AuxRenderablePtr& renderable, bool removeDataIfLast);
     // At once, every renderable drawn from `data` (their owners may still hold them).
     void removeRenderableDataAndAllInstances(const AuxRenderableDataPtr& data);
     void uninitializeAll();

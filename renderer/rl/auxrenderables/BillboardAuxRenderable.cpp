@@ -29,6 +29,8 @@ BillboardAuxRenderable::BillboardAuxRenderable(const std::shared_ptr<rhi::Textur
                                                const glm::vec3& offset)
     : AuxRenderable(std::make_shared<AuxRenderableData>(), {pictureMaterial(texture)})
     , scaleMatrix(size)
+    , m_fromPicture(true)
+    , m_picture(texture)
 {
     if (texture && texture->getWidth() > 0 && texture->getHeight() > 0) {
         const float aspect = float(texture->getWidth()) / float(texture->getHeight());
@@ -48,6 +50,13 @@ BillboardAuxRenderable::BillboardAuxRenderable(AuxRenderableDataPtr data)
 }
 
 BillboardAuxRenderable::~BillboardAuxRenderable() = default;
+
+void BillboardAuxRenderable::initialize()
+{
+    if (m_fromPicture) {
+        setMaterialForIndexgroup(pictureMaterial(m_picture), 0);
+    }
+}
 
 void BillboardAuxRenderable::updateBasedOnCameraWithoutSettingFinalXForm(const world::Camera& camera)
 {

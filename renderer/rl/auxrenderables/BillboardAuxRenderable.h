@@ -31,11 +31,17 @@ public:
     // kept), without committing it: derived kinds adjust it further and commit it themselves.
     void updateBasedOnCameraWithoutSettingFinalXForm(const world::Camera& camera);
     void updateBasedOnCamera(const world::Camera& camera) override;
+    // Built from a picture: the picture's material (shared data: nothing).
+    void initialize() override;
 
 protected:
     // The transform being built by the camera step, committed with setXForm.
     XForm xform;
     glm::mat3 scaleMatrix{1.0f};
+
+private:
+    bool m_fromPicture = false;
+    std::shared_ptr<rhi::Texture2D> m_picture;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -24,8 +24,15 @@ AuxMaterial tubeMaterial(const std::shared_ptr<rhi::Texture2D>& texture)
 PathRenderable::PathRenderable(std::shared_ptr<PathRenderableGeometry> geometry,
                                const std::shared_ptr<rhi::Texture2D>& texture)
     : AuxRenderable(std::move(geometry), {tubeMaterial(texture), tubeMaterial(nullptr)})
+    , m_pattern(texture)
 {
     setIsClickable(true);
+}
+
+void PathRenderable::initialize()
+{
+    setMaterialForIndexgroup(tubeMaterial(m_pattern), 0);
+    setMaterialForIndexgroup(tubeMaterial(nullptr), 1);
 }
 
 PathRenderable::~PathRenderable() = default;

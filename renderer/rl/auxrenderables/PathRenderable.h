@@ -20,8 +20,14 @@ public:
     PathRenderable(std::shared_ptr<PathRenderableGeometry> geometry, const std::shared_ptr<rhi::Texture2D>& texture);
     ~PathRenderable() override;
 
+    // The tube's and the collars' materials.
+    void initialize() override;
+
     // Every material's alpha, back faces culled.
     void setAlpha(float alpha);
+
+private:
+    std::shared_ptr<rhi::Texture2D> m_pattern;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -46,6 +46,7 @@ AuxRenderablePtr square(const glm::vec3& centre)
                   glm::vec3(-0.5f, 0.5f, 0.0f));
     auto renderable = std::make_shared<AuxRenderable>(data, std::vector<auxrenderables::AuxMaterial>{});
     renderable->setXForm(XForm(glm::mat3(1.0f), centre));
+    renderable->setVisible(true);
     return renderable;
 }
 
@@ -168,7 +169,7 @@ TEST_F(AuxRenderablesPickedThroughPhysics, AClickReachesWhatTheRayMeetsFirst)
         int clicks = 0;
         int missed = 0;
         SignalContainer slots;
-        renderable->clickSignal.create_connection([&clicks] { ++clicks; }, slots.obtainSlot());
+        renderable->clickSignal.create_connection([&clicks](const glm::vec3&) { ++clicks; }, slots.obtainSlot());
         renderable->missedClickSignal.create_connection([&missed] { ++missed; }, slots.obtainSlot());
         const AuxRenderablePtr got = manager.mouseClicked(viewer, c.mouse);
         EXPECT_EQ(got, c.clicked ? renderable : nullptr);
@@ -265,7 +266,7 @@ TEST_F(AuxRenderablesPickedThroughPhysics, ARenderableRemovedAfterItsRayAnswered
     const AuxRenderablePtr other = clickable(glm::vec3(1.5f, 0.0f, 0.0f));
     int overs = 0;
     SignalContainer slots;
-    renderable->mouseOverSignal.create_connection([&overs] { ++overs; }, slots.obtainSlot());
+    renderable->mouseOverSignal.create_connection([&overs](const glm::vec3&) { ++overs; }, slots.obtainSlot());
     manager.mouseMoved(viewer, over(0.0f, 0.0f));
     physics.flushTasks();
     manager.mouseMoved(viewer, over(0.0f, 0.0f));
@@ -304,7 +305,7 @@ TEST_F(AuxRenderablesInPhysics, EachWayOfRemovingARenderableTakesItsBodyAway)
         {"at once", [this](const AuxRenderablePtr& r) { manager.removeRenderableInstance(r, true); }},
         {"flagged",
          [this](const AuxRenderablePtr& r) {
-             manager.removeRenderableInstance(r, false);
+             r->flagToBeRemoved();
              manager.updateToDrawList(camera);
          }},
         {"with all", [this](const AuxRenderablePtr&) { manager.uninitializeAll(); }},
@@ -320,6 +321,27 @@ TEST_F(AuxRenderablesInPhysics, EachWayOfRemovingARenderableTakesItsBodyAway)
         EXPECT_EQ(renderable->getRigidBody(), nullptr);
         EXPECT_EQ(hitAt(0.0f), nullptr);
     }
+}
+
+TEST_F(AuxRenderablesInPhysics, RemovingTheLastRenderableOfADataTakesTheDataOnlyThen)
+{
+    const AuxRenderablePtr left = square(glm::vec3(-2.0f, 0.0f, 0.0f));
+    const auto right = std::make_shared<AuxRenderable>(left->getData(), std::vector<auxrenderables::AuxMaterial>{});
+    right->setXForm(XForm(glm::mat3(1.0f), glm::vec3(2.0f, 0.0f, 0.0f)));
+    right->setVisible(true);
+    for (const AuxRenderablePtr& r : {left, right}) {
+        manager.add(r);
+        manager.addToPhysics(r);
+    }
+    left->getData()->geometryDirty = false;
+    manager.removeRenderableInstance(left, true);
+    EXPECT_EQ(manager.getRenderables(), std::vector<AuxRenderablePtr>{right}) << "the other stays";
+    EXPECT_EQ(hitAt(2.0f), right);
+    EXPECT_FALSE(left->getData()->geometryDirty) << "still drawn from";
+    manager.removeRenderableInstance(right, true);
+    EXPECT_TRUE(manager.getRenderables().empty());
+    EXPECT_EQ(hitAt(2.0f), nullptr);
+    EXPECT_TRUE(left->getData()->geometryDirty) << "let go: sent again should it come back";
 }
 
 TEST_F(AuxRenderablesInPhysics, WithoutAPhysicsWorldNothingGetsABody)

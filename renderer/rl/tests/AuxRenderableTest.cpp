@@ -137,6 +137,37 @@ TEST(AuxRenderableRecord, TheFactoriesGiveEveryGroupAMaterialAndInitialiseWhatTh
     EXPECT_EQ(coloured->getMaterial(1).color, AuxMaterial().color) << "the file gave no second material";
 }
 
+// A kind made from its own arguments after the data, its look put on when it is initialised.
+class Tinted : public AuxRenderable {
+public:
+    Tinted(std::shared_ptr<AuxRenderableData> data, const Color& tint)
+        : AuxRenderable(std::move(data))
+        , tint(tint)
+    {
+    }
+    void initialize() override
+    {
+        AuxMaterial material;
+        material.color = tint;
+        setMaterialForIndexgroup(material, 1);
+    }
+    Color tint;
+};
+
+TEST(AuxRenderableRecord, AKindMadeFromItsOwnArgumentsKeepsTheLookItsInitialisationGivesAndStartsHidden)
+{
+    const auto data = twoQuads();
+    const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    const auto made = AuxRenderablesManager::Instantiate<Tinted>(data, red);
+    EXPECT_EQ(made->getData(), data);
+    EXPECT_EQ(made->getMaterial(1).color, red);
+    EXPECT_EQ(made->getMaterial(0).color, AuxMaterial().color);
+    EXPECT_EQ(AuxRenderablesManager::InstantiateWithoutInitialization<Tinted>(data, red)->getMaterial(1).color,
+              AuxMaterial().color);
+    EXPECT_FALSE(made->isVisible()) << "hidden until its owner shows it";
+    EXPECT_TRUE(made->hasPendingVisibilityUpdate()) << "its first update takes its visibility";
+}
+
 TEST(AuxRenderableRecord, ASixtyFourBitValueReachesTheShaderLowWordFirst)
 {
     const auto words = auxrenderables::detail::packUint64ToUvec2(0x0123456789ABCDEFull);

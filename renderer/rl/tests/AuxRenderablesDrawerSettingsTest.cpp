@@ -45,6 +45,7 @@ AuxRenderablePtr triangle(bool lit)
     material.alphaBlending = AuxMaterial::AlphaBlending::None;
     auto renderable = std::make_shared<AuxRenderable>(data, std::vector<AuxMaterial>{material});
     renderable->setXForm(XForm());
+    renderable->setVisible(true);
     return renderable;
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/signals/SignalContainer.h"
 #include "input/InputEvent.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -58,6 +59,7 @@ AuxRenderablePtr square(const glm::vec3& centre, const AuxMaterial& material)
                   glm::vec3(-0.5f, 0.5f, 0.0f));
     auto renderable = std::make_shared<AuxRenderable>(data, std::vector<AuxMaterial>{material});
     renderable->setXForm(XForm(glm::mat3(1.0f), centre));
+    renderable->setVisible(true);
     return renderable;
 }
 
@@ -156,7 +158,7 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
     EXPECT_EQ(drawer->getLastSubmissionCount(), 0) << "nothing visible: nothing drawn";
     renderable->setVisible(true);
-    manager->removeRenderableInstance(renderable, false);
+    renderable->flagToBeRemoved();
     EXPECT_EQ(manager->getRenderables().size(), 1u) << "flagged, kept until the next update";
     texels = drawFrame(Size, camera);
     EXPECT_TRUE(manager->getRenderables().empty());
@@ -249,6 +251,7 @@ TEST_F(AuxRenderablesDrawTest, RenderablesOfOneDataDrawnAlikeAreInstancesOfOneCo
         AuxMaterial left = flat(p.left);
         left.polygonOffset = p.biasedLeft;
         auto renderable = std::make_shared<AuxRenderable>(halves, std::vector<AuxMaterial>{left, flat(p.right)});
+        renderable->setVisible(true);
         renderable->setXForm(XForm(glm::mat3(1.0f), p.centre));
         manager->add(renderable);
         renderables.push_back(renderable);
@@ -290,7 +293,9 @@ TEST_F(AuxRenderablesDrawTest, InconsistentGeometryIsNotDrawn)
     data->addQuad(glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(-0.5f, 0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f),
                   glm::vec3(0.5f, -0.5f, 0.0f));
     data->addIndexGroup({0, 1, 99});
-    manager->add(std::make_shared<AuxRenderable>(data, std::vector<AuxMaterial>{flat(glm::vec3(1.0f))}));
+    const auto broken = std::make_shared<AuxRenderable>(data, std::vector<AuxMaterial>{flat(glm::vec3(1.0f))});
+    broken->setVisible(true);
+    manager->add(broken);
     const std::vector<glm::vec4> texels = drawFrame(Size, camera);
     EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.0f))), glm::vec4(0.0f));
     EXPECT_FALSE(manager->hasElementsToDraw());
@@ -328,15 +333,24 @@ TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
     left->setIsClickable(true);
     right->setIsClickable(true);
     std::vector<std::string> events;
+    std::vector<glm::vec3> hits;
     SignalContainer slots;
     for (const auto& [name, renderable] : {std::pair<std::string, AuxRenderablePtr>{"left", left}, {"right", right}}) {
         const std::string who = name;
-        renderable->mouseOverSignal.create_connection([&events, who] { events.push_back(who + " over"); },
-                                                      slots.obtainSlot());
+        renderable->mouseOverSignal.create_connection(
+            [&events, &hits, who](const glm::vec3& at) {
+                events.push_back(who + " over");
+                hits.push_back(at);
+            },
+            slots.obtainSlot());
         renderable->mouseOutSignal.create_connection([&events, who] { events.push_back(who + " out"); },
                                                      slots.obtainSlot());
-        renderable->clickSignal.create_connection([&events, who] { events.push_back(who + " click"); },
-                                                  slots.obtainSlot());
+        renderable->clickSignal.create_connection(
+            [&events, &hits, who](const glm::vec3& at) {
+                events.push_back(who + " click");
+                hits.push_back(at);
+            },
+            slots.obtainSlot());
         renderable->missedClickSignal.create_connection([&events, who] { events.push_back(who + " missed"); },
                                                         slots.obtainSlot());
     }
@@ -353,9 +367,20 @@ TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
     EXPECT_EQ(manager->getHovered(), nullptr) << "not clickable: not picked";
     EXPECT_EQ(manager->mouseClicked(camera, uv(glm::vec3(0.6f, 0.0f, 0.0f))), right);
     EXPECT_EQ(manager->mouseClicked(camera, uv(glm::vec3(0.0f, -0.9f, 0.0f))), nullptr);
-    const std::vector<std::string> expected = {"left over",   "left out",    "right over",  "right out",
+    // Each pick that finds one under the pointer reports where it met it.
+    const std::vector<std::string> expected = {"left over",   "left over",   "left out",    "right over",  "right out",
                                                "left missed", "right click", "left missed", "right missed"};
     EXPECT_EQ(events, expected);
+    // On the square picked, at the pixel under the pointer: apart for the two moves over the
+    // left one, the same for the right one's hover and click.
+    const std::vector<float> centres = {-0.6f, -0.6f, 0.6f, 0.6f};
+    ASSERT_EQ(hits.size(), centres.size());
+    for (size_t i = 0; i < centres.size(); ++i) {
+        EXPECT_NEAR(hits[i].z, 0.0f, 1e-4f) << i;
+        EXPECT_LE(std::abs(hits[i].x - centres[i]), 0.5f) << i;
+    }
+    EXPECT_GT(glm::distance(hits[0], hits[1]), 0.1f);
+    EXPECT_LT(glm::distance(hits[2], hits[3]), 1e-4f);
 
     const auto hit = manager->pick(glm::vec3(0.6f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     ASSERT_TRUE(hit.has_value());
@@ -416,7 +441,7 @@ TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputU
     manager->add(target);
     int clicks = 0;
     SignalContainer slots;
-    target->clickSignal.create_connection([&clicks] { ++clicks; }, slots.obtainSlot());
+    target->clickSignal.create_connection([&clicks](const glm::vec3&) { ++clicks; }, slots.obtainSlot());
     auxrenderables::AuxRenderablesInput input(*manager);
     const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
     input::MouseAxisEventData move;
@@ -622,6 +647,7 @@ TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOn
 {
     const AuxRenderablePtr first = square(glm::vec3(-1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     const auto second = std::make_shared<AuxRenderable>(first->getData(), std::vector{flat(glm::vec3(0.5f))});
+    second->setVisible(true);
     const AuxRenderablePtr other = square(glm::vec3(1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     for (const AuxRenderablePtr& renderable : {first, AuxRenderablePtr(second), other}) {
         renderable->setIsClickable(true);
@@ -666,6 +692,7 @@ TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnR
         auto renderable = std::make_shared<AuxRenderable>(
             data, std::vector<AuxMaterial>{flat(glm::vec3(1.0f)), flat(glm::vec3(0.5f))});
         renderable->setXForm(XForm(glm::mat3(1.0f), centre));
+        renderable->setVisible(true);
         return renderable;
     };
     const AuxRenderablePtr a = twoGroups(glm::vec3(-1.0f, 0.0f, 0.0f));
@@ -723,7 +750,12 @@ TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnR
 // Counts the pointer's leaving the window while pressed.
 class LeaveCounter : public AuxRenderable {
 public:
-    using AuxRenderable::AuxRenderable;
+    LeaveCounter(std::shared_ptr<AuxRenderableData> data, std::vector<AuxMaterial> materials)
+        : AuxRenderable(std::move(data), std::move(materials))
+    {
+        // Dragged: its press lasts until the release.
+        setCountsPresses(true);
+    }
     void onMouseLeaveWindow() override { ++leaves; }
     int leaves = 0;
 };
@@ -735,6 +767,7 @@ TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
     const auto other = std::make_shared<LeaveCounter>(shape->getData(), std::vector{flat(glm::vec3(1.0f))});
     other->setXForm(XForm(glm::mat3(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)));
     for (const AuxRenderablePtr& renderable : {AuxRenderablePtr(pressed), AuxRenderablePtr(other)}) {
+        renderable->setVisible(true);
         renderable->setIsClickable(true);
         manager->add(renderable);
     }

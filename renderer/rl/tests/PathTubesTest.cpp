@@ -134,6 +134,7 @@ TEST_F(PathTubeDrawTest, TheTubeIsDrawnAlongItsPathAndPickedOnIt)
     auto geometry = std::make_shared<PathRenderableGeometry>(
         std::vector<glm::vec3>{glm::vec3(-1.5f, -0.5f, 0.0f), glm::vec3(1.5f, -0.5f, 0.0f)}, None, None);
     auto tube = std::make_shared<PathRenderable>(geometry, nullptr);
+    tube->setVisible(true);
     manager->add(tube);
     const std::vector<glm::vec4> texels = drawFrame(Size, camera);
     for (const float x : {-1.0f, 0.0f, 1.0f}) {

@@ -1238,6 +1238,7 @@ protected:
         glow.emissiveColor = Color(Yellow.r, Yellow.g, Yellow.b, 1.0f);
         billboard->setMaterialForIndexgroup(glow, 0);
         billboard->setXForm(XForm(glm::mat3(1.0f), BillboardAt));
+        billboard->setVisible(true);
         renderables->add(billboard);
         auto data = std::make_shared<auxrenderables::AuxRenderableData>();
         data->addQuad(glm::vec3(-0.2f, -0.2f, 0.0f), glm::vec3(0.2f, -0.2f, 0.0f), glm::vec3(0.2f, 0.2f, 0.0f),
@@ -1249,6 +1250,7 @@ protected:
         red.alphaBlending = auxrenderables::AuxMaterial::AlphaBlending::None;
         hidden = std::make_shared<auxrenderables::AuxRenderable>(data, std::vector<auxrenderables::AuxMaterial>{red});
         hidden->setXForm(XForm(glm::mat3(1.0f), HiddenAt));
+        hidden->setVisible(true);
         renderables->add(hidden);
     }
     void TearDown() override

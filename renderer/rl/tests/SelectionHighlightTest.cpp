@@ -262,6 +262,7 @@ TEST_F(SelectionHighlightTest, AHighlightedAuxiliaryRenderableIsTintedAndOutline
     white.alphaBlending = auxrenderables::AuxMaterial::AlphaBlending::None;
     const auto square = std::make_shared<auxrenderables::AuxRenderable>(data, std::vector{white});
     square->setXForm(XForm(glm::mat3(1.0f), glm::vec3(1.0f, 0.0f, 0.05f)));
+    square->setVisible(true);
     aux.add(square);
     auto provider = std::make_shared<Provider>();
     instance->getSelectionHighlight().setDataProvider(provider);

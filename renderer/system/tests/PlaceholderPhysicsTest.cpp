@@ -219,8 +219,8 @@ public:
         onRenderThread([this, instance] {
             m_renderable = m_window.getPlaceholderManager().getAuxRenderableForPlaceholder(instance);
             if (m_renderable) {
-                m_renderable->mouseOverSignal.create_connection([this] { ++overs; }, &m_slot);
-                m_renderable->clickSignal.create_connection([this] { ++clicks; }, &m_slot);
+                m_renderable->mouseOverSignal.create_connection([this](const glm::vec3&) { ++overs; }, &m_slot);
+                m_renderable->clickSignal.create_connection([this](const glm::vec3&) { ++clicks; }, &m_slot);
                 m_renderable->missedClickSignal.create_connection([this] { ++missed; }, &m_slot);
             }
         });
