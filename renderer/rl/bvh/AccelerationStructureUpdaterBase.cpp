@@ -437,6 +437,19 @@ AccelerationStructureUpdaterBase::getMeshletProcessorStatuses() const
     return statuses;
 }
 
+std::shared_ptr<IAccelerationStructureMeshletProcessor> AccelerationStructureUpdaterBase::getRunningProcessor() const
+{
+    std::lock_guard<std::mutex> lock(m_runningProcessorMutex);
+    return m_runningProcessor;
+}
+
+void AccelerationStructureUpdaterBase::setRunningProcessor(
+    std::shared_ptr<IAccelerationStructureMeshletProcessor> processor)
+{
+    std::lock_guard<std::mutex> lock(m_runningProcessorMutex);
+    m_runningProcessor = std::move(processor);
+}
+
 int AccelerationStructureUpdaterBase::callMeshletProcessors(const world::Camera& camera,
                                                             std::vector<BvhMeshletInstance>& meshletInstances,
                                                             const std::vector<ChangeInfo>& changes)
@@ -454,7 +467,15 @@ int AccelerationStructureUpdaterBase::callMeshletProcessors(const world::Camera&
             return 0;
         }
         entry.second = MeshletProcessorStatus::Running;
-        const int answer = entry.first->process(camera, meshletInstances, changes);
+        setRunningProcessor(entry.first);
+        int answer = 0;
+        try {
+            answer = entry.first->process(camera, meshletInstances, changes);
+        } catch (...) {
+            setRunningProcessor(nullptr);
+            throw;
+        }
+        setRunningProcessor(nullptr);
         if (answer == 0) {
             entry.second = MeshletProcessorStatus::Stopped;
             return 0;

@@ -260,6 +260,8 @@ public:
     size_t getMeshletProcessorCount() const noexcept { return m_processorChain.size(); }
     // The statuses the last iteration left, in chain order (waits for a running iteration).
     std::vector<MeshletProcessorStatus> getMeshletProcessorStatuses() const;
+    // The processor whose `process` runs on the build thread now, empty otherwise (any thread).
+    std::shared_ptr<IAccelerationStructureMeshletProcessor> getRunningProcessor() const;
     void setMeshletSource(MeshletSourceFunction source) { m_meshletSource = std::move(source); }
     // Replaces the scene geometry function (before the first request).
     void setSceneGeometry(SceneGeometryFunction sceneGeometry) { m_sceneGeometry = std::move(sceneGeometry); }
@@ -379,6 +381,7 @@ protected:
     const CVarRegistry& registry() const noexcept { return m_registry; }
 
 private:
+    void setRunningProcessor(std::shared_ptr<IAccelerationStructureMeshletProcessor> processor);
     void buildThreadMain();
     BvhBuildResult buildIteration();
     BvhBuildResult doFullBVHRebuild(AccelerationStructureUpdateParameters& request);
@@ -409,6 +412,9 @@ private:
     mutable std::mutex m_updaterMutex;
     std::vector<std::pair<std::shared_ptr<IAccelerationStructureMeshletProcessor>, MeshletProcessorStatus>>
         m_processorChain;
+    // Set by the build thread around each processor's run.
+    mutable std::mutex m_runningProcessorMutex;
+    std::shared_ptr<IAccelerationStructureMeshletProcessor> m_runningProcessor;
     std::string m_name;
     rhi::IJobScheduler* m_gpuJobScheduler;
     unsigned long m_jobTag;
