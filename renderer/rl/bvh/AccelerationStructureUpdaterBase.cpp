@@ -28,6 +28,7 @@
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vistrel::renderer::rl::bvh {
@@ -626,15 +627,24 @@ bool AccelerationStructureUpdaterBase::cullRequest(AccelerationStructureUpdatePa
     request.secondModelList = lists.size() > 1 ? lists[1] : BvhCullingBase::ModelEntityList();
     request.modelDatas = std::move(modelDatas);
     request.modelTriangleCount = size_t(result->modelTriangleCount);
-    // A model in more than one list is built once.
-    std::unordered_set<const world::ModelEntity*> taken;
-    for (const BvhCullingBase::ModelEntityList& list : lists) {
-        for (const std::shared_ptr<world::ModelEntity>& entity : list) {
-            if (entity && entity->getModelData() && taken.insert(entity.get()).second) {
-                BvhModelInstance placed{entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()};
-                placed.opaque = IsTracedOpaque(*placed.mesh);
-                request.models.push_back(std::move(placed));
+    // A model in more than one list is built once, placed in the top level of each of its lists
+    // (the lists after the second go with the first).
+    std::unordered_map<const world::ModelEntity*, size_t> taken;
+    for (size_t l = 0; l < lists.size(); ++l) {
+        const uint8_t topLevel = l == 1 ? BvhModelInstance::SecondTopLevel : BvhModelInstance::FirstTopLevel;
+        for (const std::shared_ptr<world::ModelEntity>& entity : lists[l]) {
+            if (!entity || !entity->getModelData()) {
+                continue;
             }
+            const auto [found, added] = taken.emplace(entity.get(), request.models.size());
+            if (!added) {
+                request.models[found->second].topLevels |= topLevel;
+                continue;
+            }
+            BvhModelInstance placed{entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()};
+            placed.opaque = IsTracedOpaque(*placed.mesh);
+            placed.topLevels = topLevel;
+            request.models.push_back(std::move(placed));
         }
     }
     return true;

@@ -115,6 +115,12 @@ struct BvhModelInstance {
     // The albedo references (gi::HitAlbedoTable) of the scene's materials by id as the request
     // found them; null where the updater was given none.
     std::shared_ptr<const MaterialAlbedoMap> materialAlbedo{};
+    // The top levels that hold it, bit t for top level t: a culler's first model list (and every
+    // meshlet) goes into top level 0, its second into top level 1; a model of both lists is built
+    // once and placed in both.
+    uint8_t topLevels = FirstTopLevel;
+    static constexpr uint8_t FirstTopLevel = 1;
+    static constexpr uint8_t SecondTopLevel = 2;
 };
 using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
 // The meshlet instances a structure built for `camera` takes, chosen by `parameters`.

@@ -187,7 +187,8 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
         const bool unmasked = std::all_of(masks.begin(), masks.end(), [](int32_t material) { return material < 0; });
         const bool uvAtlas = rl::bvh::AddressesBillboardAtlasQuarter(*model->mesh);
         inputs->placed.push_back({uint32_t(found - inputs->models.begin()), model->transform, model->entity,
-                                  data != nullptr && data->isDynamicModel(), model->opaque || unmasked, uvAtlas});
+                                  data != nullptr && data->isDynamicModel(), model->opaque || unmasked, uvAtlas,
+                                  model->topLevels});
     }
     std::stable_partition(inputs->placed.begin(), inputs->placed.end(),
                           [](const BuildInputs::Placed& placedModel) { return !placedModel.dynamic; });
