@@ -810,6 +810,12 @@ TEST_F(AccelerationStructureUpdaterTest, ACullersChoiceIsBuiltOnceEachAndAnAbort
     EXPECT_EQ(updater->lastBuilt[1].entity, entities[0]->getEntityId());
     EXPECT_EQ(updater->lastBuilt[1].transform, entities[0]->getTransformMatrix());
     EXPECT_EQ(updater->lastBuilt[2].entity, entities[1]->getEntityId());
+    // The first list's models go into the first top level, the second's into the second, and
+    // any list after those into the first.
+    using Model = bvh::BvhModelInstance;
+    EXPECT_EQ(updater->lastBuilt[0].topLevels, Model::FirstTopLevel) << "geometry of no list";
+    EXPECT_EQ(updater->lastBuilt[1].topLevels, Model::FirstTopLevel | Model::SecondTopLevel);
+    EXPECT_EQ(updater->lastBuilt[2].topLevels, Model::FirstTopLevel);
     ASSERT_TRUE(updater->getCurrentParameters().meshletInstances);
     EXPECT_EQ(updater->getCurrentParameters().meshletInstances->size(), 2u);
     EXPECT_EQ(updater->getCurrentParameters().meshletFaceCount, 4u);
