@@ -492,7 +492,7 @@ void AccelerationStructureUpdaterBase::startBuildThread()
     if (m_buildThread.joinable()) {
         throw std::logic_error(m_name + ": the build thread runs already");
     }
-    m_buildThread = std::thread([this] { buildThreadMain(); });
+    m_buildThread = std::thread([this] { bvhBuildThread_main(); });
 }
 
 void AccelerationStructureUpdaterBase::joinBuildThread()
@@ -508,7 +508,7 @@ void AccelerationStructureUpdaterBase::joinBuildThread()
     m_buildThread.join();
 }
 
-void AccelerationStructureUpdaterBase::buildThreadMain()
+void AccelerationStructureUpdaterBase::bvhBuildThread_main()
 {
     system::setCurrentThreadName(m_name);
     try {
@@ -524,7 +524,7 @@ void AccelerationStructureUpdaterBase::buildThreadMain()
             // future. The request ends before its result shows, so that a render thread which
             // sees the result may ask again at once.
             std::promise<BvhBuildResult> result = std::move(m_requestPromise);
-            const BvhBuildResult outcome = buildIteration();
+            const BvhBuildResult outcome = bvhBuildThread_buildIteration();
             m_buildRequested.exchange(false);
             result.set_value(outcome);
         }
@@ -537,7 +537,7 @@ void AccelerationStructureUpdaterBase::buildThreadMain()
     }
 }
 
-AccelerationStructureUpdaterBase::BvhBuildResult AccelerationStructureUpdaterBase::buildIteration()
+AccelerationStructureUpdaterBase::BvhBuildResult AccelerationStructureUpdaterBase::bvhBuildThread_buildIteration()
 {
     AccelerationStructureUpdateParameters& request = m_parameterSlots[1];
     if (isAbortRequested()) {

@@ -388,8 +388,8 @@ protected:
 
 private:
     void setRunningProcessor(std::shared_ptr<IAccelerationStructureMeshletProcessor> processor);
-    void buildThreadMain();
-    BvhBuildResult buildIteration();
+    void bvhBuildThread_main();
+    BvhBuildResult bvhBuildThread_buildIteration();
     BvhBuildResult doFullBVHRebuild(AccelerationStructureUpdateParameters& request);
     BvhBuildResult doPartialBVHUpdate(AccelerationStructureUpdateParameters& request);
     // Build thread: the placed meshes of the request's meshlet instances.
