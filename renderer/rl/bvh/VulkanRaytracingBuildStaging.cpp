@@ -21,6 +21,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -219,7 +220,12 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
         [this, &set](rhi::RenderExecutor&) {
             Device& device = *m_device;
             try {
-                prepareVmaPools((uint64_t(set.meshletFaceCount) + 2499) / 2500 + 1 + set.inputs->placed.size());
+                // A model placed in both top levels has an instance in each.
+                uint64_t placedInstances = 0;
+                for (const BuildInputs::Placed& placed : set.inputs->placed) {
+                    placedInstances += std::popcount(placed.topLevels);
+                }
+                prepareVmaPools((uint64_t(set.meshletFaceCount) + 2499) / 2500 + 1 + placedInstances);
                 const std::shared_ptr<MemoryPool> staging = stagingPool();
                 const std::shared_ptr<MemoryPool> inputs = buildInputPool();
                 const std::shared_ptr<MemoryPool> shaders = shaderBufferPool();
