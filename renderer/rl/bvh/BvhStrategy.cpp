@@ -415,6 +415,11 @@ void BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)
             return false;
         },
         "Swap and Upload BVH Nodes", 0);
+    // Once on the GPU only the maplet words are sent again (by an update of the faces' attributes).
+    Tree uploaded = std::move(m_tree);
+    m_tree = Tree{};
+    m_tree.root = uploaded.root;
+    m_tree.mapletWords = std::move(uploaded.mapletWords);
 }
 
 void BvhStrategy::scheduleUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)

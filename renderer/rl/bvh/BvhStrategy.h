@@ -128,8 +128,8 @@ public:
     // new buffer named `name` of the capacity the rule gives (the old one goes with its last user).
     void uploadBuffer(const char* name, std::shared_ptr<rhi::SSBO>& buffer, const void* data, uint32_t size);
 
-    // The tree the last build made, which the upload jobs send (build thread, or any thread while
-    // no build runs).
+    // The tree the last build made, which the upload jobs send; once uploaded only its root and
+    // maplet words are kept (build thread, or any thread while no build runs).
     const Tree& getCurrentTree() const noexcept { return m_tree; }
     void setCurrentTree(Tree tree) { m_tree = std::move(tree); }
     // Run "Swap and Upload BVH Nodes" (the sets change places, then the current tree goes into

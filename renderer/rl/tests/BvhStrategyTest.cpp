@@ -444,6 +444,8 @@ TEST_F(BvhStrategyUploadTest, EachBuildGoesIntoTheSetTwoBuildsOldInPlaceWhileItF
 
     // An update of the faces' attributes refills the Primary set's maplet words alone.
     BvhStrategy::Tree updated = strategy->getCurrentTree();
+    EXPECT_TRUE(updated.triangles.empty() && updated.nodes.empty()) << "the uploaded tree's bulk is not kept";
+    EXPECT_EQ(updated.mapletWords, small.mapletWords);
     const std::shared_ptr<rhi::SSBO> words = primary().mapletWords;
     const std::shared_ptr<rhi::SSBO> before = secondary().mapletWords;
     updated.mapletWords = {0x80000003u}; // as many words as before: in place
