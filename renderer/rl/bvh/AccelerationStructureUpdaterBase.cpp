@@ -28,6 +28,7 @@
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vistrel::renderer::rl::bvh {
@@ -437,6 +438,19 @@ AccelerationStructureUpdaterBase::getMeshletProcessorStatuses() const
     return statuses;
 }
 
+std::shared_ptr<IAccelerationStructureMeshletProcessor> AccelerationStructureUpdaterBase::getRunningProcessor() const
+{
+    std::lock_guard<std::mutex> lock(m_runningProcessorMutex);
+    return m_runningProcessor;
+}
+
+void AccelerationStructureUpdaterBase::setRunningProcessor(
+    std::shared_ptr<IAccelerationStructureMeshletProcessor> processor)
+{
+    std::lock_guard<std::mutex> lock(m_runningProcessorMutex);
+    m_runningProcessor = std::move(processor);
+}
+
 int AccelerationStructureUpdaterBase::callMeshletProcessors(const world::Camera& camera,
                                                             std::vector<BvhMeshletInstance>& meshletInstances,
                                                             const std::vector<ChangeInfo>& changes)
@@ -454,7 +468,15 @@ int AccelerationStructureUpdaterBase::callMeshletProcessors(const world::Camera&
             return 0;
         }
         entry.second = MeshletProcessorStatus::Running;
-        const int answer = entry.first->process(camera, meshletInstances, changes);
+        setRunningProcessor(entry.first);
+        int answer = 0;
+        try {
+            answer = entry.first->process(camera, meshletInstances, changes);
+        } catch (...) {
+            setRunningProcessor(nullptr);
+            throw;
+        }
+        setRunningProcessor(nullptr);
         if (answer == 0) {
             entry.second = MeshletProcessorStatus::Stopped;
             return 0;
@@ -470,7 +492,7 @@ void AccelerationStructureUpdaterBase::startBuildThread()
     if (m_buildThread.joinable()) {
         throw std::logic_error(m_name + ": the build thread runs already");
     }
-    m_buildThread = std::thread([this] { buildThreadMain(); });
+    m_buildThread = std::thread([this] { bvhBuildThread_main(); });
 }
 
 void AccelerationStructureUpdaterBase::joinBuildThread()
@@ -486,7 +508,7 @@ void AccelerationStructureUpdaterBase::joinBuildThread()
     m_buildThread.join();
 }
 
-void AccelerationStructureUpdaterBase::buildThreadMain()
+void AccelerationStructureUpdaterBase::bvhBuildThread_main()
 {
     system::setCurrentThreadName(m_name);
     try {
@@ -502,7 +524,7 @@ void AccelerationStructureUpdaterBase::buildThreadMain()
             // future. The request ends before its result shows, so that a render thread which
             // sees the result may ask again at once.
             std::promise<BvhBuildResult> result = std::move(m_requestPromise);
-            const BvhBuildResult outcome = buildIteration();
+            const BvhBuildResult outcome = bvhBuildThread_buildIteration();
             m_buildRequested.exchange(false);
             result.set_value(outcome);
         }
@@ -515,7 +537,7 @@ void AccelerationStructureUpdaterBase::buildThreadMain()
     }
 }
 
-AccelerationStructureUpdaterBase::BvhBuildResult AccelerationStructureUpdaterBase::buildIteration()
+AccelerationStructureUpdaterBase::BvhBuildResult AccelerationStructureUpdaterBase::bvhBuildThread_buildIteration()
 {
     AccelerationStructureUpdateParameters& request = m_parameterSlots[1];
     if (isAbortRequested()) {
@@ -605,15 +627,24 @@ bool AccelerationStructureUpdaterBase::cullRequest(AccelerationStructureUpdatePa
     request.secondModelList = lists.size() > 1 ? lists[1] : BvhCullingBase::ModelEntityList();
     request.modelDatas = std::move(modelDatas);
     request.modelTriangleCount = size_t(result->modelTriangleCount);
-    // A model in more than one list is built once.
-    std::unordered_set<const world::ModelEntity*> taken;
-    for (const BvhCullingBase::ModelEntityList& list : lists) {
-        for (const std::shared_ptr<world::ModelEntity>& entity : list) {
-            if (entity && entity->getModelData() && taken.insert(entity.get()).second) {
-                BvhModelInstance placed{entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()};
-                placed.opaque = IsTracedOpaque(*placed.mesh);
-                request.models.push_back(std::move(placed));
+    // A model in more than one list is built once, placed in the top level of each of its lists
+    // (the lists after the second go with the first).
+    std::unordered_map<const world::ModelEntity*, size_t> taken;
+    for (size_t l = 0; l < lists.size(); ++l) {
+        const uint8_t topLevel = l == 1 ? BvhModelInstance::SecondTopLevel : BvhModelInstance::FirstTopLevel;
+        for (const std::shared_ptr<world::ModelEntity>& entity : lists[l]) {
+            if (!entity || !entity->getModelData()) {
+                continue;
             }
+            const auto [found, added] = taken.emplace(entity.get(), request.models.size());
+            if (!added) {
+                request.models[found->second].topLevels |= topLevel;
+                continue;
+            }
+            BvhModelInstance placed{entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()};
+            placed.opaque = IsTracedOpaque(*placed.mesh);
+            placed.topLevels = topLevel;
+            request.models.push_back(std::move(placed));
         }
     }
     return true;

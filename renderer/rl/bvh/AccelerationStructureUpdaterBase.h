@@ -115,6 +115,12 @@ struct BvhModelInstance {
     // The albedo references (gi::HitAlbedoTable) of the scene's materials by id as the request
     // found them; null where the updater was given none.
     std::shared_ptr<const MaterialAlbedoMap> materialAlbedo{};
+    // The top levels that hold it, bit t for top level t: a culler's first model list (and every
+    // meshlet) goes into top level 0, its second into top level 1; a model of both lists is built
+    // once and placed in both.
+    uint8_t topLevels = FirstTopLevel;
+    static constexpr uint8_t FirstTopLevel = 1;
+    static constexpr uint8_t SecondTopLevel = 2;
 };
 using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
 // The meshlet instances a structure built for `camera` takes, chosen by `parameters`.
@@ -260,6 +266,8 @@ public:
     size_t getMeshletProcessorCount() const noexcept { return m_processorChain.size(); }
     // The statuses the last iteration left, in chain order (waits for a running iteration).
     std::vector<MeshletProcessorStatus> getMeshletProcessorStatuses() const;
+    // The processor whose `process` runs on the build thread now, empty otherwise (any thread).
+    std::shared_ptr<IAccelerationStructureMeshletProcessor> getRunningProcessor() const;
     void setMeshletSource(MeshletSourceFunction source) { m_meshletSource = std::move(source); }
     // Replaces the scene geometry function (before the first request).
     void setSceneGeometry(SceneGeometryFunction sceneGeometry) { m_sceneGeometry = std::move(sceneGeometry); }
@@ -379,8 +387,9 @@ protected:
     const CVarRegistry& registry() const noexcept { return m_registry; }
 
 private:
-    void buildThreadMain();
-    BvhBuildResult buildIteration();
+    void setRunningProcessor(std::shared_ptr<IAccelerationStructureMeshletProcessor> processor);
+    void bvhBuildThread_main();
+    BvhBuildResult bvhBuildThread_buildIteration();
     BvhBuildResult doFullBVHRebuild(AccelerationStructureUpdateParameters& request);
     BvhBuildResult doPartialBVHUpdate(AccelerationStructureUpdateParameters& request);
     // Build thread: the placed meshes of the request's meshlet instances.
@@ -409,6 +418,9 @@ private:
     mutable std::mutex m_updaterMutex;
     std::vector<std::pair<std::shared_ptr<IAccelerationStructureMeshletProcessor>, MeshletProcessorStatus>>
         m_processorChain;
+    // Set by the build thread around each processor's run.
+    mutable std::mutex m_runningProcessorMutex;
+    std::shared_ptr<IAccelerationStructureMeshletProcessor> m_runningProcessor;
     std::string m_name;
     rhi::IJobScheduler* m_gpuJobScheduler;
     unsigned long m_jobTag;

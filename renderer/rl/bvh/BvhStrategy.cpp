@@ -5,6 +5,7 @@
 #include "rl/scene/SceneRendering.h"
 
 #include "foundation/Log.h"
+#include "foundation/text/StringUtils.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/shader/UberParams.h"
@@ -373,25 +374,19 @@ bool BvhStrategy::executeRaytracingCall(rhi::DrawCall& drawCall, std::string_vie
 AccelerationStructureUpdaterBase::BvhBuildResult BvhStrategy::buildBVH(const std::vector<BvhModelInstance>& models)
 {
     try {
-        Tree tree = BuildTree(models);
+        m_tree = BuildTree(models);
         if (isAbortRequested()) {
             return BvhBuildResult::Aborted;
         }
         // Buffer sizes are 32-bit (a face's mask is smaller than its triangle).
         static_assert(sizeof(FaceMask) <= sizeof(Triangle));
         constexpr size_t MaxBytes = std::numeric_limits<unsigned>::max();
-        if (tree.triangles.size() > MaxBytes / sizeof(Triangle) || tree.nodes.size() > MaxBytes / sizeof(BVHNode)) {
-            LOGE << getName() << ": " << tree.triangles.size() << " triangles do not fit a storage buffer";
+        if (m_tree.triangles.size() > MaxBytes / sizeof(Triangle) || m_tree.nodes.size() > MaxBytes / sizeof(BVHNode)) {
+            LOGE << getName() << ": " << m_tree.triangles.size() << " triangles do not fit a storage buffer";
+            m_tree = Tree{};
             return BvhBuildResult::OutOfMemory;
         }
-        jobScheduler().executeUntimedJob(
-            [this, &tree](rhi::RenderExecutor&) {
-                if (!isAbortRequested()) {
-                    upload(std::move(tree));
-                }
-                return false;
-            },
-            "Upload software BVH", 0);
+        scheduleSwapAndUploadOfBvhToGPU(&jobScheduler());
     } catch (const rhi::IJobScheduler::JobAbortException&) {
         return BvhBuildResult::Aborted;
     } catch (const std::bad_alloc&) {
@@ -404,8 +399,47 @@ AccelerationStructureUpdaterBase::BvhBuildResult BvhStrategy::buildBVH(const std
     return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
 }
 
-void BvhStrategy::upload(Tree&& tree)
+void BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)
 {
+    scheduler->executeUntimedJob(
+        [this](rhi::RenderExecutor&) {
+            std::swap(m_sets[0], m_sets[1]);
+            try {
+                uploadCurrentNodesToGPUSlotZero();
+            } catch (...) {
+                // The set written into may be part old, part new: the one before stays in use.
+                m_sets[0] = std::move(m_sets[1]);
+                m_sets[1] = NodeSet{};
+                throw;
+            }
+            return false;
+        },
+        "Swap and Upload BVH Nodes", 0);
+    // Once on the GPU only the maplet words are sent again (by an update of the faces' attributes).
+    Tree uploaded = std::move(m_tree);
+    m_tree = Tree{};
+    m_tree.root = uploaded.root;
+    m_tree.mapletWords = std::move(uploaded.mapletWords);
+}
+
+void BvhStrategy::scheduleUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)
+{
+    scheduler->executeUntimedJob(
+        [this](rhi::RenderExecutor&) {
+            NodeSet& set = m_sets[0];
+            // The faces of the set in use name the instances by position.
+            if (set.nodes && !m_tree.mapletWords.empty()) {
+                uploadBuffer("BvhStrategy::MapletWords", set.mapletWords, m_tree.mapletWords.data(),
+                             uint32_t(m_tree.mapletWords.size() * sizeof(uint32_t)));
+            }
+            return false;
+        },
+        "Upload BVH Nodes", 0);
+}
+
+void BvhStrategy::uploadCurrentNodesToGPUSlotZero()
+{
+    Tree& tree = m_tree;
     if (tree.triangles.empty()) {
         // Storage buffers are never empty: one triangle no leaf points at.
         tree.triangles.emplace_back();
@@ -415,55 +449,65 @@ void BvhStrategy::upload(Tree&& tree)
     if (tree.mapletWords.empty()) {
         tree.mapletWords.push_back(0);
     }
-    const auto usage =
-        rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
-    const auto local = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED;
-    NodeSet built;
-    built.nodes = allocateBufferPtr<rhi::SSBO>("BvhStrategy::Nodes", unsigned(tree.nodes.size() * sizeof(BVHNode)),
-                                               tree.nodes.data(), usage, local);
-    built.triangles =
-        allocateBufferPtr<rhi::SSBO>("BvhStrategy::Triangles", unsigned(tree.triangles.size() * sizeof(Triangle)),
-                                     tree.triangles.data(), usage, local);
-    built.faces = allocateBufferPtr<rhi::SSBO>(
-        "BvhStrategy::FaceMaplets", unsigned(tree.faces.size() * sizeof(FaceMaplet)), tree.faces.data(), usage, local);
-    built.faceAlbedo =
-        allocateBufferPtr<rhi::SSBO>("BvhStrategy::FaceAlbedo", unsigned(tree.faceAlbedo.size() * sizeof(uint32_t)),
-                                     tree.faceAlbedo.data(), usage, local);
-    built.mapletWords =
-        allocateBufferPtr<rhi::SSBO>("BvhStrategy::MapletWords", unsigned(tree.mapletWords.size() * sizeof(uint32_t)),
-                                     tree.mapletWords.data(), usage, local);
-    if (!tree.faceMasks.empty()) {
+    const auto bytes = [](const auto& list) { return uint32_t(list.size() * sizeof(list[0])); };
+    NodeSet& set = m_sets[0];
+    uploadBuffer("BvhStrategy::Nodes", set.nodes, tree.nodes.data(), bytes(tree.nodes));
+    uploadBuffer("BvhStrategy::Triangles", set.triangles, tree.triangles.data(), bytes(tree.triangles));
+    uploadBuffer("BvhStrategy::FaceMaplets", set.faces, tree.faces.data(), bytes(tree.faces));
+    uploadBuffer("BvhStrategy::FaceAlbedo", set.faceAlbedo, tree.faceAlbedo.data(), bytes(tree.faceAlbedo));
+    uploadBuffer("BvhStrategy::MapletWords", set.mapletWords, tree.mapletWords.data(), bytes(tree.mapletWords));
+    if (tree.faceMasks.empty()) {
+        // The tracers read texture records only where a set has them.
+        set.faceMasks.reset();
+    } else {
         tree.faceMasks.resize(tree.triangles.size());
-        built.faceMasks =
-            allocateBufferPtr<rhi::SSBO>("BvhStrategy::FaceMasks", unsigned(tree.faceMasks.size() * sizeof(FaceMask)),
-                                         tree.faceMasks.data(), usage, local);
+        uploadBuffer("BvhStrategy::FaceMasks", set.faceMasks, tree.faceMasks.data(), bytes(tree.faceMasks));
     }
-    built.root = tree.root;
-    built.nodeCount = uint32_t(tree.nodes.size());
-    built.triangleCount = uint32_t(tree.triangles.size());
-    m_sets[1] = std::move(m_sets[0]);
-    m_sets[0] = std::move(built);
+    set.root = tree.root;
+    set.nodeCount = uint32_t(tree.nodes.size());
+    set.triangleCount = uint32_t(tree.triangles.size());
+}
+
+bool BvhStrategy::NeedsReallocation(int64_t& capacity, int64_t size)
+{
+    const int64_t needed = std::max<int64_t>(size, 1);
+    if (capacity <= 0) {
+        capacity = needed;
+        return true;
+    }
+    if (capacity < needed) {
+        capacity = std::max(needed, 2 * capacity);
+        return true;
+    }
+    if (needed >= capacity / 3) {
+        return false;
+    }
+    capacity = std::max(needed, capacity / 2);
+    return true;
+}
+
+void BvhStrategy::uploadBuffer(const char* name, std::shared_ptr<rhi::SSBO>& buffer, const void* data, uint32_t size)
+{
+    int64_t capacity = buffer ? int64_t(buffer->getSize()) : 0;
+    if (NeedsReallocation(capacity, size)) {
+        // Doubling stops at what a 32-bit size holds.
+        capacity = std::min<int64_t>(capacity, std::numeric_limits<unsigned>::max());
+        LOGD << "BvhStrategy: Reallocating. Prev: " << util::byteSizeString(size)
+             << ", allocating: " << util::byteSizeString(capacity);
+        const auto usage =
+            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
+        buffer = allocateBufferPtr<rhi::SSBO>(name, unsigned(capacity), nullptr, usage,
+                                              rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    m_executor.updateBufferData(*buffer, data, size, 0);
 }
 
 AccelerationStructureUpdaterBase::BvhBuildResult
 BvhStrategy::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances, size_t)
 {
-    // The faces of the set in use name these instances by position.
-    std::vector<uint32_t> words = MapletWordsOf(meshletInstances);
+    m_tree.mapletWords = MapletWordsOf(meshletInstances);
     try {
-        jobScheduler().executeUntimedJob(
-            [this, &words](rhi::RenderExecutor&) {
-                NodeSet& set = m_sets[0];
-                if (!isAbortRequested() && set.nodes) {
-                    const auto usage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
-                                       | rhi::BufferUsageFlagBits::TRANSFER_DST;
-                    set.mapletWords = allocateBufferPtr<rhi::SSBO>(
-                        "BvhStrategy::MapletWords", unsigned(words.size() * sizeof(uint32_t)), words.data(), usage,
-                        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-                }
-                return false;
-            },
-            "Upload software BVH maplet words", 0);
+        scheduleUploadOfBvhToGPU(&jobScheduler());
     } catch (const rhi::IJobScheduler::JobAbortException&) {
         return BvhBuildResult::Aborted;
     }

@@ -11,11 +11,19 @@
 // has a mask texture or takes its albedo texture's texels, the faces' texture records
 // "BvhFaceMasks" (in leaf order), which the GI's rays read with the material tables
 // (setMaterialTables) to pass through the masks' holes and to find the texel a hit meets.
-// Compute shaders trace against them. The upload and the switch run as one job on the render thread, so that
-// rendering never sees a half-uploaded set.
+// Compute shaders trace against them. The switch and the upload run as one job on the render
+// thread ("Swap and Upload BVH Nodes"), so that rendering never sees a half-uploaded set: the two
+// sets change places, then the tree goes into the Primary one, the buffers of the set two builds
+// old. A buffer is refilled in place while the data fits it and fills at least a third of it,
+// otherwise replaced by one of double (or half) the size (NeedsReallocation). A refill in place
+// never changes what an earlier frame reads: the executor records the copy into the command stream
+// behind a barrier after every earlier use of the buffer (and a host-visible buffer still in use is
+// waited for), so frames in flight read the old contents and later ones the new; a replaced buffer
+// lives on while a recorded frame holds it. An update of the per-face attributes ("Upload BVH
+// Nodes") refills the Primary set's maplet words alone.
 //
-// Threads: buildBVH on the build thread (it waits for its job); everything else on the render
-// thread.
+// Threads: buildBVH and updateGeometryAttributesInBVH on the build thread (each waits for its
+// job); the jobs and everything else on the render thread.
 
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/bvh/CpuBvhTree.h"
@@ -111,10 +119,31 @@ public:
         return m_sets[instance == BvhInstance::Secondary ? 1 : 0];
     }
 
-private:
-    void upload(Tree&& tree);
+    // The capacity rule of the uploads, `capacity` 0 standing for no buffer: false when a buffer
+    // of `capacity` bytes takes `size` bytes (at least 1) in place, which it does while they fit
+    // and fill at least a third of it; otherwise true with the new capacity written: the size,
+    // at least double the old capacity when growing, at most half of it when shrinking.
+    static bool NeedsReallocation(int64_t& capacity, int64_t size);
+    // Render thread: writes `size` bytes of `data` at the start of `buffer`, in place or into a
+    // new buffer named `name` of the capacity the rule gives (the old one goes with its last user).
+    void uploadBuffer(const char* name, std::shared_ptr<rhi::SSBO>& buffer, const void* data, uint32_t size);
 
+    // The tree the last build made, which the upload jobs send; once uploaded only its root and
+    // maplet words are kept (build thread, or any thread while no build runs).
+    const Tree& getCurrentTree() const noexcept { return m_tree; }
+    void setCurrentTree(Tree tree) { m_tree = std::move(tree); }
+    // Run "Swap and Upload BVH Nodes" (the sets change places, then the current tree goes into
+    // the Primary set) or "Upload BVH Nodes" (the current tree's maplet words into the Primary
+    // set) through `scheduler` and wait; a blocked scheduler's JobAbortException passes to the
+    // caller.
+    void scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler);
+    void scheduleUploadOfBvhToGPU(rhi::IJobScheduler* scheduler);
+    // Render thread: the current tree into the Primary set at once.
+    void uploadCurrentNodesToGPUSlotZero();
+
+private:
     rhi::RenderExecutor& m_executor;
+    Tree m_tree;
     NodeSet m_sets[2];
 };
 

@@ -33,19 +33,18 @@ int BVHBuilder::buildLBVH(const Prim* prims, std::size_t count, std::vector<BVHN
     if (!prims || count == 0) {
         return -1;
     }
-    m_prims = prims;
     m_stride = stride;
     const auto base = static_cast<std::uint32_t>(indices.size());
     indices.resize(indices.size() + count);
     Aabb scene;
     for (std::size_t i = 0; i < count; ++i) {
-        scene.addBox(primBox(std::uint32_t(i)));
+        scene.addBox(primBox(prims, std::uint32_t(i)));
     }
     const glm::vec3 sceneMin = scene.getMin();
     const glm::vec3 extent = scene.getMax() - scene.getMin();
     m_mortonCodes.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const glm::vec3 centre = primBox(std::uint32_t(i)).getCenter();
+        const glm::vec3 centre = primBox(prims, std::uint32_t(i)).getCenter();
         std::array<std::uint32_t, 3> q{};
         for (int axis = 0; axis < 3; ++axis) {
             const float scaled = (centre[axis] - sceneMin[axis]) * (1024.0f / extent[axis]);
@@ -55,8 +54,8 @@ int BVHBuilder::buildLBVH(const Prim* prims, std::size_t count, std::vector<BVHN
         m_mortonCodes[i] = part1By2(q[2]) << 2 | part1By2(q[1]) << 1 | part1By2(q[0]);
     }
     sortMortCodes(m_mortonCodes.data(), count, indices.data() + base);
-    const std::uint32_t root = emit(indices.data() + base, 0, static_cast<std::uint32_t>(count), base, 29, nodes);
-    m_prims = nullptr;
+    const std::uint32_t root = EmitLBVH_r(prims, indices.data() + base, m_mortonCodes.data(), 0,
+                                          static_cast<std::uint32_t>(count), base, 29, nodes);
     return static_cast<int>(root);
 }
 
@@ -105,10 +104,10 @@ void BVHBuilder::radixSortCodeSpans()
     // An odd number of passes leaves the sorted runs in m_sortedCodeSpans.
 }
 
-std::uint32_t BVHBuilder::emit(const std::uint32_t* sortedIndices, std::uint32_t start, std::uint32_t count,
-                               std::uint32_t indexBase, int bit, std::vector<BVHNode>& nodes) const
+std::uint32_t BVHBuilder::EmitLBVH_r(const Prim* prims, const std::uint32_t* sortedIndices, const std::uint32_t* codes,
+                                     std::uint32_t start, std::uint32_t count, std::uint32_t indexBase, int bit,
+                                     std::vector<BVHNode>& nodes) const
 {
-    const std::uint32_t* codes = m_mortonCodes.data();
     if (bit != -1 && count > 7) {
         const std::uint32_t first = codes[start];
         const std::uint32_t last = codes[start + count - 1];
@@ -126,8 +125,10 @@ std::uint32_t BVHBuilder::emit(const std::uint32_t* sortedIndices, std::uint32_t
                 }
                 const auto n = static_cast<std::uint32_t>(nodes.size());
                 nodes.push_back(BVHNode{});
-                const std::uint32_t left = emit(sortedIndices, start, hi - start, indexBase, bit - 1, nodes);
-                const std::uint32_t right = emit(sortedIndices, hi, start + count - hi, indexBase, bit - 1, nodes);
+                const std::uint32_t left =
+                    EmitLBVH_r(prims, sortedIndices, codes, start, hi - start, indexBase, bit - 1, nodes);
+                const std::uint32_t right =
+                    EmitLBVH_r(prims, sortedIndices, codes, hi, start + count - hi, indexBase, bit - 1, nodes);
                 const auto axis = static_cast<std::uint32_t>(bit % 3);
                 const bool rightFirst = nodes[right].min[axis] < nodes[left].min[axis];
                 const std::uint32_t firstChild = rightFirst ? right : left;
@@ -144,7 +145,7 @@ std::uint32_t BVHBuilder::emit(const std::uint32_t* sortedIndices, std::uint32_t
     }
     Aabb bounds;
     for (std::uint32_t i = start; i < start + count; ++i) {
-        bounds.addBox(primBox(sortedIndices[i]));
+        bounds.addBox(primBox(prims, sortedIndices[i]));
     }
     nodes.push_back(nodeOf(bounds, (start + indexBase) ^ BVHNode::LEAF_BIT, count));
     return static_cast<std::uint32_t>(nodes.size() - 1);

@@ -61,19 +61,26 @@ public:
     // primitive numbers to outIndices.
     void sortMortCodes(std::uint32_t* codes, std::size_t count, std::uint32_t* outIndices);
 
+    // Emits the subtree over the sorted positions start to start + count - 1 (`codes` ascending,
+    // `sortedIndices` their primitive numbers, `indexBase` the position of sortedIndices[0] in the
+    // index list) and returns its node index: a range of more than 7 primitives is split at the
+    // highest code bit, from `bit` down, that differs between its first and last code; a range
+    // that stops there, or whose codes are all equal, is a leaf. `prims` is read with the stride
+    // of the last buildLBVH (sizeof(Prim) before any).
+    std::uint32_t EmitLBVH_r(const Prim* prims, const std::uint32_t* sortedIndices, const std::uint32_t* codes,
+                             std::uint32_t start, std::uint32_t count, std::uint32_t indexBase, int bit,
+                             std::vector<BVHNode>& nodes) const;
+
 private:
     void radixSortCodeSpans();
-    std::uint32_t emit(const std::uint32_t* sortedIndices, std::uint32_t start, std::uint32_t count,
-                       std::uint32_t indexBase, int bit, std::vector<BVHNode>& nodes) const;
-    const Aabb& primBox(std::uint32_t index) const noexcept
+    const Aabb& primBox(const Prim* prims, std::uint32_t index) const noexcept
     {
-        return *reinterpret_cast<const Aabb*>(reinterpret_cast<const char*>(m_prims) + m_stride * index);
+        return *reinterpret_cast<const Aabb*>(reinterpret_cast<const char*>(prims) + m_stride * index);
     }
 
     std::vector<std::uint32_t> m_mortonCodes;
     std::vector<CodeSpan> m_codeSpans;
     std::vector<CodeSpan> m_sortedCodeSpans;
-    const Prim* m_prims = nullptr;
     std::size_t m_stride = sizeof(Prim);
 };
 

@@ -275,12 +275,13 @@ VulkanRaytracingAccelerationStructureUpdateManager::pooled(std::shared_ptr<Accel
 bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(rhi::DrawCall& drawCall,
                                                                                std::string_view shaderName,
                                                                                const rhi::shader::UberParams& params,
-                                                                               int, BvhInstance instance)
+                                                                               int topLevelIndex, BvhInstance instance)
 {
     const AccelerationStructureData& set = getASData(instance);
     if (!set.hierarchy) {
         return false;
     }
+    const int topLevel = topLevelIndex == 1 && set.hierarchy->getTopLevelStructures().size() > 1 ? 1 : 0;
     drawCall.shaderPrograms = {
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::RAY_GENERATION, shaderName, "main", 0},
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::CLOSEST_HIT, HitAndMissShaders, "main", 0},
@@ -303,7 +304,7 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
     drawCall.uberParams.setEmptyMacro("BVH_TRANSPARENT_BATCHES", transparentBatches);
     updateDrawcallUberParams(drawCall.uberParams);
     updateDrawcallUniforms(drawCall, instance);
-    drawCall.uniformAccelerationStructure("topLevelAS", set.hierarchy, 0);
+    drawCall.uniformAccelerationStructure("topLevelAS", set.hierarchy, topLevel);
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
     // The mask test's inputs; rays that ask for opaque geometry never read them. The hit shaders
@@ -322,7 +323,7 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
         };
         bind("Indices", set.indexBuffer);
         bind("UVs", set.uvsBuffer);
-        bind("PerInstanceUVTransforms", set.uvsTransformsBuffer);
+        bind("PerInstanceUVTransforms", topLevel == 1 ? set.secondUvsTransformsBuffer : set.uvsTransformsBuffer);
         bind("FaceData", set.faceDataBuffer);
         // The GI's rays find the texels their hits meet.
         if (set.faceTexels) {

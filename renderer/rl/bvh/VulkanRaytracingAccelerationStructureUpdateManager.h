@@ -129,8 +129,9 @@ public:
         bool cached = false;
     };
 
-    // A placed dynamic model: its instance in the top level (the dynamic ones are the last),
-    // where it stands and its 64-byte instance record as the top level reads it.
+    // A placed dynamic model: its instance in the instance buffer (the dynamic ones are the last
+    // of their top level's range), where it stands and its 64-byte instance record as the top
+    // level reads it. A model in both top levels has one for each.
     struct DynamicModelData {
         world::EntityId entity;
         uint32_t instance = 0;
@@ -184,6 +185,9 @@ public:
         std::shared_ptr<BufferResource> uvsBuffer;
         std::shared_ptr<BufferResource> faceDataBuffer;
         std::shared_ptr<BufferResource> uvsTransformsBuffer;
+        // The UV transforms of the second top level's instances (a ray reads the slot of its
+        // instance's index within its top level).
+        std::shared_ptr<BufferResource> secondUvsTransformsBuffer;
         // Where a face's hits take its albedo texels (with texture coordinates only): per face
         // its texture record ("BvhFaceMasks", rl::bvh::FaceMask), which the GI's rays read with
         // the material tables.
@@ -203,8 +207,11 @@ public:
         std::shared_ptr<BufferResource> faceTexelsStaging;
         std::shared_ptr<BufferResource> normalStaging;
         std::vector<BufferToBufferTransfer> transfers;
-        // Instances of the top level; the dynamic ones among them.
+        // Instances of both top levels and of each (the first's range first in the instance
+        // buffer: the meshlet batches and the first model list, then the second model list); the
+        // dynamic ones among them.
         uint32_t instanceCount = 0;
+        std::array<uint32_t, 2> instanceCountPerTlas{};
         std::vector<DynamicModelData> dynamicModels;
         ConstructionState state = ConstructionState::Empty;
         // Counts of the build.
@@ -250,14 +257,17 @@ public:
     // Whether the sets carry the vertices' normals (attribute flag 2).
     bool hasNormals() const noexcept;
 
-    // There is one top level over the whole scene: it answers for the sun's structure (0) and
-    // the artificial lights' structure (1) alike, so both are valid once the Primary set has
-    // been built over the scene (and while it stays in use).
+    // Top level 0 holds the meshlets and the culler's first model list (the sun's casters), top
+    // level 1 its second (the models within the artificial lights' reach), built only where that
+    // list has models. Both are valid once the Primary set has been built over the scene (and
+    // while it stays in use): without a second top level no model lies within a light's reach,
+    // and the first answers the lights' rays as an empty one would.
     bool hasValidAccelerationStructure(int instance) const override;
     void cleanup() override;
-    // Binds the set as "topLevelAS" (whatever `topLevelIndex`: there is one top level), with the
-    // ray-generation shader `shaderName` and the shared hit and miss shaders, and executes it.
-    // Nothing runs (false) while the set is not built.
+    // Binds top level `topLevelIndex` of the set as "topLevelAS" (the first where the set has no
+    // such top level) with its instances' UV transforms, the ray-generation shader `shaderName`
+    // and the shared hit and miss shaders, and executes it. Nothing runs (false) while the set is
+    // not built.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
     BvhBuildResult buildBVH(const std::vector<rl::bvh::BvhModelInstance>& models) override;

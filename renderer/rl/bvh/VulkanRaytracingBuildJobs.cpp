@@ -308,6 +308,32 @@ void Manager::compactStructures(AccelerationStructureData& set)
     set.gpuTime[size_t(JobCategory::Compaction)] += gpu.count();
 }
 
+namespace {
+
+// The instance record of a placed model at `instance` of the instance buffer; a dynamic one's
+// record is kept with it in the set's dynamic models.
+vk::AccelerationStructureInstanceKHR placedRecord(Manager::AccelerationStructureData& set,
+                                                  const Manager::BuildInputs::Placed& placed, uint32_t instance)
+{
+    const Manager::SingleConstructionData& entry = set.blasEntries[set.batching.batchFaceCounts.size() + placed.model];
+    vk::AccelerationStructureInstanceKHR record = entry.structure->getDefaultInstanceDescription();
+    record.transform = instanceTransform(placed.transform);
+    record.instanceCustomIndex = std::min(set.modelFirstFace[placed.model], NoFaces);
+    if (placed.opaque) {
+        // Its faces cover everywhere: the mask test is skipped.
+        record.flags = VkGeometryInstanceFlagsKHR(vk::GeometryInstanceFlagBitsKHR::eForceOpaque);
+    }
+    if (placed.dynamic) {
+        Manager::DynamicModelData dynamic{placed.entity, instance, placed.transform, {}};
+        static_assert(sizeof(dynamic.record) == sizeof(record));
+        std::memcpy(dynamic.record.data(), &record, sizeof(record));
+        set.dynamicModels.push_back(dynamic);
+    }
+    return record;
+}
+
+} // namespace
+
 void Manager::allocateTopLevel(AccelerationStructureData& set)
 {
     Device& device = *m_device;
@@ -316,15 +342,27 @@ void Manager::allocateTopLevel(AccelerationStructureData& set)
     for (size_t i = batches; i < set.blasEntries.size(); ++i) {
         set.hierarchy->addBottomLevelStructure(set.blasEntries[i].structure);
     }
-    set.instanceCount = uint32_t(batches + set.inputs->placed.size());
-    SingleConstructionData entry;
-    // Updatable, so that moving dynamic models refit it in place.
-    entry.allowUpdate = true;
-    entry.structure =
-        pooled(device.createTopLevelAccelerationStructure("TLAS", set.instanceCount, true, structureSource()));
-    set.hierarchy->addTopLevelStructure(entry.structure);
-    set.scratchSize = std::max(set.scratchSize, entry.structure->getBuildScratchBufferSize());
-    set.tlasEntries.push_back(std::move(entry));
+    set.instanceCountPerTlas = {uint32_t(batches), 0};
+    for (const BuildInputs::Placed& placed : set.inputs->placed) {
+        set.instanceCountPerTlas[0] += (placed.topLevels & rl::bvh::BvhModelInstance::FirstTopLevel) != 0;
+        set.instanceCountPerTlas[1] += (placed.topLevels & rl::bvh::BvhModelInstance::SecondTopLevel) != 0;
+    }
+    set.instanceCount = set.instanceCountPerTlas[0] + set.instanceCountPerTlas[1];
+    // The first always (the meshlets' batches, at least an invisible quad's), the second where
+    // its list has models.
+    for (uint32_t t = 0; t < 2; ++t) {
+        if (t > 0 && set.instanceCountPerTlas[t] == 0) {
+            continue;
+        }
+        SingleConstructionData entry;
+        // Updatable, so that moving dynamic models refit it in place.
+        entry.allowUpdate = true;
+        entry.structure = pooled(device.createTopLevelAccelerationStructure(
+            t == 0 ? "TLAS" : "TLAS_1", set.instanceCountPerTlas[t], true, structureSource()));
+        set.hierarchy->addTopLevelStructure(entry.structure);
+        set.scratchSize = std::max(set.scratchSize, entry.structure->getBuildScratchBufferSize());
+        set.tlasEntries.push_back(std::move(entry));
+    }
     ensureScratchBuffer(set);
     if (m_pools) {
         m_pools->updateBlockCounts();
@@ -384,25 +422,20 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
         records.push_back(record);
         firstFace += batches[j];
     }
-    std::vector<UvTransform> uvTransforms(records.size(), IdentityUvTransform);
+    // Each top level's instances after the one before's; a ray reads the UV transform of its
+    // instance's index within its top level.
+    std::vector<UvTransform> uvTransforms[2];
+    uvTransforms[0].assign(records.size(), IdentityUvTransform);
     set.dynamicModels.clear();
-    for (const BuildInputs::Placed& placed : inputs.placed) {
-        const SingleConstructionData& entry = set.blasEntries[batches.size() + placed.model];
-        vk::AccelerationStructureInstanceKHR record = entry.structure->getDefaultInstanceDescription();
-        record.transform = instanceTransform(placed.transform);
-        record.instanceCustomIndex = std::min(set.modelFirstFace[placed.model], NoFaces);
-        if (placed.opaque) {
-            // Its faces cover everywhere: the mask test is skipped.
-            record.flags = VkGeometryInstanceFlagsKHR(vk::GeometryInstanceFlagBitsKHR::eForceOpaque);
+    for (uint32_t t = 0; t < 2; ++t) {
+        const uint8_t bit =
+            t == 0 ? rl::bvh::BvhModelInstance::FirstTopLevel : rl::bvh::BvhModelInstance::SecondTopLevel;
+        for (const BuildInputs::Placed& placed : inputs.placed) {
+            if ((placed.topLevels & bit) != 0) {
+                records.push_back(placedRecord(set, placed, uint32_t(records.size())));
+                uvTransforms[t].push_back(placed.uvAtlas ? BillboardAtlasUvTransform : IdentityUvTransform);
+            }
         }
-        uvTransforms.push_back(placed.uvAtlas ? BillboardAtlasUvTransform : IdentityUvTransform);
-        if (placed.dynamic) {
-            DynamicModelData dynamic{placed.entity, uint32_t(records.size()), placed.transform, {}};
-            static_assert(sizeof(dynamic.record) == sizeof(record));
-            std::memcpy(dynamic.record.data(), &record, sizeof(record));
-            set.dynamicModels.push_back(dynamic);
-        }
-        records.push_back(record);
     }
     const uint64_t bytes = records.size() * sizeof(vk::AccelerationStructureInstanceKHR);
     auto staging = stagingBuffer(device, "InstanceStagingBuffer", bytes, stagingPool());
@@ -411,15 +444,20 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
     set.instanceBuffer = buildInputBuffer(device, "Instance", bytes, buildInputPool());
     TimedCommand command(device);
     command.commands().copyBuffer(staging->handle(), set.instanceBuffer->handle(), bytes, 0, 0);
-    // One UV-transform slot per instance, in the instances' order.
-    std::shared_ptr<BufferResource> uvStaging;
-    if (hasTextureCoordinates()) {
-        const uint64_t uvBytes = uvTransforms.size() * sizeof(UvTransform);
-        uvStaging = stagingBuffer(device, "UVsTransformsStagingBuffer", uvBytes, stagingPool());
-        std::memcpy(uvStaging->map(), uvTransforms.data(), uvBytes);
-        uvStaging->unmap();
-        set.uvsTransformsBuffer = shaderBuffer(device, "RaytracingUVsTransformsBuffer", uvBytes, shaderBufferPool());
-        command.commands().copyBuffer(uvStaging->handle(), set.uvsTransformsBuffer->handle(), uvBytes, 0, 0);
+    // One UV-transform slot per instance, in the instances' order, one buffer per top level.
+    std::shared_ptr<BufferResource> uvStaging[2];
+    for (uint32_t t = 0; t < 2 && hasTextureCoordinates(); ++t) {
+        if (uvTransforms[t].empty()) {
+            continue;
+        }
+        const uint64_t uvBytes = uvTransforms[t].size() * sizeof(UvTransform);
+        uvStaging[t] = stagingBuffer(device, "UVsTransformsStagingBuffer", uvBytes, stagingPool());
+        std::memcpy(uvStaging[t]->map(), uvTransforms[t].data(), uvBytes);
+        uvStaging[t]->unmap();
+        std::shared_ptr<BufferResource>& buffer = t == 0 ? set.uvsTransformsBuffer : set.secondUvsTransformsBuffer;
+        buffer = shaderBuffer(device, t == 0 ? "RaytracingUVsTransformsBuffer" : "RaytracingUVsTransformsBuffer_1",
+                              uvBytes, shaderBufferPool());
+        command.commands().copyBuffer(uvStaging[t]->handle(), buffer->handle(), uvBytes, 0, 0);
     }
     command.commands().pipelineBarrier(
         vk::PipelineStageFlagBits::eTransfer,
@@ -433,10 +471,14 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
 void Manager::buildTopLevel(AccelerationStructureData& set, std::promise<Microseconds>& gpu)
 {
     TimedCommand command(*m_device);
-    for (SingleConstructionData& entry : set.tlasEntries) {
+    // Each over its range of the instance buffer, one after the other at the scratch's start.
+    uint32_t first = 0;
+    for (size_t t = 0; t < set.tlasEntries.size(); ++t) {
+        SingleConstructionData& entry = set.tlasEntries[t];
         command.commands().accelerationStructureBuildBarrier();
-        entry.structure->recordBuildCommands(command.commands(), 0, set.instanceCount, set.instanceBuffer,
+        entry.structure->recordBuildCommands(command.commands(), first, set.instanceCountPerTlas[t], set.instanceBuffer,
                                              *set.scratchBuffer, 0);
+        first += set.instanceCountPerTlas[t];
         set.submittedEntries.push_back(entry);
     }
     command.commands().accelerationStructureUseBarrier();

@@ -21,6 +21,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -187,7 +188,8 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
         const bool unmasked = std::all_of(masks.begin(), masks.end(), [](int32_t material) { return material < 0; });
         const bool uvAtlas = rl::bvh::AddressesBillboardAtlasQuarter(*model->mesh);
         inputs->placed.push_back({uint32_t(found - inputs->models.begin()), model->transform, model->entity,
-                                  data != nullptr && data->isDynamicModel(), model->opaque || unmasked, uvAtlas});
+                                  data != nullptr && data->isDynamicModel(), model->opaque || unmasked, uvAtlas,
+                                  model->topLevels});
     }
     std::stable_partition(inputs->placed.begin(), inputs->placed.end(),
                           [](const BuildInputs::Placed& placedModel) { return !placedModel.dynamic; });
@@ -218,7 +220,12 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
         [this, &set](rhi::RenderExecutor&) {
             Device& device = *m_device;
             try {
-                prepareVmaPools((uint64_t(set.meshletFaceCount) + 2499) / 2500 + 1 + set.inputs->placed.size());
+                // A model placed in both top levels has an instance in each.
+                uint64_t placedInstances = 0;
+                for (const BuildInputs::Placed& placed : set.inputs->placed) {
+                    placedInstances += std::popcount(placed.topLevels);
+                }
+                prepareVmaPools((uint64_t(set.meshletFaceCount) + 2499) / 2500 + 1 + placedInstances);
                 const std::shared_ptr<MemoryPool> staging = stagingPool();
                 const std::shared_ptr<MemoryPool> inputs = buildInputPool();
                 const std::shared_ptr<MemoryPool> shaders = shaderBufferPool();

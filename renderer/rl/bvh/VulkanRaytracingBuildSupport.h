@@ -33,7 +33,8 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
         std::vector<int32_t> texelMaterials{};
     };
     // A placed model: its mesh in `models` and where it stands; whether its instance is forced
-    // opaque, and whether its texture coordinates address a quarter of a billboard atlas.
+    // opaque, whether its texture coordinates address a quarter of a billboard atlas, and the
+    // top levels that hold it (rl::bvh::BvhModelInstance::topLevels).
     struct Placed {
         uint32_t model = 0;
         glm::mat4 transform{1.0f};
@@ -41,6 +42,7 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
         bool dynamic = false;
         bool opaque = true;
         bool uvAtlas = false;
+        uint8_t topLevels = rl::bvh::BvhModelInstance::FirstTopLevel;
     };
     // The meshlet instances in the order of the batches and, where the sets carry texture
     // coordinates, the mask material of each of their faces (MeshletMaskMaterials; empty for a

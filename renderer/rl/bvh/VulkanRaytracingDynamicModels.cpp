@@ -56,7 +56,8 @@ bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4
         return false;
     }
     Device& device = *m_device;
-    // The dynamic models are the last instances: their records go in one copy.
+    // The dynamic models are the last instances of each top level's range: their records go in
+    // one copy a run.
     const uint64_t recordSize = AccelerationStructureResource::InstanceRecordSize;
     const uint64_t bytes = set.dynamicModels.size() * recordSize;
     auto staging = stagingBuffer(device, "DynamicInstanceStagingBuffer", bytes, stagingPool());
@@ -65,7 +66,11 @@ bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4
         std::memcpy(records + i * recordSize, set.dynamicModels[i].record.data(), recordSize);
     }
     staging->unmap();
-    const uint64_t updateScratch = topLevel->getUpdateScratchBufferSize();
+    const auto& topLevels = set.hierarchy->getTopLevelStructures();
+    uint64_t updateScratch = 0;
+    for (const auto& structure : topLevels) {
+        updateScratch = std::max(updateScratch, structure ? structure->getUpdateScratchBufferSize() : 0);
+    }
     if (!m_updateScratchBuffer || m_updateScratchBuffer->size() < updateScratch) {
         m_updateScratchBuffer = scratchBuffer(device, "UpdateScratchBuffer", updateScratch);
     }
@@ -74,15 +79,31 @@ bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4
     commands.pipelineBarrier(vk::PipelineStageFlagBits::eAllCommands, vk::PipelineStageFlagBits::eTransfer,
                              vk::MemoryBarrier(vk::AccessFlagBits::eMemoryRead | vk::AccessFlagBits::eMemoryWrite,
                                                vk::AccessFlagBits::eTransferWrite));
-    commands.copyBuffer(staging->handle(), set.instanceBuffer->handle(), bytes, 0,
-                        uint64_t(set.dynamicModels.front().instance) * recordSize);
+    for (size_t run = 0; run < set.dynamicModels.size();) {
+        size_t end = run + 1;
+        while (end < set.dynamicModels.size()
+               && set.dynamicModels[end].instance == set.dynamicModels[end - 1].instance + 1) {
+            ++end;
+        }
+        commands.copyBuffer(staging->handle(), set.instanceBuffer->handle(), (end - run) * recordSize, run * recordSize,
+                            uint64_t(set.dynamicModels[run].instance) * recordSize);
+        run = end;
+    }
     commands.pipelineBarrier(
         vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR,
         vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
                           vk::AccessFlagBits::eAccelerationStructureReadKHR | vk::AccessFlagBits::eMemoryRead));
-    commands.accelerationStructureBuildBarrier();
-    topLevel->recordUpdateCommands(commands, 0, set.instanceCount, set.instanceBuffer, *topLevel,
-                                   *m_updateScratchBuffer, 0);
+    // Each top level refits over its range.
+    uint32_t first = 0;
+    for (size_t t = 0; t < topLevels.size() && t < set.instanceCountPerTlas.size(); ++t) {
+        const std::shared_ptr<AccelerationStructureResource>& structure = topLevels[t];
+        if (structure && structure->handle() && structure->allowUpdate()) {
+            commands.accelerationStructureBuildBarrier();
+            structure->recordUpdateCommands(commands, first, set.instanceCountPerTlas[t], set.instanceBuffer,
+                                            *structure, *m_updateScratchBuffer, 0);
+        }
+        first += set.instanceCountPerTlas[t];
+    }
     commands.accelerationStructureUseBarrier();
     command.submitAndWait();
     return true;

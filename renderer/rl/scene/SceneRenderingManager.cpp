@@ -64,6 +64,10 @@ SceneRenderingManager::SceneRenderingManager(rhi::RenderExecutor& executor,
 {
     m_cullingManager.setGPUResourceAllocator(allocator, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::MISC);
     m_modelRenderManager.setGPUResourceAllocator(allocator, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::GEOMETRY);
+    m_modelDataManager.setMeshletSplitter(
+        [&registry](const std::vector<std::shared_ptr<world::ModelData>>& models, IProgressReport* progress) {
+            bvh::BvhMeshletSplit(registry).addMeshletsToModelsAndPrepareForUnwrapping(models, progress);
+        });
     m_materialDataManager.initialize();
     m_modelRenderManager.initialize();
     m_lightManager.initialize(&executor, allocator);
@@ -127,8 +131,7 @@ void SceneRenderingManager::updateMeshlets(const std::vector<world::Modification
         return;
     }
     ProgressMapper steps(progress, 2);
-    bvh::BvhMeshletSplit(m_registry)
-        .addMeshletsToModelsAndPrepareForUnwrapping(m_modelDataManager.getModelDatas(), steps[0]);
+    m_modelDataManager.splitModelsIntoMeshlets(steps[0]);
     if (!m_meshletUnwrapper) {
         m_meshletUnwrapper = std::make_unique<bvh::MeshletUnwrapper>(m_registry);
     }

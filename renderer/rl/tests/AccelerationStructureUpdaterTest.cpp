@@ -116,6 +116,7 @@ public:
         changeCount = changes.size();
         cameraPosition = camera.getPosition();
         abortedWhenRun = getAbortStatus();
+        namedRunning = updater && updater->getRunningProcessor().get() == this;
         return answer;
     }
     bool isProcessingNecessary(std::vector<world::ModificationInfo::ChangeInfo> const& changes) const override
@@ -133,6 +134,9 @@ public:
     size_t changeCount = 0;
     glm::vec3 cameraPosition{0.0f};
     bool abortedWhenRun = false;
+    // The updater running it, asked during the run which processor runs.
+    const Updater* updater = nullptr;
+    bool namedRunning = false;
 };
 
 // A capture as the updater sees it: whether one runs, whether it is a video at a fixed rate, its
@@ -364,6 +368,7 @@ TEST_F(AccelerationStructureUpdaterTest, TheProcessorsRunInOrderOverTheMeshletsO
         std::vector<std::shared_ptr<ScriptedProcessor>> chain;
         for (const int answer : c.answers) {
             chain.push_back(std::make_shared<ScriptedProcessor>(answer));
+            chain.back()->updater = updater.get();
             updater->addMeshletProcessorToChain(chain.back());
         }
         const int before = updater->builds;
@@ -371,9 +376,11 @@ TEST_F(AccelerationStructureUpdaterTest, TheProcessorsRunInOrderOverTheMeshletsO
         ASSERT_TRUE(triggerAndWait({added}, false));
         EXPECT_EQ(updater->builds, before + 1) << "a processor's stop does not stop the build";
         EXPECT_EQ(updater->getMeshletProcessorStatuses(), c.statuses);
+        EXPECT_EQ(updater->getRunningProcessor(), nullptr) << "none runs once the chain is through or stopped";
         for (size_t i = 0; i < chain.size(); ++i) {
             const bool ran = c.statuses[i] != Status::Pending;
             EXPECT_EQ(chain[i]->runs, ran ? 1 : 0) << "processor " << i;
+            EXPECT_EQ(chain[i]->namedRunning, ran) << "the running processor is the one that runs";
             if (ran) {
                 EXPECT_EQ(chain[i]->instanceCount, 3u) << "the meshlet source's instances";
                 EXPECT_EQ(chain[i]->changeCount, 1u) << "the changes of the request";
@@ -803,6 +810,12 @@ TEST_F(AccelerationStructureUpdaterTest, ACullersChoiceIsBuiltOnceEachAndAnAbort
     EXPECT_EQ(updater->lastBuilt[1].entity, entities[0]->getEntityId());
     EXPECT_EQ(updater->lastBuilt[1].transform, entities[0]->getTransformMatrix());
     EXPECT_EQ(updater->lastBuilt[2].entity, entities[1]->getEntityId());
+    // The first list's models go into the first top level, the second's into the second, and
+    // any list after those into the first.
+    using Model = bvh::BvhModelInstance;
+    EXPECT_EQ(updater->lastBuilt[0].topLevels, Model::FirstTopLevel) << "geometry of no list";
+    EXPECT_EQ(updater->lastBuilt[1].topLevels, Model::FirstTopLevel | Model::SecondTopLevel);
+    EXPECT_EQ(updater->lastBuilt[2].topLevels, Model::FirstTopLevel);
     ASSERT_TRUE(updater->getCurrentParameters().meshletInstances);
     EXPECT_EQ(updater->getCurrentParameters().meshletInstances->size(), 2u);
     EXPECT_EQ(updater->getCurrentParameters().meshletFaceCount, 4u);

@@ -6,6 +6,9 @@
 
 #include "rl/bvh/BvhStrategy.h"
 
+#include "vulkan/tests/ExecutorTestSupport.h"
+#include "MapletTestSupport.h"
+
 #include "rl/bvh/BvhFaceMaplets.h"
 #include "rl/bvh/BvhMeshlet.h"
 #include "rl/bvh/BvhMeshletInstance.h"
@@ -14,7 +17,9 @@
 #include "world/materials/Material.h"
 #include "world/materials/MaterialParams.h"
 
+#include "cvars/CVarRegistry.h"
 #include "foundation/meshes/IndexedMesh.h"
+#include "rhi/TypedBuffers.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <memory>
@@ -328,6 +334,128 @@ TEST(BvhStrategyTree, StaysWithinTheTracersStackHoweverTheTrianglesLie)
         walk(tree, tree.root, path, held);
         EXPECT_EQ(std::count(held.begin(), held.end(), 1), std::ptrdiff_t(held.size()));
     }
+}
+
+TEST(BvhStrategyUpload, ABufferIsRefilledWhileItHoldsTheDataAndAThirdOfItIsUsedElseDoubledOrHalved)
+{
+    // Each upload from the capacity the one before left (0: no buffer yet).
+    const struct {
+        int64_t size;
+        bool reallocated;
+        int64_t capacity;
+    } uploads[] = {
+        {0, true, 1}, // no buffer and no data: one byte
+        {1000, true, 1000},  {1500, true, 2000},  {3000, true, 4000},
+        {3000, false, 4000}, {1334, false, 4000}, // a third of it, rounded down, still fits in place
+        {500, true, 2000},   {200, true, 1000},   {5000, true, 5000}, // more than double: the size itself
+    };
+    int64_t capacity = 0;
+    for (const auto& upload : uploads) {
+        SCOPED_TRACE(::testing::Message() << upload.size << " bytes into " << capacity);
+        EXPECT_EQ(BvhStrategy::NeedsReallocation(capacity, upload.size), upload.reallocated);
+        EXPECT_EQ(capacity, upload.capacity);
+    }
+}
+
+// The software strategy's uploads on this machine's device: each build's tree goes into the set
+// two builds old, in place where it fits, and the set before it stays the Secondary one.
+class BvhStrategyUploadTest : public vulkan::testing::ExecutorTest {
+protected:
+    void SetUp() override
+    {
+        ExecutorTest::SetUp();
+        jobs = std::make_unique<gi::maplets::mapletsupport::InlineJobs>(executor());
+        strategy = std::make_unique<BvhStrategy>("Upload", m_allocator, bvh::SceneGeometryFunction{}, executor(),
+                                                 registry, 7, mutex, jobs.get(), 0x99);
+    }
+    void TearDown() override
+    {
+        strategy.reset();
+        jobs.reset();
+        ExecutorTest::TearDown();
+    }
+
+    // Builds a tree of one grid of n x n quads placed at `x` and sends it as a build does.
+    BvhStrategy::Tree build(int n, float x)
+    {
+        const glm::mat4 placed = glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, 0.0f));
+        BvhStrategy::Tree tree = BvhStrategy::BuildTree({{grid(n), placed, {}}});
+        strategy->setCurrentTree(tree);
+        strategy->scheduleSwapAndUploadOfBvhToGPU(jobs.get());
+        EXPECT_EQ(jobs->names.back(), "Swap and Upload BVH Nodes");
+        return tree;
+    }
+
+    // Whether the buffer starts with the list's bytes.
+    template <typename T>
+    ::testing::AssertionResult holds(const std::shared_ptr<rhi::SSBO>& buffer, const std::vector<T>& list)
+    {
+        if (!buffer) {
+            return ::testing::AssertionFailure() << "no buffer";
+        }
+        const std::vector<uint8_t> bytes = readBuffer(*buffer);
+        const size_t size = list.size() * sizeof(T);
+        if (bytes.size() < size || std::memcmp(bytes.data(), list.data(), size) != 0) {
+            return ::testing::AssertionFailure() << "the buffer of " << bytes.size() << " bytes holds other data";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    CVarRegistry registry;
+    std::mutex mutex;
+    std::unique_ptr<gi::maplets::mapletsupport::InlineJobs> jobs;
+    std::unique_ptr<BvhStrategy> strategy;
+};
+
+TEST_F(BvhStrategyUploadTest, EachBuildGoesIntoTheSetTwoBuildsOldInPlaceWhileItFitsAndTheSetBeforeStaysSecondary)
+{
+    using Instance = BvhStrategy::BvhInstance;
+    const auto primary = [this]() -> const BvhStrategy::NodeSet& { return strategy->getNodeSet(Instance::Primary); };
+    const auto secondary = [this]() -> const BvhStrategy::NodeSet& {
+        return strategy->getNodeSet(Instance::Secondary);
+    };
+    build(8, 0.0f);
+    const BvhStrategy::NodeSet first = primary();
+    EXPECT_EQ(secondary().nodes, nullptr) << "no set before the first";
+    const BvhStrategy::Tree second = build(8, 20.0f);
+    const BvhStrategy::NodeSet secondSet = primary();
+    EXPECT_NE(secondSet.nodes, first.nodes);
+    EXPECT_EQ(secondary().nodes, first.nodes);
+
+    // A tree of the same size goes into the first set's buffers, refilled in place.
+    const BvhStrategy::Tree third = build(8, 40.0f);
+    EXPECT_EQ(primary().nodes, first.nodes);
+    EXPECT_EQ(primary().triangles, first.triangles);
+    EXPECT_EQ(secondary().triangles, secondSet.triangles);
+    EXPECT_TRUE(holds(primary().nodes, third.nodes));
+    EXPECT_TRUE(holds(primary().triangles, third.triangles));
+    EXPECT_TRUE(holds(primary().faceAlbedo, third.faceAlbedo));
+    EXPECT_TRUE(holds(secondary().triangles, second.triangles)) << "the set before is left as it was";
+    EXPECT_EQ(primary().triangleCount, third.triangles.size());
+    EXPECT_EQ(primary().root, third.root);
+
+    // A tree of less than a third of the buffers gets buffers of half their size.
+    const uint64_t large = secondSet.triangles->getSize();
+    const BvhStrategy::Tree small = build(2, 60.0f);
+    EXPECT_NE(primary().triangles, secondSet.triangles);
+    EXPECT_EQ(primary().triangles->getSize(), large / 2);
+    EXPECT_TRUE(holds(primary().triangles, small.triangles));
+    EXPECT_EQ(primary().triangleCount, small.triangles.size());
+
+    // An update of the faces' attributes refills the Primary set's maplet words alone.
+    BvhStrategy::Tree updated = strategy->getCurrentTree();
+    EXPECT_TRUE(updated.triangles.empty() && updated.nodes.empty()) << "the uploaded tree's bulk is not kept";
+    EXPECT_EQ(updated.mapletWords, small.mapletWords);
+    const std::shared_ptr<rhi::SSBO> words = primary().mapletWords;
+    const std::shared_ptr<rhi::SSBO> before = secondary().mapletWords;
+    updated.mapletWords = {0x80000003u}; // as many words as before: in place
+    strategy->setCurrentTree(updated);
+    strategy->scheduleUploadOfBvhToGPU(jobs.get());
+    EXPECT_EQ(jobs->names.back(), "Upload BVH Nodes");
+    EXPECT_EQ(primary().mapletWords, words);
+    EXPECT_TRUE(holds(primary().mapletWords, updated.mapletWords));
+    EXPECT_EQ(secondary().mapletWords, before);
+    EXPECT_EQ(validationErrors(), "");
 }
 
 } // namespace bvhstrategytest

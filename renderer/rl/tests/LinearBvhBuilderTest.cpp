@@ -142,4 +142,59 @@ TEST(LinearBvhBuilder, MortonSortIsStableOverRunsOfEqualCodes)
     EXPECT_EQ(part1By2(0x3FF), 0x09249249u);
 }
 
+TEST(LinearBvhBuilder, EmittingASortedRangeSplitsAtTheHighestDifferingBitFromTheGivenOneDown)
+{
+    // Nine boxes whose sorted codes are given directly; the range sits at position 4 of the
+    // index list, so leaves point 4 further on.
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> codes;
+        int bit;
+        std::vector<std::uint32_t> leafCounts; // in node order; one entry: the root is that leaf
+        int splitBit = -1; // the root's split, where there is one
+    };
+    const std::vector<Case> cases{
+        {"split at bit 0", {0, 0, 0, 0, 0, 1, 1, 1, 1}, 29, {5, 4}, 0},
+        {"no bit left", {0, 0, 0, 0, 0, 1, 1, 1, 1}, -1, {9}},
+        {"equal codes", {6, 6, 6, 6, 6, 6, 6, 6, 6}, 29, {9}},
+        {"the differing bit above the one given", {0, 0, 0, 0, 0, 0, 0, 0, 2}, 0, {9}},
+        {"the larger side split no further", {0, 0, 0, 0, 0, 0, 0, 0, 2}, 1, {8, 1}, 1},
+    };
+    std::vector<glm::vec3> centres;
+    for (int i = 0; i < 9; ++i) {
+        centres.emplace_back(float(i), 0.0f, 0.0f);
+    }
+    const auto prims = boxesAt(centres);
+    const std::vector<std::uint32_t> sorted{8, 7, 6, 5, 4, 3, 2, 1, 0};
+    constexpr std::uint32_t IndexBase = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BVHBuilder builder;
+        std::vector<BVHNode> nodes(2); // nodes of an earlier tree
+        const std::uint32_t root =
+            builder.EmitLBVH_r(prims.data(), sorted.data(), c.codes.data(), 0, 9, IndexBase, c.bit, nodes);
+        std::vector<std::uint32_t> leafCounts;
+        std::uint32_t covered = 0;
+        for (std::size_t n = 2; n < nodes.size(); ++n) {
+            if (nodes[n].isLeaf()) {
+                leafCounts.push_back(nodes[n].leafCount());
+                EXPECT_EQ(nodes[n].leafFirstIndex(), IndexBase + covered) << "leaves in sorted order";
+                covered += nodes[n].leafCount();
+            }
+        }
+        EXPECT_EQ(leafCounts, c.leafCounts);
+        EXPECT_EQ(root, 2u) << "the subtree starts after the earlier nodes";
+        if (c.leafCounts.size() == 2) {
+            ASSERT_FALSE(nodes[root].isLeaf());
+            const BVHNode& lower = nodes[nodes[root].first];
+            const BVHNode& upper = nodes[nodes[root].secondChild()];
+            // Positions 0.. hold primitives 8, 7, ...: the first leaf emitted lies higher up x.
+            const std::uint32_t axis = nodes[root].splitAxis();
+            EXPECT_EQ(axis, std::uint32_t(c.splitBit % 3)) << "the split bit's axis";
+            EXPECT_LE(lower.min[axis], upper.min[axis]) << "the child lower along the split axis first";
+            EXPECT_EQ(nodes[root].getAabb(), Aabb(lower.getAabb(), upper.getAabb()));
+        }
+    }
+}
+
 } // namespace vistrel::renderer::rl::bvh::linear_bvh_test

@@ -16,6 +16,8 @@
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
+#include "vulkan/raytracing/AccelerationStructureHierarchy.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <functional>
@@ -150,6 +152,52 @@ TEST_F(RayTracedLightsTest, TracedShadowsDarkenTheGroundBehindTheBlockerAndMatch
         }
         EXPECT_GT(compared, 100);
     }
+}
+
+TEST_F(RayTracedLightsTest, TheLightsRaysMeetTheSecondTopLevelsModelsAndTheFirstHoldsItsOwn)
+{
+    // The ground in both top levels, the blocker in those the case names: the light pass traces
+    // the second (the models within the lights' reach), the first holding the sun's casters.
+    using Model = bvh::BvhModelInstance;
+    const struct {
+        const char* name;
+        uint8_t blockerTopLevels;
+        std::array<uint32_t, 2> instances;
+        bool lightShadowed;
+    } cases[] = {
+        {"the sun's casters only", Model::FirstTopLevel, {2, 1}, false},
+        {"within the light's reach only", Model::SecondTopLevel, {1, 2}, true},
+        {"both", Model::FirstTopLevel | Model::SecondTopLevel, {2, 2}, true},
+    };
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    addSideLight(world::LightType::Point);
+    const std::vector<glm::vec4> analytic = shadeFrame(nullptr);
+    const glm::vec2 shadow(0.55f, 0.05f);
+    ASSERT_GT(redAt(analytic, shadow), 0.05f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sceneGeometry = [&c, this] {
+            Model ground{quad, Ground, GroundId};
+            ground.topLevels = Model::FirstTopLevel | Model::SecondTopLevel;
+            Model blocking{blockerMesh, blockerAt(BlockerHome), BlockerId};
+            blocking.topLevels = c.blockerTopLevels;
+            return std::vector<Model>{ground, blocking};
+        };
+        ASSERT_TRUE(runFramesUntilBuilt({}, true));
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        EXPECT_EQ(set.instanceCountPerTlas, c.instances);
+        EXPECT_EQ(set.hierarchy->getTopLevelStructures().size(), 2u);
+
+        const std::vector<glm::vec4> traced = shadeFrame(updater);
+        EXPECT_EQ(tiled->getRayTracedPassesRun(world::LightType::Point), 1);
+        if (c.lightShadowed) {
+            EXPECT_LT(redAt(traced, shadow), 0.02f * redAt(analytic, shadow)) << "the blocker hides the light";
+        } else {
+            EXPECT_NEAR(redAt(traced, shadow), redAt(analytic, shadow), 0.01f * redAt(analytic, shadow) + 0.002f)
+                << "the light's rays pass where the blocker stands in the first top level only";
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
 }
 
 TEST_F(RayTracedLightsTest, WithoutABuiltStructureTheAnalyticPathShades)
@@ -305,40 +353,66 @@ TEST_F(RayTracedLightsTest, MeshletsBakedIntoBatchesShadowAsTheWholeModelDoes)
 
 TEST_F(RayTracedLightsTest, MovingADynamicModelRefitsTheStructureWithoutABuild)
 {
+    // In the first top level alone (the light pass then traces it, no model being in the second)
+    // or in both, each with an instance record of its own that moves with it.
+    using Model = bvh::BvhModelInstance;
+    const struct {
+        const char* name;
+        uint8_t topLevels;
+        std::vector<uint32_t> dynamicInstances;
+    } cases[] = {
+        {"first top level", Model::FirstTopLevel, {1}},
+        {"both top levels", Model::FirstTopLevel | Model::SecondTopLevel, {1, 3}},
+    };
     context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
     blockerMesh = dynamicQuad();
-    ASSERT_TRUE(runFramesUntilBuilt({}, true));
     addSideLight(world::LightType::Point);
     const glm::vec2 before(0.55f, 0.05f);
     const glm::vec2 after(0.55f, 1.5f);
-    const auto& set = updater->getASData(Updater::BvhInstance::Primary);
-    ASSERT_EQ(set.dynamicModels.size(), 1u);
-    EXPECT_EQ(set.dynamicModels[0].instance, 1u) << "the dynamic model is the last instance";
-    const uint32_t version = set.version;
-    const std::vector<glm::vec4> first = shadeFrame(updater);
-    EXPECT_LT(redAt(first, before), 0.01f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sceneGeometry = [&c, this] {
+            std::vector<Model> models = geometry0();
+            for (Model& model : models) {
+                model.topLevels = c.topLevels;
+            }
+            return models;
+        };
+        ASSERT_TRUE(runFramesUntilBuilt({}, true));
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        std::vector<uint32_t> dynamicInstances;
+        for (const Updater::DynamicModelData& dynamic : set.dynamicModels) {
+            dynamicInstances.push_back(dynamic.instance);
+        }
+        EXPECT_EQ(dynamicInstances, c.dynamicInstances) << "the dynamic model is the last of each top level";
+        const uint32_t version = set.version;
+        const std::vector<glm::vec4> first = shadeFrame(updater);
+        EXPECT_LT(redAt(first, before), 0.01f);
 
-    const glm::mat4 moved = blockerAt(BlockerHome + glm::vec3(0.0f, 1.0f, 0.0f));
-    const auto transformOf = [&moved](world::EntityId entity) -> std::optional<glm::mat4> {
-        return entity == BlockerId ? std::optional<glm::mat4>(moved) : std::nullopt;
-    };
-    EXPECT_FALSE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Secondary)) << "no structure there";
-    EXPECT_TRUE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Primary));
-    EXPECT_FALSE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Primary)) << "it stands there";
-    const std::vector<glm::vec4> second = shadeFrame(updater);
-    EXPECT_GT(redAt(second, before), 0.05f) << "the old shadow is gone";
-    EXPECT_LT(redAt(second, after), 0.01f) << "the shadow follows the model";
-    EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).version, version) << "no build ran";
+        const glm::mat4 moved = blockerAt(BlockerHome + glm::vec3(0.0f, 1.0f, 0.0f));
+        const auto transformOf = [&moved](world::EntityId entity) -> std::optional<glm::mat4> {
+            return entity == BlockerId ? std::optional<glm::mat4>(moved) : std::nullopt;
+        };
+        EXPECT_FALSE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Secondary))
+            << "nothing there to move";
+        EXPECT_TRUE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Primary));
+        EXPECT_FALSE(updater->updateDynamicInstances(transformOf, Updater::BvhInstance::Primary)) << "it stands there";
+        const std::vector<glm::vec4> second = shadeFrame(updater);
+        EXPECT_GT(redAt(second, before), 0.05f) << "the old shadow is gone";
+        EXPECT_LT(redAt(second, after), 0.01f) << "the shadow follows the model";
+        EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).version, version) << "no build ran";
 
-    // The frame's form: the scene's model entities (empty slots among them) bring it home.
-    auto entity = std::make_shared<world::ModelEntity>(BlockerId);
-    entity->setRotationScale(glm::mat3(0.4f));
-    entity->setTranslation(BlockerHome);
-    EXPECT_TRUE(updater->updateDynamicMeshes({nullptr, entity}));
-    EXPECT_FALSE(updater->updateDynamicMeshes({nullptr, entity}));
-    const std::vector<glm::vec4> third = shadeFrame(updater);
-    EXPECT_LT(redAt(third, before), 0.01f) << "back home";
-    EXPECT_GT(redAt(third, after), 0.05f);
+        // The frame's form: the scene's model entities (empty slots among them) bring it home.
+        auto entity = std::make_shared<world::ModelEntity>(BlockerId);
+        entity->setRotationScale(glm::mat3(0.4f));
+        entity->setTranslation(BlockerHome);
+        EXPECT_TRUE(updater->updateDynamicMeshes({nullptr, entity}));
+        EXPECT_FALSE(updater->updateDynamicMeshes({nullptr, entity}));
+        const std::vector<glm::vec4> third = shadeFrame(updater);
+        EXPECT_LT(redAt(third, before), 0.01f) << "back home";
+        EXPECT_GT(redAt(third, after), 0.05f);
+    }
+    EXPECT_EQ(validationErrors(), "");
 }
 
 TEST_F(RayTracedLightsTest, AModelThatIsNotDynamicDoesNotMoveBetweenBuilds)

@@ -12,6 +12,7 @@
 #include "rl/bvh/BvhGlobalCulling.h"
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/bvh/SunShadowBoxCulling.h"
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/bvh/nextgen/BVHCullingSunShadows.h"
 #include "rl/bvh/nextgen/SunShadowCullingData.h"
 
@@ -222,6 +223,32 @@ protected:
         return answer;
     }
 
+    // A point light over the far box; the instances of the models within its reach.
+    std::set<uint32_t> addLightAtTheFarBox()
+    {
+        world::LightDescription point;
+        point.position = FarAway + glm::vec3(0.0f, 0.0f, 1.0f);
+        point.intensity = 1.0f;
+        EXPECT_TRUE(theWorld->addLight(world::EntityId(world::EntityIDType::Api, 63, 1), point));
+        switchWorld();
+        EXPECT_EQ(scene->getLightManager().getEntities().size(), 1u);
+        std::set<uint32_t> lit;
+        if (scene->getLightManager().getEntities().empty()) {
+            return lit;
+        }
+        const auto& light = scene->getLightManager().getEntities().begin()->second;
+        const glm::vec3 reach(light->getAdjustedRadiusIfAvailable());
+        const Aabb range(light->getPosition() - reach, light->getPosition() + reach);
+        for (const auto& model : scene->getModelEntities()) {
+            if (model && model->getBoundingBox().getTransformedAabb().aabbIntersection(range, glm::vec3(0.0f))) {
+                lit.insert(model->getEntityId().getInstanceId());
+            }
+        }
+        EXPECT_TRUE(lit.count(FarBox.getInstanceId()));
+        EXPECT_FALSE(lit.count(NearBox.getInstanceId())) << "the light reaches " << reach.x;
+        return lit;
+    }
+
     const world::EntityId GroundModel{world::EntityIDType::Api, 61, 0};
     const world::EntityId Ground{world::EntityIDType::Api, 61, 1};
     const world::EntityId BoxModel{world::EntityIDType::Api, 62, 0};
@@ -276,6 +303,33 @@ TEST_F(SunShadowCullingTest, TheSunsStructureTakesTheMeshletsInItsReachAndTheSha
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(SunShadowCullingTest, TheModelsInALightsReachHaveTheSecondTopLevelAndTheSunTracesTheFirst)
+{
+    const std::set<uint32_t> lit = addLightAtTheFarBox();
+    ASSERT_FALSE(HasFailure());
+    context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
+    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+    ASSERT_TRUE(framesUntilBuilt());
+    const auto* hardware = dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(
+        renderer->getShadowBVHUpdater().get());
+    ASSERT_TRUE(hardware);
+    const auto& built = hardware->getCurrentParameters();
+    EXPECT_EQ(entitiesOf(built.secondModelList), lit) << "the light list";
+    ASSERT_TRUE(built.meshletInstances);
+    EXPECT_FALSE(entitiesOf(*built.meshletInstances).count(FarBox.getInstanceId())) << "out of the sun's reach";
+    const auto& set = hardware->getASData(bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary);
+    EXPECT_EQ(set.instanceCountPerTlas[0], set.batching.batchFaceCounts.size() + built.firstModelList.size())
+        << "the sun's meshlets and its list";
+    EXPECT_EQ(set.instanceCountPerTlas[1], built.secondModelList.size()) << "the light list's models, whole";
+
+    frame(InterruptionRequest::MOVEMENT);
+    const std::vector<glm::vec4> traced = readColours(renderer->getRenderInstance(0).getLightBuffer());
+    ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
+    EXPECT_GT(luminance(traced[LitPixel]), 0.1f) << "the sun lights the ground";
+    EXPECT_LT(luminance(traced[ShadowPixel]), 0.5f * luminance(traced[LitPixel])) << "the near box shadows it";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SunShadowCullingTest, WithoutGpuWorkTheCullerAnswersWhatItsSettingsCallFor)
 {
     // The culler made with the updater, asked directly once the updater rests (its build over
@@ -325,23 +379,8 @@ TEST_F(SunShadowCullingTest, WithoutGpuWorkTheCullerAnswersWhatItsSettingsCallFo
     EXPECT_EQ(dark.result->modelTriangleCount, 0u);
 
     // A point light at the far box: the models in its range come whole, in the light list.
-    world::LightDescription point;
-    point.position = FarAway + glm::vec3(0.0f, 0.0f, 1.0f);
-    point.intensity = 1.0f;
-    ASSERT_TRUE(theWorld->addLight(world::EntityId(world::EntityIDType::Api, 63, 1), point));
-    switchWorld();
-    ASSERT_EQ(scene->getLightManager().getEntities().size(), 1u);
-    const auto& light = scene->getLightManager().getEntities().begin()->second;
-    const glm::vec3 reach(light->getAdjustedRadiusIfAvailable());
-    const Aabb range(light->getPosition() - reach, light->getPosition() + reach);
-    std::set<uint32_t> lit;
-    for (const auto& model : scene->getModelEntities()) {
-        if (model && model->getBoundingBox().getTransformedAabb().aabbIntersection(range, glm::vec3(0.0f))) {
-            lit.insert(model->getEntityId().getInstanceId());
-        }
-    }
-    ASSERT_TRUE(lit.count(FarBox.getInstanceId()));
-    ASSERT_FALSE(lit.count(NearBox.getInstanceId())) << "the light reaches " << reach.x;
+    const std::set<uint32_t> lit = addLightAtTheFarBox();
+    ASSERT_FALSE(HasFailure());
     Answer lights = cull(true);
     ASSERT_TRUE(lights.result);
     EXPECT_EQ(entitiesOf(lights.lists[1]), lit);

@@ -337,6 +337,13 @@ void ModelDataManager::updateMaxWorldSpaceAreaPerUv(const std::vector<Modificati
     }
 }
 
+void ModelDataManager::splitModelsIntoMeshlets(IProgressReport* progress)
+{
+    if (m_meshletSplitter) {
+        m_meshletSplitter(m_models.items, progress);
+    }
+}
+
 void ModelDataManager::clearShadowBLAS()
 {
     for (const auto& model : m_models.items) {

@@ -18,6 +18,7 @@
 #include "world/models/MeshletId.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,6 +85,13 @@ public:
     // Feeds the largest world-space areas per UV of the models of added or modified instances
     // into the material table.
     void updateMaxWorldSpaceAreaPerUv(const std::vector<ModificationInfo::ChangeInfo>& changes);
+    // Cuts every model that has no meshlets yet into meshlets, over the whole slot list (null
+    // slots included), with the splitter given; nothing without one. The splitter is the
+    // renderer's, which sits above the world. `progress` may be null.
+    using MeshletSplitter =
+        std::function<void(const std::vector<std::shared_ptr<ModelData>>& models, IProgressReport* progress)>;
+    void setMeshletSplitter(MeshletSplitter splitter) { m_meshletSplitter = std::move(splitter); }
+    void splitModelsIntoMeshlets(IProgressReport* progress);
     void clearShadowBLAS();
     void clearAllEntityUsages();
 
@@ -115,6 +123,7 @@ private:
     FreeRegions m_vertexRegions;
     FreeRegions m_indexRegions;
     bool m_forceReallocation = false;
+    MeshletSplitter m_meshletSplitter;
     // Set while a forced rebuild uploads everything again: a model that still does not fit is
     // left off the GPU instead of starting another rebuild.
     bool m_reuploading = false;

@@ -1,5 +1,6 @@
 #include "ModelManagersFixture.h"
 
+#include "foundation/progress/IProgressReport.h"
 #include "world/materials/Material.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,38 @@ TEST_F(ModelDataManagerTest, AStorageThatStaysTooSmallLeavesTheModelOffTheGpuWit
     EXPECT_TRUE(a->getIsUploadedToGpu());
     EXPECT_FALSE(b->getIsUploadedToGpu());
     EXPECT_TRUE(log.contains("Model data does not fit even in newly allocated structures: " + api(2).toString()));
+}
+
+TEST_F(ModelDataManagerTest, TheMeshletSplitIsHandedTheWholeSlotListAndTheProgress)
+{
+    const auto a = model(1, 4, 6);
+    const auto b = model(2, 4, 6);
+    const auto c = model(3, 4, 6);
+    applyModels([&] {
+        models.onEntityAdded(api(1), a);
+        models.onEntityAdded(api(2), b);
+        models.onEntityAdded(api(3), c);
+    });
+    applyModels([&] { models.onEntityRemoved(api(2)); });
+    models.splitModelsIntoMeshlets(nullptr); // no splitter: nothing to do
+
+    struct Progress : IProgressReport {
+        void reportProgress(float) override {}
+        void enterZone(ZoneType) override {}
+        void leaveZone(ZoneType) override {}
+    } progress;
+    std::vector<std::shared_ptr<ModelData>> handed;
+    IProgressReport* reportedTo = nullptr;
+    int calls = 0;
+    models.setMeshletSplitter([&](const std::vector<std::shared_ptr<ModelData>>& list, IProgressReport* report) {
+        handed = list;
+        reportedTo = report;
+        ++calls;
+    });
+    models.splitModelsIntoMeshlets(&progress);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handed, (std::vector<std::shared_ptr<ModelData>>{a, nullptr, c})) << "the freed slot stays null";
+    EXPECT_EQ(reportedTo, &progress);
 }
 
 TEST_F(ModelDataManagerTest, ClearAllTakesTheModelFromItsInstancesAndForcesReallocation)
