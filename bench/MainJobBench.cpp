@@ -694,7 +694,8 @@ void ModelLoadToFirstFrame(benchmark::State& state)
         Scene scene(nullptr);
         if (scene.error().empty()) {
             scene.printPassTimes(
-                "a model load", [&] {
+                "a model load",
+                [&] {
                     scene.add(mesh);
                     Vistrel_WaitForNumFramesRendered(scene.handle(), 3);
                 },
@@ -934,8 +935,13 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
         }
         // The application's threads, its renderer's among them, while it runs.
         std::set<std::string> const threads = presented ? threadsOf(run.applicationPid()) : std::set<std::string>{};
-        bool const ended = run.waitForExit(120s) == 0;
+        std::optional<int> const exit = run.waitForExit(120s);
+        bool const ended = exit == 0;
         if (!presented || !ended) {
+            // What the host, the plug-in and the application said, for the reason.
+            std::string const logs = run.logs();
+            std::fprintf(stderr, "the host's exit: %s\n%s\n", exit ? std::to_string(*exit).c_str() : "none (timed out)",
+                         logs.substr(logs.size() > 4000 ? logs.size() - 4000 : 0).c_str());
             state.SkipWithError(presented ? "the job did not end cleanly" : "the render window never presented");
             break;
         }
