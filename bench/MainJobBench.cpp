@@ -34,6 +34,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "HeadlessRendering.h"
@@ -223,9 +224,10 @@ public:
         }
         return seconds;
     }
-    // The GPU time of each pass of the frames `run` waits for, printed under `title`. The timing
-    // listener is added and removed on the render thread, between frames.
-    void printPassTimes(char const* title, std::function<void()> const& run)
+    // The GPU time of each pass of the frames `run` waits for, printed under `title` (for each
+    // frame on its own: its `largest` passes). The timing listener is added and removed on the
+    // render thread, between frames.
+    void printPassTimes(char const* title, std::function<void()> const& run, std::size_t largest = 0)
     {
         std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = m_handle->getRenderWindow();
         if (!window) {
@@ -246,7 +248,11 @@ public:
         run();
         times->setRecording(false);
         onRenderThread([&] { window->getRenderer().getRenderExecutor().removeListener(times); });
-        times->print(title);
+        if (largest > 0) {
+            times->printEachFrame(title, largest);
+        } else {
+            times->print(title);
+        }
     }
     // The CPU time of the whole process per frame of the last run of moving frames (the software
     // GPU's threads included): steadier than the wall time on a busy machine.
@@ -645,8 +651,22 @@ void ConvergedViewLoopTurn(benchmark::State& state)
 }
 BENCHMARK(ConvergedViewLoopTurn)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+void printTimeline(std::filesystem::path const& applicationLog, std::filesystem::path const& rendererLog,
+                   std::uintmax_t offset, std::set<std::string> const& threads, double started);
+std::uintmax_t fileSize(std::filesystem::path const& file);
+std::set<std::string> threadsOf(pid_t pid);
+
+double wallClockSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // From the start of a model load (the 200k scene into a running renderer's empty world) to the
-// end of the first frame that shows it.
+// end of the first frame that shows it. VISTREL_BENCH_TIMELINE=1 prints each load's renderer log
+// lines, seconds from the load's start; VISTREL_BENCH_PASSES=1 the GPU time of each pass of a
+// further load's frames, each on its own.
 void ModelLoadToFirstFrame(benchmark::State& state)
 {
     Mesh const mesh = sphereOfTriangles(200'000);
@@ -656,6 +676,8 @@ void ModelLoadToFirstFrame(benchmark::State& state)
             state.SkipWithError(scene.error().c_str());
             break;
         }
+        std::uintmax_t const logStart = fileSize(Log::GetLogFilePath());
+        double const wallStarted = wallClockSeconds();
         auto const started = std::chrono::steady_clock::now();
         if (!scene.add(mesh)) {
             state.SkipWithError("the renderer refused the scene");
@@ -664,6 +686,21 @@ void ModelLoadToFirstFrame(benchmark::State& state)
         // The frame that switches to the loaded world ends second after the call.
         Vistrel_WaitForNumFramesRendered(scene.handle(), 1);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (std::getenv("VISTREL_BENCH_TIMELINE") != nullptr) {
+            printTimeline({}, Log::GetLogFilePath(), logStart, threadsOf(getpid()), wallStarted);
+        }
+    }
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr && !state.error_occurred()) {
+        Scene scene(nullptr);
+        if (scene.error().empty()) {
+            scene.printPassTimes(
+                "a model load",
+                [&] {
+                    scene.add(mesh);
+                    Vistrel_WaitForNumFramesRendered(scene.handle(), 3);
+                },
+                12);
+        }
     }
 }
 BENCHMARK(ModelLoadToFirstFrame)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -898,8 +935,13 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
         }
         // The application's threads, its renderer's among them, while it runs.
         std::set<std::string> const threads = presented ? threadsOf(run.applicationPid()) : std::set<std::string>{};
-        bool const ended = run.waitForExit(120s) == 0;
+        std::optional<int> const exit = run.waitForExit(120s);
+        bool const ended = exit == 0;
         if (!presented || !ended) {
+            // What the host, the plug-in and the application said, for the reason.
+            std::string const logs = run.logs();
+            std::fprintf(stderr, "the host's exit: %s\n%s\n", exit ? std::to_string(*exit).c_str() : "none (timed out)",
+                         logs.substr(logs.size() > 4000 ? logs.size() - 4000 : 0).c_str());
             state.SkipWithError(presented ? "the job did not end cleanly" : "the render window never presented");
             break;
         }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <map>
@@ -48,7 +49,7 @@ public:
             name += " " + std::to_string(size.x) + "x" + std::to_string(size.y);
         }
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_zones.emplace_back(std::move(name), m_executor.endTimedZone(m_zone));
+        m_zones.push_back({std::move(name), m_executor.endTimedZone(m_zone), m_frames.load()});
     }
     void onStartFrame(unsigned int) override
     {
@@ -63,42 +64,84 @@ public:
     // Milliseconds per frame of each shader file, largest first, and the frames counted.
     void print(const char* title)
     {
-        std::map<std::string, std::pair<double, int>> sums;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (auto& [name, time] : m_zones) {
-                if (time.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
-                    auto& [ms, calls] = sums[name];
-                    ms += double(time.get().count()) / 1000.0;
-                    ++calls;
+        std::vector<Zone> zones = takeZones();
+        const double frames = std::max(1, m_frames.exchange(0));
+        printRows(title, sums(zones), frames, SIZE_MAX);
+    }
+    // Each recorded frame on its own (from its start to the next one's; the draws recorded
+    // before the first start are the frame in progress): its milliseconds in draws and its
+    // `largest` passes.
+    void printEachFrame(const char* title, std::size_t largest)
+    {
+        std::vector<Zone> zones = takeZones();
+        const int frames = m_frames.exchange(0);
+        for (int frame = 0; frame <= frames; ++frame) {
+            std::vector<Zone> own;
+            for (Zone& zone : zones) {
+                if (zone.frame == frame) {
+                    own.push_back(std::move(zone));
                 }
             }
-            m_zones.clear();
+            if (own.empty()) {
+                continue;
+            }
+            const std::string name = std::string(title) + ", frame " + std::to_string(frame)
+                                     + (frame == 0 ? " (in progress when the recording began)" : "");
+            printRows(name.c_str(), sums(own), 1.0, largest);
         }
-        std::vector<std::pair<std::string, std::pair<double, int>>> rows(sums.begin(), sums.end());
+    }
+
+private:
+    struct Zone {
+        std::string name;
+        std::future<std::chrono::microseconds> time;
+        int frame = 0;
+    };
+    using Rows = std::vector<std::pair<std::string, std::pair<double, int>>>;
+
+    std::vector<Zone> takeZones()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_zones, {});
+    }
+    // Milliseconds and calls of each shader file, largest first.
+    static Rows sums(std::vector<Zone>& zones)
+    {
+        std::map<std::string, std::pair<double, int>> sums;
+        for (Zone& zone : zones) {
+            if (zone.time.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+                auto& [ms, calls] = sums[zone.name];
+                ms += double(zone.time.get().count()) / 1000.0;
+                ++calls;
+            }
+        }
+        Rows rows(sums.begin(), sums.end());
         std::sort(rows.begin(), rows.end(),
                   [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
-        const double frames = std::max(1, m_frames.exchange(0));
+        return rows;
+    }
+    static void printRows(const char* title, const Rows& rows, double frames, std::size_t largest)
+    {
         double total = 0;
         for (const auto& row : rows) {
             total += row.second.first;
         }
         std::fprintf(stderr, "GPU time per frame by pass and target size, %s (%.0f frames): %.1f ms in draws\n", title,
                      frames, total / frames);
-        for (const auto& [name, sum] : rows) {
+        for (std::size_t i = 0; i < rows.size() && i < largest; ++i) {
+            const auto& [name, sum] = rows[i];
             std::fprintf(stderr, "  %8.2f ms %5.1f %%  %5.1f calls  %s\n", sum.first / frames,
                          total > 0 ? 100.0 * sum.first / total : 0.0, double(sum.second) / frames, name.c_str());
         }
     }
 
-private:
     renderer::rhi::RenderExecutor& m_executor;
     std::atomic<bool> m_recording = false;
     std::atomic<int> m_frames = 0;
     unsigned int m_zone = 0;
     bool m_open = false;
     std::mutex m_mutex;
-    std::vector<std::pair<std::string, std::future<std::chrono::microseconds>>> m_zones;
+    std::vector<Zone> m_zones;
 };
 
 } // namespace vistrel::bench

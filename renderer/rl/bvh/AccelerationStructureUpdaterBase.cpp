@@ -565,7 +565,8 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
         request.meshletFaceCount += instance.getMeshlet() ? instance.getMeshlet()->getFaceCount() : 0;
     }
     const size_t modelTriangles = ModelTriangleCount(request);
-    if (request.meshletFaceCount == 0 && modelTriangles == 0) {
+    request.sceneless = request.meshletFaceCount == 0 && modelTriangles == 0;
+    if (request.sceneless) {
         // Nothing to build over: one quad too small to meet keeps the structure from being empty.
         request.meshletInstances->emplace_back(BvhMeshlet::GetDefaultQuad());
         request.meshletFaceCount = request.meshletInstances->back().getMeshlet()->getFaceCount();
@@ -714,6 +715,7 @@ AccelerationStructureUpdaterBase::doPartialBVHUpdate(AccelerationStructureUpdate
     request.meshletInstances =
         built.meshletInstances ? built.meshletInstances : std::make_shared<std::vector<BvhMeshletInstance>>();
     request.meshletFaceCount = built.meshletFaceCount;
+    request.sceneless = built.sceneless;
     const int answer = callMeshletProcessors(request.camera, *request.meshletInstances, request.changes);
     if (isAbortRequested()) {
         return BvhBuildResult::Aborted;
@@ -829,6 +831,7 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
         try {
             if (m_buildResult.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
                 const BvhBuildResult result = m_buildResult.get();
+                m_worldChangeBuildOutstanding = false;
                 if (result == BvhBuildResult::OutOfMemory) {
                     m_readyForUse = false;
                     m_lastBuildOutOfMemory = true;
@@ -882,6 +885,7 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     m_lastBuildOutOfMemory = false;
     request.requestTime = std::chrono::steady_clock::now();
     request.rebuildBecauseOfWorldChange = m_worldChangedSinceRequest;
+    m_worldChangeBuildOutstanding = m_worldChangedSinceRequest;
     // A fixed-rate video is built ahead, for the frames up to its next update.
     if (m_capture == nullptr || !m_capture->getCameraForNextBvhUpdate(request.camera)) {
         request.camera = camera;

@@ -191,6 +191,8 @@ public:
         // The camera the structure is built for.
         world::Camera camera{1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
         bool rebuildBecauseOfWorldChange = false;
+        // Built over nothing of the scene: the structure holds the stand-in quad alone.
+        bool sceneless = false;
         BvhCullingParameters cullingParameters;
         int updateType = None;
         uint64_t buildNumber = 0;
@@ -360,6 +362,13 @@ public:
     bool isCapturingAnything() const;
     bool isHQCapture() const;
 
+    // Whether the structure in use holds nothing of the scene (built over the stand-in quad alone)
+    // while a rebuild for a world change is outstanding or waits to be requested: rays traced now
+    // would meet none of the world that arrived.
+    bool isStandInAwaitingWorld() const noexcept
+    {
+        return m_currentParameters.sceneless && (m_worldChangedSinceRequest || m_worldChangeBuildOutstanding);
+    }
     bool isLastBuildOutOfMemory() const noexcept { return m_lastBuildOutOfMemory; }
     // Forgets the last result: not ready, not out of memory.
     void resetReadyAndOutOfMemory() noexcept
@@ -428,6 +437,8 @@ private:
     uint32_t m_vertexAttributes;
     std::atomic<bool> m_buildRequested{false};
     bool m_worldChangedSinceRequest = true;
+    // Render thread: the outstanding build was asked for by a world change.
+    bool m_worldChangeBuildOutstanding = false;
     AccelerationStructureUpdateParameters m_currentParameters;
     AccelerationStructureUpdateParameters m_parameterSlots[2];
     // Made by the trigger with each request: the build thread fulfils the promise, the render

@@ -199,6 +199,8 @@ public:
     InterruptionRequest processInterruptions(InterruptionRequest request) override;
     // Raises the flush request to at least `level`; answers the new request.
     GiRenderState onFlushGIRequest(GiRenderState level) noexcept;
+    // The next frame traces without history, as the first one did (no interruption asked for).
+    void dropHistory() noexcept { m_diffuseRayCache = rhi::RenderTarget(); }
     // The sun step of `renderGI`: the share of diffuse history a sun move leaves; a jump also
     // requests a full flush.
     float updateSunlightChangeFactor(const glm::vec3& sunDirection);

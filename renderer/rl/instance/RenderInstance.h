@@ -296,7 +296,12 @@ private:
     // The view's traced indirect light into the light buffer; false (nothing drawn) while the GI
     // pipeline cannot trace this frame.
     void overlayGlobalIllumination(GBuffer& gBuffer);
+    // Whether the traced light is drawn this frame. A world that arrived in an empty one is drawn
+    // without it (the sky's light in its place) until the GI structure holds it: traced against
+    // the empty world's stand-in its rays would meet none of it, and those are the most costly
+    // passes of the new world's first frame.
     bool globalIlluminationWanted();
+    bool giAwaitsWorldStructure() const;
     // What the GI pipeline traces this frame's view from.
     gi::GiFrameInputs giFrameInputs(const GBuffer& gBuffer) const;
     // The ambient occlusion that darkens the sky's light; null where the detail level turns
@@ -362,6 +367,8 @@ private:
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_giBVHUpdater;
     std::unique_ptr<gi::GIBase> m_gi;
+    // The frames drawn without the traced light while the GI structure did not hold the world.
+    int m_giHeldFrames = 0;
     gi::hwrt::GIPathSpaceFiltering* m_psf = nullptr;
     const gi::hwrt::GIDynamicDiffuse* m_ddgi = nullptr;
     gi::hwrt::MeshletBoundingBoxBvh* m_meshletBBBvh = nullptr;

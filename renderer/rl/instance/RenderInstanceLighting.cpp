@@ -26,6 +26,7 @@
 #include "rhi/Texture2D.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
 
 #include <glm/geometric.hpp>
 
@@ -103,6 +104,7 @@ void RenderInstance::setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureU
     }
     m_giBVHUpdater = std::move(updater);
     m_gi.reset();
+    m_giHeldFrames = 0;
     if (std::dynamic_pointer_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>(m_giBVHUpdater)) {
         m_gi = std::make_unique<gi::hwrt::GIVulkanRaytracing>(executor, registry, fboManager, m_renderingMode);
     } else if (std::dynamic_pointer_cast<bvh::BvhStrategy>(m_giBVHUpdater)) {
@@ -148,7 +150,13 @@ void RenderInstance::setMeshletBBBvh(gi::hwrt::MeshletBoundingBoxBvh* boxes)
 bool RenderInstance::globalIlluminationWanted()
 {
     return m_gi && uint8_t(settings::getGiMode(registry)) >= 2 && m_gi->isAccelerationStructureReady()
-           && std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading) && cameraBuffer.buffer;
+           && !giAwaitsWorldStructure() && std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading)
+           && cameraBuffer.buffer;
+}
+
+bool RenderInstance::giAwaitsWorldStructure() const
+{
+    return m_giBVHUpdater && m_giBVHUpdater->isStandInAwaitingWorld();
 }
 
 gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
@@ -258,10 +266,20 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
                        ambientOcclusion(gBuffer), executor, gi, gi, circumsolarSun);
     }
+    if (gi && m_giHeldFrames > 0) {
+        // The traced light starts afresh with the world's structure: what the frames before the
+        // world arrived left behind is not its history.
+        LOGI << "Traced light joins the new world after " << m_giHeldFrames << " frames drawn without it";
+        m_giHeldFrames = 0;
+        m_gi->dropHistory();
+    }
     if (gi) {
         overlayGlobalIllumination(gBuffer);
     } else if (m_denoiser) {
         m_denoiser->disableDenoiser();
+    }
+    if (!gi && giAwaitsWorldStructure()) {
+        ++m_giHeldFrames;
     }
     if (registry.r_emissive.value) {
         if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {

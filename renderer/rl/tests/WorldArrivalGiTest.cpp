@@ -1,0 +1,205 @@
+// A world arriving in an empty one, with global illumination on, on this machine's ray-tracing
+// device and with the software tracer: the GI structure of the empty world holds the stand-in
+// quad alone, so the frames that show the new world before its structure is built draw it
+// without the traced light (the sky's light in its place), and the traced light joins once the
+// structure is built: its picture is then the one traced afresh over that world. A change to a
+// world the structure already holds keeps the traced light in the change's frame. The validation
+// layer stays silent.
+
+#include "RayTracingRendererTest.h"
+
+#include "rl/gi/GIBase.h"
+
+#include <cmath>
+
+namespace vistrel::renderer::rl::testing {
+namespace worldarrivalgitest {
+
+constexpr glm::uvec2 FrameSize{16, 16};
+// The sun high over the floor, from the wall's open side (the world's z is the floor's normal).
+const glm::vec3 SunVector(-0.8f, 0.2f, 1.0f);
+
+// The mean light of the pixels whose floor point (the camera at (0, 0, 2) sees x and y in
+// [-2, 2]) has its x in [low, high] and |y| below 1.
+glm::vec3 meanLight(const std::vector<glm::vec4>& light, float low, float high)
+{
+    glm::vec3 sum(0.0f);
+    int count = 0;
+    for (uint32_t row = 0; row < FrameSize.y; ++row) {
+        for (uint32_t column = 0; column < FrameSize.x; ++column) {
+            const glm::vec2 p = (glm::vec2(column, row) + 0.5f) / glm::vec2(FrameSize) * 4.0f - 2.0f;
+            if (p.x >= low && p.x <= high && std::abs(p.y) < 1.0f && row * FrameSize.x + column < light.size()) {
+                sum += glm::vec3(light[row * FrameSize.x + column]);
+                ++count;
+            }
+        }
+    }
+    return count ? sum / float(count) : sum;
+}
+
+float redness(const glm::vec3& c)
+{
+    return c.r / std::max(c.g, 1e-6f);
+}
+
+enum class Tracer { Hardware, Software };
+
+class WorldArrivalGiTest : public RayTracingRendererTest, public ::testing::WithParamInterface<Tracer> {
+protected:
+    void SetUp() override
+    {
+        if (!setUpSteadyRayTracingWorld(FrameSize)) {
+            return;
+        }
+        world::MaterialParams white;
+        white.roughness = 1.0f;
+        world::MaterialParams red = white;
+        red.albedoColor = Color(1.0f, 0.05f, 0.05f);
+        world::MaterialParams glass = white;
+        glass.opacity = 0.5f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ArrivalWhite"), white, {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ArrivalRed"), red, {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ArrivalGlass"), glass, {});
+        ASSERT_TRUE(switchWorld());
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        timeOfDay->setSunVec(SunVector);
+        sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
+        if (GetParam() == Tracer::Software) {
+            context->registry.r_rtx.set(0, SignalingMode::Emit);
+        }
+        makeRenderer();
+        renderer->setGlobalIllumination(true);
+        if (!renderer->isGlobalIlluminationOn()) {
+            GTEST_SKIP() << "global illumination is off at this detail level";
+        }
+        ASSERT_TRUE(framesUntilBuilt(true)) << "the empty world's GI structure";
+        ASSERT_TRUE(renderer->getGiBVHUpdater()->getCurrentParameters().sceneless);
+        frame();
+        ASSERT_GT(dispatches(), 0u) << "the empty world traces against its stand-in";
+    }
+    void TearDown() override
+    {
+        if (renderer) {
+            renderer->onShutdown();
+        }
+        RayTracingRendererTest::TearDown();
+    }
+
+    uint64_t dispatches()
+    {
+        const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+        return gi ? gi->getDiffuseDispatchCount() : 0;
+    }
+    std::vector<glm::vec4> lightBuffer() { return readColours(renderer->getRenderInstance(0).getLightBuffer()); }
+    // Interactive frames (each one drawn, none resting on a converged view).
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            frame(InterruptionRequest::MOVEMENT);
+        }
+    }
+    // A 4 x 4 white floor at z = 0 and a red wall at x = 0.5 facing the floor's left part.
+    void addFloorAndWall()
+    {
+        ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw("ArrivalWhite")), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(Floor, glm::mat3(2.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->createModelFromRawData(WallModel, quadRaw("ArrivalRed")), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(Wall, WallShape, glm::vec3(0.5f, 0.0f, 0.5f)), world::WorldResult::OK);
+    }
+    // Frames until the GI structure is built and the traced light is drawn again; false after
+    // many.
+    bool framesUntilTracedAgain(uint64_t before)
+    {
+        if (!framesUntilBuilt(true)) {
+            return false;
+        }
+        for (int i = 0; i < 50 && dispatches() <= before; ++i) {
+            frame();
+        }
+        return dispatches() > before;
+    }
+
+    const world::EntityId FloorModel{world::EntityIDType::Api, 71, 0};
+    const world::EntityId Floor{world::EntityIDType::Api, 71, 1};
+    const world::EntityId WallModel{world::EntityIDType::Api, 72, 0};
+    const world::EntityId Wall{world::EntityIDType::Api, 72, 1};
+    const world::EntityId PaneModel{world::EntityIDType::Api, 73, 0};
+    const world::EntityId Pane{world::EntityIDType::Api, 73, 1};
+    // 1 high, 3 wide, facing -x.
+    const glm::mat3 WallShape{glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f)};
+};
+
+INSTANTIATE_TEST_SUITE_P(Tracers, WorldArrivalGiTest, ::testing::Values(Tracer::Hardware, Tracer::Software),
+                         [](const ::testing::TestParamInfo<Tracer>& info) {
+                             return info.param == Tracer::Software ? "Software" : "Hardware";
+                         });
+
+TEST_P(WorldArrivalGiTest, TheArrivingWorldIsDrawnWithoutTracedLightUntilItsStructureHoldsItThenTracedAfresh)
+{
+    addFloorAndWall();
+    const uint64_t before = dispatches();
+    frameTakingTheWorldsChanges();
+    EXPECT_TRUE(renderer->getGiBVHUpdater()->isStandInAwaitingWorld());
+    EXPECT_EQ(dispatches(), before) << "no light traced against the empty world's stand-in";
+    const std::vector<glm::vec4> arrival = lightBuffer();
+    const glm::vec3 lit = meanLight(arrival, -1.8f, 0.45f);
+    EXPECT_GT(lit.g, 0.05f) << "the floor is drawn, lit by the sun and the sky";
+    EXPECT_NEAR(redness(meanLight(arrival, 0.1f, 0.45f)), redness(meanLight(arrival, -1.8f, -1.2f)), 0.05f)
+        << "no bounced light from the wall yet";
+
+    ASSERT_TRUE(framesUntilTracedAgain(before));
+    EXPECT_FALSE(renderer->getGiBVHUpdater()->isStandInAwaitingWorld());
+    EXPECT_FALSE(renderer->getGiBVHUpdater()->getCurrentParameters().sceneless);
+    frames(30);
+    const std::vector<glm::vec4> joined = lightBuffer();
+    const glm::vec3 nearJoined = meanLight(joined, 0.1f, 0.45f);
+    EXPECT_GT(redness(nearJoined), redness(meanLight(joined, -1.8f, -1.2f)) + 0.1f) << "the wall bleeds";
+
+    // The same number of frames traced afresh over the world: the joined light is that picture.
+    renderer->getRenderInstance(0).getGI()->dropHistory();
+    frames(31);
+    const glm::vec3 fresh = meanLight(lightBuffer(), -1.8f, 0.45f);
+    const glm::vec3 settled = meanLight(joined, -1.8f, 0.45f);
+    EXPECT_LT(glm::length(settled - fresh), 0.03f * glm::length(fresh))
+        << settled.r << " " << settled.g << " against " << fresh.r << " " << fresh.g;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The software tracer's structure leaves transparent faces out (the hardware one keeps them in a
+// hit group of their own).
+using WorldArrivalGiSoftwareTest = WorldArrivalGiTest;
+INSTANTIATE_TEST_SUITE_P(Tracers, WorldArrivalGiSoftwareTest, ::testing::Values(Tracer::Software),
+                         [](const ::testing::TestParamInfo<Tracer>&) { return "Software"; });
+
+TEST_P(WorldArrivalGiSoftwareTest, AWorldOfWhichTheStructureHoldsNothingGetsItsTracedLightOnceBuilt)
+{
+    // A glass pane alone: the structure built for it holds the stand-in again, and the traced
+    // light comes back all the same.
+    ASSERT_EQ(theWorld->createModelFromRawData(PaneModel, quadRaw("ArrivalGlass")), world::WorldResult::OK);
+    ASSERT_EQ(theWorld->addModelInstance(Pane, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+    const uint64_t before = dispatches();
+    frameTakingTheWorldsChanges();
+    EXPECT_EQ(dispatches(), before);
+    ASSERT_TRUE(framesUntilTracedAgain(before));
+    EXPECT_TRUE(renderer->getGiBVHUpdater()->getCurrentParameters().sceneless);
+    EXPECT_FALSE(renderer->getGiBVHUpdater()->isStandInAwaitingWorld());
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(WorldArrivalGiTest, AChangeToAWorldTheStructureHoldsKeepsTheTracedLightInItsFrame)
+{
+    addFloorAndWall();
+    frameTakingTheWorldsChanges();
+    ASSERT_TRUE(framesUntilTracedAgain(dispatches()));
+    ASSERT_EQ(theWorld->addModelInstance(world::EntityId{world::EntityIDType::Api, 72, 2}, WallShape,
+                                         glm::vec3(-0.5f, 0.0f, 0.5f)),
+              world::WorldResult::OK);
+    const uint64_t before = dispatches();
+    frameTakingTheWorldsChanges();
+    EXPECT_FALSE(renderer->getGiBVHUpdater()->isStandInAwaitingWorld());
+    EXPECT_GT(dispatches(), before) << "the change's frame traces against the structure in use";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace worldarrivalgitest
+} // namespace vistrel::renderer::rl::testing
