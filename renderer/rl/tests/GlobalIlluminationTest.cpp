@@ -8,7 +8,8 @@
 // lights the floor beside it by its bounced light, also when the view does not show the wall (red
 // by the wall's material, but white in the white styles, whose view draws every surface white),
 // and a glowing wall out of the view lights it by the light the wall emits; a
-// polished floor reflects the red wall where its mirror image lies, and at the Medium level a glass
+// polished floor reflects the red wall where its mirror image lies, a rough one beside the wall
+// reflects none of the sky the wall hides from it, and at the Medium level a glass
 // or water floor the wall in view and the sky elsewhere; the floor alone under the open
 // sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
 // Those four hold for both kinds of tracer: the hardware one, and the software one (compute shaders
@@ -1782,6 +1783,28 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflecti
     ASSERT_GT(rawRed, redness(rawFloor) + 0.5f) << "the floor reflects the red wall beside it";
     EXPECT_GT(filteredRed - redness(filteredFloor), 0.6f * (rawRed - redness(rawFloor)))
         << "raw " << rawRed << ", filtered " << filteredRed;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The sun low behind the wall: the wall hides it, and the bright sky around it, from the floor
+// beside the wall's face, but not from the floor far from it. The rough floor's reflection rays
+// scatter widely; those that leave the scene see the sky along themselves. Were they to see the
+// sky box blurred by the floor's roughness once more, the light around the sun would reach the
+// floor beside the wall through the rays that pass over the wall's top.
+TEST_F(GlobalIlluminationRoughMetalTest, ReflectionRaysThatLeaveTheSceneSeeNoSkyTheWallHides)
+{
+    timeOfDay->setSunVec(glm::vec3(1.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(framesUntilTraced());
+    frames(20);
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    ASSERT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), FrameSize);
+    const std::vector<glm::vec4> reflected = readColours(gi->getSpecularHistoryBuffer());
+    const glm::vec3 beside = floorMean(reflected, 0.1f, 0.45f);
+    const glm::vec3 far = floorMean(reflected, -1.8f, -1.2f);
+    ASSERT_GT(far.b, 0.0f) << "the floor far from the wall reflects the sky";
+    // Sharp, about 0.56; blurred again, about 0.62.
+    EXPECT_LT(beside.b, 0.59f * far.b) << "beside the wall " << beside.b << ", far from it " << far.b;
     EXPECT_EQ(validationErrors(), "");
 }
 

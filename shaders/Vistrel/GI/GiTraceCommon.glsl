@@ -28,8 +28,10 @@
 // next frame's "HistoryDistance".
 // "specular" (a switch of the parameters, so that both passes share one pipeline) traces the
 // reflection instead: the ray leaves along the view direction mirrored about a GGX-distributed
-// normal of the surface's roughness (the roughness in the normal word), and the sky box's level
-// follows the roughness; the cache holds the mean reflected radiance. "halfRes" (also a switch)
+// normal of the surface's roughness (the roughness in the normal word); a ray that leaves the
+// scene sees the sky box along itself at the sharp level, as the diffuse rays do (the rays' spread
+// is the roughness's blur: a level blurred by it again would bring in the sky that what stands
+// around the surface hides from it); the cache holds the mean reflected radiance. "halfRes" (also a switch)
 // traces one pixel of each 2 x 2 block into a cache of half the size and leaves the distances.
 // DDGI_SECONDARY_RAYS (the probe grid bound, DDGI/ProbeIrradiance.glsl) takes the grid's light
 // around a hidden hit's normal in place of the sky's diffuse light there, where a probe reaches it.
@@ -140,8 +142,6 @@ const float Pi = 3.14159265;
 const float FarRay = 1.0e6;
 // The level of the sky box that holds its cosine-weighted mean radiance.
 const float DiffuseLevel = 6.0;
-// The last of the sky box's levels pre-filtered for a roughness of level / 5.
-const float RoughestLevel = 5.0;
 
 uint hash(uint x)
 {
@@ -377,7 +377,7 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
         if (dot(direction, geometricNormal) <= 0.0) {
             direction = reflect(-view, normal);
         }
-        ray.skyLevel = max(GiTraceParams.skyLevel, roughness * RoughestLevel);
+        ray.skyLevel = GiTraceParams.skyLevel;
     } else {
         direction = cosineDirection(normal, u);
         if (dot(direction, geometricNormal) <= 0.0) {
