@@ -8,8 +8,8 @@
 // lights the floor beside it by its bounced light, also when the view does not show the wall (red
 // by the wall's material, but white in the white styles, whose view draws every surface white),
 // and a glowing wall out of the view lights it by the light the wall emits; a
-// polished floor reflects the red wall where its mirror image lies, a rough one beside the wall
-// reflects none of the sky the wall hides from it, and at the Medium level a glass
+// polished floor reflects the red wall where its mirror image lies, a rough one alone under the
+// open sky reflects it as the sky box's reflection does, and at the Medium level a glass
 // or water floor the wall in view and the sky elsewhere; the floor alone under the open
 // sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
 // Those four hold for both kinds of tracer: the hardware one, and the software one (compute shaders
@@ -566,7 +566,7 @@ protected:
         ASSERT_TRUE(switchWorld());
 
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
-        timeOfDay->setSunVec(SunVector);
+        timeOfDay->setSunVec(sunVector());
         sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
         if (softwareKind()) {
             // A device that does not ray-trace in hardware as far as the renderer knows.
@@ -620,6 +620,7 @@ protected:
     // Whether the renderer is to take the software kind of tracer.
     virtual bool softwareKind() const { return false; }
     virtual bool wallStands() const { return true; }
+    virtual glm::vec3 sunVector() const { return SunVector; }
     // Whether the scene's textures go into the bindless table where allowed (else texture arrays).
     virtual bool bindlessTextures() const { return true; }
     // Called once GI is on, before its structure's first request.
@@ -1786,25 +1787,29 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflecti
     EXPECT_EQ(validationErrors(), "");
 }
 
-// The sun low behind the wall: the wall hides it, and the bright sky around it, from the floor
-// beside the wall's face, but not from the floor far from it. The rough floor's reflection rays
-// scatter widely; those that leave the scene see the sky along themselves. Were they to see the
-// sky box blurred by the floor's roughness once more, the light around the sun would reach the
-// floor beside the wall through the rays that pass over the wall's top.
-TEST_F(GlobalIlluminationRoughMetalTest, ReflectionRaysThatLeaveTheSceneSeeNoSkyTheWallHides)
+// A rough metal floor alone under the open sky, the sun behind its plane: it shows only the sky it
+// reflects. The traced reflection stands in for the sky box's (its level pre-filtered for the
+// roughness around the mirrored view): the rays scatter by the roughness, each sees the sky along
+// itself and is kept as often as the surface lets it out, so that both agree. A plain mean of
+// the rays takes the grazing ones, towards the bright horizon, too often (a tenth too bright).
+class GlobalIlluminationOpenSkyRoughMetalTest : public GlobalIlluminationRoughMetalTest {
+protected:
+    bool wallStands() const override { return false; }
+    glm::vec3 sunVector() const override { return glm::vec3(-1.0f, 0.3f, -0.3f); }
+};
+
+TEST_F(GlobalIlluminationOpenSkyRoughMetalTest, TheTracedReflectionOfTheSkyIsTheSkyBoxsReflection)
 {
-    timeOfDay->setSunVec(glm::vec3(1.0f, 0.0f, 1.0f));
-    ASSERT_TRUE(framesUntilTraced());
-    frames(20);
-    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
-    ASSERT_NE(gi, nullptr);
-    ASSERT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), FrameSize);
-    const std::vector<glm::vec4> reflected = readColours(gi->getSpecularHistoryBuffer());
-    const glm::vec3 beside = floorMean(reflected, 0.1f, 0.45f);
-    const glm::vec3 far = floorMean(reflected, -1.8f, -1.2f);
-    ASSERT_GT(far.b, 0.0f) << "the floor far from the wall reflects the sky";
-    // Sharp, about 0.56; blurred again, about 0.62.
-    EXPECT_LT(beside.b, 0.59f * far.b) << "beside the wall " << beside.b << ", far from it " << far.b;
+    std::vector<glm::vec4> skyBoxLight;
+    std::vector<glm::vec4> tracedLight;
+    ASSERT_TRUE(lightWithoutAndWithGi(24, skyBoxLight, tracedLight));
+    const glm::vec3 without = floorMean(skyBoxLight, -1.5f, 1.5f);
+    const glm::vec3 with = floorMean(tracedLight, -1.5f, 1.5f);
+    ASSERT_GT(without.b, 0.0f);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(with[channel] / without[channel], 1.0f, 0.07f)
+            << "channel " << channel << ": " << without[channel] << " -> " << with[channel];
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
