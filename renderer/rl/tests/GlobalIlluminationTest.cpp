@@ -1618,6 +1618,19 @@ TEST_F(GlobalIlluminationTest, BelowTheHighestModeTheRaysLookOnlyAsFarAsTheLowRa
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The floor's light in each channel with the traced light as without it, within `tolerance`.
+void expectTheFloorAsBright(const std::vector<glm::vec4>& skyBoxLight, const std::vector<glm::vec4>& tracedLight,
+                            float tolerance)
+{
+    const glm::vec3 without = floorMean(skyBoxLight, -1.5f, 1.5f);
+    const glm::vec3 with = floorMean(tracedLight, -1.5f, 1.5f);
+    ASSERT_GT(without.b, 0.0f);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(with[channel] / without[channel], 1.0f, tolerance)
+            << "channel " << channel << ": " << without[channel] << " -> " << with[channel];
+    }
+}
+
 // The floor alone under the open sky.
 class GlobalIlluminationOpenSkyTest : public GlobalIlluminationTest {
 protected:
@@ -1656,13 +1669,7 @@ TEST_P(GlobalIlluminationOpenSkyTracerTest, TheTracedSkyLightIsTheSkyBoxsDiffuse
             renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
         ASSERT_TRUE(listed.has_value());
         EXPECT_EQ(*listed, FrameSize.x * FrameSize.y);
-        const glm::vec3 without = floorMean(skyBoxLight, -1.5f, 1.5f);
-        const glm::vec3 with = floorMean(tracedLight, -1.5f, 1.5f);
-        ASSERT_GT(without.b, 0.0f);
-        for (int channel = 0; channel < 3; ++channel) {
-            EXPECT_NEAR(with[channel] / without[channel], 1.0f, 0.1f)
-                << "channel " << channel << ": " << without[channel] << " -> " << with[channel];
-        }
+        expectTheFloorAsBright(skyBoxLight, tracedLight, 0.1f);
     }
     EXPECT_EQ(validationErrors(), "");
 }
@@ -1803,13 +1810,7 @@ TEST_F(GlobalIlluminationOpenSkyRoughMetalTest, TheTracedReflectionOfTheSkyIsThe
     std::vector<glm::vec4> skyBoxLight;
     std::vector<glm::vec4> tracedLight;
     ASSERT_TRUE(lightWithoutAndWithGi(24, skyBoxLight, tracedLight));
-    const glm::vec3 without = floorMean(skyBoxLight, -1.5f, 1.5f);
-    const glm::vec3 with = floorMean(tracedLight, -1.5f, 1.5f);
-    ASSERT_GT(without.b, 0.0f);
-    for (int channel = 0; channel < 3; ++channel) {
-        EXPECT_NEAR(with[channel] / without[channel], 1.0f, 0.07f)
-            << "channel " << channel << ": " << without[channel] << " -> " << with[channel];
-    }
+    expectTheFloorAsBright(skyBoxLight, tracedLight, 0.07f);
     EXPECT_EQ(validationErrors(), "");
 }
 
