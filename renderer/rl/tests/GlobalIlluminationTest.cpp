@@ -8,7 +8,8 @@
 // lights the floor beside it by its bounced light, also when the view does not show the wall (red
 // by the wall's material, but white in the white styles, whose view draws every surface white),
 // and a glowing wall out of the view lights it by the light the wall emits; a
-// polished floor reflects the red wall where its mirror image lies, and at the Medium level a glass
+// polished floor reflects the red wall where its mirror image lies, a rough one alone under the
+// open sky reflects it as the sky box's reflection does, and at the Medium level a glass
 // or water floor the wall in view and the sky elsewhere; the floor alone under the open
 // sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
 // Those four hold for both kinds of tracer: the hardware one, and the software one (compute shaders
@@ -565,7 +566,7 @@ protected:
         ASSERT_TRUE(switchWorld());
 
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
-        timeOfDay->setSunVec(SunVector);
+        timeOfDay->setSunVec(sunVector());
         sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
         if (softwareKind()) {
             // A device that does not ray-trace in hardware as far as the renderer knows.
@@ -619,6 +620,7 @@ protected:
     // Whether the renderer is to take the software kind of tracer.
     virtual bool softwareKind() const { return false; }
     virtual bool wallStands() const { return true; }
+    virtual glm::vec3 sunVector() const { return SunVector; }
     // Whether the scene's textures go into the bindless table where allowed (else texture arrays).
     virtual bool bindlessTextures() const { return true; }
     // Called once GI is on, before its structure's first request.
@@ -1616,6 +1618,19 @@ TEST_F(GlobalIlluminationTest, BelowTheHighestModeTheRaysLookOnlyAsFarAsTheLowRa
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The floor's light in each channel with the traced light as without it, within `tolerance`.
+void expectTheFloorAsBright(const std::vector<glm::vec4>& skyBoxLight, const std::vector<glm::vec4>& tracedLight,
+                            float tolerance)
+{
+    const glm::vec3 without = floorMean(skyBoxLight, -1.5f, 1.5f);
+    const glm::vec3 with = floorMean(tracedLight, -1.5f, 1.5f);
+    ASSERT_GT(without.b, 0.0f);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(with[channel] / without[channel], 1.0f, tolerance)
+            << "channel " << channel << ": " << without[channel] << " -> " << with[channel];
+    }
+}
+
 // The floor alone under the open sky.
 class GlobalIlluminationOpenSkyTest : public GlobalIlluminationTest {
 protected:
@@ -1654,13 +1669,7 @@ TEST_P(GlobalIlluminationOpenSkyTracerTest, TheTracedSkyLightIsTheSkyBoxsDiffuse
             renderer->getRenderInstance(0).getGI()->downloadListedRayCount(GIBase::TracedPass::Diffuse);
         ASSERT_TRUE(listed.has_value());
         EXPECT_EQ(*listed, FrameSize.x * FrameSize.y);
-        const glm::vec3 without = floorMean(skyBoxLight, -1.5f, 1.5f);
-        const glm::vec3 with = floorMean(tracedLight, -1.5f, 1.5f);
-        ASSERT_GT(without.b, 0.0f);
-        for (int channel = 0; channel < 3; ++channel) {
-            EXPECT_NEAR(with[channel] / without[channel], 1.0f, 0.1f)
-                << "channel " << channel << ": " << without[channel] << " -> " << with[channel];
-        }
+        expectTheFloorAsBright(skyBoxLight, tracedLight, 0.1f);
     }
     EXPECT_EQ(validationErrors(), "");
 }
@@ -1782,6 +1791,26 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflecti
     ASSERT_GT(rawRed, redness(rawFloor) + 0.5f) << "the floor reflects the red wall beside it";
     EXPECT_GT(filteredRed - redness(filteredFloor), 0.6f * (rawRed - redness(rawFloor)))
         << "raw " << rawRed << ", filtered " << filteredRed;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A rough metal floor alone under the open sky, the sun behind its plane: it shows only the sky it
+// reflects. The traced reflection stands in for the sky box's (its level pre-filtered for the
+// roughness around the mirrored view): the rays scatter by the roughness, each sees the sky along
+// itself and is kept as often as the surface lets it out, so that both agree. A plain mean of
+// the rays takes the grazing ones, towards the bright horizon, too often (a tenth too bright).
+class GlobalIlluminationOpenSkyRoughMetalTest : public GlobalIlluminationRoughMetalTest {
+protected:
+    bool wallStands() const override { return false; }
+    glm::vec3 sunVector() const override { return glm::vec3(-1.0f, 0.3f, -0.3f); }
+};
+
+TEST_F(GlobalIlluminationOpenSkyRoughMetalTest, TheTracedReflectionOfTheSkyIsTheSkyBoxsReflection)
+{
+    std::vector<glm::vec4> skyBoxLight;
+    std::vector<glm::vec4> tracedLight;
+    ASSERT_TRUE(lightWithoutAndWithGi(24, skyBoxLight, tracedLight));
+    expectTheFloorAsBright(skyBoxLight, tracedLight, 0.07f);
     EXPECT_EQ(validationErrors(), "");
 }
 

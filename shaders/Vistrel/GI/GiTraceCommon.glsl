@@ -27,9 +27,12 @@
 // "Distance" receives this view's distance to each pixel's surface (0 without geometry), the
 // next frame's "HistoryDistance".
 // "specular" (a switch of the parameters, so that both passes share one pipeline) traces the
-// reflection instead: the ray leaves along the view direction mirrored about a GGX-distributed
-// normal of the surface's roughness (the roughness in the normal word), and the sky box's level
-// follows the roughness; the cache holds the mean reflected radiance. "halfRes" (also a switch)
+// reflection instead: the ray leaves along the view direction mirrored about a GGX normal of the
+// surface's roughness (the roughness in the normal word) that the view sees, kept as often as
+// the surface lets it out (ggxReflection), and a ray that leaves the scene sees the sky box along
+// itself at the sharp level, as the diffuse rays do (the rays' spread is the roughness's blur: a
+// level blurred by it again would bring in the sky that what stands around the surface hides from
+// it); the cache holds the mean reflected radiance. "halfRes" (also a switch)
 // traces one pixel of each 2 x 2 block into a cache of half the size and leaves the distances.
 // DDGI_SECONDARY_RAYS (the probe grid bound, DDGI/ProbeIrradiance.glsl) takes the grid's light
 // around a hidden hit's normal in place of the sky's diffuse light there, where a probe reaches it.
@@ -140,8 +143,6 @@ const float Pi = 3.14159265;
 const float FarRay = 1.0e6;
 // The level of the sky box that holds its cosine-weighted mean radiance.
 const float DiffuseLevel = 6.0;
-// The last of the sky box's levels pre-filtered for a roughness of level / 5.
-const float RoughestLevel = 5.0;
 
 uint hash(uint x)
 {
@@ -169,15 +170,57 @@ vec3 cosineDirection(vec3 n, vec2 u)
     return normalize(t * (r * cos(phi)) + b * (r * sin(phi)) + n * sqrt(max(1.0 - u.x, 0.0)));
 }
 
-// A normal of the GGX distribution of width alpha around n (alpha = roughness squared).
-vec3 ggxNormal(vec3 n, float alpha, vec2 u)
+// A normal of the GGX distribution of width alpha around n (alpha = roughness squared) as the
+// direction `view` sees it: the normals facing the viewer, each as often as the viewer sees it.
+vec3 ggxNormal(vec3 n, vec3 view, float alpha, vec2 u)
 {
     vec3 t = abs(n.y) < 0.99 ? normalize(cross(n, vec3(0.0, 1.0, 0.0))) : normalize(cross(n, vec3(1.0, 0.0, 0.0)));
     vec3 b = cross(n, t);
-    float cosTheta = sqrt(max((1.0 - u.x) / (1.0 + (alpha * alpha - 1.0) * u.x), 0.0));
-    float sinTheta = sqrt(max(1.0 - cosTheta * cosTheta, 0.0));
+    // The view in the surface's frame, stretched to the distribution of width 1.
+    vec3 v = normalize(vec3(alpha * dot(view, t), alpha * dot(view, b), max(dot(view, n), 1e-4)));
+    float lengthSquared = v.x * v.x + v.y * v.y;
+    vec3 t1 = lengthSquared > 0.0 ? vec3(-v.y, v.x, 0.0) * inversesqrt(lengthSquared) : vec3(1.0, 0.0, 0.0);
+    vec3 t2 = cross(v, t1);
+    // A point of the disc seen along the view, its far half squeezed by the view's tilt.
+    float r = sqrt(u.x);
     float phi = 2.0 * Pi * u.y;
-    return normalize(t * (sinTheta * cos(phi)) + b * (sinTheta * sin(phi)) + n * cosTheta);
+    float p1 = r * cos(phi);
+    float p2 = r * sin(phi);
+    float s = 0.5 * (1.0 + v.z);
+    p2 = (1.0 - s) * sqrt(max(1.0 - p1 * p1, 0.0)) + s * p2;
+    vec3 m = p1 * t1 + p2 * t2 + sqrt(max(1.0 - p1 * p1 - p2 * p2, 0.0)) * v;
+    // Back to the distribution of width alpha.
+    m = normalize(vec3(alpha * m.x, alpha * m.y, max(m.z, 0.0)));
+    return normalize(t * m.x + b * m.y + n * m.z);
+}
+
+// The share of a surface of GGX width alpha that a direction of cosine `cosine` to its normal
+// sees (Smith's masking).
+float ggxMasking(float cosine, float alpha)
+{
+    float a2 = alpha * alpha;
+    return 2.0 * cosine / max(cosine + sqrt(a2 + (1.0 - a2) * cosine * cosine), 1e-6);
+}
+
+// A reflection ray of the GGX distribution of width alpha: the view mirrored about a visible
+// normal, kept as often as the surface lets it out (its masking), so that the rays' mean light is
+// the reflection's mean weighted as the surface reflects; after four draws the last one above the
+// surface, else the mirrored view.
+vec3 ggxReflection(vec3 n, vec3 geometricNormal, vec3 view, float alpha, inout uint state)
+{
+    vec3 kept = reflect(-view, n);
+    for (int draw = 0; draw < 4; ++draw) {
+        vec3 direction = reflect(-view, ggxNormal(n, view, alpha, vec2(random01(state), random01(state))));
+        float cosine = dot(direction, geometricNormal);
+        if (cosine <= 0.0) {
+            continue;
+        }
+        kept = direction;
+        if (random01(state) < ggxMasking(min(cosine, 1.0), alpha)) {
+            break;
+        }
+    }
+    return kept;
 }
 
 // Where a world position lies in the previous view: its pixel in the previous view's shaded part
@@ -373,11 +416,8 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
     if (GiTraceParams.specular != 0) {
         float roughness = clamp(decodeNormalWordValue(depthNormal.y), 0.0, 1.0);
         vec3 view = normalize(eye - position);
-        direction = reflect(-view, ggxNormal(normal, roughness * roughness, u));
-        if (dot(direction, geometricNormal) <= 0.0) {
-            direction = reflect(-view, normal);
-        }
-        ray.skyLevel = max(GiTraceParams.skyLevel, roughness * RoughestLevel);
+        direction = ggxReflection(normal, geometricNormal, view, roughness * roughness, state);
+        ray.skyLevel = GiTraceParams.skyLevel;
     } else {
         direction = cosineDirection(normal, u);
         if (dot(direction, geometricNormal) <= 0.0) {
