@@ -42,7 +42,10 @@ std::string readAll(std::filesystem::path const& file)
 // device took most of a second. A quarter of its width and height (200 x 140) still shows the
 // checker the walls' texture and colour, the door, the shadow and the sky, and the host's waits
 // for a settled picture end sooner: the end-to-end case took 12 s on four loaded cores where at
-// half the window's size it took 15 s.
+// half the window's size it took 15 s. The view keeps its size: at the software device's frame
+// rates the automatic subsampling would lower it part way through a wait, and the picture would
+// start settling anew. A smaller sun shadow map and cube maps make the first frame of the house
+// cheaper; the shadow on the lawn keeps its shape.
 void setRenderView(HostRun::RenderView view)
 {
     char const* home = std::getenv("HOME");
@@ -54,7 +57,9 @@ void setRenderView(HostRun::RenderView view)
     std::filesystem::remove(data / "userPost.cfg", error);
     if (view == HostRun::RenderView::Small) {
         std::filesystem::create_directories(data);
-        std::ofstream(data / "userPost.cfg") << "r_fixedRenderingResolution 1\nr_renderingResolution 200 140\n";
+        std::ofstream(data / "userPost.cfg")
+            << "r_fixedRenderingResolution 1\nr_renderingResolution 200 140\nr_subsampleAutomatic 0\n"
+               "r_sunShadowResolution 256\ncu_genRes 64\n";
     }
 }
 

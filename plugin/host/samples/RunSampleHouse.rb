@@ -313,15 +313,16 @@ module RunSampleHouse
     shown = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     # The model has been drawn when the picture differs from the empty world's, looked at before
     # the renderer switched to the model. A look that may have come after the switch does not
-    # tell: then the picture the window showed once the model had loaded stands for it (the
-    # frame drawn at the switch, which may take long on a loaded machine, is the first to show
-    # the model; the model, its sky and its ground may all be in place by then).
+    # tell, and none is needed: the renderer logs the switched world as loaded once the first
+    # frame that shows it has been presented, so every look after that shows the model. The
+    # picture then only has to hold still (the frame drawn at the switch may already show the
+    # model, its sky and its ground as they stay: a change from it may never come).
     empty = look(window)
     empty = nil unless world_switches.zero?
     wait_for_world_update(0)
     wait_for_world_switch(0)
     wait_for_switched_world_loaded(loaded_from)
-    shown_before = wait_for_settled_picture(window, unlike: empty || look(window))
+    shown_before = wait_for_settled_picture(window, unlike: empty)
     before = picture(window, File.join(pictures, 'house-before-edit.png'))
     updates = world_updates
     switches = world_switches

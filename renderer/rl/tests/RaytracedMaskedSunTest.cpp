@@ -39,6 +39,10 @@ protected:
         }
         context->registry.r_autoExposure.set(false, SignalingMode::Emit);
         context->registry.r_tempAa.value = false;
+        // The shaded ground takes the sky's light: the sky box at twice the device tests' least
+        // size gives it as the default size does (the least gives it a few hundredths more, near
+        // the half of the open ground's light the shadow is held to).
+        context->registry.cu_genRes.set(128, SignalingMode::Silent);
         world::MaterialParams white;
         white.albedoColor = Color(1.0f, 1.0f, 1.0f);
         white.roughness = 1.0f;

@@ -115,6 +115,9 @@ TEST_F(SkyBoxTest, TheSkyBoxShowsItsFacesInTheRightDirections)
 // taken by the next redraw, which the change itself asks for, and the sky drawn at it is whole.
 TEST_F(SkyBoxTest, TheSkyBoxFacesFollowTheGeneratorResolution)
 {
+    // The device tests' context draws its sky boxes at the least size: this case starts from the
+    // default.
+    context->registry.cu_genRes.set(context->registry.cu_genRes.defaultValue, SignalingMode::Emit);
     drawer->updateSky(false, true);
     EXPECT_EQ(cubemaps->getSkybox()->getResolution(0), glm::uvec2(512u)) << "the default";
     struct Case {

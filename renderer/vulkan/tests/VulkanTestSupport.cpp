@@ -93,6 +93,11 @@ DeviceContext::DeviceContext()
     , messages(std::make_shared<VulkanDebugMessageBuffer>())
 {
     registry.r_vkEnableValidationLayers.set(1, SignalingMode::Silent);
+    // The sky box at the least its diffuse level takes, as the engine's and the studio's tests
+    // have it: every renderer draws its six faces and their filtered levels once, and at the
+    // default 512 texels that took the software device over a second per renderer, most of a
+    // small view's case.
+    registry.cu_genRes.set(64, SignalingMode::Silent);
 }
 
 DeviceContext::~DeviceContext()
