@@ -38,7 +38,8 @@ layout(std140, set = 0, binding = 5) uniform GiBlurAssembleParamsBlock
     vec3 moonAmbient;
     float halton;
     float varianceSigma;
-    ivec2 unused;
+    int unused0;
+    int unused1;
     int step;
     vec4 taps[25];
 } GiBlurAssembleParams;
