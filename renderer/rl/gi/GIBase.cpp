@@ -1220,7 +1220,7 @@ rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
         source = output;
         variance = setup.varianceOut;
     }
-    m_lastFilter = {passes, capturing};
+    m_lastFilter = {passes, capturing, capturing && m_lumaSqWritten};
     m_filteredDiffuse = source;
     return source;
 }

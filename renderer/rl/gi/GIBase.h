@@ -320,6 +320,8 @@ public:
     struct FilterRun {
         int passes = 0;
         bool capturing = false;
+        // The capture filter guided by the variance of the accumulated samples.
+        bool varianceGuided = false;
     };
     FilterRun getLastFilterRun() const noexcept { return m_lastFilter; }
     // The filtered diffuse light of the frame (rgb, a the ray cache's samples; invalid: none yet).
