@@ -3,15 +3,20 @@
 // The per-view global illumination pipeline: what every ray-tracing back end shares. Once per
 // frame the render instance asks it for the view's indirect light (`renderGI`) and has it added to
 // the light buffer (`overlayToLightBuffer`):
-// - the diffuse pass traces one cosine-weighted ray per pixel with the back end, carrying the
-//   ray cache of the previous frame over to the current camera (history survives where the
-//   surface is the same one) and blending the new samples into it; then it filters the cache in
-//   space (`filterDiffuse`): while the view is interactive in two passes of 8 samples a pixel
-//   from fixed tables of offsets (one pass with a head-mounted display), while capturing in five
-//   or six à-trous passes over the 5 x 5 sample positions, their steps doubling;
-// - the specular pass traces one reflection ray per pixel (a GGX-distributed direction around the
-//   mirror direction, by the surface's roughness; while the view moves one per 2 x 2 block into a
-//   half-resolution cache) and accumulates it the same way, unfiltered;
+// - the diffuse pass (`diffusePass`) traces one cosine-weighted ray per pixel with the back end,
+//   carrying the ray cache of the previous frame over to the current camera (`reprojectDiffuse`:
+//   the trace keeps the history where the surface is the same one) and blending the new samples
+//   into it: first marched through the view (`traceScreenSpace`), then the rest against the
+//   structure (`pathTracePass`); while the view converges or is captured it accumulates the
+//   samples' squared brightness beside them. Then it filters the cache in space (`filterDiffuse`,
+//   its input packed by `prefilterDepthNormal`): while the view is interactive in two passes of 8
+//   samples a pixel from fixed tables of offsets (one pass with a head-mounted display), while
+//   capturing in five or six à-trous passes over the 5 x 5 sample positions, their steps
+//   doubling, guided by the variance of each pixel's mean;
+// - the specular pass (`specularPass`) traces one reflection ray per pixel (a GGX-distributed
+//   direction around the mirror direction, by the surface's roughness; while the view moves one
+//   per 2 x 2 block into a half-resolution cache) and accumulates it the same way (`taaSpecular`),
+//   then filters it in space and, at the higher detail levels, cleans it of lone outliers;
 // - the overlay adds the diffuse albedo times the filtered indirect light and the reflectance
 //   (split-sum, through the BRDF lookup table) times the traced reflection.
 // Below GI mode 3 the rays look for surfaces no further than the low ranges (r_giLowRangeDiffuse,
