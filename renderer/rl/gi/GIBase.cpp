@@ -712,7 +712,8 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
     call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
     call.uniformSampler("HistoryBuffer", history, nearest);
-    call.uniformSampler("HistoryDistance", lastHistory.distances.isTexture() ? lastHistory.distances : distances,
+    // The distances a trace writes are never the ones it reads.
+    call.uniformSampler("HistoryDistance", lastHistory.distances.isTexture() ? lastHistory.distances : m_distances,
                         nearest);
     // Without a last scene the history cache stands in (it is not read: hasLastScene is 0).
     call.uniformSampler("LastScene", inputs.lastScene.isTexture() ? inputs.lastScene : history,
