@@ -28,14 +28,14 @@ constexpr uint32_t NoisyColumns = 12;
 
 class GiVarianceFilterTest : public FrameTest {
 protected:
-    // A texture of its own (the pool would hand one texture to every request alike).
+    // A texture of its own, outside the render targets' pool.
     rhi::RenderTarget target(const char* name, rhi::TextureFormat format)
     {
         const rhi::TextureUsageFlags usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
         return rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(m_allocator->allocate2DTexture(
-            "GiVarianceFilterTest", name, format, PatternSize, rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
-            usage, static_cast<rhi::MipMapLevels>(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-            rhi::Multisample::SAMPLES_1, false)));
+            "GiVarianceFilterTest", name, format, PatternSize, rhi::SamplerSpecification(),
+            rhi::InitialClearState::NONE, usage, static_cast<rhi::MipMapLevels>(1),
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false)));
     }
     // The ray cache (a checkerboard of grey light, one sample a pixel), the traces' distances (one
     // surface at distance 1; the mean squared brightness beside) and the depth-normal words (one
@@ -53,9 +53,9 @@ void main()
 {
     ivec2 p = ivec2(gl_GlobalInvocationID.xy);
     float light = ((p.x + p.y) & 1) == 0 ? )" + std::to_string(PatternBright)
-                                                 + " : " + std::to_string(PatternDark) + R"(;
+                                                + " : " + std::to_string(PatternDark) + R"(;
     float deviation = p.x < )" + std::to_string(NoisyColumns)
-                                                 + " ? " + std::to_string(NoisyDeviation) + R"( : 0.0;
+                                                + " ? " + std::to_string(NoisyDeviation) + R"( : 0.0;
     imageStore(Cache, p, vec4(vec3(light), 1.0));
     imageStore(Distances, p, vec4(1.0, light * light + deviation * deviation, 0.0, 0.0));
     imageStore(DepthNormals, p, uvec4(floatBitsToUint(0.5), 1024u | (1024u << 11), 0u, 0u));
@@ -117,9 +117,9 @@ TEST_F(GiVarianceFilterTest, ANoisyMeanIsSmoothedWhileAConvergedOneKeepsItsPatte
             setup.varianceOut = guided ? target(pass % 2 == 0 ? "VarianceA" : "VarianceB", rhi::TextureFormat::R_32F)
                                        : rhi::RenderTarget();
             const rhi::RenderTarget output =
-                setup.lastPass ? filtered
-                               : target(pass % 2 == 0 ? "VariancePingPong" : "VariancePacked",
-                                        rhi::TextureFormat::RGBA_32UI);
+                setup.lastPass
+                    ? filtered
+                    : target(pass % 2 == 0 ? "VariancePingPong" : "VariancePacked", rhi::TextureFormat::RGBA_32UI);
             gi::GIBase::FilterPass(executor(), source, output, setup.lastPass ? cache : rhi::RenderTarget(), camera,
                                    setup);
             source = output;
