@@ -293,21 +293,26 @@ rhi::RenderTarget storageTarget(View& view, const char* name, rhi::TextureFormat
 // One pass of the diffuse GI's spatial filter over the view's pixels, packed once beforehand as
 // the filter packs them: the capture filter's (its 25 Gaussian taps at `step`), or with `step` 0
 // the interactive filter's last pass (8 wide samples a pixel, and 8 fine ones where those find no
-// surface like its own).
-void GiDiffuseFilter(benchmark::State& state, int step)
+// surface like its own). `guided`: the capture filter guided by the variance of the samples' mean
+// (packed with it, a variance in and out).
+void GiDiffuseFilter(benchmark::State& state, int step, bool guided)
 {
-    measure(state, [step](View& view) -> Pass {
+    measure(state, [step, guided](View& view) -> Pass {
         const auto target = [&view](const char* name, rhi::TextureFormat format, float value) {
             return storageTarget(view, name, format, value, 1.0f);
         };
-        auto targets = std::make_shared<std::array<rhi::RenderTarget, 4>>(
-            std::array<rhi::RenderTarget, 4>{target("GiBenchCache", rhi::TextureFormat::RGBA_32F, 0.5f),
-                                             target("GiBenchFiltered", rhi::TextureFormat::RGBA_32F, 0.0f),
-                                             target("GiBenchDistance", rhi::TextureFormat::R_32F, 2.0f),
-                                             target("GiBenchPacked", rhi::TextureFormat::RGBA_32UI, 0.0f)});
+        // The distances' second channel is the samples' mean squared brightness.
+        const rhi::TextureFormat distance = guided ? rhi::TextureFormat::RG_32F : rhi::TextureFormat::R_32F;
+        auto targets = std::make_shared<std::array<rhi::RenderTarget, 6>>(std::array<rhi::RenderTarget, 6>{
+            target("GiBenchCache", rhi::TextureFormat::RGBA_32F, 0.5f),
+            target("GiBenchFiltered", rhi::TextureFormat::RGBA_32F, 0.0f), target("GiBenchDistance", distance, 2.0f),
+            target("GiBenchPacked", rhi::TextureFormat::RGBA_32UI, 0.0f),
+            guided ? target("GiBenchVariance", rhi::TextureFormat::R_32F, 0.0f) : rhi::RenderTarget(),
+            guided ? target("GiBenchVarianceOut", rhi::TextureFormat::R_32F, 0.0f) : rhi::RenderTarget()});
         view.inFrame([&] {
             rl::gi::GIBase::PackForFilter(*view.device().executor, (*targets)[0], (*targets)[2],
-                                          view.gBuffer()[rl::GBufferTarget::NORMAL], (*targets)[3], Size);
+                                          view.gBuffer()[rl::GBufferTarget::NORMAL], (*targets)[3], Size,
+                                          guided ? (*targets)[2] : rhi::RenderTarget(), (*targets)[4]);
         });
         auto taps = std::make_shared<std::vector<rl::gi::SamplePosition>>(rl::gi::GIBase::SvgfSamplePositions());
         auto positions = std::make_shared<rl::gi::GIBase::SamplePositions>();
@@ -329,6 +334,8 @@ void GiDiffuseFilter(benchmark::State& state, int step)
             setup.taps = taps.get();
             setup.positions = positions.get();
             setup.fineFallback = step == 0;
+            setup.variance = (*targets)[4];
+            setup.varianceOut = (*targets)[5];
             rl::gi::GIBase::FilterPass(*v.device().executor, (*targets)[3], (*targets)[1], (*targets)[0],
                                        *v.camera().camera, setup);
         };
@@ -360,9 +367,10 @@ void GiSpecularPass(benchmark::State& state, int kind)
 }
 
 BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(GiDiffuseFilter, StepOne, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(GiDiffuseFilter, StepTwo, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(GiDiffuseFilter, Interactive, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiDiffuseFilter, StepOne, 1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiDiffuseFilter, StepOneVarianceGuided, 1, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiDiffuseFilter, StepTwo, 2, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiDiffuseFilter, Interactive, 0, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiSpecularPass, FilterFromHalf, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiSpecularPass, FilterFromFull, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiSpecularPass, Cleanup, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -46,6 +46,10 @@ constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
 constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
 constexpr const char* SpecularFilterShader = "Vistrel/GI/GiSpecularFilter.glsl";
 constexpr const char* SpecularCleanupShader = "Vistrel/GI/GiCleanupSpec.glsl";
+// The traces' distances from the eye to each pixel's surface (r; 0: none) and, while the view
+// converges or is captured, the mean squared brightness of the diffuse cache's samples (g): the
+// history of the one is kept and carried over with the other's.
+constexpr rhi::TextureFormat DistanceFormat = rhi::TextureFormat::RG_32F;
 // The sky box level the rays that leave the scene see (slightly smoothed against noise).
 constexpr float SkyLevel = 1.0f;
 
@@ -80,8 +84,11 @@ struct GiTraceParams {
     // x: the normal offset into the sun's shadow map; y: 1 where that map is bound, 0 where a
     // stand-in is (the rays then look for the sun themselves), a switch rather than a variant.
     glm::vec4 sunShadow{0.0f};
+    // x: 1 where the history's distances hold its squared brightness too; y: 1 where the diffuse
+    // trace accumulates it (switches rather than variants).
+    glm::vec4 lumaSq{0.0f};
 };
-static_assert(sizeof(GiTraceParams) == 368);
+static_assert(sizeof(GiTraceParams) == 384);
 
 // "GiBlurAssembleParams" of one filter pass (std140).
 struct GiBlurAssembleParams {
@@ -92,7 +99,9 @@ struct GiBlurAssembleParams {
     // Last pass: the moon's ambient light and the frame's Halton value.
     glm::vec3 moonAmbient{0.0f};
     float halton = 0.0f;
-    std::array<int32_t, 3> unused{};
+    // Capturing with the variance: the brightness's stopping width in standard deviations.
+    float varianceSigma = 0.0f;
+    std::array<int32_t, 2> unused{};
     // Capturing: the step and the taps of the pass.
     int32_t step = 1;
     std::array<glm::vec4, 25> taps{};
@@ -444,10 +453,11 @@ void GIBase::requestTextures(const GBuffer& gBuffer)
         return;
     }
     m_diffuseRayCache = requestTarget(gBuffer, "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
-    m_distances = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
+    m_distances = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
     executor.clearRenderTargets(m_diffuseRayCache);
     executor.clearRenderTargets(m_distances);
     m_specularCache = rhi::RenderTarget();
+    m_lumaSqWritten = false;
     m_hasHistory = false;
 }
 
@@ -477,21 +487,44 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     }
     RenderGiResult result;
     result.diffuse = filterDiffuse(inputs);
-    if (m_specularTraced) {
-        // The accumulated cache is the next frame's history; the overlay takes it filtered.
-        m_specularHistory = m_specularCache;
-        result.specular = filterSpecular(inputs);
-        const bool cleanup = settings::getGiSpecularCleanup(registry, m_renderingMode.getQualityState());
-        if (cleanup) {
-            const rhi::RenderTarget cleaned =
-                requestTarget(*inputs.gBuffer, "CleanedSpecular", rhi::TextureFormat::RGBA_16F);
-            CleanupSpecular(executor, result.specular, m_distances, cleaned, glm::uvec2(traceResolution(inputs)),
-                            m_renderingMode.currentFrameSampleIndex(), inverseTanHalfFields(*inputs.camera).x);
-            result.specular = cleaned;
-        }
-        m_specularCleaned = cleanup;
-    }
+    result.specular = specularPass(inputs);
+    // Only this frame's passes blend with the previous frame's surfaces.
+    m_lastDistances = rhi::RenderTarget();
     return result;
+}
+
+rhi::RenderTarget GIBase::specularPass(const GiFrameInputs& inputs)
+{
+    m_specularTraced = taaSpecular(inputs);
+    if (!m_specularTraced) {
+        return rhi::RenderTarget();
+    }
+    // The overlay takes the accumulated reflections filtered.
+    rhi::RenderTarget specular = filterSpecular(inputs);
+    const bool cleanup = settings::getGiSpecularCleanup(registry, m_renderingMode.getQualityState());
+    if (cleanup) {
+        const rhi::RenderTarget cleaned =
+            requestTarget(*inputs.gBuffer, "CleanedSpecular", rhi::TextureFormat::RGBA_16F);
+        CleanupSpecular(executor, specular, m_distances, cleaned, glm::uvec2(traceResolution(inputs)),
+                        m_renderingMode.currentFrameSampleIndex(), inverseTanHalfFields(*inputs.camera).x);
+        specular = cleaned;
+    }
+    m_specularCleaned = cleanup;
+    return specular;
+}
+
+bool GIBase::taaSpecular(const GiFrameInputs& inputs)
+{
+    // The reflections' history does not depend on the sun's direction alone: a reset drops it.
+    // Their own distances are the frame's (the diffuse pass's) where the trace writes none.
+    const TraceHistory history{inputs.lastCamera, m_lastDistances, m_historyReset ? 0.0f : 1.0f};
+    rhi::RenderTarget distances = requestTarget(*inputs.gBuffer, "GiSurfaceDistance", DistanceFormat);
+    if (!traceSample(inputs, history, 0, distances, TracedPass::Specular)) {
+        return false;
+    }
+    // The accumulated cache is the next frame's history.
+    m_specularHistory = m_specularCache;
+    return true;
 }
 
 void GIBase::CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
@@ -589,24 +622,33 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
         DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig, inputs.exposure,
                            m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1),
                            beforeConvergence ? BeforeConvergence : int(m_renderingMode.currentFrameSampleIndex()));
-    const float weight = reset ? 0.0f : m_sunlightChangeFactor;
-    rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
-    if (!traceSample(inputs, *inputs.lastCamera, weight, 0, fresh, TracedPass::Diffuse)) {
+    m_historyReset = reset;
+    m_specularTraced = false;
+    const TraceHistory history = reprojectDiffuse(inputs, reset);
+    rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
+    if (!traceSample(inputs, history, 0, fresh, TracedPass::Diffuse)) {
+        m_lastDistances = rhi::RenderTarget();
         return false;
     }
-    // The reflections' history does not depend on the sun's direction alone: a reset drops it.
-    m_specularTraced = traceSample(inputs, *inputs.lastCamera, reset ? 0.0f : 1.0f, 0, fresh, TracedPass::Specular);
     m_distances = fresh;
     m_hasHistory = true;
     // Further samples of the frame take the frame's own cache as their history.
     for (int sample = 1; sample < samples; ++sample) {
-        fresh = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
-        if (!traceSample(inputs, *inputs.camera, 1.0f, uint32_t(sample), fresh, TracedPass::Diffuse)) {
+        fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
+        if (!traceSample(inputs, {inputs.camera, m_distances, 1.0f}, uint32_t(sample), fresh, TracedPass::Diffuse)) {
             break;
         }
         m_distances = fresh;
     }
     return true;
+}
+
+GIBase::TraceHistory GIBase::reprojectDiffuse(const GiFrameInputs& inputs, bool reset)
+{
+    // The previous frame's distances stay this frame's history test for every pass that blends
+    // with the previous frame (the reflections too), while the diffuse trace writes its own.
+    m_lastDistances = m_distances;
+    return {inputs.lastCamera, m_distances, reset ? 0.0f : m_sunlightChangeFactor};
 }
 
 glm::vec2 GIBase::traceResolution(const GiFrameInputs& inputs) const
@@ -615,11 +657,13 @@ glm::vec2 GIBase::traceResolution(const GiFrameInputs& inputs) const
     return glm::max(inputs.camera->getSubsampleResolution(resolution, 0), glm::vec2(1.0f));
 }
 
-rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
+rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceHistory& lastHistory,
                                        uint32_t seedOffset, const TraceSwitches& switches,
                                        const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
                                        const rhi::RenderTarget& history, rhi::shader::UberParams& macros)
 {
+    const world::Camera& last = *lastHistory.camera;
+    const float historyWeight = lastHistory.weight;
     const GBuffer& gBuffer = *inputs.gBuffer;
     const world::Camera& camera = *inputs.camera;
     const bool specular = switches.specular;
@@ -657,16 +701,20 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world:
     params.sunShadowMatrix = inputs.sunShadowMatrix;
     params.sunShadow.x = inputs.sunShadowNormalOffset;
     params.sunShadow.y = inputs.sunShadowMap ? 1.0f : 0.0f;
+    params.lumaSq.x = outputsLumaSq() && m_lumaSqWritten ? 1.0f : 0.0f;
+    params.lumaSq.y = outputsLumaSq() ? 1.0f : 0.0f;
 
     rhi::DrawCall call;
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
-    lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
+    lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32F);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
     call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
     call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
     call.uniformSampler("HistoryBuffer", history, nearest);
-    call.uniformSampler("HistoryDistance", m_distances, nearest);
+    // The distances a trace writes are never the ones it reads.
+    call.uniformSampler("HistoryDistance", lastHistory.distances.isTexture() ? lastHistory.distances : m_distances,
+                        nearest);
     // Without a last scene the history cache stands in (it is not read: hasLastScene is 0).
     call.uniformSampler("LastScene", inputs.lastScene.isTexture() ? inputs.lastScene : history,
                         rhi::SamplerSpecification::LinearClampToEdge);
@@ -698,9 +746,10 @@ const std::shared_ptr<rhi::Texture2D>& GIBase::sunShadowMapStandIn()
     return m_sunShadowMapStandIn;
 }
 
-bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight, uint32_t sample,
+bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHistory, uint32_t sample,
                          const rhi::RenderTarget& distances, TracedPass pass)
 {
+    float historyWeight = lastHistory.weight;
     const GBuffer& gBuffer = *inputs.gBuffer;
     const bool specular = pass == TracedPass::Specular;
     rhi::RenderTarget& history = specular ? m_specularCache : m_diffuseRayCache;
@@ -725,41 +774,60 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
     const bool raysOnly = registry.r_giForceSsRaysOnly.value;
     rhi::shader::UberParams macros;
-    rhi::DrawCall call = prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u),
-                                          {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances,
-                                          history, macros);
+    rhi::DrawCall call = prepareTraceCall(
+        inputs, {lastHistory.camera, lastHistory.distances, historyWeight}, sample + (specular ? 0x5bd1e995u : 0u),
+        {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances, history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
-    const MarchResult march = marchScreenSpace(inputs, call, macros, dispatch, pass, raysOnly);
-    if (march != MarchResult::AllAnswered) {
-        // Hidden hits take the artificial lights from the lightmaps (a stand-in before their array),
-        macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
-        // and their albedo and emission from their faces' materials; in the white styles, whose
-        // view draws every surface white, the view's albedo.
-        macros.setEmptyMacro("GI_HIT_ALBEDO", true);
-        macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value || registry.r_polystyrolMode.value);
-        if (m_psf && m_psf->isEnabled()) {
-            m_psf->setSharedUberParams(macros, false);
-            m_psf->setSharedResourceBindings(call);
-        }
-        if (m_ddgi && m_ddgi->isSecondaryRayShadingEnabled()) {
-            macros.setEmptyMacro("DDGI_SECONDARY_RAYS", true);
-            m_ddgi->setSharedUberParams(macros);
-            m_ddgi->setSharedResourceBindings(call);
-        }
-        bindRayQueries(call, macros, pass, glm::uvec2(traced));
-        const bool ran = traceRays(call, TraceShader, macros);
-        m_listedRayCount.reset();
-        if (!ran) {
-            return false;
-        }
-        if (usesRayQueries(pass) && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::Capturing) {
-            // A reflection's ray weighs more than a diffuse one.
-            m_meshletBBBvh->traceMeshletRayQueries(false, specular ? 4 : 1);
-        }
+    const MarchResult march = traceScreenSpace(inputs, call, macros, dispatch, pass, raysOnly);
+    if (march != MarchResult::AllAnswered && !pathTracePass(call, macros, pass, glm::uvec2(traced))) {
+        return false;
     }
     m_diffuseDispatches += specular ? 0 : 1;
     history = cache;
+    if (!specular) {
+        m_lumaSqWritten = outputsLumaSq();
+    }
     return true;
+}
+
+bool GIBase::outputsLumaSq() const
+{
+    return m_denoiserConfig == settings::DenoiserConfig::OFF
+           && m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+}
+
+bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced)
+{
+    if (pass == TracedPass::Alpha) {
+        // The transparent layers' reflections see the hidden hits as the sky and the view show
+        // them.
+        const bool ran = traceRays(call, TraceShader, macros);
+        m_listedRayCount.reset();
+        return ran;
+    }
+    // Hidden hits take the artificial lights from the lightmaps (a stand-in before their array),
+    macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
+    // and their albedo and emission from their faces' materials; in the white styles, whose
+    // view draws every surface white, the view's albedo.
+    macros.setEmptyMacro("GI_HIT_ALBEDO", true);
+    macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value || registry.r_polystyrolMode.value);
+    if (m_psf && m_psf->isEnabled()) {
+        m_psf->setSharedUberParams(macros, false);
+        m_psf->setSharedResourceBindings(call);
+    }
+    if (m_ddgi && m_ddgi->isSecondaryRayShadingEnabled()) {
+        macros.setEmptyMacro("DDGI_SECONDARY_RAYS", true);
+        m_ddgi->setSharedUberParams(macros);
+        m_ddgi->setSharedResourceBindings(call);
+    }
+    bindRayQueries(call, macros, pass, traced);
+    const bool ran = traceRays(call, TraceShader, macros);
+    m_listedRayCount.reset();
+    if (ran && usesRayQueries(pass) && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::Capturing) {
+        // A reflection's ray weighs more than a diffuse one.
+        m_meshletBBBvh->traceMeshletRayQueries(false, pass == TracedPass::Specular ? 4 : 1);
+    }
+    return ran;
 }
 
 void GIBase::bindRayQueries(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass,
@@ -812,42 +880,54 @@ bool GIBase::marches(const GiFrameInputs& inputs, glm::uvec2 grid) const noexcep
     return screenSpaceTracingActive() && grid.x > 0 && grid.y > 0 && grid.x <= 0xffffu && grid.y <= 0xffffu;
 }
 
-GIBase::MarchResult GIBase::marchScreenSpace(const GiFrameInputs& inputs, rhi::DrawCall& call,
+namespace {
+
+constexpr rhi::BufferUsageFlags MarchListUsage =
+    rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::STORAGE) | int(rhi::BufferUsageFlagBits::TRANSFER_DST)
+                          | int(rhi::BufferUsageFlagBits::TRANSFER_SRC));
+
+} // namespace
+
+const std::shared_ptr<rhi::SSBO>& GIBase::requestPathRaysCounterBuffer(TracedPass pass)
+{
+    std::shared_ptr<rhi::SSBO>& counter = m_missedRays[size_t(pass)];
+    if (!counter) {
+        counter = allocateBufferPtr<rhi::SSBO>(MissedRayBufferNames[size_t(pass)], 4, nullptr, MarchListUsage,
+                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    return counter;
+}
+
+const std::shared_ptr<rhi::SSBO>& GIBase::allocateRayLocationBuffer(uint64_t pixels)
+{
+    const uint64_t bytes = std::max<uint64_t>(pixels, 1) * 4;
+    if (!m_rayLocations || m_rayLocations->getSize() < bytes) {
+        m_rayLocations.reset();
+        m_rayLocations = allocateBufferPtr<rhi::SSBO>("GI::PathraysLocations", unsigned(bytes), nullptr, MarchListUsage,
+                                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    return m_rayLocations;
+}
+
+GIBase::MarchResult GIBase::traceScreenSpace(const GiFrameInputs& inputs, rhi::DrawCall& call,
                                              rhi::shader::UberParams& macros, glm::uvec2 grid, TracedPass pass,
                                              bool raysOnly)
 {
     const size_t kind = size_t(pass);
     m_marched[kind] = false;
-    const uint64_t pixels = uint64_t(grid.x) * grid.y;
-    const rhi::BufferUsageFlags usage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
-                                        | rhi::BufferUsageFlagBits::TRANSFER_DST
-                                        | rhi::BufferUsageFlagBits::TRANSFER_SRC;
-    std::shared_ptr<rhi::SSBO>& counter = m_missedRays[kind];
-    if (!counter) {
-        counter = allocateBufferPtr<rhi::SSBO>(MissedRayBufferNames[kind], 4, nullptr, usage,
-                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-    }
+    const std::shared_ptr<rhi::SSBO>& counter = requestPathRaysCounterBuffer(pass);
     const auto readWrite = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
                            | rhi::BufferAccessDirectionFlagBits::WRITE;
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     if (!marches(inputs, grid)) {
         // The trace reads no list (its parameters say so) but binds one: the smallest, unless a
         // march made one before.
-        if (!m_rayLocations) {
-            m_rayLocations = allocateBufferPtr<rhi::SSBO>("GI::PathraysLocations", 4, nullptr, usage,
-                                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-        }
-        call.storageBuffer("FragList", m_rayLocations, read, false, {});
+        call.storageBuffer("FragList", allocateRayLocationBuffer(1), read, false, {});
         call.storageBuffer("NumMissedRaysBuffer", counter, read, false, {});
         return MarchResult::NotMarched;
     }
-    if (!raysOnly && (!m_rayLocations || m_rayLocations->getSize() < pixels * 4)) {
-        // One entry a pixel of the largest grid so far.
-        m_rayLocations.reset();
-        m_rayLocations = allocateBufferPtr<rhi::SSBO>("GI::PathraysLocations", unsigned(pixels * 4), nullptr, usage,
-                                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-    }
     if (!raysOnly) {
+        allocateRayLocationBuffer(uint64_t(grid.x) * grid.y);
         // Emptied in the device's order of work: a clear from the host could land before the
         // previous frame's march has run.
         rhi::shader::UberParams resetMacros;
@@ -948,16 +1028,24 @@ std::optional<uint32_t> GIBase::downloadListedRayCount(TracedPass pass) const
 
 void GIBase::PackForFilter(rhi::RenderExecutor& executor, const rhi::RenderTarget& rayCache,
                            const rhi::RenderTarget& distances, const rhi::RenderTarget& depthNormals,
-                           const rhi::RenderTarget& packed, glm::uvec2 size)
+                           const rhi::RenderTarget& packed, glm::uvec2 size, const rhi::RenderTarget& lumaSq,
+                           const rhi::RenderTarget& variance)
 {
     const glm::ivec4 resolution(glm::max(size, glm::uvec2(1)), 0, 0);
     rhi::DrawCall call;
-    call.setShader(PrefilterShader, rhi::shader::UberParams());
+    const bool svgf = lumaSq.isTexture() && variance.isTexture();
+    rhi::shader::UberParams macros;
+    macros.setEmptyMacro("SVGF", svgf);
+    call.setShader(PrefilterShader, macros);
+    if (svgf) {
+        call.uniformSampler("LumaSqTex", lumaSq, lighting::nearestClampSampler());
+        lighting::bindStorageImage(call, "VarianceOut", variance, rhi::ImageAccessType::WRITE,
+                                   rhi::ImageUnitFormat::R32F);
+    }
     call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::uvec2(resolution), 1), glm::uvec3(8, 8, 1));
     lighting::bindStorageImage(call, "RadianceImage", rayCache, rhi::ImageAccessType::READ,
                                rhi::ImageUnitFormat::RGBA32F);
-    lighting::bindStorageImage(call, "DistanceImage", distances, rhi::ImageAccessType::READ,
-                               rhi::ImageUnitFormat::R32F);
+    call.uniformSampler("DistanceTex", distances, lighting::nearestClampSampler());
     call.uniformSampler("GbufferDepthNormals", depthNormals, lighting::nearestClampSampler());
     lighting::bindStorageImage(call, "BlurredResultOut", packed, rhi::ImageAccessType::WRITE,
                                rhi::ImageUnitFormat::RGBA32UI);
@@ -973,6 +1061,8 @@ void GIBase::FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& 
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("LAST_PASS", setup.lastPass);
     macros.setEmptyMacro("SVGF", setup.capturing);
+    const bool variance = setup.capturing && setup.variance.isTexture() && setup.varianceOut.isTexture();
+    macros.setEmptyMacro("VARIANCE_GUIDED", variance);
     if (setup.capturing) {
         params.step = setup.step;
         if (setup.taps) {
@@ -1010,6 +1100,12 @@ void GIBase::FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& 
                                    rhi::ImageUnitFormat::RGBA32F);
         lighting::bindStorageImage(call, "SampleCounts", rayCache, rhi::ImageAccessType::READ,
                                    rhi::ImageUnitFormat::RGBA32F);
+    }
+    if (variance) {
+        call.uniformSampler("VarianceTex", setup.variance, lighting::nearestClampSampler());
+        lighting::bindStorageImage(call, "VarianceOut", setup.varianceOut, rhi::ImageAccessType::WRITE,
+                                   rhi::ImageUnitFormat::R32F);
+        params.varianceSigma = VarianceStoppingSigma;
     }
     call.attachResource("GiBlurAssembleParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
@@ -1053,18 +1149,18 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
     }
     // The distances of the requests' surfaces are not kept: they are no view's history. The
     // history is not read (its weight is 0); the diffuse cache stands in for it.
-    const rhi::RenderTarget distances = requestTarget(*inputs.gBuffer, "GiAlphaDistances", rhi::TextureFormat::R_32F);
+    const rhi::RenderTarget distances = requestTarget(*inputs.gBuffer, "GiAlphaDistances", DistanceFormat);
     rhi::shader::UberParams macros;
     const glm::uvec2 grid(traceResolution(inputs));
     const bool raysOnly = screenSpaceOnly || registry.r_giForceSsRaysOnly.value;
-    rhi::DrawCall call = prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
-                                          {true, false, marches(inputs, grid) && !raysOnly}, result, distances,
-                                          m_diffuseRayCache, macros);
+    rhi::DrawCall call = prepareTraceCall(
+        inputs, {inputs.lastCamera, m_distances, 0.0f}, 0x27d4eb2fu + uint32_t(requests.firstLayer),
+        {true, false, marches(inputs, grid) && !raysOnly}, result, distances, m_diffuseRayCache, macros);
     lighting::bindStorageImage(call, "AlphaRequests", requests.requests, rhi::ImageAccessType::READ,
                                rhi::ImageUnitFormat::RG32UI);
     call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
     macros.setEmptyMacro("ALPHA_REQUESTS", true);
-    const MarchResult march = marchScreenSpace(inputs, call, macros, grid, TracedPass::Alpha, raysOnly);
+    const MarchResult march = traceScreenSpace(inputs, call, macros, grid, TracedPass::Alpha, raysOnly);
     if (march == MarchResult::AllAnswered) {
         return true;
     }
@@ -1072,22 +1168,31 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
         // Without the march (a full flush) the screen answers nothing.
         return false;
     }
-    const bool ran = traceRays(call, TraceShader, macros);
-    m_listedRayCount.reset();
-    return ran;
+    return pathTracePass(call, macros, TracedPass::Alpha, grid);
+}
+
+std::pair<rhi::RenderTarget, rhi::RenderTarget> GIBase::prefilterDepthNormal(const GiFrameInputs& inputs, bool svgf)
+{
+    const GBuffer& gBuffer = *inputs.gBuffer;
+    const glm::uvec2 size = glm::uvec2(traceResolution(inputs));
+    // Each tap of the filter reads one packed texel instead of the cache, the distance and the
+    // normal word apart.
+    const rhi::RenderTarget packed = requestTarget(gBuffer, "GiBlurred", rhi::TextureFormat::RGBA_32UI);
+    rhi::RenderTarget variance;
+    if (svgf && m_lumaSqWritten) {
+        variance = requestTarget(gBuffer, "GiVarianceTexFiltered", rhi::TextureFormat::R_32F);
+    }
+    PackForFilter(executor, m_diffuseRayCache, m_distances, inputs.depthNormals, packed, size,
+                  variance.isTexture() ? m_distances : rhi::RenderTarget(), variance);
+    return {packed, variance};
 }
 
 rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
     const world::Camera& camera = *inputs.camera;
-    const glm::uvec2 size =
-        glm::max(glm::uvec2(camera.getSubsampleResolution(glm::uvec2(gBuffer.getResolution()), 0)), glm::uvec2(1));
     const bool capturing = m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING;
-    // Each tap of the filter reads one packed texel instead of the cache, the distance and the
-    // normal word apart.
-    rhi::RenderTarget source = requestTarget(gBuffer, "GiBlurred", rhi::TextureFormat::RGBA_32UI);
-    PackForFilter(executor, m_diffuseRayCache, m_distances, inputs.depthNormals, source, size);
+    auto [source, variance] = prefilterDepthNormal(inputs, capturing);
     const std::vector<SamplePositions>& entries =
         samplePositions(registry.vr_hmd.value ? SamplePositionTypes::Vr : SamplePositionTypes::Realtime);
     const int passes = capturing
@@ -1108,10 +1213,15 @@ rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
         const rhi::RenderTarget output =
             setup.lastPass ? requestTarget(gBuffer, "GiDiffuseFiltered", rhi::TextureFormat::RGBA_32F)
                            : requestTarget(gBuffer, "GiBlurredPingPong", rhi::TextureFormat::RGBA_32UI);
+        // The variance of each pass's mean guides the next pass.
+        setup.variance = variance;
+        setup.varianceOut =
+            variance.isTexture() ? requestTarget(gBuffer, "SvgfTemp", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
         FilterPass(executor, source, output, setup.lastPass ? m_diffuseRayCache : rhi::RenderTarget(), camera, setup);
         source = output;
+        variance = setup.varianceOut;
     }
-    m_lastFilter = {passes, capturing};
+    m_lastFilter = {passes, capturing, capturing && m_lumaSqWritten};
     m_filteredDiffuse = source;
     return source;
 }

@@ -3,15 +3,20 @@
 // The per-view global illumination pipeline: what every ray-tracing back end shares. Once per
 // frame the render instance asks it for the view's indirect light (`renderGI`) and has it added to
 // the light buffer (`overlayToLightBuffer`):
-// - the diffuse pass traces one cosine-weighted ray per pixel with the back end, carrying the
-//   ray cache of the previous frame over to the current camera (history survives where the
-//   surface is the same one) and blending the new samples into it; then it filters the cache in
-//   space (`filterDiffuse`): while the view is interactive in two passes of 8 samples a pixel
-//   from fixed tables of offsets (one pass with a head-mounted display), while capturing in five
-//   or six à-trous passes over the 5 x 5 sample positions, their steps doubling;
-// - the specular pass traces one reflection ray per pixel (a GGX-distributed direction around the
-//   mirror direction, by the surface's roughness; while the view moves one per 2 x 2 block into a
-//   half-resolution cache) and accumulates it the same way, unfiltered;
+// - the diffuse pass (`diffusePass`) traces one cosine-weighted ray per pixel with the back end,
+//   carrying the ray cache of the previous frame over to the current camera (`reprojectDiffuse`:
+//   the trace keeps the history where the surface is the same one) and blending the new samples
+//   into it: first marched through the view (`traceScreenSpace`), then the rest against the
+//   structure (`pathTracePass`); while the view converges or is captured it accumulates the
+//   samples' squared brightness beside them. Then it filters the cache in space (`filterDiffuse`,
+//   its input packed by `prefilterDepthNormal`): while the view is interactive in two passes of 8
+//   samples a pixel from fixed tables of offsets (one pass with a head-mounted display), while
+//   capturing in five or six à-trous passes over the 5 x 5 sample positions, their steps
+//   doubling, guided by the variance of each pixel's mean;
+// - the specular pass (`specularPass`) traces one reflection ray per pixel (a GGX-distributed
+//   direction around the mirror direction, by the surface's roughness; while the view moves one
+//   per 2 x 2 block into a half-resolution cache) and accumulates it the same way (`taaSpecular`),
+//   then filters it in space and, at the higher detail levels, cleans it of lone outliers;
 // - the overlay adds the diffuse albedo times the filtered indirect light and the reflectance
 //   (split-sum, through the BRDF lookup table) times the traced reflection.
 // Below GI mode 3 the rays look for surfaces no further than the low ranges (r_giLowRangeDiffuse,
@@ -49,6 +54,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vistrel::renderer {
@@ -257,6 +263,15 @@ public:
                                 unsigned sampleIndex, float inverseTanHalfFov = 1.0f);
     // The undenoised specular result kept for the next frame (invalid: none yet).
     rhi::RenderTarget getSpecularHistoryBuffer() const { return m_specularHistory; }
+    // The traces' distances of the frame (RG_32F: r the distance from the eye to each pixel's
+    // surface, 0 without one; g the mean squared brightness of the diffuse ray cache's samples,
+    // accumulated and carried over with the cache while the view converges or is captured: with
+    // the cache's mean it gives the variance the capture filter is guided by).
+    const rhi::RenderTarget& getSurfaceDistances() const noexcept { return m_distances; }
+    // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
+    // state above the interactive one), and whether the last one did.
+    bool outputsLumaSq() const;
+    bool lumaSqWritten() const noexcept { return m_lumaSqWritten; }
     // Diffuse rays traced so far (one dispatch a frame).
     uint64_t getDiffuseDispatchCount() const noexcept { return m_diffuseDispatches; }
     // The march through the previous view before the structure (on by default); off, every ray
@@ -312,19 +327,30 @@ public:
     struct FilterRun {
         int passes = 0;
         bool capturing = false;
+        // The capture filter guided by the variance of the accumulated samples.
+        bool varianceGuided = false;
     };
     FilterRun getLastFilterRun() const noexcept { return m_lastFilter; }
     // The filtered diffuse light of the frame (rgb, a the ray cache's samples; invalid: none yet).
     const rhi::RenderTarget& getFilteredDiffuse() const noexcept { return m_filteredDiffuse; }
     // Packs what the filter reads of each of `size` pixels into one RGBA_32UI texel of `packed`
     // (storage): the ray cache's radiance (`rayCache`, RGBA_32F) as half floats, the normal word
-    // of `depthNormals` and the distance from the eye (`distances`, R_32F).
+    // of `depthNormals` and the distance from the eye (`distances`, its r). With `lumaSq` (its g
+    // the mean squared brightness of the cache's samples, as the traces' distances hold it) and
+    // `variance` (R_32F, storage) it also writes each pixel's variance of the cache's mean
+    // brightness there, taken over the 3 x 3 pixels of its own surface around it.
     static void PackForFilter(rhi::RenderExecutor& executor, const rhi::RenderTarget& rayCache,
                               const rhi::RenderTarget& distances, const rhi::RenderTarget& depthNormals,
-                              const rhi::RenderTarget& packed, glm::uvec2 size);
+                              const rhi::RenderTarget& packed, glm::uvec2 size,
+                              const rhi::RenderTarget& lumaSq = rhi::RenderTarget(),
+                              const rhi::RenderTarget& variance = rhi::RenderTarget());
     // One pass of the spatial filter over the packed pixels of `source`: each becomes the
     // weighted mean of the pixels around it, by the surfaces' normals and distances; the capture
-    // filter's at `taps` times `step`, the interactive one's at the `positions` of the pass.
+    // filter's at `taps` times `step`, the interactive one's at the `positions` of the pass. With
+    // the capture filter's `variance` (R_32F) a neighbour counts also by how far its brightness
+    // lies from the pixel's, measured in the pixel's standard deviations (a noisy pixel takes in
+    // its neighbours, a converged one keeps its own light), and `varianceOut` (R_32F, storage)
+    // receives the variance of the pass's weighted mean, the next pass's `variance`.
     // `camera` is the view's (its shading resolution and sampling ratio; the jitter row by
     // `sampleIndex`). With `rayCache` valid (the last pass) `output` (RGBA_32F, storage) receives
     // the radiance and the ray cache's sample counts; without it `output` (RGBA_32UI, storage)
@@ -337,7 +363,12 @@ public:
         const SamplePositions* positions = nullptr;
         bool fineFallback = false;
         unsigned sampleIndex = 0;
+        rhi::RenderTarget variance;
+        rhi::RenderTarget varianceOut;
     };
+    // How many standard deviations of a pixel's brightness a neighbour's may differ by before it
+    // counts for about a third (e^-1) in the capture filter.
+    static constexpr float VarianceStoppingSigma = 4.0f;
     static void FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& source,
                            const rhi::RenderTarget& output, const rhi::RenderTarget& rayCache,
                            const world::Camera& camera, const FilterPassSetup& setup);
@@ -404,13 +435,46 @@ private:
     // A target of the shading resolution times `ratio`.
     rhi::RenderTarget requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format,
                                     glm::vec2 ratio = glm::vec2(1.0f)) const;
+    // What a trace blends its new samples into: the cache of `pass` as `camera` saw it, its
+    // surfaces' distances from that camera's eye, and the share of its samples kept (0: none).
+    // The trace itself carries each pixel's surface over into that view and keeps the history
+    // where the distance found there matches its own.
+    struct TraceHistory {
+        const world::Camera* camera = nullptr;
+        rhi::RenderTarget distances;
+        float weight = 0.0f;
+    };
     // Traces the frame's samples into a fresh ray cache from the previous one; false when no ray
     // ran.
     bool diffusePass(const GiFrameInputs& inputs);
-    // One sample of a pass: `last` is the camera whose cache and distances (m_distances) are the
-    // history; the frame's distances go to `distances`.
-    bool traceSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight, uint32_t sample,
+    // The previous frame's diffuse cache as the frame's first trace takes it over: from the last
+    // camera, dropped on a reset (`reset`) and scaled by the sun's move otherwise.
+    TraceHistory reprojectDiffuse(const GiFrameInputs& inputs, bool reset);
+    // The frame's reflections: traced and accumulated (`taaSpecular`), filtered in space and,
+    // where the detail level says so, cleaned of lone outliers; invalid when nothing was traced.
+    rhi::RenderTarget specularPass(const GiFrameInputs& inputs);
+    // Traces the reflections into their cache, blended with the previous frame's as the last
+    // camera saw them (dropped on a reset), and keeps the result as the next frame's history.
+    bool taaSpecular(const GiFrameInputs& inputs);
+    // One sample of a pass: `history` is what it blends into; the frame's distances go to
+    // `distances`.
+    bool traceSample(const GiFrameInputs& inputs, const TraceHistory& history, uint32_t sample,
                      const rhi::RenderTarget& distances, TracedPass pass);
+    // The trace of the rays of `call` (its inputs bound, `macros` its ray kind) against the back
+    // end's structure over the `traced` pixels, with what the hidden hits take their light from
+    // (lightmaps, materials, the path-space filtering map, the probe grid) and the meshlet boxes'
+    // ray requests; false when nothing ran.
+    bool pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced);
+    // The march's count of the rays it left for pass `pass` ("GI::NumDesiredPathRays" and the
+    // others), made when missing.
+    const std::shared_ptr<rhi::SSBO>& requestPathRaysCounterBuffer(TracedPass pass);
+    // The march's list of the pixels whose rays it left, at least `pixels` entries (one a pixel
+    // of the largest grid so far; the smallest list while nothing is marched).
+    const std::shared_ptr<rhi::SSBO>& allocateRayLocationBuffer(uint64_t pixels);
+    // The diffuse filter's input packed ("GiBlurred") and, for the capture filter (`svgf`) while
+    // the squared brightness is accumulated, the variance of each pixel's mean brightness
+    // ("GiVarianceTexFiltered"; invalid otherwise).
+    std::pair<rhi::RenderTarget, rhi::RenderTarget> prefilterDepthNormal(const GiFrameInputs& inputs, bool svgf);
     // The size of the view's shaded part.
     glm::vec2 traceResolution(const GiFrameInputs& inputs) const;
     // What a trace's parameters switch at run time, so that the passes share one pipeline: the
@@ -424,8 +488,8 @@ private:
     // `history` (weighted by historyWeight) as seen from `last`. Its optional inputs (the sun's
     // shadow map, the lightmaps) are bound or stood in for, so that `macros` (which gets the
     // lightmaps' format) is the same in every world.
-    rhi::DrawCall prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
-                                   uint32_t seedOffset, const TraceSwitches& switches, const rhi::RenderTarget& cache,
+    rhi::DrawCall prepareTraceCall(const GiFrameInputs& inputs, const TraceHistory& last, uint32_t seedOffset,
+                                   const TraceSwitches& switches, const rhi::RenderTarget& cache,
                                    const rhi::RenderTarget& distances, const rhi::RenderTarget& history,
                                    rhi::shader::UberParams& macros);
     // The 1 x 1 depth map bound as the sun's while there is none; made at the first call.
@@ -440,7 +504,7 @@ private:
     // (made with `listed`, the list bound); AllAnswered: none is left for the structure
     // (`raysOnly`: those the march cannot answer see the sky); NotMarched: every ray is left (the
     // trace binds a list it does not read).
-    MarchResult marchScreenSpace(const GiFrameInputs& inputs, rhi::DrawCall& call, rhi::shader::UberParams& macros,
+    MarchResult traceScreenSpace(const GiFrameInputs& inputs, rhi::DrawCall& call, rhi::shader::UberParams& macros,
                                  glm::uvec2 grid, TracedPass pass, bool raysOnly);
     // Whether the pass's traced rays are asked of the meshlet boxes this frame.
     bool usesRayQueries(TracedPass pass) const;
@@ -463,6 +527,13 @@ private:
     // This frame's distances from the eye to each pixel's surface (0: none); the next frame's
     // history test.
     rhi::RenderTarget m_distances;
+    // The previous frame's, while this frame's passes blend with its history.
+    rhi::RenderTarget m_lastDistances;
+    // Whether this frame drops the history.
+    bool m_historyReset = false;
+    // Whether the last diffuse trace wrote the squared brightness into the distances' second
+    // channel (else it is no history).
+    bool m_lumaSqWritten = false;
     rhi::RenderTarget m_specularHistory;
     // The reflections traced and accumulated like the diffuse light (rgb mean radiance, a samples).
     rhi::RenderTarget m_specularCache;

@@ -141,6 +141,7 @@ bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shade
     // Rays a march listed: the subpasses' work comes from the list's length on the device.
     const std::shared_ptr<rhi::SSBO>& listed = listedRayCount();
     if (listed) {
+        initIndirectBuffer(grid, RaysPerPath);
         writeIndirectCommandBuffer(listed, subpasses,
                                    std::max(getMaxNumberOfInvocationsPerSubpass(RaysPerPath), PathtraceGroupSize));
     }
@@ -151,18 +152,24 @@ bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shade
     return done == subpasses;
 }
 
+void GISoftwareRaytracing::initIndirectBuffer(glm::uvec2 grid, uint32_t raysPerPath)
+{
+    const uint32_t subpasses = getRequiredNumberOfSubpasses(grid, raysPerPath);
+    const uint64_t bytes = uint64_t(IndirectRecordSize) * subpasses;
+    if (m_pathTraceIndirectBuffer && m_pathTraceIndirectBuffer->getSize() >= bytes) {
+        return;
+    }
+    LOGD << "Allocating path trace indirect dispatch buffer for " << subpasses << " subpasses.";
+    m_pathTraceIndirectBuffer.reset();
+    m_pathTraceIndirectBuffer = allocateBufferPtr<rhi::DispatchIndirectBo>(
+        "GI::IndirectBufferPathTrace", unsigned(bytes), nullptr,
+        rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::INDIRECT_DRAW,
+        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+}
+
 void GISoftwareRaytracing::writeIndirectCommandBuffer(const std::shared_ptr<rhi::SSBO>& rayCount, uint32_t subpasses,
                                                       uint32_t each)
 {
-    const uint64_t bytes = uint64_t(IndirectRecordSize) * subpasses;
-    if (!m_pathTraceIndirectBuffer || m_pathTraceIndirectBuffer->getSize() < bytes) {
-        LOGD << "Allocating path trace indirect dispatch buffer for " << subpasses << " subpasses.";
-        m_pathTraceIndirectBuffer.reset();
-        m_pathTraceIndirectBuffer = allocateBufferPtr<rhi::DispatchIndirectBo>(
-            "GI::IndirectBufferPathTrace", unsigned(bytes), nullptr,
-            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::INDIRECT_DRAW,
-            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-    }
     GiIndirectParams params;
     params.maxInvocationsPerSubpass = each;
     params.groupSize = PathtraceGroupSize;

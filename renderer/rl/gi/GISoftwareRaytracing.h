@@ -76,6 +76,9 @@ protected:
                                     const rhi::RenderTarget& result, settings::ReflectionMode mode) override;
 
 private:
+    // Makes the indirect records ("GI::IndirectBufferPathTrace") hold at least the subpasses that
+    // `grid` takes at `raysPerPath` rays a pixel: the buffer only grows.
+    void initIndirectBuffer(glm::uvec2 grid, uint32_t raysPerPath);
     // Fills the indirect records of `subpasses` subpasses of `each` rays from the list's length.
     void writeIndirectCommandBuffer(const std::shared_ptr<rhi::SSBO>& rayCount, uint32_t subpasses, uint32_t each);
 

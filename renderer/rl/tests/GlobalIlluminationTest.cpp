@@ -1342,6 +1342,26 @@ TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
     // A view as small as this one's takes the most passes of the capture filter.
     EXPECT_TRUE(gi->getLastFilterRun().capturing);
     EXPECT_EQ(gi->getLastFilterRun().passes, 6);
+    // The samples' mean squared brightness accumulates beside the distances: never below the
+    // square of the mean's brightness, above it where the samples differ; it guides the filter.
+    ASSERT_TRUE(gi->lumaSqWritten());
+    EXPECT_TRUE(gi->getLastFilterRun().varianceGuided);
+    const std::vector<glm::vec4> distances = readColours(gi->getSurfaceDistances());
+    const std::vector<glm::vec4> cache = readColours(gi->getDiffuseRayCache());
+    ASSERT_EQ(distances.size(), cache.size());
+    size_t surfaces = 0;
+    size_t spread = 0;
+    for (size_t i = 0; i < cache.size(); ++i) {
+        if (distances[i].r <= 0.0f) {
+            continue;
+        }
+        const float brightness = glm::dot(glm::vec3(cache[i]), glm::vec3(0.2126f, 0.7152f, 0.0722f));
+        ++surfaces;
+        ASSERT_GE(distances[i].g, brightness * brightness * 0.999f - 1e-6f) << "pixel " << i;
+        spread += distances[i].g > brightness * brightness * 1.01f + 1e-6f ? 1 : 0;
+    }
+    ASSERT_GT(surfaces, cache.size() / 4);
+    EXPECT_GT(spread, surfaces / 4) << "the samples of most pixels differ";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -11,6 +11,11 @@
 //   view's sampling ratio, and the frame's jitter row moves them by a pixel (xy on the first
 //   pass, zw on the last).
 // - Capturing (SVGF): the 25 taps of "GiBlurAssembleParams" (x, y, weight) times the pass's step.
+//   VARIANCE_GUIDED ("VarianceTex": the variance of each pixel's mean brightness) weighs a
+//   neighbour also by how far its brightness lies from the pixel's, in varianceSigma of the
+//   pixel's standard deviations (e^-(difference / (varianceSigma x deviation))): where the mean is
+//   still noisy the pixel takes in its neighbours, where it has converged it keeps its own light.
+//   "VarianceOut" receives the variance of the pass's weighted mean, the next pass's input.
 // PACKED_OUT writes the result packed for the next pass ("BlurredPingPongOut"); otherwise (the
 // last pass) the radiance goes into "OutputImage" with the sample count of the ray cache's mean
 // ("SampleCounts", its alpha) at the pixel.
@@ -32,10 +37,17 @@ layout(std140, set = 0, binding = 5) uniform GiBlurAssembleParamsBlock
     vec4 shadingResolutionRatio;
     vec3 moonAmbient;
     float halton;
-    ivec3 unused;
+    float varianceSigma;
+    int unused0;
+    int unused1;
     int step;
     vec4 taps[25];
 } GiBlurAssembleParams;
+#if defined(SVGF) && defined(VARIANCE_GUIDED)
+#include "GiBrightness.glsl"
+layout(set = 0, binding = 7) uniform sampler2D VarianceTex;
+layout(set = 0, binding = 8, r32f) uniform writeonly image2D VarianceOut;
+#endif
 
 #if !defined(SVGF) && MAX_SAMPLES > 0
 layout(std140, set = 0, binding = 6) uniform SamplePositionUboBlock
@@ -56,6 +68,11 @@ struct Gather {
     ivec2 size;
     vec3 sum;
     float weights;
+    // VARIANCE_GUIDED: the centre's brightness, its stopping width and the weighted neighbours'
+    // variances (by the squares of their weights).
+    float brightness;
+    float stopping;
+    float varianceSum;
 };
 
 // Adds the pixel at `at` by `weight` and its agreement with the centre.
@@ -78,7 +95,12 @@ void gather(inout Gather g, ivec2 at, float weight)
     c *= c;
     c *= c;
     float w = weight * c * exp(-abs(d - g.distance) / (0.02 * g.distance + 1e-4));
-    g.sum += radianceOf(neighbour) * w;
+    vec3 radiance = radianceOf(neighbour);
+#if defined(SVGF) && defined(VARIANCE_GUIDED)
+    w *= exp(-abs(giBrightness(radiance) - g.brightness) / g.stopping);
+    g.varianceSum += w * w * texelFetch(VarianceTex, at, 0).r;
+#endif
+    g.sum += radiance * w;
     g.weights += w;
 }
 
@@ -94,8 +116,13 @@ void main()
     uvec4 centre = texelFetch(Source, pixel, 0);
     float distance = uintBitsToFloat(centre.w);
     vec3 filtered = vec3(0.0);
+    float variance = 0.0;
     if (distance > 0.0) {
-        Gather g = Gather(decodeNormalWord(centre.z), distance, size, vec3(0.0), 0.0);
+        Gather g = Gather(decodeNormalWord(centre.z), distance, size, vec3(0.0), 0.0, 0.0, 1.0, 0.0);
+#if defined(SVGF) && defined(VARIANCE_GUIDED)
+        g.brightness = giBrightness(radianceOf(centre));
+        g.stopping = GiBlurAssembleParams.varianceSigma * sqrt(max(texelFetch(VarianceTex, pixel, 0).r, 0.0)) + 1e-4;
+#endif
 #if defined(SVGF)
         for (int i = 0; i < MAX_SAMPLES; ++i) {
             vec4 tap = GiBlurAssembleParams.taps[i];
@@ -134,7 +161,11 @@ void main()
 #endif
 #endif
         filtered = g.weights > 0.0 ? g.sum / g.weights : radianceOf(centre);
+        variance = g.weights > 0.0 ? g.varianceSum / (g.weights * g.weights) : 0.0;
     }
+#if defined(SVGF) && defined(VARIANCE_GUIDED)
+    imageStore(VarianceOut, pixel, vec4(variance));
+#endif
 #if defined(PACKED_OUT)
     imageStore(BlurredPingPongOut, pixel,
                uvec4(packHalf2x16(filtered.rg), packHalf2x16(vec2(filtered.b, 0.0)), centre.z, centre.w));

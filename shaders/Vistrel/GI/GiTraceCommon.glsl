@@ -49,6 +49,11 @@
 //   with lightmaps or GI_HIT_ALBEDO, closestHitFace (GiLightmapHit.glsl), whose light and
 //     albedo a hidden hit takes;
 // and calls tracePixel for each pixel of the shaded part. Binding 9 is the including shader's.
+// The squared brightness: where lumaSq.y is set the diffuse trace ("specular" 0, full resolution)
+// also accumulates the mean squared brightness of the cache's samples, into the second channel of
+// "Distance", its history (the second channel of "HistoryDistance") carried over and kept with
+// the cache's; where that history was not written (lumaSq.x 0) it starts from the square of the
+// history's mean, no variance. Elsewhere that channel is 0.
 // ALPHA_REQUESTS traces the reflections of transparent surfaces instead of the G-buffer's: each
 // pixel's request ("AlphaRequests": the surface's depth bits and its shading normal word with the
 // roughness, 0 for none) is shaded like a specular pixel without history, and the cache receives
@@ -64,7 +69,7 @@
 #endif
 
 layout(set = 0, binding = 0, rgba32f) uniform writeonly image2D RayCache;
-layout(set = 0, binding = 1, r32f) uniform writeonly image2D Distance;
+layout(set = 0, binding = 1, rg32f) uniform writeonly image2D Distance;
 layout(set = 0, binding = 2) uniform usampler2D GbufferDepthNormals;
 layout(set = 0, binding = 3) uniform usampler2D GeometricNormals;
 layout(set = 0, binding = 4) uniform sampler2D HistoryBuffer;
@@ -107,6 +112,9 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
     // normal before it looks itself up there, (y) 1 when the map is the sun's (0: a stand-in).
     mat4 sunShadowMatrix;
     vec4 sunShadow;
+    // x: 1 where the history's distances hold its squared brightness; y: 1 where the diffuse
+    // trace accumulates it.
+    vec4 lumaSq;
 } GiTraceParams;
 layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 #include "GiLightmapHit.glsl"
@@ -114,6 +122,13 @@ layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 #if defined(ALPHA_REQUESTS)
 layout(set = 0, binding = 15, rg32ui) uniform readonly uimage2D AlphaRequests;
 #endif
+#include "GiBrightness.glsl"
+
+// Whether this trace accumulates the squared brightness (the diffuse one at full resolution).
+bool writesLumaSq()
+{
+    return GiTraceParams.lumaSq.y != 0.0 && GiTraceParams.specular == 0 && GiTraceParams.halfRes == 0;
+}
 
 // The depth bits and shading normal word the trace starts from at a pixel: the G-buffer's, or
 // with ALPHA_REQUESTS the transparent surface's request there.
@@ -366,6 +381,8 @@ struct GiPixelRay {
     float skyLevel;
     float seenFrom;
     vec4 history;
+    // The history's mean squared brightness.
+    float historyLumaSq;
 };
 
 // The ray of a launch pixel; false (its cache texel and distance cleared) where the pixel shows
@@ -400,6 +417,7 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
 
     // The history this surface left in the previous frame.
     vec4 history = vec4(0.0);
+    ray.historyLumaSq = 0.0;
     if (GiTraceParams.hasHistory != 0 && GiTraceParams.historyWeight > 0.0) {
         ivec2 last;
         vec2 lastUv;
@@ -407,6 +425,9 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
             && sameDistance(texelFetch(HistoryDistance, last, 0).r, length(position - GiTraceParams.lastEye.xyz))) {
             history = texelFetch(HistoryBuffer, halfRes ? last / 2 : last, 0);
             history.a = min(history.a, GiTraceParams.maxHistory) * GiTraceParams.historyWeight;
+            float brightness = giBrightness(history.rgb);
+            ray.historyLumaSq = GiTraceParams.lumaSq.x != 0.0 ? texelFetch(HistoryDistance, last, 0).g
+                                                              : brightness * brightness;
         }
     }
 
@@ -519,7 +540,9 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
     float count = ray.history.a + 1.0;
     imageStore(RayCache, ray.cachePixel, vec4((ray.history.rgb * ray.history.a + radiance) / count, count));
     if (GiTraceParams.halfRes == 0) {
-        imageStore(Distance, ray.pixel, vec4(ray.seenFrom));
+        float brightness = giBrightness(radiance);
+        float lumaSq = writesLumaSq() ? (ray.historyLumaSq * ray.history.a + brightness * brightness) / count : 0.0;
+        imageStore(Distance, ray.pixel, vec4(ray.seenFrom, lumaSq, 0.0, 0.0));
     }
 }
 

@@ -1,0 +1,153 @@
+// The capture filter of the diffuse GI guided by the variance of each pixel's mean, on this
+// machine's device (validation layer on): over a checkerboard of light on one surface, the half
+// whose samples still scatter widely is smoothed towards its mean while the half whose mean has
+// converged keeps its pattern.
+
+#include "FrameTestSupport.h"
+
+#include "rl/gi/GIBase.h"
+#include "rl/lighting/ScreenPassState.h"
+
+#include "control/camera/Camera.h"
+#include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/shader/UberParams.h"
+
+#include <cmath>
+
+namespace vistrel::renderer::rl::testing {
+namespace {
+
+constexpr glm::uvec2 PatternSize{24, 16};
+constexpr float PatternDark = 0.2f;
+constexpr float PatternBright = 1.0f;
+// The spread of the samples' brightness in the noisy (left) half; the right half has none.
+constexpr float NoisyDeviation = 0.4f;
+constexpr uint32_t NoisyColumns = 12;
+
+class GiVarianceFilterTest : public FrameTest {
+protected:
+    // A texture of its own, outside the render targets' pool.
+    rhi::RenderTarget target(const char* name, rhi::TextureFormat format)
+    {
+        const rhi::TextureUsageFlags usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+        return rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(m_allocator->allocate2DTexture(
+            "GiVarianceFilterTest", name, format, PatternSize, rhi::SamplerSpecification(),
+            rhi::InitialClearState::NONE, usage, static_cast<rhi::MipMapLevels>(1),
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false)));
+    }
+    // The ray cache (a checkerboard of grey light, one sample a pixel), the traces' distances (one
+    // surface at distance 1; the mean squared brightness beside) and the depth-normal words (one
+    // normal for all).
+    void writePattern(const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
+                      const rhi::RenderTarget& depthNormals)
+    {
+        writeShader("VariancePattern.glsl", R"(
+#ifdef _COMPUTE_
+layout(local_size_x = 8, local_size_y = 8) in;
+layout(set = 0, binding = 0, rgba32f) uniform writeonly image2D Cache;
+layout(set = 0, binding = 1, rg32f) uniform writeonly image2D Distances;
+layout(set = 0, binding = 2, rg32ui) uniform writeonly uimage2D DepthNormals;
+void main()
+{
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    float light = ((p.x + p.y) & 1) == 0 ? )" + std::to_string(PatternBright)
+                                                + " : " + std::to_string(PatternDark) + R"(;
+    float deviation = p.x < )" + std::to_string(NoisyColumns)
+                                                + " ? " + std::to_string(NoisyDeviation) + R"( : 0.0;
+    imageStore(Cache, p, vec4(vec3(light), 1.0));
+    imageStore(Distances, p, vec4(1.0, light * light + deviation * deviation, 0.0, 0.0));
+    imageStore(DepthNormals, p, uvec4(floatBitsToUint(0.5), 1024u | (1024u << 11), 0u, 0u));
+}
+#endif
+)");
+        rhi::DrawCall call;
+        call.setShader("VariancePattern.glsl", rhi::shader::UberParams());
+        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(PatternSize, 1), glm::uvec3(8, 8, 1));
+        lighting::bindStorageImage(call, "Cache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
+        lighting::bindStorageImage(call, "Distances", distances, rhi::ImageAccessType::WRITE,
+                                   rhi::ImageUnitFormat::RG32F);
+        lighting::bindStorageImage(call, "DepthNormals", depthNormals, rhi::ImageAccessType::WRITE,
+                                   rhi::ImageUnitFormat::RG32UI);
+        executor().executeDrawCall(call);
+    }
+};
+
+// The mean difference of the light between horizontal neighbours over columns [first, last).
+float contrast(const std::vector<glm::vec4>& light, uint32_t first, uint32_t last)
+{
+    float sum = 0.0f;
+    int count = 0;
+    for (uint32_t y = 2; y + 2 < PatternSize.y; ++y) {
+        for (uint32_t x = first; x + 1 < last; ++x) {
+            sum += std::abs(light[y * PatternSize.x + x].r - light[y * PatternSize.x + x + 1].r);
+            ++count;
+        }
+    }
+    return count > 0 ? sum / float(count) : 0.0f;
+}
+
+TEST_F(GiVarianceFilterTest, ANoisyMeanIsSmoothedWhileAConvergedOneKeepsItsPattern)
+{
+    const rhi::RenderTarget cache = target("VarianceCache", rhi::TextureFormat::RGBA_32F);
+    const rhi::RenderTarget distances = target("VarianceDistances", rhi::TextureFormat::RG_32F);
+    const rhi::RenderTarget depthNormals = target("VarianceDepthNormals", rhi::TextureFormat::RG_32UI);
+    writePattern(cache, distances, depthNormals);
+
+    world::Camera camera{glm::mat4(1.0f), PatternSize, glm::vec2(0.05f, 2000.0f)};
+    const std::vector<gi::SamplePosition> taps = gi::GIBase::UniformSamplePositions();
+    const rhi::RenderTarget filtered = target("VarianceFiltered", rhi::TextureFormat::RGBA_32F);
+    // With the variance the filter is guided by it; without (the interactive frames' packing) it
+    // smooths both halves alike.
+    for (const bool guided : {true, false}) {
+        SCOPED_TRACE(guided ? "guided by the variance" : "without the variance");
+        rhi::RenderTarget source = target("VariancePacked", rhi::TextureFormat::RGBA_32UI);
+        rhi::RenderTarget variance = guided ? target("VarianceOfMean", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
+        gi::GIBase::PackForFilter(executor(), cache, distances, depthNormals, source, PatternSize,
+                                  guided ? distances : rhi::RenderTarget(), variance);
+        constexpr int Passes = 5;
+        for (int pass = 0; pass < Passes; ++pass) {
+            gi::GIBase::FilterPassSetup setup;
+            setup.capturing = true;
+            setup.lastPass = pass == Passes - 1;
+            setup.step = 1 << pass;
+            setup.taps = &taps;
+            setup.variance = variance;
+            setup.varianceOut = guided ? target(pass % 2 == 0 ? "VarianceA" : "VarianceB", rhi::TextureFormat::R_32F)
+                                       : rhi::RenderTarget();
+            const rhi::RenderTarget output =
+                setup.lastPass
+                    ? filtered
+                    : target(pass % 2 == 0 ? "VariancePingPong" : "VariancePacked", rhi::TextureFormat::RGBA_32UI);
+            gi::GIBase::FilterPass(executor(), source, output, setup.lastPass ? cache : rhi::RenderTarget(), camera,
+                                   setup);
+            source = output;
+            variance = setup.varianceOut;
+        }
+        const std::vector<glm::vec4> light = readColours(filtered);
+        ASSERT_EQ(light.size(), size_t(PatternSize.x * PatternSize.y));
+        const float before = PatternBright - PatternDark;
+        const float noisy = contrast(light, 2, NoisyColumns - 4);
+        const float converged = contrast(light, NoisyColumns + 4, PatternSize.x - 2);
+        // The first pass alone mixes the squares of both colours (the later ones' steps are even).
+        if (guided) {
+            EXPECT_LT(noisy, 0.4f * before) << "the noisy half is smoothed";
+            EXPECT_GT(converged, 0.95f * before) << "the converged half keeps its pattern";
+        } else {
+            EXPECT_LT(noisy, 0.1f * before) << "without the variance both halves are smoothed alike";
+            EXPECT_LT(converged, 0.1f * before) << "without the variance both halves are smoothed alike";
+        }
+        // The light's mean stays where it was.
+        float mean = 0.0f;
+        for (const glm::vec4& texel : light) {
+            mean += texel.r;
+        }
+        EXPECT_NEAR(mean / float(light.size()), (PatternBright + PatternDark) / 2.0f, 0.05f);
+        EXPECT_EQ(light[5].a, 1.0f) << "the cache's sample count";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace
+} // namespace vistrel::renderer::rl::testing
