@@ -696,7 +696,10 @@ void ModelLoadToFirstFrame(benchmark::State& state)
             scene.printPassTimes(
                 "a model load",
                 [&] {
-                    scene.add(mesh);
+                    if (!scene.add(mesh)) {
+                        std::fprintf(stderr, "the renderer refused the scene: no pass times of a model load\n");
+                        return;
+                    }
                     Vistrel_WaitForNumFramesRendered(scene.handle(), 3);
                 },
                 12);
@@ -922,9 +925,7 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
         std::filesystem::remove_all(scratch);
         std::uintmax_t const rendererLogStart = fileSize(Log::GetLogFilePath());
         auto const deadline = std::chrono::steady_clock::now() + 240s;
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        double const started = double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+        double const started = wallClockSeconds();
         vistrel::mainjob::testing::HostRun run(source / "plugin" / "host" / "samples" / "RunSampleHouse.rb",
                                                {"--pictures", (scratch / "pictures").string()}, scratch / "logs");
         std::optional<double> presented;

@@ -228,7 +228,8 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
         if (removeDataIfLast && std::none_of(m_renderables.begin(), m_renderables.end(), [&data](const auto& other) {
                 return other->getData() == data;
             })) {
-            removeRenderableDataAndAllInstances(data);
+            // No renderable draws from it any more: its geometry goes with the next upload.
+            data->geometryDirty = true;
         }
     }
 }
