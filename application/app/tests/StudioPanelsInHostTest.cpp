@@ -82,9 +82,13 @@ TEST(StudioPanelsInHost, TheAutomationChannelRefusesBadLinesAndSaysWhy)
     EXPECT_EQ(product.studio("text " + std::string(5000, 'x')), "ERROR line too long");
 }
 
-// Pictures that show a colour or the sun's strength converge over a few frames (a light just
-// placed shows in the renderer's own count of frames).
+// Pictures that show a colour or the sun's strength converge over a few frames.
 constexpr int QuickFrames = 4;
+// A local light shows in a capture only after more than four of the capture's frames, however
+// long it has stood in the world (at four the ground under it is still dark, at eight its
+// brightest pixel is near white): the light's pictures converge over eight rather than the
+// renderer's own sixteen.
+constexpr int LightFrames = 8;
 
 // The sun's brightness slider, moved with the keyboard, sets the renderer's variable and the
 // picture's brightness.
@@ -178,14 +182,14 @@ TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTh
     EXPECT_GT(std::stoi(faces.substr(6)), 0) << faces;
     EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
     ASSERT_TRUE(Shows(product, "ObjectsView/spotLuminous")) << product.logs();
-    QImage const lit = product.capture("lit");
+    QImage const lit = product.capture("lit", LightFrames);
     ASSERT_FALSE(lit.isNull());
     EXPECT_GT(nearLight(lit), nearLight(dark) + 20.0);
 
     std::string const before = product.host("updates");
     ASSERT_EQ(product.studio("keys ObjectsView/spotLuminous/valueSlider End"), "OK");
     EXPECT_NE(product.host("wait-updates " + before.substr(before.find(' ') + 1)), before);
-    QImage const brighter = product.capture("brighter");
+    QImage const brighter = product.capture("brighter", LightFrames);
     ASSERT_FALSE(brighter.isNull());
     EXPECT_GT(groundNearLight(brighter), groundNearLight(lit) + 4.0);
 }
