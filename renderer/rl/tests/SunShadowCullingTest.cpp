@@ -224,6 +224,28 @@ protected:
         return answer;
     }
 
+    // The sun's structure built with the lights traced, on the hardware path (null otherwise).
+    const vulkan::VulkanRaytracingAccelerationStructureUpdateManager* builtWithTheLights()
+    {
+        context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
+        context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+        if (!framesUntilBuilt()) {
+            ADD_FAILURE() << "the structure is not built";
+            return nullptr;
+        }
+        return dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(
+            renderer->getShadowBVHUpdater().get());
+    }
+    // A frame drawn: the sun lights the ground and the near box shadows it.
+    void expectTheNearBoxsShadow()
+    {
+        frame(InterruptionRequest::MOVEMENT);
+        const std::vector<glm::vec4> traced = readColours(renderer->getRenderInstance(0).getLightBuffer());
+        ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
+        EXPECT_GT(luminance(traced[LitPixel]), 0.1f) << "the sun lights the ground";
+        EXPECT_LT(luminance(traced[ShadowPixel]), 0.5f * luminance(traced[LitPixel])) << "the near box shadows it";
+    }
+
     // A point light over the far box; the instances of the models within its reach.
     std::set<uint32_t> addLightAtTheFarBox()
     {
@@ -314,11 +336,7 @@ TEST_F(SunShadowCullingTest, TheModelsInALightsReachHaveTheSecondTopLevelAndTheS
 {
     const std::set<uint32_t> lit = addLightAtTheFarBox();
     ASSERT_FALSE(HasFailure());
-    context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
-    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
-    ASSERT_TRUE(framesUntilBuilt());
-    const auto* hardware = dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(
-        renderer->getShadowBVHUpdater().get());
+    const auto* hardware = builtWithTheLights();
     ASSERT_TRUE(hardware);
     const auto& built = hardware->getCurrentParameters();
     EXPECT_EQ(entitiesOf(built.secondModelList), lit) << "the light list";
@@ -329,11 +347,7 @@ TEST_F(SunShadowCullingTest, TheModelsInALightsReachHaveTheSecondTopLevelAndTheS
         << "the sun's meshlets and its list";
     EXPECT_EQ(set.instanceCountPerTlas[1], built.secondModelList.size()) << "the light list's models, whole";
 
-    frame(InterruptionRequest::MOVEMENT);
-    const std::vector<glm::vec4> traced = readColours(renderer->getRenderInstance(0).getLightBuffer());
-    ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
-    EXPECT_GT(luminance(traced[LitPixel]), 0.1f) << "the sun lights the ground";
-    EXPECT_LT(luminance(traced[ShadowPixel]), 0.5f * luminance(traced[LitPixel])) << "the near box shadows it";
+    expectTheNearBoxsShadow();
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -343,11 +357,7 @@ TEST_F(SunShadowCullingTest, ASplitModelInALightsReachIsTracedWholeByTheSunToo)
     // meet the first top level alone, still find the box there.
     addLight(glm::vec3(0.5f, 0.0f, 0.7f), 0.05f);
     ASSERT_FALSE(HasFailure());
-    context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
-    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
-    ASSERT_TRUE(framesUntilBuilt());
-    const auto* hardware = dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(
-        renderer->getShadowBVHUpdater().get());
+    const auto* hardware = builtWithTheLights();
     ASSERT_TRUE(hardware);
     const auto& built = hardware->getCurrentParameters();
     const auto listed = [](const bvh::BvhCullingBase::ModelEntityList& list, const world::EntityId& id) {
@@ -363,11 +373,7 @@ TEST_F(SunShadowCullingTest, ASplitModelInALightsReachIsTracedWholeByTheSunToo)
             << "the near box is taken whole, not in parts";
     }
 
-    frame(InterruptionRequest::MOVEMENT);
-    const std::vector<glm::vec4> traced = readColours(renderer->getRenderInstance(0).getLightBuffer());
-    ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
-    EXPECT_GT(luminance(traced[LitPixel]), 0.1f) << "the sun lights the ground";
-    EXPECT_LT(luminance(traced[ShadowPixel]), 0.5f * luminance(traced[LitPixel])) << "the near box shadows it";
+    expectTheNearBoxsShadow();
     EXPECT_EQ(validationErrors(), "");
 }
 
