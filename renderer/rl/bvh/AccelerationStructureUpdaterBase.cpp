@@ -831,6 +831,10 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
         try {
             if (m_buildResult.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
                 const BvhBuildResult result = m_buildResult.get();
+                // A world change whose build failed still waits for a structure that shows it.
+                if (result != BvhBuildResult::Success) {
+                    m_worldChangedSinceRequest |= m_worldChangeBuildOutstanding;
+                }
                 m_worldChangeBuildOutstanding = false;
                 if (result == BvhBuildResult::OutOfMemory) {
                     m_readyForUse = false;

@@ -217,15 +217,26 @@ std::vector<bool> BvhGlobalCulling::cullByLights(const SunCandidates& candidates
 std::uint64_t BvhGlobalCulling::takeVisible(SunCandidates& candidates, const std::vector<bool>& inLightRange,
                                             ModelEntityList& sunList, std::vector<BvhMeshletInstance>& meshletInstances)
 {
+    // A split model within a light's reach is built whole for the light; where the sun reaches
+    // any of its meshlets, the whole model stands for them in the sun's list too.
     std::uint64_t meshletTriangles = 0;
+    std::vector<bool> sunReachesWhole(candidates.entities.size(), false);
     for (std::size_t m = 0; m < candidates.meshlets.size(); ++m) {
-        if (candidates.meshletVisible[m] != 0 && !inLightRange[candidates.meshletOwner[m]]) {
+        if (candidates.meshletVisible[m] == 0) {
+            continue;
+        }
+        const std::size_t owner = candidates.meshletOwner[m];
+        if (inLightRange[owner]) {
+            sunReachesWhole[owner] = true;
+        } else {
             meshletTriangles += candidates.meshlets[m].getMeshlet()->getFaceCount();
             meshletInstances.push_back(std::move(candidates.meshlets[m]));
         }
     }
     for (std::size_t i = 0; i < candidates.entities.size(); ++i) {
-        if (!candidates.byMeshlets[i] && candidates.wholeVisible[candidates.wholeBox[i]] != 0) {
+        const bool visible =
+            candidates.byMeshlets[i] ? sunReachesWhole[i] : candidates.wholeVisible[candidates.wholeBox[i]] != 0;
+        if (visible) {
             sunList.push_back(candidates.entities[i]);
         }
     }

@@ -386,7 +386,10 @@ AccelerationStructureUpdaterBase::BvhBuildResult BvhStrategy::buildBVH(const std
             m_tree = Tree{};
             return BvhBuildResult::OutOfMemory;
         }
-        scheduleSwapAndUploadOfBvhToGPU(&jobScheduler());
+        // The new tree is in use once swapped in, whatever the abort says after that.
+        return scheduleSwapAndUploadOfBvhToGPU(&jobScheduler(), [this] { return isAbortRequested(); })
+                   ? BvhBuildResult::Success
+                   : BvhBuildResult::Aborted;
     } catch (const rhi::IJobScheduler::JobAbortException&) {
         return BvhBuildResult::Aborted;
     } catch (const std::bad_alloc&) {
@@ -396,13 +399,16 @@ AccelerationStructureUpdaterBase::BvhBuildResult BvhStrategy::buildBVH(const std
         LOGE << getName() << ": the hierarchy build failed: " << error.what();
         return BvhBuildResult::Failed;
     }
-    return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
 }
 
-void BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)
+bool BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler, const std::function<bool()>& stopped)
 {
+    bool swapped = false;
     scheduler->executeUntimedJob(
-        [this](rhi::RenderExecutor&) {
+        [this, &stopped, &swapped](rhi::RenderExecutor&) {
+            if (stopped && stopped()) {
+                return false;
+            }
             std::swap(m_sets[0], m_sets[1]);
             try {
                 uploadCurrentNodesToGPUSlotZero();
@@ -412,14 +418,19 @@ void BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)
                 m_sets[1] = NodeSet{};
                 throw;
             }
+            swapped = true;
             return false;
         },
         "Swap and Upload BVH Nodes", 0);
+    if (!swapped) {
+        return false;
+    }
     // Once on the GPU only the maplet words are sent again (by an update of the faces' attributes).
     Tree uploaded = std::move(m_tree);
     m_tree = Tree{};
     m_tree.root = uploaded.root;
     m_tree.mapletWords = std::move(uploaded.mapletWords);
+    return true;
 }
 
 void BvhStrategy::scheduleUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)

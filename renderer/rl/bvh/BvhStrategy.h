@@ -32,6 +32,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -135,8 +136,9 @@ public:
     // Run "Swap and Upload BVH Nodes" (the sets change places, then the current tree goes into
     // the Primary set) or "Upload BVH Nodes" (the current tree's maplet words into the Primary
     // set) through `scheduler` and wait; a blocked scheduler's JobAbortException passes to the
-    // caller.
-    void scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler);
+    // caller. The swap leaves the sets as they are when `stopped` answers true as the job starts;
+    // it answers whether the sets changed places.
+    bool scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler, const std::function<bool()>& stopped = {});
     void scheduleUploadOfBvhToGPU(rhi::IJobScheduler* scheduler);
     // Render thread: the current tree into the Primary set at once.
     void uploadCurrentNodesToGPUSlotZero();

@@ -729,6 +729,25 @@ TEST_F(AccelerationStructureUpdaterTest, AnOutOfMemoryBuildLeavesTheStructureUnu
     EXPECT_FALSE(updater->getCurrentParameters().changes.empty());
 }
 
+TEST_F(AccelerationStructureUpdaterTest, AStandInStructureAwaitsTheWorldUntilABuildForItsChangeSucceeds)
+{
+    // The scene's one model has no mesh: the structure in use holds the stand-in quad alone.
+    ASSERT_TRUE(triggerAndWait({}, true));
+    ASSERT_TRUE(updater->getCurrentParameters().sceneless);
+    EXPECT_FALSE(updater->isStandInAwaitingWorld());
+    const ChangeInfo added{world::ModificationInfo::ModelInstances, Operation::Added, Entity};
+    for (const Result failed : {Result::Aborted, Result::Failed, Result::OutOfMemory}) {
+        SCOPED_TRACE(int(failed));
+        updater->next = failed;
+        ASSERT_TRUE(triggerAndWait({added}, false)) << "the world's change asks";
+        EXPECT_TRUE(updater->isStandInAwaitingWorld()) << "the failed build showed none of the change";
+    }
+    updater->next = Result::Success;
+    triggerAndWait({}, true);
+    EXPECT_TRUE(updater->getCurrentParameters().rebuildBecauseOfWorldChange) << "the kept change goes with it";
+    EXPECT_FALSE(updater->isStandInAwaitingWorld());
+}
+
 TEST_F(AccelerationStructureUpdaterTest, ABuildThreadThatDiedEndsTheRenderLoopAtTheNextTrigger)
 {
     updater->throwNext = true;

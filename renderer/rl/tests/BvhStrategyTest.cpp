@@ -458,5 +458,30 @@ TEST_F(BvhStrategyUploadTest, EachBuildGoesIntoTheSetTwoBuildsOldInPlaceWhileItF
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(BvhStrategyUploadTest, AStopAskedForBeforeTheSwapKeepsTheSetsAndTheTreeAsTheyWere)
+{
+    using Instance = BvhStrategy::BvhInstance;
+    const BvhStrategy::Tree first = build(4, 0.0f);
+    const BvhStrategy::NodeSet inUse = strategy->getNodeSet(Instance::Primary);
+
+    const BvhStrategy::Tree stopped = BvhStrategy::BuildTree({{grid(8), glm::mat4(1.0f), {}}});
+    strategy->setCurrentTree(stopped);
+    EXPECT_FALSE(strategy->scheduleSwapAndUploadOfBvhToGPU(jobs.get(), [] { return true; }));
+    EXPECT_EQ(jobs->names.back(), "Swap and Upload BVH Nodes");
+    const BvhStrategy::NodeSet& primary = strategy->getNodeSet(Instance::Primary);
+    EXPECT_EQ(primary.nodes, inUse.nodes) << "the set in use stays";
+    EXPECT_EQ(primary.triangleCount, first.triangles.size());
+    EXPECT_TRUE(holds(primary.triangles, first.triangles));
+    EXPECT_EQ(strategy->getNodeSet(Instance::Secondary).nodes, nullptr) << "no set took its place";
+    EXPECT_EQ(strategy->getCurrentTree().triangles.size(), stopped.triangles.size())
+        << "the stopped tree is kept whole";
+
+    // Not stopped, the same tree goes in.
+    EXPECT_TRUE(strategy->scheduleSwapAndUploadOfBvhToGPU(jobs.get(), [] { return false; }));
+    EXPECT_EQ(strategy->getNodeSet(Instance::Primary).triangleCount, stopped.triangles.size());
+    EXPECT_EQ(strategy->getNodeSet(Instance::Secondary).nodes, inUse.nodes);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 } // namespace bvhstrategytest
 } // namespace vistrel::renderer::rl::testing

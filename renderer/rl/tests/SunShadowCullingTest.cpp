@@ -3,8 +3,8 @@
 // through the frame renderer: a ground, a box on it inside the box the sun's shadow map covers and
 // a second box far outside it and a bar reaching from the middle out there; the sun's structure
 // takes the meshlets of what lies in the sun's reach and leaves out those of the far box and of
-// the bar's far end, while the traced shadow still falls; and the
-// renderer's culler, asked directly with the culling off, without the sun or with a light, answers
+// the bar's far end, while the traced shadow still falls, also from a box within a light's reach
+// that is built whole for the light; and the renderer's culler, asked directly with the culling off, without the sun or with a light, answers
 // with the lists those settings call for.
 
 #include "RayTracingRendererTest.h"
@@ -21,6 +21,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -223,12 +224,42 @@ protected:
         return answer;
     }
 
+    // The sun's structure built with the lights traced, on the hardware path (null otherwise).
+    const vulkan::VulkanRaytracingAccelerationStructureUpdateManager* builtWithTheLights()
+    {
+        context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
+        context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+        if (!framesUntilBuilt()) {
+            ADD_FAILURE() << "the structure is not built";
+            return nullptr;
+        }
+        return dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(
+            renderer->getShadowBVHUpdater().get());
+    }
+    // A frame drawn: the sun lights the ground and the near box shadows it.
+    void expectTheNearBoxsShadow()
+    {
+        frame(InterruptionRequest::MOVEMENT);
+        const std::vector<glm::vec4> traced = readColours(renderer->getRenderInstance(0).getLightBuffer());
+        ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
+        EXPECT_GT(luminance(traced[LitPixel]), 0.1f) << "the sun lights the ground";
+        EXPECT_LT(luminance(traced[ShadowPixel]), 0.5f * luminance(traced[LitPixel])) << "the near box shadows it";
+    }
+
     // A point light over the far box; the instances of the models within its reach.
     std::set<uint32_t> addLightAtTheFarBox()
     {
+        std::set<uint32_t> lit = addLight(FarAway + glm::vec3(0.0f, 0.0f, 1.0f), 1.0f);
+        EXPECT_TRUE(lit.count(FarBox.getInstanceId()));
+        EXPECT_FALSE(lit.count(NearBox.getInstanceId()));
+        return lit;
+    }
+    // A point light; the instances of the models within its reach.
+    std::set<uint32_t> addLight(const glm::vec3& position, float intensity)
+    {
         world::LightDescription point;
-        point.position = FarAway + glm::vec3(0.0f, 0.0f, 1.0f);
-        point.intensity = 1.0f;
+        point.position = position;
+        point.intensity = intensity;
         EXPECT_TRUE(theWorld->addLight(world::EntityId(world::EntityIDType::Api, 63, 1), point));
         switchWorld();
         EXPECT_EQ(scene->getLightManager().getEntities().size(), 1u);
@@ -244,8 +275,6 @@ protected:
                 lit.insert(model->getEntityId().getInstanceId());
             }
         }
-        EXPECT_TRUE(lit.count(FarBox.getInstanceId()));
-        EXPECT_FALSE(lit.count(NearBox.getInstanceId())) << "the light reaches " << reach.x;
         return lit;
     }
 
@@ -307,11 +336,7 @@ TEST_F(SunShadowCullingTest, TheModelsInALightsReachHaveTheSecondTopLevelAndTheS
 {
     const std::set<uint32_t> lit = addLightAtTheFarBox();
     ASSERT_FALSE(HasFailure());
-    context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
-    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
-    ASSERT_TRUE(framesUntilBuilt());
-    const auto* hardware = dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(
-        renderer->getShadowBVHUpdater().get());
+    const auto* hardware = builtWithTheLights();
     ASSERT_TRUE(hardware);
     const auto& built = hardware->getCurrentParameters();
     EXPECT_EQ(entitiesOf(built.secondModelList), lit) << "the light list";
@@ -322,11 +347,33 @@ TEST_F(SunShadowCullingTest, TheModelsInALightsReachHaveTheSecondTopLevelAndTheS
         << "the sun's meshlets and its list";
     EXPECT_EQ(set.instanceCountPerTlas[1], built.secondModelList.size()) << "the light list's models, whole";
 
-    frame(InterruptionRequest::MOVEMENT);
-    const std::vector<glm::vec4> traced = readColours(renderer->getRenderInstance(0).getLightBuffer());
-    ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
-    EXPECT_GT(luminance(traced[LitPixel]), 0.1f) << "the sun lights the ground";
-    EXPECT_LT(luminance(traced[ShadowPixel]), 0.5f * luminance(traced[LitPixel])) << "the near box shadows it";
+    expectTheNearBoxsShadow();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SunShadowCullingTest, ASplitModelInALightsReachIsTracedWholeByTheSunToo)
+{
+    // The light sits on the near box: the box is built whole for it, and the sun's rays, which
+    // meet the first top level alone, still find the box there.
+    addLight(glm::vec3(0.5f, 0.0f, 0.7f), 0.05f);
+    ASSERT_FALSE(HasFailure());
+    const auto* hardware = builtWithTheLights();
+    ASSERT_TRUE(hardware);
+    const auto& built = hardware->getCurrentParameters();
+    const auto listed = [](const bvh::BvhCullingBase::ModelEntityList& list, const world::EntityId& id) {
+        return std::any_of(list.begin(), list.end(), [&id](const auto& model) { return model->getEntityId() == id; });
+    };
+    ASSERT_TRUE(listed(built.secondModelList, NearBox)) << "the light reaches the near box";
+    EXPECT_TRUE(listed(built.firstModelList, NearBox)) << "the sun's list holds it too";
+    EXPECT_FALSE(listed(built.firstModelList, FarBox)) << "out of the sun's reach";
+    ASSERT_TRUE(built.meshletInstances);
+    for (const bvh::BvhMeshletInstance& instance : *built.meshletInstances) {
+        EXPECT_FALSE(instance.id.entityId.getShortId() == NearBox.getShortId()
+                     && instance.id.entityId.getInstanceId() == NearBox.getInstanceId())
+            << "the near box is taken whole, not in parts";
+    }
+
+    expectTheNearBoxsShadow();
     EXPECT_EQ(validationErrors(), "");
 }
 
