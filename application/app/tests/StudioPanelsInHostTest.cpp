@@ -84,10 +84,12 @@ TEST(StudioPanelsInHost, TheAutomationChannelRefusesBadLinesAndSaysWhy)
 
 // Pictures that show a colour or the sun's strength converge over a few frames.
 constexpr int QuickFrames = 4;
-// A local light shows in a capture only after more than four of the capture's frames, however
-// long it has stood in the world (at four the ground under it is still dark, at eight its
-// brightest pixel is near white): the light's pictures converge over eight rather than the
-// renderer's own sixteen.
+// The spot light placed with two clicks on the ground stands in the ground's plane and shines
+// along it, so the ground meets its light edge-on: what lights the few pixels beside it is the
+// sub-pixel error of the ground's reconstructed positions, and its sign follows the view's
+// temporal jitter. The first jitter offsets of a capture leave those pixels dark, later ones light
+// them brightly, so the light's pictures are taken over eight frames (with the jitter off a
+// single frame shows them too).
 constexpr int LightFrames = 8;
 
 // The sun's brightness slider, moved with the keyboard, sets the renderer's variable and the
