@@ -474,7 +474,8 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     // No external denoiser exists on this platform: the passes filter themselves.
     m_denoiserConfig = settings::DenoiserConfig::OFF;
     m_rayQueriesRequested = false;
-    const bool traced = diffusePass(inputs);
+    TraceHistory reflectionHistory;
+    const bool traced = diffusePass(inputs, reflectionHistory);
     // A capture gathering counts traces them after each pass.
     if (m_rayQueriesRequested && m_meshletBBBvh->isBuilt()
         && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::None) {
@@ -487,16 +488,13 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     }
     RenderGiResult result;
     result.diffuse = filterDiffuse(inputs);
-    result.specular = specularPass(inputs);
-    // Only this frame's passes blend with the previous frame's surfaces.
-    m_lastDistances = rhi::RenderTarget();
+    result.specular = specularPass(inputs, reflectionHistory);
     return result;
 }
 
-rhi::RenderTarget GIBase::specularPass(const GiFrameInputs& inputs)
+rhi::RenderTarget GIBase::specularPass(const GiFrameInputs& inputs, const TraceHistory& history)
 {
-    m_specularTraced = taaSpecular(inputs);
-    if (!m_specularTraced) {
+    if (!taaSpecular(inputs, history)) {
         return rhi::RenderTarget();
     }
     // The overlay takes the accumulated reflections filtered.
@@ -513,11 +511,9 @@ rhi::RenderTarget GIBase::specularPass(const GiFrameInputs& inputs)
     return specular;
 }
 
-bool GIBase::taaSpecular(const GiFrameInputs& inputs)
+bool GIBase::taaSpecular(const GiFrameInputs& inputs, const TraceHistory& history)
 {
-    // The reflections' history does not depend on the sun's direction alone: a reset drops it.
     // Their own distances are the frame's (the diffuse pass's) where the trace writes none.
-    const TraceHistory history{inputs.lastCamera, m_lastDistances, m_historyReset ? 0.0f : 1.0f};
     rhi::RenderTarget distances = requestTarget(*inputs.gBuffer, "GiSurfaceDistance", DistanceFormat);
     if (!traceSample(inputs, history, 0, distances, TracedPass::Specular)) {
         return false;
@@ -608,7 +604,7 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
     return std::max(samples, 1);
 }
 
-bool GIBase::diffusePass(const GiFrameInputs& inputs)
+bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHistory)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
     const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
@@ -622,12 +618,13 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
         DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig, inputs.exposure,
                            m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1),
                            beforeConvergence ? BeforeConvergence : int(m_renderingMode.currentFrameSampleIndex()));
-    m_historyReset = reset;
-    m_specularTraced = false;
     const TraceHistory history = reprojectDiffuse(inputs, reset);
+    // The previous frame's distances stay the history test of the reflections, which blend with
+    // the previous frame too, while the diffuse trace writes its own. Their history does not
+    // depend on the sun's direction alone: a reset drops it.
+    reflectionHistory = {inputs.lastCamera, history.distances, reset ? 0.0f : 1.0f};
     rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
     if (!traceSample(inputs, history, 0, fresh, TracedPass::Diffuse)) {
-        m_lastDistances = rhi::RenderTarget();
         return false;
     }
     m_distances = fresh;
@@ -645,9 +642,6 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
 
 GIBase::TraceHistory GIBase::reprojectDiffuse(const GiFrameInputs& inputs, bool reset)
 {
-    // The previous frame's distances stay this frame's history test for every pass that blends
-    // with the previous frame (the reflections too), while the diffuse trace writes its own.
-    m_lastDistances = m_distances;
     return {inputs.lastCamera, m_distances, reset ? 0.0f : m_sunlightChangeFactor};
 }
 

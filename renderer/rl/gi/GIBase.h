@@ -445,17 +445,18 @@ private:
         float weight = 0.0f;
     };
     // Traces the frame's samples into a fresh ray cache from the previous one; false when no ray
-    // ran.
-    bool diffusePass(const GiFrameInputs& inputs);
+    // ran. `reflectionHistory` is what the frame's reflections blend with: the previous frame's
+    // surfaces as the last camera saw them, dropped on a reset.
+    bool diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHistory);
     // The previous frame's diffuse cache as the frame's first trace takes it over: from the last
     // camera, dropped on a reset (`reset`) and scaled by the sun's move otherwise.
     TraceHistory reprojectDiffuse(const GiFrameInputs& inputs, bool reset);
     // The frame's reflections: traced and accumulated (`taaSpecular`), filtered in space and,
     // where the detail level says so, cleaned of lone outliers; invalid when nothing was traced.
-    rhi::RenderTarget specularPass(const GiFrameInputs& inputs);
+    rhi::RenderTarget specularPass(const GiFrameInputs& inputs, const TraceHistory& history);
     // Traces the reflections into their cache, blended with the previous frame's as the last
     // camera saw them (dropped on a reset), and keeps the result as the next frame's history.
-    bool taaSpecular(const GiFrameInputs& inputs);
+    bool taaSpecular(const GiFrameInputs& inputs, const TraceHistory& history);
     // One sample of a pass: `history` is what it blends into; the frame's distances go to
     // `distances`.
     bool traceSample(const GiFrameInputs& inputs, const TraceHistory& history, uint32_t sample,
@@ -527,10 +528,6 @@ private:
     // This frame's distances from the eye to each pixel's surface (0: none); the next frame's
     // history test.
     rhi::RenderTarget m_distances;
-    // The previous frame's, while this frame's passes blend with its history.
-    rhi::RenderTarget m_lastDistances;
-    // Whether this frame drops the history.
-    bool m_historyReset = false;
     // Whether the last diffuse trace wrote the squared brightness into the distances' second
     // channel (else it is no history).
     bool m_lumaSqWritten = false;
@@ -539,7 +536,6 @@ private:
     rhi::RenderTarget m_specularCache;
     rhi::RenderTarget m_filteredSpecular;
     bool m_specularCleaned = false;
-    bool m_specularTraced = false;
     bool m_hasHistory = false;
     std::vector<SamplePosition> m_svgfSamplePositions;
     std::vector<SamplePosition> m_uniformSamplePositions;
