@@ -46,6 +46,7 @@ constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
 constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
 constexpr const char* SpecularFilterShader = "Vistrel/GI/GiSpecularFilter.glsl";
 constexpr const char* SpecularCleanupShader = "Vistrel/GI/GiCleanupSpec.glsl";
+constexpr const char* SpecularTaaShader = "Vistrel/GI/GiTaaSpec.glsl";
 // The traces' distances from the eye to each pixel's surface (r; 0: none) and, while the view
 // converges or is captured, the mean squared brightness of the diffuse cache's samples (g): the
 // history of the one is kept and carried over with the other's.
@@ -133,6 +134,26 @@ struct GiCleanupSpecParams {
     glm::ivec2 resolution{0};
 };
 static_assert(sizeof(GiCleanupSpecParams) == 48 && offsetof(GiCleanupSpecParams, resolution) == 40);
+
+// "GiTaaSpecParams" of the reflections' temporal pass (std140): the previous view as the current
+// one's points reach it, the blend, and the frusta and shaded sizes of both views.
+struct GiTaaSpecParams {
+    glm::mat4 reprojection{1.0f};
+    glm::mat4 lastViewFromView{1.0f};
+    glm::vec2 lastDepthToPos{0.0f};
+    glm::vec2 subsampleRatio{1.0f};
+    float blend = 0.0f;
+    float maxHistory = 0.0f;
+    int32_t rollingAverage = 0;
+    int32_t projectionType = 0;
+    glm::vec4 xyToPos{0.0f};
+    glm::vec4 lastXyToPos{0.0f};
+    glm::vec4 shadingResolution{0.0f};
+    glm::vec2 depthToPos{0.0f};
+    int32_t lastProjectionType = 0;
+    int32_t unused = 0;
+};
+static_assert(sizeof(GiTaaSpecParams) == 224 && offsetof(GiTaaSpecParams, blend) == 144);
 
 // The columns of the rotation by `angle`: (cos, sin) and (-sin, cos).
 std::pair<glm::vec4, glm::vec4> rotationColumns(float angle)
@@ -457,6 +478,8 @@ void GIBase::requestTextures(const GBuffer& gBuffer)
     executor.clearRenderTargets(m_diffuseRayCache);
     executor.clearRenderTargets(m_distances);
     m_specularCache = rhi::RenderTarget();
+    m_specularHistory = rhi::RenderTarget();
+    m_specularVarianceHistory = rhi::RenderTarget();
     m_lumaSqWritten = false;
     m_hasHistory = false;
 }
@@ -488,39 +511,115 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     }
     RenderGiResult result;
     result.diffuse = filterDiffuse(inputs);
-    result.specular = specularPass(inputs, reflectionHistory);
+    SpecularPassResult specular = specularPass(inputs, reflectionHistory);
+    // The accumulated reflections are the next frame's history.
+    m_specularHistory = specular.accumulated;
+    result.specular = specular.specular;
     return result;
 }
 
-rhi::RenderTarget GIBase::specularPass(const GiFrameInputs& inputs, const TraceHistory& history)
+GIBase::SpecularPassResult GIBase::specularPass(const GiFrameInputs& inputs, const TraceHistory& history)
 {
-    if (!taaSpecular(inputs, history)) {
-        return rhi::RenderTarget();
+    // This frame's rays alone: the temporal pass accumulates them.
+    const rhi::RenderTarget distances = requestTarget(*inputs.gBuffer, "GiSurfaceDistance", DistanceFormat);
+    if (!traceSample(inputs, {history.camera, history.distances, 0.0f}, 0, distances, TracedPass::Specular)) {
+        m_specularVarianceHistory = rhi::RenderTarget();
+        return {};
     }
-    // The overlay takes the accumulated reflections filtered.
-    rhi::RenderTarget specular = filterSpecular(inputs);
+    rhi::RenderTarget filtered = filterSpecular(inputs);
+    if (accumulatesSpecular(inputs, history)) {
+        filtered = taaSpecular(inputs, filtered, m_specularHistory, history);
+    } else {
+        // The next accumulation starts without the brightness's spread.
+        m_specularVarianceHistory = rhi::RenderTarget();
+    }
+    SpecularPassResult result;
+    result.accumulated = filtered;
+    result.specular = filtered;
     const bool cleanup = settings::getGiSpecularCleanup(registry, m_renderingMode.getQualityState());
     if (cleanup) {
         const rhi::RenderTarget cleaned =
             requestTarget(*inputs.gBuffer, "CleanedSpecular", rhi::TextureFormat::RGBA_16F);
-        CleanupSpecular(executor, specular, m_distances, cleaned, glm::uvec2(traceResolution(inputs)),
+        CleanupSpecular(executor, filtered, m_distances, cleaned, glm::uvec2(traceResolution(inputs)),
                         m_renderingMode.currentFrameSampleIndex(), inverseTanHalfFields(*inputs.camera).x);
-        specular = cleaned;
+        result.specular = cleaned;
     }
     m_specularCleaned = cleanup;
-    return specular;
+    return result;
 }
 
-bool GIBase::taaSpecular(const GiFrameInputs& inputs, const TraceHistory& history)
+bool GIBase::rollingAverageConvergence() const
 {
-    // Their own distances are the frame's (the diffuse pass's) where the trace writes none.
-    rhi::RenderTarget distances = requestTarget(*inputs.gBuffer, "GiSurfaceDistance", DistanceFormat);
-    if (!traceSample(inputs, history, 0, distances, TracedPass::Specular)) {
+    return settings::rollingAverageConverganceEnabled(registry)
+           && m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING;
+}
+
+bool GIBase::accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory& history) const
+{
+    // A still view converging by the frames' mean needs no accumulation of its own but where the
+    // view is drawn upscaled.
+    if (rollingAverageConvergence() && inputs.camera->getUpsampleFactor().x <= 1.0f) {
         return false;
     }
-    // The accumulated cache is the next frame's history.
-    m_specularHistory = m_specularCache;
-    return true;
+    return m_renderState == GiSteady && history.weight > 0.0f && m_specularHistory.isTexture()
+           && history.distances.isTexture();
+}
+
+rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::RenderTarget& input,
+                                      const rhi::RenderTarget& history, const TraceHistory& last)
+{
+    const GBuffer& gBuffer = *inputs.gBuffer;
+    const world::Camera& camera = *inputs.camera;
+    const world::Camera& lastCamera = *last.camera;
+    const rhi::RenderTarget accumulated = requestTarget(gBuffer, "SpecularTaaTemp", rhi::TextureFormat::RGBA_16F);
+    const rhi::RenderTarget variance = requestTarget(gBuffer, "GiVarianceSpec", rhi::TextureFormat::RGBA_16F);
+
+    GiTaaSpecParams params;
+    const glm::dmat4 reprojection =
+        glm::dmat4(world::Camera::TO_UV) * glm::dmat4(lastCamera.getUnjitteredProjectionMat4())
+        * glm::dmat4(lastCamera.getViewMatrix()) * glm::dmat4(camera.getInverseViewMatrix());
+    params.reprojection = glm::mat4(reprojection);
+    params.lastViewFromView = lastCamera.getViewMatrix() * camera.getInverseViewMatrix();
+    params.lastDepthToPos = lastCamera.getDepthToPos();
+    params.subsampleRatio = lastCamera.getSubsampleRatio(0) / glm::max(camera.getSubsampleRatio(0), glm::vec2(1e-6f));
+    const unsigned sampleIndex = m_renderingMode.currentFrameSampleIndex();
+    const bool rollingAverage = rollingAverageConvergence() && sampleIndex > 0;
+    params.blend = rollingAverage ? 1.0f / float(sampleIndex) : 1.0f - m_sunlightChangeFactor;
+    params.rollingAverage = rollingAverage ? 1 : 0;
+    const bool converging =
+        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+        || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    params.maxHistory = converging ? ConvergingHistory : InteractiveSpecularHistory;
+    params.projectionType = int32_t(camera.getProjectionType());
+    params.lastProjectionType = int32_t(lastCamera.getProjectionType());
+    params.xyToPos = camera.getXYToPos();
+    params.lastXyToPos = lastCamera.getXYToPos();
+    const glm::uvec2 resolution = glm::uvec2(gBuffer.getResolution());
+    params.shadingResolution = glm::vec4(traceResolution(inputs), lastCamera.getSubsampleResolution(resolution, 0));
+    params.depthToPos = camera.getDepthToPos();
+
+    rhi::shader::UberParams macros;
+    macros.setConstant("QUALITY_MODE", unsigned(m_renderingMode.getQualityState()));
+    macros.setEmptyMacro("ROLLING_AVERAGE", rollingAverage);
+    macros.setEmptyMacro("HISTORY_VARIANCE", m_specularVarianceHistory.isTexture());
+    rhi::DrawCall call;
+    call.setShader(SpecularTaaShader, macros);
+    rhi::AttachmentLoadStoreFlags clear;
+    clear.loadOp = rhi::AttachmentLoadOp::CLEAR;
+    call.setRenderTargets(rhi::RenderTargetWithFlags{accumulated, clear}, rhi::RenderTargetWithFlags{variance, clear});
+    lighting::setScreenPassState(call, rhi::BlendState());
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    call.uniformSampler("ResolvedInput", input, nearest);
+    call.uniformSampler("HistoryBuffer", history, rhi::SamplerSpecification::LinearClampToEdge);
+    call.uniformSampler("Depth", gBuffer[GBufferTarget::DEPTH], nearest);
+    call.uniformSampler("HistoryDistance", last.distances, nearest);
+    if (m_specularVarianceHistory.isTexture()) {
+        call.uniformSampler("VarianceCache", m_specularVarianceHistory, rhi::SamplerSpecification::LinearClampToEdge);
+    }
+    call.attachResource("GiTaaSpecParams", rhi::DataBlock<128>::fromValue(params));
+    executor.executeDrawCall(call);
+    m_specularVarianceHistory = variance;
+    return accumulated;
 }
 
 void GIBase::CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
@@ -753,12 +852,12 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
         specular
         && settings::useHalfRes(m_denoiserConfig, settings::GiPassType::SPECULAR, m_renderingMode.getQualityState());
     const glm::vec2 ratio(halfRes ? 0.5f : 1.0f);
-    const rhi::RenderTarget cache =
-        requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F, ratio);
+    const rhi::RenderTarget cache = requestTarget(gBuffer, specular ? "SpecularRayCastResult" : "GiDiffuseRayCache",
+                                                  rhi::TextureFormat::RGBA_32F, ratio);
     if (!history.isTexture() || history.getTargetTextureResolution() != cache.getTargetTextureResolution()) {
         // The first frame of a pass, or one at the other resolution: an empty history of the
         // cache's size.
-        history = requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache",
+        history = requestTarget(gBuffer, specular ? "SpecularRayCastResult" : "GiDiffuseRayCache",
                                 rhi::TextureFormat::RGBA_32F, ratio);
         executor.clearRenderTargets(history);
         historyWeight = 0.0f;
@@ -790,12 +889,24 @@ bool GIBase::outputsLumaSq() const
            && m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
 }
 
+int GIBase::pathBounces(TracedPass pass) const
+{
+    static constexpr std::array<settings::GiPassType, 3> Types = {
+        settings::GiPassType::DIFFUSE, settings::GiPassType::SPECULAR, settings::GiPassType::ALPHA};
+    return settings::getNumGiBounces(registry, m_renderingMode.getQualityState() != settings::QualityState::DEFAULT,
+                                     Types[size_t(pass)]);
+}
+
 bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced)
 {
+    // A path goes on from the hidden surfaces it meets as often as the pass and detail level say.
+    const int bounces = pathBounces(pass);
+    macros.setConstant("NUM_BOUNCES", bounces);
+    const auto raysPerPath = uint32_t(bounces + 1);
     if (pass == TracedPass::Alpha) {
         // The transparent layers' reflections see the hidden hits as the sky and the view show
         // them.
-        const bool ran = traceRays(call, TraceShader, macros);
+        const bool ran = traceRays(call, TraceShader, macros, raysPerPath);
         m_listedRayCount.reset();
         return ran;
     }
@@ -815,7 +926,7 @@ bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros,
         m_ddgi->setSharedResourceBindings(call);
     }
     bindRayQueries(call, macros, pass, traced);
-    const bool ran = traceRays(call, TraceShader, macros);
+    const bool ran = traceRays(call, TraceShader, macros, raysPerPath);
     m_listedRayCount.reset();
     if (ran && usesRayQueries(pass) && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::Capturing) {
         // A reflection's ray weighs more than a diffuse one.

@@ -15,8 +15,9 @@
 //   doubling, guided by the variance of each pixel's mean;
 // - the specular pass (`specularPass`) traces one reflection ray per pixel (a GGX-distributed
 //   direction around the mirror direction, by the surface's roughness; while the view moves one
-//   per 2 x 2 block into a half-resolution cache) and accumulates it the same way (`taaSpecular`),
-//   then filters it in space and, at the higher detail levels, cleans it of lone outliers;
+//   per 2 x 2 block into a half-resolution target), filters it in space, accumulates it over the
+//   frames in a pass of its own (`taaSpecular`, where the previous view saw the same surface) and,
+//   at the higher detail levels, cleans it of lone outliers;
 // - the overlay adds the diffuse albedo times the filtered indirect light and the reflectance
 //   (split-sum, through the BRDF lookup table) times the traced reflection.
 // Below GI mode 3 the rays look for surfaces no further than the low ranges (r_giLowRangeDiffuse,
@@ -218,6 +219,11 @@ public:
     GiRenderState getFlushRequest() const noexcept { return m_flushRequest; }
     float getSunlightChangeFactor() const noexcept { return m_sunlightChangeFactor; }
     settings::DenoiserConfig getDenoiserConfig() const noexcept { return m_denoiserConfig; }
+    // How often the paths of pass `pass` go on from a hidden surface they meet (NUM_BOUNCES):
+    // none for the transparent layers' reflections; below the highest detail level or with a
+    // head-mounted display none; else the diffuse light's once while the view is interactive and
+    // twice above, the reflections' twice above the interactive state only.
+    int pathBounces(TracedPass pass) const;
     // The path-space filtering map the traced rays share their samples through (null: none).
     void setPSF(const hwrt::GIPathSpaceFiltering* psf) noexcept { m_psf = psf; }
     // The probe grid (null: none): with its secondary rays on, the rays take its light at the
@@ -233,8 +239,8 @@ public:
     bool bvhTracingOnlyFrame() const noexcept;
     // The ray cache after the frame's tracing (rgb mean radiance, a samples).
     const rhi::RenderTarget& getDiffuseRayCache() const noexcept { return m_diffuseRayCache; }
-    // The traced reflections filtered in space at the view's resolution, as the overlay takes
-    // them (rgb, a the cache's samples; invalid: none yet).
+    // The frame's traced reflections filtered in space at the view's resolution, before their
+    // accumulation (rgb, a 1; invalid: none yet).
     const rhi::RenderTarget& getFilteredSpecular() const noexcept { return m_filteredSpecular; }
     // The spatial filter of the reflections: nine taps on a disc whose radius grows with the
     // roughness squared, at roughness 1 this share of the view's height through its vertical
@@ -261,8 +267,14 @@ public:
     static void CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
                                 const rhi::RenderTarget& distances, const rhi::RenderTarget& output, glm::uvec2 size,
                                 unsigned sampleIndex, float inverseTanHalfFov = 1.0f);
-    // The undenoised specular result kept for the next frame (invalid: none yet).
+    // The reflections accumulated over the frames, kept for the next frame (invalid: none yet).
     rhi::RenderTarget getSpecularHistoryBuffer() const { return m_specularHistory; }
+    // The frame's traced reflections before their filters ("SpecularRayCastResult"; at half the
+    // view's resolution while it moves).
+    const rhi::RenderTarget& getSpecularRayCastResult() const noexcept { return m_specularCache; }
+    // The spread of the accumulated reflections' brightness (invalid while they are not
+    // accumulated).
+    const rhi::RenderTarget& getSpecularVarianceHistory() const noexcept { return m_specularVarianceHistory; }
     // The traces' distances of the frame (RG_32F: r the distance from the eye to each pixel's
     // surface, 0 without one; g the mean squared brightness of the diffuse ray cache's samples,
     // accumulated and carried over with the cache while the view converges or is captured: with
@@ -415,8 +427,9 @@ public:
 
 protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's
-    // structure; false when nothing ran.
-    virtual bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) = 0;
+    // structure, a pixel's path taking `raysPerPath` segments at most; false when nothing ran.
+    virtual bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,
+                           uint32_t raysPerPath) = 0;
     // How the back end groups the requested layers into traces into `result`.
     virtual void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                             const rhi::RenderTarget& result, settings::ReflectionMode mode) = 0;
@@ -451,12 +464,28 @@ private:
     // The previous frame's diffuse cache as the frame's first trace takes it over: from the last
     // camera, dropped on a reset (`reset`) and scaled by the sun's move otherwise.
     TraceHistory reprojectDiffuse(const GiFrameInputs& inputs, bool reset);
-    // The frame's reflections: traced and accumulated (`taaSpecular`), filtered in space and,
-    // where the detail level says so, cleaned of lone outliers; invalid when nothing was traced.
-    rhi::RenderTarget specularPass(const GiFrameInputs& inputs, const TraceHistory& history);
-    // Traces the reflections into their cache, blended with the previous frame's as the last
-    // camera saw them (dropped on a reset), and keeps the result as the next frame's history.
-    bool taaSpecular(const GiFrameInputs& inputs, const TraceHistory& history);
+    // The frame's reflections for the overlay (`specular`: cleaned of lone outliers where the
+    // detail level says so) and as accumulated (`accumulated`, the next frame's history); both
+    // invalid when nothing was traced. Destroyed the accumulated first.
+    struct SpecularPassResult {
+        rhi::RenderTarget specular;
+        rhi::RenderTarget accumulated;
+    };
+    // Traces this frame's reflection rays (`history` holds the previous frame's surfaces as the
+    // last camera saw them, dropped on a reset), filters them in space and accumulates them over
+    // the frames (`taaSpecular`) where `accumulatesSpecular` says so.
+    SpecularPassResult specularPass(const GiFrameInputs& inputs, const TraceHistory& history);
+    // Whether the reflections are accumulated this frame: the GI state steady, a history there and
+    // not a still view converging by the frames' mean at the view's own resolution.
+    bool accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory& history) const;
+    // Whether the rendering mode converges a still view by the mean of its frames.
+    bool rollingAverageConvergence() const;
+    // The reflections `input` (filtered in space) blended into the accumulated ones `history` of
+    // the previous frame where the last view saw the same surface ("SpecularTaaTemp"), the
+    // history clamped to the new frame's neighbourhood widened by the spread of the pixel's
+    // brightness over the frames ("GiVarianceSpec", kept as the next frame's variance history).
+    rhi::RenderTarget taaSpecular(const GiFrameInputs& inputs, const rhi::RenderTarget& input,
+                                  const rhi::RenderTarget& history, const TraceHistory& last);
     // One sample of a pass: `history` is what it blends into; the frame's distances go to
     // `distances`.
     bool traceSample(const GiFrameInputs& inputs, const TraceHistory& history, uint32_t sample,
@@ -531,8 +560,13 @@ private:
     // Whether the last diffuse trace wrote the squared brightness into the distances' second
     // channel (else it is no history).
     bool m_lumaSqWritten = false;
+    // The reflections accumulated over the frames (rgb mean radiance, a samples), and the
+    // brightness's mean and mean square over them (r, g; b their samples; invalid while the
+    // accumulation does not run).
     rhi::RenderTarget m_specularHistory;
-    // The reflections traced and accumulated like the diffuse light (rgb mean radiance, a samples).
+    rhi::RenderTarget m_specularVarianceHistory;
+    // This frame's traced reflections (rgb radiance, a 1; at half the view's resolution while it
+    // moves).
     rhi::RenderTarget m_specularCache;
     rhi::RenderTarget m_filteredSpecular;
     bool m_specularCleaned = false;

@@ -127,26 +127,27 @@ uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi
 }
 
 bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader,
-                                     const rhi::shader::UberParams& params)
+                                     const rhi::shader::UberParams& params, uint32_t raysPerPath)
 {
     const auto* dispatch = std::get_if<rhi::RaytracingDispatchInfo>(&call.draw);
     if (!dispatch || !isAccelerationStructureReady()) {
         return false;
     }
     const glm::uvec2 grid(dispatch->size);
-    const uint32_t subpasses = getRequiredNumberOfSubpasses(grid, RaysPerPath);
+    const uint32_t rays = RaysPerSegment * std::max(raysPerPath, 1u);
+    const uint32_t subpasses = getRequiredNumberOfSubpasses(grid, rays);
     if (subpasses == 0) {
         return false;
     }
     // Rays a march listed: the subpasses' work comes from the list's length on the device.
     const std::shared_ptr<rhi::SSBO>& listed = listedRayCount();
     if (listed) {
-        initIndirectBuffer(grid, RaysPerPath);
+        initIndirectBuffer(grid, rays);
         writeIndirectCommandBuffer(listed, subpasses,
-                                   std::max(getMaxNumberOfInvocationsPerSubpass(RaysPerPath), PathtraceGroupSize));
+                                   std::max(getMaxNumberOfInvocationsPerSubpass(rays), PathtraceGroupSize));
     }
     const uint32_t done = TraceInSubpasses(
-        *m_bvh, call, ComputeShaderFor(shader), params, grid, registry.r_giPathTraceMaxMegaRayCount.value, RaysPerPath,
+        *m_bvh, call, ComputeShaderFor(shader), params, grid, registry.r_giPathTraceMaxMegaRayCount.value, rays,
         listed ? m_pathTraceIndirectBuffer : std::shared_ptr<rhi::DispatchIndirectBo>());
     m_subpasses += done;
     return done == subpasses;

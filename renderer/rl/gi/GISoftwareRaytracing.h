@@ -3,7 +3,7 @@
 // The software ray-tracing back end of the GI pipeline: its rays run in compute shaders against
 // the hierarchy a software updater (bvh::BvhStrategy) uploads, on any device. Each trace is split
 // into subpasses of at most getMaxNumberOfInvocationsPerSubpass pixels (bounded by
-// r_giPathTraceMaxMegaRayCount million rays, a pixel's path taking up to RaysPerPath of them), each
+// r_giPathTraceMaxMegaRayCount million rays, a segment of a pixel's path taking up to RaysPerSegment of them), each
 // its own dispatch, so that no single dispatch runs long enough to stall the device. Other
 // updaters are refused (the back end then has none and traces nothing). A new updater resets the
 // history as a scene change does. The rays a march through the previous view listed are served
@@ -32,9 +32,9 @@ class GISoftwareRaytracing : public GIBase {
 public:
     // Invocations of a work group.
     static constexpr uint32_t PathtraceGroupSize = 64;
-    // The rays one pixel's trace takes at most: the ray itself, two beside it for the normal of a
-    // surface the last frame did not show, and one towards the sun.
-    static constexpr uint32_t RaysPerPath = 4;
+    // The rays one segment of a pixel's path takes at most: the segment itself, two beside it for
+    // the normal of a surface the last frame did not show, and one towards the sun.
+    static constexpr uint32_t RaysPerSegment = 4;
     // Bytes of a subpass's indirect dispatch record (x, y and z work-group counts).
     static constexpr uint32_t IndirectRecordSize = 12;
 
@@ -70,7 +70,8 @@ public:
                                      const std::shared_ptr<rhi::DispatchIndirectBo>& indirect = nullptr);
 
 protected:
-    bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) override;
+    bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,
+                   uint32_t raysPerPath) override;
     // The nearest layer (layer 0) is traced on its own, the further layers in one trace after it.
     void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                     const rhi::RenderTarget& result, settings::ReflectionMode mode) override;

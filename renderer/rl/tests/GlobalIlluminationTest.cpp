@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -306,7 +307,7 @@ TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     const glm::uvec2 grid(300, 500);
     rhi::DrawCall call;
     call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
-    ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
+    ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1));
     ASSERT_EQ(strategy->calls.size(), 3u);
     uint32_t next = 0;
     for (const rhi::DrawCall& subpass : strategy->calls) {
@@ -329,14 +330,29 @@ TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     EXPECT_EQ(strategy->shaders, std::vector<std::string>(3, "Vistrel/GI/GiTraceSoftware.glsl"));
     EXPECT_EQ(software.getSubpassCount(), 3u);
 
+    // Paths of three segments (two bounces) take three times the rays: 20864 pixels a subpass.
+    ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 3));
+    ASSERT_EQ(strategy->calls.size(), 3u + 8u);
+    uint32_t covered = 0;
+    for (size_t i = 3; i < strategy->calls.size(); ++i) {
+        uint32_t words[4];
+        const rhi::ResourceEntry* entry = strategy->calls[i].attachedResource("GiSubpassParams");
+        ASSERT_NE(entry, nullptr);
+        std::memcpy(words, std::get<rhi::DataBlock<128>>(entry->value).bytes(), sizeof(words));
+        EXPECT_EQ(words[0], covered);
+        EXPECT_LE(words[1], 20864u);
+        covered += words[1];
+    }
+    EXPECT_EQ(covered, grid.x * grid.y);
+
     // Without a ray-tracing dispatch there is nothing to split.
     rhi::DrawCall compute;
     compute.setupComputeDispatchGroups(glm::uvec3(1));
-    EXPECT_FALSE(software.traceRays(compute, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
+    EXPECT_FALSE(software.traceRays(compute, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1));
     // The hardware kind's updater is refused: no structure, nothing traced.
     software.setBvhUpdater(nullptr);
-    EXPECT_FALSE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
-    EXPECT_EQ(strategy->calls.size(), 3u);
+    EXPECT_FALSE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1));
+    EXPECT_EQ(strategy->calls.size(), 3u + 8u);
 }
 
 TEST(GiDiffuseSamples, TheConvergenceFramesOfACaptureTraceItsCountInAll)
@@ -667,6 +683,27 @@ protected:
         return false;
     }
 
+    // How much the target `target` answers changes over one frame (`step`, else a still one),
+    // relative to its level.
+    double changeOverOneFrame(const std::function<rhi::RenderTarget()>& target,
+                              const std::function<void()>& step = nullptr)
+    {
+        const std::vector<glm::vec4> a = readColours(target());
+        if (step) {
+            step();
+        } else {
+            frame();
+        }
+        const std::vector<glm::vec4> b = readColours(target());
+        double difference = 0.0;
+        double level = 0.0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            difference += glm::length(glm::vec3(b[i] - a[i]));
+            level += glm::length(glm::vec3(b[i]));
+        }
+        return difference / std::max(level, 1e-9);
+    }
+
     bool allowedByDefault = false;
     const world::EntityId FloorModel{world::EntityIDType::Api, 61, 0};
     const world::EntityId Floor{world::EntityIDType::Api, 61, 1};
@@ -963,6 +1000,79 @@ TEST_P(GlobalIlluminationTracerTest, AGlowingWallOutOfTheViewLightsTheFloorBesid
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Light that reaches the view's floor only over two bounces: out of the view, beyond a low white
+// screen standing back to back with it, a dark wall glowing red turns its face away from the
+// view's floor towards a tall white wall, which the floor sees over the screen; the sun lies under
+// the floor. Nothing the floor sees is red: the red comes to it over the white wall only where a
+// path goes on from the white wall it meets.
+class GlobalIlluminationBounceTest : public BothTracers<GlobalIlluminationTest> {
+protected:
+    void SetUp() override
+    {
+        BothTracers<GlobalIlluminationTest>::SetUp();
+        if (HasFatalFailure() || IsSkipped()) {
+            return;
+        }
+        world::MaterialParams glowing;
+        glowing.roughness = 1.0f;
+        glowing.albedoColor = Color(0.05f, 0.05f, 0.05f);
+        glowing.emissiveColor = Color(1.0f, 0.05f, 0.05f, 30.6f * 1000.0f);
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GiGlow"), glowing, {});
+        place(64, "GiGlow", glm::mat3(1.5f * Along, 0.25f * Up, -TowardsTheView), glm::vec3(1.0f, 0.0f, 0.25f));
+        place(65, "GiWhite", glm::mat3(0.25f * Up, 1.5f * Along, TowardsTheView), glm::vec3(0.99f, 0.0f, 0.25f));
+        place(66, "GiWhite", glm::mat3(1.5f * Up, 2.0f * Along, TowardsTheView), glm::vec3(1.8f, 0.0f, 1.5f));
+        ASSERT_TRUE(switchWorld());
+    }
+    // A quad (2 x 2 about its middle) of its local x, y and normal in the world at `at`.
+    void place(uint32_t id, const char* material, const glm::mat3& axes, const glm::vec3& at)
+    {
+        const world::EntityId model{world::EntityIDType::Api, id, 0};
+        ASSERT_EQ(theWorld->createModelFromRawData(model, quadRaw(material)), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance({world::EntityIDType::Api, id, 1}, axes, at), world::WorldResult::OK);
+    }
+    static constexpr glm::vec3 Up{0.0f, 0.0f, 1.0f};
+    static constexpr glm::vec3 Along{0.0f, 1.0f, 0.0f};
+    static constexpr glm::vec3 TowardsTheView{-1.0f, 0.0f, 0.0f};
+    bool wallStands() const override { return false; }
+    glm::vec3 sunVector() const override { return glm::vec3(0.0f, 0.0f, -1.0f); }
+    // The view's mean traced light (the diffuse ray cache) after `count` frames from a fresh
+    // history at the detail level `sysSpec`.
+    glm::vec3 tracedLightAt(int sysSpec, int count)
+    {
+        context->registry.sys_spec.set(sysSpec, SignalingMode::Emit);
+        GIBase* gi = renderer->getRenderInstance(0).getGI();
+        if (gi) {
+            gi->onFlushGIRequest(gi::GiHistoryReset);
+        }
+        frames(count);
+        gi = renderer->getRenderInstance(0).getGI();
+        return gi ? columnsMean(readColours(gi->getDiffuseRayCache()), 0, FrameSize.x - 1) : glm::vec3(0.0f);
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationBounceTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationBounceTest, TheLightOfASecondBounceReachesTheFloorOnlyWhereThePathsGoOn)
+{
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightOverTheFloorsLeftPart(without, with));
+    const GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    ASSERT_EQ(gi->pathBounces(GIBase::TracedPass::Diffuse), 0) << "the default detail level ends every path";
+    const glm::vec3 oneBounce = tracedLightAt(2, 30);
+    const glm::vec3 twoBounces = tracedLightAt(3, 30);
+    gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    EXPECT_EQ(gi->pathBounces(GIBase::TracedPass::Diffuse), 1);
+    EXPECT_EQ(gi->pathBounces(GIBase::TracedPass::Alpha), 0);
+    EXPECT_GT(redness(twoBounces), redness(oneBounce) + 0.2f)
+        << "one bounce " << oneBounce.r << " " << oneBounce.g << ", two " << twoBounces.r << " " << twoBounces.g;
+    // The light that is not the glow's (the sky's) comes as it did, only over other paths.
+    EXPECT_LT(twoBounces.g, 1.05f * oneBounce.g);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The mean colour of the view's columns [first, last] in its rows [firstRow, lastRow].
 glm::vec3 blockMean(const std::vector<glm::vec4>& light, glm::uvec2 first, glm::uvec2 last)
 {
@@ -1248,25 +1358,13 @@ TEST_P(GlobalIlluminationTracerTest, TheDebugViewOfTheStructureShowsItsSurfacesB
 TEST_F(GlobalIlluminationTest, TheAccumulatedLightSettlesFromFrameToFrame)
 {
     ASSERT_TRUE(framesUntilTraced());
-    const auto cache = [this] { return readColours(renderer->getRenderInstance(0).getGI()->getDiffuseRayCache()); };
-    const auto change = [this, &cache] {
-        const std::vector<glm::vec4> a = cache();
-        frame();
-        const std::vector<glm::vec4> b = cache();
-        double difference = 0.0;
-        double level = 0.0;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-            difference += glm::length(glm::vec3(b[i] - a[i]));
-            level += glm::length(glm::vec3(b[i]));
-        }
-        return difference / std::max(level, 1e-9);
-    };
+    const auto cache = [this] { return renderer->getRenderInstance(0).getGI()->getDiffuseRayCache(); };
     frame();
-    const double early = change();
+    const double early = changeOverOneFrame(cache);
     for (int i = 0; i < 40; ++i) {
         frame();
     }
-    const double late = change();
+    const double late = changeOverOneFrame(cache);
     EXPECT_LT(late, 0.01) << "early change " << early;
     EXPECT_LT(late, early) << "the change shrinks as samples accumulate";
     EXPECT_EQ(validationErrors(), "");
@@ -1374,8 +1472,8 @@ TEST_F(GlobalIlluminationTest, WhileTheViewMovesTheReflectionsAreTracedAtHalfRes
         SCOPED_TRACE(::testing::Message() << "quality state " << quality);
         context->registry.r_forceQualityMode.set(quality, SignalingMode::Emit);
         frame();
-        ASSERT_TRUE(gi->getSpecularHistoryBuffer().isTexture());
-        EXPECT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), size);
+        ASSERT_TRUE(gi->getSpecularRayCastResult().isTexture());
+        EXPECT_EQ(gi->getSpecularRayCastResult().getTargetTextureResolution(), size);
         // Filtered up to the view's size; cleaned of outliers only while the view stands.
         EXPECT_EQ(gi->getFilteredSpecular().getTargetTextureResolution(), FrameSize);
         EXPECT_EQ(gi->getSpecularCleaned(), quality != 0);
@@ -1750,6 +1848,30 @@ TEST_P(GlobalIlluminationMirrorTracerTest, APolishedFloorReflectsTheRedWallWhere
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_P(GlobalIlluminationMirrorTracerTest, AWallTakenAwayLeavesNoStaleReflectionInTheAccumulatedOnes)
+{
+    // While the view sways the reflections accumulate in their own pass every frame.
+    ASSERT_TRUE(framesUntilTraced());
+    swayOverTheFloor(12);
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    ASSERT_TRUE(gi->getSpecularVarianceHistory().isTexture()) << "the reflections were accumulated";
+    const auto accumulated = [this, gi] { return readColours(gi->getSpecularHistoryBuffer()); };
+    const float sky = redness(floorMean(accumulated(), -1.8f, -1.2f));
+    const glm::vec3 before = floorMean(accumulated(), 0.36f, 0.48f);
+    ASSERT_GT(redness(before), sky + 0.2f) << "the floor mirrors the wall";
+    // The change drops the history; the structure follows later, and until it does the rays still
+    // meet the wall and accumulate its red again. Once it no longer holds the wall, a few frames
+    // leave nothing of the red accumulated.
+    ASSERT_EQ(theWorld->removeModelInstance(Wall), world::WorldResult::OK);
+    frameTakingTheWorldsChanges();
+    ASSERT_TRUE(framesUntilBuilt(true));
+    swayOverTheFloor(3);
+    const glm::vec3 mirrored = floorMean(accumulated(), 0.36f, 0.48f);
+    EXPECT_LT(redness(mirrored), sky + 0.1f) << "before " << redness(before) << ", after " << redness(mirrored);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The floor a rough metal: its reflection rays scatter widely, and one a pixel a frame is noisy.
 class GlobalIlluminationRoughMetalTest : public GlobalIlluminationTest {
 protected:
@@ -1781,10 +1903,10 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflecti
     // reflections are traced at half resolution.
     swayOverTheFloor(8);
     const glm::uvec2 half = FrameSize / 2u;
-    ASSERT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), half);
+    ASSERT_EQ(gi->getSpecularRayCastResult().getTargetTextureResolution(), half);
     ASSERT_TRUE(gi->getFilteredSpecular().isTexture());
     EXPECT_EQ(gi->getFilteredSpecular().getTargetTextureResolution(), FrameSize) << "the overlay's resolution";
-    const std::vector<glm::vec4> raw = readColours(gi->getSpecularHistoryBuffer());
+    const std::vector<glm::vec4> raw = readColours(gi->getSpecularRayCastResult());
     const std::vector<glm::vec4> filtered = readColours(gi->getFilteredSpecular());
     ASSERT_EQ(raw.size(), size_t(half.x * half.y));
     ASSERT_EQ(filtered.size(), size_t(FrameSize.x * FrameSize.y));
@@ -1809,8 +1931,31 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflecti
     const float rawRed = redness(glm::vec3(floorMeanTexel(expandHalf(raw), 0.1f, 0.45f)));
     const float filteredRed = redness(floorMean(filtered, 0.1f, 0.45f));
     ASSERT_GT(rawRed, redness(rawFloor) + 0.5f) << "the floor reflects the red wall beside it";
-    EXPECT_GT(filteredRed - redness(filteredFloor), 0.6f * (rawRed - redness(rawFloor)))
+    // (The traced reflections are one frame's rays: their band's red is a noisy one.)
+    EXPECT_GT(filteredRed - redness(filteredFloor), 0.5f * (rawRed - redness(rawFloor)))
         << "raw " << rawRed << ", filtered " << filteredRed;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewSwaysTheAccumulatedReflectionsAreSteadierThanEachFrames)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    // Over two interactive frames (the view swaying by a few hundredths and back) each frame's
+    // reflections change by their noise, the accumulated ones far less.
+    const auto accumulated = [gi] { return gi->getSpecularHistoryBuffer(); };
+    const auto filtered = [gi] { return gi->getFilteredSpecular(); };
+    const auto sway = [this] { swayOverTheFloor(2); };
+    swayOverTheFloor(12);
+    const double accumulatedChange = changeOverOneFrame(accumulated, sway);
+    const double eachFrame = changeOverOneFrame(filtered, sway);
+    EXPECT_LT(accumulatedChange, 0.5 * eachFrame)
+        << "accumulated " << accumulatedChange << ", each frame's " << eachFrame;
+    // The history keeps the interactive share of samples.
+    const glm::vec4 floor = floorMeanTexel(readColours(gi->getSpecularHistoryBuffer()), -1.9f, -0.4f);
+    EXPECT_GT(floor.a, 0.5f * GIBase::InteractiveSpecularHistory);
+    EXPECT_LE(floor.a, GIBase::InteractiveSpecularHistory + 1.0f);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -23,7 +23,8 @@
 // that normal and, where the sun's shadow map ("SunShadowMap", where its switch sunShadow.y is
 // set) or else a ray towards the sun finds it free, the sunlight ("sunColor", as the sunlight
 // pass takes it) at the cosine between the sun and that normal; it adds the light its material
-// emits (GI_HIT_ALBEDO).
+// emits (GI_HIT_ALBEDO). With bounces (NUM_BOUNCES, PathTrace.glsl) the path goes on from such a
+// hit, and only its last hidden hit takes the sky's diffuse light.
 // "Distance" receives this view's distance to each pixel's surface (0 without geometry), the
 // next frame's "HistoryDistance".
 // "specular" (a switch of the parameters, so that both passes share one pipeline) traces the
@@ -333,15 +334,19 @@ float sunVisibility(vec3 point, vec3 facing, float offset)
 }
 
 // The light a surface of diffuse albedo `albedo` hidden from the previous view, facing `facing`,
-// sends back along a ray that hit it at `hit`. It sees the sky's diffuse light around its normal
-// and, unless a ray finds something between it and the sun, the sunlight.
-vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec3 albedo)
+// sends back along a ray that hit it at `hit`: unless a ray finds something between it and the
+// sun, the sunlight, and where the ray's path ends there (`pathEnds`) the sky's diffuse light
+// around its normal.
+vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec3 albedo, bool pathEnds)
 {
-    vec3 light = textureLod(SkyboxShading, facing, DiffuseLevel).rgb * skyAmount;
+    vec3 light = vec3(0.0);
+    if (pathEnds) {
+        light = textureLod(SkyboxShading, facing, DiffuseLevel).rgb * skyAmount;
 #if defined(DDGI_SECONDARY_RAYS)
-    vec4 probes = probeIrradiance(hit, facing, facing);
-    light = probes.a > 0.0 ? probes.rgb : light;
+        vec4 probes = probeIrradiance(hit, facing, facing);
+        light = probes.a > 0.0 ? probes.rgb : light;
 #endif
+    }
     vec3 sun = GiTraceParams.sunDirection.xyz;
     float cosine = dot(facing, sun);
     if (cosine > 0.0 && dot(GiTraceParams.sunColor.rgb, vec3(1.0)) > 0.0) {
@@ -383,6 +388,8 @@ struct GiPixelRay {
     vec4 history;
     // The history's mean squared brightness.
     float historyLumaSq;
+    // The pixel's random sequence after its ray's direction: the path's further segments.
+    uint state;
 };
 
 // The ray of a launch pixel; false (its cache texel and distance cleared) where the pixel shows
@@ -453,6 +460,7 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
     ray.direction = direction;
     ray.seenFrom = length(position - eye);
     ray.history = history;
+    ray.state = state;
     return true;
 }
 
@@ -468,65 +476,7 @@ vec3 missedRayRadiance(GiPixelRay ray)
     return textureLod(SkyboxShading, ray.direction, ray.skyLevel).rgb * skyAmountOfRays();
 }
 
-// The light along a pixel's ray traced against the scene, and the ray's length (-1: none found).
-vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
-{
-    vec2 shading = max(GiTraceParams.shadingResolution.xy, vec2(1.0));
-    vec3 origin = ray.origin;
-    vec3 direction = ray.direction;
-    vec3 eye = ray.eye;
-    float offset = ray.offset;
-    rayLength = traceClosest(origin, direction, clamp(GiTraceParams.rayRange, 1e-3, FarRay));
-
-    float skyAmount = skyAmountOfRays();
-    vec3 radiance;
-    if (rayLength < 0.0) {
-        radiance = missedRayRadiance(ray);
-    } else {
-        vec3 hit = origin + direction * rayLength;
-        ivec2 seen;
-        vec2 sceneUv;
-        bool visible = GiTraceParams.hasLastScene != 0 && GiTraceParams.hasHistory != 0
-                       && previousPixel(hit, seen, sceneUv)
-                       && sameDistance(texelFetch(HistoryDistance, seen, 0).r, length(hit - GiTraceParams.lastEye.xyz));
-        if (visible) {
-            // The lit scene covers the whole view at the output resolution.
-            radiance = textureLod(LastScene, sceneUv, 0.0).rgb;
-        } else {
-            // Right after the ray that found the hit, while the tracer still knows its triangle.
-#if defined(GI_LIGHTMAP_HITS)
-            vec3 artificial = lightmapLightAtHit();
-#endif
-            vec3 albedo;
-            vec3 emission = vec3(0.0);
-            bool knownAlbedo = closestHitSurface(albedo, emission);
-#if defined(WHITE_MODE)
-            // The white styles draw every surface white (as the view shows them) and emission grey.
-            knownAlbedo = false;
-            emission = whiteStyleEmission(emission);
-#endif
-            vec3 facing = hitNormal(origin, direction, hit);
-            if (!knownAlbedo) {
-                albedo = viewAlbedo(shading);
-            }
-            radiance = hiddenHitRadiance(hit, facing, offset, skyAmount, albedo);
-#if defined(GI_LIGHTMAP_HITS)
-            radiance += artificial * albedo;
-#endif
-            radiance += emission;
-#if defined(PATH_SPACE_FILTERING)
-            // The paths that find the same cell of path space share their samples.
-            float seenFrom = length(hit - eye);
-#if !defined(PSF_SKIP_WRITE)
-            psfInsert(hit, facing, seenFrom, clamp(radiance, vec3(0.0), vec3(65000.0)));
-#endif
-            vec4 cellMean = psfLookup(hit, facing, seenFrom);
-            radiance = cellMean.a > 0.0 ? cellMean.rgb : radiance;
-#endif
-        }
-    }
-    return radiance;
-}
+#include "PathTrace.glsl"
 
 // Blends a ray's light into the pixel's cache texel and stores the pixel's distance.
 void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)

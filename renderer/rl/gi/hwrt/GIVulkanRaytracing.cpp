@@ -28,7 +28,8 @@ bool GIVulkanRaytracing::isAccelerationStructureReady()
            && m_accelerationStructureManager->hasValidAccelerationStructure(int(BvhInstance::Primary));
 }
 
-bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params)
+bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,
+                                   uint32_t /*raysPerPath*/)
 {
     if (!isAccelerationStructureReady()) {
         return false;

@@ -33,7 +33,8 @@ public:
     }
 
 protected:
-    bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) override;
+    bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,
+                   uint32_t raysPerPath) override;
     // All requested layers in one trace.
     void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                     const rhi::RenderTarget& result, settings::ReflectionMode mode) override;
