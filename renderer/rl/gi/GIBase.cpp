@@ -599,7 +599,6 @@ rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::Re
     params.depthToPos = camera.getDepthToPos();
 
     rhi::shader::UberParams macros;
-    macros.setConstant("QUALITY_MODE", unsigned(m_renderingMode.getQualityState()));
     macros.setEmptyMacro("ROLLING_AVERAGE", rollingAverage);
     macros.setEmptyMacro("HISTORY_VARIANCE", m_specularVarianceHistory.isTexture());
     rhi::DrawCall call;

@@ -1922,17 +1922,29 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflecti
     const float filteredRoughness = floorRoughnessOnGrid(filteredOnHalf, half, -1.9f, -0.4f);
     EXPECT_GT(rawRoughness, 0.0f);
     EXPECT_LT(filteredRoughness, 0.7f * rawRoughness) << "raw " << rawRoughness << ", filtered " << filteredRoughness;
-    // It moves the light about, neither adding nor losing it, and keeps the wall's red beside it.
-    const glm::vec3 rawFloor = glm::vec3(floorMeanTexel(expandHalf(raw), -1.9f, -0.4f));
-    const glm::vec3 filteredFloor = floorMean(filtered, -1.9f, -0.4f);
+    // It moves the light about, neither adding nor losing it, and keeps the wall's red beside it:
+    // over a few frames, as each frame's rays are one sample a pixel.
+    glm::vec3 rawFloor = glm::vec3(floorMeanTexel(expandHalf(raw), -1.9f, -0.4f));
+    glm::vec3 filteredFloor = floorMean(filtered, -1.9f, -0.4f);
+    glm::vec3 rawBand = glm::vec3(floorMeanTexel(expandHalf(raw), 0.1f, 0.45f));
+    glm::vec3 filteredBand = floorMean(filtered, 0.1f, 0.45f);
+    constexpr int Frames = 6;
+    for (int i = 1; i < Frames; ++i) {
+        swayOverTheFloor(1);
+        const std::vector<glm::vec4> rawNext = expandHalf(readColours(gi->getSpecularRayCastResult()));
+        const std::vector<glm::vec4> filteredNext = readColours(gi->getFilteredSpecular());
+        rawFloor += glm::vec3(floorMeanTexel(rawNext, -1.9f, -0.4f));
+        filteredFloor += floorMean(filteredNext, -1.9f, -0.4f);
+        rawBand += glm::vec3(floorMeanTexel(rawNext, 0.1f, 0.45f));
+        filteredBand += floorMean(filteredNext, 0.1f, 0.45f);
+    }
     ASSERT_GT(rawFloor.g, 0.0f);
     EXPECT_NEAR(filteredFloor.g, rawFloor.g, 0.1f * rawFloor.g);
     // The band beside the wall is blended with the floor further off, but keeps most of its red.
-    const float rawRed = redness(glm::vec3(floorMeanTexel(expandHalf(raw), 0.1f, 0.45f)));
-    const float filteredRed = redness(floorMean(filtered, 0.1f, 0.45f));
+    const float rawRed = redness(rawBand);
+    const float filteredRed = redness(filteredBand);
     ASSERT_GT(rawRed, redness(rawFloor) + 0.5f) << "the floor reflects the red wall beside it";
-    // (The traced reflections are one frame's rays: their band's red is a noisy one.)
-    EXPECT_GT(filteredRed - redness(filteredFloor), 0.5f * (rawRed - redness(rawFloor)))
+    EXPECT_GT(filteredRed - redness(filteredFloor), 0.6f * (rawRed - redness(rawFloor)))
         << "raw " << rawRed << ", filtered " << filteredRed;
     EXPECT_EQ(validationErrors(), "");
 }

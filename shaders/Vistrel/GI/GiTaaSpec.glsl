@@ -19,6 +19,7 @@
 
 #if defined(_FRAGMENT_)
 #include "GiBrightness.glsl"
+#include "GiViewSpace.glsl"
 
 layout(location = 0) out vec4 outAccumulated;
 layout(location = 1) out vec4 outVariance;
@@ -54,38 +55,17 @@ layout(std140, set = 0, binding = 6) uniform GiTaaSpecParamsBlock
 // How many standard deviations of the pixel's brightness over the frames widen its clamp.
 const float VarianceWidening = 2.0;
 
-vec3 viewPosition(vec2 at, float depth)
-{
-    vec2 uv = at / max(GiTaaSpecParams.shadingResolution.xy, vec2(1.0));
-    uv.y = 1.0 - uv.y;
-    vec2 xy = uv * GiTaaSpecParams.xyToPos.xy + GiTaaSpecParams.xyToPos.zw;
-    if (GiTaaSpecParams.projectionType == 1) {
-        return vec3(xy, -(GiTaaSpecParams.depthToPos.x + GiTaaSpecParams.depthToPos.y * depth));
-    }
-    float linear = GiTaaSpecParams.depthToPos.x / max(depth + GiTaaSpecParams.depthToPos.y, 1e-30);
-    return vec3(xy * linear, -linear);
-}
-
 // Where a point of the previous view's space lies in that view's shaded part (pixels, rows from
 // the top); false behind or outside it.
 bool lastPlace(vec3 v, out vec2 at)
 {
-    if (v.z >= 0.0 && GiTaaSpecParams.lastProjectionType != 1) {
-        return false;
-    }
-    vec2 xy = GiTaaSpecParams.lastProjectionType == 1 ? v.xy : v.xy / -v.z;
-    vec2 uv = (xy - GiTaaSpecParams.lastXyToPos.zw) / GiTaaSpecParams.lastXyToPos.xy;
-    uv.y = 1.0 - uv.y;
-    if (any(lessThan(uv, vec2(0.0))) || any(greaterThanEqual(uv, vec2(1.0)))) {
+    vec2 uv;
+    at = vec2(0.0);
+    if (!giViewUv(v, GiTaaSpecParams.lastXyToPos, GiTaaSpecParams.lastProjectionType, uv)) {
         return false;
     }
     at = uv * max(GiTaaSpecParams.shadingResolution.zw, vec2(1.0));
     return true;
-}
-
-bool sameDistance(float stored, float expected)
-{
-    return stored > 0.0 && abs(stored - expected) <= 0.03 * expected + 0.02;
 }
 
 void main()
@@ -105,7 +85,9 @@ void main()
     float brightness = giBrightness(current);
 
     // The previous view's record of this surface.
-    vec3 last = (GiTaaSpecParams.lastViewFromView * vec4(viewPosition(vec2(pixel) + 0.5, depth), 1.0)).xyz;
+    vec3 here = giViewPosition(vec2(pixel) + 0.5, depth, GiTaaSpecParams.shadingResolution.xy, GiTaaSpecParams.xyToPos,
+                               GiTaaSpecParams.depthToPos, GiTaaSpecParams.projectionType);
+    vec3 last = (GiTaaSpecParams.lastViewFromView * vec4(here, 1.0)).xyz;
     vec2 at;
     bool seen = lastPlace(last, at)
                 && sameDistance(texelFetch(HistoryDistance, ivec2(at), 0).r, length(last));

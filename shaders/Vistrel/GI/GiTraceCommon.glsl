@@ -63,6 +63,7 @@
 #include "PathSpaceFiltering.glsl"
 #endif
 #include "../Frame/GBufferEncoding.glsl"
+#include "GiViewSpace.glsl"
 #include "../Sky/Circumsolar.glsl"
 #if defined(DDGI_SECONDARY_RAYS)
 #include "DDGI/ProbeGrid.glsl"
@@ -245,13 +246,8 @@ vec3 ggxReflection(vec3 n, vec3 geometricNormal, vec3 view, float alpha, inout u
 bool previousPixel(vec3 position, out ivec2 pixel, out vec2 viewUv)
 {
     vec3 v = (GiTraceParams.lastView * vec4(position, 1.0)).xyz;
-    if (v.z >= 0.0 && GiTraceParams.lastProjectionType != 1) {
-        return false;
-    }
-    vec2 xy = GiTraceParams.lastProjectionType == 1 ? v.xy : v.xy / -v.z;
-    vec2 uv = (xy - GiTraceParams.lastXyToPos.zw) / GiTraceParams.lastXyToPos.xy;
-    uv.y = 1.0 - uv.y;
-    if (any(lessThan(uv, vec2(0.0))) || any(greaterThanEqual(uv, vec2(1.0)))) {
+    vec2 uv;
+    if (!giViewUv(v, GiTraceParams.lastXyToPos, GiTraceParams.lastProjectionType, uv)) {
         return false;
     }
     viewUv = uv;
@@ -355,23 +351,12 @@ vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec
     return light * albedo;
 }
 
-bool sameDistance(float stored, float expected)
-{
-    return stored > 0.0 && abs(stored - expected) <= 0.03 * expected + 0.02;
-}
-
 // The view-space point this view shows at `at` (pixels of its shaded part, rows from the top) at
 // the (reversed) depth `depth`.
 vec3 currentViewPosition(vec2 at, float depth)
 {
-    vec2 uv = at / max(GiTraceParams.shadingResolution.xy, vec2(1.0));
-    uv.y = 1.0 - uv.y;
-    vec2 xy = uv * GiTraceParams.xyToPos.xy + GiTraceParams.xyToPos.zw;
-    if (GiTraceParams.projectionType == 1) {
-        return vec3(xy, -(GiTraceParams.depthToPos.x + GiTraceParams.depthToPos.y * depth));
-    }
-    float linear = GiTraceParams.depthToPos.x / max(depth + GiTraceParams.depthToPos.y, 1e-30);
-    return vec3(xy * linear, -linear);
+    return giViewPosition(at, depth, GiTraceParams.shadingResolution.xy, GiTraceParams.xyToPos,
+                          GiTraceParams.depthToPos, GiTraceParams.projectionType);
 }
 
 // One pixel's ray: where it starts and goes, and the history its result blends with.
