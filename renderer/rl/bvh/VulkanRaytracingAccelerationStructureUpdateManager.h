@@ -32,9 +32,9 @@
 // rendering never sees a half-built or half-switched set. A job that fails stores its exception;
 // every later job of that build returns at once and the wait rethrows it.
 //
-// Models whose mesh is a dynamic model keep their instance records with the set; moving them
-// (updateDynamicInstances) rewrites their records and refits the top level in place, without a
-// build.
+// Models whose mesh is a dynamic model (a billboard) keep their instance records and UV transforms
+// with the set; turning them to the camera or moving them (updateDynamicPlacements) rewrites their
+// records and refits the top level in place, without a build.
 //
 // Lives beside the updater's interface (not with the Vulkan back end below it), since it is one.
 // Threads: buildBVH on the build thread (it waits for its jobs); everything else on the render
@@ -137,7 +137,16 @@ public:
         uint32_t instance = 0;
         glm::mat4 transform{1.0f};
         std::array<uint32_t, 16> record{};
+        // Its texture coordinates' transform (a 2 x 2 matrix by rows, then the offset), the slot
+        // of its instance in its top level's UV transforms.
+        std::array<float, 6> uvTransform{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     };
+    // Where a dynamic model stands now and, where it changes, its UV transform.
+    struct DynamicPlacement {
+        glm::mat4 transform{1.0f};
+        std::optional<std::array<float, 6>> uvTransform;
+    };
+    using DynamicPlacementFunction = std::function<std::optional<DynamicPlacement>(world::EntityId)>;
 
     struct CategorizedCPUFuture {
         std::future<Microseconds> future;
@@ -284,6 +293,8 @@ public:
     // no top level or none of its dynamic models moved.
     bool updateDynamicInstances(const std::function<std::optional<glm::mat4>(world::EntityId)>& transformOf,
                                 BvhInstance instance);
+    // The same with the UV transforms: those `placementOf` answers are copied into their slots.
+    bool updateDynamicPlacements(const DynamicPlacementFunction& placementOf, BvhInstance instance);
     // Both usable sets follow the transforms of `entities` (index slots may be null); true when a
     // set was refit.
     bool updateDynamicMeshes(const std::vector<std::shared_ptr<world::ModelEntity>>& entities);
@@ -292,8 +303,10 @@ public:
     {
         m_dynamicModelEntities = std::move(entities);
     }
-    // Once per frame: the set of `instance` follows the transforms of the dynamic model entities
-    // (all of them: a refit of the top level moves every one at once, whatever `limit`).
+    // Once per frame: the set of `instance` follows the dynamic model entities, each a billboard
+    // turned towards `camera` as the raster passes turn it (world/models/BillboardTurning.h), a
+    // UV-atlas one with the atlas view of its turn (all of them: a refit of the top level moves
+    // every one at once, whatever `limit`).
     void updateDynamicMeshes(int limit, const world::Camera& camera, BvhInstance instance) override;
     // Whether the updater's memory pools exist: the first build under a triangle budget makes
     // them (staging, structures, build inputs, shader buffers, each registered with the memory
@@ -368,6 +381,9 @@ private:
     void allocateTopLevel(AccelerationStructureData& set);
     void transferInstanceData(AccelerationStructureData& set);
     void buildTopLevel(AccelerationStructureData& set, std::promise<Microseconds>& gpu);
+    // Render thread: copies the dynamic models' records (and the UV transforms of the models
+    // `turnedViews` lists) into the set and refits its top levels in place.
+    void recordDynamicUpdate(AccelerationStructureData& set, const std::vector<size_t>& turnedViews);
     // The scratch buffer of the set grown to its summed size.
     void ensureScratchBuffer(AccelerationStructureData& set);
     void placeInScratch(AccelerationStructureData& set, SingleConstructionData& entry, uint64_t buildScratchSize);

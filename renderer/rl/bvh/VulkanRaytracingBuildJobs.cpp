@@ -325,6 +325,9 @@ vk::AccelerationStructureInstanceKHR placedRecord(Manager::AccelerationStructure
     }
     if (placed.dynamic) {
         Manager::DynamicModelData dynamic{placed.entity, instance, placed.transform, {}};
+        if (placed.uvAtlas) {
+            dynamic.uvTransform = BillboardAtlasUvTransform;
+        }
         static_assert(sizeof(dynamic.record) == sizeof(record));
         std::memcpy(dynamic.record.data(), &record, sizeof(record));
         set.dynamicModels.push_back(dynamic);

@@ -1,5 +1,5 @@
-// Dynamic models of the hardware updater between builds: their instance records rewritten where
-// they moved and the top level refit in place.
+// Dynamic models (billboards) of the hardware updater between builds: their instance records and
+// UV transforms rewritten where they moved or turned, and the top levels refit in place.
 
 #include "rl/bvh/VulkanRaytracingBuildSupport.h"
 
@@ -9,6 +9,9 @@
 #include "vulkan/memory/BufferResource.h"
 
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
+#include "control/camera/Camera.h"
+#include "world/models/BillboardTurning.h"
+#include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 #include "vulkan/raytracing/AccelerationStructureResource.h"
 
@@ -16,14 +19,54 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace vistrel::renderer::vulkan {
 
 using namespace raytracing_build;
 using Manager = VulkanRaytracingAccelerationStructureUpdateManager;
 
+namespace {
+
+// The instance record's 3 x 4 row-major transform of `transform`.
+void writeRecordTransform(std::array<uint32_t, 16>& record, const glm::mat4& transform)
+{
+    float rows[3][4];
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            rows[row][column] = transform[column][row];
+        }
+    }
+    std::memcpy(record.data(), rows, sizeof(rows));
+}
+
+// Where a dynamic model's UV transform lies: in which top level's buffer, at which byte.
+struct UvSlot {
+    uint32_t topLevel = 0;
+    uint64_t offset = 0;
+};
+UvSlot uvSlotOf(const Manager::AccelerationStructureData& set, uint32_t instance)
+{
+    const uint32_t first = set.instanceCountPerTlas[0];
+    const uint64_t size = sizeof(Manager::DynamicModelData::uvTransform);
+    return instance < first ? UvSlot{0, instance * size} : UvSlot{1, (instance - first) * size};
+}
+
+} // namespace
+
 bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4>(world::EntityId)>& transformOf,
                                      BvhInstance instance)
+{
+    return updateDynamicPlacements(
+        [&transformOf](world::EntityId entity) -> std::optional<DynamicPlacement> {
+            const std::optional<glm::mat4> transform = transformOf(entity);
+            return transform ? std::optional<DynamicPlacement>(DynamicPlacement{*transform, std::nullopt})
+                             : std::nullopt;
+        },
+        instance);
+}
+
+bool Manager::updateDynamicPlacements(const DynamicPlacementFunction& placementOf, BvhInstance instance)
 {
     AccelerationStructureData& set = m_sets[instance == BvhInstance::Secondary ? 1 : 0];
     const bool usable = set.state == ConstructionState::Active || set.state == ConstructionState::Retained;
@@ -36,34 +79,50 @@ bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4
         return false;
     }
     bool moved = false;
-    for (DynamicModelData& dynamic : set.dynamicModels) {
-        const std::optional<glm::mat4> transform = transformOf(dynamic.entity);
-        if (!transform || *transform == dynamic.transform) {
+    // The models whose UV transforms changed (where the set keeps them).
+    std::vector<size_t> turnedViews;
+    for (size_t i = 0; i < set.dynamicModels.size(); ++i) {
+        DynamicModelData& dynamic = set.dynamicModels[i];
+        const std::optional<DynamicPlacement> placement = placementOf(dynamic.entity);
+        if (!placement) {
             continue;
         }
-        dynamic.transform = *transform;
-        // The record starts with the 3 x 4 row-major transform.
-        float rows[3][4];
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 4; ++column) {
-                rows[row][column] = (*transform)[column][row];
-            }
+        if (placement->uvTransform && *placement->uvTransform != dynamic.uvTransform
+            && (uvSlotOf(set, dynamic.instance).topLevel == 0 ? set.uvsTransformsBuffer
+                                                              : set.secondUvsTransformsBuffer)) {
+            dynamic.uvTransform = *placement->uvTransform;
+            turnedViews.push_back(i);
+            moved = true;
         }
-        std::memcpy(dynamic.record.data(), rows, sizeof(rows));
-        moved = true;
+        if (placement->transform != dynamic.transform) {
+            dynamic.transform = placement->transform;
+            writeRecordTransform(dynamic.record, placement->transform);
+            moved = true;
+        }
     }
     if (!moved) {
         return false;
     }
+    recordDynamicUpdate(set, turnedViews);
+    return true;
+}
+
+void Manager::recordDynamicUpdate(AccelerationStructureData& set, const std::vector<size_t>& turnedViews)
+{
     Device& device = *m_device;
     // The dynamic models are the last instances of each top level's range: their records go in
-    // one copy a run.
+    // one copy a run; behind them in the staging buffer the changed UV transforms.
     const uint64_t recordSize = AccelerationStructureResource::InstanceRecordSize;
-    const uint64_t bytes = set.dynamicModels.size() * recordSize;
-    auto staging = stagingBuffer(device, "DynamicInstanceStagingBuffer", bytes, stagingPool());
+    const uint64_t uvSize = sizeof(DynamicModelData::uvTransform);
+    const uint64_t recordBytes = set.dynamicModels.size() * recordSize;
+    auto staging =
+        stagingBuffer(device, "DynamicInstanceStagingBuffer", recordBytes + turnedViews.size() * uvSize, stagingPool());
     auto* records = static_cast<uint8_t*>(staging->map());
     for (size_t i = 0; i < set.dynamicModels.size(); ++i) {
         std::memcpy(records + i * recordSize, set.dynamicModels[i].record.data(), recordSize);
+    }
+    for (size_t k = 0; k < turnedViews.size(); ++k) {
+        std::memcpy(records + recordBytes + k * uvSize, set.dynamicModels[turnedViews[k]].uvTransform.data(), uvSize);
     }
     staging->unmap();
     const auto& topLevels = set.hierarchy->getTopLevelStructures();
@@ -89,10 +148,20 @@ bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4
                             uint64_t(set.dynamicModels[run].instance) * recordSize);
         run = end;
     }
+    for (size_t k = 0; k < turnedViews.size(); ++k) {
+        const UvSlot slot = uvSlotOf(set, set.dynamicModels[turnedViews[k]].instance);
+        const std::shared_ptr<BufferResource>& buffer =
+            slot.topLevel == 0 ? set.uvsTransformsBuffer : set.secondUvsTransformsBuffer;
+        if (slot.offset + uvSize <= buffer->size()) {
+            commands.copyBuffer(staging->handle(), buffer->handle(), uvSize, recordBytes + k * uvSize, slot.offset);
+        }
+    }
     commands.pipelineBarrier(
-        vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR,
-        vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
-                          vk::AccessFlagBits::eAccelerationStructureReadKHR | vk::AccessFlagBits::eMemoryRead));
+        vk::PipelineStageFlagBits::eTransfer,
+        vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR | vk::PipelineStageFlagBits::eAllCommands,
+        vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eAccelerationStructureReadKHR
+                                                                  | vk::AccessFlagBits::eMemoryRead
+                                                                  | vk::AccessFlagBits::eShaderRead));
     // Each top level refits over its range.
     uint32_t first = 0;
     for (size_t t = 0; t < topLevels.size() && t < set.instanceCountPerTlas.size(); ++t) {
@@ -106,7 +175,6 @@ bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4
     }
     commands.accelerationStructureUseBarrier();
     command.submitAndWait();
-    return true;
 }
 
 namespace {
@@ -140,12 +208,29 @@ bool Manager::updateDynamicMeshes(const std::vector<std::shared_ptr<world::Model
     return primary || secondary;
 }
 
-void Manager::updateDynamicMeshes(int, const world::Camera&, BvhInstance instance)
+void Manager::updateDynamicMeshes(int, const world::Camera& camera, BvhInstance instance)
 {
     if (!m_dynamicModelEntities || m_sets[instance == BvhInstance::Secondary ? 1 : 0].dynamicModels.empty()) {
         return;
     }
-    updateDynamicInstances(transformsOf(m_dynamicModelEntities()), instance);
+    // Each billboard turned towards the camera, as the raster passes place it.
+    auto placements = std::make_shared<std::unordered_map<uint64_t, DynamicPlacement>>();
+    for (const std::shared_ptr<world::ModelEntity>& entity : m_dynamicModelEntities()) {
+        const std::shared_ptr<world::ModelData> model = entity ? entity->getModelData() : nullptr;
+        if (!model || !model->isDynamicModel()) {
+            continue;
+        }
+        const world::BillboardTurn turn =
+            world::TurnBillboard(entity->getTransformMatrix(), model->getBillboardType(),
+                                 world::BillboardTowardsCamera(camera, entity->getPosition()));
+        placements->emplace(entity->getEntityId().getFullId(), DynamicPlacement{turn.transform, turn.uvTransform});
+    }
+    updateDynamicPlacements(
+        [&placements](world::EntityId entity) -> std::optional<DynamicPlacement> {
+            const auto found = placements->find(entity.getFullId());
+            return found == placements->end() ? std::nullopt : std::optional<DynamicPlacement>(found->second);
+        },
+        instance);
 }
 
 } // namespace vistrel::renderer::vulkan

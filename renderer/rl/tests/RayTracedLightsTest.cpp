@@ -423,6 +423,53 @@ TEST_F(RayTracedLightsTest, AModelThatIsNotDynamicDoesNotMoveBetweenBuilds)
                                                  Updater::BvhInstance::Primary));
 }
 
+TEST_F(RayTracedLightsTest, ABillboardsTracedShadowTurnsWithTheCamera)
+{
+    // The blocker is a billboard: the per-frame step turns it about the up axis (y) towards the
+    // camera. Seen from above it only flips and casts the shadow it cast unturned; seen from 45
+    // degrees off the vertical in the x-z plane it stands edge-on to the light and casts none
+    // beside its edge's line (x = 0.5).
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    auto model = dynamicQuad();
+    blockerMesh = model;
+    addSideLight(world::LightType::Point);
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    auto entity = std::make_shared<world::ModelEntity>(BlockerId);
+    entity->setModelData(model);
+    entity->setRotationScale(glm::mat3(0.4f));
+    entity->setTranslation(BlockerHome);
+    updater->setDynamicModelEntities([entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
+    const uint32_t version = updater->getASData(Updater::BvhInstance::Primary).version;
+    const glm::vec2 nearSide(0.3f, 0.05f);
+    const glm::vec2 farSide(0.7f, 0.05f);
+    const struct {
+        const char* name;
+        glm::vec3 towardsCamera;
+        bool shadowed;
+    } cases[] = {
+        {"from above", {0.0f, 0.0f, 1.0f}, true},
+        {"from 45 degrees", glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)), false},
+        {"from above again", {0.0f, 0.0f, 1.0f}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world::Camera camera = frontCamera(lighttest::Size);
+        const glm::vec3 eye = BlockerHome + 3.0f * c.towardsCamera;
+        camera.setupViewMatrix(eye, -c.towardsCamera, glm::vec3(0.0f, 1.0f, 0.0f));
+        updater->updateDynamicMeshes(-1, camera, Updater::BvhInstance::Primary);
+        const std::vector<glm::vec4> image = shadeFrame(updater);
+        for (const glm::vec2& point : {nearSide, farSide}) {
+            if (c.shadowed) {
+                EXPECT_LT(redAt(image, point), 0.01f) << point.x;
+            } else {
+                EXPECT_GT(redAt(image, point), 0.05f) << point.x;
+            }
+        }
+    }
+    EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).version, version) << "no build ran";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(RayTracedLightsTest, CompactionKeepsThePictureAndShrinksTheBottomLevel)
 {
     context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
