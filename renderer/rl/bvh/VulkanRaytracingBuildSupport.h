@@ -43,6 +43,8 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
         bool opaque = true;
         bool uvAtlas = false;
         uint8_t topLevels = rl::bvh::BvhModelInstance::FirstTopLevel;
+        // Its record among the set's animated models (animated vegetation), else -1.
+        int32_t animated = -1;
     };
     // The meshlet instances in the order of the batches and, where the sets carry texture
     // coordinates, the mask material of each of their faces (MeshletMaskMaterials; empty for a
