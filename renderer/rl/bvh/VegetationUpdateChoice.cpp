@@ -35,8 +35,8 @@ std::vector<size_t> ChooseVegetationUpdates(const std::vector<VegetationCandidat
         cursor = 0;
         return taken;
     }
-    const bool all = limit < 0 || size_t(limit) >= count;
-    if (!all) {
+    const bool unlimited = limit < 0;
+    if (!unlimited && size_t(limit) < count) {
         const size_t wanted = size_t(limit);
         std::vector<size_t> order(count);
         std::iota(order.begin(), order.end(), size_t{0});
@@ -53,9 +53,9 @@ std::vector<size_t> ChooseVegetationUpdates(const std::vector<VegetationCandidat
                     [](const VegetationCandidate& candidate) { return candidate.relevant; });
     }
     // The walk: every relevant one from the start, or on from the cursor up to the limit.
-    size_t at = all ? 0 : cursor % count;
+    size_t at = unlimited ? 0 : cursor % count;
     for (; at < count; ++at) {
-        if (!all && taken.size() >= size_t(limit)) {
+        if (!unlimited && taken.size() >= size_t(limit)) {
             break;
         }
         if (!isTaken[at] && !candidates[at].skipped && candidates[at].relevant) {

@@ -21,12 +21,12 @@ struct VegetationCandidate {
     float distanceSquared = 0.0f;
 };
 
-// The candidates to sway, each once, in the order chosen. With `limit` -1 (or at least the
-// number of candidates) every relevant one, walked from the start; otherwise at most `limit`:
-// with a limit of 8 or more first up to limit / 8 of the nearest that the frustum holds, then
-// nearest relevant ones up to limit / 4 in all, then the walk from `cursor` (taken modulo the
-// count) on to the end of the list. `cursor` is left where the walk stopped, 0 when it reached
-// the end.
+// The candidates to sway, each once, in the order chosen. With `limit` -1 every relevant one,
+// walked from the start; otherwise at most `limit`: below the number of candidates, first (with a
+// limit of 8 or more) up to limit / 8 of the `limit` nearest that the frustum holds, then of
+// those nearest the relevant ones up to limit / 4 in all; then, for any limit, the walk from
+// `cursor` (taken modulo the count) on to the end of the list. `cursor` is left where the walk
+// stopped, 0 when it reached the end.
 std::vector<size_t> ChooseVegetationUpdates(const std::vector<VegetationCandidate>& candidates, int limit,
                                             size_t& cursor);
 

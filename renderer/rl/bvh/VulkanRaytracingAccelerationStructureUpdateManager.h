@@ -60,7 +60,7 @@
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
 class Texture2D;
-}
+} // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::rl {
 class ISceneRenderingManager;

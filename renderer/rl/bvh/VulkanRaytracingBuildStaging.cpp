@@ -77,8 +77,8 @@ bool keepTexels(std::vector<int32_t>& texelMaterials)
 // Animated vegetation: each placement sways a copy of its model's vertices of its own, behind all
 // other vertices (from `vertices` on, which it advances), over triangles of its own behind all
 // other indices (from `indices` on); answers the indices' end.
-uint64_t placeAnimatedModels(Manager::BuildInputs& inputs, Manager::AccelerationStructureData& set,
-                             uint64_t& vertices, uint64_t indices)
+uint64_t placeAnimatedModels(Manager::BuildInputs& inputs, Manager::AccelerationStructureData& set, uint64_t& vertices,
+                             uint64_t indices)
 {
     set.animatedModels.clear();
     const uint64_t regular = vertices;
@@ -298,10 +298,10 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
                         stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(int32_t), staging);
                 }
                 if (!set.animatedModels.empty()) {
-                    set.colorBuffer = shaderBuffer(device, "RaytracingColorsBuffer",
-                                                   set.vertexCount * sizeof(glm::u16vec4), shaders);
-                    set.colorStaging = stagingBuffer(device, "ColorsStagingBuffer",
-                                                     set.vertexCount * sizeof(glm::u16vec4), staging);
+                    set.colorBuffer =
+                        shaderBuffer(device, "RaytracingColorsBuffer", set.vertexCount * sizeof(glm::u16vec4), shaders);
+                    set.colorStaging =
+                        stagingBuffer(device, "ColorsStagingBuffer", set.vertexCount * sizeof(glm::u16vec4), staging);
                 }
                 if (hasTextureCoordinates() && set.inputs->texels) {
                     set.faceTexels =
@@ -499,8 +499,7 @@ void unmapAndListTransfers(Manager::AccelerationStructureData& set, const Stagin
     }
     if (views.colors) {
         set.colorStaging->unmap();
-        set.transfers.push_back(
-            {set.colorStaging, set.colorBuffer, 0, 0, set.vertexCount * sizeof(glm::u16vec4)});
+        set.transfers.push_back({set.colorStaging, set.colorBuffer, 0, 0, set.vertexCount * sizeof(glm::u16vec4)});
     }
     if (views.texelRecords) {
         set.faceTexelsStaging->unmap();

@@ -124,7 +124,8 @@ vk::TransformMatrixKHR instanceTransform(const glm::mat4& m);
 // A host-visible, coherent buffer that copies read from.
 std::shared_ptr<BufferResource> stagingBuffer(Device& device, const char* name, uint64_t size,
                                               const std::shared_ptr<MemoryPool>& pool = nullptr);
-// A device-local buffer that copies fill and builds or shaders read. Each comes from `pool` where
+// A device-local buffer that copies fill and builds or shaders read (a build input is also
+// copied from: an animated copy's vertices go back to rest from its model's). Each comes from `pool` where
 // one of its blocks holds the buffer, else from the device's default pool.
 std::shared_ptr<BufferResource> buildInputBuffer(Device& device, const char* name, uint64_t size,
                                                  const std::shared_ptr<MemoryPool>& pool = nullptr);

@@ -178,8 +178,8 @@ void Manager::swayAnimatedModels(AccelerationStructureData& set, const std::vect
         params.range = glm::uvec4(animated.sourceFirstVertex, animated.vertexCount, animated.ownFirstVertex, 0u);
         params.transform = animated.transform;
         params.inverseLinear = glm::mat4(glm::inverse(glm::mat3(animated.transform)));
-        params.vegetation = glm::vec4(animated.vegetation[0], animated.vegetation[1], animated.vegetation[2],
-                                      animated.vegetation[3]);
+        params.vegetation =
+            glm::vec4(animated.vegetation[0], animated.vegetation[1], animated.vegetation[2], animated.vegetation[3]);
         params.scroll = glm::vec4(wind[0], wind[1], wind[2], wind[3]);
         params.wind = glm::vec4(wind[4], wind[5], wind[6], wind[7]);
         call.attachResource("VegetationTransformParams", rhi::DataBlock<128>(&params, sizeof(params)));
@@ -211,8 +211,7 @@ void Manager::updateASForAnimatedModels(AccelerationStructureData& set, bool rec
             std::memcpy(bytes + i * recordSize, set.dynamicModels[i].record.data(), recordSize);
         }
         for (size_t k = 0; k < turnedViews.size(); ++k) {
-            std::memcpy(bytes + recordBytes + k * uvSize, set.dynamicModels[turnedViews[k]].uvTransform.data(),
-                        uvSize);
+            std::memcpy(bytes + recordBytes + k * uvSize, set.dynamicModels[turnedViews[k]].uvTransform.data(), uvSize);
         }
         staging->unmap();
     }

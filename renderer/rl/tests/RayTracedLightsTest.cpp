@@ -73,6 +73,31 @@ std::shared_ptr<world::ModelData> dynamicQuad()
     return model;
 }
 
+// The unit quad as animated vegetation: every vertex bends freely with the whole plant (its
+// colour's red at full), none flutters.
+std::shared_ptr<world::ModelData> swayingQuad()
+{
+    auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, 78, 0));
+    const auto quad = unitQuad();
+    model->getVertices() = quad->getVertices();
+    model->getIndices() = quad->getIndices();
+    model->getVegetationColors().assign(model->getVertices().size(), glm::u16vec4(0xFFFF, 0, 0, 0));
+    model->setVegetationParameters({1.0f, 0.0f, 0.0f, 0.0f});
+    return model;
+}
+
+// A scene whose wind the case sets: its vector and its noise (one grey everywhere, so that the
+// gusts are even).
+class WindyScene : public QuadScene {
+public:
+    using QuadScene::QuadScene;
+    glm::vec4 getWindVector() const override { return wind; }
+    VegetationWind getVegetationWind() const override { return {noise, glm::vec4(0.0f), glm::vec4(0.0f), wind}; }
+
+    glm::vec4 wind{0.0f};
+    std::shared_ptr<rhi::Texture2D> noise;
+};
+
 class RayTracedLightsTest : public RayTracedLightPassTest {
 protected:
     // The scene the G-buffer shows: the ground and the blocker at its home.
@@ -467,6 +492,68 @@ TEST_F(RayTracedLightsTest, ABillboardsTracedShadowTurnsWithTheCamera)
         }
     }
     EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).version, version) << "no build ran";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(RayTracedLightsTest, TheWindSwaysAnAnimatedModelsTracedShadowWithoutABuildAndItsStopBringsItBack)
+{
+    // A wind of strength 20 along y leans the blocker (0.4 wide, at height 0.5) by half a unit
+    // (0.5 x (0.4 + 1.2 x the noise's 0.5)): its shadow moves by three quarters of a unit along y.
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    auto model = swayingQuad();
+    blockerMesh = model;
+    addSideLight(world::LightType::Point);
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    {
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        ASSERT_EQ(set.animatedModels.size(), 1u);
+        EXPECT_EQ(set.animatedVertexCount, model->getVertices().size());
+        EXPECT_EQ(set.animatedModels[0].ownFirstVertex, set.vertexCount - model->getVertices().size())
+            << "the copy lies behind all other vertices";
+    }
+    WindyScene windy(executor(), m_allocator, {{Ground, glm::vec3(1.0f)}});
+    windy.noise = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4), 3);
+    for (unsigned int level = 0; level < 3; ++level) {
+        executor().clearTextureGpuData(windy.noise, glm::vec4(0.5f), level);
+    }
+    updater->setMaterialTables(&windy);
+    auto entity = std::make_shared<world::ModelEntity>(BlockerId);
+    entity->setModelData(model);
+    entity->setRotationScale(glm::mat3(0.4f));
+    entity->setTranslation(BlockerHome);
+    updater->setDynamicModelEntities([entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
+    const uint32_t version = updater->getASData(Updater::BvhInstance::Primary).version;
+    const glm::vec2 home(0.55f, 0.05f);
+    const glm::vec2 leeward(0.55f, 0.75f);
+    const glm::vec2 windward(0.55f, -0.65f);
+    const struct {
+        const char* name;
+        glm::vec3 wind;
+        glm::vec2 shadow;
+        std::vector<glm::vec2> lit;
+    } cases[] = {
+        {"calm", glm::vec3(0.0f), home, {leeward, windward}},
+        {"wind along +y", glm::vec3(0.0f, 20.0f, 0.0f), leeward, {home, windward}},
+        {"the same wind", glm::vec3(0.0f, 20.0f, 0.0f), leeward, {home, windward}},
+        {"wind along -y", glm::vec3(0.0f, -20.0f, 0.0f), windward, {home, leeward}},
+        {"calm again", glm::vec3(0.0f), home, {leeward, windward}},
+    };
+    const world::Camera camera = frontCamera(lighttest::Size);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        windy.wind = glm::vec4(c.wind, 0.05f * glm::length(c.wind));
+        updater->updateDynamicMeshes(-1, camera, Updater::BvhInstance::Primary);
+        const std::vector<glm::vec4> image = shadeFrame(updater);
+        EXPECT_LT(redAt(image, c.shadow), 0.01f) << "the shadow is there";
+        for (const glm::vec2& point : c.lit) {
+            EXPECT_GT(redAt(image, point), 0.05f) << point.y;
+        }
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        EXPECT_EQ(set.version, version) << "no build ran";
+        EXPECT_EQ(set.animatedModels[0].lastWind[5], c.wind.y) << "swayed by this wind (at rest: none)";
+        EXPECT_FALSE(set.animatedModels[0].needsUpdate) << "refit";
+    }
+    updater->setMaterialTables(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 

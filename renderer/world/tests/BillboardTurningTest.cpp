@@ -37,7 +37,8 @@ Frustum orthographicAt(const glm::vec3& eye, const glm::vec3& view)
 // A model standing up: its z axis up, its y axis horizontal (here towards -z), scaled and placed.
 glm::mat4 standing(const glm::vec3& at, float scale, float yaw)
 {
-    const glm::mat4 upright(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, -1, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 0, 1));
+    const glm::mat4 upright(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, -1, 0), glm::vec4(0, 1, 0, 0),
+                            glm::vec4(0, 0, 0, 1));
     return glm::translate(glm::mat4(1.0f), at) * glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0))
            * glm::scale(upright, glm::vec3(scale));
 }
