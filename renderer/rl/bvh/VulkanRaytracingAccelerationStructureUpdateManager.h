@@ -351,6 +351,8 @@ public:
     // them (staging, structures, build inputs, shader buffers, each registered with the memory
     // tracker under the updater's name), sized from that budget; they live until cleanup.
     bool hasMemoryPools() const noexcept;
+    // The scratch memory of the per-frame refits: it only grows.
+    const std::shared_ptr<BufferResource>& getUpdateScratchBuffer() const noexcept { return m_updateScratchBuffer; }
     // Bottom levels kept for meshes.
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
     // Bottom levels moved into copies of their compacted size since the start.

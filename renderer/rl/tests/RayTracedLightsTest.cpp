@@ -539,6 +539,7 @@ TEST_F(RayTracedLightsTest, TheWindSwaysAnAnimatedModelsTracedShadowWithoutABuil
         {"calm again", glm::vec3(0.0f), home, {leeward, windward}},
     };
     const world::Camera camera = frontCamera(lighttest::Size);
+    const vulkan::BufferResource* scratch = nullptr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         windy.wind = glm::vec4(c.wind, 0.05f * glm::length(c.wind));
@@ -552,6 +553,11 @@ TEST_F(RayTracedLightsTest, TheWindSwaysAnAnimatedModelsTracedShadowWithoutABuil
         EXPECT_EQ(set.version, version) << "no build ran";
         EXPECT_EQ(set.animatedModels[0].lastWind[5], c.wind.y) << "swayed by this wind (at rest: none)";
         EXPECT_FALSE(set.animatedModels[0].needsUpdate) << "refit";
+        // Once made, the refits' scratch memory is reused.
+        if (!scratch) {
+            scratch = updater->getUpdateScratchBuffer().get();
+        }
+        EXPECT_EQ(updater->getUpdateScratchBuffer().get(), scratch);
     }
     updater->setMaterialTables(nullptr);
     EXPECT_EQ(validationErrors(), "");
