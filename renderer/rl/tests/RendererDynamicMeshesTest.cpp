@@ -1,7 +1,8 @@
 // The frame renderer's per-frame step of moving models in both hardware structures: a billboard
 // cube (a dynamic model) that moves after the builds, or that turns as the camera moves, is
 // followed by the shadow structure and by the GI's, each refit in place, without a build, and the
-// view's instance record turns with it. Validation layer on.
+// view's instance record turns with it; an animated leaf's copies in both structures are swayed
+// by the scene's wind and back at rest once it stops, each refit in place. Validation layer on.
 
 #include "RayTracingRendererTest.h"
 
@@ -25,7 +26,7 @@ class RendererDynamicMeshesTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
     {
-        if (!setUpRayTracingWorld(FrameSize)) {
+        if (!setUpRayTracingWorld(FrameSize, bindlessTextures())) {
             return;
         }
         world::MaterialParams billboard;
@@ -36,6 +37,8 @@ protected:
         context->registry.r_rtxShadowCulling.value = false;
         context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
     }
+    // Where the scene's textures are reached from: the bindless table, else texture arrays.
+    virtual bool bindlessTextures() const { return true; }
     void TearDown() override
     {
         if (renderer) {
@@ -146,6 +149,62 @@ TEST_F(RendererDynamicMeshesTest, ABillboardTurnsToTheCameraInTheViewsRecordAndI
         }
     }
     EXPECT_EQ(cube->getTransformMatrix(), placement) << "the entity keeps its own placement";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The raster passes' swaying pipelines do not yet take the bindless table (its variable-count
+// bindings would have to come last): the leaf's scene reaches its textures in texture arrays.
+class RendererWindTest : public RendererDynamicMeshesTest {
+protected:
+    bool bindlessTextures() const override { return false; }
+};
+
+TEST_F(RendererWindTest, TheWindSwaysAnAnimatedLeafInBothTracedStructuresWithoutABuild)
+{
+    // A leaf whose top edge bends freely with the wind.
+    world::MaterialParams green;
+    theWorld->addMaterial(world::Material::GenerateMaterialId("DynamicLeaf"), green, {});
+    world::ModelDataRaw raw = quadRaw("DynamicLeaf");
+    for (const glm::vec3& position : raw.mesh.positions) {
+        raw.mesh.vegetationColors.push_back(glm::u16vec4(position.y > 0.0f ? 65535 : 0, 0, 0, 0));
+    }
+    const world::EntityId leafModel(world::EntityIDType::Api, 45, 0);
+    ASSERT_EQ(theWorld->createModelFromRawData(leafModel, raw), world::WorldResult::OK);
+    ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 45, 1), glm::mat3(0.25f),
+                                         glm::vec3(0.5f, 0.0f, 0.5f)),
+              world::WorldResult::OK);
+    frameTakingTheWorldsChanges();
+    renderer->setGlobalIllumination(true);
+    ASSERT_TRUE(framesUntilBuilt());
+    ASSERT_TRUE(framesUntilBuilt(true));
+    const std::vector<const Updater*> updaters = {hardware(renderer->getShadowBVHUpdater()),
+                                                  hardware(renderer->getGiBVHUpdater())};
+    std::vector<uint32_t> versions;
+    for (const Updater* updater : updaters) {
+        ASSERT_TRUE(updater);
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        ASSERT_EQ(set.animatedModels.size(), 1u) << updater->getName();
+        versions.push_back(set.version);
+    }
+    const struct {
+        const char* name;
+        float strength;
+    } cases[] = {{"calm", 0.0f}, {"windy", 20.0f}, {"calm again", 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->updateWind(glm::vec3(1.0f, 0.0f, 0.0f), c.strength, 1.0f / 60.0f);
+        frame();
+        for (size_t i = 0; i < updaters.size(); ++i) {
+            const auto& set = updaters[i]->getASData(Updater::BvhInstance::Primary);
+            ASSERT_EQ(set.animatedModels.size(), 1u);
+            const Updater::AnimatedModelData& leaf = set.animatedModels[0];
+            EXPECT_EQ(leaf.lastWind[7] > 0.0f, c.strength > 0.0f)
+                << updaters[i]->getName() << ": swayed by the wind (at rest: by none)";
+            EXPECT_EQ(leaf.lastWind[7], scene->getWindVector().w) << updaters[i]->getName();
+            EXPECT_FALSE(leaf.needsUpdate) << "refit";
+            EXPECT_EQ(set.version, versions[i]) << "no build ran";
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
