@@ -71,6 +71,7 @@ namespace vistrel::renderer::vulkan {
 class AccelerationStructureHierarchy;
 class AccelerationStructureResource;
 class BufferResource;
+class CommandBuffer;
 class Device;
 class MemoryPool;
 
@@ -438,6 +439,14 @@ private:
     // the top levels, all in place, the update scratch buffer reused while large enough.
     void updateASForAnimatedModels(AccelerationStructureData& set, bool records, const std::vector<size_t>& turnedViews,
                                    const std::vector<size_t>& toRest);
+    // Render thread ("UpdateUVTransforms", after a build's top levels): the dynamic models' UV
+    // transforms into their slots of their top levels' UV transforms.
+    void updateUvTransforms(AccelerationStructureData& set);
+    // Records the copies of the UV transforms of the dynamic models `models` lists (in that order
+    // in `staging` from `stagingOffset` on) into their slots, between barriers.
+    static void copyUvTransforms(CommandBuffer& commands, const AccelerationStructureData& set,
+                                 const BufferResource& staging, uint64_t stagingOffset,
+                                 const std::vector<size_t>& models);
     // Render thread: chooses the copies of animated vegetation the frame sways and sways them
     // (listing in `toRest` those that go back to rest once the wind stopped); true when any
     // was swayed.

@@ -158,6 +158,11 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
     m_tlasTimings.addFuture(std::shared_future<Microseconds>(future), std::max<uint64_t>(instances, 1), tlasHint);
     enqueue("BuildTLAS", JobCategory::BuildTopLevel, tlasHint,
             [this, promise = Promise(promise)](AccelerationStructureData& target) { buildTopLevel(target, *promise); });
+    if (std::any_of(inputs.placed.begin(), inputs.placed.end(),
+                    [](const BuildInputs::Placed& placed) { return placed.dynamic; })) {
+        enqueue("UpdateUVTransforms", JobCategory::Upload, std::nullopt,
+                [this](AccelerationStructureData& target) { updateUvTransforms(target); });
+    }
 }
 
 void Manager::buildAnimatedStructure(AccelerationStructureData& set, size_t animated, std::promise<Microseconds>& gpu)
@@ -466,7 +471,9 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
         for (const BuildInputs::Placed& placed : inputs.placed) {
             if ((placed.topLevels & bit) != 0) {
                 records.push_back(placedRecord(set, placed, uint32_t(records.size())));
-                uvTransforms[t].push_back(placed.uvAtlas ? BillboardAtlasUvTransform : IdentityUvTransform);
+                // A dynamic model's own comes with "UpdateUVTransforms".
+                uvTransforms[t].push_back(placed.uvAtlas && !placed.dynamic ? BillboardAtlasUvTransform
+                                                                            : IdentityUvTransform);
             }
         }
     }

@@ -106,6 +106,51 @@ bool behindAPlane(const BoundingBox& box, const std::vector<TPlane<float>>& plan
 
 } // namespace
 
+void Manager::updateUvTransforms(AccelerationStructureData& set)
+{
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < set.dynamicModels.size(); ++i) {
+        if (uvSlotOf(set, set.dynamicModels[i].instance).topLevel == 0 ? set.uvsTransformsBuffer
+                                                                       : set.secondUvsTransformsBuffer) {
+            slots.push_back(i);
+        }
+    }
+    if (slots.empty()) {
+        return;
+    }
+    Device& device = *m_device;
+    const uint64_t uvSize = sizeof(DynamicModelData::uvTransform);
+    auto staging = stagingBuffer(device, "UVsTransformsStagingBuffer", slots.size() * uvSize, stagingPool());
+    auto* bytes = static_cast<uint8_t*>(staging->map());
+    for (size_t k = 0; k < slots.size(); ++k) {
+        std::memcpy(bytes + k * uvSize, set.dynamicModels[slots[k]].uvTransform.data(), uvSize);
+    }
+    staging->unmap();
+    TimedCommand command(device);
+    copyUvTransforms(command.commands(), set, *staging, 0, slots);
+    command.submitAndWait();
+}
+
+void Manager::copyUvTransforms(CommandBuffer& commands, const AccelerationStructureData& set,
+                               const BufferResource& staging, uint64_t stagingOffset, const std::vector<size_t>& models)
+{
+    const uint64_t uvSize = sizeof(DynamicModelData::uvTransform);
+    commands.pipelineBarrier(vk::PipelineStageFlagBits::eAllCommands, vk::PipelineStageFlagBits::eTransfer,
+                             vk::MemoryBarrier(vk::AccessFlagBits::eMemoryRead | vk::AccessFlagBits::eMemoryWrite,
+                                               vk::AccessFlagBits::eTransferWrite));
+    for (size_t k = 0; k < models.size(); ++k) {
+        const UvSlot slot = uvSlotOf(set, set.dynamicModels[models[k]].instance);
+        const std::shared_ptr<BufferResource>& buffer =
+            slot.topLevel == 0 ? set.uvsTransformsBuffer : set.secondUvsTransformsBuffer;
+        if (buffer && slot.offset + uvSize <= buffer->size()) {
+            commands.copyBuffer(staging.handle(), buffer->handle(), uvSize, stagingOffset + k * uvSize, slot.offset);
+        }
+    }
+    commands.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eAllCommands,
+                             vk::MemoryBarrier(vk::AccessFlagBits::eTransferWrite,
+                                               vk::AccessFlagBits::eShaderRead | vk::AccessFlagBits::eMemoryRead));
+}
+
 bool Manager::updateDynamicInstances(const std::function<std::optional<glm::mat4>(world::EntityId)>& transformOf,
                                      BvhInstance instance)
 {
@@ -245,13 +290,8 @@ void Manager::updateASForAnimatedModels(AccelerationStructureData& set, bool rec
                             uint64_t(set.dynamicModels[run].instance) * recordSize);
         run = end;
     }
-    for (size_t k = 0; k < turnedViews.size(); ++k) {
-        const UvSlot slot = uvSlotOf(set, set.dynamicModels[turnedViews[k]].instance);
-        const std::shared_ptr<BufferResource>& buffer =
-            slot.topLevel == 0 ? set.uvsTransformsBuffer : set.secondUvsTransformsBuffer;
-        if (slot.offset + uvSize <= buffer->size()) {
-            commands.copyBuffer(staging->handle(), buffer->handle(), uvSize, recordBytes + k * uvSize, slot.offset);
-        }
+    if (!turnedViews.empty()) {
+        copyUvTransforms(commands, set, *staging, recordBytes, turnedViews);
     }
     // Copies back at rest: their model's vertices again.
     for (const size_t k : toRest) {

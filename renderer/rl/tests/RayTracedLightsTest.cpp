@@ -13,6 +13,7 @@
 
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
+#include "world/models/BillboardTurning.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -20,6 +21,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -492,6 +494,50 @@ TEST_F(RayTracedLightsTest, ABillboardsTracedShadowTurnsWithTheCamera)
         }
     }
     EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).version, version) << "no build ran";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(RayTracedLightsTest, AUvAtlasBillboardsTracedViewIsWrittenAfterTheBuildAndFollowsItsTurn)
+{
+    // The UV transform of the blocker's instance (the second of the first top level), read from
+    // the set's buffer (this device's memory is all host-visible).
+    const auto uvTransformOfBlocker = [this] {
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        std::array<float, 6> values{};
+        EXPECT_TRUE(set.uvsTransformsBuffer);
+        if (set.uvsTransformsBuffer) {
+            const auto* mapped = static_cast<const float*>(set.uvsTransformsBuffer->map());
+            std::memcpy(values.data(), mapped + 6, sizeof(values));
+            set.uvsTransformsBuffer->unmap();
+        }
+        return values;
+    };
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    auto model = dynamicQuad();
+    model->setBillboardTypeFlags(world::BillboardTypeFlags(world::BillboardTypeFlagBits::Billboard)
+                                 | world::BillboardTypeFlagBits::UvAtlasBillboard);
+    blockerMesh = model;
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    ASSERT_EQ(updater->getASData(Updater::BvhInstance::Primary).dynamicModels.size(), 1u);
+    EXPECT_EQ(uvTransformOfBlocker(), (std::array<float, 6>{0.25f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f}))
+        << "a quarter of the atlas, its first view";
+
+    auto entity = std::make_shared<world::ModelEntity>(BlockerId);
+    entity->setModelData(model);
+    entity->setRotationScale(glm::mat3(0.4f));
+    entity->setTranslation(BlockerHome);
+    updater->setDynamicModelEntities([entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
+    world::Camera camera = frontCamera(lighttest::Size);
+    const glm::vec3 towards = glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f));
+    camera.setupViewMatrix(BlockerHome + 3.0f * towards, -towards, glm::vec3(0.0f, 1.0f, 0.0f));
+    updater->updateDynamicMeshes(-1, camera, Updater::BvhInstance::Primary);
+    const std::array<float, 6> turned =
+        world::TurnBillboard(entity->getTransformMatrix(), model->getBillboardType(),
+                             world::BillboardTowardsCamera(camera, entity->getPosition()))
+            .uvTransform;
+    EXPECT_NE(turned[4] + turned[5], 0.0f) << "another view than the first";
+    EXPECT_EQ(uvTransformOfBlocker(), turned);
+    EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).dynamicModels[0].uvTransform, turned);
     EXPECT_EQ(validationErrors(), "");
 }
 
