@@ -136,6 +136,18 @@ protected:
         return std::abs(p.y - blockerPosition.y) > 0.6f || p.x < -0.6f || p.x > 1.1f;
     }
 
+    // The blocker as an entity of `model` at its home, the one the per-frame step follows.
+    std::shared_ptr<world::ModelEntity> followedBlocker(const std::shared_ptr<world::ModelData>& model)
+    {
+        auto entity = std::make_shared<world::ModelEntity>(BlockerId);
+        entity->setModelData(model);
+        entity->setRotationScale(glm::mat3(0.4f));
+        entity->setTranslation(BlockerHome);
+        updater->setDynamicModelEntities(
+            [entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
+        return entity;
+    }
+
     std::shared_ptr<meshes::IndexedMesh> quad = unitQuad();
     std::shared_ptr<meshes::IndexedMesh> blockerMesh = quad;
     glm::vec3 blocker = BlockerHome;
@@ -461,11 +473,7 @@ TEST_F(RayTracedLightsTest, ABillboardsTracedShadowTurnsWithTheCamera)
     blockerMesh = model;
     addSideLight(world::LightType::Point);
     ASSERT_TRUE(runFramesUntilBuilt({}, true));
-    auto entity = std::make_shared<world::ModelEntity>(BlockerId);
-    entity->setModelData(model);
-    entity->setRotationScale(glm::mat3(0.4f));
-    entity->setTranslation(BlockerHome);
-    updater->setDynamicModelEntities([entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
+    const std::shared_ptr<world::ModelEntity> entity = followedBlocker(model);
     const uint32_t version = updater->getASData(Updater::BvhInstance::Primary).version;
     const glm::vec2 nearSide(0.3f, 0.05f);
     const glm::vec2 farSide(0.7f, 0.05f);
@@ -522,11 +530,7 @@ TEST_F(RayTracedLightsTest, AUvAtlasBillboardsTracedViewIsWrittenAfterTheBuildAn
     EXPECT_EQ(uvTransformOfBlocker(), (std::array<float, 6>{0.25f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f}))
         << "a quarter of the atlas, its first view";
 
-    auto entity = std::make_shared<world::ModelEntity>(BlockerId);
-    entity->setModelData(model);
-    entity->setRotationScale(glm::mat3(0.4f));
-    entity->setTranslation(BlockerHome);
-    updater->setDynamicModelEntities([entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
+    const std::shared_ptr<world::ModelEntity> entity = followedBlocker(model);
     world::Camera camera = frontCamera(lighttest::Size);
     const glm::vec3 towards = glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f));
     camera.setupViewMatrix(BlockerHome + 3.0f * towards, -towards, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -563,11 +567,7 @@ TEST_F(RayTracedLightsTest, TheWindSwaysAnAnimatedModelsTracedShadowWithoutABuil
         executor().clearTextureGpuData(windy.noise, glm::vec4(0.5f), level);
     }
     updater->setMaterialTables(&windy);
-    auto entity = std::make_shared<world::ModelEntity>(BlockerId);
-    entity->setModelData(model);
-    entity->setRotationScale(glm::mat3(0.4f));
-    entity->setTranslation(BlockerHome);
-    updater->setDynamicModelEntities([entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
+    const std::shared_ptr<world::ModelEntity> entity = followedBlocker(model);
     const uint32_t version = updater->getASData(Updater::BvhInstance::Primary).version;
     const glm::vec2 home(0.55f, 0.05f);
     const glm::vec2 leeward(0.55f, 0.75f);

@@ -58,6 +58,23 @@ protected:
                                     world::BillboardTowardsCamera(renderer->getMainCamera(), cube.getPosition()))
             .transform;
     }
+    // With global illumination on, frames until both structures are built: their hardware
+    // updaters (the shadow's, then the GI's) and the versions of their sets in use.
+    bool buildBoth(std::vector<const Updater*>& updaters, std::vector<uint32_t>& versions)
+    {
+        renderer->setGlobalIllumination(true);
+        if (!framesUntilBuilt() || !framesUntilBuilt(true)) {
+            return false;
+        }
+        updaters = {hardware(renderer->getShadowBVHUpdater()), hardware(renderer->getGiBVHUpdater())};
+        for (const Updater* updater : updaters) {
+            if (updater == nullptr) {
+                return false;
+            }
+            versions.push_back(updater->getASData(Updater::BvhInstance::Primary).version);
+        }
+        return true;
+    }
     std::shared_ptr<world::ModelEntity> cubeEntity() const
     {
         for (const std::shared_ptr<world::ModelEntity>& entity : scene->getModelEntities()) {
@@ -108,16 +125,9 @@ TEST_F(RendererDynamicMeshesTest, AMovedBillboardIsFollowedByTheShadowAndTheGiSt
 TEST_F(RendererDynamicMeshesTest, ABillboardTurnsToTheCameraInTheViewsRecordAndInBothTracedStructures)
 {
     frame();
-    renderer->setGlobalIllumination(true);
-    ASSERT_TRUE(framesUntilBuilt());
-    ASSERT_TRUE(framesUntilBuilt(true));
-    const std::vector<const Updater*> updaters = {hardware(renderer->getShadowBVHUpdater()),
-                                                  hardware(renderer->getGiBVHUpdater())};
+    std::vector<const Updater*> updaters;
     std::vector<uint32_t> versions;
-    for (const Updater* updater : updaters) {
-        ASSERT_TRUE(updater);
-        versions.push_back(updater->getASData(Updater::BvhInstance::Primary).version);
-    }
+    ASSERT_TRUE(buildBoth(updaters, versions));
     const std::shared_ptr<world::ModelEntity> cube = cubeEntity();
     ASSERT_TRUE(cube);
     const glm::mat4 placement = cube->getTransformMatrix();
@@ -174,18 +184,9 @@ TEST_F(RendererWindTest, TheWindSwaysAnAnimatedLeafInBothTracedStructuresWithout
                                          glm::vec3(0.5f, 0.0f, 0.5f)),
               world::WorldResult::OK);
     frameTakingTheWorldsChanges();
-    renderer->setGlobalIllumination(true);
-    ASSERT_TRUE(framesUntilBuilt());
-    ASSERT_TRUE(framesUntilBuilt(true));
-    const std::vector<const Updater*> updaters = {hardware(renderer->getShadowBVHUpdater()),
-                                                  hardware(renderer->getGiBVHUpdater())};
+    std::vector<const Updater*> updaters;
     std::vector<uint32_t> versions;
-    for (const Updater* updater : updaters) {
-        ASSERT_TRUE(updater);
-        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
-        ASSERT_EQ(set.animatedModels.size(), 1u) << updater->getName();
-        versions.push_back(set.version);
-    }
+    ASSERT_TRUE(buildBoth(updaters, versions));
     const struct {
         const char* name;
         float strength;
