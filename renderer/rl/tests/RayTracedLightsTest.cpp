@@ -143,8 +143,7 @@ protected:
         entity->setModelData(model);
         entity->setRotationScale(glm::mat3(0.4f));
         entity->setTranslation(BlockerHome);
-        updater->setDynamicModelEntities(
-            [entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
+        updater->setDynamicModelEntities([entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
         return entity;
     }
 
