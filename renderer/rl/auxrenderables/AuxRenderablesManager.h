@@ -53,7 +53,8 @@ struct GltfModelData;
 
 namespace vistrel::renderer::world {
 class Camera;
-}
+class Material;
+} // namespace vistrel::renderer::world
 namespace vistrel::renderer {
 class CVarRegistry;
 }
@@ -90,8 +91,8 @@ public:
     // Where model files are read from (`create`); must outlive the manager's use of it.
     void setFileSystem(const FilesystemBase* fileSystem) noexcept { m_fileSystem = fileSystem; }
     // New renderable data shaped as the glTF model file `path` (resolved as a model file when it
-    // is no full path): its mesh, one index group per material group, and per group a default
-    // material of that group's colours. Each path is read once per manager (a file that fails
+    // is no full path): its mesh, one index group per material group, and per group as its
+    // default material the one the file gives that group (shared by every data of the file). Each path is read once per manager (a file that fails
     // to read, or read without a file system, is kept as empty, and logged once); every call
     // answers a copy of its own, registered nowhere. Render thread only.
     std::unique_ptr<AuxRenderableData> create(const std::filesystem::path& path);
@@ -161,15 +162,14 @@ public:
         const AuxRenderableData& shape = *renderable->getData();
         for (size_t group = 0; group < shape.defaultMaterials.size() && group < shape.getIndexCollectorsCount();
              ++group) {
-            AuxMaterial material;
-            material.color = shape.defaultMaterials[group].color;
-            material.roughness = shape.defaultMaterials[group].roughness;
-            material.specular = shape.defaultMaterials[group].specular;
-            renderable->setMaterialForIndexgroup(material, group);
+            renderable->setMaterialForIndexgroup(materialFromDefault(shape, group), group);
         }
         renderable->initialize();
         return renderable;
     }
+    // The default material with the colour, roughness and specular weight of the data's default
+    // world material of `group` (the default material alone without one).
+    static AuxMaterial materialFromDefault(const AuxRenderableData& data, size_t group);
 
     void add(const AuxRenderablePtr& renderable);
     // At once, with its data's geometry when `removeDataIfLast` and no other renderable is drawn
@@ -181,11 +181,13 @@ public:
     void uninitializeAll();
     const std::vector<AuxRenderablePtr>& getRenderables() const noexcept { return m_renderables; }
 
-    // Drops flagged renderables; the visible ones, farthest from `camera` first.
+    // Drops flagged renderables and those of flagged data; sorts every renderable, farthest from
+    // `camera` first (`getSortedRenderables`).
     void updateToDrawList(const world::Camera& camera);
-    // The pre-update signal with `frameIndex`, then each drawn renderable's camera update, and
-    // the box around the drawn renderables as they now stand (empty during a capture that
-    // does not show them, `r_auxRenderablesForceVisibleInCapture`).
+    // The pre-update signal with `frameIndex`, then every renderable's camera update (hidden ones
+    // too, so that one shown stands as it should), and the box around the visible renderables as
+    // they now stand (empty during a capture that does not show them,
+    // `r_auxRenderablesForceVisibleInCapture`).
     void preUpdate(const world::Camera& camera, size_t frameIndex = 0, bool captureActive = false);
     // The pre-update signal alone, on a frame that draws nothing because the view rests on its
     // image: what fades by the viewer's distance still follows `camera`, and a change it makes
@@ -207,10 +209,20 @@ public:
     // a shown renderable's placement or material, a renderable's visibility, or a removal.
     bool hasPendingChanges() const noexcept;
 
-    const std::vector<AuxRenderablePtr>& getDrawList() const noexcept { return m_drawList; }
-    size_t getSortedRenderablesCount() const noexcept { return m_drawList.size(); }
-    // Entry `i` of the draw list (farthest first); empty past its end.
+    // One entry per registered renderable, hidden ones too, as the last draw-list update sorted
+    // them: farthest from its camera first, by the centre of each one's data's box as placed.
+    // Its readers pass over the hidden ones themselves.
+    struct RenderableIndexDistance {
+        // Into `getRenderables()`.
+        size_t index = 0;
+        float distance = 0.0f;
+    };
+    const std::vector<RenderableIndexDistance>& getSortedRenderables() const noexcept { return m_sortedRenderables; }
+    size_t getSortedRenderablesCount() const noexcept { return m_sortedRenderables.size(); }
+    // The renderable of entry `i` of the sorted list; empty past its end.
     AuxRenderablePtr getSortedAuxRenderable(size_t i) const;
+    // The visible renderables of the sorted list, farthest first: what a buffer update draws.
+    std::vector<AuxRenderablePtr> getVisibleRenderables() const;
     bool visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture = false) const noexcept;
     bool hasElementsToDraw() const noexcept { return m_elementCount > 0; }
     // Some renderable may be picked: visible, clickable, not flagged for removal, its geometry
@@ -299,8 +311,12 @@ public:
     // The pointer moved by `delta` to `uv`: every pressed renderable's move hook.
     void mouseDragged(const glm::vec2& delta, const glm::vec2& uv);
     // The left button's release: every pressed renderable's mouse-up hook, once for each press
-    // counted, so that none stays pressed.
+    // counted, so that none stays pressed. The release is not picked anew: it is where the
+    // pointer's latest pick met a renderable, the hover's or, after it, the press's ((0, 0, 0)
+    // when that pick met none).
     void mouseUp();
+    // Where a release now would be (see `mouseUp`).
+    const glm::vec3& getReleasePosition() const noexcept { return m_releasePosition; }
     const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
     // The draws of a renderable's index groups as the buffers hold them since the last upload;
     // none for one that is not drawn.
@@ -309,7 +325,15 @@ public:
 
 private:
     // The model files read by `create`, by the path as given.
-    std::map<std::filesystem::path, std::shared_ptr<const models::GltfModelData>> m_modelFiles;
+    struct ModelFile {
+        std::shared_ptr<const models::GltfModelData> model;
+        // Per material group of its mesh, the material the file gives it (none for a group
+        // naming no material of the file).
+        std::vector<std::shared_ptr<world::Material>> groupMaterials;
+    };
+    std::map<std::filesystem::path, ModelFile> m_modelFiles;
+    // The file `path` as read once (see `create`).
+    const ModelFile& modelFile(const std::filesystem::path& path);
     const FilesystemBase* m_fileSystem = nullptr;
     // Per index group, the bucket of the last full rebuild and the first instance of its command.
     struct Placement {
@@ -325,11 +349,14 @@ private:
         int32_t useCount = 0;
     };
 
-    bool needsFullRebuild() const;
+    // Takes renderable `index` out of the sorted list, the later indices following it down.
+    void forgetSortedEntry(size_t index);
+    bool needsFullRebuild(const std::vector<AuxRenderablePtr>& visible) const;
     // ---- Full rebuild, in its order ----
-    void fullRebuild(bool useTextures);
-    // The drawn renderables that can be drawn (farthest first), their pending flags cleared.
-    std::vector<AuxRenderablePtr> getVisibleRenderables();
+    void fullRebuild(const std::vector<AuxRenderablePtr>& visible, bool useTextures);
+    // Of the visible renderables those that can be drawn (farthest first), their pending flags
+    // cleared.
+    std::vector<AuxRenderablePtr> takeDrawable(const std::vector<AuxRenderablePtr>& visible);
     // Empties the per-instance arrays and drops unused textures; false when nothing is drawn.
     bool getVisibilityAndUpdateVectorCapacities(const std::vector<AuxRenderablePtr>& visible);
     // The geometry of every registered data, concatenated, when a data or its geometry changed.
@@ -345,7 +372,7 @@ private:
     // every texture is registered anew without gaps; else the uses are counted afresh.
     void updateTextureLifeManagement();
     // ---- Continuous update ----
-    void updateContinousUpdateBuffers(bool useTextures);
+    void updateContinousUpdateBuffers(const std::vector<AuxRenderablePtr>& visible, bool useTextures);
     // Its matrices over its record; false (and a full rebuild next) when it has none.
     bool collectContinuousMatricesForRenderable(const AuxRenderablePtr& renderable);
     void updateContinuousMaterialForRenderableIndexGroup(const AuxRenderablePtr& renderable, size_t group,
@@ -414,7 +441,10 @@ private:
     // Set by placement editing from the interface's threads.
     std::atomic<bool> m_mouseOverEnabled = true;
     std::vector<AuxRenderablePtr> m_renderables;
-    std::vector<AuxRenderablePtr> m_drawList;
+    std::vector<RenderableIndexDistance> m_sortedRenderables;
+    // The visible renderables the last full rebuild drew, in its order (compared only): another
+    // order, or another set, needs a full rebuild.
+    std::vector<const AuxRenderable*> m_drawnOrder;
     bool m_fullUpdateRequired = true;
     bool m_geometryUpdateRequired = true;
     // The geometry arrays are newer than the buffers.
@@ -452,6 +482,7 @@ private:
     uint64_t m_fullRebuilds = 0;
     uint64_t m_continuousUpdates = 0;
     AuxRenderablePtr m_hovered;
+    glm::vec3 m_releasePosition{0.0f};
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables
