@@ -1,6 +1,7 @@
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesInput.h"
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
@@ -18,6 +19,7 @@
 #include "rhi/GraphicsApiMode.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTarget.h"
+#include "rhi/ResourceBindings.h"
 #include "rhi/Texture2D.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderRaw.h"
@@ -96,6 +98,8 @@ AuxRenderablesManager::AuxRenderablesManager(rhi::GPUResourceAllocatorPtr alloca
     : rhi::GPUResourceAllocatorUser(UserName,
                                     allocator ? std::optional<rhi::GPUResourceAllocatorPtr>(allocator) : std::nullopt)
     , m_executor(executor)
+    , m_samplerArray(std::make_shared<rhi::StableSamplerArray>())
+    , m_input(std::make_unique<AuxRenderablesInput>(*this))
 {
 }
 
@@ -279,9 +283,10 @@ void AuxRenderablesManager::uninitializeAll()
     m_placements.clear();
     m_renderableData.clear();
     m_geometryUpdateRequired = true;
+    // The array would otherwise keep naming textures nothing holds any more.
     m_textureRegistry.clear();
-    std::fill(m_textures.begin() + 1, m_textures.end(), nullptr);
-    m_textureCount = 1;
+    m_samplerArray->bindings.clear();
+    m_samplerArray->changed = true;
     m_bodies.clear();
     m_hovered.reset();
     m_hoverHit.reset();
@@ -572,7 +577,6 @@ std::vector<selection::EntityVisualEffect> AuxRenderablesManager::getHighlightEf
 
 size_t AuxRenderablesManager::addTextureIfNewAndReceiveIndex(const std::shared_ptr<rhi::Texture2D>& texture)
 {
-    // No texture of its own: the white texture of slot 0.
     if (!texture) {
         return 0;
     }
@@ -581,16 +585,7 @@ size_t AuxRenderablesManager::addTextureIfNewAndReceiveIndex(const std::shared_p
         ++found->second.useCount;
         return found->second.index;
     }
-    if (m_textureCount == MaxTextures) {
-        if (!m_textureOverflowReported) {
-            m_textureOverflowReported = true;
-            LOGW << "[AuxRenderablesManager] " << __PRETTY_FUNCTION__ << ": more than " << MaxTextures - 1
-                 << " textures at once; the others are drawn untextured";
-        }
-        return 0;
-    }
-    const size_t index = m_textureCount++;
-    m_textures[index] = texture;
+    const size_t index = m_samplerArray->addBinding(texture, rhi::SamplerSpecification());
     m_textureRegistry.emplace(texture, TextureSlot{index, 1});
     return index;
 }
@@ -602,10 +597,10 @@ void AuxRenderablesManager::updateTextureLifeManagement()
         entry = entry->second.useCount == 0 ? m_textureRegistry.erase(entry) : std::next(entry);
     }
     if (m_textureRegistry.size() != before) {
-        // One went unused: every texture is registered again, in slots from 1 on without gaps.
+        // One went unused: every texture is registered again, from index 0 on without gaps.
         m_textureRegistry.clear();
-        std::fill(m_textures.begin() + 1, m_textures.end(), nullptr);
-        m_textureCount = 1;
+        m_samplerArray->bindings.clear();
+        m_samplerArray->changed = true;
         return;
     }
     for (auto& entry : m_textureRegistry) {
@@ -616,9 +611,12 @@ void AuxRenderablesManager::updateTextureLifeManagement()
 AuxRenderablesManager::GpuMaterial AuxRenderablesManager::gpuMaterial(const AuxMaterial& material, bool useTextures)
 {
     GpuMaterial record{};
-    // Both are registered (and counted as used) whether the shader reads them or not.
-    const size_t albedo = addTextureIfNewAndReceiveIndex(material.albedoTexture);
-    const size_t roughness = addTextureIfNewAndReceiveIndex(material.roughnessTexture);
+    // Both are registered (and counted as used) whether the shader reads them or not; none is
+    // the white texture.
+    const size_t albedo =
+        addTextureIfNewAndReceiveIndex(material.albedoTexture ? material.albedoTexture : m_whiteTexture);
+    const size_t roughness =
+        addTextureIfNewAndReceiveIndex(material.roughnessTexture ? material.roughnessTexture : m_whiteTexture);
     if (useTextures) {
         const auto albedoWords = detail::packUint64ToUvec2(albedo);
         const auto roughnessWords = detail::packUint64ToUvec2(roughness);
@@ -650,16 +648,16 @@ void AuxRenderablesManager::addMaterialData(const AuxRenderablePtr& renderable, 
 
 void AuxRenderablesManager::ensureWhiteTexture()
 {
-    if (m_textures[0] || !getGPUResourceAllocator() || !m_executor) {
+    if (m_whiteTexture || !getGPUResourceAllocator() || !m_executor) {
         return;
     }
     const auto usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
                        | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST;
-    m_textures[0] =
+    m_whiteTexture =
         allocate2DTexture("AuxRenderablesDrawer::Placeholder", rhi::TextureFormat::RGBA_8, glm::uvec2(1),
                           rhi::SamplerSpecification(), rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
                           rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
-    rhi::RenderTarget target(std::static_pointer_cast<rhi::TextureBase>(m_textures[0]));
+    rhi::RenderTarget target(std::static_pointer_cast<rhi::TextureBase>(m_whiteTexture));
     rhi::ClearInfo white{};
     white.aspectMask = rhi::ClearInfo::COLOR;
     white.color = glm::vec4(1.0f);
@@ -674,10 +672,9 @@ void AuxRenderablesManager::upload(std::shared_ptr<Buffer>& buffer, const char* 
         return;
     }
     if (!buffer || buffer->getSize() < bytes) {
-        // Grows by half again, so that a growing scene reallocates rarely.
-        const size_t capacity = std::max<size_t>(bytes, buffer ? buffer->getSize() * 3 / 2 : 0);
+        // Exactly what is sent; a buffer is kept while it holds what is sent later.
         buffer =
-            allocateBufferPtr<Buffer>(name, unsigned(capacity), nullptr, usage | rhi::BufferUsageFlagBits::TRANSFER_DST,
+            allocateBufferPtr<Buffer>(name, unsigned(bytes), nullptr, usage | rhi::BufferUsageFlagBits::TRANSFER_DST,
                                       rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     }
     m_executor->updateBufferData(*buffer, data, MemoryAmount(bytes), MemoryOffset(0));
@@ -894,6 +891,8 @@ void AuxRenderablesManager::fullRebuild(const std::vector<AuxRenderablePtr>& vis
     for (const AuxRenderablePtr& renderable : visible) {
         m_drawnOrder.push_back(renderable.get());
     }
+    // Materials without a texture of their own name the white one.
+    ensureWhiteTexture();
     const std::vector<AuxRenderablePtr> drawable = takeDrawable(visible);
     const bool any = getVisibilityAndUpdateVectorCapacities(drawable);
     updateAuxRenderableDataBuffers();
@@ -908,7 +907,6 @@ void AuxRenderablesManager::fullRebuild(const std::vector<AuxRenderablePtr>& vis
     if (!getGPUResourceAllocator() || !m_executor || m_elementCount == 0) {
         return;
     }
-    ensureWhiteTexture();
     using Usage = rhi::BufferUsageFlags;
     const Usage vertex(rhi::BufferUsageFlagBits::VERTEX);
     const Usage storage(rhi::BufferUsageFlagBits::STORAGE);
@@ -1202,6 +1200,42 @@ AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera
         return hit->renderable;
     }
     return nullptr;
+}
+
+void AuxRenderablesManager::handleMouseMove(const input::InputEvent& event)
+{
+    m_input->handleMouseMove(event);
+}
+
+void AuxRenderablesManager::handleMouseDown(const input::InputEvent& event, const world::Camera& camera)
+{
+    m_input->handleMouseDown(event, camera);
+}
+
+void AuxRenderablesManager::handleMouseDoubleClick(const input::InputEvent& event, const world::Camera& camera)
+{
+    m_input->handleMouseDoubleClick(event, camera);
+}
+
+void AuxRenderablesManager::handleMouseRelease(const input::InputEvent& event, const world::Camera& camera)
+{
+    m_input->handleMouseRelease(event, camera);
+}
+
+void AuxRenderablesManager::handleMouseClick(const input::InputEvent& event, const world::Camera& camera)
+{
+    m_input->handleMouseClick(event, camera);
+}
+
+void AuxRenderablesManager::updateInput(const glm::vec2& pointer, const world::Camera& camera,
+                                        input::MouseLockUser lock)
+{
+    m_input->updateInput(pointer, camera, lock);
+}
+
+bool AuxRenderablesManager::isPressPending() const
+{
+    return m_input->isPressPending();
 }
 
 bool AuxRenderablesManager::hasPendingChanges() const noexcept

@@ -18,6 +18,8 @@
 #include "rl/auxrenderables/DrawRenderables.h"
 #include "rl/selection/SelectionHighlight.h"
 
+#include "control/handlers/IAuxRenderablesInput.h"
+
 #include "foundation/math/Aabb.h"
 #include "foundation/signals/Signal.h"
 
@@ -46,6 +48,7 @@ class FilesystemBase;
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
 class Texture2D;
+struct StableSamplerArray;
 } // namespace vistrel::renderer::rhi
 namespace vistrel::renderer::models {
 struct GltfModelData;
@@ -64,12 +67,12 @@ class IPhysics;
 
 namespace vistrel::renderer::rl::auxrenderables {
 
-class AuxRenderablesManager : public rhi::GPUResourceAllocatorUser {
+class AuxRenderablesInput;
+
+class AuxRenderablesManager : public rhi::GPUResourceAllocatorUser, public input::IAuxRenderablesInput {
 public:
     using WriteDepth = detail::WriteDepth;
     static constexpr size_t BucketCount = 36;
-    // Textures the shader can tell apart; further ones are drawn with the white texture.
-    static constexpr size_t MaxTextures = 16;
 
     // The GPU records of a renderable's placement and of a material.
     using ModelMatrices = DrawRenderables::ModelMatrices;
@@ -274,9 +277,11 @@ public:
     const std::shared_ptr<rhi::SSBO>& getMatricesBuffer() const noexcept { return m_matrices; }
     const std::shared_ptr<rhi::SSBO>& getMaterialsBuffer() const noexcept { return m_materials; }
     // The 1x1 white texture of slot 0, drawn for a material without a texture of its own.
-    const std::shared_ptr<rhi::Texture2D>& getDefaultWhiteTexture() const noexcept { return m_textures[0]; }
-    // MaxTextures textures; slot 0 and every unused slot hold the white texture.
-    const std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures>& getTextures() const noexcept { return m_textures; }
+    const std::shared_ptr<rhi::Texture2D>& getDefaultWhiteTexture() const noexcept { return m_whiteTexture; }
+    // The textures of the drawn materials, each at the index its material records name (the
+    // white texture for a material without one); only appended to between full rebuilds, and
+    // filled anew without gaps by a full rebuild after one went out of use.
+    const std::shared_ptr<rhi::StableSamplerArray>& getSamplerArray() const noexcept { return m_samplerArray; }
 
     // The nearest clickable, visible renderable hit by the ray, if any (its triangles as drawn).
     // Those drawn over the scene (their first index group not depth tested) come before the
@@ -318,6 +323,17 @@ public:
     // Where a release now would be (see `mouseUp`).
     const glm::vec3& getReleasePosition() const noexcept { return m_releasePosition; }
     const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
+
+    // ---- The pointer's events as the input handler gives them ----
+    // Kept as they arrive, on whichever thread, and handed to the steps above, in their order,
+    // at the next `updateInput` on the render thread (`AuxRenderablesInput`).
+    void handleMouseMove(const input::InputEvent& event) override;
+    void handleMouseDown(const input::InputEvent& event, const world::Camera& camera) override;
+    void handleMouseDoubleClick(const input::InputEvent& event, const world::Camera& camera) override;
+    void handleMouseRelease(const input::InputEvent& event, const world::Camera& camera) override;
+    void handleMouseClick(const input::InputEvent& event, const world::Camera& camera) override;
+    void updateInput(const glm::vec2& pointer, const world::Camera& camera, input::MouseLockUser lock) override;
+    bool isPressPending() const override;
     // The draws of a renderable's index groups as the buffers hold them since the last upload;
     // none for one that is not drawn.
     std::vector<rhi::DrawElementsIndirectCommand>
@@ -365,8 +381,8 @@ private:
     void collectDrawDataAndCommands(const std::vector<AuxRenderablePtr>& visible, bool useTextures);
     void addMaterialData(const AuxRenderablePtr& renderable, size_t group, const AuxMaterial& material,
                          bool useTextures);
-    // The texture's slot, a new one for a texture not yet registered (0, the white texture, for
-    // none or when the slots are full); counts the use.
+    // The texture's index in the sampler array, appended for a texture not yet registered; counts
+    // the use. 0 for none (without a GPU there is no white texture).
     size_t addTextureIfNewAndReceiveIndex(const std::shared_ptr<rhi::Texture2D>& texture);
     // At the start of a full rebuild: a texture the last one did not use frees its slot, and then
     // every texture is registered anew without gaps; else the uses are counted afresh.
@@ -475,14 +491,14 @@ private:
     std::shared_ptr<rhi::SSBO> m_materials;
     std::array<std::shared_ptr<rhi::DrawIndirectBo>, BucketCount> m_buckets{};
     std::array<uint32_t, BucketCount> m_bucketCommandCounts{};
-    std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures> m_textures{};
-    size_t m_textureCount = 1;
-    bool m_textureOverflowReported = false;
+    std::shared_ptr<rhi::Texture2D> m_whiteTexture;
+    std::shared_ptr<rhi::StableSamplerArray> m_samplerArray;
     uint32_t m_elementCount = 0;
     uint64_t m_fullRebuilds = 0;
     uint64_t m_continuousUpdates = 0;
     AuxRenderablePtr m_hovered;
     glm::vec3 m_releasePosition{0.0f};
+    std::unique_ptr<AuxRenderablesInput> m_input;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

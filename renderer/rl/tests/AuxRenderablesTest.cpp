@@ -14,6 +14,8 @@
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/ResourceBindings.h"
+#include "rhi/Texture2D.h"
 #include "foundation/signals/SignalContainer.h"
 #include "input/InputEvent.h"
 
@@ -163,6 +165,73 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     texels = drawFrame(Size, camera);
     EXPECT_TRUE(manager->getRenderables().empty());
     EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, TheSharedBuffersAreSizedToWhatTheySendAndKeptWhileTheyHoldIt)
+{
+    const auto records = [this] {
+        return std::pair{manager->getMatricesBuffer()->getSize() / sizeof(AuxRenderablesManager::ModelMatrices),
+                         manager->getMaterialsBuffer()->getSize() / sizeof(AuxRenderablesManager::GpuMaterial)};
+    };
+    std::vector<AuxRenderablePtr> added;
+    for (const float x : {-0.6f, 0.0f, 0.6f}) {
+        added.push_back(square(glm::vec3(x, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f))));
+        manager->add(added.back());
+        drawFrame(Size, camera);
+        EXPECT_EQ(records(), std::pair(added.size(), added.size())) << "one matrix and one material each";
+    }
+    manager->removeRenderableInstance(added[0], true);
+    manager->removeRenderableInstance(added[1], true);
+    drawFrame(Size, camera);
+    EXPECT_EQ(records(), std::pair(size_t(3), size_t(3))) << "kept";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, EveryTextureShowsHoweverManyAndTheUnusedOnesGiveTheirPlacesBack)
+{
+    // More pictures than the shader once told apart, each a texel of its own colour.
+    constexpr int Columns = 6;
+    constexpr int Rows = 3;
+    std::vector<AuxRenderablePtr> squares;
+    std::vector<glm::vec3> colours;
+    std::vector<glm::vec3> centres;
+    for (int i = 0; i < Columns * Rows; ++i) {
+        const glm::vec3 colour(float(i % Columns) / float(Columns - 1), float(i / Columns) / float(Rows - 1),
+                               1.0f - float(i) / float(Columns * Rows - 1));
+        const rhi::RenderTarget texel = clearedColourTarget(glm::uvec2(1), glm::vec4(colour, 1.0f));
+        AuxMaterial pictured = flat(glm::vec3(1.0f));
+        pictured.albedoTexture = std::dynamic_pointer_cast<rhi::Texture2D>(texel.getTexture());
+        const glm::vec3 centre(-1.5f + 0.6f * float(i % Columns), -0.6f + 0.6f * float(i / Columns), 0.0f);
+        squares.push_back(square(centre, pictured));
+        squares.back()->setXForm(XForm(glm::mat3(0.5f), centre));
+        manager->add(squares.back());
+        colours.push_back(colour);
+        centres.push_back(centre);
+    }
+    const auto expectPictures = [&](const std::vector<glm::vec4>& texels, size_t shownFrom) {
+        for (size_t i = 0; i < squares.size(); ++i) {
+            SCOPED_TRACE(i);
+            const glm::vec4 drawn = at(texels, Size, pixelOf(camera, Size, centres[i]));
+            EXPECT_TRUE(i >= shownFrom ? near(drawn, colours[i], 0.03f) : drawn == glm::vec4(0.0f))
+                << drawn.r << " " << drawn.g << " " << drawn.b;
+        }
+    };
+    expectPictures(drawFrame(Size, camera), 0);
+    EXPECT_EQ(manager->getSamplerArray()->bindings.size(), squares.size() + 1) << "and the white texture";
+
+    const size_t kept = squares.size() - 5;
+    for (size_t i = 0; i < squares.size() - kept; ++i) {
+        manager->removeRenderableInstance(squares[i], true);
+    }
+    CVarRegistry registry;
+    registry.r_auxRenderablesForceContinuousBufferUpdate.value = true;
+    manager->setRegistry(&registry);
+    expectPictures(drawFrame(Size, camera), squares.size() - kept);
+    // The rebuild after the one that no longer used them lets their places go.
+    expectPictures(drawFrame(Size, camera), squares.size() - kept);
+    manager->setRegistry(nullptr);
+    EXPECT_EQ(manager->getSamplerArray()->bindings.size(), kept + 1);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -889,7 +958,8 @@ TEST_F(AuxRenderablesFrameTest, AReleaseReportsWhereThePointersLatestPickMetARen
     std::vector<glm::vec3> ups;
     SignalContainer slots;
     target->mouseUpSignal.create_connection([&ups](const glm::vec3& at) { ups.push_back(at); }, slots.obtainSlot());
-    auxrenderables::AuxRenderablesInput input(*manager);
+    // The manager's own way in, as the input handler uses it.
+    input::IAuxRenderablesInput& input = *manager;
     const auto uv = [&](const glm::vec3& position) { return uvOf(camera, Size, position); };
     const auto event = [](std::uint16_t code, input::InputAction action, const glm::vec2& at) {
         input::MouseAxisEventData data;
