@@ -2,6 +2,7 @@
 #include "capture/KeyframeRenderable.h"
 
 #include "rl/auxrenderables/AuxRenderableData.h"
+#include "world/materials/Material.h"
 
 #include <glm/common.hpp>
 
@@ -102,11 +103,11 @@ void writeCameraModelFile(const std::filesystem::path& folder)
         primitives << comma << R"({"attributes":{"POSITION":)" << view << R"(,"NORMAL":)" << view + 1
                    << R"(,"TEXCOORD_0":)" << view + 2 << R"(},"indices":)" << view + 3 << R"(,"material":)" << g
                    << R"(,"mode":4})";
-        const rl::auxrenderables::AuxMaterial& material = model->defaultMaterials.at(g);
+        const world::MaterialParams& material = model->defaultMaterials.at(g)->getParams();
         materials << comma << R"({"name":"camera)" << g << R"(","doubleSided":true,"pbrMetallicRoughness":{)"
-                  << R"("baseColorFactor":[)" << linearFromSrgb(material.color.r) << ","
-                  << linearFromSrgb(material.color.g) << "," << linearFromSrgb(material.color.b) << ","
-                  << material.color.a << R"(],"metallicFactor":0,"roughnessFactor":)" << material.roughness
+                  << R"("baseColorFactor":[)" << linearFromSrgb(material.albedoColor.r) << ","
+                  << linearFromSrgb(material.albedoColor.g) << "," << linearFromSrgb(material.albedoColor.b) << ","
+                  << material.albedoColor.a << R"(],"metallicFactor":0,"roughnessFactor":)" << material.roughness
                   << R"(},"extensions":{"VTL_material":{"specular":)" << material.specular << "}}}";
     }
 

@@ -1,6 +1,7 @@
 #include "capture/KeyframeRenderable.h"
 
 #include "rl/auxrenderables/AuxRenderableData.h"
+#include "world/materials/Material.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -49,13 +50,15 @@ std::vector<std::array<glm::vec3, 4>> box(const glm::vec3& low, const glm::vec3&
     };
 }
 
-AuxMaterial modelMaterial(float grey)
+// As a model file would give it.
+std::shared_ptr<world::Material> modelMaterial(float grey)
 {
-    AuxMaterial material;
-    material.color = Color(grey, grey, grey, 1.0f);
-    material.roughness = 0.5f;
-    material.specular = 1.0f;
-    material.emissiveColor = Color(0.05f, 0.05f, 0.05f, 1.0f);
+    world::MaterialParams params;
+    params.albedoColor = Color(grey, grey, grey, 1.0f);
+    params.roughness = 0.5f;
+    params.specular = 1.0f;
+    auto material = std::make_shared<world::Material>();
+    material->setParams(params);
     return material;
 }
 
@@ -98,7 +101,7 @@ std::shared_ptr<rl::auxrenderables::AuxRenderableData> KeyframeRenderable::creat
                          {f, e, h, g}, // the glass, facing -Z
                      });
     model->updateBounds();
-    model->defaultMaterials = {modelMaterial(0.25f), modelMaterial(0.6f)};
+    model->setDefaultMaterials({modelMaterial(0.25f), modelMaterial(0.6f)});
     return model;
 }
 

@@ -94,17 +94,8 @@ std::shared_ptr<rl::auxrenderables::AuxRenderableData>
 loadCameraModel(rl::auxrenderables::AuxRenderablesManager& manager)
 {
     // A missing or unreadable file is reported once by the manager; its cameras draw nothing.
-    std::shared_ptr<rl::auxrenderables::AuxRenderableData> model = manager.create(CAMERA_MODEL);
-    for (rl::auxrenderables::AuxMaterial& material : model->defaultMaterials) {
-        // The file's colour and surface, glowing faintly until the cameras are initialised.
-        rl::auxrenderables::AuxMaterial own;
-        own.color = material.color;
-        own.roughness = material.roughness;
-        own.specular = material.specular;
-        own.emissiveColor = Color(0.05f, 0.05f, 0.05f, 1.0f);
-        material = own;
-    }
-    return model;
+    // Its cameras take the file's colours and surfaces (`InstantiateWithDefaultMaterials`).
+    return manager.create(CAMERA_MODEL);
 }
 
 std::pair<size_t, size_t> calculatePreviewIndices(const VideoPath& path, size_t index)

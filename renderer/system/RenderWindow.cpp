@@ -40,7 +40,6 @@
 
 #include "cvars/CVarRegistry.h"
 #include "rl/auxrenderables/AuralizationToAuxRenderablesUpdateHelper.h"
-#include "rl/auxrenderables/AuxRenderablesInput.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/auxrenderables/IconPicture.h"
 #include "foundation/Log.h"
@@ -237,7 +236,6 @@ void RenderWindow::initializeSceneRendering()
     m_soundIcons = std::make_unique<rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper>(
         m_allocator, m_registry, *m_auxRenderables, *m_textures);
     m_soundIcons->initialize();
-    m_auxInput = std::make_unique<rl::auxrenderables::AuxRenderablesInput>(*m_auxRenderables);
     // The placeholders, their placement preview and their gizmos are drawn among them.
     m_placeholderManager.attachAuxRenderables(m_auxRenderables.get());
     // Groups are bounded by the scene's model instances and the drawn placeholders.
@@ -304,7 +302,6 @@ void RenderWindow::uninitializeSceneRendering()
     m_entityGroupManager.initialize(nullptr);
     m_entityGroupManager.setPlaceholderBoxSource({});
     m_entityGroupManager.setPlaceholderIdSource({});
-    m_auxInput.reset();
     m_auxRenderables.reset();
     m_views.reset();
     if (m_sceneRendering) {
@@ -460,7 +457,8 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     // (annotations and icons) hear the pointer.
     m_inputHandler = std::make_unique<input::InputHandler>(
         m_registry, frameSeconds, m_world.getTimeOfDay(), m_input, *m_spectator, m_console,
-        [capture = m_capture.get()] { return capture->isCaptureActive(); }, m_auxInput.get(), &m_placeholderManager);
+        [capture = m_capture.get()] { return capture->isCaptureActive(); }, m_auxRenderables.get(),
+        &m_placeholderManager);
     m_selection =
         std::make_shared<editing::selection::SelectionHandler>(*m_cameraControl, *m_physics, m_registry, m_input);
     // The placeholders place on what the physics world holds, seen through the main camera, and

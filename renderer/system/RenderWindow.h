@@ -95,7 +95,6 @@ enum class StandaloneMode : std::uint32_t;
 namespace rl {
 namespace auxrenderables {
 class AuralizationToAuxRenderablesUpdateHelper;
-class AuxRenderablesInput;
 class AuxRenderablesManager;
 } // namespace auxrenderables
 namespace selection {
@@ -334,7 +333,6 @@ private:
     // Drawn over the finished frame: the sound sources' icons.
     std::unique_ptr<rl::auxrenderables::AuxRenderablesManager> m_auxRenderables;
     std::unique_ptr<rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper> m_soundIcons;
-    std::unique_ptr<rl::auxrenderables::AuxRenderablesInput> m_auxInput;
     // Read by the renderer's console overlay: made before the renderer, gone after it.
     std::unique_ptr<ConsoleOverlay> m_consoleOverlay;
     std::unique_ptr<rl::Renderer> m_renderer;

@@ -63,45 +63,6 @@ IndexedMeshDataRaw toRawMesh(const models::GltfMesh& mesh)
     return raw;
 }
 
-Color colourOf(const glm::vec4& v)
-{
-    return Color(v.r, v.g, v.b, v.a);
-}
-
-// A material of the file under the id its key gives, which is the id the model's groups name.
-MaterialPtr toMaterial(const models::GltfMaterial& source)
-{
-    MaterialParams p;
-    p.doubleSided = source.doubleSided;
-    p.opacity = source.opacity;
-    p.albedoColor = colourOf(source.albedoColor);
-    p.imageFade = source.imageFade;
-    p.emissiveColor = colourOf(source.emissiveColor);
-    p.tintColor = colourOf(source.tintColor);
-    p.roughness = source.roughness;
-    p.bumpAmount = source.bumpAmount;
-    p.metallic = source.metallic;
-    p.specular = source.specular;
-    p.indexOfRefraction = source.indexOfRefraction;
-    p.billboardType = BillboardTypeFlags(static_cast<std::uint32_t>(source.billboardType));
-    p.materialType = static_cast<MaterialType>(static_cast<std::uint32_t>(source.materialType));
-    p.materialTypeReserved = static_cast<std::uint32_t>(source.materialType >> 32);
-    p.bumpMapType = static_cast<BumpMapType>(source.bumpMapType);
-    p.isSolidGlass = source.isSolidGlass;
-    auto material = std::make_shared<Material>(Material::GenerateMaterialId(source.key));
-    material->setParams(p);
-    for (std::uint32_t slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
-        const models::GltfTextureParameter& texture = source.textures[slot];
-        if (texture.path.empty()) {
-            continue;
-        }
-        material->setTextureParams(MaterialTextureParameter(static_cast<TextureSlot>(slot), texture.path,
-                                                            texture.transformation, texture.isInverted,
-                                                            texture.brightness, 0));
-    }
-    return material;
-}
-
 } // namespace
 
 WorldResult World::createModelFromGeometry(const EntityId& id, const ModelGeometryParams& params)
@@ -213,7 +174,7 @@ WorldResult World::createModelFromAssetFile(const EntityId& id, const std::files
     auto data = std::make_shared<ModelData>(id);
     ModelLoaderRaw::LoadModelFromRawData(data, raw);
     for (const models::GltfMaterial& material : file.materials) {
-        recordMaterial(toMaterial(material));
+        recordMaterial(ModelLoaderRaw::MaterialFromModelFile(material));
     }
     const WorldResult result = finalizeAndAddModelData(id, std::move(data));
     if (result != WorldResult::OK) {

@@ -16,6 +16,7 @@
 
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/tests/LogCapture.h"
+#include "world/materials/Material.h"
 
 #include "EditorTestRig.h"
 #include "TestEnvironment.h"
@@ -343,9 +344,12 @@ TEST(KeyframeCameras, TheCameraModelIsTheInstallationsFileAndAMissingOneDrawsNot
     for (size_t group = 0; group < made->getIndexGroups().size(); ++group) {
         SCOPED_TRACE(group);
         EXPECT_EQ(model->getIndexGroups()[group].indexCount, made->getIndexGroups()[group].indexCount);
-        EXPECT_NEAR(model->defaultMaterials.at(group).color.r, made->defaultMaterials[group].color.r, 0.01f)
-            << "the file's colour";
-        EXPECT_FLOAT_EQ(model->defaultMaterials[group].roughness, made->defaultMaterials[group].roughness);
+        ASSERT_NE(model->defaultMaterials.at(group), nullptr) << "the file's material";
+        const world::MaterialParams& read = model->defaultMaterials[group]->getParams();
+        const world::MaterialParams& built = made->defaultMaterials.at(group)->getParams();
+        EXPECT_NEAR(read.albedoColor.r, built.albedoColor.r, 0.01f) << "the file's colour";
+        EXPECT_FLOAT_EQ(read.roughness, built.roughness);
+        EXPECT_FLOAT_EQ(read.specular, built.specular);
     }
 
     // Without the file: cameras that draw nothing, strips at their key frames' height, and one

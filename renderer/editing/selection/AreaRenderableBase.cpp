@@ -6,20 +6,8 @@
 
 namespace vistrel::renderer::editing::selection {
 
-namespace {
-
-rl::auxrenderables::AuxMaterial defaultAreaMaterial()
-{
-    rl::auxrenderables::AuxMaterial material;
-    material.color = Color(0.5f, 0.5f, 0.5f, 1.0f);
-    material.emissiveColor = Color(0.05f, 0.05f, 0.05f, 1.0f);
-    return material;
-}
-
-} // namespace
-
 AreaRenderableBase::AreaRenderableBase(rl::auxrenderables::AuxRenderableDataPtr data)
-    : AuxRenderable(std::move(data), {defaultAreaMaterial()})
+    : AuxRenderable(std::move(data))
 {
 }
 

@@ -66,9 +66,9 @@ void SurfaceDraggableAuxRenderable::onMouseMove(const glm::vec2& /*delta*/, cons
     m_lastPointer = pointer;
 }
 
-void SurfaceDraggableAuxRenderable::onMouseUp()
+void SurfaceDraggableAuxRenderable::onMouseUp(const glm::vec3& position)
 {
-    GizmoHandle::onMouseUp();
+    GizmoHandle::onMouseUp(position);
     release();
 }
 

@@ -40,7 +40,7 @@ public:
     const rl::auxrenderables::AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const override;
 
     void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer) override;
-    void onMouseUp() override;
+    void onMouseUp(const glm::vec3& position) override;
     // The release of the press, also when the renderables did not hear it.
     void release();
     // Sends the last pointer position's ray, takes its answer and ends a released drag.

@@ -69,14 +69,14 @@ TEST_F(GroupTransformationFixture, APlaceholderJoiningTheGroupIsGrabbedAtOnceAnd
     const std::unique_ptr<GroupTransformation> transformation = start();
     renderable(second).onMouseDown(glm::vec3(0.0f));
     EXPECT_FALSE(transformation->isDragging()) << "not a member yet";
-    renderable(second).onMouseUp();
+    renderable(second).onMouseUp(glm::vec3(0.0f));
 
     ASSERT_TRUE(groups.addAuxInstanceToGroup(second, Group));
     EXPECT_TRUE(renderable(second).isClickable());
     renderable(second).onMouseDown(glm::vec3(0.0f));
     EXPECT_TRUE(transformation->isDragging()) << "taken in when it joined, before any frame";
     transformation->handleMouseRelease();
-    renderable(second).onMouseUp();
+    renderable(second).onMouseUp(glm::vec3(0.0f));
 
     ASSERT_TRUE(groups.removeAuxInstanceFromGroup(first, Group));
     renderable(first).onMouseDown(glm::vec3(0.0f));

@@ -116,7 +116,7 @@ TEST_F(SurfaceDraggable, ItEndsUnderTheLastMoveBeforeTheReleaseAlsoWhenMovesCome
     handle.onMouseMove(glm::vec2(0.0f), last);
     EXPECT_TRUE(handle.isDragging());
     EXPECT_EQ(handle.getMaterialForIndexgroup(0).color, Dragged) << "in its dragged colour";
-    handle.onMouseUp();
+    handle.onMouseUp(glm::vec3(0.0f));
     ASSERT_TRUE(followUntil([&] { return heardLast("end"); }));
     EXPECT_FALSE(handle.isDragging());
     EXPECT_EQ(heard.front(), "start");
@@ -185,7 +185,7 @@ TEST_F(SurfaceDraggable, ADragHoldsThePointerFromItsFirstMoveToTheRelease)
         if (cancelled) {
             handle.cancelDrag();
         } else {
-            handle.onMouseUp();
+            handle.onMouseUp(glm::vec3(0.0f));
         }
         EXPECT_EQ(input->lock, input::MouseLockUser::None);
         ASSERT_TRUE(followUntil([&] { return !handle.isDragging(); }));

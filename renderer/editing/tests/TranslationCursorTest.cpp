@@ -115,10 +115,10 @@ TEST(GizmoHandles, APressLastsUntilAsManyReleasesAndOnlyAStartedClickDrags)
     handle.dragSignal.create_connection([&drags](const glm::vec2&, const glm::vec2&) { ++drags; });
     handle.onMouseDown(glm::vec3(0.0f));
     handle.onMouseDown(glm::vec3(0.0f));
-    handle.onMouseUp();
+    handle.onMouseUp(glm::vec3(0.0f));
     EXPECT_EQ(handle.mouseCaptureCount(), 1) << "still pressed";
-    handle.onMouseUp();
-    handle.onMouseUp();
+    handle.onMouseUp(glm::vec3(0.0f));
+    handle.onMouseUp(glm::vec3(0.0f));
     EXPECT_EQ(handle.mouseCaptureCount(), 0) << "never below 0";
     handle.onMouseMove(glm::vec2(0.1f), glm::vec2(0.5f));
     EXPECT_EQ(drags, 0) << "released";

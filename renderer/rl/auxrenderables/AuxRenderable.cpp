@@ -202,9 +202,8 @@ void AuxRenderable::setMouseOver(bool over) noexcept
 
 void AuxRenderable::setMaterialForIndexgroup(const AuxMaterial& material, size_t group)
 {
-    while (m_materials.size() <= group) {
-        const AuxMaterial inherited = getMaterial(m_materials.size());
-        m_materials.push_back(inherited);
+    if (m_materials.size() <= group) {
+        m_materials.resize(group + 1, DEFAULT_MATERIAL);
     }
     m_materials[group] = material;
     materialPendingUpdate = true;
@@ -212,13 +211,7 @@ void AuxRenderable::setMaterialForIndexgroup(const AuxMaterial& material, size_t
 
 const AuxMaterial& AuxRenderable::getMaterial(size_t group) const noexcept
 {
-    if (group < m_materials.size()) {
-        return m_materials[group];
-    }
-    if (group < m_data->defaultMaterials.size()) {
-        return m_data->defaultMaterials[group];
-    }
-    return DEFAULT_MATERIAL;
+    return group < m_materials.size() ? m_materials[group] : DEFAULT_MATERIAL;
 }
 
 const AuxMaterial& AuxRenderable::getMainMaterialForIndexgroup(size_t group) const
@@ -273,13 +266,13 @@ void AuxRenderable::onMouseDown(const glm::vec3& position)
     mouseDownSignal(position);
 }
 
-void AuxRenderable::onMouseUp()
+void AuxRenderable::onMouseUp(const glm::vec3& position)
 {
     if (m_countsPresses) {
         releaseMouseCapture();
     }
     if (std::exchange(m_clickStarted, false)) {
-        mouseUpSignal();
+        mouseUpSignal(position);
     }
 }
 

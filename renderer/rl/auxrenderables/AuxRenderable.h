@@ -84,8 +84,8 @@ public:
     bool isMouseOver() const noexcept { return m_mouseOver; }
     void setMouseOver(bool over) noexcept;
 
-    // The material of group `group` set on this renderable (its data's default, or the
-    // default material, while none is set).
+    // The material of group `group` set on this renderable (the default material while none is
+    // set; setting one beyond the last set gives the groups between the default material).
     void setMaterialForIndexgroup(const AuxMaterial& material, size_t group);
     const AuxMaterial& getMaterial(size_t group) const noexcept;
     virtual const AuxMaterial& getMainMaterialForIndexgroup(size_t group) const;
@@ -107,9 +107,10 @@ public:
     // (`setCountsPresses`), and while its count is above 0 the manager hands it every move of
     // the pointer until the release.
     virtual void onMouseDown(const glm::vec3& position);
-    // The release of a press: the click ends (its signal only if one had started); a dragged
-    // kind lets its press go.
-    virtual void onMouseUp();
+    // The release of a press, the pointer's pick at `position` ((0, 0, 0) when it met no
+    // renderable): the click ends (its signal, with the position, only if one had started); a
+    // dragged kind lets its press go.
+    virtual void onMouseUp(const glm::vec3& position);
     // While pressed: the pointer moved by `delta` to `pointer` (both 0 to 1 across the view, v
     // downwards).
     virtual void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer);
@@ -142,7 +143,7 @@ public:
     lsignal::signal<void(const glm::vec3&)> clickSignal;
     lsignal::signal<void()> missedClickSignal;
     lsignal::signal<void(const glm::vec3&)> mouseDownSignal;
-    lsignal::signal<void()> mouseUpSignal;
+    lsignal::signal<void(const glm::vec3&)> mouseUpSignal;
 
     // Set by changes the manager applies at its next update; it clears them.
     bool matrixPendingUpdate = true;

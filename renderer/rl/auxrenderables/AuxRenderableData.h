@@ -10,9 +10,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
+namespace vistrel::renderer::world {
+class Material;
+}
+
 namespace vistrel::renderer::rl::auxrenderables {
+
+class AuxRenderable;
 
 // Where one index group lies in the manager's shared buffers: first index, index count, first
 // instance record, instance count, base vertex.
@@ -48,6 +56,16 @@ public:
     // The manager drops it, with every renderable drawn from it, at its next draw-list update.
     void flagToBeRemoved() noexcept { toBeRemoved = true; }
     bool isToBeRemoved() const noexcept { return toBeRemoved; }
+    // The renderables drawn from it that a manager holds (kept by the manager: it adds each one
+    // it takes and drops it again whenever it lets it go, itself going included, so that a data
+    // and its renderables never keep each other alive). Inserting twice keeps one entry;
+    // dropping one it does not hold does nothing.
+    void addManagedInstance(const std::shared_ptr<AuxRenderable>& renderable) { managedInstances.insert(renderable); }
+    void removeManagedInstance(const std::shared_ptr<AuxRenderable>& renderable) { managedInstances.erase(renderable); }
+    const std::unordered_set<std::shared_ptr<AuxRenderable>>& getManagedInstances() const noexcept
+    {
+        return managedInstances;
+    }
     // The mesh has at least one triangle.
     bool hasGeometry() const noexcept { return !m_indices.empty(); }
     // The mesh's vertices and indices agree: every index names a vertex, every vertex has a
@@ -57,9 +75,16 @@ public:
     bool toBeRemoved = false;
     // Set while the geometry has changed since the manager last uploaded it.
     bool geometryDirty = true;
+    std::unordered_set<std::shared_ptr<AuxRenderable>> managedInstances;
     std::vector<AuxRenderableDrawElementData> drawElementData;
-    // The materials of a renderable that sets none of its own, per index group.
-    std::vector<AuxMaterial> defaultMaterials;
+    // The materials its model file gives its index groups, in their order (shared with every
+    // data made from the same file); `AuxRenderablesManager::InstantiateWithDefaultMaterials`
+    // takes its renderables' colours from them.
+    std::vector<std::shared_ptr<world::Material>> defaultMaterials;
+    void setDefaultMaterials(const std::vector<std::shared_ptr<world::Material>>& materials)
+    {
+        defaultMaterials = materials;
+    }
 
 private:
     std::vector<IndexGroup> indexGroups;

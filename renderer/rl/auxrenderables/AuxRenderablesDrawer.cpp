@@ -240,12 +240,7 @@ void AuxRenderablesDrawer::setBuffers(rhi::DrawCall& call, bool bindTextures) co
     if (!bindTextures) {
         return;
     }
-    const auto& textures = m_manager.getTextures();
-    std::array<std::shared_ptr<rhi::Texture2D>, AuxRenderablesManager::MaxTextures> bound;
-    for (size_t slot = 0; slot < bound.size(); ++slot) {
-        bound[slot] = textures[slot] ? textures[slot] : textures[0];
-    }
-    call.uniformSampler2DArray("AlbedoAndRoughnessTexture", bound.size(), bound.data());
+    call.uniformSamplerArray("AlbedoAndRoughnessTexture", m_manager.getSamplerArray());
 }
 
 bool AuxRenderablesDrawer::submitInstancedDrawCall(rhi::DrawCall& call,

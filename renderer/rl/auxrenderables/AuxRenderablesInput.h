@@ -1,6 +1,7 @@
 #pragma once
 
-// The pointer's way to the auxiliary renderables: pointer moves, left presses (a double click's
+// The pointer's way to the auxiliary renderables (the manager keeps one for the input handler's
+// events, `AuxRenderablesManager::handleMouseDown` and the others): pointer moves, left presses (a double click's
 // second press among them), releases and clicks are kept as they arrive (on whichever thread the bindings run) and handed to the manager
 // at the next input update on the render thread, with the viewer's camera: hover first, then the
 // presses, drags, releases and clicks in the order they came (consecutive moves as one). While

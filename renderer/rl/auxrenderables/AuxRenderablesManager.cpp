@@ -1,6 +1,7 @@
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesInput.h"
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
@@ -18,7 +19,10 @@
 #include "rhi/GraphicsApiMode.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTarget.h"
+#include "rhi/ResourceBindings.h"
 #include "rhi/Texture2D.h"
+#include "world/materials/Material.h"
+#include "world/models/ModelLoaderRaw.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -80,16 +84,32 @@ std::pair<glm::vec3, glm::vec3> viewRay(const world::Camera& camera, const glm::
     return {near - back * direction, direction};
 }
 
+// The centre of the renderable's data's box as placed (its origin for data without a box).
+glm::vec3 placedCentre(const AuxRenderable& renderable)
+{
+    const Aabb& box = renderable.getData()->getAabb();
+    const glm::vec3 centre = box.isValid() ? 0.5f * (box.getMin() + box.getMax()) : glm::vec3(0.0f);
+    return glm::vec3(renderable.getXForm().getMat4() * glm::vec4(centre, 1.0f));
+}
+
 } // namespace
 
 AuxRenderablesManager::AuxRenderablesManager(rhi::GPUResourceAllocatorPtr allocator, rhi::RenderExecutor* executor)
     : rhi::GPUResourceAllocatorUser(UserName,
                                     allocator ? std::optional<rhi::GPUResourceAllocatorPtr>(allocator) : std::nullopt)
     , m_executor(executor)
+    , m_samplerArray(std::make_shared<rhi::StableSamplerArray>())
+    , m_input(std::make_unique<AuxRenderablesInput>(*this))
 {
 }
 
-AuxRenderablesManager::~AuxRenderablesManager() = default;
+AuxRenderablesManager::~AuxRenderablesManager()
+{
+    // Its renderables' data let them go: what their owners no longer hold is freed.
+    for (const AuxRenderablePtr& renderable : m_renderables) {
+        renderable->getData()->removeManagedInstance(renderable);
+    }
+}
 
 void AuxRenderablesManager::add(const AuxRenderablePtr& renderable)
 {
@@ -101,6 +121,7 @@ void AuxRenderablesManager::add(const AuxRenderablePtr& renderable)
              << ": a renderable whose indices name missing vertices is not drawn";
     }
     m_renderables.push_back(renderable);
+    renderable->getData()->addManagedInstance(renderable);
     m_fullUpdateRequired = true;
     m_geometryUpdateRequired = true;
     // Only a clickable one gets a body (and the bookkeeping of bodies is touched).
@@ -215,8 +236,9 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
     }
     const auto found = std::find(m_renderables.begin(), m_renderables.end(), renderable);
     if (found != m_renderables.end()) {
+        forgetSortedEntry(size_t(found - m_renderables.begin()));
         m_renderables.erase(found);
-        m_drawList.erase(std::remove(m_drawList.begin(), m_drawList.end(), renderable), m_drawList.end());
+        renderable->getData()->removeManagedInstance(renderable);
         if (m_hovered == renderable) {
             // Forgotten without its mouse-out; added again, it is not drawn highlighted.
             m_hovered.reset();
@@ -225,9 +247,7 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
         m_fullUpdateRequired = true;
         m_geometryUpdateRequired = true;
         const AuxRenderableDataPtr& data = renderable->getData();
-        if (removeDataIfLast && std::none_of(m_renderables.begin(), m_renderables.end(), [&data](const auto& other) {
-                return other->getData() == data;
-            })) {
+        if (removeDataIfLast && data->getManagedInstances().empty()) {
             // No renderable draws from it any more: its geometry goes with the next upload.
             data->geometryDirty = true;
         }
@@ -255,18 +275,22 @@ void AuxRenderablesManager::uninitializeAll()
 {
     for (const AuxRenderablePtr& renderable : m_renderables) {
         removeFromPhysics(renderable);
+        renderable->getData()->removeManagedInstance(renderable);
     }
     m_renderables.clear();
-    m_drawList.clear();
+    m_sortedRenderables.clear();
+    m_drawnOrder.clear();
     m_placements.clear();
     m_renderableData.clear();
     m_geometryUpdateRequired = true;
+    // The array would otherwise keep naming textures nothing holds any more.
     m_textureRegistry.clear();
-    std::fill(m_textures.begin() + 1, m_textures.end(), nullptr);
-    m_textureCount = 1;
+    m_samplerArray->bindings.clear();
+    m_samplerArray->changed = true;
     m_bodies.clear();
     m_hovered.reset();
     m_hoverHit.reset();
+    m_releasePosition = glm::vec3(0.0f);
     m_hoverDirty = true;
     m_fullUpdateRequired = true;
     m_globalBoundingBox = Aabb();
@@ -276,40 +300,54 @@ void AuxRenderablesManager::uninitializeAll()
 
 void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
 {
-    const size_t before = m_renderables.size();
     // Those flagged, and every one drawn from a data flagged.
-    m_renderables.erase(std::remove_if(m_renderables.begin(), m_renderables.end(),
-                                       [this](const AuxRenderablePtr& r) {
-                                           if (!r->isToBeRemoved() && !r->getData()->isToBeRemoved()) {
-                                               return false;
-                                           }
-                                           removeFromPhysics(r);
-                                           return true;
-                                       }),
-                        m_renderables.end());
-    if (m_hovered && (m_hovered->isToBeRemoved() || m_hovered->getData()->isToBeRemoved())) {
-        m_hovered.reset();
-    }
-    std::vector<std::pair<float, AuxRenderablePtr>> sorted;
-    sorted.reserve(m_renderables.size());
-    const glm::vec3 eye = camera.getPosition();
+    std::vector<AuxRenderablePtr> flagged;
     for (const AuxRenderablePtr& renderable : m_renderables) {
-        if (renderable->isVisible()) {
-            const glm::vec3 offset = renderable->getXForm().getTranslation() - eye;
-            sorted.emplace_back(glm::dot(offset, offset), renderable);
+        if (renderable->isToBeRemoved() || renderable->getData()->isToBeRemoved()) {
+            flagged.push_back(renderable);
         }
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<AuxRenderablePtr> list;
-    list.reserve(sorted.size());
-    for (auto& entry : sorted) {
-        list.push_back(std::move(entry.second));
+    for (const AuxRenderablePtr& renderable : flagged) {
+        removeRenderableInstance(renderable, true);
     }
-    if (list != m_drawList || before != m_renderables.size()) {
-        m_drawList = std::move(list);
+    if (m_sortedRenderables.size() != m_renderables.size()) {
         m_fullUpdateRequired = true;
-        m_geometryUpdateRequired = m_geometryUpdateRequired || before != m_renderables.size();
+        m_sortedRenderables.resize(m_renderables.size());
     }
+    const glm::vec3 eye = camera.getPosition();
+    for (size_t i = 0; i < m_renderables.size(); ++i) {
+        const float distance = glm::distance(placedCentre(*m_renderables[i]), eye);
+        // One placed where no number is sorts as the farthest: the order stays a strict one.
+        m_sortedRenderables[i] = {i, std::isnan(distance) ? std::numeric_limits<float>::max() : distance};
+    }
+    std::stable_sort(
+        m_sortedRenderables.begin(), m_sortedRenderables.end(),
+        [](const RenderableIndexDistance& a, const RenderableIndexDistance& b) { return a.distance > b.distance; });
+}
+
+void AuxRenderablesManager::forgetSortedEntry(size_t index)
+{
+    // The entries behind it keep naming their renderables.
+    m_sortedRenderables.erase(
+        std::remove_if(m_sortedRenderables.begin(), m_sortedRenderables.end(),
+                       [index](const RenderableIndexDistance& entry) { return entry.index == index; }),
+        m_sortedRenderables.end());
+    for (RenderableIndexDistance& entry : m_sortedRenderables) {
+        entry.index -= entry.index > index ? 1 : 0;
+    }
+}
+
+std::vector<AuxRenderablePtr> AuxRenderablesManager::getVisibleRenderables() const
+{
+    std::vector<AuxRenderablePtr> visible;
+    visible.reserve(m_sortedRenderables.size());
+    for (const RenderableIndexDistance& entry : m_sortedRenderables) {
+        if (entry.index < m_renderables.size() && m_renderables[entry.index]
+            && m_renderables[entry.index]->isVisible()) {
+            visible.push_back(m_renderables[entry.index]);
+        }
+    }
+    return visible;
 }
 
 void AuxRenderablesManager::preUpdateResting(const world::Camera& camera, size_t frameIndex)
@@ -322,7 +360,9 @@ void AuxRenderablesManager::preUpdateResting(const world::Camera& camera, size_t
 void AuxRenderablesManager::preUpdate(const world::Camera& camera, size_t frameIndex, bool captureActive)
 {
     preUpdateResting(camera, frameIndex);
-    for (const AuxRenderablePtr& renderable : m_drawList) {
+    // A copy: a renderable's update may add or remove others.
+    const std::vector<AuxRenderablePtr> renderables = m_renderables;
+    for (const AuxRenderablePtr& renderable : renderables) {
         renderable->updateBasedOnCamera(camera);
     }
     updateBodies();
@@ -331,7 +371,7 @@ void AuxRenderablesManager::preUpdate(const world::Camera& camera, size_t frameI
     if (captureActive && !shownInCapture) {
         return;
     }
-    for (const AuxRenderablePtr& renderable : m_drawList) {
+    for (const AuxRenderablePtr& renderable : getVisibleRenderables()) {
         const AuxRenderableData& data = *renderable->getData();
         if (!data.hasGeometry()) {
             continue;
@@ -366,12 +406,17 @@ void AuxRenderablesManager::updateFrame(const world::Camera& camera, size_t fram
 
 AuxRenderablePtr AuxRenderablesManager::getSortedAuxRenderable(size_t i) const
 {
-    return i < m_drawList.size() ? m_drawList[i] : nullptr;
+    if (i >= m_sortedRenderables.size() || m_sortedRenderables[i].index >= m_renderables.size()) {
+        return nullptr;
+    }
+    return m_renderables[m_sortedRenderables[i].index];
 }
 
 bool AuxRenderablesManager::visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture) const noexcept
 {
-    return !m_drawList.empty() && (!captureWithoutVR || visibleInCapture);
+    return (!captureWithoutVR || visibleInCapture)
+           && std::any_of(m_renderables.begin(), m_renderables.end(),
+                          [](const AuxRenderablePtr& renderable) { return renderable && renderable->isVisible(); });
 }
 
 size_t AuxRenderablesManager::bucketIndex(AuxMaterial::AlphaBlending blending, WriteDepth writeDepth,
@@ -395,13 +440,19 @@ std::shared_ptr<rhi::DrawIndirectBo> AuxRenderablesManager::getIndirectDrawComma
     return m_bucketCommandCounts[bucket] > 0 ? m_buckets[bucket] : nullptr;
 }
 
-bool AuxRenderablesManager::needsFullRebuild() const
+bool AuxRenderablesManager::needsFullRebuild(const std::vector<AuxRenderablePtr>& visible) const
 {
-    if (m_fullUpdateRequired
-        || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)) {
+    if (m_fullUpdateRequired || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)
+        || visible.size() != m_drawnOrder.size()) {
         return true;
     }
-    for (const AuxRenderablePtr& renderable : m_drawList) {
+    // Blended and textured renderables are drawn in the order of the last full rebuild.
+    for (size_t i = 0; i < visible.size(); ++i) {
+        if (visible[i].get() != m_drawnOrder[i]) {
+            return true;
+        }
+    }
+    for (const AuxRenderablePtr& renderable : visible) {
         if (renderable->visibilityPendingUpdate || renderable->getData()->geometryDirty) {
             return true;
         }
@@ -434,10 +485,11 @@ void AuxRenderablesManager::updateDrawBuffers()
     }
     // Without the OpenGL back end's limits the shader reads the materials' textures.
     const bool useTextures = m_executor == nullptr || m_executor->apiMode() != rhi::GraphicsApiMode::OPENGL;
-    if (needsFullRebuild()) {
-        fullRebuild(useTextures);
+    const std::vector<AuxRenderablePtr> visible = getVisibleRenderables();
+    if (needsFullRebuild(visible)) {
+        fullRebuild(visible, useTextures);
     } else {
-        updateContinousUpdateBuffers(useTextures);
+        updateContinousUpdateBuffers(visible, useTextures);
     }
     updateHighlightBuffers();
 }
@@ -525,7 +577,6 @@ std::vector<selection::EntityVisualEffect> AuxRenderablesManager::getHighlightEf
 
 size_t AuxRenderablesManager::addTextureIfNewAndReceiveIndex(const std::shared_ptr<rhi::Texture2D>& texture)
 {
-    // No texture of its own: the white texture of slot 0.
     if (!texture) {
         return 0;
     }
@@ -534,16 +585,7 @@ size_t AuxRenderablesManager::addTextureIfNewAndReceiveIndex(const std::shared_p
         ++found->second.useCount;
         return found->second.index;
     }
-    if (m_textureCount == MaxTextures) {
-        if (!m_textureOverflowReported) {
-            m_textureOverflowReported = true;
-            LOGW << "[AuxRenderablesManager] " << __PRETTY_FUNCTION__ << ": more than " << MaxTextures - 1
-                 << " textures at once; the others are drawn untextured";
-        }
-        return 0;
-    }
-    const size_t index = m_textureCount++;
-    m_textures[index] = texture;
+    const size_t index = m_samplerArray->addBinding(texture, rhi::SamplerSpecification());
     m_textureRegistry.emplace(texture, TextureSlot{index, 1});
     return index;
 }
@@ -555,10 +597,10 @@ void AuxRenderablesManager::updateTextureLifeManagement()
         entry = entry->second.useCount == 0 ? m_textureRegistry.erase(entry) : std::next(entry);
     }
     if (m_textureRegistry.size() != before) {
-        // One went unused: every texture is registered again, in slots from 1 on without gaps.
+        // One went unused: every texture is registered again, from index 0 on without gaps.
         m_textureRegistry.clear();
-        std::fill(m_textures.begin() + 1, m_textures.end(), nullptr);
-        m_textureCount = 1;
+        m_samplerArray->bindings.clear();
+        m_samplerArray->changed = true;
         return;
     }
     for (auto& entry : m_textureRegistry) {
@@ -569,9 +611,12 @@ void AuxRenderablesManager::updateTextureLifeManagement()
 AuxRenderablesManager::GpuMaterial AuxRenderablesManager::gpuMaterial(const AuxMaterial& material, bool useTextures)
 {
     GpuMaterial record{};
-    // Both are registered (and counted as used) whether the shader reads them or not.
-    const size_t albedo = addTextureIfNewAndReceiveIndex(material.albedoTexture);
-    const size_t roughness = addTextureIfNewAndReceiveIndex(material.roughnessTexture);
+    // Both are registered (and counted as used) whether the shader reads them or not; none is
+    // the white texture.
+    const size_t albedo =
+        addTextureIfNewAndReceiveIndex(material.albedoTexture ? material.albedoTexture : m_whiteTexture);
+    const size_t roughness =
+        addTextureIfNewAndReceiveIndex(material.roughnessTexture ? material.roughnessTexture : m_whiteTexture);
     if (useTextures) {
         const auto albedoWords = detail::packUint64ToUvec2(albedo);
         const auto roughnessWords = detail::packUint64ToUvec2(roughness);
@@ -603,16 +648,16 @@ void AuxRenderablesManager::addMaterialData(const AuxRenderablePtr& renderable, 
 
 void AuxRenderablesManager::ensureWhiteTexture()
 {
-    if (m_textures[0] || !getGPUResourceAllocator() || !m_executor) {
+    if (m_whiteTexture || !getGPUResourceAllocator() || !m_executor) {
         return;
     }
     const auto usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
                        | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST;
-    m_textures[0] =
+    m_whiteTexture =
         allocate2DTexture("AuxRenderablesDrawer::Placeholder", rhi::TextureFormat::RGBA_8, glm::uvec2(1),
                           rhi::SamplerSpecification(), rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
                           rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
-    rhi::RenderTarget target(std::static_pointer_cast<rhi::TextureBase>(m_textures[0]));
+    rhi::RenderTarget target(std::static_pointer_cast<rhi::TextureBase>(m_whiteTexture));
     rhi::ClearInfo white{};
     white.aspectMask = rhi::ClearInfo::COLOR;
     white.color = glm::vec4(1.0f);
@@ -627,10 +672,9 @@ void AuxRenderablesManager::upload(std::shared_ptr<Buffer>& buffer, const char* 
         return;
     }
     if (!buffer || buffer->getSize() < bytes) {
-        // Grows by half again, so that a growing scene reallocates rarely.
-        const size_t capacity = std::max<size_t>(bytes, buffer ? buffer->getSize() * 3 / 2 : 0);
+        // Exactly what is sent; a buffer is kept while it holds what is sent later.
         buffer =
-            allocateBufferPtr<Buffer>(name, unsigned(capacity), nullptr, usage | rhi::BufferUsageFlagBits::TRANSFER_DST,
+            allocateBufferPtr<Buffer>(name, unsigned(bytes), nullptr, usage | rhi::BufferUsageFlagBits::TRANSFER_DST,
                                       rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     }
     m_executor->updateBufferData(*buffer, data, MemoryAmount(bytes), MemoryOffset(0));
@@ -649,21 +693,21 @@ void AuxRenderablesManager::uploadRecord(const std::shared_ptr<Buffer>& buffer, 
     m_executor->updateBufferData(*buffer, &records[index], MemoryAmount(sizeof(Record)), MemoryOffset(offset));
 }
 
-std::vector<AuxRenderablePtr> AuxRenderablesManager::getVisibleRenderables()
+std::vector<AuxRenderablePtr> AuxRenderablesManager::takeDrawable(const std::vector<AuxRenderablePtr>& visible)
 {
-    std::vector<AuxRenderablePtr> visible;
-    visible.reserve(m_drawList.size());
-    for (const AuxRenderablePtr& renderable : m_drawList) {
+    std::vector<AuxRenderablePtr> drawable;
+    drawable.reserve(visible.size());
+    for (const AuxRenderablePtr& renderable : visible) {
         renderable->setVisibilityUpdated();
         renderable->matrixPendingUpdate = false;
         renderable->setMaterialUpdated();
         renderable->clearDrawElementEntityData();
         const AuxRenderableData& data = *renderable->getData();
         if (data.hasGeometry() && data.isConsistent()) {
-            visible.push_back(renderable);
+            drawable.push_back(renderable);
         }
     }
-    return visible;
+    return drawable;
 }
 
 bool AuxRenderablesManager::getVisibilityAndUpdateVectorCapacities(const std::vector<AuxRenderablePtr>& visible)
@@ -838,17 +882,23 @@ void AuxRenderablesManager::collectDrawDataAndCommands(const std::vector<AuxRend
     }
 }
 
-void AuxRenderablesManager::fullRebuild(bool useTextures)
+void AuxRenderablesManager::fullRebuild(const std::vector<AuxRenderablePtr>& visible, bool useTextures)
 {
     ++m_fullRebuilds;
     m_fullUpdateRequired = false;
     m_placements.clear();
-    const std::vector<AuxRenderablePtr> visible = getVisibleRenderables();
-    const bool any = getVisibilityAndUpdateVectorCapacities(visible);
+    m_drawnOrder.clear();
+    for (const AuxRenderablePtr& renderable : visible) {
+        m_drawnOrder.push_back(renderable.get());
+    }
+    // Materials without a texture of their own name the white one.
+    ensureWhiteTexture();
+    const std::vector<AuxRenderablePtr> drawable = takeDrawable(visible);
+    const bool any = getVisibilityAndUpdateVectorCapacities(drawable);
     updateAuxRenderableDataBuffers();
     resetDrawElements();
     if (any) {
-        collectDrawDataAndCommands(visible, useTextures);
+        collectDrawDataAndCommands(drawable, useTextures);
     }
     m_elementCount = uint32_t(m_matrixIndexData.size());
     for (size_t bucket = 0; bucket < BucketCount; ++bucket) {
@@ -857,7 +907,6 @@ void AuxRenderablesManager::fullRebuild(bool useTextures)
     if (!getGPUResourceAllocator() || !m_executor || m_elementCount == 0) {
         return;
     }
-    ensureWhiteTexture();
     using Usage = rhi::BufferUsageFlags;
     const Usage vertex(rhi::BufferUsageFlagBits::VERTEX);
     const Usage storage(rhi::BufferUsageFlagBits::STORAGE);
@@ -913,7 +962,7 @@ void AuxRenderablesManager::updateContinuousMaterialForRenderableIndexGroup(cons
     materialsChanged = true;
 }
 
-void AuxRenderablesManager::updateContinousUpdateBuffers(bool useTextures)
+void AuxRenderablesManager::updateContinousUpdateBuffers(const std::vector<AuxRenderablePtr>& visible, bool useTextures)
 {
     // The drawn renderables keep their records and commands from the last full rebuild: what
     // moved or changed its materials is written over its own records, and only those records
@@ -921,7 +970,7 @@ void AuxRenderablesManager::updateContinousUpdateBuffers(bool useTextures)
     bool materialsChanged = false;
     bool any = false;
     const bool uploading = getGPUResourceAllocator() && m_executor && m_elementCount > 0;
-    for (const AuxRenderablePtr& renderable : m_drawList) {
+    for (const AuxRenderablePtr& renderable : visible) {
         if (!renderable->matrixPendingUpdate && !renderable->hasMaterialWithPendingUpdate()) {
             continue;
         }
@@ -1029,6 +1078,8 @@ AuxRenderablesManager::pickThroughScene(const glm::vec3& origin, const glm::vec3
 
 void AuxRenderablesManager::setCurrentMouseOverRenderable(const AuxRenderablePtr& renderable, const glm::vec3& position)
 {
+    // What the pick met, hovered or not.
+    m_releasePosition = renderable ? position : glm::vec3(0.0f);
     const AuxRenderablePtr now = m_mouseOverEnabled ? renderable : nullptr;
     if (m_hovered != now) {
         if (m_hovered) {
@@ -1151,6 +1202,42 @@ AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera
     return nullptr;
 }
 
+void AuxRenderablesManager::handleMouseMove(const input::InputEvent& event)
+{
+    m_input->handleMouseMove(event);
+}
+
+void AuxRenderablesManager::handleMouseDown(const input::InputEvent& event, const world::Camera& camera)
+{
+    m_input->handleMouseDown(event, camera);
+}
+
+void AuxRenderablesManager::handleMouseDoubleClick(const input::InputEvent& event, const world::Camera& camera)
+{
+    m_input->handleMouseDoubleClick(event, camera);
+}
+
+void AuxRenderablesManager::handleMouseRelease(const input::InputEvent& event, const world::Camera& camera)
+{
+    m_input->handleMouseRelease(event, camera);
+}
+
+void AuxRenderablesManager::handleMouseClick(const input::InputEvent& event, const world::Camera& camera)
+{
+    m_input->handleMouseClick(event, camera);
+}
+
+void AuxRenderablesManager::updateInput(const glm::vec2& pointer, const world::Camera& camera,
+                                        input::MouseLockUser lock)
+{
+    m_input->updateInput(pointer, camera, lock);
+}
+
+bool AuxRenderablesManager::isPressPending() const
+{
+    return m_input->isPressPending();
+}
+
 bool AuxRenderablesManager::hasPendingChanges() const noexcept
 {
     if (m_fullUpdateRequired) {
@@ -1194,6 +1281,7 @@ AuxRenderablesManager::getInstancedDrawElementsForAuxRenderable(const AuxRendera
 AuxRenderablePtr AuxRenderablesManager::mouseDown(const world::Camera& camera, const glm::vec2& uv)
 {
     const std::optional<PickResult> hit = getSynchronousMouseOverResult(camera, uv);
+    m_releasePosition = hit ? hit->position : glm::vec3(0.0f);
     if (!hit) {
         return nullptr;
     }
@@ -1219,28 +1307,47 @@ void AuxRenderablesManager::mouseUp()
         // The button is up: no press of it lasts, however many were counted.
         for (int presses = renderable->mouseCaptureCount() + 1;
              presses > 0 && (renderable->mouseCaptureCount() > 0 || renderable->isClickStarted()); --presses) {
-            renderable->onMouseUp();
+            renderable->onMouseUp(m_releasePosition);
         }
     }
 }
 
+const AuxRenderablesManager::ModelFile& AuxRenderablesManager::modelFile(const std::filesystem::path& path)
+{
+    const auto found = m_modelFiles.find(path);
+    if (found != m_modelFiles.end()) {
+        return found->second;
+    }
+    auto model = std::make_shared<models::GltfModelData>();
+    if (m_fileSystem == nullptr) {
+        PLOG_ERROR << "AuxRenderablesManager: no file system to read the model " << path.string() << " from";
+    } else {
+        *model = models::ModelLoaderGLTF::CreateFromGLTF(*m_fileSystem, path, {});
+        if (!model->valid || model->mesh.indices.empty()) {
+            PLOG_ERROR << "AuxRenderablesManager: the model " << path.string() << " gives nothing to draw"
+                       << (model->error.empty() ? std::string() : ": " + model->error);
+        }
+    }
+    ModelFile file;
+    std::vector<std::shared_ptr<world::Material>> materials;
+    for (const models::GltfMaterial& source : model->materials) {
+        materials.push_back(world::ModelLoaderRaw::MaterialFromModelFile(source));
+    }
+    for (const models::GltfMaterialIndexGroup& group : model->mesh.groups) {
+        std::shared_ptr<world::Material> material;
+        for (size_t i = 0; i < model->materials.size() && !material; ++i) {
+            material = model->materials[i].key == group.materialName ? materials[i] : nullptr;
+        }
+        file.groupMaterials.push_back(std::move(material));
+    }
+    file.model = std::move(model);
+    return m_modelFiles.emplace(path, std::move(file)).first->second;
+}
+
 std::unique_ptr<AuxRenderableData> AuxRenderablesManager::create(const std::filesystem::path& path)
 {
-    auto found = m_modelFiles.find(path);
-    if (found == m_modelFiles.end()) {
-        auto model = std::make_shared<models::GltfModelData>();
-        if (m_fileSystem == nullptr) {
-            PLOG_ERROR << "AuxRenderablesManager: no file system to read the model " << path.string() << " from";
-        } else {
-            *model = models::ModelLoaderGLTF::CreateFromGLTF(*m_fileSystem, path, {});
-            if (!model->valid || model->mesh.indices.empty()) {
-                PLOG_ERROR << "AuxRenderablesManager: the model " << path.string() << " gives nothing to draw"
-                           << (model->error.empty() ? std::string() : ": " + model->error);
-            }
-        }
-        found = m_modelFiles.emplace(path, std::move(model)).first;
-    }
-    const models::GltfModelData& model = *found->second;
+    const ModelFile& file = modelFile(path);
+    const models::GltfModelData& model = *file.model;
     auto data = std::make_unique<AuxRenderableData>();
     if (!model.valid) {
         return data;
@@ -1251,29 +1358,34 @@ std::unique_ptr<AuxRenderableData> AuxRenderablesManager::create(const std::file
         data->getNormals().emplace_back(i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f));
         data->getUVs().push_back(i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f));
     }
-    for (const models::GltfMaterialIndexGroup& group : mesh.groups) {
+    std::vector<std::shared_ptr<world::Material>> materials;
+    for (size_t g = 0; g < mesh.groups.size(); ++g) {
+        const models::GltfMaterialIndexGroup& group = mesh.groups[g];
         if (group.firstIndex > mesh.indices.size() || group.indexCount > mesh.indices.size() - group.firstIndex) {
             continue;
         }
         const auto first = mesh.indices.begin() + group.firstIndex;
         data->addIndexGroup(std::vector<uint32_t>(first, first + group.indexCount));
-        AuxMaterial material;
-        for (const models::GltfMaterial& source : model.materials) {
-            if (source.key == group.materialName) {
-                material.color = Color(source.albedoColor.r, source.albedoColor.g, source.albedoColor.b,
-                                       source.albedoColor.a * source.opacity);
-                material.emissiveColor =
-                    Color(source.emissiveColor.r, source.emissiveColor.g, source.emissiveColor.b, 1.0f);
-                material.roughness = source.roughness;
-                material.specular = source.specular;
-                material.cullFaceMode = source.doubleSided ? rhi::CullFaceMode::NONE : rhi::CullFaceMode::BACK;
-                break;
-            }
-        }
-        data->defaultMaterials.push_back(material);
+        materials.push_back(file.groupMaterials[g]);
     }
+    data->setDefaultMaterials(materials);
     data->updateBounds();
     return data;
+}
+
+AuxMaterial AuxRenderablesManager::materialFromDefault(const AuxRenderableData& data, size_t group)
+{
+    AuxMaterial material;
+    const world::Material* given = group < data.defaultMaterials.size() ? data.defaultMaterials[group].get() : nullptr;
+    if (given) {
+        const world::MaterialParams& params = given->getParams();
+        // A see-through material of the file stays see-through.
+        material.color = Color(params.albedoColor.r, params.albedoColor.g, params.albedoColor.b,
+                               params.albedoColor.a * params.opacity);
+        material.roughness = params.roughness;
+        material.specular = params.specular;
+    }
+    return material;
 }
 
 } // namespace vistrel::renderer::rl::auxrenderables

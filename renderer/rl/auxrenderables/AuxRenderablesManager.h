@@ -18,6 +18,8 @@
 #include "rl/auxrenderables/DrawRenderables.h"
 #include "rl/selection/SelectionHighlight.h"
 
+#include "control/handlers/IAuxRenderablesInput.h"
+
 #include "foundation/math/Aabb.h"
 #include "foundation/signals/Signal.h"
 
@@ -46,6 +48,7 @@ class FilesystemBase;
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
 class Texture2D;
+struct StableSamplerArray;
 } // namespace vistrel::renderer::rhi
 namespace vistrel::renderer::models {
 struct GltfModelData;
@@ -53,7 +56,8 @@ struct GltfModelData;
 
 namespace vistrel::renderer::world {
 class Camera;
-}
+class Material;
+} // namespace vistrel::renderer::world
 namespace vistrel::renderer {
 class CVarRegistry;
 }
@@ -63,12 +67,12 @@ class IPhysics;
 
 namespace vistrel::renderer::rl::auxrenderables {
 
-class AuxRenderablesManager : public rhi::GPUResourceAllocatorUser {
+class AuxRenderablesInput;
+
+class AuxRenderablesManager : public rhi::GPUResourceAllocatorUser, public input::IAuxRenderablesInput {
 public:
     using WriteDepth = detail::WriteDepth;
     static constexpr size_t BucketCount = 36;
-    // Textures the shader can tell apart; further ones are drawn with the white texture.
-    static constexpr size_t MaxTextures = 16;
 
     // The GPU records of a renderable's placement and of a material.
     using ModelMatrices = DrawRenderables::ModelMatrices;
@@ -90,8 +94,8 @@ public:
     // Where model files are read from (`create`); must outlive the manager's use of it.
     void setFileSystem(const FilesystemBase* fileSystem) noexcept { m_fileSystem = fileSystem; }
     // New renderable data shaped as the glTF model file `path` (resolved as a model file when it
-    // is no full path): its mesh, one index group per material group, and per group a default
-    // material of that group's colours. Each path is read once per manager (a file that fails
+    // is no full path): its mesh, one index group per material group, and per group as its
+    // default material the one the file gives that group (shared by every data of the file). Each path is read once per manager (a file that fails
     // to read, or read without a file system, is kept as empty, and logged once); every call
     // answers a copy of its own, registered nowhere. Render thread only.
     std::unique_ptr<AuxRenderableData> create(const std::filesystem::path& path);
@@ -161,15 +165,14 @@ public:
         const AuxRenderableData& shape = *renderable->getData();
         for (size_t group = 0; group < shape.defaultMaterials.size() && group < shape.getIndexCollectorsCount();
              ++group) {
-            AuxMaterial material;
-            material.color = shape.defaultMaterials[group].color;
-            material.roughness = shape.defaultMaterials[group].roughness;
-            material.specular = shape.defaultMaterials[group].specular;
-            renderable->setMaterialForIndexgroup(material, group);
+            renderable->setMaterialForIndexgroup(materialFromDefault(shape, group), group);
         }
         renderable->initialize();
         return renderable;
     }
+    // The default material with the colour, roughness and specular weight of the data's default
+    // world material of `group` (the default material alone without one).
+    static AuxMaterial materialFromDefault(const AuxRenderableData& data, size_t group);
 
     void add(const AuxRenderablePtr& renderable);
     // At once, with its data's geometry when `removeDataIfLast` and no other renderable is drawn
@@ -181,11 +184,13 @@ public:
     void uninitializeAll();
     const std::vector<AuxRenderablePtr>& getRenderables() const noexcept { return m_renderables; }
 
-    // Drops flagged renderables; the visible ones, farthest from `camera` first.
+    // Drops flagged renderables and those of flagged data; sorts every renderable, farthest from
+    // `camera` first (`getSortedRenderables`).
     void updateToDrawList(const world::Camera& camera);
-    // The pre-update signal with `frameIndex`, then each drawn renderable's camera update, and
-    // the box around the drawn renderables as they now stand (empty during a capture that
-    // does not show them, `r_auxRenderablesForceVisibleInCapture`).
+    // The pre-update signal with `frameIndex`, then every renderable's camera update (hidden ones
+    // too, so that one shown stands as it should), and the box around the visible renderables as
+    // they now stand (empty during a capture that does not show them,
+    // `r_auxRenderablesForceVisibleInCapture`).
     void preUpdate(const world::Camera& camera, size_t frameIndex = 0, bool captureActive = false);
     // The pre-update signal alone, on a frame that draws nothing because the view rests on its
     // image: what fades by the viewer's distance still follows `camera`, and a change it makes
@@ -207,10 +212,20 @@ public:
     // a shown renderable's placement or material, a renderable's visibility, or a removal.
     bool hasPendingChanges() const noexcept;
 
-    const std::vector<AuxRenderablePtr>& getDrawList() const noexcept { return m_drawList; }
-    size_t getSortedRenderablesCount() const noexcept { return m_drawList.size(); }
-    // Entry `i` of the draw list (farthest first); empty past its end.
+    // One entry per registered renderable, hidden ones too, as the last draw-list update sorted
+    // them: farthest from its camera first, by the centre of each one's data's box as placed.
+    // Its readers pass over the hidden ones themselves.
+    struct RenderableIndexDistance {
+        // Into `getRenderables()`.
+        size_t index = 0;
+        float distance = 0.0f;
+    };
+    const std::vector<RenderableIndexDistance>& getSortedRenderables() const noexcept { return m_sortedRenderables; }
+    size_t getSortedRenderablesCount() const noexcept { return m_sortedRenderables.size(); }
+    // The renderable of entry `i` of the sorted list; empty past its end.
     AuxRenderablePtr getSortedAuxRenderable(size_t i) const;
+    // The visible renderables of the sorted list, farthest first: what a buffer update draws.
+    std::vector<AuxRenderablePtr> getVisibleRenderables() const;
     bool visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture = false) const noexcept;
     bool hasElementsToDraw() const noexcept { return m_elementCount > 0; }
     // Some renderable may be picked: visible, clickable, not flagged for removal, its geometry
@@ -262,9 +277,11 @@ public:
     const std::shared_ptr<rhi::SSBO>& getMatricesBuffer() const noexcept { return m_matrices; }
     const std::shared_ptr<rhi::SSBO>& getMaterialsBuffer() const noexcept { return m_materials; }
     // The 1x1 white texture of slot 0, drawn for a material without a texture of its own.
-    const std::shared_ptr<rhi::Texture2D>& getDefaultWhiteTexture() const noexcept { return m_textures[0]; }
-    // MaxTextures textures; slot 0 and every unused slot hold the white texture.
-    const std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures>& getTextures() const noexcept { return m_textures; }
+    const std::shared_ptr<rhi::Texture2D>& getDefaultWhiteTexture() const noexcept { return m_whiteTexture; }
+    // The textures of the drawn materials, each at the index its material records name (the
+    // white texture for a material without one); only appended to between full rebuilds, and
+    // filled anew without gaps by a full rebuild after one went out of use.
+    const std::shared_ptr<rhi::StableSamplerArray>& getSamplerArray() const noexcept { return m_samplerArray; }
 
     // The nearest clickable, visible renderable hit by the ray, if any (its triangles as drawn).
     // Those drawn over the scene (their first index group not depth tested) come before the
@@ -299,9 +316,24 @@ public:
     // The pointer moved by `delta` to `uv`: every pressed renderable's move hook.
     void mouseDragged(const glm::vec2& delta, const glm::vec2& uv);
     // The left button's release: every pressed renderable's mouse-up hook, once for each press
-    // counted, so that none stays pressed.
+    // counted, so that none stays pressed. The release is not picked anew: it is where the
+    // pointer's latest pick met a renderable, the hover's or, after it, the press's ((0, 0, 0)
+    // when that pick met none).
     void mouseUp();
+    // Where a release now would be (see `mouseUp`).
+    const glm::vec3& getReleasePosition() const noexcept { return m_releasePosition; }
     const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
+
+    // ---- The pointer's events as the input handler gives them ----
+    // Kept as they arrive, on whichever thread, and handed to the steps above, in their order,
+    // at the next `updateInput` on the render thread (`AuxRenderablesInput`).
+    void handleMouseMove(const input::InputEvent& event) override;
+    void handleMouseDown(const input::InputEvent& event, const world::Camera& camera) override;
+    void handleMouseDoubleClick(const input::InputEvent& event, const world::Camera& camera) override;
+    void handleMouseRelease(const input::InputEvent& event, const world::Camera& camera) override;
+    void handleMouseClick(const input::InputEvent& event, const world::Camera& camera) override;
+    void updateInput(const glm::vec2& pointer, const world::Camera& camera, input::MouseLockUser lock) override;
+    bool isPressPending() const override;
     // The draws of a renderable's index groups as the buffers hold them since the last upload;
     // none for one that is not drawn.
     std::vector<rhi::DrawElementsIndirectCommand>
@@ -309,7 +341,15 @@ public:
 
 private:
     // The model files read by `create`, by the path as given.
-    std::map<std::filesystem::path, std::shared_ptr<const models::GltfModelData>> m_modelFiles;
+    struct ModelFile {
+        std::shared_ptr<const models::GltfModelData> model;
+        // Per material group of its mesh, the material the file gives it (none for a group
+        // naming no material of the file).
+        std::vector<std::shared_ptr<world::Material>> groupMaterials;
+    };
+    std::map<std::filesystem::path, ModelFile> m_modelFiles;
+    // The file `path` as read once (see `create`).
+    const ModelFile& modelFile(const std::filesystem::path& path);
     const FilesystemBase* m_fileSystem = nullptr;
     // Per index group, the bucket of the last full rebuild and the first instance of its command.
     struct Placement {
@@ -325,11 +365,14 @@ private:
         int32_t useCount = 0;
     };
 
-    bool needsFullRebuild() const;
+    // Takes renderable `index` out of the sorted list, the later indices following it down.
+    void forgetSortedEntry(size_t index);
+    bool needsFullRebuild(const std::vector<AuxRenderablePtr>& visible) const;
     // ---- Full rebuild, in its order ----
-    void fullRebuild(bool useTextures);
-    // The drawn renderables that can be drawn (farthest first), their pending flags cleared.
-    std::vector<AuxRenderablePtr> getVisibleRenderables();
+    void fullRebuild(const std::vector<AuxRenderablePtr>& visible, bool useTextures);
+    // Of the visible renderables those that can be drawn (farthest first), their pending flags
+    // cleared.
+    std::vector<AuxRenderablePtr> takeDrawable(const std::vector<AuxRenderablePtr>& visible);
     // Empties the per-instance arrays and drops unused textures; false when nothing is drawn.
     bool getVisibilityAndUpdateVectorCapacities(const std::vector<AuxRenderablePtr>& visible);
     // The geometry of every registered data, concatenated, when a data or its geometry changed.
@@ -338,14 +381,14 @@ private:
     void collectDrawDataAndCommands(const std::vector<AuxRenderablePtr>& visible, bool useTextures);
     void addMaterialData(const AuxRenderablePtr& renderable, size_t group, const AuxMaterial& material,
                          bool useTextures);
-    // The texture's slot, a new one for a texture not yet registered (0, the white texture, for
-    // none or when the slots are full); counts the use.
+    // The texture's index in the sampler array, appended for a texture not yet registered; counts
+    // the use. 0 for none (without a GPU there is no white texture).
     size_t addTextureIfNewAndReceiveIndex(const std::shared_ptr<rhi::Texture2D>& texture);
     // At the start of a full rebuild: a texture the last one did not use frees its slot, and then
     // every texture is registered anew without gaps; else the uses are counted afresh.
     void updateTextureLifeManagement();
     // ---- Continuous update ----
-    void updateContinousUpdateBuffers(bool useTextures);
+    void updateContinousUpdateBuffers(const std::vector<AuxRenderablePtr>& visible, bool useTextures);
     // Its matrices over its record; false (and a full rebuild next) when it has none.
     bool collectContinuousMatricesForRenderable(const AuxRenderablePtr& renderable);
     void updateContinuousMaterialForRenderableIndexGroup(const AuxRenderablePtr& renderable, size_t group,
@@ -414,7 +457,10 @@ private:
     // Set by placement editing from the interface's threads.
     std::atomic<bool> m_mouseOverEnabled = true;
     std::vector<AuxRenderablePtr> m_renderables;
-    std::vector<AuxRenderablePtr> m_drawList;
+    std::vector<RenderableIndexDistance> m_sortedRenderables;
+    // The visible renderables the last full rebuild drew, in its order (compared only): another
+    // order, or another set, needs a full rebuild.
+    std::vector<const AuxRenderable*> m_drawnOrder;
     bool m_fullUpdateRequired = true;
     bool m_geometryUpdateRequired = true;
     // The geometry arrays are newer than the buffers.
@@ -445,13 +491,14 @@ private:
     std::shared_ptr<rhi::SSBO> m_materials;
     std::array<std::shared_ptr<rhi::DrawIndirectBo>, BucketCount> m_buckets{};
     std::array<uint32_t, BucketCount> m_bucketCommandCounts{};
-    std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures> m_textures{};
-    size_t m_textureCount = 1;
-    bool m_textureOverflowReported = false;
+    std::shared_ptr<rhi::Texture2D> m_whiteTexture;
+    std::shared_ptr<rhi::StableSamplerArray> m_samplerArray;
     uint32_t m_elementCount = 0;
     uint64_t m_fullRebuilds = 0;
     uint64_t m_continuousUpdates = 0;
     AuxRenderablePtr m_hovered;
+    glm::vec3 m_releasePosition{0.0f};
+    std::unique_ptr<AuxRenderablesInput> m_input;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -27,7 +27,7 @@ AuxMaterial pictureMaterial(const std::shared_ptr<rhi::Texture2D>& texture)
 
 BillboardAuxRenderable::BillboardAuxRenderable(const std::shared_ptr<rhi::Texture2D>& texture, float size,
                                                const glm::vec3& offset)
-    : AuxRenderable(std::make_shared<AuxRenderableData>(), {pictureMaterial(texture)})
+    : AuxRenderable(std::make_shared<AuxRenderableData>())
     , scaleMatrix(size)
     , m_fromPicture(true)
     , m_picture(texture)

@@ -23,7 +23,7 @@ AuxMaterial tubeMaterial(const std::shared_ptr<rhi::Texture2D>& texture)
 
 PathRenderable::PathRenderable(std::shared_ptr<PathRenderableGeometry> geometry,
                                const std::shared_ptr<rhi::Texture2D>& texture)
-    : AuxRenderable(std::move(geometry), {tubeMaterial(texture), tubeMaterial(nullptr)})
+    : AuxRenderable(std::move(geometry))
     , m_pattern(texture)
 {
     setIsClickable(true);

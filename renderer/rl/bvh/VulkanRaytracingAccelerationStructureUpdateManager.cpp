@@ -459,8 +459,8 @@ void VulkanRaytracingAccelerationStructureUpdateManager::waitUntilConstructionIs
             set.collectAndLogJobTimes(getName());
             set.submittedEntries.clear();
             set.blasEntries.clear();
-            // Dynamic models refit the top level from their records later.
-            if (set.dynamicModels.empty()) {
+            // Dynamic models and animated vegetation refit the top levels from their records later.
+            if (set.dynamicModels.empty() && set.animatedModels.empty()) {
                 set.instanceBuffer.reset();
             }
             set.inputs.reset();

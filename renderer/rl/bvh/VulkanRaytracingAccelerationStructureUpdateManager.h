@@ -32,9 +32,9 @@
 // rendering never sees a half-built or half-switched set. A job that fails stores its exception;
 // every later job of that build returns at once and the wait rethrows it.
 //
-// Models whose mesh is a dynamic model keep their instance records with the set; moving them
-// (updateDynamicInstances) rewrites their records and refits the top level in place, without a
-// build.
+// Models whose mesh is a dynamic model (a billboard) keep their instance records and UV transforms
+// with the set; turning them to the camera or moving them (updateDynamicPlacements) rewrites their
+// records and refits the top level in place, without a build.
 //
 // Lives beside the updater's interface (not with the Vulkan back end below it), since it is one.
 // Threads: buildBVH on the build thread (it waits for its jobs); everything else on the render
@@ -54,11 +54,13 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
-}
+class Texture2D;
+} // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::rl {
 class ISceneRenderingManager;
@@ -69,6 +71,7 @@ namespace vistrel::renderer::vulkan {
 class AccelerationStructureHierarchy;
 class AccelerationStructureResource;
 class BufferResource;
+class CommandBuffer;
 class Device;
 class MemoryPool;
 
@@ -137,6 +140,37 @@ public:
         uint32_t instance = 0;
         glm::mat4 transform{1.0f};
         std::array<uint32_t, 16> record{};
+        // Its texture coordinates' transform (a 2 x 2 matrix by rows, then the offset), the slot
+        // of its instance in its top level's UV transforms.
+        std::array<float, 6> uvTransform{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+    };
+    // Where a dynamic model stands now and, where it changes, its UV transform.
+    struct DynamicPlacement {
+        glm::mat4 transform{1.0f};
+        std::optional<std::array<float, 6>> uvTransform;
+    };
+    using DynamicPlacementFunction = std::function<std::optional<DynamicPlacement>(world::EntityId)>;
+
+    // A placed model of animated vegetation: its own copy of its model's vertices (behind all
+    // other vertices of the set), which the wind sways, with its own triangles over that copy and
+    // its own updatable bottom level, refit in place after each sway.
+    struct AnimatedModelData {
+        world::EntityId entity;
+        // Its model's vertices in the set's vertex buffer (model space), and its own copy's.
+        uint32_t sourceFirstVertex = 0;
+        uint32_t vertexCount = 0;
+        uint32_t ownFirstVertex = 0;
+        // Its triangles over its own copy in the set's index buffer.
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        // Where it stands and its model's vegetation parameters, as the raster passes sway it.
+        glm::mat4 transform{1.0f};
+        std::array<float, 4> vegetation{};
+        // The wind (its noise scroll, then its vector) its copy was last swayed by; zero at first.
+        std::array<float, 8> lastWind{};
+        std::shared_ptr<AccelerationStructureResource> blas;
+        // Swayed since its bottom level was last refit.
+        bool needsUpdate = false;
     };
 
     struct CategorizedCPUFuture {
@@ -213,6 +247,16 @@ public:
         uint32_t instanceCount = 0;
         std::array<uint32_t, 2> instanceCountPerTlas{};
         std::vector<DynamicModelData> dynamicModels;
+        // The animated vegetation, its copies' vertices among vertexCount, the vertices' colours
+        // (how each sways, 8 bytes each; only with animated vegetation), and where the next
+        // frame's limited round of sways goes on.
+        std::vector<AnimatedModelData> animatedModels;
+        uint64_t animatedVertexCount = 0;
+        std::shared_ptr<BufferResource> colorBuffer;
+        std::shared_ptr<BufferResource> colorStaging;
+        size_t animatedCursor = 0;
+        // Whether the wind blew at the set's last sway.
+        bool windBlew = false;
         ConstructionState state = ConstructionState::Empty;
         // Counts of the build.
         uint64_t vertexCount = 0;
@@ -284,6 +328,8 @@ public:
     // no top level or none of its dynamic models moved.
     bool updateDynamicInstances(const std::function<std::optional<glm::mat4>(world::EntityId)>& transformOf,
                                 BvhInstance instance);
+    // The same with the UV transforms: those `placementOf` answers are copied into their slots.
+    bool updateDynamicPlacements(const DynamicPlacementFunction& placementOf, BvhInstance instance);
     // Both usable sets follow the transforms of `entities` (index slots may be null); true when a
     // set was refit.
     bool updateDynamicMeshes(const std::vector<std::shared_ptr<world::ModelEntity>>& entities);
@@ -292,13 +338,22 @@ public:
     {
         m_dynamicModelEntities = std::move(entities);
     }
-    // Once per frame: the set of `instance` follows the transforms of the dynamic model entities
-    // (all of them: a refit of the top level moves every one at once, whatever `limit`).
+    // Once per frame, first the animated vegetation of the set of `instance`: swayed by the scene's
+    // wind as the raster passes sway it ("VegetationTransform.glsl" writes each chosen copy's
+    // vertices), its bottom levels refit in place. While the wind blows, `limit` (-1: all) caps
+    // the copies swayed per frame (rl::bvh::ChooseVegetationUpdates, the relevance test by the
+    // culler's planes for `camera` where the sun is traced); when it stops, every copy goes back
+    // to rest at once. Then the dynamic model entities, each a billboard
+    // turned towards `camera` as the raster passes turn it (world/models/BillboardTurning.h), a
+    // UV-atlas one with the atlas view of its turn (all of them: a refit of the top level moves
+    // every one at once, whatever `limit`). The top levels are refit after either.
     void updateDynamicMeshes(int limit, const world::Camera& camera, BvhInstance instance) override;
     // Whether the updater's memory pools exist: the first build under a triangle budget makes
     // them (staging, structures, build inputs, shader buffers, each registered with the memory
     // tracker under the updater's name), sized from that budget; they live until cleanup.
     bool hasMemoryPools() const noexcept;
+    // The scratch memory of the per-frame refits: it only grows.
+    const std::shared_ptr<BufferResource>& getUpdateScratchBuffer() const noexcept { return m_updateScratchBuffer; }
     // Bottom levels kept for meshes.
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
     // Bottom levels moved into copies of their compacted size since the start.
@@ -368,6 +423,37 @@ private:
     void allocateTopLevel(AccelerationStructureData& set);
     void transferInstanceData(AccelerationStructureData& set);
     void buildTopLevel(AccelerationStructureData& set, std::promise<Microseconds>& gpu);
+    // Render thread: the placements `placementOf` answers taken into the set's dynamic models'
+    // records (the models whose UV transforms changed listed in `turnedViews`); true when any
+    // changed.
+    bool applyDynamicPlacements(AccelerationStructureData& set, const DynamicPlacementFunction& placementOf,
+                                std::vector<size_t>& turnedViews);
+    // Render thread: sways the copies of the set's animated models listed in `chosen` by `wind`
+    // (the noise scroll, then the wind vector) on the executor's command buffer, which it then
+    // submits, so that the refit after it sees them.
+    void swayAnimatedModels(AccelerationStructureData& set, const std::vector<size_t>& chosen,
+                            const std::array<float, 8>& wind, const std::shared_ptr<rhi::Texture2D>& noise);
+    // Render thread, in one command: copies the dynamic models' records (with `records`) and the
+    // UV transforms of the models `turnedViews` lists into the set, puts the animated copies of
+    // `toRest` back at rest, refits the animated models' bottom levels that ask for it and then
+    // the top levels, all in place, the update scratch buffer reused while large enough.
+    void updateASForAnimatedModels(AccelerationStructureData& set, bool records, const std::vector<size_t>& turnedViews,
+                                   const std::vector<size_t>& toRest);
+    // Render thread ("UpdateUVTransforms", after a build's top levels): the dynamic models' UV
+    // transforms into their slots of their top levels' UV transforms.
+    void updateUvTransforms(AccelerationStructureData& set);
+    // Records the copies of the UV transforms of the dynamic models `models` lists (in that order
+    // in `staging` from `stagingOffset` on) into their slots, between barriers.
+    static void copyUvTransforms(CommandBuffer& commands, const AccelerationStructureData& set,
+                                 const BufferResource& staging, uint64_t stagingOffset,
+                                 const std::vector<size_t>& models);
+    // Render thread: chooses the copies of animated vegetation the frame sways and sways them
+    // (listing in `toRest` those that go back to rest once the wind stopped); true when any
+    // was swayed.
+    bool updateVegetation(AccelerationStructureData& set, int limit, const world::Camera& camera,
+                          const std::unordered_map<uint64_t, std::shared_ptr<world::ModelEntity>>& entities,
+                          std::vector<size_t>& toRest);
+    void buildAnimatedStructure(AccelerationStructureData& set, size_t animated, std::promise<Microseconds>& gpu);
     // The scratch buffer of the set grown to its summed size.
     void ensureScratchBuffer(AccelerationStructureData& set);
     void placeInScratch(AccelerationStructureData& set, SingleConstructionData& entry, uint64_t buildScratchSize);

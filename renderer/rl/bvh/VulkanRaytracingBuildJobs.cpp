@@ -134,6 +134,14 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
             sinceCompaction = 0;
         }
     }
+    // Each animated copy gets an updatable bottom level of its own (refit as it sways).
+    for (size_t animated = 0; animated < set.animatedModels.size(); ++animated) {
+        auto [promise, future] = gpuTimed(JobCategory::BuildBottomLevel);
+        enqueue("BuildAnimatedBLAS", JobCategory::BuildBottomLevel, std::nullopt,
+                [this, animated, promise = Promise(promise)](AccelerationStructureData& target) {
+                    buildAnimatedStructure(target, animated, *promise);
+                });
+    }
     if (inputs.compactModels) {
         compaction();
     }
@@ -150,6 +158,29 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
     m_tlasTimings.addFuture(std::shared_future<Microseconds>(future), std::max<uint64_t>(instances, 1), tlasHint);
     enqueue("BuildTLAS", JobCategory::BuildTopLevel, tlasHint,
             [this, promise = Promise(promise)](AccelerationStructureData& target) { buildTopLevel(target, *promise); });
+    if (std::any_of(inputs.placed.begin(), inputs.placed.end(),
+                    [](const BuildInputs::Placed& placed) { return placed.dynamic; })) {
+        enqueue("UpdateUVTransforms", JobCategory::Upload, std::nullopt,
+                [this](AccelerationStructureData& target) { updateUvTransforms(target); });
+    }
+}
+
+void Manager::buildAnimatedStructure(AccelerationStructureData& set, size_t animated, std::promise<Microseconds>& gpu)
+{
+    Device& device = *m_device;
+    AnimatedModelData& record = set.animatedModels[animated];
+    record.blas = pooled(device.createBottomLevelAccelerationStructure(
+        "AnimatedModelBLAS", set.vertexBuffer, set.indexBuffer, true, false, structureSource(), 0,
+        record.ownFirstVertex + record.vertexCount, record.firstIndex, record.indexCount));
+    if (!set.scratchBuffer || set.scratchBuffer->size() < record.blas->getBuildScratchBufferSize()) {
+        set.scratchBuffer = scratchBuffer(device, "BuildScratchBuffer", record.blas->getBuildScratchBufferSize());
+    }
+    TimedCommand command(device);
+    command.commands().accelerationStructureBuildBarrier();
+    record.blas->recordBuildCommands(command.commands(), *set.scratchBuffer, 0);
+    command.commands().accelerationStructureBuildBarrier();
+    gpu.set_value(command.submitAndWait());
+    set.hierarchy->addBottomLevelStructure(record.blas);
 }
 
 void Manager::allocateMeshletStructures(AccelerationStructureData& set)
@@ -319,12 +350,19 @@ vk::AccelerationStructureInstanceKHR placedRecord(Manager::AccelerationStructure
     vk::AccelerationStructureInstanceKHR record = entry.structure->getDefaultInstanceDescription();
     record.transform = instanceTransform(placed.transform);
     record.instanceCustomIndex = std::min(set.modelFirstFace[placed.model], NoFaces);
+    if (placed.animated >= 0 && set.animatedModels[size_t(placed.animated)].blas) {
+        // Its own swaying copy, over the same faces.
+        record.accelerationStructureReference = set.animatedModels[size_t(placed.animated)].blas->getDeviceAddress();
+    }
     if (placed.opaque) {
         // Its faces cover everywhere: the mask test is skipped.
         record.flags = VkGeometryInstanceFlagsKHR(vk::GeometryInstanceFlagBitsKHR::eForceOpaque);
     }
     if (placed.dynamic) {
         Manager::DynamicModelData dynamic{placed.entity, instance, placed.transform, {}};
+        if (placed.uvAtlas) {
+            dynamic.uvTransform = BillboardAtlasUvTransform;
+        }
         static_assert(sizeof(dynamic.record) == sizeof(record));
         std::memcpy(dynamic.record.data(), &record, sizeof(record));
         set.dynamicModels.push_back(dynamic);
@@ -433,7 +471,9 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
         for (const BuildInputs::Placed& placed : inputs.placed) {
             if ((placed.topLevels & bit) != 0) {
                 records.push_back(placedRecord(set, placed, uint32_t(records.size())));
-                uvTransforms[t].push_back(placed.uvAtlas ? BillboardAtlasUvTransform : IdentityUvTransform);
+                // A dynamic model's own comes with "UpdateUVTransforms".
+                uvTransforms[t].push_back(placed.uvAtlas && !placed.dynamic ? BillboardAtlasUvTransform
+                                                                            : IdentityUvTransform);
             }
         }
     }

@@ -74,6 +74,38 @@ bool keepTexels(std::vector<int32_t>& texelMaterials)
     return !texelMaterials.empty();
 }
 
+// Animated vegetation: each placement sways a copy of its model's vertices of its own, behind all
+// other vertices (from `vertices` on, which it advances), over triangles of its own behind all
+// other indices (from `indices` on); answers the indices' end.
+uint64_t placeAnimatedModels(Manager::BuildInputs& inputs, Manager::AccelerationStructureData& set, uint64_t& vertices,
+                             uint64_t indices)
+{
+    set.animatedModels.clear();
+    const uint64_t regular = vertices;
+    for (Manager::BuildInputs::Placed& placed : inputs.placed) {
+        const Manager::BuildInputs::OwnModel& model = inputs.models[placed.model];
+        const auto* data = dynamic_cast<const world::ModelData*>(model.mesh.get());
+        if (data == nullptr || placed.dynamic || !data->isAnimatedVegetation()) {
+            continue;
+        }
+        Manager::AnimatedModelData animated;
+        animated.entity = placed.entity;
+        animated.sourceFirstVertex = model.baseVertex;
+        animated.vertexCount = uint32_t(model.mesh->getVertices().size());
+        animated.ownFirstVertex = uint32_t(vertices);
+        animated.firstIndex = uint32_t(indices);
+        animated.indexCount = uint32_t(model.indices.size());
+        animated.transform = placed.transform;
+        animated.vegetation = data->getVegetationParameters();
+        placed.animated = int32_t(set.animatedModels.size());
+        set.animatedModels.push_back(animated);
+        vertices += animated.vertexCount;
+        indices += animated.indexCount;
+    }
+    set.animatedVertexCount = vertices - regular;
+    return indices;
+}
+
 } // namespace
 
 void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& models, AccelerationStructureData& set)
@@ -193,6 +225,7 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
     }
     std::stable_partition(inputs->placed.begin(), inputs->placed.end(),
                           [](const BuildInputs::Placed& placedModel) { return !placedModel.dynamic; });
+    const uint64_t indices = placeAnimatedModels(*inputs, set, vertices, 3 * faces);
 
     if (vertices == 0) {
         set.invisibleQuad = true;
@@ -203,7 +236,7 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
     }
     set.vertexCount = vertices;
     set.faceCount = faces;
-    set.indexCount = 3 * faces;
+    set.indexCount = indices;
     uint64_t words = 1;
     for (const rl::bvh::BvhModelInstance& meshlet : inputs->meshlets) {
         if (meshlet.meshletInstance != rl::bvh::NoMeshletInstance) {
@@ -264,6 +297,12 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
                     set.faceDataStaging =
                         stagingBuffer(device, "FaceDataStagingBuffer", set.faceCount * sizeof(int32_t), staging);
                 }
+                if (!set.animatedModels.empty()) {
+                    set.colorBuffer =
+                        shaderBuffer(device, "RaytracingColorsBuffer", set.vertexCount * sizeof(glm::u16vec4), shaders);
+                    set.colorStaging =
+                        stagingBuffer(device, "ColorsStagingBuffer", set.vertexCount * sizeof(glm::u16vec4), staging);
+                }
                 if (hasTextureCoordinates() && set.inputs->texels) {
                     set.faceTexels =
                         shaderBuffer(device, "BvhFaceMasks", set.faceCount * sizeof(rl::bvh::FaceMask), shaders);
@@ -300,6 +339,7 @@ struct StagingViews {
     int32_t* maskMaterials = nullptr;
     glm::vec4* normals = nullptr;
     rl::bvh::FaceMask* texelRecords = nullptr;
+    glm::u16vec4* colors = nullptr;
 };
 
 StagingViews mapStagingBuffers(const Manager::AccelerationStructureData& set)
@@ -322,6 +362,11 @@ StagingViews mapStagingBuffers(const Manager::AccelerationStructureData& set)
         views.maskMaterials = mapped<int32_t>(set.faceDataStaging);
         std::fill(views.uvs, views.uvs + set.vertexCount, glm::vec2(0.0f));
         std::fill(views.maskMaterials, views.maskMaterials + set.faceCount, -1);
+    }
+    // How the vertices sway: not at all where a mesh says nothing.
+    if (set.colorStaging) {
+        views.colors = mapped<glm::u16vec4>(set.colorStaging);
+        std::fill(views.colors, views.colors + set.vertexCount, glm::u16vec4(0));
     }
     // A face's corners in the structure's order, so that the hit's weights find its texel.
     if (set.faceTexelsStaging) {
@@ -401,6 +446,10 @@ void stageOwnModel(const Manager::BuildInputs::OwnModel& model, const StagingVie
     for (size_t i = 0; i < model.indices.size(); ++i) {
         views.indices[3 * size_t(model.firstFace) + i] = model.indices[i] + model.baseVertex;
     }
+    if (views.colors) {
+        const std::vector<glm::u16vec4>& colors = model.mesh->getVegetationColors();
+        std::copy_n(colors.begin(), std::min(colors.size(), local.size()), views.colors + model.baseVertex);
+    }
     for (size_t f = 0; f < model.indices.size() / 3; ++f) {
         views.faces[model.firstFace + f] =
             rl::bvh::FaceMapletOf(rl::bvh::NoMeshletInstance, nullptr, model.indices[3 * f], model.indices[3 * f + 1],
@@ -448,6 +497,10 @@ void unmapAndListTransfers(Manager::AccelerationStructureData& set, const Stagin
         set.transfers.push_back({set.uvsStaging, set.uvsBuffer, 0, 0, set.vertexCount * sizeof(glm::vec2)});
         set.transfers.push_back({set.faceDataStaging, set.faceDataBuffer, 0, 0, set.faceCount * sizeof(int32_t)});
     }
+    if (views.colors) {
+        set.colorStaging->unmap();
+        set.transfers.push_back({set.colorStaging, set.colorBuffer, 0, 0, set.vertexCount * sizeof(glm::u16vec4)});
+    }
     if (views.texelRecords) {
         set.faceTexelsStaging->unmap();
         set.transfers.push_back(
@@ -472,6 +525,19 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
     }
     for (const BuildInputs::OwnModel& model : inputs.models) {
         stageOwnModel(model, views);
+    }
+    // Each animated copy starts at rest, its triangles rebased onto it.
+    for (const BuildInputs::Placed& placed : inputs.placed) {
+        if (placed.animated < 0) {
+            continue;
+        }
+        const BuildInputs::OwnModel& model = inputs.models[placed.model];
+        const AnimatedModelData& animated = set.animatedModels[size_t(placed.animated)];
+        std::copy_n(views.vertices + animated.sourceFirstVertex, animated.vertexCount,
+                    views.vertices + animated.ownFirstVertex);
+        for (size_t i = 0; i < model.indices.size(); ++i) {
+            views.indices[animated.firstIndex + i] = model.indices[i] + animated.ownFirstVertex;
+        }
     }
     if (set.invisibleQuad) {
         std::copy(std::begin(QuadVertices), std::end(QuadVertices), views.vertices);
@@ -520,6 +586,7 @@ void Manager::recordUpload(AccelerationStructureData& set, std::promise<Microsec
     set.faceDataStaging.reset();
     set.faceTexelsStaging.reset();
     set.normalStaging.reset();
+    set.colorStaging.reset();
     set.state = ConstructionState::Uploaded;
 }
 

@@ -102,8 +102,8 @@ std::shared_ptr<BufferResource> buildInputBuffer(Device& device, const char* nam
                                                  const std::shared_ptr<MemoryPool>& pool)
 {
     return deviceBuffer(device, name, size,
-                        vk::BufferUsageFlagBits::eTransferDst | vk::BufferUsageFlagBits::eStorageBuffer
-                            | vk::BufferUsageFlagBits::eShaderDeviceAddress
+                        vk::BufferUsageFlagBits::eTransferDst | vk::BufferUsageFlagBits::eTransferSrc
+                            | vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eShaderDeviceAddress
                             | vk::BufferUsageFlagBits::eAccelerationStructureBuildInputReadOnlyKHR,
                         16, pool);
 }

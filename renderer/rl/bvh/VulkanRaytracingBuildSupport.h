@@ -43,6 +43,8 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
         bool opaque = true;
         bool uvAtlas = false;
         uint8_t topLevels = rl::bvh::BvhModelInstance::FirstTopLevel;
+        // Its record among the set's animated models (animated vegetation), else -1.
+        int32_t animated = -1;
     };
     // The meshlet instances in the order of the batches and, where the sets carry texture
     // coordinates, the mask material of each of their faces (MeshletMaskMaterials; empty for a
@@ -122,7 +124,8 @@ vk::TransformMatrixKHR instanceTransform(const glm::mat4& m);
 // A host-visible, coherent buffer that copies read from.
 std::shared_ptr<BufferResource> stagingBuffer(Device& device, const char* name, uint64_t size,
                                               const std::shared_ptr<MemoryPool>& pool = nullptr);
-// A device-local buffer that copies fill and builds or shaders read. Each comes from `pool` where
+// A device-local buffer that copies fill and builds or shaders read (a build input is also
+// copied from: an animated copy's vertices go back to rest from its model's). Each comes from `pool` where
 // one of its blocks holds the buffer, else from the device's default pool.
 std::shared_ptr<BufferResource> buildInputBuffer(Device& device, const char* name, uint64_t size,
                                                  const std::shared_ptr<MemoryPool>& pool = nullptr);

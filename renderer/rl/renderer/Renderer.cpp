@@ -494,6 +494,10 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
     }
     m_jobRunner->executeJobs();
+    // Billboards face the main camera in every pass that draws or traces them.
+    if (auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager)) {
+        scene->getModelEntityManager().turnBillboards(getMainCamera());
+    }
     updateLocalShadowMaps();
     if (m_miniMap) {
         m_miniMap->update(m_overlayClock);

@@ -50,14 +50,17 @@ TEST(AuxRenderableModelFile, AFileIsReadOnceAndEveryCallGetsItsOwnCopy)
     ASSERT_EQ(first->getIndexGroups().size(), 1u);
     EXPECT_TRUE(first->isConsistent());
     ASSERT_EQ(first->defaultMaterials.size(), 1u);
-    EXPECT_NEAR(first->defaultMaterials[0].color.r, 1.0f, 1e-5f) << "the file's colour";
-    EXPECT_NEAR(first->defaultMaterials[0].color.g, 0.0f, 1e-5f);
+    ASSERT_NE(first->defaultMaterials[0], nullptr);
+    EXPECT_NEAR(first->defaultMaterials[0]->getParams().albedoColor.r, 1.0f, 1e-5f) << "the file's colour";
+    EXPECT_NEAR(first->defaultMaterials[0]->getParams().albedoColor.g, 0.0f, 1e-5f);
+    EXPECT_NEAR(AuxRenderablesManager::materialFromDefault(*first, 0).color.r, 1.0f, 1e-5f) << "as renderables take it";
 
     // Gone from the disc: the second call still answers the model, from the first read.
     std::filesystem::remove(file);
     const std::unique_ptr<AuxRenderableData> second = manager.create(file);
     ASSERT_EQ(second->getVertices().size(), 3u) << "read once";
     EXPECT_NE(second.get(), first.get());
+    EXPECT_EQ(second->defaultMaterials, first->defaultMaterials) << "the file's materials, shared";
     second->getVertices()[0] = glm::vec3(5.0f);
     EXPECT_EQ(first->getVertices()[0], glm::vec3(0.0f)) << "a copy of its own";
 

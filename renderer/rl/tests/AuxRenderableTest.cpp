@@ -3,11 +3,19 @@
 // its data's draws are kept per index group its data has and ignored beyond, and a 64-bit
 // texture field reaches the shader as two words, the low one first. The manager's factories
 // give every index group a material (the model file's colours where asked) and initialise
-// what they make unless told not to.
+// what they make unless told not to. A data knows the renderables a manager holds, and the two
+// never keep each other alive once the manager lets them go.
 
+#include "rl/auxrenderables/AnnotationIcon.h"
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
+#include "rl/auxrenderables/BillboardAuxRenderable.h"
+#include "rl/auxrenderables/PathRenderable.h"
+#include "rl/auxrenderables/PathRenderableGeometry.h"
+
+#include "control/camera/Camera.h"
+#include "world/materials/Material.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
@@ -16,7 +24,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <unordered_set>
 
 namespace vistrel::renderer::rl::testing {
 namespace auxrenderabletest {
@@ -25,6 +35,7 @@ using auxrenderables::AuxMaterial;
 using auxrenderables::AuxRenderable;
 using auxrenderables::AuxRenderableData;
 using auxrenderables::AuxRenderableDrawElementData;
+using auxrenderables::AuxRenderablePtr;
 using auxrenderables::AuxRenderablesManager;
 
 glm::mat4 matrixOf(const float (&values)[16])
@@ -112,12 +123,14 @@ public:
 TEST(AuxRenderableRecord, TheFactoriesGiveEveryGroupAMaterialAndInitialiseWhatTheyMakeWhenAsked)
 {
     const auto data = twoQuads();
-    AuxMaterial fromFile;
-    fromFile.color = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    world::MaterialParams fromFile;
+    fromFile.albedoColor = Color(0.2f, 0.4f, 0.6f, 1.0f);
     fromFile.roughness = 0.9f;
     fromFile.specular = 0.1f;
-    fromFile.shaderParameter = 7.0f;
-    data->defaultMaterials = {fromFile};
+    fromFile.emissiveColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    auto material = std::make_shared<world::Material>();
+    material->setParams(fromFile);
+    data->setDefaultMaterials({material});
 
     const auto plain = AuxRenderablesManager::InstantiateWithoutInitialization<Initialised>(data);
     const auto initialised = AuxRenderablesManager::Instantiate<Initialised>(data);
@@ -130,10 +143,10 @@ TEST(AuxRenderableRecord, TheFactoriesGiveEveryGroupAMaterialAndInitialiseWhatTh
         EXPECT_EQ(plain->getMaterial(group).color, AuxMaterial().color) << "set, not the file's";
         EXPECT_EQ(initialised->getMaterial(group).roughness, AuxMaterial().roughness);
     }
-    EXPECT_EQ(coloured->getMaterial(0).color, fromFile.color);
+    EXPECT_EQ(coloured->getMaterial(0).color, fromFile.albedoColor);
     EXPECT_EQ(coloured->getMaterial(0).roughness, 0.9f);
     EXPECT_EQ(coloured->getMaterial(0).specular, 0.1f);
-    EXPECT_EQ(coloured->getMaterial(0).shaderParameter, AuxMaterial().shaderParameter) << "only the three";
+    EXPECT_EQ(coloured->getMaterial(0).emissiveColor, AuxMaterial().emissiveColor) << "only the three";
     EXPECT_EQ(coloured->getMaterial(1).color, AuxMaterial().color) << "the file gave no second material";
 }
 
@@ -166,6 +179,118 @@ TEST(AuxRenderableRecord, AKindMadeFromItsOwnArgumentsKeepsTheLookItsInitialisat
               AuxMaterial().color);
     EXPECT_FALSE(made->isVisible()) << "hidden until its owner shows it";
     EXPECT_TRUE(made->hasPendingVisibilityUpdate()) << "its first update takes its visibility";
+}
+
+TEST(AuxRenderableRecord, ADataKnowsTheRenderablesAManagerHoldsAndEveryWayOfLettingThemGoFreesThem)
+{
+    using Manager = std::unique_ptr<AuxRenderablesManager>;
+    struct Case {
+        const char* name;
+        std::function<void(Manager&, const AuxRenderablePtr&, const AuxRenderablePtr&)> letGo;
+    };
+    const world::Camera camera(ProjectionType::Perspective);
+    const Case cases[] = {
+        {"each removed",
+         [](Manager& m, const AuxRenderablePtr& a, const AuxRenderablePtr& b) {
+             m->removeRenderableInstance(a, false);
+             m->removeRenderableInstance(b, true);
+         }},
+        {"their data removed", [](Manager& m, const AuxRenderablePtr& a,
+                                  const AuxRenderablePtr&) { m->removeRenderableDataAndAllInstances(a->getData()); }},
+        {"each flagged",
+         [&camera](Manager& m, const AuxRenderablePtr& a, const AuxRenderablePtr& b) {
+             a->flagToBeRemoved();
+             b->flagToBeRemoved();
+             m->updateToDrawList(camera);
+         }},
+        {"their data flagged",
+         [&camera](Manager& m, const AuxRenderablePtr& a, const AuxRenderablePtr&) {
+             a->getData()->flagToBeRemoved();
+             m->updateToDrawList(camera);
+         }},
+        {"all unloaded", [](Manager& m, const AuxRenderablePtr&, const AuxRenderablePtr&) { m->uninitializeAll(); }},
+        {"the manager gone", [](Manager& m, const AuxRenderablePtr&, const AuxRenderablePtr&) { m.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto manager = std::make_unique<AuxRenderablesManager>();
+        std::weak_ptr<AuxRenderableData> data;
+        std::weak_ptr<AuxRenderable> first;
+        std::weak_ptr<AuxRenderable> second;
+        {
+            const std::shared_ptr<AuxRenderableData> shared = twoQuads();
+            data = shared;
+            const AuxRenderablePtr a = AuxRenderablesManager::Instantiate<AuxRenderable>(shared);
+            const AuxRenderablePtr b = AuxRenderablesManager::Instantiate<AuxRenderable>(shared);
+            first = a;
+            second = b;
+            manager->add(a);
+            manager->add(b);
+            manager->add(a);
+            EXPECT_EQ(shared->getManagedInstances(), (std::unordered_set<AuxRenderablePtr>{a, b}));
+            shared->removeManagedInstance(nullptr);
+            EXPECT_EQ(shared->getManagedInstances().size(), 2u) << "dropping one it does not hold does nothing";
+            c.letGo(manager, a, b);
+            EXPECT_TRUE(shared->getManagedInstances().empty());
+        }
+        EXPECT_TRUE(first.expired());
+        EXPECT_TRUE(second.expired());
+        EXPECT_TRUE(data.expired()) << "nothing keeps the data and its renderables alive but their owners";
+    }
+}
+
+// A `T` through the factory that initialises it, or through the one that does not.
+template <typename T, typename... Args>
+AuxRenderablePtr instantiate(bool initialise, const Args&... args)
+{
+    if (initialise) {
+        return AuxRenderablesManager::Instantiate<T>(args...);
+    }
+    return AuxRenderablesManager::InstantiateWithoutInitialization<T>(args...);
+}
+
+TEST(AuxRenderableRecord, EachKindPutsOnItsLookWhenInitialisedOverTheDefaultTheFactoryGaveEveryGroup)
+{
+    const meshes::Sphere none(glm::vec3(0.0f), 0.0f);
+    const std::vector<glm::vec3> path{glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)};
+    const std::shared_ptr<rhi::Texture2D> noPicture;
+    const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    struct Case {
+        const char* name;
+        std::function<AuxRenderablePtr(bool initialise)> make;
+        // The emitted colour of its look, group by group.
+        std::vector<Color> glow;
+    };
+    const Case cases[] = {
+        {"a picture billboard",
+         [&](bool initialise) {
+             return instantiate<auxrenderables::BillboardAuxRenderable>(initialise, noPicture, 1.0f, glm::vec3(0.0f));
+         },
+         {Color(1.0f, 1.0f, 1.0f, 1.0f)}},
+        {"a path's tube",
+         [&](bool initialise) {
+             return instantiate<auxrenderables::PathRenderable>(
+                 initialise, std::make_shared<auxrenderables::PathRenderableGeometry>(path, none, none), noPicture);
+         },
+         {Color(0.3f, 0.3f, 0.3f, 1.0f), Color(0.3f, 0.3f, 0.3f, 1.0f)}},
+        {"an annotation's icon",
+         [&](bool initialise) {
+             return instantiate<auxrenderables::AnnotationIcon>(initialise, noPicture, red, glm::vec2(0.0f, 1.0f));
+         },
+         {red}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AuxRenderablePtr bare = c.make(false);
+        const AuxRenderablePtr initialised = c.make(true);
+        ASSERT_EQ(initialised->getIndexCollectorsCount(), c.glow.size());
+        for (size_t group = 0; group < c.glow.size(); ++group) {
+            SCOPED_TRACE(group);
+            EXPECT_EQ(bare->getMaterial(group).emissiveColor, AuxMaterial().emissiveColor)
+                << "uninitialised: the factory's default alone";
+            EXPECT_EQ(initialised->getMaterial(group).emissiveColor, c.glow[group]) << "its look";
+        }
+    }
 }
 
 TEST(AuxRenderableRecord, ASixtyFourBitValueReachesTheShaderLowWordFirst)

@@ -14,6 +14,8 @@
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/ResourceBindings.h"
+#include "rhi/Texture2D.h"
 #include "foundation/signals/SignalContainer.h"
 #include "input/InputEvent.h"
 
@@ -163,6 +165,73 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     texels = drawFrame(Size, camera);
     EXPECT_TRUE(manager->getRenderables().empty());
     EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, TheSharedBuffersAreSizedToWhatTheySendAndKeptWhileTheyHoldIt)
+{
+    const auto records = [this] {
+        return std::pair{manager->getMatricesBuffer()->getSize() / sizeof(AuxRenderablesManager::ModelMatrices),
+                         manager->getMaterialsBuffer()->getSize() / sizeof(AuxRenderablesManager::GpuMaterial)};
+    };
+    std::vector<AuxRenderablePtr> added;
+    for (const float x : {-0.6f, 0.0f, 0.6f}) {
+        added.push_back(square(glm::vec3(x, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f))));
+        manager->add(added.back());
+        drawFrame(Size, camera);
+        EXPECT_EQ(records(), std::pair(added.size(), added.size())) << "one matrix and one material each";
+    }
+    manager->removeRenderableInstance(added[0], true);
+    manager->removeRenderableInstance(added[1], true);
+    drawFrame(Size, camera);
+    EXPECT_EQ(records(), std::pair(size_t(3), size_t(3))) << "kept";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, EveryTextureShowsHoweverManyAndTheUnusedOnesGiveTheirPlacesBack)
+{
+    // More pictures than the shader once told apart, each a texel of its own colour.
+    constexpr int Columns = 6;
+    constexpr int Rows = 3;
+    std::vector<AuxRenderablePtr> squares;
+    std::vector<glm::vec3> colours;
+    std::vector<glm::vec3> centres;
+    for (int i = 0; i < Columns * Rows; ++i) {
+        const glm::vec3 colour(float(i % Columns) / float(Columns - 1), float(i / Columns) / float(Rows - 1),
+                               1.0f - float(i) / float(Columns * Rows - 1));
+        const rhi::RenderTarget texel = clearedColourTarget(glm::uvec2(1), glm::vec4(colour, 1.0f));
+        AuxMaterial pictured = flat(glm::vec3(1.0f));
+        pictured.albedoTexture = std::dynamic_pointer_cast<rhi::Texture2D>(texel.getTexture());
+        const glm::vec3 centre(-1.5f + 0.6f * float(i % Columns), -0.6f + 0.6f * float(i / Columns), 0.0f);
+        squares.push_back(square(centre, pictured));
+        squares.back()->setXForm(XForm(glm::mat3(0.5f), centre));
+        manager->add(squares.back());
+        colours.push_back(colour);
+        centres.push_back(centre);
+    }
+    const auto expectPictures = [&](const std::vector<glm::vec4>& texels, size_t shownFrom) {
+        for (size_t i = 0; i < squares.size(); ++i) {
+            SCOPED_TRACE(i);
+            const glm::vec4 drawn = at(texels, Size, pixelOf(camera, Size, centres[i]));
+            EXPECT_TRUE(i >= shownFrom ? near(drawn, colours[i], 0.03f) : drawn == glm::vec4(0.0f))
+                << drawn.r << " " << drawn.g << " " << drawn.b;
+        }
+    };
+    expectPictures(drawFrame(Size, camera), 0);
+    EXPECT_EQ(manager->getSamplerArray()->bindings.size(), squares.size() + 1) << "and the white texture";
+
+    const size_t kept = squares.size() - 5;
+    for (size_t i = 0; i < squares.size() - kept; ++i) {
+        manager->removeRenderableInstance(squares[i], true);
+    }
+    CVarRegistry registry;
+    registry.r_auxRenderablesForceContinuousBufferUpdate.value = true;
+    manager->setRegistry(&registry);
+    expectPictures(drawFrame(Size, camera), squares.size() - kept);
+    // The rebuild after the one that no longer used them lets their places go.
+    expectPictures(drawFrame(Size, camera), squares.size() - kept);
+    manager->setRegistry(nullptr);
+    EXPECT_EQ(manager->getSamplerArray()->bindings.size(), kept + 1);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -469,7 +538,7 @@ TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputU
         input.updateInput(off, camera, lock);
         EXPECT_EQ(manager->getHovered(), target) << int(lock);
     }
-    target->onMouseUp();
+    target->onMouseUp(glm::vec3(0.0f));
     input.updateInput(off, camera, input::MouseLockUser::Placeholder);
     EXPECT_EQ(manager->getHovered(), nullptr) << "released, it is over nothing there";
     input.updateInput(on, camera, input::MouseLockUser::None);
@@ -606,11 +675,13 @@ TEST_F(AuxRenderablesFrameTest, TheDrawListRunsFarthestFirstAndThePreUpdateBoxes
 
     manager->updateFrame(camera, 41);
     EXPECT_EQ(frames, std::vector<size_t>{41});
-    ASSERT_EQ(manager->getSortedRenderablesCount(), 2u) << "the hidden one is not drawn";
-    EXPECT_EQ(manager->getSortedAuxRenderable(0), far7);
-    EXPECT_EQ(manager->getSortedAuxRenderable(1), near3);
-    EXPECT_EQ(manager->getSortedAuxRenderable(2), nullptr);
+    ASSERT_EQ(manager->getSortedRenderablesCount(), 3u) << "the hidden one is sorted too";
+    EXPECT_EQ(manager->getSortedAuxRenderable(0), hidden);
+    EXPECT_EQ(manager->getSortedAuxRenderable(1), far7);
+    EXPECT_EQ(manager->getSortedAuxRenderable(2), near3);
+    EXPECT_EQ(manager->getSortedAuxRenderable(3), nullptr);
     EXPECT_EQ(manager->getSortedAuxRenderable(size_t(-1)), nullptr);
+    EXPECT_EQ(manager->getVisibleRenderables(), (std::vector<AuxRenderablePtr>{far7, near3})) << "what is drawn";
 
     // The unit squares as placed: half a metre round each centre in x and y, flat in z.
     const Aabb& box = manager->getGlobalRenderablesBoundingBox();
@@ -641,6 +712,36 @@ TEST_F(AuxRenderablesFrameTest, TheDrawListRunsFarthestFirstAndThePreUpdateBoxes
     ASSERT_TRUE(manager->getGlobalRenderablesBoundingBox().isValid());
     EXPECT_NEAR(manager->getGlobalRenderablesBoundingBox().getMax().z, eye.z - 6.0f, 1e-4f);
     manager->setRegistry(nullptr);
+}
+
+TEST_F(AuxRenderablesFrameTest, TheSortedListGoesByEachBoxsCentreAndARemovalLeavesTheOthersEntriesNamingThem)
+{
+    const glm::vec3 eye = camera.getPosition();
+    // Its square lies six metres beyond its origin: it is sorted where it is drawn.
+    auto offsetData = std::make_shared<AuxRenderableData>();
+    offsetData->addQuad(glm::vec3(-0.5f, -0.5f, -6.0f), glm::vec3(0.5f, -0.5f, -6.0f), glm::vec3(0.5f, 0.5f, -6.0f),
+                        glm::vec3(-0.5f, 0.5f, -6.0f));
+    const auto offset = std::make_shared<AuxRenderable>(offsetData, std::vector{flat(glm::vec3(1.0f))});
+    offset->setXForm(XForm(glm::mat3(1.0f), eye + glm::vec3(0.0f, 0.0f, -1.0f)));
+    offset->setVisible(true);
+    const AuxRenderablePtr near2 = square(eye + glm::vec3(0.0f, 0.0f, -2.0f), flat(glm::vec3(1.0f)));
+    const AuxRenderablePtr mid5 = square(eye + glm::vec3(0.0f, 0.0f, -5.0f), flat(glm::vec3(1.0f)));
+    for (const AuxRenderablePtr& renderable : {AuxRenderablePtr(offset), near2, mid5}) {
+        manager->add(renderable);
+    }
+    manager->updateToDrawList(camera);
+    ASSERT_EQ(manager->getSortedRenderablesCount(), 3u);
+    EXPECT_EQ(manager->getSortedAuxRenderable(0), offset);
+    EXPECT_EQ(manager->getSortedAuxRenderable(1), mid5);
+    EXPECT_EQ(manager->getSortedAuxRenderable(2), near2);
+    EXPECT_NEAR(manager->getSortedRenderables()[0].distance, 7.0f, 1e-4f);
+
+    // Before the next sort, the entries still name the renderables they were sorted for.
+    manager->removeRenderableInstance(offset, true);
+    ASSERT_EQ(manager->getSortedRenderablesCount(), 2u);
+    EXPECT_EQ(manager->getSortedAuxRenderable(0), mid5);
+    EXPECT_EQ(manager->getSortedAuxRenderable(1), near2);
+    EXPECT_EQ(manager->getVisibleRenderables(), (std::vector<AuxRenderablePtr>{mid5, near2}));
 }
 
 TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOnceAndAFlaggedOneAtTheNextUpdate)
@@ -805,7 +906,7 @@ TEST_F(AuxRenderablesFrameTest, ADoubleClickPressesOnceAndTheReleaseLeavesNothin
     int ups = 0;
     SignalContainer slots;
     target->mouseDownSignal.create_connection([&downs](const glm::vec3&) { ++downs; }, slots.obtainSlot());
-    target->mouseUpSignal.create_connection([&ups] { ++ups; }, slots.obtainSlot());
+    target->mouseUpSignal.create_connection([&ups](const glm::vec3&) { ++ups; }, slots.obtainSlot());
     auxrenderables::AuxRenderablesInput input(*manager);
     const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
     input::MouseEventData at;
@@ -845,6 +946,64 @@ TEST_F(AuxRenderablesFrameTest, ADoubleClickPressesOnceAndTheReleaseLeavesNothin
         EXPECT_FALSE(target->isClickStarted());
         EXPECT_GE(ups, 1) << "the press ended in a click";
         EXPECT_LE(ups, c.downs);
+    }
+}
+
+TEST_F(AuxRenderablesFrameTest, AReleaseReportsWhereThePointersLatestPickMetARenderable)
+{
+    const glm::vec3 centre(0.3f, 0.2f, 0.0f);
+    const AuxRenderablePtr target = square(centre, flat(glm::vec3(1.0f)));
+    target->setIsClickable(true);
+    manager->add(target);
+    std::vector<glm::vec3> ups;
+    SignalContainer slots;
+    target->mouseUpSignal.create_connection([&ups](const glm::vec3& at) { ups.push_back(at); }, slots.obtainSlot());
+    // The manager's own way in, as the input handler uses it.
+    input::IAuxRenderablesInput& input = *manager;
+    const auto uv = [&](const glm::vec3& position) { return uvOf(camera, Size, position); };
+    const auto event = [](std::uint16_t code, input::InputAction action, const glm::vec2& at) {
+        input::MouseAxisEventData data;
+        data.position = at;
+        return action == input::InputAction::Axis
+                   ? input::InputEvent(input::InputDevice::Mouse, code, action, data)
+                   : input::InputEvent(input::InputDevice::Mouse, code, action, input::MouseEventData(data));
+    };
+    const glm::vec3 pressed = centre + glm::vec3(-0.2f, 0.1f, 0.0f);
+    const glm::vec3 elsewhereOnIt = centre + glm::vec3(0.3f, -0.2f, 0.0f);
+    const glm::vec3 offIt = centre + glm::vec3(2.0f, 0.0f, 0.0f);
+    struct Case {
+        const char* name;
+        // Where the pointer goes between the press and the release (none: it stays), and who
+        // holds it meanwhile.
+        std::optional<glm::vec3> movedTo;
+        input::MouseLockUser lock;
+        glm::vec3 reported;
+    };
+    using L = input::MouseLockUser;
+    const Case cases[] = {
+        {"released where it was pressed", std::nullopt, L::None, pressed},
+        {"moved to another point of it", elsewhereOnIt, L::None, elsewhereOnIt},
+        {"moved off it", offIt, L::None, glm::vec3(0.0f)},
+        {"dragged off it, the drag holding the pointer", offIt, L::Placeholder, pressed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ups.clear();
+        input.handleMouseMove(event(input::MouseCode::Pointer, input::InputAction::Axis, uv(pressed)));
+        input.handleMouseDown(event(input::MouseCode::Left, input::InputAction::Pressed, uv(pressed)), camera);
+        input.updateInput(uv(pressed), camera, L::None);
+        ASSERT_TRUE(target->isClickStarted());
+        const glm::vec2 releasedAt = uv(c.movedTo.value_or(pressed));
+        if (c.movedTo) {
+            input.handleMouseMove(event(input::MouseCode::Pointer, input::InputAction::Axis, releasedAt));
+            input.updateInput(releasedAt, camera, c.lock);
+        }
+        input.handleMouseRelease(event(input::MouseCode::Left, input::InputAction::Released, releasedAt), camera);
+        input.updateInput(releasedAt, camera, c.lock);
+        ASSERT_EQ(ups.size(), 1u) << "the press ends once, wherever the pointer is";
+        // The pointer goes to the pixel of each point: within a pixel of it.
+        EXPECT_NEAR(glm::distance(ups[0], c.reported), 0.0f, 0.1f);
+        EXPECT_FALSE(target->isClickStarted());
     }
 }
 

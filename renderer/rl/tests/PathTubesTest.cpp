@@ -133,7 +133,8 @@ TEST_F(PathTubeDrawTest, TheTubeIsDrawnAlongItsPathAndPickedOnIt)
     const world::Camera camera = frontCamera(Size);
     auto geometry = std::make_shared<PathRenderableGeometry>(
         std::vector<glm::vec3>{glm::vec3(-1.5f, -0.5f, 0.0f), glm::vec3(1.5f, -0.5f, 0.0f)}, None, None);
-    auto tube = std::make_shared<PathRenderable>(geometry, nullptr);
+    const std::shared_ptr<PathRenderable> tube =
+        auxrenderables::AuxRenderablesManager::Instantiate<PathRenderable>(geometry, nullptr);
     tube->setVisible(true);
     manager->add(tube);
     const std::vector<glm::vec4> texels = drawFrame(Size, camera);

@@ -13,6 +13,7 @@
 
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
+#include "world/models/BillboardTurning.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -20,6 +21,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -73,6 +75,31 @@ std::shared_ptr<world::ModelData> dynamicQuad()
     return model;
 }
 
+// The unit quad as animated vegetation: every vertex bends freely with the whole plant (its
+// colour's red at full), none flutters.
+std::shared_ptr<world::ModelData> swayingQuad()
+{
+    auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, 78, 0));
+    const auto quad = unitQuad();
+    model->getVertices() = quad->getVertices();
+    model->getIndices() = quad->getIndices();
+    model->getVegetationColors().assign(model->getVertices().size(), glm::u16vec4(0xFFFF, 0, 0, 0));
+    model->setVegetationParameters({1.0f, 0.0f, 0.0f, 0.0f});
+    return model;
+}
+
+// A scene whose wind the case sets: its vector and its noise (one grey everywhere, so that the
+// gusts are even).
+class WindyScene : public QuadScene {
+public:
+    using QuadScene::QuadScene;
+    glm::vec4 getWindVector() const override { return wind; }
+    VegetationWind getVegetationWind() const override { return {noise, glm::vec4(0.0f), glm::vec4(0.0f), wind}; }
+
+    glm::vec4 wind{0.0f};
+    std::shared_ptr<rhi::Texture2D> noise;
+};
+
 class RayTracedLightsTest : public RayTracedLightPassTest {
 protected:
     // The scene the G-buffer shows: the ground and the blocker at its home.
@@ -107,6 +134,17 @@ protected:
     {
         const glm::vec3 p = groundPoint(column, row);
         return std::abs(p.y - blockerPosition.y) > 0.6f || p.x < -0.6f || p.x > 1.1f;
+    }
+
+    // The blocker as an entity of `model` at its home, the one the per-frame step follows.
+    std::shared_ptr<world::ModelEntity> followedBlocker(const std::shared_ptr<world::ModelData>& model)
+    {
+        auto entity = std::make_shared<world::ModelEntity>(BlockerId);
+        entity->setModelData(model);
+        entity->setRotationScale(glm::mat3(0.4f));
+        entity->setTranslation(BlockerHome);
+        updater->setDynamicModelEntities([entity] { return std::vector<std::shared_ptr<world::ModelEntity>>{entity}; });
+        return entity;
     }
 
     std::shared_ptr<meshes::IndexedMesh> quad = unitQuad();
@@ -421,6 +459,153 @@ TEST_F(RayTracedLightsTest, AModelThatIsNotDynamicDoesNotMoveBetweenBuilds)
     EXPECT_TRUE(updater->getASData(Updater::BvhInstance::Primary).dynamicModels.empty());
     EXPECT_FALSE(updater->updateDynamicInstances([](world::EntityId) { return std::optional<glm::mat4>(Ground); },
                                                  Updater::BvhInstance::Primary));
+}
+
+TEST_F(RayTracedLightsTest, ABillboardsTracedShadowTurnsWithTheCamera)
+{
+    // The blocker is a billboard: the per-frame step turns it about the up axis (y) towards the
+    // camera. Seen from above it only flips and casts the shadow it cast unturned; seen from 45
+    // degrees off the vertical in the x-z plane it stands edge-on to the light and casts none
+    // beside its edge's line (x = 0.5).
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    auto model = dynamicQuad();
+    blockerMesh = model;
+    addSideLight(world::LightType::Point);
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    const std::shared_ptr<world::ModelEntity> entity = followedBlocker(model);
+    const uint32_t version = updater->getASData(Updater::BvhInstance::Primary).version;
+    const glm::vec2 nearSide(0.3f, 0.05f);
+    const glm::vec2 farSide(0.7f, 0.05f);
+    const struct {
+        const char* name;
+        glm::vec3 towardsCamera;
+        bool shadowed;
+    } cases[] = {
+        {"from above", {0.0f, 0.0f, 1.0f}, true},
+        {"from 45 degrees", glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)), false},
+        {"from above again", {0.0f, 0.0f, 1.0f}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world::Camera camera = frontCamera(lighttest::Size);
+        const glm::vec3 eye = BlockerHome + 3.0f * c.towardsCamera;
+        camera.setupViewMatrix(eye, -c.towardsCamera, glm::vec3(0.0f, 1.0f, 0.0f));
+        updater->updateDynamicMeshes(-1, camera, Updater::BvhInstance::Primary);
+        const std::vector<glm::vec4> image = shadeFrame(updater);
+        for (const glm::vec2& point : {nearSide, farSide}) {
+            if (c.shadowed) {
+                EXPECT_LT(redAt(image, point), 0.01f) << point.x;
+            } else {
+                EXPECT_GT(redAt(image, point), 0.05f) << point.x;
+            }
+        }
+    }
+    EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).version, version) << "no build ran";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(RayTracedLightsTest, AUvAtlasBillboardsTracedViewIsWrittenAfterTheBuildAndFollowsItsTurn)
+{
+    // The UV transform of the blocker's instance (the second of the first top level), read from
+    // the set's buffer (this device's memory is all host-visible).
+    const auto uvTransformOfBlocker = [this] {
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        std::array<float, 6> values{};
+        EXPECT_TRUE(set.uvsTransformsBuffer);
+        if (set.uvsTransformsBuffer) {
+            const auto* mapped = static_cast<const float*>(set.uvsTransformsBuffer->map());
+            std::memcpy(values.data(), mapped + 6, sizeof(values));
+            set.uvsTransformsBuffer->unmap();
+        }
+        return values;
+    };
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    auto model = dynamicQuad();
+    model->setBillboardTypeFlags(world::BillboardTypeFlags(world::BillboardTypeFlagBits::Billboard)
+                                 | world::BillboardTypeFlagBits::UvAtlasBillboard);
+    blockerMesh = model;
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    ASSERT_EQ(updater->getASData(Updater::BvhInstance::Primary).dynamicModels.size(), 1u);
+    EXPECT_EQ(uvTransformOfBlocker(), (std::array<float, 6>{0.25f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f}))
+        << "a quarter of the atlas, its first view";
+
+    const std::shared_ptr<world::ModelEntity> entity = followedBlocker(model);
+    world::Camera camera = frontCamera(lighttest::Size);
+    const glm::vec3 towards = glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f));
+    camera.setupViewMatrix(BlockerHome + 3.0f * towards, -towards, glm::vec3(0.0f, 1.0f, 0.0f));
+    updater->updateDynamicMeshes(-1, camera, Updater::BvhInstance::Primary);
+    const std::array<float, 6> turned =
+        world::TurnBillboard(entity->getTransformMatrix(), model->getBillboardType(),
+                             world::BillboardTowardsCamera(camera, entity->getPosition()))
+            .uvTransform;
+    EXPECT_NE(turned[4] + turned[5], 0.0f) << "another view than the first";
+    EXPECT_EQ(uvTransformOfBlocker(), turned);
+    EXPECT_EQ(updater->getASData(Updater::BvhInstance::Primary).dynamicModels[0].uvTransform, turned);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(RayTracedLightsTest, TheWindSwaysAnAnimatedModelsTracedShadowWithoutABuildAndItsStopBringsItBack)
+{
+    // A wind of strength 20 along y leans the blocker (0.4 wide, at height 0.5) by half a unit
+    // (0.5 x (0.4 + 1.2 x the noise's 0.5)): its shadow moves by three quarters of a unit along y.
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    auto model = swayingQuad();
+    blockerMesh = model;
+    addSideLight(world::LightType::Point);
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    {
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        ASSERT_EQ(set.animatedModels.size(), 1u);
+        EXPECT_EQ(set.animatedVertexCount, model->getVertices().size());
+        EXPECT_EQ(set.animatedModels[0].ownFirstVertex, set.vertexCount - model->getVertices().size())
+            << "the copy lies behind all other vertices";
+    }
+    WindyScene windy(executor(), m_allocator, {{Ground, glm::vec3(1.0f)}});
+    windy.noise = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4), 3);
+    for (unsigned int level = 0; level < 3; ++level) {
+        executor().clearTextureGpuData(windy.noise, glm::vec4(0.5f), level);
+    }
+    updater->setMaterialTables(&windy);
+    const std::shared_ptr<world::ModelEntity> entity = followedBlocker(model);
+    const uint32_t version = updater->getASData(Updater::BvhInstance::Primary).version;
+    const glm::vec2 home(0.55f, 0.05f);
+    const glm::vec2 leeward(0.55f, 0.75f);
+    const glm::vec2 windward(0.55f, -0.65f);
+    const struct {
+        const char* name;
+        glm::vec3 wind;
+        glm::vec2 shadow;
+        std::vector<glm::vec2> lit;
+    } cases[] = {
+        {"calm", glm::vec3(0.0f), home, {leeward, windward}},
+        {"wind along +y", glm::vec3(0.0f, 20.0f, 0.0f), leeward, {home, windward}},
+        {"the same wind", glm::vec3(0.0f, 20.0f, 0.0f), leeward, {home, windward}},
+        {"wind along -y", glm::vec3(0.0f, -20.0f, 0.0f), windward, {home, leeward}},
+        {"calm again", glm::vec3(0.0f), home, {leeward, windward}},
+    };
+    const world::Camera camera = frontCamera(lighttest::Size);
+    const vulkan::BufferResource* scratch = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        windy.wind = glm::vec4(c.wind, 0.05f * glm::length(c.wind));
+        updater->updateDynamicMeshes(-1, camera, Updater::BvhInstance::Primary);
+        const std::vector<glm::vec4> image = shadeFrame(updater);
+        EXPECT_LT(redAt(image, c.shadow), 0.01f) << "the shadow is there";
+        for (const glm::vec2& point : c.lit) {
+            EXPECT_GT(redAt(image, point), 0.05f) << point.y;
+        }
+        const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+        EXPECT_EQ(set.version, version) << "no build ran";
+        EXPECT_EQ(set.animatedModels[0].lastWind[5], c.wind.y) << "swayed by this wind (at rest: none)";
+        EXPECT_FALSE(set.animatedModels[0].needsUpdate) << "refit";
+        // Once made, the refits' scratch memory is reused.
+        if (!scratch) {
+            scratch = updater->getUpdateScratchBuffer().get();
+        }
+        EXPECT_EQ(updater->getUpdateScratchBuffer().get(), scratch);
+    }
+    updater->setMaterialTables(nullptr);
+    EXPECT_EQ(validationErrors(), "");
 }
 
 TEST_F(RayTracedLightsTest, CompactionKeepsThePictureAndShrinksTheBottomLevel)

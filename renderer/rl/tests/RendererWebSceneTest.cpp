@@ -1233,7 +1233,8 @@ protected:
         renderables = std::make_unique<auxrenderables::AuxRenderablesManager>(m_allocator, &executor());
         renderables->setRegistry(&context->registry);
         // A picture-less billboard: its emissive colour alone.
-        billboard = std::make_shared<auxrenderables::BillboardAuxRenderable>(nullptr, 0.6f, glm::vec3(0.0f));
+        billboard = auxrenderables::AuxRenderablesManager::Instantiate<auxrenderables::BillboardAuxRenderable>(
+            nullptr, 0.6f, glm::vec3(0.0f));
         auxrenderables::AuxMaterial glow = billboard->getMaterial(0);
         glow.emissiveColor = Color(Yellow.r, Yellow.g, Yellow.b, 1.0f);
         billboard->setMaterialForIndexgroup(glow, 0);

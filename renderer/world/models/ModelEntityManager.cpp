@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "physics/IPhysics.h"
 #include "world/materials/MaterialDataManager.h"
+#include "world/models/BillboardTurning.h"
 #include "world/models/IModelGpuStorage.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelDataManager.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 namespace vistrel::renderer::world {
 
@@ -153,6 +155,38 @@ void ModelEntityManager::uploadNewModelEntitysData()
                                         entity->getNormalMatrix(), billboard,
                                         glm::vec4(vegetation[0], vegetation[1], vegetation[2], vegetation[3]));
         entity->setUploadedToGpu(true);
+        m_turnedBillboards.erase(slot);
+    }
+}
+
+void ModelEntityManager::turnBillboards(const Frustum& camera)
+{
+    for (std::size_t slot = 0; slot < m_table.items.size(); ++slot) {
+        const std::shared_ptr<ModelEntity>& entity = m_table.items[slot];
+        const std::shared_ptr<ModelData> model = entity ? entity->getModelData() : nullptr;
+        if (!model || !model->isDynamicModel() || !entity->getIsUploadedToGpu()) {
+            continue;
+        }
+        const glm::mat4 placement = entity->getTransformMatrix();
+        const glm::mat4 turned =
+            TurnBillboard(placement, model->getBillboardType(), BillboardTowardsCamera(camera, entity->getPosition()))
+                .transform;
+        std::array<float, 12> rows{};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                rows[std::size_t(row * 4 + column)] = turned[column][row];
+            }
+        }
+        const auto written = m_turnedBillboards.find(slot);
+        if (written != m_turnedBillboards.end() && written->second == rows) {
+            continue;
+        }
+        const glm::vec4 billboard(std::bit_cast<float>(model->getBillboardType().getValue()), 0.0f, 0.0f, 0.0f);
+        const auto& vegetation = model->getVegetationParameters();
+        m_gpuStorage.uploadInstanceData(m_executor, static_cast<std::uint32_t>(slot), turned,
+                                        glm::transpose(glm::inverse(turned)), billboard,
+                                        glm::vec4(vegetation[0], vegetation[1], vegetation[2], vegetation[3]));
+        m_turnedBillboards[slot] = rows;
     }
 }
 

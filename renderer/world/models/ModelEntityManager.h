@@ -16,9 +16,14 @@
 #include "world/entities/EntityId.h"
 #include "world/entities/ModificationInfo.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+class Frustum;
 
 namespace vistrel {
 class IProgressReport;
@@ -69,6 +74,10 @@ public:
     // Once a frame after the changes: draw calls, areas per UV, physics, global box.
     void postUpdate(IProgressReport* progress);
     void prepareReupload();
+    // Once a frame: the instance records of billboard models placed as they stand turned towards
+    // `camera` (world/models/BillboardTurning.h), rewritten where that changed; the entities keep
+    // their own placement.
+    void turnBillboards(const Frustum& camera);
 
     // The slot table, null in free slots.
     const std::vector<std::shared_ptr<ModelEntity>>& getModelEntities() const noexcept { return m_table.items; }
@@ -94,6 +103,8 @@ private:
     bool m_reallocate = true;
     Aabb m_globalBoundingBox;
     ManagedIndexedVector<std::shared_ptr<ModelEntity>> m_table;
+    // Per slot the turned placement (its first three rows) that its billboard's record holds.
+    std::unordered_map<std::size_t, std::array<float, 12>> m_turnedBillboards;
 };
 
 } // namespace vistrel::renderer::world

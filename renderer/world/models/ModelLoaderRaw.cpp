@@ -1,6 +1,7 @@
 #include "world/models/ModelLoaderRaw.h"
 
 #include "api/public/VistrelModelTypes.h"
+#include "models/GltfModelData.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelDataRaw.h"
@@ -10,6 +11,11 @@
 namespace vistrel::renderer::world {
 
 namespace {
+
+Color colourOf(const glm::vec4& v)
+{
+    return Color(v.r, v.g, v.b, v.a);
+}
 
 EntityId apiMaterial(std::uint32_t number)
 {
@@ -169,6 +175,39 @@ void ModelLoaderRaw::LoadDecalsToModel(const std::shared_ptr<ModelData>& model, 
         decal.corners = {point(record.corner2), point(record.corner0), point(record.corner3), point(record.corner1)};
         model->addDecal(decal);
     }
+}
+
+MaterialPtr ModelLoaderRaw::MaterialFromModelFile(const models::GltfMaterial& source)
+{
+    MaterialParams p;
+    p.doubleSided = source.doubleSided;
+    p.opacity = source.opacity;
+    p.albedoColor = colourOf(source.albedoColor);
+    p.imageFade = source.imageFade;
+    p.emissiveColor = colourOf(source.emissiveColor);
+    p.tintColor = colourOf(source.tintColor);
+    p.roughness = source.roughness;
+    p.bumpAmount = source.bumpAmount;
+    p.metallic = source.metallic;
+    p.specular = source.specular;
+    p.indexOfRefraction = source.indexOfRefraction;
+    p.billboardType = BillboardTypeFlags(static_cast<std::uint32_t>(source.billboardType));
+    p.materialType = static_cast<MaterialType>(static_cast<std::uint32_t>(source.materialType));
+    p.materialTypeReserved = static_cast<std::uint32_t>(source.materialType >> 32);
+    p.bumpMapType = static_cast<BumpMapType>(source.bumpMapType);
+    p.isSolidGlass = source.isSolidGlass;
+    auto material = std::make_shared<Material>(Material::GenerateMaterialId(source.key));
+    material->setParams(p);
+    for (std::uint32_t slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
+        const models::GltfTextureParameter& texture = source.textures[slot];
+        if (texture.path.empty()) {
+            continue;
+        }
+        material->setTextureParams(MaterialTextureParameter(static_cast<TextureSlot>(slot), texture.path,
+                                                            texture.transformation, texture.isInverted,
+                                                            texture.brightness, 0));
+    }
+    return material;
 }
 
 } // namespace vistrel::renderer::world

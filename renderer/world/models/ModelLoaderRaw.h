@@ -22,9 +22,13 @@ struct DecalParamsApi;
 namespace vistrel::renderer::rl::meshes {
 class IndexedMesh;
 }
+namespace vistrel::renderer::models {
+struct GltfMaterial;
+}
 
 namespace vistrel::renderer::world {
 
+class Material;
 class ModelData;
 struct ModelDataRaw;
 struct IndexedMeshDataRaw;
@@ -35,6 +39,9 @@ public:
     // per material group (material id from the group's name, its level of detail); usage and
     // proxy type; for proxy type 4 the proxy mesh. A null model does nothing.
     static void LoadModelFromRawData(const std::shared_ptr<ModelData>& model, const ModelDataRaw& raw);
+    // A material a model file defines, under the id its key gives (the id the model's groups
+    // name), with its parameters as given and its textures' slots.
+    static std::shared_ptr<Material> MaterialFromModelFile(const models::GltfMaterial& source);
     // The raw mesh into the mesh (tangents are not copied: the mesh builds its own).
     static void InitIndexedMesh(rl::meshes::IndexedMesh& mesh, const IndexedMeshDataRaw& raw);
 

@@ -3,9 +3,13 @@
 
 #include "world/groups/EntityGroupManager.h"
 #include "world/materials/Material.h"
+#include "foundation/math/Frustum.h"
+#include "world/models/BillboardTurning.h"
 #include "world/models/ModelEntityManager.h"
 #include "world/models/ModelEntitySubPhysicsObject.h"
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -272,6 +276,63 @@ TEST_F(ModelEntityManagerTest, InstanceRecordsCarryTheModelsBillboardBitsAndVege
     ASSERT_EQ(gpu.instances.size(), 1u);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(gpu.instances[0].billboardParams.x), 2u);
     EXPECT_EQ(gpu.instances[0].vegetationParams, glm::vec4(0.5f, 2.0f, 3.0f, 4.0f));
+}
+
+TEST_F(ModelEntityManagerTest, BillboardRecordsAreTurnedTowardsTheCameraAndRewrittenOnlyWhenTheTurnChanges)
+{
+    const auto billboard = addModel(1);
+    billboard->setBillboardTypeFlags(BillboardTypeFlags(BillboardTypeFlagBits::Billboard));
+    addModel(2);
+    const auto a = instance(1, 1, glm::vec3(1.0f, 0.0f, 0.0f));
+    const auto b = instance(2, 1, glm::vec3(-1.0f, 0.0f, 0.0f));
+    applyInstances([&] {
+        instances.onEntityAdded(a->getEntityId(), a);
+        instances.onEntityAdded(b->getEntityId(), b);
+    });
+    const auto cameraAt = [](const glm::vec3& eye) {
+        Frustum camera(ProjectionType::Perspective, glm::mat4(1.0f));
+        camera.setupViewMatrix(eye, glm::normalize(-eye), glm::vec3(0.0f, 1.0f, 0.0f));
+        return camera;
+    };
+    const auto turnedFor = [&a](const Frustum& camera) {
+        return TurnBillboard(a->getTransformMatrix(), BillboardTypeFlags(BillboardTypeFlagBits::Billboard),
+                             BillboardTowardsCamera(camera, a->getPosition()))
+            .transform;
+    };
+    struct Step {
+        const char* name;
+        glm::vec3 eye;
+        bool reupload;
+        bool rewritten;
+    };
+    const std::vector<Step> steps = {
+        {"first turn", {5.0f, 1.0f, 5.0f}, false, true},
+        {"the same camera", {5.0f, 1.0f, 5.0f}, false, false},
+        {"the camera moved", {-4.0f, 0.0f, 3.0f}, false, true},
+        {"the instances uploaded again", {-4.0f, 0.0f, 3.0f}, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.reupload) {
+            instances.prepareReupload();
+            applyInstances([] {});
+        }
+        gpu.forget();
+        const Frustum camera = cameraAt(step.eye);
+        instances.turnBillboards(camera);
+        if (!step.rewritten) {
+            EXPECT_TRUE(gpu.instances.empty());
+            continue;
+        }
+        ASSERT_EQ(gpu.calls, (std::vector<std::string>{"instance 0"})) << "the other model is no billboard";
+        ASSERT_EQ(gpu.instances.size(), 1u);
+        const glm::mat4 turned = turnedFor(camera);
+        EXPECT_EQ(gpu.instances[0].transform, turned);
+        EXPECT_NE(turned, a->getTransformMatrix());
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(gpu.instances[0].billboardParams.x), 1u);
+    }
+    EXPECT_EQ(a->getTransformMatrix(), glm::translate(glm::mat4(1.0f), glm::vec3(1.0f, 0.0f, 0.0f)))
+        << "the entity keeps its own placement";
 }
 
 TEST_F(ModelEntityManagerTest, DebugTextOfAnUnknownIdIsEmpty)

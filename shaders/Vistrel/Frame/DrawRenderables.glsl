@@ -5,6 +5,7 @@
 // texture's alpha times the colour's alpha. A fragment behind the
 // scene ("SceneDepth", reverse depth) is dropped when its material is depth-tested.
 // BEHIND_PASS: only those hidden fragments, faintly, so that hidden parts still show through.
+#extension GL_EXT_nonuniform_qualifier : require
 #include "GBufferEncoding.glsl"
 
 layout(std140, set = 0, binding = 1) uniform DrawRenderablesParamsBlock
@@ -70,8 +71,9 @@ void main()
 
 #if defined(_FRAGMENT_)
 layout(set = 0, binding = 4) uniform sampler2D SceneDepth;
-layout(set = 0, binding = 5) uniform sampler2D AlbedoAndRoughnessTexture[16];
-layout(set = 0, binding = 6) uniform sampler2D SunOcclusion;
+layout(set = 0, binding = 5) uniform sampler2D SunOcclusion;
+// As many as the materials name: the highest binding.
+layout(set = 0, binding = 6) uniform sampler2D AlbedoAndRoughnessTexture[];
 
 layout(location = 0) in vec3 inWorld;
 layout(location = 1) in vec2 inUv;
@@ -93,7 +95,7 @@ void main()
         discard;
     }
 #endif
-    vec4 albedo = texture(AlbedoAndRoughnessTexture[min(material.albedoTexture.x, 15u)], inUv);
+    vec4 albedo = texture(AlbedoAndRoughnessTexture[nonuniformEXT(material.albedoTexture.x)], inUv);
     vec3 normal = normalize(inNormal);
     vec3 toEye = normalize(DrawRenderablesParams.cameraPosition.xyz - inWorld);
     if (dot(normal, toEye) < 0.0) {
