@@ -162,14 +162,17 @@ TEST_F(RendererDynamicMeshesTest, ABillboardTurnsToTheCameraInTheViewsRecordAndI
     EXPECT_EQ(validationErrors(), "");
 }
 
-// The raster passes' swaying pipelines do not yet take the bindless table (its variable-count
-// bindings would have to come last): the leaf's scene reaches its textures in texture arrays.
-class RendererWindTest : public RendererDynamicMeshesTest {
+// The swaying pipelines with either texture table: the bindless table's variable-count binding
+// must stay its set's highest above the sway's own bindings (a validation error otherwise).
+class RendererWindTest : public RendererDynamicMeshesTest, public ::testing::WithParamInterface<bool> {
 protected:
-    bool bindlessTextures() const override { return false; }
+    bool bindlessTextures() const override { return GetParam(); }
 };
 
-TEST_F(RendererWindTest, TheWindSwaysAnAnimatedLeafInBothTracedStructuresWithoutABuild)
+INSTANTIATE_TEST_SUITE_P(TextureKinds, RendererWindTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Bindless" : "Arrays"; });
+
+TEST_P(RendererWindTest, TheWindSwaysAnAnimatedLeafInBothTracedStructuresWithoutABuild)
 {
     // A leaf whose top edge bends freely with the wind.
     world::MaterialParams green;
