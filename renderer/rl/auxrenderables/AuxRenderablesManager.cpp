@@ -284,9 +284,7 @@ void AuxRenderablesManager::uninitializeAll()
     m_renderableData.clear();
     m_geometryUpdateRequired = true;
     // The array would otherwise keep naming textures nothing holds any more.
-    m_textureRegistry.clear();
-    m_samplerArray->bindings.clear();
-    m_samplerArray->changed = true;
+    forgetTextures();
     m_bodies.clear();
     m_hovered.reset();
     m_hoverHit.reset();
@@ -590,6 +588,13 @@ size_t AuxRenderablesManager::addTextureIfNewAndReceiveIndex(const std::shared_p
     return index;
 }
 
+void AuxRenderablesManager::forgetTextures()
+{
+    m_textureRegistry.clear();
+    m_samplerArray->bindings.clear();
+    m_samplerArray->changed = true;
+}
+
 void AuxRenderablesManager::updateTextureLifeManagement()
 {
     const size_t before = m_textureRegistry.size();
@@ -598,9 +603,7 @@ void AuxRenderablesManager::updateTextureLifeManagement()
     }
     if (m_textureRegistry.size() != before) {
         // One went unused: every texture is registered again, from index 0 on without gaps.
-        m_textureRegistry.clear();
-        m_samplerArray->bindings.clear();
-        m_samplerArray->changed = true;
+        forgetTextures();
         return;
     }
     for (auto& entry : m_textureRegistry) {

@@ -320,8 +320,6 @@ public:
     // pointer's latest pick met a renderable, the hover's or, after it, the press's ((0, 0, 0)
     // when that pick met none).
     void mouseUp();
-    // Where a release now would be (see `mouseUp`).
-    const glm::vec3& getReleasePosition() const noexcept { return m_releasePosition; }
     const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
 
     // ---- The pointer's events as the input handler gives them ----
@@ -340,6 +338,8 @@ public:
     getInstancedDrawElementsForAuxRenderable(const AuxRenderable& renderable) const;
 
 private:
+    // Every texture unregistered and the sampler array emptied, to be filled again from index 0.
+    void forgetTextures();
     // The model files read by `create`, by the path as given.
     struct ModelFile {
         std::shared_ptr<const models::GltfModelData> model;
