@@ -375,9 +375,11 @@ void Manager::updateDynamicMeshes(int limit, const world::Camera& camera, BvhIns
         || (set.dynamicModels.empty() && set.animatedModels.empty())) {
         return;
     }
+    // Only the billboards and the swaying vegetation move here: the other entities are not looked up.
     std::unordered_map<uint64_t, std::shared_ptr<world::ModelEntity>> entities;
     for (const std::shared_ptr<world::ModelEntity>& entity : m_dynamicModelEntities()) {
-        if (entity && entity->getModelData()) {
+        const world::ModelData* data = entity ? entity->getModelData().get() : nullptr;
+        if (data != nullptr && (data->isDynamicModel() || data->isAnimatedVegetation())) {
             entities.emplace(entity->getEntityId().getFullId(), entity);
         }
     }
