@@ -189,8 +189,9 @@ void RenderWindow::update()
     }
     renderFrame(hq);
     logSwitchedWorldFrame();
-    if (m_switchedWorldLoading && !isAsyncUpdateInProgress()) {
-        // What waits for a switched world to be drawn whole (the sample run's pictures) reads this.
+    if (m_switchedWorldLoading && !isAsyncUpdateInProgress() && !m_frameRenderer->wereViewsCovered()) {
+        // What waits for a switched world to be drawn whole (the sample run's pictures) reads this:
+        // a frame whose views the loading screen covered did not show it.
         m_switchedWorldLoading = false;
         PLOG_INFO << "----- Switched world loaded -----";
     }
