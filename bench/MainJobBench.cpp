@@ -831,9 +831,10 @@ bool fromThreads(std::string const& line, std::set<std::string> const& threads)
     return close != std::string::npos && threads.contains(line.substr(open + 2, close - open - 2));
 }
 
-// Seconds of the first switched world's first frame, as the application's renderer (`threads`)
-// logged it after `offset` bytes of its log ("First frame of the switched world: N ms (...)");
-// it counts from the switch.
+// Seconds from the switch to the end of the first frame that shows the switched world (frames
+// under the loading screen while its textures arrive before it), as the application's renderer
+// (`threads`) logged it after `offset` bytes of its log ("First frame of the switched world: N ms
+// (...)").
 std::optional<double> switchedWorldFirstFrameSeconds(std::filesystem::path const& log, std::uintmax_t offset,
                                                      std::set<std::string> const& threads)
 {

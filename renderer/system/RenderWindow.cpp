@@ -341,6 +341,8 @@ void RenderWindow::setupViewerAndRenderer()
                                                     m_allocator, *m_executor, NdcConverter::VULKAN);
         m_renderer->setLightManager(&m_sceneRendering->getLightManager());
         m_renderer->setSubsampling(m_subsampling.get());
+        // The loop draws the loading screen over every frame's views.
+        m_renderer->setViewsCoverable(true);
         m_frameRenderer = m_renderer.get();
     }
     m_capture = std::make_unique<capture::CaptureController>(

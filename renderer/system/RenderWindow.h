@@ -372,6 +372,9 @@ private:
         std::chrono::steady_clock::time_point start;
         double switchSeconds = 0.0;
         double presentSeconds = 0.0;
+        // Frames since the switch whose views the loading screen covered.
+        int coveredFrames = 0;
+        bool viewsCovered = false;
     };
     std::optional<SwitchedFrameTimes> m_switchedFrame;
     std::mutex m_frameWaitersMutex;

@@ -189,8 +189,9 @@ void RenderWindow::update()
     }
     renderFrame(hq);
     logSwitchedWorldFrame();
-    if (m_switchedWorldLoading && !isAsyncUpdateInProgress()) {
-        // What waits for a switched world to be drawn whole (the sample run's pictures) reads this.
+    if (m_switchedWorldLoading && !isAsyncUpdateInProgress() && !m_frameRenderer->wereViewsCovered()) {
+        // What waits for a switched world to be drawn whole (the sample run's pictures) reads this:
+        // a frame whose views the loading screen covered did not show it.
         m_switchedWorldLoading = false;
         PLOG_INFO << "----- Switched world loaded -----";
     }
@@ -330,18 +331,26 @@ void RenderWindow::logSwitchedWorldFrame()
     if (!m_switchedFrame) {
         return;
     }
-    // Where the first frame of a new world spends its time: the switch (the scene's buffers and
-    // the meshlets' measuring), recording the frame (the pipelines the new scene needs first
-    // are created then) and its presentation, which waits for the device's work (on a software
-    // device the shaders' first runs compile them).
+    // The first frame that shows the new world: frames whose views the loading screen covered
+    // (while the world's textures arrive) count to its time.
+    if (m_switchedFrame->viewsCovered) {
+        ++m_switchedFrame->coveredFrames;
+        return;
+    }
+    // Where it spends its time: the switch (the scene's buffers and the meshlets' measuring),
+    // recording the frame (the pipelines the new scene needs first are created then) and its
+    // presentation, which waits for the device's work (on a software device the shaders' first
+    // runs compile them).
     const SwitchedFrameTimes times = *m_switchedFrame;
     m_switchedFrame.reset();
     const double total = SecondsSince(times.start);
     const double recording = std::max(0.0, total - times.switchSeconds - times.presentSeconds);
-    char line[200];
+    char line[240];
     std::snprintf(line, sizeof line,
-                  "First frame of the switched world: %.0f ms (switch %.0f ms, recording %.0f ms, presenting %.0f ms)",
-                  total * 1000.0, times.switchSeconds * 1000.0, recording * 1000.0, times.presentSeconds * 1000.0);
+                  "First frame of the switched world: %.0f ms (switch %.0f ms, recording %.0f ms, presenting %.0f ms, "
+                  "%d frames under the loading screen before)",
+                  total * 1000.0, times.switchSeconds * 1000.0, recording * 1000.0, times.presentSeconds * 1000.0,
+                  times.coveredFrames);
     PLOG_INFO << line;
 }
 
@@ -454,6 +463,9 @@ void RenderWindow::renderFrame(bool hq)
         queueViewThumbnails(true);
     }
     rl::RendererBase::EyeResults results = m_frameRenderer->startPipeline(*m_cameraControl, &m_watchdog);
+    if (m_switchedFrame) {
+        m_switchedFrame->viewsCovered = m_frameRenderer->wereViewsCovered();
+    }
     // The physics world simulates only while walking is possible.
     m_physics->setSimulating(m_registry.phys_update.value && !m_registry.sp_fly.value);
     m_physics->runGraphicSyncTasks();

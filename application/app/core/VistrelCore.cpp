@@ -224,8 +224,14 @@ QWindow* VistrelCore::createRenderWindow(float const& pixelRatio, std::function<
         m_renderer, pixelRatio, [this] { rendererFailed(); }, std::move(keyRelease), size);
     Api::SetInitialized(true);
     if (Api::IsHostWorldExpected()) {
-        // A host that sends no model soon does not keep its date from the renderer.
-        QTimer::singleShot(HostWorldWait, this, [] { Api::ExpectHostWorld(false); });
+        // A host that sends no model soon does not keep its date from the renderer, nor the
+        // loading screen over the window.
+        QTimer::singleShot(HostWorldWait, this, [] {
+            Api::ExpectHostWorld(false);
+            if (!VistrelWorldApiCore::IsLoading()) {
+                Api::ConsoleCommand("g_displayLoadingScreen 0", false);
+            }
+        });
     }
     return m_renderWindow;
 }

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "Vistrel.h"
+#include "api/Api.h"
 #include "logging/Log.h"
 #include "render/KeyCodes.h"
 #include "world/VistrelWorldApiCore.h"
@@ -202,8 +203,9 @@ void VistrelRenderWindow::start(float pixelRatio)
     }
     Vistrel_WaitForNumFramesRendered(m_renderer.get(), 1);
     Vistrel::Log::Information("Renderer started: one more frame rendered");
-    // A model already loading keeps the loading screen until it shows.
-    if (!VistrelWorldApiCore::IsLoading()) {
+    // A model already loading, or the host's first model still expected, keeps the loading
+    // screen until it shows.
+    if (!VistrelWorldApiCore::IsLoading() && !Vistrel::Api::IsHostWorldExpected()) {
         Vistrel_ExecuteConsoleCommand(m_renderer.get(), L"g_displayLoadingScreen 0", false);
     }
     // The key left of 1 opens the in-window console (render/KeyCodes.h).

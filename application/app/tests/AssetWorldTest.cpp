@@ -161,14 +161,7 @@ protected:
     // A triangle in the plane z = 0 between (0, 0), (1, 0) and (0, 1).
     void createTriangle(std::string const& modelId)
     {
-        World::CreateModelFromGeometryData data;
-        data.modelId = modelId;
-        data.modelDataParams.vertexBuffer = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
-        data.modelDataParams.normalBuffer = {{{0, 0, 1}}, {{0, 0, 1}}, {{0, 0, 1}}};
-        data.modelDataParams.uvBuffer = {{{0, 0}}, {{1, 0}}, {{0, 1}}};
-        data.modelDataParams.indexBuffer = {{0}, {1}, {2}};
-        data.modelDataParams.materialIndexBuffer = {{0, 3, 0, 0}};
-        world->CreateModelFromGeometry(data);
+        world->CreateModelFromGeometry(Vistrel::testing::triangleModel(modelId));
     }
 
     std::shared_ptr<TestCatalogue> catalogue;

@@ -18,8 +18,23 @@
 #include "Vistrel.h"
 #include "api/Api.h"
 #include "tasks/Dispatch.h"
+#include "world/VistrelWorldApiCore.h"
 
 namespace Vistrel::testing {
+
+// Model `modelId` of the world interface: a triangle in the plane z = 0 between (0, 0), (1, 0) and
+// (0, 1).
+inline RendererApi::IVistrelWorldApi::CreateModelFromGeometryData triangleModel(std::string const& modelId)
+{
+    RendererApi::IVistrelWorldApi::CreateModelFromGeometryData data;
+    data.modelId = modelId;
+    data.modelDataParams.vertexBuffer = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
+    data.modelDataParams.normalBuffer = {{{0, 0, 1}}, {{0, 0, 1}}, {{0, 0, 1}}};
+    data.modelDataParams.uvBuffer = {{{0, 0}}, {{1, 0}}, {{0, 1}}};
+    data.modelDataParams.indexBuffer = {{0}, {1}, {2}};
+    data.modelDataParams.materialIndexBuffer = {{0, 3, 0, 0}};
+    return data;
+}
 
 class HeadlessRenderer : public ::testing::Test {
 protected:

@@ -197,6 +197,12 @@ void commitWorld()
     Api::FnNoThrow(Vistrel_UpdateWorld, "Vistrel_UpdateWorld")(&worldSwitchedIn);
     // What waited for the host's first model goes to the renderer in the frame that takes it.
     Api::WorldCommitted();
+    // The loading screen goes with the frame that switches the model in (the renderer runs its
+    // commands at a frame's end, the switch at the next frame's start): told only once the model
+    // is in, it would cover that frame and the model would show a frame later.
+    if (loadingState().loading) {
+        Api::ConsoleCommand("g_displayLoadingScreen 0", false);
+    }
 }
 
 } // namespace
@@ -259,7 +265,9 @@ void VistrelWorldApiCore::ClearWorld()
 {
     worldSyncState() = WorldSyncState();
     loadingState().shown = false;
-    setLoading(false);
+    // Within the host's open update the world is emptied for the model the update brings: that
+    // model loads into an empty world.
+    setLoading(commitState().hostUpdating);
     Api::FnNoThrow(Vistrel_ClearWorld, "Vistrel_ClearWorld")();
 }
 

@@ -81,6 +81,8 @@ public:
     bool isResting() const noexcept { return m_resting; }
     // Whether an overlay changes the window's picture from frame to frame (a shown console).
     virtual bool hasChangingOverlays() const { return false; }
+    // Whether the last startPipeline left the views undrawn under the loading screen.
+    virtual bool wereViewsCovered() const { return false; }
     rhi::RenderExecutor& getRenderExecutor() const noexcept { return m_executor; }
     // The consumer of finished frames while a capture runs; none by default.
     void setCaptureFrameSink(ICaptureFrameSink* sink) noexcept { m_captureSink = sink; }

@@ -477,9 +477,27 @@ void Renderer::updateAutoFocus()
     updateFrameAutoFocus(*m_autoFocus, getMainCamera(), m_renderingMode, m_registry, seconds);
 }
 
+bool Renderer::showsOnlyTheLoadingScreen() const
+{
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    const bool capturing =
+        m_captureSink != nullptr && (m_captureSink->isCaptureActive() || m_captureSink->isPreparingCapture());
+    const bool emptyWorld =
+        scene != nullptr && scene->getModelEntityManager().getModelEntitySlots().highestUsedIndex < 0;
+    // Kept over a world only while the textures its last switch brought load (its variable off).
+    const bool keptForTextures = !m_registry.g_displayLoadingScreen.value;
+    return m_viewsCoverable && m_loadingScreen && m_loadingScreen->isShown() && (emptyWorld || keptForTextures)
+           && !capturing;
+}
+
 Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraControl& camera, IWatchdog* watchdog)
 {
-    const bool skipping = m_renderingMode.isSkipRenderPipelineFrame();
+    // Nothing of the views would be seen: the structures' builds go on for the views' cameras,
+    // the sky and the views wait for the first frame that shows a world (the sky box then drawn
+    // once, for its date and ground).
+    const bool covered = showsOnlyTheLoadingScreen();
+    m_viewsCovered = covered;
+    const bool skipping = covered || m_renderingMode.isSkipRenderPipelineFrame();
     m_targetManager->notifyFrameStart(skipping ? rhi::RenderTargetManager::FrameMode::Skipped
                                                : rhi::RenderTargetManager::FrameMode::Rendered);
     const bool hq = m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING;
@@ -497,6 +515,11 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     // Billboards face the main camera in every pass that draws or traces them.
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager)) {
         scene->getModelEntityManager().turnBillboards(getMainCamera());
+    }
+    if (covered) {
+        updateGiBVH();
+        updateShadowBVH();
+        return {};
     }
     updateLocalShadowMaps();
     if (m_miniMap) {

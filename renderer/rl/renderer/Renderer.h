@@ -126,6 +126,10 @@ public:
     // shadow structure is not ready for the view.
     void drawLoadingScreen() const override;
     bool hasChangingOverlays() const override;
+    bool wereViewsCovered() const override { return m_viewsCovered; }
+    // Whoever drives the frames draws the loading screen over the views (drawLoadingScreen) after
+    // each startPipeline: the views are left undrawn where it covers them. Off by default.
+    void setViewsCoverable(bool coverable) noexcept { m_viewsCoverable = coverable; }
     void initializeSpec(RenderWindowParams params) override;
     // Throws std::out_of_range for an index at or beyond the count.
     RenderInstance& getRenderInstance(size_t index) const override;
@@ -287,6 +291,10 @@ public:
     rhi::GPUJobRunner& getJobRunner() noexcept { return *m_jobRunner; }
 
 private:
+    // The loading screen covers the window over a world that holds no model, or over the world
+    // whose textures it waits for, and no capture waits for the frame: its views would not be
+    // seen.
+    bool showsOnlyTheLoadingScreen() const;
     // The frame's shadow step: keeps the updater, asks it for a build when the scene or the
     // sun's shadow map changed, and stops ray-traced shadows when its build ran out of memory.
     void updateShadowBVH();
@@ -382,6 +390,8 @@ private:
     std::shared_ptr<overlay::ScreenText> m_screenText;
     overlay::ScreenTextureDrawer m_screenTextureDrawer{m_executor, m_ndcConverter};
     std::unique_ptr<overlay::LoadingScreen> m_loadingScreen;
+    bool m_viewsCoverable = false;
+    bool m_viewsCovered = false;
     std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
     std::unique_ptr<overlay::MiniMap> m_miniMap;
     std::unique_ptr<site::FootprintImageRenderer> m_footprint;

@@ -1,7 +1,8 @@
 // The frame renderer's overlays over a scene of the world: its font comes from the installation's
 // font resource and draws the screen text stacked at the top left of the window until the
 // messages' time is up; its loading screen shows while g_displayLoadingScreen is on, stays after
-// the variable goes off while the scene's textures still load, and goes once they are loaded.
+// the variable goes off while the scene's textures still load (the views undrawn under it), and
+// goes once they are loaded.
 // Validation layer on.
 
 #include "OverlayTestSupport.h"
@@ -44,6 +45,8 @@ protected:
         renderer->setOverlayClock(
             overlay::OverlayClock{[this] { return seconds; }, [this] { return std::optional<double>(frameSeconds); }});
         renderer->initialize({FrameSize});
+        // As the render loop does, which draws the loading screen over the views.
+        renderer->setViewsCoverable(true);
         camera = std::make_unique<::vistrel::control::CameraControl>(
             context->registry, [this] { return frameIndex; }, bounds);
         camera->updateCurrentCameras(frontCamera(FrameSize), frontCamera(FrameSize));
@@ -141,11 +144,70 @@ TEST_F(RendererOverlaysTest, TheLoadingScreenStaysWhileTheModelsTexturesLoadAndG
     context->registry.g_displayLoadingScreen.set(false, SignalingMode::Emit);
     EXPECT_TRUE(loadingScreenShows()) << "the texture has not arrived";
     EXPECT_TRUE(renderer->hasChangingOverlays()) << "the window does not rest under the loading screen";
+    EXPECT_FALSE(renderer->startPipeline(*camera, nullptr).targets[0].isValid()) << "the views wait under it";
+    EXPECT_TRUE(renderer->wereViewsCovered());
     // The texture arrives (the render window takes finished loads every frame).
     ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
     scene->updateAsyncTextureLoading(executor(), *mode, frameIndex);
     EXPECT_FALSE(loadingScreenShows()) << "the texture is loaded";
     EXPECT_FALSE(renderer->hasChangingOverlays());
+    EXPECT_TRUE(renderer->startPipeline(*camera, nullptr).targets[0].isValid()) << "the views show the model";
+    EXPECT_FALSE(renderer->wereViewsCovered());
+    context->registry.g_displayLoadingScreen.set(true, SignalingMode::Silent);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A capture that runs for as long as `active` says.
+struct RunningCapture : ICaptureFrameSink {
+    bool isCaptureFrameComplete(bool) const override { return false; }
+    void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
+    bool isCaptureActive() const override { return active; }
+    bool active = false;
+};
+
+// Under the loading screen an empty world's frame draws neither its views nor the sky box (the
+// window shows the loading screen alone); a capture, a model in the world (the variable still on:
+// the screen shown by choice), or the loading screen gone bring both back.
+TEST_F(RendererOverlaysTest, AnEmptyWorldUnderTheLoadingScreenDrawsNeitherItsViewsNorTheSkyBox)
+{
+    struct Case {
+        const char* what;
+        bool loadingScreen;
+        bool capturing;
+        bool model;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"an empty world under the loading screen", true, false, false, false},
+        {"an empty world without it", false, false, false, true},
+        {"an empty world under it, captured", true, true, false, true},
+        {"an empty world under it again", true, false, false, false},
+        {"a world with a model under it", true, false, true, true},
+    };
+    RunningCapture capture;
+    renderer->setCaptureFrameSink(&capture);
+    float stars = 1.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        context->registry.g_displayLoadingScreen.set(c.loadingScreen, SignalingMode::Emit);
+        capture.active = c.capturing;
+        if (c.model) {
+            world::MaterialParams grey;
+            addUnitCubeWorld("LoadingScreenGrey", grey, world::EntityId(world::EntityIDType::Api, 77, 0),
+                             world::EntityId(world::EntityIDType::Api, 77, 1));
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        // Another sky for each frame: the sky box waits to be drawn for it.
+        stars += 1.0f;
+        context->registry.r_starBrightness.set(stars, SignalingMode::Emit);
+        ASSERT_TRUE(renderer->getSkyBoxDrawer().isSkyDirty());
+        prepare();
+        const bool viewsDrawn = renderer->startPipeline(*camera, nullptr).targets[0].isValid();
+        EXPECT_EQ(viewsDrawn, c.drawn);
+        EXPECT_EQ(renderer->wereViewsCovered(), !c.drawn);
+        EXPECT_EQ(!renderer->getSkyBoxDrawer().isSkyDirty(), c.drawn) << "the sky box drawn";
+    }
+    renderer->setCaptureFrameSink(nullptr);
     context->registry.g_displayLoadingScreen.set(true, SignalingMode::Silent);
     EXPECT_EQ(validationErrors(), "");
 }
