@@ -677,6 +677,16 @@ protected:
         return true;
     }
 
+    // A camera at height 1.5 over the floor's point (0, y) looking down at it at a slant, so that
+    // no two rows of the view see the floor at the same distance.
+    static world::Camera slanted(float y)
+    {
+        world::Camera made(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+        made.setupViewMatrix(glm::vec3(0.0f, y, 1.5f), glm::normalize(glm::vec3(0.0f, 0.6f, -1.0f)),
+                             glm::vec3(0.0f, 1.0f, 0.0f));
+        return made;
+    }
+
     // Frames of a camera that sways a little over the floor: every one an interactive frame.
     void swayOverTheFloor(int count)
     {
@@ -1347,14 +1357,7 @@ TEST_F(GlobalIlluminationTest, TheAccumulatedLightSettlesFromFrameToFrame)
 
 TEST_F(GlobalIlluminationTest, AMovingCameraKeepsTheHistoryOfTheSurfacesItStillSees)
 {
-    // A camera looking down at the floor at a slant (so that no two rows of the view see the
-    // floor at the same distance), then the same camera a step further along.
-    const auto slanted = [](float y) {
-        world::Camera made(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
-        made.setupViewMatrix(glm::vec3(0.0f, y, 1.5f), glm::normalize(glm::vec3(0.0f, 0.6f, -1.0f)),
-                             glm::vec3(0.0f, 1.0f, 0.0f));
-        return made;
-    };
+    // A camera looking down at the floor at a slant, then the same camera a step further along.
     // The camera takes one update a frame: the fixture's was this frame's.
     frame();
     camera->updateCurrentCameras(slanted(-1.2f), slanted(-1.2f));
@@ -1388,7 +1391,12 @@ TEST_F(GlobalIlluminationTest, AMovingCameraKeepsTheHistoryOfTheSurfacesItStillS
 
 TEST_P(GlobalIlluminationTracerTest, AStillViewKeepsItsDiffuseHistoryAndASunMoveLeavesItsShare)
 {
+    // At a slant every row of the view sees the floor at its own distance: history taken from
+    // another row would be dropped.
+    frame();
+    camera->updateCurrentCameras(slanted(-1.2f), slanted(-1.2f));
     ASSERT_TRUE(framesUntilTraced());
+    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().y, -1.2f, 1e-4f);
     GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
     const uint64_t carried = gi->getReprojectionCount();
