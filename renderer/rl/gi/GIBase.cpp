@@ -695,9 +695,21 @@ GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarg
     }
     const GBuffer& gBuffer = *inputs.gBuffer;
     const rhi::RenderTarget reprojected = requestTarget(gBuffer, "ReprojectedDiffuse", rhi::TextureFormat::RGBA_32F);
-    const bool outputLumaSq = lumaSq.isTexture();
     const rhi::RenderTarget reprojectedLumaSq =
-        outputLumaSq ? requestTarget(gBuffer, "ReprojectLumaSq", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
+        lumaSq.isTexture() ? requestTarget(gBuffer, "ReprojectLumaSq", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
+    ReprojectionPass(executor, {history, lumaSq, lastDistances, inputs.depthNormals, inputs.cameraUbo},
+                     InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor),
+                     reprojected, reprojectedLumaSq);
+    m_historyCarried = true;
+    ++m_reprojections;
+    return {reprojected, reprojectedLumaSq};
+}
+
+void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionInputs& inputs,
+                              const GiInvalidateParams& params, const rhi::RenderTarget& reprojected,
+                              const rhi::RenderTarget& reprojectedLumaSq)
+{
+    const bool outputLumaSq = inputs.lumaSq.isTexture() && reprojectedLumaSq.isTexture();
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("OUTPUT_LUMA_SQ", outputLumaSq);
     rhi::DrawCall call;
@@ -719,18 +731,13 @@ GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarg
     call.uniformBuffer("CameraDataUbo", inputs.cameraUbo);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
-    call.uniformSampler("HistoryDistance", lastDistances, nearest);
-    call.uniformSampler("HistoryBuffer", history, nearest);
+    call.uniformSampler("HistoryDistance", inputs.lastDistances, nearest);
+    call.uniformSampler("HistoryBuffer", inputs.history, nearest);
     if (outputLumaSq) {
-        call.uniformSampler("LumaSqTex", lumaSq, nearest);
+        call.uniformSampler("LumaSqTex", inputs.lumaSq, nearest);
     }
-    const GiInvalidateParams params =
-        InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor);
     call.attachResource("GiInvalidateParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
-    m_historyCarried = true;
-    ++m_reprojections;
-    return {reprojected, reprojectedLumaSq};
 }
 
 glm::vec2 GIBase::traceResolution(const GiFrameInputs& inputs) const

@@ -298,6 +298,21 @@ public:
     static GiInvalidateParams InvalidateParameters(const world::Camera& current, const world::Camera& last,
                                                    float historyWeight, bool halfResHistory = false,
                                                    bool halfResOutput = false);
+    // What the reprojection reads: the previous ray cache (RGBA_32F) and, when valid, its
+    // squared brightness (R_32F); the previous frame's distances (R_32F); this frame's
+    // depth-normal words and the current camera's uniform buffer.
+    struct ReprojectionInputs {
+        rhi::RenderTarget history;
+        rhi::RenderTarget lumaSq;
+        rhi::RenderTarget lastDistances;
+        rhi::RenderTarget depthNormals;
+        std::shared_ptr<rhi::UniformBuffer> cameraUbo;
+    };
+    // Draws the reprojection of `inputs` with `params` into `reprojected` (RGBA_32F) and, with
+    // the squared brightness, `reprojectedLumaSq` (R_32F).
+    static void ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionInputs& inputs,
+                                 const GiInvalidateParams& params, const rhi::RenderTarget& reprojected,
+                                 const rhi::RenderTarget& reprojectedLumaSq);
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;

@@ -22,6 +22,8 @@ layout(location = 1) out float outLumaSq;
 layout(set = 0, binding = 4) uniform sampler2D LumaSqTex;
 #endif
 
+#include "GiViewPoint.glsl"
+
 layout(set = 0, binding = 1) uniform usampler2D GbufferDepthNormals;
 layout(set = 0, binding = 2) uniform sampler2D HistoryDistance;
 layout(set = 0, binding = 3) uniform sampler2D HistoryBuffer;
@@ -38,25 +40,6 @@ layout(std140, set = 0, binding = 5) uniform GiInvalidateParamsBlock
     uint historyDivisor;
     uint outputDivisor;
 } GiInvalidateParams;
-
-// The view-space point this view shows at `at` (pixels of its shaded part, rows from the top) at
-// the (reversed) depth `depth`.
-vec3 viewPosition(vec2 at, float depth, vec2 shading)
-{
-    vec2 uv = at / shading;
-    uv.y = 1.0 - uv.y;
-    vec2 xy = uv * CameraDataUbo.xyToPos.xy + CameraDataUbo.xyToPos.zw;
-    if (CameraDataUbo.projectionType == 1) {
-        return vec3(xy, -(CameraDataUbo.depthToPos.x + CameraDataUbo.depthToPos.y * depth));
-    }
-    float linear = CameraDataUbo.depthToPos.x / max(depth + CameraDataUbo.depthToPos.y, 1e-30);
-    return vec3(xy * linear, -linear);
-}
-
-bool sameDistance(float stored, float expected)
-{
-    return stored > 0.0 && abs(stored - expected) <= 0.03 * expected + 0.02;
-}
 
 // The history of the surface at this view's `position`; false where the previous view showed
 // another surface there or did not show the point.
@@ -97,7 +80,9 @@ void main()
     }
     vec4 history;
     ivec2 last;
-    if (!lastHistory(viewPosition(at, depth, shading), shading * GiInvalidateParams.subsampleRatio, history, last)) {
+    vec3 position = giViewPoint(at, shading, depth, CameraDataUbo.xyToPos, CameraDataUbo.depthToPos,
+                                CameraDataUbo.projectionType);
+    if (!lastHistory(position, shading * GiInvalidateParams.subsampleRatio, history, last)) {
         return;
     }
     outReprojected = vec4(history.rgb, history.a * GiInvalidateParams.historyWeight);

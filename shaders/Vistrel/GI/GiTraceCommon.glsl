@@ -131,6 +131,7 @@ layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 layout(set = 0, binding = 15, rg32ui) uniform readonly uimage2D AlphaRequests;
 #endif
 #include "GiBrightness.glsl"
+#include "GiViewPoint.glsl"
 layout(set = 0, binding = 17, r32f) uniform image2D VarianceResultBuffer;
 
 // Whether this trace accumulates the squared brightness (the diffuse one at full resolution).
@@ -363,23 +364,12 @@ vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec
     return light * albedo;
 }
 
-bool sameDistance(float stored, float expected)
-{
-    return stored > 0.0 && abs(stored - expected) <= 0.03 * expected + 0.02;
-}
-
 // The view-space point this view shows at `at` (pixels of its shaded part, rows from the top) at
 // the (reversed) depth `depth`.
 vec3 currentViewPosition(vec2 at, float depth)
 {
-    vec2 uv = at / max(GiTraceParams.shadingResolution.xy, vec2(1.0));
-    uv.y = 1.0 - uv.y;
-    vec2 xy = uv * GiTraceParams.xyToPos.xy + GiTraceParams.xyToPos.zw;
-    if (GiTraceParams.projectionType == 1) {
-        return vec3(xy, -(GiTraceParams.depthToPos.x + GiTraceParams.depthToPos.y * depth));
-    }
-    float linear = GiTraceParams.depthToPos.x / max(depth + GiTraceParams.depthToPos.y, 1e-30);
-    return vec3(xy * linear, -linear);
+    return giViewPoint(at, GiTraceParams.shadingResolution.xy, depth, GiTraceParams.xyToPos, GiTraceParams.depthToPos,
+                       GiTraceParams.projectionType);
 }
 
 // The history a pixel's surface at `position` blends with (its cache texel `cachePixel`): read
