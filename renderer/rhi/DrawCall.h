@@ -41,7 +41,7 @@ class DrawCall {
 public:
     static constexpr size_t MaxRenderTargets = 5;
     // The hardware GI trace binds the most: its inputs, the march's list, the probe grid, the
-    // filtering map, the meshlet boxes' requests and the blue-noise tables.
+    // filtering map, the meshlet boxes' requests and the scene's face texels.
     static constexpr size_t MaxResources = 40;
     static constexpr size_t MaxVertexBindings = 7;
 

@@ -6,7 +6,6 @@
 #include "rl/gi/hwrt/MeshletBoundingBoxBvh.h"
 #include "rl/gi/maplets/LightmapMaintainer.h"
 #include "rl/lighting/ScreenPassState.h"
-#include "rl/sampling/BlueNoiseSampler.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/targets/AttachStencilOnly.h"
 #include "rl/targets/GBuffer.h"
@@ -85,9 +84,9 @@ struct GiTraceParams {
     // stand-in is (the rays then look for the sun themselves), a switch rather than a variant.
     glm::vec4 sunShadow{0.0f};
     // x: 1 where "VarianceResultBuffer" holds the history's squared brightness; y: 1 where the
-    // history was carried over to each pixel already; z: the blue-noise sample of the diffuse ray;
-    // w: 1 where the trace accumulates the squared brightness (a switch rather than a variant, so
-    // that converging frames trace with the interactive frames' pipeline).
+    // history was carried over to each pixel already; w: 1 where the trace accumulates the squared
+    // brightness (a switch rather than a variant, so that converging frames trace with the
+    // interactive frames' pipeline).
     glm::ivec4 history{0};
 };
 static_assert(sizeof(GiTraceParams) == 384);
@@ -793,8 +792,6 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     const bool lumaSq = !specular && !switches.halfRes && outputsLumaSq();
     params.history.x = lumaSq && m_lumaSqHistory ? 1 : 0;
     params.history.y = lastHistory.carried ? 1 : 0;
-    // The blue-noise sample of the diffuse ray: one further with each trace.
-    params.history.z = int32_t(m_diffuseDispatches & 0xffffu);
     params.history.w = lumaSq ? 1 : 0;
 
     rhi::DrawCall call;
@@ -804,13 +801,6 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     // at each pixel. Always bound, so that every trace has one pipeline.
     lighting::bindStorageImage(call, "VarianceResultBuffer", m_lumaSqTexture, rhi::ImageAccessType::READ_WRITE,
                                rhi::ImageUnitFormat::R32F);
-    if (getGPUResourceAllocator()) {
-        if (!m_blueNoiseSampler) {
-            m_blueNoiseSampler = std::make_unique<BlueNoiseSampler>(getGPUResourceAllocator(), registry);
-        }
-        BlueNoiseSampler::Setup(call, registry, BlueNoiseSampler::SppVariant::SPP_64);
-        macros.setEmptyMacro("BLUE_NOISE_SAMPLER", true);
-    }
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
     call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);

@@ -6,15 +6,14 @@
 // - the diffuse pass (`diffusePass`) first carries the ray cache of the previous frame over to the
 //   current camera (`reprojectDiffuse`, "ReprojectedDiffuse": the history is kept where the
 //   previous view showed the same surface, dropped where it showed another or none), then traces
-//   one cosine-weighted ray per pixel (its direction from the blue-noise sampler) with the back
-//   end and blends the new samples into it: first marched through the view (`traceScreenSpace`),
-//   then the rest against the structure (`pathTracePass`); while the view converges or is
-//   captured it accumulates the samples' squared brightness beside them ("GiLumaSqTex", carried
-//   over with the cache). Then it filters the cache in space (`filterDiffuse`,
-//   its input packed by `prefilterDepthNormal`): while the view is interactive in two passes of 8
-//   samples a pixel from fixed tables of offsets (one pass with a head-mounted display), while
-//   capturing in five or six à-trous passes over the 5 x 5 sample positions, their steps
-//   doubling, guided by the variance of each pixel's mean;
+//   one cosine-weighted ray per pixel with the back end and blends the new samples into it: first
+//   marched through the view (`traceScreenSpace`), then the rest against the structure
+//   (`pathTracePass`); while the view converges or is captured it accumulates the samples'
+//   squared brightness beside them ("GiLumaSqTex", carried over with the cache). Then it filters
+//   the cache in space (`filterDiffuse`, its input packed by `prefilterDepthNormal`): while the
+//   view is interactive in two passes of 8 samples a pixel from fixed tables of offsets (one pass
+//   with a head-mounted display), while capturing in five or six à-trous passes over the 5 x 5
+//   sample positions, their steps doubling, guided by the variance of each pixel's mean;
 // - the specular pass (`specularPass`) traces one reflection ray per pixel (a GGX-distributed
 //   direction around the mirror direction, by the surface's roughness; while the view moves one
 //   per 2 x 2 block into a half-resolution cache) and accumulates it the same way (`taaSpecular`),
@@ -80,7 +79,6 @@ class Camera;
 }
 
 namespace vistrel::renderer::rl {
-class BlueNoiseSampler;
 class GBuffer;
 class RenderingMode;
 namespace bvh {
@@ -594,9 +592,6 @@ private:
     // Whether this frame's diffuse history was carried over by its own pass, and how often it was.
     bool m_historyCarried = false;
     uint64_t m_reprojections = 0;
-    // The blue-noise tables the traces draw the diffuse rays' directions from (made with the first
-    // trace that has a GPU allocator).
-    std::unique_ptr<BlueNoiseSampler> m_blueNoiseSampler;
     rhi::RenderTarget m_specularHistory;
     // The reflections traced and accumulated like the diffuse light (rgb mean radiance, a samples).
     rhi::RenderTarget m_specularCache;

@@ -58,9 +58,6 @@
 // cache's samples in "VarianceResultBuffer", in place: it holds the history's beside
 // "HistoryBuffer" and receives the new mean; where that history was not written (history.x 0) it
 // starts from the square of the history's mean, no variance.
-// BLUE_NOISE_SAMPLER: the diffuse ray's direction is drawn from the screen-space blue-noise
-// sampler (Frame/BlueNoise.glsl, sample history.z of the pixel), so that the error of the few
-// samples a pixel has spreads as blue noise over the view.
 // ALPHA_REQUESTS traces the reflections of transparent surfaces instead of the G-buffer's: each
 // pixel's request ("AlphaRequests": the surface's depth bits and its shading normal word with the
 // roughness, 0 for none) is shaded like a specular pixel without history, and the cache receives
@@ -120,8 +117,8 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
     mat4 sunShadowMatrix;
     vec4 sunShadow;
     // x: 1 where "VarianceResultBuffer" holds the history's squared brightness; y: 1 where
-    // "HistoryBuffer" holds the history at each pixel itself; z: the blue-noise sample of the
-    // diffuse ray; w: 1 where the trace accumulates the squared brightness.
+    // "HistoryBuffer" holds the history at each pixel itself; w: 1 where the trace accumulates
+    // the squared brightness.
     ivec4 history;
 } GiTraceParams;
 layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
@@ -139,10 +136,6 @@ bool writesLumaSq()
 {
     return GiTraceParams.history.w != 0 && GiTraceParams.specular == 0 && GiTraceParams.halfRes == 0;
 }
-#define BLUE_NOISE_SOBOL_BINDING 46
-#define BLUE_NOISE_SCRAMBLING_BINDING 47
-#define BLUE_NOISE_RANKING_BINDING 48
-#include "../Frame/BlueNoise.glsl"
 
 // The depth bits and shading normal word the trace starts from at a pixel: the G-buffer's, or
 // with ALPHA_REQUESTS the transparent surface's request there.
@@ -455,11 +448,7 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
 
     uint state = hash(uint(pixel.x) * 1973u + uint(pixel.y) * 9277u + GiTraceParams.randomSeed * 26699u);
     vec2 u = vec2(random01(state), random01(state));
-#if defined(BLUE_NOISE_SAMPLER)
-    if (GiTraceParams.specular == 0) {
-        u = vec2(blueNoise(pixel, GiTraceParams.history.z, 0), blueNoise(pixel, GiTraceParams.history.z, 1));
-    }
-#endif
+
     vec3 direction;
     if (GiTraceParams.specular != 0) {
         float roughness = clamp(decodeNormalWordValue(depthNormal.y), 0.0, 1.0);
