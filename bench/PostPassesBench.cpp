@@ -301,18 +301,20 @@ void GiDiffuseFilter(benchmark::State& state, int step, bool guided)
         const auto target = [&view](const char* name, rhi::TextureFormat format, float value) {
             return storageTarget(view, name, format, value, 1.0f);
         };
-        // The distances' second channel is the samples' mean squared brightness.
-        const rhi::TextureFormat distance = guided ? rhi::TextureFormat::RG_32F : rhi::TextureFormat::R_32F;
         auto targets = std::make_shared<std::array<rhi::RenderTarget, 6>>(std::array<rhi::RenderTarget, 6>{
             target("GiBenchCache", rhi::TextureFormat::RGBA_32F, 0.5f),
-            target("GiBenchFiltered", rhi::TextureFormat::RGBA_32F, 0.0f), target("GiBenchDistance", distance, 2.0f),
+            target("GiBenchFiltered", rhi::TextureFormat::RGBA_32F, 0.0f),
+            target("GiBenchDistance", rhi::TextureFormat::R_32F, 2.0f),
             target("GiBenchPacked", rhi::TextureFormat::RGBA_32UI, 0.0f),
             guided ? target("GiBenchVariance", rhi::TextureFormat::R_32F, 0.0f) : rhi::RenderTarget(),
             guided ? target("GiBenchVarianceOut", rhi::TextureFormat::R_32F, 0.0f) : rhi::RenderTarget()});
+        // The samples' mean squared brightness.
+        const rhi::RenderTarget lumaSq =
+            guided ? target("GiBenchLumaSq", rhi::TextureFormat::R_32F, 0.3f) : rhi::RenderTarget();
         view.inFrame([&] {
             rl::gi::GIBase::PackForFilter(*view.device().executor, (*targets)[0], (*targets)[2],
-                                          view.gBuffer()[rl::GBufferTarget::NORMAL], (*targets)[3], Size,
-                                          guided ? (*targets)[2] : rhi::RenderTarget(), (*targets)[4]);
+                                          view.gBuffer()[rl::GBufferTarget::NORMAL], (*targets)[3], Size, lumaSq,
+                                          (*targets)[4]);
         });
         auto taps = std::make_shared<std::vector<rl::gi::SamplePosition>>(rl::gi::GIBase::SvgfSamplePositions());
         auto positions = std::make_shared<rl::gi::GIBase::SamplePositions>();
@@ -338,6 +340,31 @@ void GiDiffuseFilter(benchmark::State& state, int step, bool guided)
             setup.varianceOut = (*targets)[5];
             rl::gi::GIBase::FilterPass(*v.device().executor, (*targets)[3], (*targets)[1], (*targets)[0],
                                        *v.camera().camera, setup);
+        };
+    });
+}
+
+// The diffuse history carried over from the last camera to the view's, with the squared
+// brightness of its samples beside (`lumaSq`: the frames that converge) or without.
+void GiDiffuseReprojection(benchmark::State& state, bool lumaSq)
+{
+    measure(state, [lumaSq](View& view) -> Pass {
+        const auto target = [&view](const char* name, rhi::TextureFormat format, float value) {
+            return storageTarget(view, name, format, value, 1.0f);
+        };
+        auto inputs = std::make_shared<rl::gi::GIBase::ReprojectionInputs>();
+        inputs->history = target("GiBenchHistory", rhi::TextureFormat::RGBA_32F, 0.5f);
+        inputs->lumaSq = lumaSq ? target("GiBenchLumaSq", rhi::TextureFormat::R_32F, 0.3f) : rhi::RenderTarget();
+        inputs->lastDistances = target("GiBenchDistance", rhi::TextureFormat::R_32F, 2.0f);
+        inputs->depthNormals = view.gBuffer()[rl::GBufferTarget::NORMAL];
+        inputs->cameraUbo = view.camera().buffer;
+        auto outputs = std::make_shared<std::array<rhi::RenderTarget, 2>>(std::array<rhi::RenderTarget, 2>{
+            target("GiBenchReprojected", rhi::TextureFormat::RGBA_32F, 0.0f),
+            lumaSq ? target("GiBenchReprojectedLumaSq", rhi::TextureFormat::R_32F, 0.0f) : rhi::RenderTarget()});
+        return [inputs, outputs](View& v) {
+            const rl::gi::GIBase::GiInvalidateParams params =
+                rl::gi::GIBase::InvalidateParameters(*v.camera().camera, v.lastCamera(), 1.0f);
+            rl::gi::GIBase::ReprojectionPass(*v.device().executor, *inputs, params, (*outputs)[0], (*outputs)[1]);
         };
     });
 }
@@ -371,6 +398,8 @@ BENCHMARK_CAPTURE(GiDiffuseFilter, StepOne, 1, false)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepOneVarianceGuided, 1, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepTwo, 2, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, Interactive, 0, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiDiffuseReprojection, Interactive, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiDiffuseReprojection, WithLumaSq, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiSpecularPass, FilterFromHalf, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiSpecularPass, FilterFromFull, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiSpecularPass, Cleanup, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

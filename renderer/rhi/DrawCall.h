@@ -5,7 +5,7 @@
 // hands it to RenderExecutor::executeDrawCall and drops it. It names its shader programs and
 // their uber parameters, carries the fixed-function state, viewport and scissor, up to five
 // render targets with their load and store behaviour, the kind of work, optional vertex input
-// and up to 32 named shader resources.
+// and up to 40 named shader resources.
 //
 // Buffers are shared and textures bound as resources are referenced weakly, so a copy is cheap.
 // Resource names, shader file names and entry points are views, never copies: pass string
@@ -40,7 +40,9 @@ class Texture2DArray;
 class DrawCall {
 public:
     static constexpr size_t MaxRenderTargets = 5;
-    static constexpr size_t MaxResources = 32;
+    // The hardware GI trace binds the most: its inputs, the march's list, the probe grid, the
+    // filtering map, the meshlet boxes' requests and the scene's face texels.
+    static constexpr size_t MaxResources = 40;
     static constexpr size_t MaxVertexBindings = 7;
 
     using Targets = std::array<RenderTarget, MaxRenderTargets>;
@@ -162,7 +164,7 @@ public:
     int findIndexOfResource(std::string_view name) const noexcept;
     const ResourceEntry* attachedResource(std::string_view name) const noexcept;
     // Replaces value and flags of the entry of that name, or fills the next entry. Throws
-    // std::runtime_error naming the call and the resource when a 33rd name finds no room.
+    // std::runtime_error naming the call and the resource when a name past the last entry finds no room.
     template <typename T>
     size_t attachResource(std::string_view name, T&& value, BindingFlags flags = {})
     {

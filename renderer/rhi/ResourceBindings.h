@@ -197,7 +197,7 @@ using ResourceVariant =
                  std::vector<TextureImageBinding>, StorageBufferBindingDefinition, UniformBufferBindingDefinition,
                  StorageTexelBufferBindingDefinition, DataBlock<64>, DataBlock<128>, AccStructureBindingDefinition>;
 
-// One of the 32 entries of a draw call. The name is not owned: callers pass string literals.
+// One of the entries of a draw call's resource table. The name is not owned: callers pass string literals.
 struct ResourceEntry {
     std::string_view name;
     ResourceVariant value;

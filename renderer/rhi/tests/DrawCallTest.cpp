@@ -150,10 +150,10 @@ TEST(DrawCallTest, RebindingANameReplacesValueAndFlags)
     EXPECT_EQ(call.attachedResource("missing"), nullptr);
 }
 
-TEST(DrawCallTest, TheThirtyThirdNameIsRefusedWithItsName)
+TEST(DrawCallTest, ANameBeyondTheTableIsRefusedWithItsName)
 {
-    static const std::array<std::string, 33> names = [] {
-        std::array<std::string, 33> result;
+    static const std::array<std::string, DrawCall::MaxResources + 1> names = [] {
+        std::array<std::string, DrawCall::MaxResources + 1> result;
         for (size_t i = 0; i < result.size(); ++i) {
             result[i] = "u" + std::to_string(i);
         }
@@ -161,15 +161,16 @@ TEST(DrawCallTest, TheThirtyThirdNameIsRefusedWithItsName)
     }();
     DrawCall call;
     call.setShader("Pass.glsl", {});
-    for (size_t i = 0; i < 32; ++i) {
+    for (size_t i = 0; i < DrawCall::MaxResources; ++i) {
         call.uniformResource(names[i], static_cast<int>(i));
     }
+    const std::string last = "'u" + std::to_string(DrawCall::MaxResources) + "'";
     try {
-        call.uniformResource(names[32], 1);
+        call.uniformResource(names[DrawCall::MaxResources], 1);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("'Pass.glsl'"), std::string::npos);
-        EXPECT_NE(std::string(error.what()).find("'u32'"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find(last), std::string::npos);
     }
     EXPECT_EQ(call.uniformResource(names[3], 7), 3u) << "a bound name can still be rebound";
 }

@@ -47,10 +47,9 @@ constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
 constexpr const char* SpecularFilterShader = "Vistrel/GI/GiSpecularFilter.glsl";
 constexpr const char* SpecularCleanupShader = "Vistrel/GI/GiCleanupSpec.glsl";
 constexpr const char* SpecularTaaShader = "Vistrel/GI/GiTaaSpec.glsl";
-// The traces' distances from the eye to each pixel's surface (r; 0: none) and, while the view
-// converges or is captured, the mean squared brightness of the diffuse cache's samples (g): the
-// history of the one is kept and carried over with the other's.
-constexpr rhi::TextureFormat DistanceFormat = rhi::TextureFormat::RG_32F;
+constexpr const char* InvalidateShader = "Vistrel/GI/GiInvalidate.glsl";
+// The traces' distances from the eye to each pixel's surface (0: none).
+constexpr rhi::TextureFormat DistanceFormat = rhi::TextureFormat::R_32F;
 // The sky box level the rays that leave the scene see (slightly smoothed against noise).
 constexpr float SkyLevel = 1.0f;
 
@@ -85,11 +84,17 @@ struct GiTraceParams {
     // x: the normal offset into the sun's shadow map; y: 1 where that map is bound, 0 where a
     // stand-in is (the rays then look for the sun themselves), a switch rather than a variant.
     glm::vec4 sunShadow{0.0f};
-    // x: 1 where the history's distances hold its squared brightness too; y: 1 where the diffuse
-    // trace accumulates it (switches rather than variants).
-    glm::vec4 lumaSq{0.0f};
+    // x: 1 where "VarianceResultBuffer" holds the history's squared brightness; y: 1 where the
+    // history was carried over to each pixel already; w: 1 where the trace accumulates the squared
+    // brightness (a switch rather than a variant, so that converging frames trace with the
+    // interactive frames' pipeline).
+    glm::ivec4 history{0};
 };
 static_assert(sizeof(GiTraceParams) == 384);
+static_assert(sizeof(GIBase::GiInvalidateParams) == 288);
+static_assert(offsetof(GIBase::GiInvalidateParams, lastDepthToPos) == 256
+              && offsetof(GIBase::GiInvalidateParams, historyWeight) == 272
+              && offsetof(GIBase::GiInvalidateParams, outputDivisor) == 284);
 
 // "GiBlurAssembleParams" of one filter pass (std140).
 struct GiBlurAssembleParams {
@@ -475,8 +480,10 @@ void GIBase::requestTextures(const GBuffer& gBuffer)
     }
     m_diffuseRayCache = requestTarget(gBuffer, "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
     m_distances = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
+    m_lumaSqTexture = requestTarget(gBuffer, "GiLumaSqTex", rhi::TextureFormat::R_32F);
     executor.clearRenderTargets(m_diffuseRayCache);
     executor.clearRenderTargets(m_distances);
+    executor.clearRenderTargets(m_lumaSqTexture);
     m_specularCache = rhi::RenderTarget();
     m_specularHistory = rhi::RenderTarget();
     m_specularVarianceHistory = rhi::RenderTarget();
@@ -702,11 +709,16 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
     return std::max(samples, 1);
 }
 
+bool GIBase::diffuseHistoryReset() const
+{
+    return registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
+           || m_renderingMode.isFirstCapturingConvergenceFrame();
+}
+
 bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHistory)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
-    const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
-                       || m_renderingMode.isFirstCapturingConvergenceFrame();
+    const bool reset = diffuseHistoryReset();
     // A capture's frames before its convergence starts are dropped by the first convergence frame.
     const RenderingMode::FrameAccumulationState accumulation = m_renderingMode.getFrameAccumulationState();
     const bool beforeConvergence = settings::rollingAverageConverganceEnabled(registry)
@@ -716,21 +728,36 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
         DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig, inputs.exposure,
                            m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1),
                            beforeConvergence ? BeforeConvergence : int(m_renderingMode.currentFrameSampleIndex()));
-    const TraceHistory history = reprojectDiffuse(inputs, reset);
-    // The previous frame's distances stay the history test of the reflections, which blend with
-    // the previous frame too, while the diffuse trace writes its own. Their history does not
-    // depend on the sun's direction alone: a reset drops it.
-    reflectionHistory = {inputs.lastCamera, history.distances, reset ? 0.0f : 1.0f};
+    // The previous frame's distances tell the frame's traces which of their hits the previous
+    // view showed, and stay the history test of the reflections, which blend with the previous
+    // frame too, while the diffuse trace writes its own. The reflections' history does not depend
+    // on the sun's direction alone: a reset drops it.
+    const rhi::RenderTarget lastDistances = m_distances;
+    reflectionHistory = {inputs.lastCamera, lastDistances, reset ? 0.0f : 1.0f};
+    auto [reprojected, reprojectedLumaSq] = reprojectDiffuse(
+        m_diffuseRayCache, m_lumaSqWritten ? m_lumaSqTexture : rhi::RenderTarget(), inputs, lastDistances, reset);
+    m_diffuseRayCache = std::move(reprojected);
+    m_lumaSqHistory = m_historyCarried && reprojectedLumaSq.isTexture();
+    if (m_lumaSqHistory) {
+        m_lumaSqTexture = std::move(reprojectedLumaSq);
+    }
+    // Carried over, the history has its weight already; else the trace carries it over itself.
+    const TraceHistory history =
+        m_historyCarried ? TraceHistory{inputs.lastCamera, lastDistances, 1.0f, true}
+                         : TraceHistory{inputs.lastCamera, lastDistances, reset ? 0.0f : m_sunlightChangeFactor, false};
     rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
     if (!traceSample(inputs, history, 0, fresh, TracedPass::Diffuse)) {
         return false;
     }
     m_distances = fresh;
     m_hasHistory = true;
-    // Further samples of the frame take the frame's own cache as their history.
+    // Further samples of the frame take the frame's own cache (and squared brightness) at each
+    // pixel as their history.
     for (int sample = 1; sample < samples; ++sample) {
+        m_lumaSqHistory = m_lumaSqWritten;
         fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
-        if (!traceSample(inputs, {inputs.camera, m_distances, 1.0f}, uint32_t(sample), fresh, TracedPass::Diffuse)) {
+        if (!traceSample(inputs, {inputs.lastCamera, lastDistances, 1.0f, true}, uint32_t(sample), fresh,
+                         TracedPass::Diffuse)) {
             break;
         }
         m_distances = fresh;
@@ -738,9 +765,76 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
     return true;
 }
 
-GIBase::TraceHistory GIBase::reprojectDiffuse(const GiFrameInputs& inputs, bool reset)
+GIBase::GiInvalidateParams GIBase::InvalidateParameters(const world::Camera& current, const world::Camera& last,
+                                                        float historyWeight, bool halfResHistory, bool halfResOutput)
 {
-    return {inputs.lastCamera, m_distances, reset ? 0.0f : m_sunlightChangeFactor};
+    GiInvalidateParams params;
+    const glm::dmat4 reprojection = glm::dmat4(world::Camera::TO_UV) * glm::dmat4(last.getUnjitteredProjectionMat4())
+                                    * glm::dmat4(last.getViewMatrix()) * glm::dmat4(current.getInverseViewMatrix());
+    params.reprojection = glm::mat4(reprojection);
+    params.currentToLastView = last.getViewMatrix() * current.getInverseViewMatrix();
+    params.lastDepthToPos = last.getDepthToPos();
+    params.subsampleRatio = last.getSubsampleRatio(0) / glm::max(current.getSubsampleRatio(0), glm::vec2(1e-6f));
+    params.historyWeight = historyWeight;
+    params.historyDivisor = halfResHistory ? 2u : 1u;
+    params.outputDivisor = halfResOutput ? 2u : 1u;
+    return params;
+}
+
+std::pair<rhi::RenderTarget, rhi::RenderTarget>
+GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarget& lumaSq, const GiFrameInputs& inputs,
+                         const rhi::RenderTarget& lastDistances, bool reset)
+{
+    m_historyCarried = false;
+    if (!m_hasHistory || !history.isTexture() || !lastDistances.isTexture() || !inputs.cameraUbo
+        || !inputs.depthNormals.isTexture()) {
+        return {history, lumaSq};
+    }
+    const GBuffer& gBuffer = *inputs.gBuffer;
+    const rhi::RenderTarget reprojected = requestTarget(gBuffer, "ReprojectedDiffuse", rhi::TextureFormat::RGBA_32F);
+    const rhi::RenderTarget reprojectedLumaSq =
+        lumaSq.isTexture() ? requestTarget(gBuffer, "ReprojectLumaSq", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
+    ReprojectionPass(executor, {history, lumaSq, lastDistances, inputs.depthNormals, inputs.cameraUbo},
+                     InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor),
+                     reprojected, reprojectedLumaSq);
+    m_historyCarried = true;
+    ++m_reprojections;
+    return {reprojected, reprojectedLumaSq};
+}
+
+void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionInputs& inputs,
+                              const GiInvalidateParams& params, const rhi::RenderTarget& reprojected,
+                              const rhi::RenderTarget& reprojectedLumaSq)
+{
+    const bool outputLumaSq = inputs.lumaSq.isTexture() && reprojectedLumaSq.isTexture();
+    rhi::shader::UberParams macros;
+    macros.setEmptyMacro("OUTPUT_LUMA_SQ", outputLumaSq);
+    rhi::DrawCall call;
+    call.setShader(InvalidateShader, macros);
+    // The shader writes every pixel: cleared on load, so that nothing is read back.
+    rhi::AttachmentLoadStoreFlags cleared;
+    cleared.loadOp = rhi::AttachmentLoadOp::CLEAR;
+    cleared.clearValue = glm::vec4(0.0f);
+    if (outputLumaSq) {
+        call.setRenderTargets(rhi::RenderTargetWithFlags{reprojected, cleared},
+                              rhi::RenderTargetWithFlags{reprojectedLumaSq, cleared});
+    } else {
+        call.setRenderTargets(rhi::RenderTargetWithFlags{reprojected, cleared});
+    }
+    call.pipelineState.blend = rhi::BlendState();
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::LESS, false), rhi::StencilState());
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    call.uniformBuffer("CameraDataUbo", inputs.cameraUbo);
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
+    call.uniformSampler("HistoryDistance", inputs.lastDistances, nearest);
+    call.uniformSampler("HistoryBuffer", inputs.history, nearest);
+    if (outputLumaSq) {
+        call.uniformSampler("LumaSqTex", inputs.lumaSq, nearest);
+    }
+    call.attachResource("GiInvalidateParams", rhi::DataBlock<128>::fromValue(params));
+    executor.executeDrawCall(call);
 }
 
 glm::vec2 GIBase::traceResolution(const GiFrameInputs& inputs) const
@@ -793,12 +887,18 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     params.sunShadowMatrix = inputs.sunShadowMatrix;
     params.sunShadow.x = inputs.sunShadowNormalOffset;
     params.sunShadow.y = inputs.sunShadowMap ? 1.0f : 0.0f;
-    params.lumaSq.x = outputsLumaSq() && m_lumaSqWritten ? 1.0f : 0.0f;
-    params.lumaSq.y = outputsLumaSq() ? 1.0f : 0.0f;
+    const bool lumaSq = !specular && !switches.halfRes && outputsLumaSq();
+    params.history.x = lumaSq && m_lumaSqHistory ? 1 : 0;
+    params.history.y = lastHistory.carried ? 1 : 0;
+    params.history.w = lumaSq ? 1 : 0;
 
     rhi::DrawCall call;
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
-    lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32F);
+    lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
+    // Read and written in place where the switch says so: the history's squared brightness lies
+    // at each pixel. Always bound, so that every trace has one pipeline.
+    lighting::bindStorageImage(call, "VarianceResultBuffer", m_lumaSqTexture, rhi::ImageAccessType::READ_WRITE,
+                               rhi::ImageUnitFormat::R32F);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
     call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
@@ -1287,7 +1387,7 @@ std::pair<rhi::RenderTarget, rhi::RenderTarget> GIBase::prefilterDepthNormal(con
         variance = requestTarget(gBuffer, "GiVarianceTexFiltered", rhi::TextureFormat::R_32F);
     }
     PackForFilter(executor, m_diffuseRayCache, m_distances, inputs.depthNormals, packed, size,
-                  variance.isTexture() ? m_distances : rhi::RenderTarget(), variance);
+                  variance.isTexture() ? m_lumaSqTexture : rhi::RenderTarget(), variance);
     return {packed, variance};
 }
 

@@ -3,16 +3,17 @@
 // The per-view global illumination pipeline: what every ray-tracing back end shares. Once per
 // frame the render instance asks it for the view's indirect light (`renderGI`) and has it added to
 // the light buffer (`overlayToLightBuffer`):
-// - the diffuse pass (`diffusePass`) traces one cosine-weighted ray per pixel with the back end,
-//   carrying the ray cache of the previous frame over to the current camera (`reprojectDiffuse`:
-//   the trace keeps the history where the surface is the same one) and blending the new samples
-//   into it: first marched through the view (`traceScreenSpace`), then the rest against the
-//   structure (`pathTracePass`); while the view converges or is captured it accumulates the
-//   samples' squared brightness beside them. Then it filters the cache in space (`filterDiffuse`,
-//   its input packed by `prefilterDepthNormal`): while the view is interactive in two passes of 8
-//   samples a pixel from fixed tables of offsets (one pass with a head-mounted display), while
-//   capturing in five or six à-trous passes over the 5 x 5 sample positions, their steps
-//   doubling, guided by the variance of each pixel's mean;
+// - the diffuse pass (`diffusePass`) first carries the ray cache of the previous frame over to the
+//   current camera (`reprojectDiffuse`, "ReprojectedDiffuse": the history is kept where the
+//   previous view showed the same surface, dropped where it showed another or none), then traces
+//   one cosine-weighted ray per pixel with the back end and blends the new samples into it: first
+//   marched through the view (`traceScreenSpace`), then the rest against the structure
+//   (`pathTracePass`); while the view converges or is captured it accumulates the samples'
+//   squared brightness beside them ("GiLumaSqTex", carried over with the cache). Then it filters
+//   the cache in space (`filterDiffuse`, its input packed by `prefilterDepthNormal`): while the
+//   view is interactive in two passes of 8 samples a pixel from fixed tables of offsets (one pass
+//   with a head-mounted display), while capturing in five or six à-trous passes over the 5 x 5
+//   sample positions, their steps doubling, guided by the variance of each pixel's mean;
 // - the specular pass (`specularPass`) traces one reflection ray per pixel (a GGX-distributed
 //   direction around the mirror direction, by the surface's roughness; while the view moves one
 //   per 2 x 2 block into a half-resolution target), filters it in space, accumulates it over the
@@ -136,6 +137,9 @@ struct GiFrameInputs {
     std::shared_ptr<rhi::Texture2D> sunShadowMap;
     glm::mat4 sunShadowMatrix{1.0f};
     float sunShadowNormalOffset = 0.0f;
+    // The current camera's uniform buffer: the diffuse history's reprojection reads the view from
+    // it. Without it the trace carries the history over itself.
+    std::shared_ptr<rhi::UniformBuffer> cameraUbo;
 };
 
 // An entry of the filter's sample positions: offset in pixels (x, y) and weight (z).
@@ -275,11 +279,50 @@ public:
     // The spread of the accumulated reflections' brightness (invalid while they are not
     // accumulated).
     const rhi::RenderTarget& getSpecularVarianceHistory() const noexcept { return m_specularVarianceHistory; }
-    // The traces' distances of the frame (RG_32F: r the distance from the eye to each pixel's
-    // surface, 0 without one; g the mean squared brightness of the diffuse ray cache's samples,
-    // accumulated and carried over with the cache while the view converges or is captured: with
-    // the cache's mean it gives the variance the capture filter is guided by).
+    // The traces' distances of the frame (R_32F: the distance from the eye to each pixel's
+    // surface, 0 without one).
     const rhi::RenderTarget& getSurfaceDistances() const noexcept { return m_distances; }
+    // The mean squared brightness of the diffuse ray cache's samples ("GiLumaSqTex", R_32F),
+    // accumulated and carried over with the cache while the view converges or is captured: with
+    // the cache's mean it gives the variance the capture filter is guided by.
+    const rhi::RenderTarget& getLumaSqTexture() const noexcept { return m_lumaSqTexture; }
+    // How often the diffuse history was carried over by its own pass ("ReprojectedDiffuse").
+    uint64_t getReprojectionCount() const noexcept { return m_reprojections; }
+    // "GiInvalidateParams" of the diffuse history's reprojection (std140, 288 bytes): the
+    // current view's points to the previous view's uv (rows from the bottom; the product taken in
+    // double precision) and to its view space; the headset merge's terms (unused here); the
+    // previous camera's depth terms and its sampling ratio to the current one's; the share of the
+    // history kept; the history's and the output's resolution divisors.
+    struct GiInvalidateParams {
+        glm::mat4 reprojection{1.0f};
+        glm::mat4 currentToLastView{1.0f};
+        glm::mat4 dominantReprojection{0.0f};
+        glm::mat4 dominantToView{0.0f};
+        glm::vec2 lastDepthToPos{0.0f};
+        glm::vec2 subsampleRatio{1.0f};
+        float historyWeight = 0.0f;
+        float vrMerge = 0.0f;
+        uint32_t historyDivisor = 1;
+        uint32_t outputDivisor = 1;
+    };
+    static GiInvalidateParams InvalidateParameters(const world::Camera& current, const world::Camera& last,
+                                                   float historyWeight, bool halfResHistory = false,
+                                                   bool halfResOutput = false);
+    // What the reprojection reads: the previous ray cache (RGBA_32F) and, when valid, its
+    // squared brightness (R_32F); the previous frame's distances (R_32F); this frame's
+    // depth-normal words and the current camera's uniform buffer.
+    struct ReprojectionInputs {
+        rhi::RenderTarget history;
+        rhi::RenderTarget lumaSq;
+        rhi::RenderTarget lastDistances;
+        rhi::RenderTarget depthNormals;
+        std::shared_ptr<rhi::UniformBuffer> cameraUbo;
+    };
+    // Draws the reprojection of `inputs` with `params` into `reprojected` (RGBA_32F) and, with
+    // the squared brightness, `reprojectedLumaSq` (R_32F).
+    static void ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionInputs& inputs,
+                                 const GiInvalidateParams& params, const rhi::RenderTarget& reprojected,
+                                 const rhi::RenderTarget& reprojectedLumaSq);
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
@@ -452,18 +495,30 @@ private:
     // surfaces' distances from that camera's eye, and the share of its samples kept (0: none).
     // The trace itself carries each pixel's surface over into that view and keeps the history
     // where the distance found there matches its own.
+    // With `carried` the history already lies at each pixel of the current view (it is read
+    // there); the camera and distances still tell which hits that view showed.
     struct TraceHistory {
         const world::Camera* camera = nullptr;
         rhi::RenderTarget distances;
         float weight = 0.0f;
+        bool carried = false;
     };
     // Traces the frame's samples into a fresh ray cache from the previous one; false when no ray
     // ran. `reflectionHistory` is what the frame's reflections blend with: the previous frame's
     // surfaces as the last camera saw them, dropped on a reset.
     bool diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHistory);
-    // The previous frame's diffuse cache as the frame's first trace takes it over: from the last
-    // camera, dropped on a reset (`reset`) and scaled by the sun's move otherwise.
-    TraceHistory reprojectDiffuse(const GiFrameInputs& inputs, bool reset);
+    // Whether the frame's diffuse history is dropped (a raised render state, the first frame of a
+    // capture's convergence, r_giRecalculateDiffuse).
+    bool diffuseHistoryReset() const;
+    // The previous frame's diffuse cache `history` (and its squared brightness `lumaSq`, when
+    // valid) carried over to the current view: kept where the last camera saw the same surface
+    // (by its distances `lastDistances`), dropped elsewhere and everywhere on a reset (`reset`),
+    // scaled by the sun's move otherwise ("ReprojectedDiffuse", "ReprojectLumaSq" or invalid).
+    // Without a previous frame (or the camera's uniform buffer) nothing is drawn and `history`
+    // and `lumaSq` come back as they are.
+    std::pair<rhi::RenderTarget, rhi::RenderTarget>
+    reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarget& lumaSq, const GiFrameInputs& inputs,
+                     const rhi::RenderTarget& lastDistances, bool reset);
     // The frame's reflections for the overlay (`specular`: cleaned of lone outliers where the
     // detail level says so) and as accumulated (`accumulated`, the next frame's history); both
     // invalid when nothing was traced. Destroyed the accumulated first.
@@ -557,9 +612,15 @@ private:
     // This frame's distances from the eye to each pixel's surface (0: none); the next frame's
     // history test.
     rhi::RenderTarget m_distances;
-    // Whether the last diffuse trace wrote the squared brightness into the distances' second
-    // channel (else it is no history).
+    // The mean squared brightness of the diffuse samples ("GiLumaSqTex"); whether the last diffuse
+    // trace wrote it (else it is no history), and whether it lies at the pixels of the cache the
+    // next trace reads (carried over with it, or the frame's own).
+    rhi::RenderTarget m_lumaSqTexture;
     bool m_lumaSqWritten = false;
+    bool m_lumaSqHistory = false;
+    // Whether this frame's diffuse history was carried over by its own pass, and how often it was.
+    bool m_historyCarried = false;
+    uint64_t m_reprojections = 0;
     // The reflections accumulated over the frames (rgb mean radiance, a samples), and the
     // brightness's mean and mean square over them (r, g; b their samples; invalid while the
     // accumulation does not run).

@@ -173,6 +173,7 @@ gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
     inputs.skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
     inputs.camera = &currentCamera;
     inputs.lastCamera = &m_depthNormalCache.getLastCamera();
+    inputs.cameraUbo = cameraBuffer.buffer;
     inputs.sunDirection = m_sunDirection;
     inputs.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
     if (m_sunShadows) {

@@ -38,17 +38,18 @@ protected:
             rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false)));
     }
     // The ray cache (a checkerboard of grey light, one sample a pixel), the traces' distances (one
-    // surface at distance 1; the mean squared brightness beside) and the depth-normal words (one
-    // normal for all).
+    // surface at distance 1), the mean squared brightness of the samples and the depth-normal words
+    // (one normal for all).
     void writePattern(const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
-                      const rhi::RenderTarget& depthNormals)
+                      const rhi::RenderTarget& lumaSq, const rhi::RenderTarget& depthNormals)
     {
         writeShader("VariancePattern.glsl", R"(
 #ifdef _COMPUTE_
 layout(local_size_x = 8, local_size_y = 8) in;
 layout(set = 0, binding = 0, rgba32f) uniform writeonly image2D Cache;
-layout(set = 0, binding = 1, rg32f) uniform writeonly image2D Distances;
+layout(set = 0, binding = 1, r32f) uniform writeonly image2D Distances;
 layout(set = 0, binding = 2, rg32ui) uniform writeonly uimage2D DepthNormals;
+layout(set = 0, binding = 3, r32f) uniform writeonly image2D LumaSq;
 void main()
 {
     ivec2 p = ivec2(gl_GlobalInvocationID.xy);
@@ -57,7 +58,8 @@ void main()
     float deviation = p.x < )" + std::to_string(NoisyColumns)
                                                 + " ? " + std::to_string(NoisyDeviation) + R"( : 0.0;
     imageStore(Cache, p, vec4(vec3(light), 1.0));
-    imageStore(Distances, p, vec4(1.0, light * light + deviation * deviation, 0.0, 0.0));
+    imageStore(Distances, p, vec4(1.0, 0.0, 0.0, 0.0));
+    imageStore(LumaSq, p, vec4(light * light + deviation * deviation, 0.0, 0.0, 0.0));
     imageStore(DepthNormals, p, uvec4(floatBitsToUint(0.5), 1024u | (1024u << 11), 0u, 0u));
 }
 #endif
@@ -67,7 +69,8 @@ void main()
         call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(PatternSize, 1), glm::uvec3(8, 8, 1));
         lighting::bindStorageImage(call, "Cache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
         lighting::bindStorageImage(call, "Distances", distances, rhi::ImageAccessType::WRITE,
-                                   rhi::ImageUnitFormat::RG32F);
+                                   rhi::ImageUnitFormat::R32F);
+        lighting::bindStorageImage(call, "LumaSq", lumaSq, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
         lighting::bindStorageImage(call, "DepthNormals", depthNormals, rhi::ImageAccessType::WRITE,
                                    rhi::ImageUnitFormat::RG32UI);
         executor().executeDrawCall(call);
@@ -91,9 +94,10 @@ float contrast(const std::vector<glm::vec4>& light, uint32_t first, uint32_t las
 TEST_F(GiVarianceFilterTest, ANoisyMeanIsSmoothedWhileAConvergedOneKeepsItsPattern)
 {
     const rhi::RenderTarget cache = target("VarianceCache", rhi::TextureFormat::RGBA_32F);
-    const rhi::RenderTarget distances = target("VarianceDistances", rhi::TextureFormat::RG_32F);
+    const rhi::RenderTarget distances = target("VarianceDistances", rhi::TextureFormat::R_32F);
+    const rhi::RenderTarget lumaSq = target("VarianceLumaSq", rhi::TextureFormat::R_32F);
     const rhi::RenderTarget depthNormals = target("VarianceDepthNormals", rhi::TextureFormat::RG_32UI);
-    writePattern(cache, distances, depthNormals);
+    writePattern(cache, distances, lumaSq, depthNormals);
 
     world::Camera camera{glm::mat4(1.0f), PatternSize, glm::vec2(0.05f, 2000.0f)};
     const std::vector<gi::SamplePosition> taps = gi::GIBase::UniformSamplePositions();
@@ -105,7 +109,7 @@ TEST_F(GiVarianceFilterTest, ANoisyMeanIsSmoothedWhileAConvergedOneKeepsItsPatte
         rhi::RenderTarget source = target("VariancePacked", rhi::TextureFormat::RGBA_32UI);
         rhi::RenderTarget variance = guided ? target("VarianceOfMean", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
         gi::GIBase::PackForFilter(executor(), cache, distances, depthNormals, source, PatternSize,
-                                  guided ? distances : rhi::RenderTarget(), variance);
+                                  guided ? lumaSq : rhi::RenderTarget(), variance);
         constexpr int Passes = 5;
         for (int pass = 0; pass < Passes; ++pass) {
             gi::GIBase::FilterPassSetup setup;

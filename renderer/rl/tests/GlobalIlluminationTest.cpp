@@ -45,6 +45,7 @@
 #include "world/lights/LightDescription.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -500,6 +501,78 @@ TEST(GiScreenSpaceParams, TheMarchsBlockTakesTheCurrentViewToTheHierarchysAndKee
     EXPECT_NEAR(seen.z, -2.0f, 1e-5f);
 }
 
+TEST(GiInvalidateParams, TheReprojectionTakesAPointToWhereTheLastCameraSawIt)
+{
+    // 90 degrees wide over a square view: a point two units ahead and one aside lies at the
+    // view's edge.
+    const glm::uvec2 size(32, 32);
+    const auto looking = [size](const glm::vec3& eye) {
+        world::Camera made(1.5707964f, CameraParams::HORIZONTAL, size, {0.05f, 100.0f});
+        made.setupViewMatrix(eye, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        return made;
+    };
+    const world::Camera current = looking(glm::vec3(0.0f));
+    world::Camera flat(ProjectionType::Orthographic);
+    flat.setResolution(size);
+    const struct {
+        const char* what;
+        world::Camera last;
+        const world::Camera* now;
+        // A point of the current view's space, where the last camera saw it (uv, rows from the
+        // bottom) and its distance from the last eye; a negative w: behind the last camera.
+        glm::vec3 point;
+        glm::vec2 uv;
+        float distance;
+        bool behind;
+    } cases[] = {
+        {"still", looking(glm::vec3(0.0f)), &current, {0.0f, 0.0f, -2.0f}, {0.5f, 0.5f}, 2.0f, false},
+        {"above the middle", looking(glm::vec3(0.0f)), &current, {0.0f, 1.0f, -2.0f}, {0.5f, 0.75f}, 2.2360680f, false},
+        {"last camera to the right",
+         looking(glm::vec3(1.0f, 0.0f, 0.0f)),
+         &current,
+         {0.0f, 0.0f, -2.0f},
+         {0.25f, 0.5f},
+         2.2360680f,
+         false},
+        {"last camera further back",
+         looking(glm::vec3(0.0f, 0.0f, 2.0f)),
+         &current,
+         {1.0f, 0.0f, -2.0f},
+         {0.625f, 0.5f},
+         4.1231056f,
+         false},
+        {"behind the last camera",
+         looking(glm::vec3(0.0f, 0.0f, -3.0f)),
+         &current,
+         {0.0f, 0.0f, -2.0f},
+         {0.5f, 0.5f},
+         1.0f,
+         true},
+        {"orthographic", flat, &flat, {0.0f, 0.0f, -2.0f}, {0.5f, 0.5f}, 2.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GIBase::GiInvalidateParams params = GIBase::InvalidateParameters(*c.now, c.last, 0.75f);
+        const glm::vec4 projected = params.reprojection * glm::vec4(c.point, 1.0f);
+        EXPECT_NEAR(glm::length(glm::vec3(params.currentToLastView * glm::vec4(c.point, 1.0f))), c.distance, 1e-4f);
+        EXPECT_EQ(projected.w <= 0.0f, c.behind);
+        if (!c.behind) {
+            EXPECT_NEAR(projected.x / projected.w, c.uv.x, 1e-4f);
+            EXPECT_NEAR(projected.y / projected.w, c.uv.y, 1e-4f);
+        }
+        EXPECT_EQ(params.historyWeight, 0.75f);
+        EXPECT_EQ(params.lastDepthToPos, c.last.getDepthToPos());
+        EXPECT_EQ(params.subsampleRatio, glm::vec2(1.0f));
+    }
+    // The divisors of a half-resolution history and output.
+    for (const auto& [history, output] : {std::pair{false, true}, std::pair{true, false}}) {
+        const GIBase::GiInvalidateParams params = GIBase::InvalidateParameters(current, current, 0.0f, history, output);
+        EXPECT_EQ(params.historyDivisor, history ? 2u : 1u);
+        EXPECT_EQ(params.outputDivisor, output ? 2u : 1u);
+        EXPECT_EQ(params.historyWeight, 0.0f);
+    }
+}
+
 // ---- On the device ------------------------------------------------------------------------
 
 constexpr glm::uvec2 FrameSize{32, 32};
@@ -618,6 +691,16 @@ protected:
         }
         EXPECT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().x, -0.5f, 1e-4f);
         return true;
+    }
+
+    // A camera at height 1.5 over the floor's point (0, y) looking down at it at a slant, so that
+    // no two rows of the view see the floor at the same distance.
+    static world::Camera slanted(float y)
+    {
+        world::Camera made(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+        made.setupViewMatrix(glm::vec3(0.0f, y, 1.5f), glm::normalize(glm::vec3(0.0f, 0.6f, -1.0f)),
+                             glm::vec3(0.0f, 1.0f, 0.0f));
+        return made;
     }
 
     // Frames of a camera that sways a little over the floor: every one an interactive frame.
@@ -1372,14 +1455,7 @@ TEST_F(GlobalIlluminationTest, TheAccumulatedLightSettlesFromFrameToFrame)
 
 TEST_F(GlobalIlluminationTest, AMovingCameraKeepsTheHistoryOfTheSurfacesItStillSees)
 {
-    // A camera looking down at the floor at a slant (so that no two rows of the view see the
-    // floor at the same distance), then the same camera a step further along.
-    const auto slanted = [](float y) {
-        world::Camera made(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
-        made.setupViewMatrix(glm::vec3(0.0f, y, 1.5f), glm::normalize(glm::vec3(0.0f, 0.6f, -1.0f)),
-                             glm::vec3(0.0f, 1.0f, 0.0f));
-        return made;
-    };
+    // A camera looking down at the floor at a slant, then the same camera a step further along.
     // The camera takes one update a frame: the fixture's was this frame's.
     frame();
     camera->updateCurrentCameras(slanted(-1.2f), slanted(-1.2f));
@@ -1408,6 +1484,53 @@ TEST_F(GlobalIlluminationTest, AMovingCameraKeepsTheHistoryOfTheSurfacesItStillS
     const int seen = kept(0.5f);
     EXPECT_GT(kept(2.0f), seen * 3 / 4) << "the history followed the surfaces: " << kept(2.0f) << " of " << seen;
     EXPECT_LT(kept(2.0f), seen) << "the pixels that came into view start anew";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationTracerTest, AStillViewKeepsItsDiffuseHistoryAndASunMoveLeavesItsShare)
+{
+    // At a slant every row of the view sees the floor at its own distance: history taken from
+    // another row would be dropped.
+    frame();
+    camera->updateCurrentCameras(slanted(-1.2f), slanted(-1.2f));
+    ASSERT_TRUE(framesUntilTraced());
+    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().y, -1.2f, 1e-4f);
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    const uint64_t carried = gi->getReprojectionCount();
+    frames(12);
+    EXPECT_EQ(gi->getReprojectionCount(), carried + 12) << "the history is carried over once a frame";
+    // The samples in each pixel's mean (0 where the view shows no surface).
+    const auto counts = [this, gi] {
+        std::vector<float> result;
+        for (const glm::vec4& texel : readColours(gi->getDiffuseRayCache())) {
+            result.push_back(texel.a);
+        }
+        return result;
+    };
+    const std::vector<float> still = counts();
+    const size_t surfaces = size_t(std::count_if(still.begin(), still.end(), [](float a) { return a > 0.0f; }));
+    ASSERT_GT(surfaces, still.size() / 2);
+    EXPECT_EQ(size_t(std::count_if(still.begin(), still.end(), [](float a) { return a >= 10.0f; })), surfaces)
+        << "every surface kept its samples while the view stood";
+    // The sun turns a little (no jump): each pixel keeps the share of its samples the turn leaves
+    // (at most the interactive history's) and adds the frame's one.
+    const glm::vec3 turned = glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.0f), 0.0035f, glm::vec3(0.0f, 0.0f, 1.0f))
+                                                      * glm::vec4(glm::normalize(SunVector), 0.0f)));
+    timeOfDay->setSunVec(turned);
+    frame();
+    ASSERT_EQ(gi->getRenderState(), gi::GiSteady) << "the turn reset nothing";
+    const float share = gi->getSunlightChangeFactor();
+    ASSERT_GT(share, 0.3f);
+    ASSERT_LT(share, 0.8f);
+    const std::vector<float> after = counts();
+    ASSERT_EQ(after.size(), still.size());
+    for (size_t i = 0; i < still.size(); ++i) {
+        if (still[i] > 0.0f) {
+            ASSERT_NEAR(after[i], std::min(still[i] * share, GIBase::InteractiveHistory) + 1.0f, 1e-3f)
+                << "pixel " << i;
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -1440,13 +1563,15 @@ TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
     // A view as small as this one's takes the most passes of the capture filter.
     EXPECT_TRUE(gi->getLastFilterRun().capturing);
     EXPECT_EQ(gi->getLastFilterRun().passes, 6);
-    // The samples' mean squared brightness accumulates beside the distances: never below the
-    // square of the mean's brightness, above it where the samples differ; it guides the filter.
+    // The samples' mean squared brightness accumulates beside the cache: never below the square
+    // of the mean's brightness, above it where the samples differ; it guides the filter.
     ASSERT_TRUE(gi->lumaSqWritten());
     EXPECT_TRUE(gi->getLastFilterRun().varianceGuided);
     const std::vector<glm::vec4> distances = readColours(gi->getSurfaceDistances());
+    const std::vector<glm::vec4> lumaSq = readColours(gi->getLumaSqTexture());
     const std::vector<glm::vec4> cache = readColours(gi->getDiffuseRayCache());
     ASSERT_EQ(distances.size(), cache.size());
+    ASSERT_EQ(lumaSq.size(), cache.size());
     size_t surfaces = 0;
     size_t spread = 0;
     for (size_t i = 0; i < cache.size(); ++i) {
@@ -1455,8 +1580,8 @@ TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
         }
         const float brightness = glm::dot(glm::vec3(cache[i]), glm::vec3(0.2126f, 0.7152f, 0.0722f));
         ++surfaces;
-        ASSERT_GE(distances[i].g, brightness * brightness * 0.999f - 1e-6f) << "pixel " << i;
-        spread += distances[i].g > brightness * brightness * 1.01f + 1e-6f ? 1 : 0;
+        ASSERT_GE(lumaSq[i].r, brightness * brightness * 0.999f - 1e-6f) << "pixel " << i;
+        spread += lumaSq[i].r > brightness * brightness * 1.01f + 1e-6f ? 1 : 0;
     }
     ASSERT_GT(surfaces, cache.size() / 4);
     EXPECT_GT(spread, surfaces / 4) << "the samples of most pixels differ";

@@ -4,9 +4,9 @@
 // word (z, from the depth-normal words) and its distance from the eye (w, the float's bits; 0
 // without geometry).
 // SVGF (the capture filter): also the variance of each pixel's mean brightness into
-// "VarianceOut": the samples' variance (the mean squared brightness, "LumaSqTex"'s second channel
-// as the traces' distances hold it, less the square
-// of the mean's brightness) over the samples in the mean (the ray cache's alpha), smoothed over
+// "VarianceOut": the samples' variance (the mean squared brightness the diffuse trace accumulates,
+// "LumaSqTex", less the square of the mean's brightness) over the samples in the mean (the ray
+// cache's alpha), smoothed over
 // the 3 x 3 pixels of the pixel's own surface (1-2-1 weights) against the noise of the estimate
 // itself.
 #if defined(_COMPUTE_)
@@ -41,7 +41,7 @@ bool meanVariance(ivec2 at, float distance, out float variance)
     vec4 mean = imageLoad(RadianceImage, at);
     float brightness = giBrightness(mean.rgb);
     float samples = max(mean.a, 1.0);
-    variance = max(texelFetch(LumaSqTex, at, 0).g - brightness * brightness, 0.0) / samples;
+    variance = max(texelFetch(LumaSqTex, at, 0).r - brightness * brightness, 0.0) / samples;
     return true;
 }
 

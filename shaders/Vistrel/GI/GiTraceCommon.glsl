@@ -3,10 +3,13 @@
 // the mean incoming radiance of the cosine-weighted hemisphere around the surface normal, a: the
 // number of samples in the mean).
 //
-// History: the pixel's surface is carried into the previous frame's view ("HistoryBuffer", the
-// previous cache, with "HistoryDistance", the previous view's distances to its surfaces); it
-// survives when the distance found there matches the surface's own, weighted by historyWeight
-// (0 drops it) and capped at maxHistory samples.
+// History: where history.y is set "HistoryBuffer" already holds each pixel's history as this view
+// sees it (the diffuse pass carries it over beforehand, GiInvalidate.glsl, or it is the frame's
+// own earlier sample): it is read at the pixel itself. Otherwise the pixel's surface is carried
+// into the previous frame's view ("HistoryBuffer", the previous cache, with "HistoryDistance", the
+// previous view's distances to its surfaces); it survives when the distance found there matches
+// the surface's own. Either way it is weighted by historyWeight (0 drops it) and capped at
+// maxHistory samples.
 // A new sample: one ray per pixel. A miss sees the sky box ("SkyboxShading", its sharp level)
 // in the units of the sky box's own diffuse light: the image-based light amount taken relative
 // to its default, as the sky box's lighting takes it, so that under an open sky the traced light
@@ -50,11 +53,12 @@
 //   with lightmaps or GI_HIT_ALBEDO, closestHitFace (GiLightmapHit.glsl), whose light and
 //     albedo a hidden hit takes;
 // and calls tracePixel for each pixel of the shaded part. Binding 9 is the including shader's.
-// The squared brightness: where lumaSq.y is set the diffuse trace ("specular" 0, full resolution)
-// also accumulates the mean squared brightness of the cache's samples, into the second channel of
-// "Distance", its history (the second channel of "HistoryDistance") carried over and kept with
-// the cache's; where that history was not written (lumaSq.x 0) it starts from the square of the
-// history's mean, no variance. Elsewhere that channel is 0.
+// The squared brightness: where history.w is set (the diffuse trace at full resolution while the
+// view converges or is captured; a switch rather than a variant, so that those frames trace with
+// the pipeline of the others) the trace also accumulates the mean squared brightness of the
+// cache's samples in "VarianceResultBuffer", in place: it holds the history's beside
+// "HistoryBuffer" and receives the new mean; where that history was not written (history.x 0) it
+// starts from the square of the history's mean, no variance.
 // ALPHA_REQUESTS traces the reflections of transparent surfaces instead of the G-buffer's: each
 // pixel's request ("AlphaRequests": the surface's depth bits and its shading normal word with the
 // roughness, 0 for none) is shaded like a specular pixel without history, and the cache receives
@@ -71,7 +75,7 @@
 #endif
 
 layout(set = 0, binding = 0, rgba32f) uniform writeonly image2D RayCache;
-layout(set = 0, binding = 1, rg32f) uniform writeonly image2D Distance;
+layout(set = 0, binding = 1, r32f) uniform writeonly image2D Distance;
 layout(set = 0, binding = 2) uniform usampler2D GbufferDepthNormals;
 layout(set = 0, binding = 3) uniform usampler2D GeometricNormals;
 layout(set = 0, binding = 4) uniform sampler2D HistoryBuffer;
@@ -114,9 +118,10 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
     // normal before it looks itself up there, (y) 1 when the map is the sun's (0: a stand-in).
     mat4 sunShadowMatrix;
     vec4 sunShadow;
-    // x: 1 where the history's distances hold its squared brightness; y: 1 where the diffuse
-    // trace accumulates it.
-    vec4 lumaSq;
+    // x: 1 where "VarianceResultBuffer" holds the history's squared brightness; y: 1 where
+    // "HistoryBuffer" holds the history at each pixel itself; w: 1 where the trace accumulates
+    // the squared brightness.
+    ivec4 history;
 } GiTraceParams;
 layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 #include "GiLightmapHit.glsl"
@@ -125,11 +130,12 @@ layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 layout(set = 0, binding = 15, rg32ui) uniform readonly uimage2D AlphaRequests;
 #endif
 #include "GiBrightness.glsl"
+layout(set = 0, binding = 17, r32f) uniform image2D VarianceResultBuffer;
 
 // Whether this trace accumulates the squared brightness (the diffuse one at full resolution).
 bool writesLumaSq()
 {
-    return GiTraceParams.lumaSq.y != 0.0 && GiTraceParams.specular == 0 && GiTraceParams.halfRes == 0;
+    return GiTraceParams.history.w != 0 && GiTraceParams.specular == 0 && GiTraceParams.halfRes == 0;
 }
 
 // The depth bits and shading normal word the trace starts from at a pixel: the G-buffer's, or
@@ -359,6 +365,30 @@ vec3 currentViewPosition(vec2 at, float depth)
                           GiTraceParams.depthToPos, GiTraceParams.projectionType);
 }
 
+// The history a pixel's surface at `position` blends with (its cache texel `cachePixel`): read
+// there where it was carried over already, else from where the previous view showed the surface;
+// none where that view showed another.
+vec4 historyAt(ivec2 cachePixel, vec3 position)
+{
+    if (GiTraceParams.hasHistory == 0 || GiTraceParams.historyWeight <= 0.0) {
+        return vec4(0.0);
+    }
+    vec4 history;
+    if (GiTraceParams.history.y != 0) {
+        history = texelFetch(HistoryBuffer, cachePixel, 0);
+    } else {
+        ivec2 last;
+        vec2 lastUv;
+        if (!previousPixel(position, last, lastUv)
+            || !sameDistance(texelFetch(HistoryDistance, last, 0).r, length(position - GiTraceParams.lastEye.xyz))) {
+            return vec4(0.0);
+        }
+        history = texelFetch(HistoryBuffer, GiTraceParams.halfRes != 0 ? last / 2 : last, 0);
+    }
+    history.a = min(history.a, GiTraceParams.maxHistory) * GiTraceParams.historyWeight;
+    return history;
+}
+
 // One pixel's ray: where it starts and goes, and the history its result blends with.
 struct GiPixelRay {
     ivec2 pixel;
@@ -400,6 +430,9 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
         if (!halfRes) {
             imageStore(Distance, pixel, vec4(0.0));
         }
+        if (writesLumaSq()) {
+            imageStore(VarianceResultBuffer, pixel, vec4(0.0));
+        }
         return false;
     }
     vec3 position = (GiTraceParams.inverseView * vec4(currentViewPosition(vec2(pixel) + 0.5, depth), 1.0)).xyz;
@@ -407,24 +440,17 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
     vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 geometricNormal = leavingNormal(pixel, normal);
 
-    // The history this surface left in the previous frame.
-    vec4 history = vec4(0.0);
+    vec4 history = historyAt(ray.cachePixel, position);
     ray.historyLumaSq = 0.0;
-    if (GiTraceParams.hasHistory != 0 && GiTraceParams.historyWeight > 0.0) {
-        ivec2 last;
-        vec2 lastUv;
-        if (previousPixel(position, last, lastUv)
-            && sameDistance(texelFetch(HistoryDistance, last, 0).r, length(position - GiTraceParams.lastEye.xyz))) {
-            history = texelFetch(HistoryBuffer, halfRes ? last / 2 : last, 0);
-            history.a = min(history.a, GiTraceParams.maxHistory) * GiTraceParams.historyWeight;
-            float brightness = giBrightness(history.rgb);
-            ray.historyLumaSq = GiTraceParams.lumaSq.x != 0.0 ? texelFetch(HistoryDistance, last, 0).g
-                                                              : brightness * brightness;
-        }
+    if (writesLumaSq() && history.a > 0.0) {
+        float brightness = giBrightness(history.rgb);
+        ray.historyLumaSq = GiTraceParams.history.x != 0 ? imageLoad(VarianceResultBuffer, pixel).r
+                                                         : brightness * brightness;
     }
 
     uint state = hash(uint(pixel.x) * 1973u + uint(pixel.y) * 9277u + GiTraceParams.randomSeed * 26699u);
     vec2 u = vec2(random01(state), random01(state));
+
     vec3 direction;
     if (GiTraceParams.specular != 0) {
         float roughness = clamp(decodeNormalWordValue(depthNormal.y), 0.0, 1.0);
@@ -475,9 +501,12 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
     float count = ray.history.a + 1.0;
     imageStore(RayCache, ray.cachePixel, vec4((ray.history.rgb * ray.history.a + radiance) / count, count));
     if (GiTraceParams.halfRes == 0) {
+        imageStore(Distance, ray.pixel, vec4(ray.seenFrom, 0.0, 0.0, 0.0));
+    }
+    if (writesLumaSq()) {
         float brightness = giBrightness(radiance);
-        float lumaSq = writesLumaSq() ? (ray.historyLumaSq * ray.history.a + brightness * brightness) / count : 0.0;
-        imageStore(Distance, ray.pixel, vec4(ray.seenFrom, lumaSq, 0.0, 0.0));
+        imageStore(VarianceResultBuffer, ray.pixel,
+                   vec4((ray.historyLumaSq * ray.history.a + brightness * brightness) / count, 0.0, 0.0, 0.0));
     }
 }
 

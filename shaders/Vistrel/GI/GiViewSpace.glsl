@@ -1,4 +1,5 @@
-// Places of the GI passes' views: a view's frustum (xyToPos: the view-space x and y at one unit
+// Places of the GI passes' views, shared by the traces, the diffuse history's reprojection and the
+// reflections' temporal pass: a view's frustum (xyToPos: the view-space x and y at one unit
 // before the eye over the view's [0, 1] coordinates; depthToPos: reversed depth to view distance)
 // and projection (1: orthographic).
 
