@@ -3,9 +3,10 @@
 // "SceneTextures" (SCENE_TEXTURES 1) or in the NUM_TEX_ARRAYS texture arrays "ModelTextures"
 // (SCENE_TEXTURES 2). Nothing is declared while SCENE_TEXTURES is 0. A shader that samples the
 // bindless table enables GL_EXT_nonuniform_qualifier before its first declaration. Shaders whose
-// own bindings take 7, 8 or 13 place the tables elsewhere (TEXTURE_TRANSFORMS_BINDING,
+// own bindings take 7, 8, 10 or 49 place the tables elsewhere (TEXTURE_TRANSFORMS_BINDING,
 // TEXTURE_HANDLES_BINDING, SCENE_TEXTURES_BINDING). The bindless table's count is variable, so
-// its binding must be its set's highest: above the swaying variants' noise (11) and wind (12).
+// its binding must be its set's highest: above the swaying variants' noise and wind (11, 12) and
+// the web draws' records and material blocks (12 to 14, 40 to 48).
 #include "../Textures/YCoCg.glsl"
 
 #if !defined(TEXTURE_TRANSFORMS_BINDING)
@@ -14,8 +15,10 @@
 #if !defined(TEXTURE_HANDLES_BINDING)
 #define TEXTURE_HANDLES_BINDING 8
 #endif
-#if !defined(SCENE_TEXTURES_BINDING)
-#define SCENE_TEXTURES_BINDING 13
+#if !defined(SCENE_TEXTURES_BINDING) && SCENE_TEXTURES == 1
+#define SCENE_TEXTURES_BINDING 49
+#elif !defined(SCENE_TEXTURES_BINDING)
+#define SCENE_TEXTURES_BINDING 10
 #endif
 
 // The web scene side's draws bring their material's layers and UV transformations (in the
