@@ -394,8 +394,8 @@ std::string compileInAnotherProcess(const fs::path& cacheHome)
 std::string shaderInFolder(const std::string& folder, int group = 4, int line = 3)
 {
     return "#version 460\n#extension GL_GOOGLE_cpp_style_line_directive : require\n#line 1 \"" + folder
-           + "/Common.glsl\"\nconst uint Group = " + std::to_string(group) + ";\n#line " + std::to_string(line)
-           + " \"" + folder + "/Fill.glsl\"\nlayout(local_size_x = Group) in;\nvoid main() {}\n";
+           + "/Common.glsl\"\nconst uint Group = " + std::to_string(group) + ";\n#line " + std::to_string(line) + " \""
+           + folder + "/Fill.glsl\"\nlayout(local_size_x = Group) in;\nvoid main() {}\n";
 }
 
 TEST_F(CompilerWithCacheFolder, WithoutDebugInformationTheSameShaderInAnotherFolderTakesItsRecord)
