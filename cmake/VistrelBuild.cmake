@@ -274,6 +274,10 @@ set(VISTREL_TEST_ROOT ${PROJECT_BINARY_DIR}/test-run)
 # takes processes that use it at once).
 set(VISTREL_TEST_SHADER_CACHE ${VISTREL_TEST_ROOT}/mesa-cache)
 file(MAKE_DIRECTORY ${VISTREL_TEST_SHADER_CACHE})
+# The renderer's SPIR-V, compiled from GLSL, shared the same way by every test program and by the
+# studios and hosts they start: without it each program (and each studio test, whose home is its
+# own) compiled every shader it uses again, seconds of a test's processor time.
+set(VISTREL_TEST_SPIRV_CACHE ${VISTREL_TEST_ROOT}/spirv-cache)
 
 # No test may run longer than this (seconds): ctest ends it and fails it, and scripts/test.sh fails
 # the run when one took longer. The sanitizers make everything slower.
@@ -284,10 +288,10 @@ else()
 endif()
 
 # Adds a GoogleTest program whose cases run through ctest.
-# Every test runs in a private home, runtime and shader-cache folder, in UTC, with C.UTF-8;
-# its session bus address names a socket where no bus answers (a test that needs a bus starts its
-# own): without one, libdbus forks to launch a bus, and under AddressSanitizer the forked child of
-# a busy process can hang on the allocator's lock.
+# Every test runs in a private home and runtime folder, with the shared shader caches, in UTC,
+# with C.UTF-8; its session bus address names a socket where no bus answers (a test that needs a
+# bus starts its own): without one, libdbus forks to launch a bus, and under AddressSanitizer the
+# forked child of a busy process can hang on the allocator's lock.
 # testsupport/TestEnvironment.h tells it where its fixtures and the build tree are.
 # TIMEOUT may only lower VISTREL_TEST_TIMEOUT.
 # VULKAN: its sources use Vulkan-Hpp (precompiled with the rest).
@@ -343,7 +347,7 @@ function(vistrel_add_test)
   endforeach()
   # The environment is set by running each test program through env(1), which also covers the
   # discovery run; ctest's ENVIRONMENT property does not survive gtest_discover_tests intact.
-  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};DBUS_SESSION_BUS_ADDRESS=unix:path=${run_root}/no-session-bus;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}${more_environment}")
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};VISTREL_SPIRV_CACHE_DIR=${VISTREL_TEST_SPIRV_CACHE};DBUS_SESSION_BUS_ADDRESS=unix:path=${run_root}/no-session-bus;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}${more_environment}")
   set(label_property)
   if(T_LABELS)
     set(label_property LABELS "${T_LABELS}")

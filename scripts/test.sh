@@ -50,7 +50,8 @@ test_status=0
 # The window tests, which start side by side, share one set of shaders and the SPIR-V folder they
 # compile into: a few of them fill both first, and the glass seen through the exported interface
 # the pipelines of its scenes; the studio's textured material and the main job's house those of
-# textured scenes, whose traced hits read their texels. Their results here count for nothing:
+# textured scenes, whose traced hits read their texels; the studio's placed light those of a spot
+# light at night (23 s cold, 9 s warm). Their results here count for nothing:
 # the full run below runs them again. A compilation keeps one core busy: two of these tests side
 # by side filled the cache in 323 s on two cores where one after the other took 448 s.
 warm_jobs=$(($(nproc) < 2 ? $(nproc) : 2))
@@ -66,7 +67,7 @@ warm_tests+='Tracers/GlobalIlluminationTracerTest\.InTheWhiteStyles.*|Tracers/Wo
 warm_tests+='GiVarianceFilterTest\..*|GlobalIlluminationTest\.ACaptureFrame.*|Tracers/ProbeGridTexturedWallTracerTest\..*/Software|'
 warm_tests+='SunShadowCullingTest\.TheModelsInALightsReach.*|'
 warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*|'
-warm_tests+='StudioLibrariesInHost\.AnImageChosen.*|MainJob\.RunsEndToEnd.*)'
+warm_tests+='StudioLibrariesInHost\.AnImageChosen.*|StudioPanelsInHost\.ALightPlaced.*|MainJob\.RunsEndToEnd.*)'
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir "$build_dir" -R "$warm_tests" -j "$warm_jobs" --timeout "$limit" >"$build_dir/Testing/warm-up.txt" 2>&1 || true
 warm_end=$(date +%s)

@@ -53,13 +53,16 @@ void setRenderView(HostRun::RenderView view)
         return;
     }
     std::filesystem::path const data = std::filesystem::path(home) / ".local" / "share" / "Vistrel";
-    std::error_code error;
-    std::filesystem::remove(data / "userPost.cfg", error);
-    if (view == HostRun::RenderView::Small) {
-        std::filesystem::create_directories(data);
-        std::ofstream(data / "userPost.cfg")
-            << "r_fixedRenderingResolution 1\nr_renderingResolution 200 140\nr_subsampleAutomatic 0\n"
-               "r_sunShadowResolution 256\ncu_genRes 64\n";
+    // Both start-up files: the pre-start one before the first frame, the other after the renderer's own.
+    for (char const* file : {"userPre.cfg", "userPost.cfg"}) {
+        std::error_code error;
+        std::filesystem::remove(data / file, error);
+        if (view == HostRun::RenderView::Small) {
+            std::filesystem::create_directories(data);
+            std::ofstream(data / file)
+                << "r_fixedRenderingResolution 1\nr_renderingResolution 200 140\nr_subsampleAutomatic 0\n"
+                   "r_sunShadowResolution 256\ncu_genRes 64\n";
+        }
     }
 }
 

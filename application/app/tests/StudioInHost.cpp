@@ -102,8 +102,10 @@ void UseSmallRenderView()
 {
     std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
     std::filesystem::create_directories(data);
-    std::ofstream(data / "userPost.cfg")
-        << "r_fixedRenderingResolution 1\nr_renderingResolution 160 112\nr_sunShadowResolution 128\ncu_genRes 64\n";
+    for (char const* file : {"userPre.cfg", "userPost.cfg"}) {
+        std::ofstream(data / file)
+            << "r_fixedRenderingResolution 1\nr_renderingResolution 160 112\nr_sunShadowResolution 128\ncu_genRes 64\n";
+    }
 }
 
 StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& extraEnvironment)

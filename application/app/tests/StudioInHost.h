@@ -23,12 +23,14 @@
 
 namespace Vistrel::testing {
 
-// Writes the user's start-up file in the test's home (the renderer reads it after its own): the
-// studio's main view is rendered from a picture of about the captures' size (in the window's
-// proportions, kept when the window takes its size), the sun's shadow map and the sky box at
-// their least. Tests that look only at a few regions of the captures use it: a
-// frame of the whole 800 x 560 view costs lavapipe twenty times as much, and each redraw of a
-// 512-texel sky box (at every change of the sun's strength) over half a second.
+// Writes the user's start-up files in the test's home (the renderer reads the pre-start one before
+// its first frame and the other after its own): the studio's main view is rendered from a picture
+// of about the captures' size (in the window's proportions, kept when the window takes its size),
+// the sun's shadow map and the sky box at their least. Tests that look only at a few regions of
+// the captures use it: a frame of the whole 800 x 560 view costs lavapipe twenty times as much
+// (the first frame alone, drawn at that size before the later file was read, took five seconds
+// of the studio's start), and each redraw of a 512-texel sky box (at every change of the sun's
+// strength) over half a second.
 void UseSmallRenderView();
 
 class StudioInHost {

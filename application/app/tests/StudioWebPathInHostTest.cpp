@@ -17,15 +17,15 @@ namespace Vistrel::apptests::webpathinhost {
 using testing::MeanColourOf;
 using testing::StudioInHost;
 
-// The small render view, and the web path asked for before the render window is built (the
-// user's pre-start file, which the renderer reads after its own).
+// The small render view, and the web path asked for before the render window is built (added to
+// the user's pre-start file, which the renderer reads after its own).
 class WebPathStartUp {
 public:
     WebPathStartUp()
     {
         testing::UseSmallRenderView();
         std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
-        std::ofstream(data / "userPre.cfg") << "sys_gpu 6\n";
+        std::ofstream(data / "userPre.cfg", std::ios::app) << "sys_gpu 6\n";
     }
     ~WebPathStartUp()
     {

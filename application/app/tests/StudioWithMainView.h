@@ -30,14 +30,15 @@ protected:
             GTEST_SKIP() << "no display: run under xvfb-run";
         }
         // The renderer draws the 800 x 600 main view from a small picture and its sky box at its
-        // smallest (the user's start-up file, which it reads after its own): no test here looks
-        // at more than the window's corner, a frame of the full picture costs lavapipe a hundred
-        // times as much, and each redraw of a 512-texel sky box (at every change of the sun)
-        // over half a second.
+        // smallest (the user's start-up files, which it reads before its first frame and after
+        // its own): no test here looks at more than the window's corner, a frame of the full
+        // picture costs lavapipe a hundred times as much, and each redraw of a 512-texel sky box
+        // (at every change of the sun) over half a second.
         std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
         std::filesystem::create_directories(data);
-        std::ofstream(data / "userPost.cfg")
-            << "r_renderingResolution 64 48\nr_sunShadowResolution 128\ncu_genRes 64\n";
+        for (char const* file : {"userPre.cfg", "userPost.cfg"}) {
+            std::ofstream(data / file) << "r_renderingResolution 64 48\nr_sunShadowResolution 128\ncu_genRes 64\n";
+        }
         peer.emplace(
             (vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
             std::vector<std::string>{"launch", StudioProgram()},

@@ -361,6 +361,15 @@ TEST(OwnWindowStart, OpensTheRenderersWindowAndReportsTheEndOfItsLoop)
     Library& api = Library::get();
     ASSERT_NE(api.module, nullptr) << api.error;
     const std::filesystem::path folder = makeInstallation("OwnWindowStart");
+    // The start-up file in this test's own data folder (the renderer's root there): the views
+    // rendered at the small test size, as the other cases have them from their start commands,
+    // and shown scaled up in the window, which keeps its own size (1280 x 720, where the software
+    // device took two seconds a frame).
+    std::string smallView = "r_fixedRenderingResolution 1\n";
+    for (const wchar_t* command : SmallViewCommands) {
+        smallView += std::filesystem::path(command).string() + "\n";
+    }
+    writeFile(logFile().parent_path().parent_path() / "systemPre.cfg", smallView);
     IVistrel* handle = nullptr;
     g_closed = -1;
     ASSERT_EQ(api.Vistrel_Initialize_With_Working_Directory(

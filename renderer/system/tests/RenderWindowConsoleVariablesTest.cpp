@@ -12,6 +12,8 @@
 #include "world/WorldDataManager.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace vistrel::renderer::system::testing {
 namespace {
@@ -127,8 +129,12 @@ TEST(OwnWindow, TheRenderersOwnXWindowPresentsFrames)
         GTEST_SKIP() << "no display: run under xvfb-run";
     }
     const std::filesystem::path folder = freshTestFolder();
-    VistrelInitParams params = VistrelInitParams::GetDefaultParams(
-        1, vistrel::testing::binaryDir() / "lib", {L"r_vkEnableValidationLayers 1"}, folder / "user", L"");
+    // The views rendered at the small test size and shown scaled up in the window, which keeps its
+    // own size (1280 x 720, where the software device took two seconds a frame).
+    std::vector<std::wstring> commands = smallViewCommands(64, 48);
+    commands.insert(commands.begin(), {L"r_vkEnableValidationLayers 1", L"r_fixedRenderingResolution 1"});
+    VistrelInitParams params =
+        VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib", commands, folder / "user", L"");
     Vistrel engine(params);
     engine.showWindowAsync(nullptr);
     std::shared_ptr<RenderWindow> window = engine.getRenderWindow();

@@ -10,10 +10,41 @@
 #include <glslang/build_info.h>
 #include <shaderc/shaderc.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace vistrel::renderer::vulkan::shader {
+
+namespace {
+
+// The text with each #line directive cut after its line number (the file's name or number that
+// may follow it goes).
+std::string withoutLineFileNames(const std::string& source)
+{
+    constexpr std::string_view Directive = "#line ";
+    std::string text;
+    text.reserve(source.size());
+    for (size_t start = 0; start < source.size();) {
+        const size_t newline = std::min(source.find('\n', start), source.size());
+        std::string_view line(source.data() + start, newline - start);
+        if (line.starts_with(Directive)) {
+            const size_t number = line.find_first_not_of(' ', Directive.size());
+            if (number != std::string_view::npos) {
+                line = line.substr(0, std::min(line.find_first_not_of("0123456789", number), line.size()));
+            }
+        }
+        text.append(line);
+        if (newline < source.size()) {
+            text += '\n';
+        }
+        start = newline + 1;
+    }
+    return text;
+}
+
+} // namespace
 
 std::pair<uint32_t, uint32_t> detail::toShaderTargetEnvironment(ShaderTargetEnvironment environment) noexcept
 {
@@ -138,9 +169,14 @@ std::string SpirvCompiler::cacheKey(const std::string& source, uint32_t kind, co
     key += m_target ? " target " + std::to_string(static_cast<uint32_t>(m_target->first)) + "."
                           + std::to_string(static_cast<uint32_t>(m_target->second))
                     : std::string(" default target");
-    key += m_generateDebugInfo ? " debug" : " no debug";
-    key += " kind " + std::to_string(kind) + " entry " + entry + " file " + fileName + "\n";
-    key += source;
+    key += " kind " + std::to_string(kind) + " entry " + entry;
+    if (m_generateDebugInfo) {
+        key += " debug file " + fileName + "\n";
+        key += source;
+    } else {
+        key += " no debug\n";
+        key += withoutLineFileNames(source);
+    }
     return key;
 }
 

@@ -110,7 +110,10 @@ public:
                          const std::filesystem::path& file, const rhi::shader::UberParams& uberParams) const;
 
 private:
-    // Everything the SPIR-V of a compilation depends on, the text last.
+    // Everything the SPIR-V of a compilation depends on, the text last. Without debug information
+    // the SPIR-V carries no file names: the key leaves out the shader's and those of the text's
+    // #line directives, so that the same shaders in another folder (each renderer test copies the
+    // shader folder into one of its own) take the same records.
     std::string cacheKey(const std::string& source, uint32_t kind, const std::string& entry,
                          const std::string& fileName) const;
 

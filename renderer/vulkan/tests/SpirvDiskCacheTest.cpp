@@ -299,22 +299,23 @@ TEST(SpirvDiskCache, ATrimRemovesTheRecordsUsedLongestAgoUntilTheRestFitTheBound
     EXPECT_EQ(SpirvDiskCache(folder / "missing").trim(0).recordsRemoved, 0u);
 }
 
-std::vector<char> compileOnce(const shader::SpirvCompiler& compiler, const std::string& text)
+std::vector<char> compileOnce(const shader::SpirvCompiler& compiler, const std::string& text,
+                              const fs::path& file = "cached.comp")
 {
     compiler.setTargetEnvironmentAndVersion(shader::ShaderTargetEnvironment::Vulkan12,
                                             shader::ShaderTargetVersion::Spirv14);
-    return compiler.compileGlslSource(text, rhi::shader::Type::COMPUTE, "main", "cached.comp");
+    return compiler.compileGlslSource(text, rhi::shader::Type::COMPUTE, "main", file);
 }
 
 // The compiler reads the folder from the environment when it is made.
 class CompilerWithCacheFolder : public ::testing::Test {
 protected:
-    shader::SpirvCompiler::Counts compile(bool debugInfo, const std::string& text,
-                                          std::vector<char>* code = nullptr) const
+    shader::SpirvCompiler::Counts compile(bool debugInfo, const std::string& text, std::vector<char>* code = nullptr,
+                                          const fs::path& file = "cached.comp") const
     {
         shader::SpirvCompiler compiler;
         compiler.setGenerateDebugInfo(debugInfo);
-        std::vector<char> compiled = compileOnce(compiler, text);
+        std::vector<char> compiled = compileOnce(compiler, text, file);
         if (code != nullptr) {
             *code = std::move(compiled);
         }
@@ -386,6 +387,40 @@ std::string compileInAnotherProcess(const fs::path& cacheHome)
         return "the process failed: " + answer;
     }
     return answer;
+}
+
+// The text of one shader as the loader gives it from the shader folder `folder`: its #line
+// directives name the files it was put together from.
+std::string shaderInFolder(const std::string& folder, int group = 4, int line = 3)
+{
+    return "#version 460\n#extension GL_GOOGLE_cpp_style_line_directive : require\n#line 1 \"" + folder
+           + "/Common.glsl\"\nconst uint Group = " + std::to_string(group) + ";\n#line " + std::to_string(line) + " \""
+           + folder + "/Fill.glsl\"\nlayout(local_size_x = Group) in;\nvoid main() {}\n";
+}
+
+TEST_F(CompilerWithCacheFolder, WithoutDebugInformationTheSameShaderInAnotherFolderTakesItsRecord)
+{
+    const struct {
+        const char* name;
+        bool debugInfo;
+        std::string other;
+        uint64_t compiled;
+    } cases[] = {
+        {"another folder", false, shaderInFolder("/b/Shaders"), 0},
+        {"another folder with debug information", true, shaderInFolder("/b/Shaders"), 1},
+        {"another text", false, shaderInFolder("/b/Shaders", 8), 1},
+        {"another line number", false, shaderInFolder("/b/Shaders", 4, 4), 1},
+    };
+    for (const auto& c : cases) {
+        compile(c.debugInfo, shaderInFolder("/a/Shaders"), nullptr, "/a/Shaders/Fill.glsl");
+        std::vector<char> taken;
+        EXPECT_EQ(compile(c.debugInfo, c.other, &taken, "/b/Shaders/Fill.glsl").compiled, c.compiled) << c.name;
+        // What the record gives is what the compiler makes of that text itself.
+        const ScopedVariable off("VISTREL_SPIRV_CACHE_DIR", "");
+        std::vector<char> own;
+        EXPECT_EQ(compile(c.debugInfo, c.other, &own, "/b/Shaders/Fill.glsl").compiled, 1u);
+        EXPECT_EQ(taken, own) << c.name;
+    }
 }
 
 TEST_F(CompilerWithCacheFolder, ItsFirstRecordTrimsTheFolderToItsBound)

@@ -26,10 +26,13 @@ File.delete(LOG) if File.exist?(LOG)
 WAIT = 20
 
 # The studio draws a small picture with a small sky and small shadows: the scenarios look at its
-# messages only (its start-up file in the test's home, which the renderer reads after its own).
+# messages only (its start-up files in the test's home, which the renderer reads before its first
+# frame and after its own).
 studio_data = File.join(ENV.fetch('HOME'), '.local', 'share', 'Vistrel')
 FileUtils.mkdir_p(studio_data)
-File.write(File.join(studio_data, 'userPost.cfg'), "r_renderingResolution 160 120\nr_sunShadowResolution 128\ncu_genRes 64\n")
+%w[userPre.cfg userPost.cfg].each do |file|
+  File.write(File.join(studio_data, file), "r_renderingResolution 160 120\nr_sunShadowResolution 128\ncu_genRes 64\n")
+end
 
 # What the player does not play.
 UNPLAYED = /\A(ProgressInfo|MaterialsVISTREL|MaterialsPLUGIN)::/
