@@ -46,7 +46,9 @@ test_status=0
 # lit by the grid alone the grid's shading of the view; the path-space filtering case its filter's;
 # a world arriving in an empty one its frames lit by the sky alone; the variance-guided filter's
 # case and a capture frame the capture filter's passes; the lights' second top level its light
-# pass; the horizon plate's case the pipelines of a device that does not ray-trace, with the sky's).
+# pass; the second bounce's case the paths that go on, the swaying view's the reflections'
+# temporal pass; the wind's cases the swaying vegetation's raster variants with either texture
+# table and its compute pass; the horizon plate's case the pipelines of a device that does not ray-trace, with the sky's).
 # The window tests, which start side by side, share one set of shaders and the SPIR-V folder they
 # compile into: a few of them fill both first, and the glass seen through the exported interface
 # the pipelines of its scenes; the studio's textured material and the main job's house those of
@@ -65,7 +67,9 @@ warm_tests+='Boards/TransparentGeometryGiTest\..*/HardwareTransparentBoard(LeftO
 warm_tests+='Tracers/ProbeGridSplitTextureWallTracerTest\..*/Hardware|Tracers/GlobalIlluminationTexelTest\..*/HardwareWholeModels|'
 warm_tests+='Tracers/GlobalIlluminationTracerTest\.InTheWhiteStyles.*|Tracers/WorldArrivalGiTest\.TheArrivingWorld.*|'
 warm_tests+='GiVarianceFilterTest\..*|GlobalIlluminationTest\.ACaptureFrame.*|Tracers/ProbeGridTexturedWallTracerTest\..*/Software|'
-warm_tests+='SunShadowCullingTest\.TheModelsInALightsReach.*|'
+warm_tests+='SunShadowCullingTest\.TheModelsInALightsReach.*|Tracers/GlobalIlluminationBounceTest\..*|'
+warm_tests+='Tracers/GlobalIlluminationRoughMetalTracerTest\.WhileTheViewSwaysTheAccumulated.*|'
+warm_tests+='TextureKinds/RendererWindTest\..*|RayTracedLightsTest\.TheWindSways.*|'
 warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*|'
 warm_tests+='StudioLibrariesInHost\.AnImageChosen.*|StudioPanelsInHost\.ALightPlaced.*|MainJob\.RunsEndToEnd.*)'
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
