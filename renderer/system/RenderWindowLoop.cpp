@@ -225,8 +225,10 @@ void RenderWindow::update()
     }
     ++m_frames;
     notifyFrameRendered();
-    // The renderer rests while the image is converged (or while a headset is driven).
-    if (m_renderingMode->isSkipRenderPipelineFrame() || m_registry.vr_hmd.value) {
+    // The renderer rests while the image is converged (or while a headset is driven), and while
+    // the loading screen alone is drawn: nothing of the views would change under it.
+    if (m_renderingMode->isSkipRenderPipelineFrame() || m_registry.vr_hmd.value
+        || m_frameRenderer->wereViewsCovered()) {
         std::shared_ptr<vistrel::Event> idle;
         {
             std::lock_guard lock(m_loopIdleMutex);

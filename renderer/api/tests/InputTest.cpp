@@ -8,8 +8,10 @@
 #include "ApiTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace vistrel::api_testing {
@@ -219,8 +221,13 @@ TEST_F(InputThroughTheInterface, ADragWithTheLeftButtonTurnsTheViewer)
 
 TEST_F(InputThroughTheInterface, AHeldKeyMovesTheFlyingViewerAndTheWheelDolliesIt)
 {
+    // The flight goes by time: held for 20 frames and a quarter of a second, however fast the
+    // frames of the empty world under the loading screen go.
     key(KeyW, true);
+    const auto held = std::chrono::steady_clock::now();
     frames(20);
+    std::this_thread::sleep_until(held + std::chrono::milliseconds(250));
+    frames(1);
     key(KeyW, false);
     // The flight slows down over time, not frames: it comes to rest within a bounded wait.
     const float moved = restingZ();

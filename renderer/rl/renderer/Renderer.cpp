@@ -482,8 +482,11 @@ bool Renderer::showsOnlyTheLoadingScreen() const
     auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
     const bool capturing =
         m_captureSink != nullptr && (m_captureSink->isCaptureActive() || m_captureSink->isPreparingCapture());
-    const bool emptyWorld =
-        scene != nullptr && scene->getModelEntityManager().getModelEntitySlots().highestUsedIndex < 0;
+    // A world without models and without the editing's renderables (placeholders, gizmos, which the
+    // frame hands to the physics world for picking) has nothing to show.
+    const bool emptyWorld = scene != nullptr
+                            && scene->getModelEntityManager().getModelEntitySlots().highestUsedIndex < 0
+                            && (m_auxRenderables == nullptr || m_auxRenderables->getRenderables().empty());
     // Kept over a world only while the textures its last switch brought load (its variable off).
     const bool keptForTextures = !m_registry.g_displayLoadingScreen.value;
     return m_viewsCoverable && m_loadingScreen && m_loadingScreen->isShown() && (emptyWorld || keptForTextures)
