@@ -87,12 +87,20 @@ protected:
         frames(2);
     }
     void frames(int count) { ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, count), OK); }
-    // The viewer's z once it has come to rest: unchanged over five frames, within 500 frames.
+    // Five frames and at least a twentieth of a second: the viewer's motion goes by time, and the
+    // frames of an empty world under the loading screen take a millisecond each.
+    void settlingStep()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        frames(5);
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(50));
+    }
+    // The viewer's z once it has come to rest: unchanged over a settling step, within 100 steps.
     float restingZ()
     {
         float last = camera().position[2];
         for (int i = 0; i < 100; ++i) {
-            frames(5);
+            settlingStep();
             const float now = camera().position[2];
             if (std::abs(now - last) < 1e-3f) {
                 return now;
@@ -102,12 +110,12 @@ protected:
         ADD_FAILURE() << "the viewer did not come to rest";
         return last;
     }
-    // The camera once its orientation has come to rest: unchanged over five frames, within 500.
+    // The camera once its orientation has come to rest: unchanged over a settling step, within 100.
     CameraParams restingCamera()
     {
         CameraParams last = camera();
         for (int i = 0; i < 100; ++i) {
-            frames(5);
+            settlingStep();
             const CameraParams now = camera();
             if (std::abs(now.orientation[1] - last.orientation[1]) < 1e-4f) {
                 return now;
@@ -236,8 +244,7 @@ TEST_F(InputThroughTheInterface, AHeldKeyMovesTheFlyingViewerAndTheWheelDolliesI
     EXPECT_NEAR(camera().position[2], moved, 0.05f) << "and stops once released";
 
     ASSERT_EQ(api.Vistrel_AddWheelDelta(handle, 120, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-    frames(20);
-    EXPECT_LT(camera().position[2], moved - 0.01f) << "the wheel dollies forward";
+    EXPECT_LT(restingZ(), moved - 0.01f) << "the wheel dollies forward";
 }
 
 TEST_F(InputThroughTheInterface, AWalkingViewerStopsAtAWallOfTheWorld)
