@@ -244,7 +244,11 @@ TEST_F(InputThroughTheInterface, AHeldKeyMovesTheFlyingViewerAndTheWheelDolliesI
     EXPECT_NEAR(camera().position[2], moved, 0.05f) << "and stops once released";
 
     ASSERT_EQ(api.Vistrel_AddWheelDelta(handle, 120, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-    EXPECT_LT(restingZ(), moved - 0.01f) << "the wheel dollies forward";
+    // The dolly, too, goes by time: it reaches its distance within a bounded number of steps.
+    for (int step = 0; step < 100 && camera().position[2] >= moved - 0.01f; ++step) {
+        settlingStep();
+    }
+    EXPECT_LT(camera().position[2], moved - 0.01f) << "the wheel dollies forward";
 }
 
 TEST_F(InputThroughTheInterface, AWalkingViewerStopsAtAWallOfTheWorld)
