@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "zip/ZipArchiveExtractor.h"
+
+#include "FuzzScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static fs::path const root = fs::temp_directory_path() / ("zip-fuzz-" + std::to_string(::getpid()));
+    static vistrel::testing::FuzzScratchFolder const scratch("zip-fuzz");
+    fs::path const& root = scratch.path();
     fs::create_directories(root / "box");
     fs::path const archive = root / "input.zip";
     {

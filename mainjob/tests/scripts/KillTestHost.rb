@@ -25,7 +25,7 @@ module KillTestHost
   end
 
   def run(victim)
-    textures = Dir.mktmpdir('vistrel-kill-')
+    textures = textures_folder(victim)
     house = SampleHouse.build(Sketchup.active_model, textures)
     terrace(Sketchup.active_model, Integer(ENV.fetch('VISTREL_KILL_TEST_TILES', '20000'))) if victim == 'application'
     RunSampleHouse.load_plugin
@@ -35,6 +35,17 @@ module KillTestHost
     victim == 'host' ? wait_to_be_killed : go_on_without_application(house)
   ensure
     FileUtils.rm_rf(textures) if textures
+  end
+
+  # Under the test's own run folder, emptied first: a killed host never reaches its ensure clause.
+  def textures_folder(victim)
+    root = ENV.fetch('VISTREL_TEST_RUN_ROOT', nil)
+    return Dir.mktmpdir('vistrel-kill-') if root.nil? || root.empty?
+
+    folder = File.join(root, "kill-textures-#{victim}")
+    FileUtils.rm_rf(folder)
+    FileUtils.mkdir_p(folder)
+    folder
   end
 
   def wait_to_be_killed

@@ -5,13 +5,14 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "settings/LegacySettingsImporter.h"
+
+#include "FuzzScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    static std::string const path = "/tmp/vistrel_legacy_preset_fuzz_" + std::to_string(::getpid()) + ".xml";
+    static vistrel::testing::FuzzScratchFolder const scratch("vistrel_legacy_preset_fuzz");
+    static std::string const path = (scratch.path() / "input.xml").string();
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));

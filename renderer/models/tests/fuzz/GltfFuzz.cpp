@@ -7,6 +7,8 @@
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/protection/AssetKey.h"
 
+#include "FuzzScratchFolder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,7 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace vistrel::renderer::models;
-    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vistrel-gltf-fuzz";
+    static const vistrel::testing::FuzzScratchFolder scratch("vistrel-gltf-fuzz");
+    static const std::filesystem::path& folder = scratch.path();
     static FilesystemBase fileSystem(folder / "ro", folder / "rw", 1);
     // The key the tests encipher their seed buffers with, so enciphered seeds are deciphered.
     static const bool keyed = [] {

@@ -4,7 +4,7 @@
 #include "rhi/videotextures/FFmpegDemuxer.h"
 #include "rhi/videotextures/FFmpegHelper.h"
 
-#include <unistd.h>
+#include "FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loaded) {
         __builtin_trap();
     }
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("video_fuzz_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    static const vistrel::testing::FuzzScratchFolder scratch("video_fuzz");
+    const std::filesystem::path& folder = scratch.path();
     const std::filesystem::path file = folder / "input.mp4";
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

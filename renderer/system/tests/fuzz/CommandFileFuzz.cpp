@@ -7,7 +7,7 @@
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FilesystemBase.h"
 
-#include <unistd.h>
+#include "FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +18,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace vistrel::renderer;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("command_file_fuzz_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    static const vistrel::testing::FuzzScratchFolder scratch("command_file_fuzz");
+    const std::filesystem::path& folder = scratch.path();
     const std::filesystem::path file = folder / "input.cfg";
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -3,7 +3,7 @@
 
 #include "system/Config.h"
 
-#include <unistd.h>
+#include "FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using vistrel::renderer::system::config::Config;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("config_fuzz_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    static const vistrel::testing::FuzzScratchFolder scratch("config_fuzz");
+    const std::filesystem::path& folder = scratch.path();
     const std::filesystem::path file = folder / "input.ini";
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
