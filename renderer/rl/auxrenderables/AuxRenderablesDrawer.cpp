@@ -94,8 +94,6 @@ rhi::RenderTarget AuxRenderablesDrawer::render(const rhi::RenderTarget& colour, 
         return colour;
     }
     const glm::uvec2 size = colour.getTargetTextureResolution();
-    // The pool hands a slot on only while nothing else holds it.
-    m_depth = rhi::RenderTarget();
     if (!usesMsaa(size)) {
         m_msaaColour.reset();
         m_msaaDepth.reset();
@@ -110,6 +108,8 @@ rhi::RenderTarget AuxRenderablesDrawer::render(const rhi::RenderTarget& colour, 
         m_depth = targets.getTextureForRenderTarget(request);
         targets.clearRenderTargetIfNew(m_depth);
         drawAuxRenderables(colour, sceneDepth, camera, sunOcclusion, sunDirection, cameraBuffer, false);
+        // Given back at once: the pool may be gone before the drawer.
+        m_depth = rhi::RenderTarget();
         return colour;
     }
     // The resolve needs the image's own format.

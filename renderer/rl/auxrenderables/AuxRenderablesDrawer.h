@@ -130,7 +130,7 @@ private:
     AuxRenderablesManager& m_manager;
     const CVarRegistry& m_registry;
     // The multisampled colour, and the depth target: the multisampled depth texture while
-    // multisampling, else a pooled one.
+    // multisampling, else one from the pool held while the frame draws.
     std::shared_ptr<rhi::Texture2D> m_msaaColour;
     std::shared_ptr<rhi::Texture2D> m_msaaDepth;
     rhi::RenderTarget m_depth;

@@ -444,7 +444,8 @@ std::shared_ptr<rhi::DrawIndirectBo> AuxRenderablesManager::getIndirectDrawComma
 
 bool AuxRenderablesManager::needsFullRebuild(const std::vector<AuxRenderablePtr>& visible) const
 {
-    if (m_fullUpdateRequired || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)
+    if (m_fullUpdateRequired || m_rebuildAfterCapture
+        || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)
         || visible.size() != m_drawnOrder.size()) {
         return true;
     }
@@ -482,7 +483,15 @@ void AuxRenderablesManager::updateDrawBuffers(bool captureActive)
 {
     if (hiddenInCapture(captureActive)) {
         // The kept highlight commands index the kept buffers: neither changes until it ends.
-        m_fullUpdateRequired = true;
+        // What changes meanwhile waits for the rebuild after it, without waking the capture's
+        // view: the renderables are not in its image.
+        m_rebuildAfterCapture = true;
+        m_fullUpdateRequired = false;
+        for (const AuxRenderablePtr& renderable : m_renderables) {
+            renderable->visibilityPendingUpdate = false;
+            renderable->matrixPendingUpdate = false;
+            renderable->setMaterialUpdated();
+        }
         return;
     }
     for (const AuxRenderablePtr& renderable : m_renderables) {
@@ -898,6 +907,7 @@ void AuxRenderablesManager::fullRebuild(const std::vector<AuxRenderablePtr>& vis
 {
     ++m_fullRebuilds;
     m_fullUpdateRequired = false;
+    m_rebuildAfterCapture = false;
     m_placements.clear();
     m_drawnOrder.clear();
     for (const AuxRenderablePtr& renderable : visible) {

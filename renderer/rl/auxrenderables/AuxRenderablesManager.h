@@ -469,6 +469,8 @@ private:
     // order, or another set, needs a full rebuild.
     std::vector<const AuxRenderable*> m_drawnOrder;
     bool m_fullUpdateRequired = true;
+    // A capture that did not show the renderables ran since the last full rebuild.
+    bool m_rebuildAfterCapture = false;
     bool m_geometryUpdateRequired = true;
     // The geometry arrays are newer than the buffers.
     bool m_geometryUploadPending = false;

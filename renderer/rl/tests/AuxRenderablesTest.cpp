@@ -90,6 +90,26 @@ TEST_F(AuxRenderablesDrawTest, ARenderableIsDrawnWhereItIsPlacedAndNowhereElse)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(AuxRenderablesDrawTest, TheDrawingCameraPlacesThemWhicheverCameraTheViewsRecordHolds)
+{
+    // Two unlit squares, one off the centre: any view of the record that leaks into the
+    // placement moves or turns them.
+    manager->add(square(glm::vec3(-0.6f, 0.5f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f))));
+    manager->add(square(glm::vec3(0.7f, -0.4f, -1.0f), flat(glm::vec3(0.0f, 1.0f, 0.0f))));
+    const std::vector<glm::vec4> same = drawFrame(Size, camera);
+    world::Camera elsewhere = frontCamera(Size);
+    elsewhere.setupViewMatrix(glm::vec3(3.0f, 1.0f, 5.0f), glm::normalize(glm::vec3(-0.5f, -0.2f, -1.0f)),
+                              glm::vec3(0.0f, 1.0f, 0.0f));
+    const std::vector<glm::vec4> other = drawFrame(Size, camera, 0.0f, nullptr, &elsewhere);
+    int shown = 0;
+    for (size_t i = 0; i < same.size(); ++i) {
+        shown += same[i] != glm::vec4(0.0f) ? 1 : 0;
+        EXPECT_TRUE(near(other[i], glm::vec3(same[i]))) << "pixel " << i % Size.x << ", " << i / Size.x;
+    }
+    EXPECT_GT(shown, 64) << "both squares are drawn";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(AuxRenderablesDrawTest, TheScenesDepthHidesDepthTestedRenderablesAndTheBehindPassShowsThemFaintly)
 {
     manager->add(square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f))));
@@ -884,6 +904,7 @@ TEST_F(AuxRenderablesFrameTest, ACaptureThatHidesThemSendsNothingAndKeepsTheHigh
     EXPECT_TRUE(manager->getVisibleRenderables(true).empty());
     EXPECT_EQ(manager->getVisibleRenderables(false).size(), 3u);
     EXPECT_EQ(manager->getFullRebuildCount(), rebuilds) << "nothing rebuilt";
+    EXPECT_FALSE(manager->hasPendingChanges()) << "nothing wakes the capture's view";
     EXPECT_EQ(manager->getVertexInputData().vertices, vertices) << "the geometry stays";
     EXPECT_EQ(manager->getHighlightCommandCount(selected), 1u) << "as the frame before the capture";
     ASSERT_EQ(manager->getIndirectDrawCommandBuffersForHighlightEffect(selected), highlighted);

@@ -31,7 +31,8 @@ void AuxRenderablesTest::TearDown()
 }
 
 std::vector<glm::vec4> AuxRenderablesTest::drawFrame(glm::uvec2 size, const world::Camera& camera, float sceneDepth,
-                                                     const std::shared_ptr<rhi::Texture2D>& sunOcclusion)
+                                                     const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
+                                                     const world::Camera* recordCamera)
 {
     manager->updateFrame(camera);
     const rhi::RenderTarget colour = makeTarget(size);
@@ -41,7 +42,7 @@ std::vector<glm::vec4> AuxRenderablesTest::drawFrame(glm::uvec2 size, const worl
     clear.aspectMask = rhi::ClearInfo::DEPTH;
     clear.depth = sceneDepth;
     executor().clearRenderTargets(clear, &depth, 1);
-    world::Camera view = camera;
+    world::Camera view = recordCamera != nullptr ? *recordCamera : camera;
     const world::CameraUbo::CameraBuffer record = world::CameraUbo::makeCameraBuffer(view, m_allocator, "AuxTest");
     const rhi::RenderTarget result = drawer->render(colour, depth, camera, sunOcclusion, glm::vec3(0.0f, 0.0f, 1.0f),
                                                     record, *m_renderTargets, false);
