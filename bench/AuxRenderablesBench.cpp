@@ -90,7 +90,7 @@ void Upload(benchmark::State& state, bool fullRebuild)
                     renderable->setXForm(xform);
                 }
             }
-            manager.updateDrawBuffers();
+            manager.updateDrawBuffers(false);
             device.executor->endFrame();
             device.initializer.getDevice()->waitIdle();
         };

@@ -9,6 +9,7 @@
 #include "rhi/DrawElementsIndirectCommand.h"
 #include "rhi/GraphicsApiMode.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 
 #include <glm/mat4x4.hpp>
@@ -48,35 +49,12 @@ void bindVertexBuffer(rhi::DrawCall::VertexInputInfo& info, const std::shared_pt
 } // namespace
 
 AuxRenderablesDrawer::AuxRenderablesDrawer(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
-                                           AuxRenderablesManager& manager, const CVarRegistry* registry)
+                                           const CVarRegistry& registry, AuxRenderablesManager& manager)
     : rhi::GPUResourceAllocatorUser("AuxRenderablesDrawer", allocator)
     , m_executor(executor)
     , m_manager(manager)
     , m_registry(registry)
 {
-}
-
-bool AuxRenderablesDrawer::usesMsaa(glm::uvec2 size) const
-{
-    if (m_registry == nullptr || m_registry->r_auxRenderablesDisableMSAA.value) {
-        return false;
-    }
-    const auto limit = unsigned(std::max(0, m_registry->r_auxRenderablesMSAAMaxResolution.value));
-    return limit > size.x || limit > size.y;
-}
-
-std::shared_ptr<rhi::Texture2D> AuxRenderablesDrawer::depthTarget(glm::uvec2 size, rhi::Multisample samples)
-{
-    if (!m_depth || glm::uvec2(m_depth->getWidth(), m_depth->getHeight()) != size
-        || m_depth->getSamples() != uint32_t(samples)) {
-        m_depth = allocate2DTexture(
-            samples == rhi::Multisample::SAMPLES_1 ? "AuxRenderablesDrawer::Depth"
-                                                   : "AuxRenderablesDrawer::MSAARenderTargetDepth",
-            rhi::TextureFormat::DEPTH_32F, size, rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
-            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT) | rhi::TextureUsageFlagBits::TRANSFER_DEST,
-            rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, samples, false);
-    }
-    return m_depth;
 }
 
 AuxRenderablesDrawer::~AuxRenderablesDrawer() = default;
@@ -90,29 +68,61 @@ AuxRenderablesDrawer::makeForRenderer(AuxRenderablesManager* manager, const rhi:
         return nullptr;
     }
     manager->setAuxRenderableHighlightProvider(std::move(highlights));
-    return std::make_unique<AuxRenderablesDrawer>(allocator, executor, *manager, &registry);
+    return std::make_unique<AuxRenderablesDrawer>(allocator, executor, registry, *manager);
+}
+
+bool AuxRenderablesDrawer::usesMsaa(glm::uvec2 size) const
+{
+    if (m_registry.r_auxRenderablesDisableMSAA.value) {
+        return false;
+    }
+    const auto limit = unsigned(std::max(0, m_registry.r_auxRenderablesMSAAMaxResolution.value));
+    return limit > size.x || limit > size.y;
 }
 
 rhi::RenderTarget AuxRenderablesDrawer::render(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
-                                               const world::Camera& camera, const glm::vec3& sunDirection,
-                                               bool captureWithoutVR,
-                                               const std::shared_ptr<rhi::Texture2D>& sunOcclusion)
+                                               const world::Camera& camera,
+                                               const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
+                                               const glm::vec3& sunDirection,
+                                               const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                               rhi::RenderTargetManager& targets, bool captureWithoutVR)
 {
     m_submissions = 0;
-    const bool visibleInCapture = m_registry != nullptr && m_registry->r_auxRenderablesForceVisibleInCapture.value;
     if (!sceneDepth.isTexture() || !colour.isTexture()
-        || !m_manager.visibleAuxRenderablesToDraw(captureWithoutVR, visibleInCapture)) {
+        || !m_manager.visibleAuxRenderablesToDraw(captureWithoutVR,
+                                                  m_registry.r_auxRenderablesForceVisibleInCapture.value)) {
         return colour;
     }
     const glm::uvec2 size = colour.getTargetTextureResolution();
     if (!usesMsaa(size)) {
         m_msaaColour.reset();
-        depthTarget(size, rhi::Multisample::SAMPLES_1);
-        drawAuxRenderables(colour, sceneDepth, camera, sunDirection, sunOcclusion);
+        m_msaaDepth.reset();
+        rhi::RenderTargetParameters request;
+        request.name = "AuxRenderablesDrawer::MSAARenderTargetDepth";
+        request.texFormat = rhi::TextureFormat::DEPTH_32F;
+        request.resolution = glm::uvec3(size, 0);
+        request.resolutionType = colour.getResolutionType();
+        request.ratioToResolutionType = glm::vec2(1.0f);
+        request.usage =
+            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT) | rhi::TextureUsageFlagBits::TRANSFER_DEST;
+        m_depth = targets.getTextureForRenderTarget(request);
+        targets.clearRenderTargetIfNew(m_depth);
+        drawAuxRenderables(colour, sceneDepth, camera, sunOcclusion, sunDirection, cameraBuffer, false);
+        // Given back at once: the pool may be gone before the drawer.
+        m_depth = rhi::RenderTarget();
         return colour;
     }
     // The resolve needs the image's own format.
-    const rhi::TextureFormat format = colour.getTexture()->getGpuFormat();
+    prepareMsaaTargets(size, colour.getTexture()->getGpuFormat());
+    copyIntoMsaaTargets(colour);
+    const rhi::RenderTarget multisampled(std::static_pointer_cast<rhi::TextureBase>(m_msaaColour));
+    drawAuxRenderables(multisampled, sceneDepth, camera, sunOcclusion, sunDirection, cameraBuffer, true);
+    m_executor.blit(multisampled, colour, false);
+    return colour;
+}
+
+void AuxRenderablesDrawer::prepareMsaaTargets(glm::uvec2 size, rhi::TextureFormat format)
+{
     if (!m_msaaColour || glm::uvec2(m_msaaColour->getWidth(), m_msaaColour->getHeight()) != size
         || m_msaaColour->getGpuFormat() != format) {
         m_msaaColour =
@@ -123,79 +133,96 @@ rhi::RenderTarget AuxRenderablesDrawer::render(const rhi::RenderTarget& colour, 
                               rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
                               rhi::Multisample::SAMPLES_4, false);
     }
-    depthTarget(size, rhi::Multisample::SAMPLES_4);
-    const rhi::RenderTarget multisampled(std::static_pointer_cast<rhi::TextureBase>(m_msaaColour));
+    if (!m_msaaDepth || glm::uvec2(m_msaaDepth->getWidth(), m_msaaDepth->getHeight()) != size
+        || m_msaaDepth->getSamples() != uint32_t(rhi::Multisample::SAMPLES_4)) {
+        m_msaaDepth =
+            allocate2DTexture("AuxRenderablesDrawer::MSAARenderTargetDepth", rhi::TextureFormat::DEPTH_32F, size,
+                              rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
+                              rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT), rhi::MipMapLevels(1),
+                              rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_4, false);
+    }
+    m_depth = rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(m_msaaDepth));
+}
 
-    // The image into every sample, drawn over after, resolved back.
+void AuxRenderablesDrawer::copyIntoMsaaTargets(const rhi::RenderTarget& colour)
+{
+    rhi::AttachmentLoadStoreFlags clearDepth;
+    clearDepth.loadOp = rhi::AttachmentLoadOp::CLEAR;
+    clearDepth.clearValue = std::pair<float, int>(0.0f, 0);
+    rhi::AttachmentLoadStoreFlags writeColour;
+    writeColour.loadOp = rhi::AttachmentLoadOp::DONT_CARE;
     rhi::DrawCall copy;
     copy.setShader("Vistrel/Frame/Simple2D.glsl", {});
     copy.setRenderTargets(
-        rhi::RenderTargetWithFlags{multisampled, rhi::AttachmentLoadStoreFlags{rhi::AttachmentLoadOp::DONT_CARE,
-                                                                               rhi::AttachmentStoreOp::STORE,
-                                                                               rhi::AttachmentLoadOp::DONT_CARE,
-                                                                               rhi::AttachmentStoreOp::STORE,
-                                                                               {}}});
+        rhi::RenderTargetWithFlags{m_depth, clearDepth},
+        rhi::RenderTargetWithFlags{rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(m_msaaColour)),
+                                   writeColour});
     copy.pipelineState.blend = rhi::BlendState();
-    copy.pipelineState.depthStencil.depth.depthTestEnable = false;
-    copy.pipelineState.depthStencil.depth.depthWriteEnable = false;
+    copy.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::ALWAYS, false), rhi::StencilState());
     copy.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
     copy.uniformSampler("Sampler", colour, rhi::SamplerSpecification());
     m_executor.executeDrawCall(copy);
-
-    drawAuxRenderables(multisampled, sceneDepth, camera, sunDirection, sunOcclusion);
-    m_executor.blit(multisampled, colour, false);
-    return colour;
 }
 
 void AuxRenderablesDrawer::drawAuxRenderables(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
-                                              const world::Camera& camera, const glm::vec3& sunDirection,
-                                              const std::shared_ptr<rhi::Texture2D>& sunOcclusion)
+                                              const world::Camera& camera,
+                                              const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
+                                              const glm::vec3& sunDirection,
+                                              const world::CameraUbo::CameraBuffer& cameraBuffer, bool msaa)
 {
-    if (m_manager.getSortedRenderablesCount() == 0 || !m_manager.hasElementsToDraw()) {
+    if (m_manager.getSortedRenderablesCount() == 0 || !m_depth.isTexture()) {
         return;
     }
-    rhi::RenderTarget depth(std::static_pointer_cast<rhi::TextureBase>(m_depth));
-    rhi::ClearInfo far{};
-    far.aspectMask = rhi::ClearInfo::DEPTH;
-    far.depth = 0.0f;
-    m_executor.clearRenderTargets(far, &depth, 1);
-
+    if (!msaa) {
+        // Cleared to the far plane (reverse depth) where the frame first draws into it.
+        m_depth.setNeedsClear(true);
+    }
     rhi::DrawCall call;
     call.setShader("Vistrel/Frame/DrawRenderables.glsl", {});
-    call.setRenderTargets(depth, colour);
-    call.uniformSampler("SceneDepth", sceneDepth, rhi::SamplerSpecification());
+    // Both loaded: the renderables go over the image, and the multisampled depth was cleared by
+    // the copy into the samples.
+    call.setRenderTargets(m_depth, colour);
+    call.uniformBuffer("CameraDataUbo", cameraBuffer.buffer);
     // Without a texel of its own the sun shines fully: the white texture.
     const std::shared_ptr<rhi::Texture2D>& sun = sunOcclusion ? sunOcclusion : m_manager.getDefaultWhiteTexture();
     call.uniformSampler("SunOcclusion", std::static_pointer_cast<rhi::TextureBase>(sun), rhi::SamplerSpecification());
+    call.uniformSampler("SceneDepth", sceneDepth, rhi::SamplerSpecification());
+    if (!m_manager.hasElementsToDraw()) {
+        return;
+    }
     setBuffers(call, m_executor.apiMode() != rhi::GraphicsApiMode::OPENGL);
-    updateDrawParams(call, sunDirection, camera, 0);
+    updateDrawParams(call, sunDirection, cameraBuffer, camera, 0);
     processDrawElements(call);
 }
 
 void AuxRenderablesDrawer::updateDrawParams(rhi::DrawCall& call, const glm::vec3& sunDirection,
+                                            const world::CameraUbo::CameraBuffer& cameraBuffer,
                                             const world::Camera& camera, unsigned drawParameter) const
 {
     const glm::uvec2 resolution = call.targets[0].getTargetTextureResolution();
-    const glm::dmat4 viewProjection =
-        glm::dmat4(camera.getUnjitteredProjectionMat4()) * glm::dmat4(camera.getViewMatrix());
-    const glm::mat4 single(viewProjection);
+    const glm::dmat4 bufferViewToWorld = glm::inverse(glm::dmat4(cameraBuffer.camera->getViewMatrix()));
+    const glm::dmat4 viewToUv = glm::dmat4(world::Camera::TO_UV) * glm::dmat4(camera.getUnjitteredProjectionMat4())
+                                * glm::dmat4(camera.getViewMatrix()) * bufferViewToWorld;
+    const glm::mat4 single(viewToUv);
     DrawRenderablesParams block{};
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
-            block.viewProjection[column * 4 + row] = single[column][row];
+            block.viewToUv[column * 4 + row] = single[column][row];
         }
     }
     block.sunDirection[0] = sunDirection.x;
     block.sunDirection[1] = sunDirection.y;
     block.sunDirection[2] = sunDirection.z;
-    const glm::vec3 eye = camera.getPosition();
-    block.cameraPosition[0] = eye.x;
-    block.cameraPosition[1] = eye.y;
-    block.cameraPosition[2] = eye.z;
-    block.cameraPosition[3] = 1.0f;
+    block.drawParameter = drawParameter;
+    block.ones[0] = 1.0f;
+    block.ones[1] = 1.0f;
+    block.ones[2] = 1.0f;
     block.inverseResolution[0] = resolution.x > 0 ? 1.0f / float(resolution.x) : 0.0f;
     block.inverseResolution[1] = resolution.y > 0 ? 1.0f / float(resolution.y) : 0.0f;
-    block.drawParameter = drawParameter;
+    const glm::vec2 depthToPos = camera.getDepthToPos();
+    block.depthToPos[0] = depthToPos.x;
+    block.depthToPos[1] = depthToPos.y;
     call.attachResource("DrawRenderablesParams", rhi::DataBlock<128>::fromValue(block));
 }
 
@@ -212,23 +239,26 @@ void AuxRenderablesDrawer::prepareVertexInput(rhi::DrawCall& call) const
     call.setVertexInputInfo(info);
 }
 
-void AuxRenderablesDrawer::drawAuxRenderableWithEffect(rhi::DrawCall& call, const selection::EntityVisualEffect& effect)
+void AuxRenderablesDrawer::drawAuxRenderableWithEffect(rhi::DrawCall& call,
+                                                       const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                                       const selection::EntityVisualEffect& effect)
 {
     const std::shared_ptr<rhi::DrawIndirectBo> commands =
         m_manager.getIndirectDrawCommandBuffersForHighlightEffect(effect);
     const uint32_t count = m_manager.getHighlightCommandCount(effect);
     const AuxRenderablesManager::VertexInputData buffers = m_manager.getVertexInputData();
     if (!commands || count == 0 || !buffers.vertices || !buffers.matrixIndices || !buffers.indices
-        || !m_manager.getMatricesBuffer()) {
+        || !m_manager.getMatricesBuffer() || !m_manager.getMaterialsBuffer() || cameraBuffer.camera == nullptr) {
         return;
     }
-    rhi::DrawCall::VertexInputInfo info;
-    info.indexBuffer = buffers.indices;
-    bindVertexBuffer(info, buffers.vertices, 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0);
-    bindVertexBuffer(info, buffers.matrixIndices, 3, rhi::VertexFormat::R32_UINT, 4, 1);
-    call.setVertexInputInfo(info);
-    call.storageBuffer("Matrices", m_manager.getMatricesBuffer(),
-                       rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    call.uniformBuffer("CameraDataUbo", cameraBuffer.buffer);
+    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+    call.storageBuffer("Matrices", m_manager.getMatricesBuffer(), read, false, {});
+    // The caller's shader may shade by the material or only outline the shape.
+    call.storageBuffer("Materials", m_manager.getMaterialsBuffer(), read, false,
+                       rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
+    updateDrawParams(call, glm::vec3(1.0f, 0.0f, 0.0f), cameraBuffer, *cameraBuffer.camera, 0);
+    prepareVertexInput(call);
     submitInstancedDrawCall(call, commands, count);
 }
 

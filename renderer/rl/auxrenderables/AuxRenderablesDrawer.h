@@ -6,12 +6,14 @@
 // tested only, then untested; each with depth bias off and on and with no, front or back faces
 // culled. Two behind passes then draw what was drawn depth-tested and written once more where
 // the scene hides it, faintly. Renderables share a depth target of their own (cleared every
-// frame); the scene's depth hides them where it is nearer. With a registry they are drawn with 4
-// samples per pixel into targets of the drawer's own, which the image is copied into first and
-// resolved from after (`r_auxRenderablesDisableMSAA`; not for targets at least
-// `r_auxRenderablesMSAAMaxResolution` wide and high); the targets are kept while the size stays
-// and released by a frame without. The sun's light on them is scaled by what the sun-occlusion
-// texel lets through. Render thread only.
+// frame); the scene's depth hides them where it is nearer. They are drawn with 4 samples per
+// pixel into targets of the drawer's own, which the image is copied into first and resolved from
+// after (not with `r_auxRenderablesDisableMSAA`, nor for targets at least
+// `r_auxRenderablesMSAAMaxResolution` wide and high; then the depth target is a pooled one); the
+// multisampled targets are kept while the size stays and released by a frame without. The
+// shader places vertices through the view's camera record and the parameter block's matrix from
+// that camera's view space to the drawing camera's screen. The sun's light on them is scaled by
+// what the sun-occlusion texel lets through. Render thread only.
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/selection/EntityVisualEffect.h"
@@ -28,6 +30,7 @@
 namespace vistrel::renderer::rhi {
 class DrawCall;
 class RenderExecutor;
+class RenderTargetManager;
 class Texture2D;
 } // namespace vistrel::renderer::rhi
 
@@ -44,21 +47,23 @@ class AuxRenderablesManager;
 
 class AuxRenderablesDrawer : public rhi::GPUResourceAllocatorUser {
 public:
-    // "DrawRenderablesParams": the drawing camera's view-projection, the sun direction, the eye
-    // and the target's reciprocal size.
+    // "DrawRenderablesParams": the matrix from the view space of the camera buffer's camera to
+    // the drawing camera's unjittered screen texture coordinates, the sun direction, the draw
+    // parameter, three ones, the reciprocal size of the call's first target and the drawing
+    // camera's depth-to-position pair.
     struct DrawRenderablesParams {
-        float viewProjection[16];
-        float sunDirection[4];
-        float cameraPosition[4];
-        float inverseResolution[2];
+        float viewToUv[16];
+        float sunDirection[3];
         uint32_t drawParameter;
-        uint32_t unused;
+        float ones[3];
+        uint32_t padding;
+        float inverseResolution[2];
+        float depthToPos[2];
     };
     static_assert(sizeof(DrawRenderablesParams) == 112);
 
-    // Without a registry nothing is multisampled.
     AuxRenderablesDrawer(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
-                         AuxRenderablesManager& manager, const CVarRegistry* registry = nullptr);
+                         const CVarRegistry& registry, AuxRenderablesManager& manager);
     ~AuxRenderablesDrawer() override;
     // A frame renderer's drawer of `manager`'s renderables (none without a manager), the manager
     // given the renderer's highlight provider.
@@ -69,30 +74,41 @@ public:
 
     // Draws every visible renderable onto `colour` (nothing without a valid scene depth, or with
     // nothing to draw, or during a capture unless `r_auxRenderablesForceVisibleInCapture`) and
-    // returns `colour`. `sunOcclusion`: the share of
-    // the sun let through, in its texel's red (none: all of it).
+    // returns `colour`. `camera` places them on the image, `cameraBuffer` holds the view's camera
+    // record the shader reads positions and the eye from; `sunOcclusion`: the share of the sun
+    // let through, in its texel's red (none: all of it). Single-sampled, their depth target comes
+    // from `targets`.
     rhi::RenderTarget render(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
-                             const world::Camera& camera, const glm::vec3& sunDirection, bool captureWithoutVR,
-                             const std::shared_ptr<rhi::Texture2D>& sunOcclusion = nullptr);
+                             const world::Camera& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
+                             const glm::vec3& sunDirection, const world::CameraUbo::CameraBuffer& cameraBuffer,
+                             rhi::RenderTargetManager& targets, bool captureWithoutVR);
     // Whether a target of this size is drawn multisampled.
     bool usesMsaa(glm::uvec2 size) const;
     // The multisampled colour target, while one is kept.
     const std::shared_ptr<rhi::Texture2D>& getMsaaColour() const noexcept { return m_msaaColour; }
     // The triangles of the renderables carrying `effect` into the prepared call (the highlight's
-    // silhouette pass), from the manager's highlight commands of that effect: their positions and
-    // instance records from the manager's buffers, placed by "Matrices". Nothing, and the call
-    // untouched, when no drawn renderable carries it.
-    void drawAuxRenderableWithEffect(rhi::DrawCall& call, const selection::EntityVisualEffect& effect);
+    // silhouette pass), from the manager's highlight commands of that effect: their vertices and
+    // instance records from the manager's buffers, "Matrices", "Materials", `cameraBuffer` as
+    // "CameraDataUbo" and the parameter block of its camera. Nothing, and the call untouched,
+    // when no drawn renderable carries it.
+    void drawAuxRenderableWithEffect(rhi::DrawCall& call, const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                     const selection::EntityVisualEffect& effect);
     // How many indirect draws the last render submitted.
     int getLastSubmissionCount() const noexcept { return m_submissions; }
 
 private:
     void drawAuxRenderables(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
-                            const world::Camera& camera, const glm::vec3& sunDirection,
-                            const std::shared_ptr<rhi::Texture2D>& sunOcclusion);
-    std::shared_ptr<rhi::Texture2D> depthTarget(glm::uvec2 size, rhi::Multisample samples);
-    // Attaches "DrawRenderablesParams" for `camera`, drawing into the call's first target.
-    void updateDrawParams(rhi::DrawCall& call, const glm::vec3& sunDirection, const world::Camera& camera,
+                            const world::Camera& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
+                            const glm::vec3& sunDirection, const world::CameraUbo::CameraBuffer& cameraBuffer,
+                            bool msaa);
+    // The multisampled colour (of `format`) and depth textures of `size`, kept while they fit.
+    void prepareMsaaTargets(glm::uvec2 size, rhi::TextureFormat format);
+    // The image into every sample of the multisampled colour; the multisampled depth cleared.
+    void copyIntoMsaaTargets(const rhi::RenderTarget& colour);
+    // Attaches "DrawRenderablesParams" for `camera` drawing over the view space of
+    // `cameraBuffer`'s camera, into the call's first target.
+    void updateDrawParams(rhi::DrawCall& call, const glm::vec3& sunDirection,
+                          const world::CameraUbo::CameraBuffer& cameraBuffer, const world::Camera& camera,
                           unsigned drawParameter) const;
     void prepareVertexInput(rhi::DrawCall& call) const;
     // "Matrices" and "Materials", and with `bindTextures` the manager's textures.
@@ -112,9 +128,12 @@ private:
 
     rhi::RenderExecutor& m_executor;
     AuxRenderablesManager& m_manager;
-    const CVarRegistry* m_registry;
-    std::shared_ptr<rhi::Texture2D> m_depth;
+    const CVarRegistry& m_registry;
+    // The multisampled colour, and the depth target: the multisampled depth texture while
+    // multisampling, else one from the pool held while the frame draws.
     std::shared_ptr<rhi::Texture2D> m_msaaColour;
+    std::shared_ptr<rhi::Texture2D> m_msaaDepth;
+    rhi::RenderTarget m_depth;
     int m_submissions = 0;
 };
 

@@ -335,9 +335,17 @@ void AuxRenderablesManager::forgetSortedEntry(size_t index)
     }
 }
 
-std::vector<AuxRenderablePtr> AuxRenderablesManager::getVisibleRenderables() const
+bool AuxRenderablesManager::hiddenInCapture(bool captureActive) const noexcept
+{
+    return captureActive && (m_registry == nullptr || !m_registry->r_auxRenderablesForceVisibleInCapture.value);
+}
+
+std::vector<AuxRenderablePtr> AuxRenderablesManager::getVisibleRenderables(bool captureActive) const
 {
     std::vector<AuxRenderablePtr> visible;
+    if (hiddenInCapture(captureActive)) {
+        return visible;
+    }
     visible.reserve(m_sortedRenderables.size());
     for (const RenderableIndexDistance& entry : m_sortedRenderables) {
         if (entry.index < m_renderables.size() && m_renderables[entry.index]
@@ -365,11 +373,7 @@ void AuxRenderablesManager::preUpdate(const world::Camera& camera, size_t frameI
     }
     updateBodies();
     m_globalBoundingBox = Aabb();
-    const bool shownInCapture = m_registry != nullptr && m_registry->r_auxRenderablesForceVisibleInCapture.value;
-    if (captureActive && !shownInCapture) {
-        return;
-    }
-    for (const AuxRenderablePtr& renderable : getVisibleRenderables()) {
+    for (const AuxRenderablePtr& renderable : getVisibleRenderables(captureActive)) {
         const AuxRenderableData& data = *renderable->getData();
         if (!data.hasGeometry()) {
             continue;
@@ -399,7 +403,7 @@ void AuxRenderablesManager::updateFrame(const world::Camera& camera, size_t fram
 {
     updateToDrawList(camera);
     preUpdate(camera, frameIndex, captureActive);
-    updateDrawBuffers();
+    updateDrawBuffers(captureActive);
 }
 
 AuxRenderablePtr AuxRenderablesManager::getSortedAuxRenderable(size_t i) const
@@ -440,7 +444,8 @@ std::shared_ptr<rhi::DrawIndirectBo> AuxRenderablesManager::getIndirectDrawComma
 
 bool AuxRenderablesManager::needsFullRebuild(const std::vector<AuxRenderablePtr>& visible) const
 {
-    if (m_fullUpdateRequired || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)
+    if (m_fullUpdateRequired || m_rebuildAfterCapture
+        || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)
         || visible.size() != m_drawnOrder.size()) {
         return true;
     }
@@ -474,8 +479,21 @@ bool AuxRenderablesManager::needsFullRebuild(const std::vector<AuxRenderablePtr>
     return false;
 }
 
-void AuxRenderablesManager::updateDrawBuffers()
+void AuxRenderablesManager::updateDrawBuffers(bool captureActive)
 {
+    if (hiddenInCapture(captureActive)) {
+        // The kept highlight commands index the kept buffers: neither changes until it ends.
+        // What changes meanwhile waits for the rebuild after it, without waking the capture's
+        // view: the renderables are not in its image.
+        m_rebuildAfterCapture = true;
+        m_fullUpdateRequired = false;
+        for (const AuxRenderablePtr& renderable : m_renderables) {
+            renderable->visibilityPendingUpdate = false;
+            renderable->matrixPendingUpdate = false;
+            renderable->setMaterialUpdated();
+        }
+        return;
+    }
     for (const AuxRenderablePtr& renderable : m_renderables) {
         if (!renderable->isVisible()) {
             renderable->visibilityPendingUpdate = false;
@@ -483,7 +501,7 @@ void AuxRenderablesManager::updateDrawBuffers()
     }
     // Without the OpenGL back end's limits the shader reads the materials' textures.
     const bool useTextures = m_executor == nullptr || m_executor->apiMode() != rhi::GraphicsApiMode::OPENGL;
-    const std::vector<AuxRenderablePtr> visible = getVisibleRenderables();
+    const std::vector<AuxRenderablePtr> visible = getVisibleRenderables(false);
     if (needsFullRebuild(visible)) {
         fullRebuild(visible, useTextures);
     } else {
@@ -889,6 +907,7 @@ void AuxRenderablesManager::fullRebuild(const std::vector<AuxRenderablePtr>& vis
 {
     ++m_fullRebuilds;
     m_fullUpdateRequired = false;
+    m_rebuildAfterCapture = false;
     m_placements.clear();
     m_drawnOrder.clear();
     for (const AuxRenderablePtr& renderable : visible) {

@@ -197,7 +197,11 @@ public:
     // wakes the view (`hasPendingChanges`).
     void preUpdateResting(const world::Camera& camera, size_t frameIndex);
     // Uploads what changed since the last call, then the highlighted renderables' commands.
-    void updateDrawBuffers();
+    // During a capture that does not show the renderables (`r_auxRenderablesForceVisibleInCapture`)
+    // nothing is sent: the buffers and highlight commands stay as the last frame before it left
+    // them (the highlight pass of a capture that allows it outlines what was highlighted then),
+    // and the first frame after it rebuilds them all.
+    void updateDrawBuffers(bool captureActive);
     // All three, as a frame runs them.
     void updateFrame(const world::Camera& camera, size_t frameIndex = 0, bool captureActive = false);
     // Fired at every pre-update with the frame's index, before the renderables turn to the camera:
@@ -224,8 +228,9 @@ public:
     size_t getSortedRenderablesCount() const noexcept { return m_sortedRenderables.size(); }
     // The renderable of entry `i` of the sorted list; empty past its end.
     AuxRenderablePtr getSortedAuxRenderable(size_t i) const;
-    // The visible renderables of the sorted list, farthest first: what a buffer update draws.
-    std::vector<AuxRenderablePtr> getVisibleRenderables() const;
+    // The visible renderables of the sorted list, farthest first: what a buffer update draws;
+    // none during a capture that does not show them.
+    std::vector<AuxRenderablePtr> getVisibleRenderables(bool captureActive) const;
     bool visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture = false) const noexcept;
     bool hasElementsToDraw() const noexcept { return m_elementCount > 0; }
     // Some renderable may be picked: visible, clickable, not flagged for removal, its geometry
@@ -367,6 +372,8 @@ private:
 
     // Takes renderable `index` out of the sorted list, the later indices following it down.
     void forgetSortedEntry(size_t index);
+    // A capture is running that does not show the renderables.
+    bool hiddenInCapture(bool captureActive) const noexcept;
     bool needsFullRebuild(const std::vector<AuxRenderablePtr>& visible) const;
     // ---- Full rebuild, in its order ----
     void fullRebuild(const std::vector<AuxRenderablePtr>& visible, bool useTextures);
@@ -462,6 +469,8 @@ private:
     // order, or another set, needs a full rebuild.
     std::vector<const AuxRenderable*> m_drawnOrder;
     bool m_fullUpdateRequired = true;
+    // A capture that did not show the renderables ran since the last full rebuild.
+    bool m_rebuildAfterCapture = false;
     bool m_geometryUpdateRequired = true;
     // The geometry arrays are newer than the buffers.
     bool m_geometryUploadPending = false;

@@ -81,8 +81,8 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
         m_dofIndicator.render(result, currentCamera, cameraBuffer.buffer, m_viewDepthTarget);
     }
     if (m_auxDrawer) {
-        result = m_auxDrawer->render(result, m_viewDepthTarget, currentCamera, m_sunDirection,
-                                     m_captureProcess != NoCapture, m_background.sunOcclusion);
+        result = m_auxDrawer->render(result, m_viewDepthTarget, currentCamera, m_background.sunOcclusion,
+                                     m_sunDirection, cameraBuffer, *fboManager, m_captureProcess != NoCapture);
     }
     if (m_captureProcess == NoCapture || registry.sel_allowHighlightInCapture.value) {
         result = m_selectionHighlight.render(registry, *fboManager, cameraBuffer, result);

@@ -360,8 +360,8 @@ rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult(std::optional<doub
     }
     // Over the scene's depth of the frame the image shows (the last drawn one).
     if (m_auxDrawer) {
-        result = m_auxDrawer->render(result, m_lastDepth, currentCamera, m_sunDirection, m_capturing,
-                                     m_background.sunOcclusion);
+        result = m_auxDrawer->render(result, m_lastDepth, currentCamera, m_background.sunOcclusion, m_sunDirection,
+                                     cameraBuffer, *fboManager, m_capturing);
     }
     // The culling nodes' boxes (the view of the models' boxes), over the same depth.
     if (registry.r_drawBoundingBoxes.value == 2 && m_lastDepth.isValid()) {

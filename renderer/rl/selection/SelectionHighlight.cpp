@@ -89,8 +89,10 @@ void SelectionHighlight::setAuxRenderablesDrawer(auxrenderables::AuxRenderablesD
         m_auxDrawer = nullptr;
         return;
     }
-    m_auxDrawer = [drawer](rhi::DrawCall& call, const world::CameraUbo::CameraBuffer&,
-                           const EntityVisualEffect& effect) { drawer->drawAuxRenderableWithEffect(call, effect); };
+    m_auxDrawer = [drawer](rhi::DrawCall& call, const world::CameraUbo::CameraBuffer& camera,
+                           const EntityVisualEffect& effect) {
+        drawer->drawAuxRenderableWithEffect(call, camera, effect);
+    };
 }
 
 rhi::RenderTarget SelectionHighlight::render(const CVarRegistry& registry, rhi::RenderTargetManager& targets,

@@ -10,9 +10,11 @@
 #include "rl/auxrenderables/AuxRenderableData.h"
 
 #include "control/camera/Camera.h"
+#include "control/camera/CameraUbo.h"
 #include "cvars/CVarRegistry.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 
 #include <cmath>
@@ -51,10 +53,8 @@ AuxRenderablePtr triangle(bool lit)
 
 class AuxRenderablesDrawerSettings : public AuxRenderablesTest {
 protected:
-    void withRegistry()
-    {
-        drawer = std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, executor(), *manager, &registry);
-    }
+    // The drawer's settings as they are by default (the fixture's drawer is single-sampled).
+    void withDefaultSettings() { registry.r_auxRenderablesDisableMSAA.value = false; }
     // Pixels neither the background's black nor the triangle's white.
     static int between(const std::vector<glm::vec4>& texels)
     {
@@ -65,7 +65,7 @@ protected:
         return count;
     }
 
-    CVarRegistry registry;
+    CVarRegistry& registry = drawerRegistry;
     world::Camera camera = frontCamera(Size);
 };
 
@@ -73,24 +73,20 @@ TEST_F(AuxRenderablesDrawerSettings, ASlantedEdgeIsSmoothedWhileMultisamplingIsO
 {
     struct Case {
         std::string name;
-        bool registry;
         bool disabled;
         int maxResolution;
         bool smoothed;
     };
     const std::vector<Case> cases{
-        {"by default", true, false, 2180, true},
-        {"switched off", true, true, 2180, false},
-        {"narrower than the limit only", true, false, int(Size.x) + 1, true},
-        {"at the limit both ways", true, false, int(Size.x), false},
-        {"a limit of 0", true, false, 0, false},
-        {"without a registry", false, false, 2180, false},
+        {"by default", false, 2180, true},
+        {"switched off", true, 2180, false},
+        {"narrower than the limit only", false, int(Size.x) + 1, true},
+        {"at the limit both ways", false, int(Size.x), false},
+        {"a limit of 0", false, 0, false},
     };
     manager->add(triangle(false));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        drawer = std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, executor(), *manager,
-                                                                        c.registry ? &registry : nullptr);
         registry.r_auxRenderablesDisableMSAA.value = c.disabled;
         registry.r_auxRenderablesMSAAMaxResolution.value = c.maxResolution;
         EXPECT_EQ(drawer->usesMsaa(Size), c.smoothed);
@@ -108,7 +104,7 @@ TEST_F(AuxRenderablesDrawerSettings, ASlantedEdgeIsSmoothedWhileMultisamplingIsO
 
 TEST_F(AuxRenderablesDrawerSettings, TheMultisampledTargetIsKeptWhileTheSizeStays)
 {
-    withRegistry();
+    withDefaultSettings();
     manager->add(triangle(false));
     drawFrame(Size, camera);
     const std::shared_ptr<rhi::Texture2D> first = drawer->getMsaaColour();
@@ -126,7 +122,7 @@ TEST_F(AuxRenderablesDrawerSettings, TheMultisampledTargetIsKeptWhileTheSizeStay
 
 TEST_F(AuxRenderablesDrawerSettings, TheSunsLightFollowsTheSunOcclusionTexel)
 {
-    withRegistry();
+    withDefaultSettings();
     manager->add(triangle(true));
     const auto encode = [](float linear) {
         return linear <= 0.0031308f ? 12.92f * linear : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
@@ -149,7 +145,7 @@ TEST_F(AuxRenderablesDrawerSettings, TheSunsLightFollowsTheSunOcclusionTexel)
 
 TEST_F(AuxRenderablesDrawerSettings, ACaptureShowsRenderablesOnlyWhenAskedTo)
 {
-    withRegistry();
+    withDefaultSettings();
     manager->add(triangle(false));
     manager->updateFrame(camera);
     rhi::RenderTarget depth = makeTarget(Size, rhi::TextureFormat::DEPTH_32F);
@@ -158,14 +154,15 @@ TEST_F(AuxRenderablesDrawerSettings, ACaptureShowsRenderablesOnlyWhenAskedTo)
     clear.depth = 0.0f;
     executor().clearRenderTargets(clear, &depth, 1);
     const glm::ivec2 inside = pixelOf(camera, Size, glm::vec3(-1.0f, -1.0f, 0.0f));
+    const world::CameraUbo::CameraBuffer record = world::CameraUbo::makeCameraBuffer(camera, m_allocator, "AuxTest");
     const std::vector<std::pair<bool, bool>> cases{{false, false}, {true, true}};
     for (const auto& [forced, drawn] : cases) {
         SCOPED_TRACE(forced);
         registry.r_auxRenderablesForceVisibleInCapture.value = forced;
         const rhi::RenderTarget colour = makeTarget(Size);
         executor().clearRenderTargets(colour);
-        const std::vector<glm::vec4> texels =
-            readColours(drawer->render(colour, depth, camera, glm::vec3(0.0f, 0.0f, 1.0f), true));
+        const std::vector<glm::vec4> texels = readColours(drawer->render(
+            colour, depth, camera, nullptr, glm::vec3(0.0f, 0.0f, 1.0f), record, *m_renderTargets, true));
         EXPECT_EQ(at(texels, Size, inside).r > 0.95f, drawn);
     }
     EXPECT_EQ(validationErrors(), "");

@@ -90,6 +90,26 @@ TEST_F(AuxRenderablesDrawTest, ARenderableIsDrawnWhereItIsPlacedAndNowhereElse)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(AuxRenderablesDrawTest, TheDrawingCameraPlacesThemWhicheverCameraTheViewsRecordHolds)
+{
+    // Two unlit squares, one off the centre: any view of the record that leaks into the
+    // placement moves or turns them.
+    manager->add(square(glm::vec3(-0.6f, 0.5f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f))));
+    manager->add(square(glm::vec3(0.7f, -0.4f, -1.0f), flat(glm::vec3(0.0f, 1.0f, 0.0f))));
+    const std::vector<glm::vec4> same = drawFrame(Size, camera);
+    world::Camera elsewhere = frontCamera(Size);
+    elsewhere.setupViewMatrix(glm::vec3(3.0f, 1.0f, 5.0f), glm::normalize(glm::vec3(-0.5f, -0.2f, -1.0f)),
+                              glm::vec3(0.0f, 1.0f, 0.0f));
+    const std::vector<glm::vec4> other = drawFrame(Size, camera, 0.0f, nullptr, &elsewhere);
+    int shown = 0;
+    for (size_t i = 0; i < same.size(); ++i) {
+        shown += same[i] != glm::vec4(0.0f) ? 1 : 0;
+        EXPECT_TRUE(near(other[i], glm::vec3(same[i]))) << "pixel " << i % Size.x << ", " << i / Size.x;
+    }
+    EXPECT_GT(shown, 64) << "both squares are drawn";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(AuxRenderablesDrawTest, TheScenesDepthHidesDepthTestedRenderablesAndTheBehindPassShowsThemFaintly)
 {
     manager->add(square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f))));
@@ -681,7 +701,7 @@ TEST_F(AuxRenderablesFrameTest, TheDrawListRunsFarthestFirstAndThePreUpdateBoxes
     EXPECT_EQ(manager->getSortedAuxRenderable(2), near3);
     EXPECT_EQ(manager->getSortedAuxRenderable(3), nullptr);
     EXPECT_EQ(manager->getSortedAuxRenderable(size_t(-1)), nullptr);
-    EXPECT_EQ(manager->getVisibleRenderables(), (std::vector<AuxRenderablePtr>{far7, near3})) << "what is drawn";
+    EXPECT_EQ(manager->getVisibleRenderables(false), (std::vector<AuxRenderablePtr>{far7, near3})) << "what is drawn";
 
     // The unit squares as placed: half a metre round each centre in x and y, flat in z.
     const Aabb& box = manager->getGlobalRenderablesBoundingBox();
@@ -741,7 +761,7 @@ TEST_F(AuxRenderablesFrameTest, TheSortedListGoesByEachBoxsCentreAndARemovalLeav
     ASSERT_EQ(manager->getSortedRenderablesCount(), 2u);
     EXPECT_EQ(manager->getSortedAuxRenderable(0), mid5);
     EXPECT_EQ(manager->getSortedAuxRenderable(1), near2);
-    EXPECT_EQ(manager->getVisibleRenderables(), (std::vector<AuxRenderablePtr>{mid5, near2}));
+    EXPECT_EQ(manager->getVisibleRenderables(false), (std::vector<AuxRenderablePtr>{mid5, near2}));
 }
 
 TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOnceAndAFlaggedOneAtTheNextUpdate)
@@ -849,6 +869,66 @@ TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnR
 }
 
 // Counts the pointer's leaving the window while pressed.
+TEST_F(AuxRenderablesFrameTest, ACaptureThatHidesThemSendsNothingAndKeepsTheHighlightsOfTheFrameBefore)
+{
+    CVarRegistry registry;
+    manager->setRegistry(&registry);
+    const AuxRenderablePtr a = square(glm::vec3(-1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
+    const AuxRenderablePtr b = square(glm::vec3(1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
+    manager->add(a);
+    manager->add(b);
+    const selection::EntityVisualEffect selected = colourEffect(1.0f, 2);
+    auto provider = std::make_shared<HighlightTestProvider>();
+    provider->aux = {{a, selected}};
+    manager->setAuxRenderableHighlightProvider(provider);
+    manager->updateFrame(camera);
+    const uint64_t rebuilds = manager->getFullRebuildCount();
+    const auto vertices = manager->getVertexInputData().vertices;
+    const auto highlighted = manager->getIndirectDrawCommandBuffersForHighlightEffect(selected);
+    ASSERT_NE(highlighted, nullptr);
+    const auto commandOf = [this](const std::shared_ptr<rhi::DrawIndirectBo>& buffer) {
+        rhi::DrawElementsIndirectCommand command{};
+        executor().downloadBufferContents(*buffer, &command, MemoryAmount(sizeof(command)), MemoryOffset(0));
+        return std::vector<uint32_t>{command.indexCount, command.instanceCount, command.firstIndex,
+                                     uint32_t(command.vertexOffset), command.firstInstance};
+    };
+    const std::vector<uint32_t> before = commandOf(highlighted);
+
+    // Moved, highlighted and joined by a new one during the capture: nothing is listed or sent,
+    // and the outline commands still name the geometry the buffers hold.
+    a->setXForm(XForm(glm::mat3(1.0f), glm::vec3(-1.0f, 1.0f, 0.0f)));
+    provider->aux[b] = selected;
+    const AuxRenderablePtr added = square(glm::vec3(0.0f, 1.0f, 0.0f), flat(glm::vec3(1.0f)));
+    manager->add(added);
+    manager->updateFrame(camera, 0, true);
+    EXPECT_TRUE(manager->getVisibleRenderables(true).empty());
+    EXPECT_EQ(manager->getVisibleRenderables(false).size(), 3u);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds) << "nothing rebuilt";
+    EXPECT_FALSE(manager->hasPendingChanges()) << "nothing wakes the capture's view";
+    EXPECT_EQ(manager->getVertexInputData().vertices, vertices) << "the geometry stays";
+    EXPECT_EQ(manager->getHighlightCommandCount(selected), 1u) << "as the frame before the capture";
+    ASSERT_EQ(manager->getIndirectDrawCommandBuffersForHighlightEffect(selected), highlighted);
+    EXPECT_EQ(commandOf(highlighted), before);
+
+    // Shown in the capture when told to: drawn and highlighted as outside one.
+    registry.r_auxRenderablesForceVisibleInCapture.value = true;
+    manager->updateFrame(camera, 0, true);
+    EXPECT_EQ(manager->getVisibleRenderables(true).size(), 3u);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 1);
+    EXPECT_EQ(manager->getHighlightCommandCount(selected), 2u);
+
+    // Hidden again, the frame after the capture rebuilds everything.
+    registry.r_auxRenderablesForceVisibleInCapture.value = false;
+    manager->updateFrame(camera, 0, true);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 1);
+    manager->updateFrame(camera);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 2);
+    EXPECT_EQ(manager->getHighlightCommandCount(selected), 2u);
+    manager->setAuxRenderableHighlightProvider(nullptr);
+    manager->setRegistry(nullptr);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 class LeaveCounter : public AuxRenderable {
 public:
     LeaveCounter(std::shared_ptr<AuxRenderableData> data, std::vector<AuxMaterial> materials)

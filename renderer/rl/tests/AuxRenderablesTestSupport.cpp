@@ -1,8 +1,10 @@
 #include "AuxRenderablesTestSupport.h"
 
 #include "control/camera/Camera.h"
+#include "control/camera/CameraUbo.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -17,7 +19,8 @@ void AuxRenderablesTest::SetUp()
         return;
     }
     manager = std::make_unique<auxrenderables::AuxRenderablesManager>(m_allocator, &executor());
-    drawer = std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, executor(), *manager);
+    drawerRegistry.r_auxRenderablesDisableMSAA.value = true;
+    drawer = std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, executor(), drawerRegistry, *manager);
 }
 
 void AuxRenderablesTest::TearDown()
@@ -28,7 +31,8 @@ void AuxRenderablesTest::TearDown()
 }
 
 std::vector<glm::vec4> AuxRenderablesTest::drawFrame(glm::uvec2 size, const world::Camera& camera, float sceneDepth,
-                                                     const std::shared_ptr<rhi::Texture2D>& sunOcclusion)
+                                                     const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
+                                                     const world::Camera* recordCamera)
 {
     manager->updateFrame(camera);
     const rhi::RenderTarget colour = makeTarget(size);
@@ -38,8 +42,10 @@ std::vector<glm::vec4> AuxRenderablesTest::drawFrame(glm::uvec2 size, const worl
     clear.aspectMask = rhi::ClearInfo::DEPTH;
     clear.depth = sceneDepth;
     executor().clearRenderTargets(clear, &depth, 1);
-    const rhi::RenderTarget result =
-        drawer->render(colour, depth, camera, glm::vec3(0.0f, 0.0f, 1.0f), false, sunOcclusion);
+    world::Camera view = recordCamera != nullptr ? *recordCamera : camera;
+    const world::CameraUbo::CameraBuffer record = world::CameraUbo::makeCameraBuffer(view, m_allocator, "AuxTest");
+    const rhi::RenderTarget result = drawer->render(colour, depth, camera, sunOcclusion, glm::vec3(0.0f, 0.0f, 1.0f),
+                                                    record, *m_renderTargets, false);
     return readColours(result);
 }
 

@@ -251,7 +251,9 @@ TEST_F(SelectionHighlightTest, EachDistinctEffectTakesOneSlotAndTheWidestOutline
 TEST_F(SelectionHighlightTest, AHighlightedAuxiliaryRenderableIsTintedAndOutlinedInItsEffectsColour)
 {
     auxrenderables::AuxRenderablesManager aux(m_allocator, &executor());
-    auxrenderables::AuxRenderablesDrawer drawer(m_allocator, executor(), aux);
+    CVarRegistry singleSampled;
+    singleSampled.r_auxRenderablesDisableMSAA.value = true;
+    auxrenderables::AuxRenderablesDrawer drawer(m_allocator, executor(), singleSampled, aux);
     instance->setAuxRenderablesDrawer(&drawer);
     // A white square half a metre a side just in front of the right quad: pixels 89 to 104
     // across.

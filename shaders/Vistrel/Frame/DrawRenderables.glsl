@@ -1,5 +1,7 @@
 // The auxiliary renderables over the finished (display-encoded) image: each vertex placed by the
-// model matrix of its instance ("Matrices") and shaded with its instance's material
+// model matrix of its instance ("Matrices") into the view space of the camera record, and from
+// there onto the drawing camera's screen by the parameter block's matrix (to texture
+// coordinates, unjittered), and shaded with its instance's material
 // ("Materials"): the colour lit by the sun (as much of it as "SunOcclusion"'s texel lets
 // through) and a sky term, plus the emissive colour, both times the albedo texture, with the
 // texture's alpha times the colour's alpha. A fragment behind the
@@ -7,15 +9,18 @@
 // BEHIND_PASS: only those hidden fragments, faintly, so that hidden parts still show through.
 #extension GL_EXT_nonuniform_qualifier : require
 #include "GBufferEncoding.glsl"
+#include "CameraData.glsl"
 
 layout(std140, set = 0, binding = 1) uniform DrawRenderablesParamsBlock
 {
-    mat4 viewProjection;
-    vec4 sunDirection;
-    vec4 cameraPosition;
-    vec2 inverseResolution;
+    mat4 viewToUv;
+    vec3 sunDirection;
     uint drawParameter;
-    uint unused;
+    vec2 ones;
+    float one;
+    float padding;
+    vec2 inverseResolution;
+    vec2 depthToPos;
 } DrawRenderablesParams;
 
 struct ModelMatrices {
@@ -65,7 +70,9 @@ void main()
     outUv = inUv;
     outNormal = normalize(mat3(m.normal) * decodeDirection(inNormal));
     outMaterial = inMaterialIndex;
-    gl_Position = DrawRenderablesParams.viewProjection * world;
+    // Texture coordinates back to clip space: x' = (x + w) / 2.
+    vec4 uv = DrawRenderablesParams.viewToUv * (CameraDataUbo.view * world);
+    gl_Position = vec4(2.0 * uv.xy - uv.w, uv.z, uv.w);
 }
 #endif
 
@@ -97,7 +104,7 @@ void main()
 #endif
     vec4 albedo = texture(AlbedoAndRoughnessTexture[nonuniformEXT(material.albedoTexture.x)], inUv);
     vec3 normal = normalize(inNormal);
-    vec3 toEye = normalize(DrawRenderablesParams.cameraPosition.xyz - inWorld);
+    vec3 toEye = normalize(CameraDataUbo.eyePosition - inWorld);
     if (dot(normal, toEye) < 0.0) {
         normal = -normal;
     }
