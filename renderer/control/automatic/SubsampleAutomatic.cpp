@@ -37,6 +37,12 @@ void SubsampleAutomatic::updateSubsample(bool allowed)
         m_frameDurations.push_back(*last);
         return;
     }
+    // A frame that took longer than the half second between evaluations never falls within one:
+    // such frames count at the evaluations themselves, so that the slowest frames lower the
+    // factor too.
+    if (m_frameDurations.size() < 5 && *last > 0.5) {
+        m_frameDurations.push_back(*last);
+    }
     if (m_frameDurations.size() >= 5) {
         float sum = 0.0f;
         for (double duration : m_frameDurations) {

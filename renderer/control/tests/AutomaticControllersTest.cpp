@@ -132,6 +132,28 @@ TEST_F(SubsampleFixture, SlowFramesLowerTheFactorFastOnesKeepIt)
     EXPECT_FLOAT_EQ(subsample.getSubsampleFactor(false), 1.0f);
 }
 
+TEST_F(SubsampleFixture, FramesLongerThanAnEvaluationPeriodLowerTheFactorAfterFiveOfThem)
+{
+    // Each of these frames outlasts the half second between evaluations.
+    for (const double seconds : {0.6, 1.5, 6.0}) {
+        SCOPED_TRACE(seconds);
+        SubsampleAutomatic slow{registry,
+                                {[this]() { return now; }, [this]() { return std::optional<double>(frame); }}};
+        frame = seconds;
+        for (int i = 0; i < 4; ++i, now += seconds) {
+            slow.updateSubsample(true);
+        }
+        EXPECT_FLOAT_EQ(slow.getSubsampleFactor(false), 1.0f);
+        for (int i = 0; i < 2; ++i, now += seconds) {
+            slow.updateSubsample(true);
+        }
+        EXPECT_FLOAT_EQ(slow.getSubsampleFactor(false), 0.6f);
+        // Still frames collect nothing: the factor stays.
+        slow.updateSubsample(false);
+        EXPECT_FLOAT_EQ(slow.getSubsampleFactor(false), 0.6f);
+    }
+}
+
 TEST_F(SubsampleFixture, FactorNeverFallsBelowSixTenths)
 {
     run(0.099, 20.0);
