@@ -146,16 +146,16 @@ TEST(BvhStrategyFaceMasks, MaskedFacesKeepTheirMaterialAndCornerCoordinatesThrou
         for (size_t t = 0; t < tree.triangles.size(); ++t) {
             const BvhStrategy::Triangle& triangle = tree.triangles[t];
             const BvhStrategy::FaceMask& mask = tree.faceMasks[t];
-            const bool left = (triangle.a.x + triangle.b.x + triangle.c.x) / 3.0f < 1.0f;
+            const bool left = (triangle[0].x + triangle[1].x + triangle[2].x) / 3.0f < 1.0f;
             if (!left) {
                 EXPECT_EQ(mask.material, -1) << "triangle " << t;
                 continue;
             }
             ++masked;
             EXPECT_EQ(mask.material, MaskedSlot) << "triangle " << t;
-            EXPECT_EQ(mask.a, glm::vec2(triangle.a) * c.uvScale) << "triangle " << t;
-            EXPECT_EQ(mask.b, glm::vec2(triangle.b) * c.uvScale) << "triangle " << t;
-            EXPECT_EQ(mask.c, glm::vec2(triangle.c) * c.uvScale) << "triangle " << t;
+            EXPECT_EQ(mask.a, glm::vec2(triangle[0]) * c.uvScale) << "triangle " << t;
+            EXPECT_EQ(mask.b, glm::vec2(triangle[1]) * c.uvScale) << "triangle " << t;
+            EXPECT_EQ(mask.c, glm::vec2(triangle[2]) * c.uvScale) << "triangle " << t;
         }
         EXPECT_EQ(masked, 4);
     }
@@ -187,14 +187,14 @@ TEST(BvhStrategyFaceMasks, FacesOfATexturedMaterialKeepItAndTheirCoordinatesForT
         for (size_t t = 0; t < tree.triangles.size(); ++t) {
             const BvhStrategy::Triangle& triangle = tree.triangles[t];
             const BvhStrategy::FaceMask& face = tree.faceMasks[t];
-            const bool left = (triangle.a.x + triangle.b.x + triangle.c.x) / 3.0f < 1.0f;
+            const bool left = (triangle[0].x + triangle[1].x + triangle[2].x) / 3.0f < 1.0f;
             EXPECT_EQ(tree.faceAlbedo[t], left ? 3u : 7u) << "triangle " << t;
             EXPECT_EQ(face.material, left ? c.leftMask : -1) << "triangle " << t;
             EXPECT_EQ(face.albedoMaterial, left ? -1 : 2) << "triangle " << t;
             if (!left) {
-                EXPECT_EQ(face.a, glm::vec2(triangle.a)) << "triangle " << t;
-                EXPECT_EQ(face.b, glm::vec2(triangle.b)) << "triangle " << t;
-                EXPECT_EQ(face.c, glm::vec2(triangle.c)) << "triangle " << t;
+                EXPECT_EQ(face.a, glm::vec2(triangle[0])) << "triangle " << t;
+                EXPECT_EQ(face.b, glm::vec2(triangle[1])) << "triangle " << t;
+                EXPECT_EQ(face.c, glm::vec2(triangle[2])) << "triangle " << t;
             }
         }
     }
