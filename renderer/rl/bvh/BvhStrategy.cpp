@@ -1,6 +1,7 @@
 #include "rl/bvh/BvhStrategy.h"
 
 #include "rl/bvh/BvhMeshlet.h"
+#include "rl/bvh/MeshletBVHAttributeEncoder.h"
 #include "rl/gi/HitAlbedo.h"
 #include "rl/scene/SceneRendering.h"
 
@@ -27,6 +28,44 @@ const BvhStrategy::Triangle NoTriangle = {glm::vec3(0.0f), glm::vec3(0.0f), glm:
 bool finite(const glm::vec3& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Word 0 and 1 (as one 64-bit value) and word 2 of packed coordinates, into three node words.
+void storePacked(std::uint32_t* words, const std::pair<std::uint64_t, std::uint32_t>& packed)
+{
+    words[0] = std::uint32_t(packed.first);
+    words[1] = std::uint32_t(packed.first >> 32);
+    words[2] = packed.second;
+}
+
+// Every leaf's face attributes, from the face's records: its albedo reference as the material
+// word, no emission, its lightmap reference (meshlet instance and corners' maplet coordinates),
+// its texture coordinates as half-precision pairs (albedo where its hits take texels, mask where
+// a mask decides its cover, else zeros) and the material of its texture (mask first), or
+// 0xFFFFFFFF without one.
+void writeLeafAttributes(radeonrays::Bvh2& bvh, const BvhStrategy::Tree& tree)
+{
+    radeonrays::Bvh2::Node* nodes = bvh.getNodes();
+    for (size_t i = 0; i < bvh.getNodeCount(); ++i) {
+        radeonrays::Bvh2::Node& leaf = nodes[i];
+        if (!leaf.isLeaf()) {
+            continue;
+        }
+        const uint32_t face = leaf.face;
+        leaf.materialWord = face < tree.faceAlbedo.size() ? tree.faceAlbedo[face] : gi::UnknownHitAlbedo;
+        std::fill(std::begin(leaf.rightMax), std::end(leaf.rightMax), 0.0f);
+        const FaceMaplet maplet = face < tree.faces.size() ? tree.faces[face] : FaceMaplet{};
+        leaf.mapletIndex = maplet.meshletInstance;
+        std::copy(std::begin(maplet.corners), std::end(maplet.corners), leaf.mapletUv);
+        leaf.unused92 = 0;
+        const FaceMask mask = face < tree.faceMasks.size() ? tree.faceMasks[face] : FaceMask{};
+        const auto packed = detail::encode3UVs(mask.a, mask.b, mask.c);
+        const std::pair<std::uint64_t, std::uint32_t> none{0, 0};
+        storePacked(leaf.albedoUv, mask.albedoMaterial >= 0 ? packed : none);
+        storePacked(leaf.maskUv, mask.material >= 0 ? packed : none);
+        const int32_t material = mask.material >= 0 ? mask.material : mask.albedoMaterial;
+        leaf.materialIndex = material >= 0 ? uint32_t(material) : radeonrays::Bvh2::INVALID;
+    }
 }
 
 // The mask material of each face the tree takes of a model (OpaqueTriangleIndices of its mesh, or
@@ -128,13 +167,14 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     if (!bvh->BuildTriangles(triangles.empty() ? std::vector<Triangle>{NoTriangle} : triangles)) {
         throw std::bad_alloc();
     }
-    tree.bvh = std::move(bvh);
     tree.triangles = std::move(triangles);
     tree.faces = std::move(faces);
     tree.faceAlbedo = std::move(albedo);
     if (masked) {
         tree.faceMasks = std::move(masks);
     }
+    writeLeafAttributes(*bvh, tree);
+    tree.bvh = std::move(bvh);
     return tree;
 }
 

@@ -122,9 +122,9 @@ std::shared_ptr<meshes::IndexedMesh> layers(int n, int count)
             for (int x = 0; x < n; ++x) {
                 const auto first = uint32_t(mesh->getVertices().size());
                 const float z = float(layer);
-                mesh->getVertices().insert(mesh->getVertices().end(), {glm::vec3(x, y, z), glm::vec3(x + 1, y, z),
-                                                                        glm::vec3(x + 1, y + 1, z),
-                                                                        glm::vec3(x, y + 1, z)});
+                mesh->getVertices().insert(
+                    mesh->getVertices().end(),
+                    {glm::vec3(x, y, z), glm::vec3(x + 1, y, z), glm::vec3(x + 1, y + 1, z), glm::vec3(x, y + 1, z)});
                 mesh->getIndices().insert(mesh->getIndices().end(),
                                           {first, first + 1, first + 2, first, first + 2, first + 3});
             }
