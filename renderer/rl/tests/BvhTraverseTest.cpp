@@ -1,7 +1,6 @@
 // The software tracer's walk of the 112-byte hierarchy nodes on this machine's device: rays cast
 // through "BvhRayCast.glsl" find the nearest surface a search of every triangle finds, in trees
-// the updater builds, and in a tree deeper than the walk's stack whose nearest surface lies in a
-// child the stack had no room for.
+// the updater builds.
 
 #include "rl/bvh/BvhStrategy.h"
 
@@ -170,72 +169,6 @@ TEST_F(BvhTraverseTest, TheRaysThroughTheUpdatersTreeFindTheNearestSurfaceOfAllT
         }
         EXPECT_GT(hit, 64) << "the rays meet the scene";
     }
-    EXPECT_EQ(validationErrors(), "");
-}
-
-// A chain of n leaves laid out as the builder lays out nodes: inner node 2k holds leaf 2k + 1 (the
-// triangle of plane x = n - k) as its left child and the rest as its right, the last leaf the
-// triangle of plane x = 1. Every triangle's box holds the x axis; only the triangle of plane
-// x = 1 + target meets it.
-std::vector<Node> chain(uint32_t n, uint32_t target)
-{
-    const auto triangleAt = [target](uint32_t j) {
-        const float x = 1.0f + float(j);
-        if (j == target) {
-            return Triangle{glm::vec3(x, -0.1f, -0.1f), glm::vec3(x, 0.1f, -0.1f), glm::vec3(x, 0.0f, 0.1f)};
-        }
-        // Its box holds the axis, the triangle itself passes below it.
-        return Triangle{glm::vec3(x, -0.1f, -0.1f), glm::vec3(x, 0.1f, -0.1f), glm::vec3(x, 0.1f, 0.05f)};
-    };
-    const auto leafOf = [](const Triangle& t, uint32_t face) {
-        Node leaf{};
-        std::memcpy(leaf.leftMin, &t[0], sizeof(leaf.leftMin));
-        std::memcpy(leaf.leftMax, &t[1], sizeof(leaf.leftMax));
-        std::memcpy(leaf.rightMin, &t[2], sizeof(leaf.rightMin));
-        leaf.leftChild = leaf.rightChild = leaf.materialIndex = bvh::radeonrays::Bvh2::INVALID;
-        leaf.face = face;
-        return leaf;
-    };
-    std::vector<Node> nodes(2 * n - 1);
-    for (uint32_t k = 0; k + 1 < n; ++k) {
-        Node& inner = nodes[2 * k];
-        inner.leftChild = 2 * k + 1;
-        inner.rightChild = 2 * k + 2;
-        const float leftX = float(n - k);
-        const float restX = float(n - 1 - k);
-        const float low[3] = {leftX, -0.1f, -0.1f};
-        const float high[3] = {leftX, 0.1f, 0.1f};
-        const float restLow[3] = {1.0f, -0.1f, -0.1f};
-        const float restHigh[3] = {restX, 0.1f, 0.1f};
-        std::memcpy(inner.leftMin, low, sizeof(low));
-        std::memcpy(inner.leftMax, high, sizeof(high));
-        std::memcpy(inner.rightMin, restLow, sizeof(restLow));
-        std::memcpy(inner.rightMax, restHigh, sizeof(restHigh));
-        inner.materialIndex = bvh::radeonrays::Bvh2::INVALID;
-        nodes[2 * k + 1] = leafOf(triangleAt(n - 1 - k), n - 1 - k);
-    }
-    nodes[2 * (n - 1)] = leafOf(triangleAt(0), 0);
-    return nodes;
-}
-
-TEST_F(BvhTraverseTest, ATreeDeeperThanTheStackStillYieldsTheSurfaceInAChildTheStackHadNoRoomFor)
-{
-    // Walking up the axis, every level leaves its far leaf waiting: from the 65th level on there is
-    // no room, and the one triangle the ray meets (plane x = 11) waits at the 90th.
-    constexpr uint32_t Leaves = 100;
-    constexpr uint32_t Target = 10;
-    const std::vector<Node> nodes = chain(Leaves, Target);
-    const std::vector<Ray> rays = {
-        {glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)},
-        {glm::vec3(Leaves + 1.0f, 0.0f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f)},
-        {glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 5.0f},
-        {glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f)},
-    };
-    const std::vector<float> hits = cast(nodes, rays);
-    EXPECT_NEAR(hits[0], 1.0f + float(Target), 1e-4f) << "up the axis";
-    EXPECT_NEAR(hits[1], float(Leaves - Target), 1e-4f) << "down the axis";
-    EXPECT_EQ(hits[2], NoHit) << "out of range";
-    EXPECT_EQ(hits[3], NoHit) << "above every box";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -133,73 +133,15 @@ bool hitLeaf(uint leaf, vec3 origin, vec3 direction, inout float nearest)
     return false;
 }
 
-// One past the last node under `node`: the nodes of a subtree end with its rightmost leaf.
-uint bvhSubtreeEnd(uint node)
-{
-    uint count = uint(nodes.length());
-    while (node < count && !bvhIsLeaf(node)) {
-        uint right = floatBitsToUint(nodes[node].rightLow.w);
-        if (right <= node) {
-            break;
-        }
-        node = right;
-    }
-    return min(node + 1u, count);
-}
-
-// The next node from `cursor` on in the order of the nodes under `root` (which end at `total`)
-// whose ancestors' boxes the ray enters before `nearest`, found from the root by the node ranges;
-// `cursor` is left at it. NoChild once none is left. The walk for trees deeper than the stack:
-// slower, but it needs none.
-uint bvhStacklessNext(uint root, uint total, inout uint cursor, vec3 origin, vec3 inverse, float nearest)
-{
-    while (cursor < total) {
-        uint node = root;
-        uint end = total;
-        bool missed = false;
-        while (node != cursor) {
-            uint right = floatBitsToUint(nodes[node].rightLow.w);
-            if (right <= node || right >= end) {
-                // Not a tree of this builder: nothing more is walked.
-                return NoChild;
-            }
-            if (cursor >= right) {
-                if (enterBox(origin, inverse, nodes[node].rightLow.xyz, nodes[node].rightHigh.xyz, nearest) > nearest) {
-                    cursor = end;
-                    missed = true;
-                    break;
-                }
-                node = right;
-            } else {
-                if (enterBox(origin, inverse, nodes[node].leftLow.xyz, nodes[node].leftHigh.xyz, nearest) > nearest) {
-                    cursor = right;
-                    missed = true;
-                    break;
-                }
-                end = right;
-                node = node + 1u;
-            }
-        }
-        if (!missed) {
-            return node;
-        }
-    }
-    return NoChild;
-}
-
 // The nearest surface within range from the node `root` down (any surface with `anyHit`), -1
 // when none. The nearer child goes first; the other waits on the stack with the distance at which
-// the ray enters it, and is passed over once a nearer surface is found. A tree too deep for the
-// stack is walked once more without one (bvhStacklessNext), so nothing below is left out.
+// the ray enters it, and is passed over once a nearer surface is found. The builder keeps every
+// leaf within 63 levels, so the stack never runs out (a child that found it full would be left out).
 float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
 {
     vec3 inverse = 1.0 / mix(direction, vec3(1e-20), equal(direction, vec3(0.0)));
     float nearest = range;
     bool found = false;
-    bool overflowed = false;
-    bool stackless = false;
-    uint total = 0u;
-    uint cursor = 0u;
     uint stack[StackSize];
     float entered[StackSize];
     int top = 0;
@@ -214,7 +156,7 @@ float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
                     return nearest;
                 }
             }
-        } else if (!stackless && left > node) {
+        } else if (left > node) {
             // (Children lie after their parent: a node that breaks that is passed over.)
             vec4 rightLow = nodes[node].rightLow;
             uint right = floatBitsToUint(rightLow.w);
@@ -228,8 +170,6 @@ float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
                     stack[top] = leftFirst ? right : left;
                     entered[top] = leftFirst ? enterRight : enterLeft;
                     ++top;
-                } else {
-                    overflowed = true;
                 }
                 node = leftFirst ? left : right;
                 continue;
@@ -239,27 +179,11 @@ float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
                 continue;
             }
         }
-        if (stackless) {
-            cursor = node + 1u;
-            node = bvhStacklessNext(root, total, cursor, origin, inverse, nearest);
-            continue;
-        }
         // The next waiting child the ray still enters before the nearest surface.
         while (top > 0 && entered[top - 1] > nearest) {
             --top;
         }
-        if (top > 0) {
-            node = stack[--top];
-            continue;
-        }
-        if (!overflowed) {
-            break;
-        }
-        // Deeper than the stack: everything once more without it, within the nearest found.
-        stackless = true;
-        total = bvhSubtreeEnd(root);
-        cursor = root;
-        node = bvhStacklessNext(root, total, cursor, origin, inverse, nearest);
+        node = top > 0 ? stack[--top] : NoChild;
     }
     return found ? nearest : -1.0;
 }

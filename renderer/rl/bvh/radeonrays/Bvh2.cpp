@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +28,12 @@ static_assert(sizeof(Lanes) == sizeof(__m128), "lanes are packed");
 } // namespace detail
 
 namespace {
+
+// The smallest k with 2^k >= count.
+std::size_t ceilLog2(std::size_t count) noexcept
+{
+    return count <= 1 ? 0 : std::size_t(std::bit_width(count - 1));
+}
 
 using detail::Lanes;
 
@@ -255,8 +262,11 @@ bool Bvh2::HandleRequest(const SplitRequest& request, const __m128* aabbMinArray
     __m128 rightMax = NEGATIVE_INFINITY;
     __m128 rightCentroidMin = POSITIVE_INFINITY;
     __m128 rightCentroidMax = NEGATIVE_INFINITY;
+    // Halving from here on still reaches single faces within the deepest level allowed; a split by
+    // position could leave a larger share on one side, so at that bound the faces are halved.
+    const bool halve = std::size_t(request.depth) + ceilLog2(request.primitiveCount) >= maxDepth;
     bool split = false;
-    if (mm_select(extent, axis) > 0.0f) {
+    if (!halve && mm_select(extent, axis) > 0.0f) {
         const float position =
             useSah && request.primitiveCount >= 9
                 ? FindSahSplit(axis, request, aabbMinArray, aabbMaxArray, centroidArray, primitiveIndices)

@@ -103,6 +103,10 @@ public:
     static void PropagateBounds(Bvh2& bvh);
 
     bool useSah = true;
+    // The deepest a leaf may lie, the root at 0. Where the heuristic's splits would take a leaf
+    // deeper, a subtree halves its faces instead, so that a walk never holds more waiting children
+    // than the tracers' stack of 64 (63 levels of inner nodes).
+    std::uint32_t maxDepth = 63;
     float traversalCost = 10.0f;
     std::uint32_t numBins = 64;
 
