@@ -10,7 +10,9 @@
 // machine (15 threads, loaded): Embree 5.6 million rays/s, the software tracer 1.2 million.
 // A second scene is the inside of a sphere of 100k triangles (the main job's generated scenes,
 // cut to the GI structure's default triangle budget) with diffuse rays of full range from its
-// surface; each scene's rays also run through the linear hierarchy the updater built before.
+// surface; each scene's rays also run through the linear hierarchy the updater built before
+// (Morton order, its leaves of up to 7 triangles laid out as balanced subtrees of one triangle a
+// leaf, in the same 112-byte nodes).
 //
 //     xvfb-run -a build/bench/bench_gi_software_tracer [--benchmark_min_time=2]
 // The installation folder (shaders) is the "lib" folder beside this program's folder.
@@ -170,25 +172,98 @@ struct LinearPrim : rl::bvh::BVHBuilder::Prim {
     uint32_t triangle = 0;
 };
 
-// The same triangles under the linear hierarchy (Morton-ordered, leaves of up to 7), which the
-// software updater built before: what its rays cost beside the surface-area-heuristic tree.
-rl::bvh::BvhStrategy::Tree linearTree(const rl::bvh::BvhStrategy::Tree& built)
+using Node = rl::bvh::BvhStrategy::Node;
+using Triangles = std::vector<rl::bvh::BvhStrategy::Triangle>;
+
+void setBox(float* low, float* high, const ::Aabb& box)
 {
-    std::vector<LinearPrim> prims(built.triangles.size());
+    for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = box.getMin()[axis];
+        high[axis] = box.getMax()[axis];
+    }
+}
+
+// Emits a balanced subtree of one triangle a leaf over the faces `faces[first, last)` at the end
+// of `out`; answers its box.
+::Aabb emitFaces(const Triangles& triangles, const std::vector<uint32_t>& faces, size_t first, size_t last,
+                 std::vector<Node>& out)
+{
+    const size_t at = out.size();
+    out.emplace_back();
+    ::Aabb box;
+    if (last - first == 1) {
+        Node& leaf = out[at];
+        leaf.leftChild = leaf.rightChild = leaf.materialIndex = rl::bvh::radeonrays::Bvh2::INVALID;
+        const auto& corners = triangles[faces[first]];
+        std::copy(&corners[0].x, &corners[0].x + 3, leaf.leftMin);
+        std::copy(&corners[1].x, &corners[1].x + 3, leaf.leftMax);
+        std::copy(&corners[2].x, &corners[2].x + 3, leaf.rightMin);
+        leaf.face = faces[first];
+        for (const glm::vec3& corner : corners) {
+            box.addPoint(corner);
+        }
+        return box;
+    }
+    const size_t middle = first + (last - first) / 2;
+    const ::Aabb left = emitFaces(triangles, faces, first, middle, out);
+    const auto right = uint32_t(out.size());
+    const ::Aabb rightBox = emitFaces(triangles, faces, middle, last, out);
+    Node& node = out[at];
+    node.leftChild = uint32_t(at + 1);
+    node.rightChild = right;
+    setBox(node.leftMin, node.leftMax, left);
+    setBox(node.rightMin, node.rightMax, rightBox);
+    box = left;
+    box.addBox(rightBox);
+    return box;
+}
+
+// The linear hierarchy's node `index` laid out at the end of `out`; answers its box.
+::Aabb emitLinear(const std::vector<rl::bvh::BVHNode>& linear, const std::vector<uint32_t>& faces,
+                  const Triangles& triangles, uint32_t index, std::vector<Node>& out)
+{
+    const rl::bvh::BVHNode& node = linear[index];
+    if (node.isLeaf()) {
+        return emitFaces(triangles, faces, node.leafFirstIndex(), node.leafFirstIndex() + node.leafCount(), out);
+    }
+    const size_t at = out.size();
+    out.emplace_back();
+    const ::Aabb left = emitLinear(linear, faces, triangles, node.first, out);
+    const auto right = uint32_t(out.size());
+    const ::Aabb rightBox = emitLinear(linear, faces, triangles, node.secondChild(), out);
+    Node& emitted = out[at];
+    emitted.leftChild = uint32_t(at + 1);
+    emitted.rightChild = right;
+    setBox(emitted.leftMin, emitted.leftMax, left);
+    setBox(emitted.rightMin, emitted.rightMax, rightBox);
+    ::Aabb box = left;
+    box.addBox(rightBox);
+    return box;
+}
+
+// The same triangles under the linear hierarchy (Morton-ordered), which the software updater built
+// before: what its rays cost beside the surface-area-heuristic tree.
+std::vector<Node> linearTree(const Triangles& triangles)
+{
+    std::vector<LinearPrim> prims(triangles.size());
     for (size_t i = 0; i < prims.size(); ++i) {
-        prims[i].aabb.addPoint(glm::vec3(built.triangles[i].a));
-        prims[i].aabb.addPoint(glm::vec3(built.triangles[i].b));
-        prims[i].aabb.addPoint(glm::vec3(built.triangles[i].c));
+        for (const glm::vec3& corner : triangles[i]) {
+            prims[i].aabb.addPoint(corner);
+        }
         prims[i].triangle = uint32_t(i);
     }
-    rl::bvh::BvhStrategy::Tree tree;
+    std::vector<rl::bvh::BVHNode> linear;
     std::vector<uint32_t> order;
     rl::bvh::BVHBuilder builder;
-    tree.root = uint32_t(builder.buildLBVH(prims.data(), prims.size(), tree.nodes, order, sizeof(LinearPrim)));
-    for (const uint32_t index : order) {
-        tree.triangles.push_back(built.triangles[prims[index].triangle]);
+    const int root = builder.buildLBVH(prims.data(), prims.size(), linear, order, sizeof(LinearPrim));
+    std::vector<uint32_t> faces(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        faces[i] = prims[order[i]].triangle;
     }
-    return tree;
+    std::vector<Node> nodes;
+    nodes.reserve(2 * triangles.size());
+    emitLinear(linear, faces, triangles, uint32_t(root), nodes);
+    return nodes;
 }
 
 // Arguments: the scene (0 the terrain and its 50-unit rays, 1 the inside of a 100k-triangle sphere
@@ -203,10 +278,10 @@ void SoftwareTracer(benchmark::State& state)
     auto& executor = *device.executor;
     const bool inside = state.range(0) == 1;
     const std::vector<rl::bvh::BvhModelInstance> models = {{inside ? sphere(100'000) : scene(), glm::mat4(1.0f), {}}};
-    rl::bvh::BvhStrategy::Tree tree = rl::bvh::BvhStrategy::BuildTree(models);
-    if (state.range(1) == 1) {
-        tree = linearTree(tree);
-    }
+    const rl::bvh::BvhStrategy::Tree tree = rl::bvh::BvhStrategy::BuildTree(models);
+    const std::vector<Node> nodeList =
+        state.range(1) == 1 ? linearTree(tree.triangles)
+                            : std::vector<Node>(tree.bvh->getNodes(), tree.bvh->getNodes() + tree.nodeCount());
     const std::vector<glm::vec4> cast = inside ? sphereRays() : rays();
     {
         const auto usage =
@@ -215,19 +290,16 @@ void SoftwareTracer(benchmark::State& state)
         const auto buffer = [&](const char* name, size_t bytes, const void* data) {
             return device.allocator->allocateBufferPtr<rhi::SSBO>("Bench", name, unsigned(bytes), data, usage, local);
         };
-        const auto nodes = buffer("Nodes", tree.nodes.size() * sizeof(rl::bvh::BVHNode), tree.nodes.data());
-        const auto triangles =
-            buffer("Triangles", tree.triangles.size() * sizeof(rl::bvh::BvhStrategy::Triangle), tree.triangles.data());
+        const auto nodes = buffer("Nodes", nodeList.size() * sizeof(Node), nodeList.data());
         const auto rayBuffer = buffer("Rays", cast.size() * sizeof(glm::vec4), cast.data());
         const auto hits = buffer("Hits", RayCount * sizeof(float), nullptr);
-        const uint32_t params[4] = {uint32_t(RayCount), tree.root, 0, 0};
+        const uint32_t params[4] = {uint32_t(RayCount), 0, 0, 0};
         rhi::DrawCall call;
         call.setShader("Vistrel/GI/BvhRayCast.glsl", rhi::shader::UberParams());
         call.setupComputeDispatchGroups(glm::uvec3((RayCount + 63) / 64, 1, 1));
         const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
         const auto write = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE);
-        call.storageBuffer("BvhNodes", nodes, read, false, {});
-        call.storageBuffer("BvhTriangles", triangles, read, false, {});
+        call.storageBuffer("NodesBlock", nodes, read, false, {});
         call.storageBuffer("BvhRays", rayBuffer, read, false, {});
         call.storageBuffer("BvhHits", hits, write, true, {});
         call.attachResource("BvhRayCastParams", rhi::DataBlock<128>(params, sizeof(params)));

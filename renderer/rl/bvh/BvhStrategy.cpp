@@ -1,6 +1,7 @@
 #include "rl/bvh/BvhStrategy.h"
 
 #include "rl/bvh/BvhMeshlet.h"
+#include "rl/bvh/MeshletBVHAttributeEncoder.h"
 #include "rl/gi/HitAlbedo.h"
 #include "rl/scene/SceneRendering.h"
 
@@ -22,196 +23,50 @@ namespace vistrel::renderer::rl::bvh {
 
 namespace {
 
+const BvhStrategy::Triangle NoTriangle = {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)};
+
 bool finite(const glm::vec3& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// A box as two corners; empty while low > high.
-struct Box {
-    glm::vec3 low{std::numeric_limits<float>::max()};
-    glm::vec3 high{-std::numeric_limits<float>::max()};
-
-    void add(const glm::vec3& p)
-    {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
-    void add(const Box& other)
-    {
-        low = glm::min(low, other.low);
-        high = glm::max(high, other.high);
-    }
-    float area() const
-    {
-        if (low.x > high.x) {
-            return 0.0f;
-        }
-        const glm::vec3 d = high - low;
-        return 2.0f * (d.x * d.y + d.y * d.z + d.z * d.x);
-    }
-};
-
-BVHNode nodeOf(const Box& box, uint32_t first, uint32_t second)
+// Word 0 and 1 (as one 64-bit value) and word 2 of packed coordinates, into three node words.
+void storePacked(std::uint32_t* words, const std::pair<std::uint64_t, std::uint32_t>& packed)
 {
-    BVHNode node{};
-    for (int axis = 0; axis < 3; ++axis) {
-        node.min[axis] = box.low[axis];
-        node.max[axis] = box.high[axis];
-    }
-    node.first = first;
-    node.second = second;
-    return node;
+    words[0] = std::uint32_t(packed.first);
+    words[1] = std::uint32_t(packed.first >> 32);
+    words[2] = packed.second;
 }
 
-// The binned surface-area-heuristic build over the triangles' boxes: each node split where the
-// boxes' areas times their triangle counts on both sides are least (32 bins along each axis of
-// the centres' extent), a leaf where splitting costs more than testing its triangles (at most
-// MaxLeaf of them). Below MaxSahDepth the splits halve the triangles by count instead, so that
-// the tree stays shallower than the tracer's traversal stack (64 entries) however the
-// triangles lie.
-class SahBuilder {
-public:
-    static constexpr uint32_t MaxLeaf = 7;
-    static constexpr int Bins = 32;
-    static constexpr int MaxSahDepth = 32;
-    // A box test's cost relative to a triangle test's.
-    static constexpr float TraversalCost = 1.0f;
-
-    SahBuilder(const std::vector<BvhStrategy::Triangle>& triangles, std::vector<BVHNode>& nodes)
-        : m_nodes(nodes)
-    {
-        m_boxes.resize(triangles.size());
-        m_centres.resize(triangles.size());
-        m_order.resize(triangles.size());
-        for (size_t i = 0; i < triangles.size(); ++i) {
-            m_boxes[i].add(glm::vec3(triangles[i].a));
-            m_boxes[i].add(glm::vec3(triangles[i].b));
-            m_boxes[i].add(glm::vec3(triangles[i].c));
-            m_centres[i] = 0.5f * (m_boxes[i].low + m_boxes[i].high);
-            m_order[i] = uint32_t(i);
+// Every leaf's face attributes, from the face's records: its albedo reference as the material
+// word, no emission, its lightmap reference (meshlet instance and corners' maplet coordinates),
+// its texture coordinates as half-precision pairs (albedo where its hits take texels, mask where
+// a mask decides its cover, else zeros) and the material of its texture (mask first), or
+// 0xFFFFFFFF without one.
+void writeLeafAttributes(radeonrays::Bvh2& bvh, const BvhStrategy::Tree& tree)
+{
+    radeonrays::Bvh2::Node* nodes = bvh.getNodes();
+    for (size_t i = 0; i < bvh.getNodeCount(); ++i) {
+        radeonrays::Bvh2::Node& leaf = nodes[i];
+        if (!leaf.isLeaf()) {
+            continue;
         }
-        m_nodes.reserve(2 * triangles.size());
+        const uint32_t face = leaf.face;
+        leaf.materialWord = face < tree.faceAlbedo.size() ? tree.faceAlbedo[face] : gi::UnknownHitAlbedo;
+        std::fill(std::begin(leaf.rightMax), std::end(leaf.rightMax), 0.0f);
+        const FaceMaplet maplet = face < tree.faces.size() ? tree.faces[face] : FaceMaplet{};
+        leaf.mapletIndex = maplet.meshletInstance;
+        std::copy(std::begin(maplet.corners), std::end(maplet.corners), leaf.mapletUv);
+        leaf.unused92 = 0;
+        const FaceMask mask = face < tree.faceMasks.size() ? tree.faceMasks[face] : FaceMask{};
+        const auto packed = detail::encode3UVs(mask.a, mask.b, mask.c);
+        const std::pair<std::uint64_t, std::uint32_t> none{0, 0};
+        storePacked(leaf.albedoUv, mask.albedoMaterial >= 0 ? packed : none);
+        storePacked(leaf.maskUv, mask.material >= 0 ? packed : none);
+        const int32_t material = mask.material >= 0 ? mask.material : mask.albedoMaterial;
+        leaf.materialIndex = material >= 0 ? uint32_t(material) : radeonrays::Bvh2::INVALID;
     }
-
-    uint32_t build() { return build(0, uint32_t(m_order.size()), 0); }
-    // The triangles in leaf order.
-    const std::vector<uint32_t>& order() const noexcept { return m_order; }
-
-private:
-    struct Split {
-        int axis = -1;
-        int bin = 0;
-        float cost = std::numeric_limits<float>::max();
-    };
-
-    uint32_t leaf(const Box& bounds, uint32_t start, uint32_t count)
-    {
-        m_nodes.push_back(nodeOf(bounds, start ^ BVHNode::LEAF_BIT, count));
-        return uint32_t(m_nodes.size() - 1);
-    }
-
-    Split bestSplit(uint32_t start, uint32_t count, const Box& centres) const
-    {
-        Split best;
-        for (int axis = 0; axis < 3; ++axis) {
-            const float extent = centres.high[axis] - centres.low[axis];
-            if (!(extent > 0.0f)) {
-                continue;
-            }
-            Box boxes[Bins];
-            uint32_t counts[Bins] = {};
-            const float scale = float(Bins) / extent;
-            if (!std::isfinite(scale)) {
-                continue;
-            }
-            for (uint32_t i = start; i < start + count; ++i) {
-                const uint32_t t = m_order[i];
-                const int bin = binOf(m_centres[t][axis], centres.low[axis], scale);
-                boxes[bin].add(m_boxes[t]);
-                ++counts[bin];
-            }
-            // The cost of every split after bin b: the lower side swept upwards, the upper downwards.
-            float below[Bins] = {};
-            Box running;
-            uint32_t held = 0;
-            for (int b = 0; b < Bins - 1; ++b) {
-                running.add(boxes[b]);
-                held += counts[b];
-                below[b] = running.area() * float(held);
-            }
-            running = Box{};
-            held = 0;
-            for (int b = Bins - 1; b > 0; --b) {
-                running.add(boxes[b]);
-                held += counts[b];
-                const float cost = below[b - 1] + running.area() * float(held);
-                if (held < count && held > 0 && cost < best.cost) {
-                    best = {axis, b, cost};
-                }
-            }
-        }
-        return best;
-    }
-
-    static int binOf(float centre, float low, float scale)
-    {
-        const float at = (centre - low) * scale;
-        return at < float(Bins) ? std::max(int(at), 0) : Bins - 1;
-    }
-
-    uint32_t build(uint32_t start, uint32_t count, int depth)
-    {
-        Box bounds;
-        Box centres;
-        for (uint32_t i = start; i < start + count; ++i) {
-            bounds.add(m_boxes[m_order[i]]);
-            centres.add(m_centres[m_order[i]]);
-        }
-        if (count <= 2) {
-            return leaf(bounds, start, count);
-        }
-        uint32_t middle = start;
-        int axis = 0;
-        const Split split = depth < MaxSahDepth ? bestSplit(start, count, centres) : Split{};
-        if (split.axis >= 0) {
-            const float splitCost = TraversalCost * bounds.area() + split.cost;
-            if (count <= MaxLeaf && !(splitCost < bounds.area() * float(count))) {
-                return leaf(bounds, start, count);
-            }
-            axis = split.axis;
-            const float low = centres.low[axis];
-            const float scale = float(Bins) / (centres.high[axis] - low);
-            middle =
-                uint32_t(std::partition(m_order.begin() + start, m_order.begin() + start + count,
-                                        [&](uint32_t t) { return binOf(m_centres[t][axis], low, scale) < split.bin; })
-                         - m_order.begin());
-        }
-        if (middle == start || middle == start + count) {
-            if (count <= MaxLeaf) {
-                return leaf(bounds, start, count);
-            }
-            // No split that parts the centres: halve by count along the widest extent.
-            const glm::vec3 extent = centres.high - centres.low;
-            axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-            middle = start + count / 2;
-            std::nth_element(m_order.begin() + start, m_order.begin() + middle, m_order.begin() + start + count,
-                             [&](uint32_t a, uint32_t b) { return m_centres[a][axis] < m_centres[b][axis]; });
-        }
-        const auto n = uint32_t(m_nodes.size());
-        m_nodes.emplace_back();
-        // The lower side first: the tracer visits it first when the ray runs up the axis.
-        const uint32_t lower = build(start, middle - start, depth + 1);
-        const uint32_t upper = build(middle, start + count - middle, depth + 1);
-        m_nodes[n] = nodeOf(bounds, lower, upper + uint32_t(axis) * BVHNode::AXIS_UNIT);
-        return n;
-    }
-
-    std::vector<BVHNode>& m_nodes;
-    std::vector<Box> m_boxes;
-    std::vector<glm::vec3> m_centres;
-    std::vector<uint32_t> m_order;
-};
+}
 
 // The mask material of each face the tree takes of a model (OpaqueTriangleIndices of its mesh, or
 // the meshlet's faces), face for face; empty where none has a mask.
@@ -272,13 +127,12 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
                 continue;
             }
             Triangle placed;
-            placed.a = model.transform * glm::vec4(vertices[indices[i]], 1.0f);
-            placed.b = model.transform * glm::vec4(vertices[indices[i + 1]], 1.0f);
-            placed.c = model.transform * glm::vec4(vertices[indices[i + 2]], 1.0f);
-            if (!finite(placed.a) || !finite(placed.b) || !finite(placed.c)) {
+            for (size_t k = 0; k < 3; ++k) {
+                placed[k] = glm::vec3(model.transform * glm::vec4(vertices[indices[i + k]], 1.0f));
+            }
+            if (!finite(placed[0]) || !finite(placed[1]) || !finite(placed[2])) {
                 continue;
             }
-            placed.a.w = placed.b.w = placed.c.w = 0.0f;
             triangles.push_back(placed);
             faces.push_back(FaceMapletOf(model.meshletInstance, model.meshlet ? &model.meshlet->vertices : nullptr,
                                          indices[i], indices[i + 1], indices[i + 2]));
@@ -308,26 +162,19 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     if (tree.mapletWords.empty()) {
         tree.mapletWords.push_back(0);
     }
-    if (triangles.empty()) {
-        // One empty leaf, its box inside out: no ray enters it.
-        tree.nodes = {nodeOf(Box{}, BVHNode::LEAF_BIT, 0)};
-        tree.root = 0;
-        return tree;
+    auto bvh = std::make_shared<radeonrays::Bvh2>();
+    // Without triangles one leaf of a triangle without area at the origin, which no ray hits.
+    if (!bvh->BuildTriangles(triangles.empty() ? std::vector<Triangle>{NoTriangle} : triangles)) {
+        throw std::bad_alloc();
     }
-    SahBuilder builder(triangles, tree.nodes);
-    tree.root = builder.build();
-    // The leaves point into the triangle list in leaf order.
-    tree.triangles.reserve(triangles.size());
-    tree.faces.reserve(triangles.size());
-    tree.faceAlbedo.reserve(triangles.size());
-    for (const uint32_t index : builder.order()) {
-        tree.triangles.push_back(triangles[index]);
-        tree.faces.push_back(faces[index]);
-        tree.faceAlbedo.push_back(albedo[index]);
-        if (masked) {
-            tree.faceMasks.push_back(masks[index]);
-        }
+    tree.triangles = std::move(triangles);
+    tree.faces = std::move(faces);
+    tree.faceAlbedo = std::move(albedo);
+    if (masked) {
+        tree.faceMasks = std::move(masks);
     }
+    writeLeafAttributes(*bvh, tree);
+    tree.bvh = std::move(bvh);
     return tree;
 }
 
@@ -347,15 +194,14 @@ bool BvhStrategy::executeRaytracingCall(rhi::DrawCall& drawCall, std::string_vie
                                         const rhi::shader::UberParams& params, int, BvhInstance instance)
 {
     const NodeSet& set = getNodeSet(instance);
-    if (!set.nodes || !set.triangles) {
+    if (!set.nodes) {
         return false;
     }
     drawCall.setShader(shaderName, params);
     updateDrawcallUberParams(drawCall.uberParams);
     updateDrawcallUniforms(drawCall, instance);
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
-    drawCall.storageBuffer("BvhNodes", set.nodes, read, false, {});
-    drawCall.storageBuffer("BvhTriangles", set.triangles, read, false, {});
+    drawCall.storageBuffer("NodesBlock", set.nodes, read, false, {});
     const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
     drawCall.storageBuffer("BvhFaceMaplets", set.faces, read, false, optional);
     drawCall.storageBuffer("BvhMapletWords", set.mapletWords, read, false, optional);
@@ -378,10 +224,10 @@ AccelerationStructureUpdaterBase::BvhBuildResult BvhStrategy::buildBVH(const std
         if (isAbortRequested()) {
             return BvhBuildResult::Aborted;
         }
-        // Buffer sizes are 32-bit (a face's mask is smaller than its triangle).
-        static_assert(sizeof(FaceMask) <= sizeof(Triangle));
+        // Buffer sizes are 32-bit (a face's records are smaller than its leaf).
+        static_assert(sizeof(FaceMask) <= sizeof(Node) && sizeof(FaceMaplet) <= sizeof(Node));
         constexpr size_t MaxBytes = std::numeric_limits<unsigned>::max();
-        if (m_tree.triangles.size() > MaxBytes / sizeof(Triangle) || m_tree.nodes.size() > MaxBytes / sizeof(BVHNode)) {
+        if (m_tree.nodeCount() > MaxBytes / sizeof(Node)) {
             LOGE << getName() << ": " << m_tree.triangles.size() << " triangles do not fit a storage buffer";
             m_tree = Tree{};
             return BvhBuildResult::OutOfMemory;
@@ -451,19 +297,19 @@ void BvhStrategy::scheduleUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)
 void BvhStrategy::uploadCurrentNodesToGPUSlotZero()
 {
     Tree& tree = m_tree;
-    if (tree.triangles.empty()) {
-        // Storage buffers are never empty: one triangle no leaf points at.
-        tree.triangles.emplace_back();
+    if (!tree.bvh || tree.nodeCount() == 0) {
+        tree = BuildTree({});
     }
-    tree.faces.resize(tree.triangles.size());
-    tree.faceAlbedo.resize(tree.triangles.size(), gi::UnknownHitAlbedo);
+    // Storage buffers are never empty: the empty tree's leaf names face 0, which no triangle has.
+    const size_t faceCount = std::max<size_t>(tree.triangles.size(), 1);
+    tree.faces.resize(faceCount);
+    tree.faceAlbedo.resize(faceCount, gi::UnknownHitAlbedo);
     if (tree.mapletWords.empty()) {
         tree.mapletWords.push_back(0);
     }
     const auto bytes = [](const auto& list) { return uint32_t(list.size() * sizeof(list[0])); };
     NodeSet& set = m_sets[0];
-    uploadBuffer("BvhStrategy::Nodes", set.nodes, tree.nodes.data(), bytes(tree.nodes));
-    uploadBuffer("BvhStrategy::Triangles", set.triangles, tree.triangles.data(), bytes(tree.triangles));
+    uploadBuffer("BvhStrategyBVH2::BVH", set.nodes, tree.bvh->getNodes(), uint32_t(tree.nodeCount() * sizeof(Node)));
     uploadBuffer("BvhStrategy::FaceMaplets", set.faces, tree.faces.data(), bytes(tree.faces));
     uploadBuffer("BvhStrategy::FaceAlbedo", set.faceAlbedo, tree.faceAlbedo.data(), bytes(tree.faceAlbedo));
     uploadBuffer("BvhStrategy::MapletWords", set.mapletWords, tree.mapletWords.data(), bytes(tree.mapletWords));
@@ -471,11 +317,11 @@ void BvhStrategy::uploadCurrentNodesToGPUSlotZero()
         // The tracers read texture records only where a set has them.
         set.faceMasks.reset();
     } else {
-        tree.faceMasks.resize(tree.triangles.size());
+        tree.faceMasks.resize(faceCount);
         uploadBuffer("BvhStrategy::FaceMasks", set.faceMasks, tree.faceMasks.data(), bytes(tree.faceMasks));
     }
     set.root = tree.root;
-    set.nodeCount = uint32_t(tree.nodes.size());
+    set.nodeCount = uint32_t(tree.nodeCount());
     set.triangleCount = uint32_t(tree.triangles.size());
 }
 

@@ -2,15 +2,16 @@
 
 // The software kind of acceleration-structure updater: each build gathers the placed models'
 // opaque triangles in world space, builds a hierarchy over them by binned surface-area-heuristic
-// splits (leaves of up to 7 triangles, in the linear hierarchy's node layout) and uploads two storage buffers, "BvhNodes" (the 32-byte nodes, a leaf's first
-// word pointing into the triangle list) and "BvhTriangles" (three corners a triangle, 48 bytes, in
-// leaf order), as the Primary set; the set it replaces becomes the Secondary one. Beside them go
-// the faces' lightmap references "BvhFaceMaplets" (in leaf order) and the meshlet instances' maplet
+// splits down to one triangle a leaf (radeonrays::Bvh2, 112-byte nodes: an inner node holds both
+// children's boxes, a leaf its triangle's corners and its face's position in the face order) and
+// uploads the nodes ("BvhStrategyBVH2::BVH", block "NodesBlock") as the Primary set; the set it
+// replaces becomes the Secondary one. Beside them go, in face order (the order the triangles were
+// gathered in), the faces' lightmap references "BvhFaceMaplets" and the meshlet instances' maplet
 // words "BvhMapletWords", which a processors' update of per-face attributes uploads anew, and the
-// faces' albedo references "BvhFaceAlbedo" (gi/HitAlbedoTable.h, in leaf order) and, where a face
-// has a mask texture or takes its albedo texture's texels, the faces' texture records
-// "BvhFaceMasks" (in leaf order), which the GI's rays read with the material tables
-// (setMaterialTables) to pass through the masks' holes and to find the texel a hit meets.
+// faces' albedo references "BvhFaceAlbedo" (gi/HitAlbedoTable.h) and, where a face has a mask
+// texture or takes its albedo texture's texels, the faces' texture records "BvhFaceMasks", which
+// the GI's rays read with the material tables (setMaterialTables) to pass through the masks'
+// holes and to find the texel a hit meets.
 // Compute shaders trace against them. The switch and the upload run as one job on the render
 // thread ("Swap and Upload BVH Nodes"), so that rendering never sees a half-uploaded set: the two
 // sets change places, then the tree goes into the Primary one, the buffers of the set two builds
@@ -26,11 +27,11 @@
 // job); the jobs and everything else on the render thread.
 
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
-#include "rl/bvh/CpuBvhTree.h"
+#include "rl/bvh/radeonrays/Bvh2.h"
 
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
+#include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,33 +46,31 @@ namespace vistrel::renderer::rl::bvh {
 
 class BvhStrategy : public AccelerationStructureUpdaterBase {
 public:
-    // A triangle's corners (w unused).
-    struct Triangle {
-        glm::vec4 a{0.0f};
-        glm::vec4 b{0.0f};
-        glm::vec4 c{0.0f};
-    };
-    static_assert(sizeof(Triangle) == 48);
+    // A triangle's corners.
+    using Triangle = std::array<glm::vec3, 3>;
+    using Node = radeonrays::Bvh2::Node;
     // A face's texture record (AccelerationStructureUpdaterBase.h).
     using FaceMask = bvh::FaceMask;
 
-    // The tree over a list of triangles, the triangles in the order its leaves hold them (and
-    // their lightmap references and albedo words with them), and the maplet words of the meshlet instances the
-    // faces name (never empty).
+    // The tree over a list of triangles (its root is node 0), the triangles in face order (and
+    // their lightmap references and albedo words with them), and the maplet words of the meshlet
+    // instances the faces name (never empty).
     struct Tree {
-        std::vector<BVHNode> nodes;
+        std::shared_ptr<const radeonrays::Bvh2> bvh;
         std::vector<Triangle> triangles;
         std::vector<FaceMaplet> faces;
         std::vector<uint32_t> faceAlbedo;
         std::vector<FaceMask> faceMasks;
         std::vector<uint32_t> mapletWords;
         uint32_t root = 0;
+
+        size_t nodeCount() const noexcept { return bvh ? bvh->getNodeCount() : 0; }
+        const Node& node(size_t index) const { return bvh->getNodes()[index]; }
     };
 
     // One uploaded tree.
     struct NodeSet {
         std::shared_ptr<rhi::SSBO> nodes;
-        std::shared_ptr<rhi::SSBO> triangles;
         std::shared_ptr<rhi::SSBO> faces;
         std::shared_ptr<rhi::SSBO> faceAlbedo;
         std::shared_ptr<rhi::SSBO> mapletWords;
@@ -90,7 +89,7 @@ public:
 
     // The models' opaque triangles (transparent and water runs let light through) placed by their
     // transforms; triangles with a corner that is not finite are left out. Without triangles the
-    // tree is one empty leaf whose box holds nothing. The faces of runs with a mask texture keep
+    // tree is one leaf of a triangle without area, which no ray hits. The faces of runs with a mask texture keep
     // their material and texture coordinates (a moving UV-atlas billboard's scaled to its
     // atlas's quarter), unless their model is flagged opaque, and so do the faces whose material's
     // reference is marked textured (OpaqueTriangleAlbedo); a meshlet's faces are taken one by
@@ -101,7 +100,7 @@ public:
     // uploaded.
     bool hasValidAccelerationStructure(int instance) const override;
     void cleanup() override;
-    // Binds the set of `instance` ("BvhNodes", "BvhTriangles", for shaders that read them
+    // Binds the set of `instance` ("NodesBlock", for shaders that read them
     // "BvhFaceMaplets", "BvhMapletWords" and "BvhFaceAlbedo", and where its faces have texture
     // records and the material tables are set "BvhFaceMasks" with the tables, macro
     // USE_MASK_UVS_BUFFER; the tree's root in "GiSubpassParams" is the caller's) to the compute

@@ -5,15 +5,19 @@
 // cover everywhere. A model flagged opaque, or one without a masked run, carries no masks; a
 // moving UV-atlas billboard's coordinates address the atlas's first quarter; a meshlet's faces
 // take their runs' masks one by one, with the meshlet's own coordinates. The faces of a material
-// whose hits take its texels keep it and their coordinates too.
+// whose hits take its texels keep it and their coordinates too. Every leaf of the tree carries its
+// face's records as its attributes.
 
 #include "rl/bvh/BvhStrategy.h"
 
 #include "rl/bvh/BvhMeshlet.h"
 #include "world/models/ModelData.h"
 
+#include <glm/gtc/packing.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -24,6 +28,40 @@ using bvh::BvhModelInstance;
 using bvh::BvhStrategy;
 
 constexpr int32_t MaskedSlot = 5;
+
+// Three coordinates from their half-precision pairs.
+std::vector<glm::vec2> unpackHalves(const uint32_t* words)
+{
+    std::vector<glm::vec2> uvs;
+    for (int k = 0; k < 3; ++k) {
+        uvs.emplace_back(glm::unpackHalf1x16(uint16_t(words[k])), glm::unpackHalf1x16(uint16_t(words[k] >> 16)));
+    }
+    return uvs;
+}
+
+// Each leaf's attributes are the records of the face it names.
+void expectLeavesCarryTheirFaces(const BvhStrategy::Tree& tree)
+{
+    for (size_t i = 0; i < tree.nodeCount(); ++i) {
+        const BvhStrategy::Node& leaf = tree.node(i);
+        if (!leaf.isLeaf()) {
+            continue;
+        }
+        SCOPED_TRACE(::testing::Message() << "leaf " << i << " of face " << leaf.face);
+        ASSERT_LT(leaf.face, tree.triangles.size());
+        EXPECT_EQ(leaf.materialWord, tree.faceAlbedo[leaf.face]);
+        const bvh::FaceMaplet& maplet = tree.faces[leaf.face];
+        EXPECT_EQ(leaf.mapletIndex, maplet.meshletInstance);
+        EXPECT_TRUE(std::equal(std::begin(maplet.corners), std::end(maplet.corners), leaf.mapletUv));
+        const BvhStrategy::FaceMask mask = tree.faceMasks.empty() ? BvhStrategy::FaceMask{} : tree.faceMasks[leaf.face];
+        const std::vector<glm::vec2> corners = {mask.a, mask.b, mask.c};
+        const std::vector<glm::vec2> none(3, glm::vec2(0.0f));
+        EXPECT_EQ(unpackHalves(leaf.maskUv), mask.material >= 0 ? corners : none);
+        EXPECT_EQ(unpackHalves(leaf.albedoUv), mask.albedoMaterial >= 0 ? corners : none);
+        const int32_t material = mask.material >= 0 ? mask.material : mask.albedoMaterial;
+        EXPECT_EQ(leaf.materialIndex, material >= 0 ? uint32_t(material) : 0xFFFFFFFFu);
+    }
+}
 
 MaterialIdIndex materialOf(int32_t slot, bool masked)
 {
@@ -137,6 +175,7 @@ TEST(BvhStrategyFaceMasks, MaskedFacesKeepTheirMaterialAndCornerCoordinatesThrou
         SCOPED_TRACE(c.name);
         const BvhStrategy::Tree tree = BvhStrategy::BuildTree({c.model});
         ASSERT_EQ(tree.triangles.size(), 8u);
+        expectLeavesCarryTheirFaces(tree);
         if (!c.masks) {
             EXPECT_TRUE(tree.faceMasks.empty());
             continue;
@@ -146,16 +185,16 @@ TEST(BvhStrategyFaceMasks, MaskedFacesKeepTheirMaterialAndCornerCoordinatesThrou
         for (size_t t = 0; t < tree.triangles.size(); ++t) {
             const BvhStrategy::Triangle& triangle = tree.triangles[t];
             const BvhStrategy::FaceMask& mask = tree.faceMasks[t];
-            const bool left = (triangle.a.x + triangle.b.x + triangle.c.x) / 3.0f < 1.0f;
+            const bool left = (triangle[0].x + triangle[1].x + triangle[2].x) / 3.0f < 1.0f;
             if (!left) {
                 EXPECT_EQ(mask.material, -1) << "triangle " << t;
                 continue;
             }
             ++masked;
             EXPECT_EQ(mask.material, MaskedSlot) << "triangle " << t;
-            EXPECT_EQ(mask.a, glm::vec2(triangle.a) * c.uvScale) << "triangle " << t;
-            EXPECT_EQ(mask.b, glm::vec2(triangle.b) * c.uvScale) << "triangle " << t;
-            EXPECT_EQ(mask.c, glm::vec2(triangle.c) * c.uvScale) << "triangle " << t;
+            EXPECT_EQ(mask.a, glm::vec2(triangle[0]) * c.uvScale) << "triangle " << t;
+            EXPECT_EQ(mask.b, glm::vec2(triangle[1]) * c.uvScale) << "triangle " << t;
+            EXPECT_EQ(mask.c, glm::vec2(triangle[2]) * c.uvScale) << "triangle " << t;
         }
         EXPECT_EQ(masked, 4);
     }
@@ -184,17 +223,18 @@ TEST(BvhStrategyFaceMasks, FacesOfATexturedMaterialKeepItAndTheirCoordinatesForT
         ASSERT_EQ(tree.triangles.size(), 8u);
         ASSERT_EQ(tree.faceMasks.size(), tree.triangles.size());
         ASSERT_EQ(tree.faceAlbedo.size(), tree.triangles.size());
+        expectLeavesCarryTheirFaces(tree);
         for (size_t t = 0; t < tree.triangles.size(); ++t) {
             const BvhStrategy::Triangle& triangle = tree.triangles[t];
             const BvhStrategy::FaceMask& face = tree.faceMasks[t];
-            const bool left = (triangle.a.x + triangle.b.x + triangle.c.x) / 3.0f < 1.0f;
+            const bool left = (triangle[0].x + triangle[1].x + triangle[2].x) / 3.0f < 1.0f;
             EXPECT_EQ(tree.faceAlbedo[t], left ? 3u : 7u) << "triangle " << t;
             EXPECT_EQ(face.material, left ? c.leftMask : -1) << "triangle " << t;
             EXPECT_EQ(face.albedoMaterial, left ? -1 : 2) << "triangle " << t;
             if (!left) {
-                EXPECT_EQ(face.a, glm::vec2(triangle.a)) << "triangle " << t;
-                EXPECT_EQ(face.b, glm::vec2(triangle.b)) << "triangle " << t;
-                EXPECT_EQ(face.c, glm::vec2(triangle.c)) << "triangle " << t;
+                EXPECT_EQ(face.a, glm::vec2(triangle[0])) << "triangle " << t;
+                EXPECT_EQ(face.b, glm::vec2(triangle[1])) << "triangle " << t;
+                EXPECT_EQ(face.c, glm::vec2(triangle[2])) << "triangle " << t;
             }
         }
     }

@@ -1,8 +1,8 @@
 // The software acceleration-structure updater's tree: which triangles of the placed models it
 // takes (in world space, bad ones left out), that its leaves hold each of them once in boxes that
-// contain them, and the empty tree of an empty scene; the faces' lightmap references that travel
-// with their triangles, and the maplet words a meshlet instance's lightmap userdata gives; the
-// faces' albedo words by their runs' materials, through the leaf order too.
+// contain them, and the empty tree of an empty scene; the faces' lightmap references that the
+// leaves name, and the maplet words a meshlet instance's lightmap userdata gives; the faces' albedo
+// words by their runs' materials, found through the leaves too.
 
 #include "rl/bvh/BvhStrategy.h"
 
@@ -38,7 +38,6 @@ namespace vistrel::renderer::rl::testing {
 namespace bvhstrategytest {
 
 using bvh::BvhModelInstance;
-using bvh::BVHNode;
 using bvh::BvhStrategy;
 
 // A grid of n x n unit quads (two triangles each) in the plane z = 0.
@@ -62,39 +61,73 @@ std::shared_ptr<meshes::IndexedMesh> grid(int n)
     return mesh;
 }
 
-bool contains(const BVHNode& node, const glm::vec4& p)
+using Node = BvhStrategy::Node;
+
+// A box as the low and high corners an inner node holds for one child.
+struct ChildBox {
+    const float* low;
+    const float* high;
+};
+
+bool contains(const ChildBox& box, const glm::vec3& p)
 {
     for (int axis = 0; axis < 3; ++axis) {
-        if (p[axis] < node.min[axis] - 1e-5f || p[axis] > node.max[axis] + 1e-5f) {
+        if (p[axis] < box.low[axis] - 1e-5f || p[axis] > box.high[axis] + 1e-5f) {
             return false;
         }
     }
     return true;
 }
 
-// Walks the tree from the root: every leaf's triangles lie in the boxes of the leaf and its
-// ancestors; answers how often each triangle is held.
-void walk(const BvhStrategy::Tree& tree, uint32_t index, std::vector<const BVHNode*>& path, std::vector<int>& held)
+// A leaf's triangle, and the position of its face's records beside the nodes.
+struct LeafFace {
+    glm::vec4 a;
+    glm::vec4 b;
+    glm::vec4 c;
+    uint32_t face = 0;
+};
+
+LeafFace leafFace(const Node& leaf)
 {
-    ASSERT_LT(index, tree.nodes.size());
-    const BVHNode& node = tree.nodes[index];
-    path.push_back(&node);
+    const auto corner = [](const float* p) { return glm::vec4(p[0], p[1], p[2], 0.0f); };
+    return {corner(leaf.leftMin), corner(leaf.leftMax), corner(leaf.rightMin), leaf.face};
+}
+
+// Walks the tree from the root: every leaf's triangle lies in the child boxes on its path, and is
+// the triangle of the face the leaf names; answers how often each face is held.
+void walk(const BvhStrategy::Tree& tree, uint32_t index, std::vector<ChildBox>& path, std::vector<int>& held)
+{
+    ASSERT_LT(index, tree.nodeCount());
+    const Node& node = tree.node(index);
     if (node.isLeaf()) {
-        EXPECT_LE(node.leafCount(), 7u);
-        for (uint32_t t = node.leafFirstIndex(); t < node.leafFirstIndex() + node.leafCount(); ++t) {
-            ASSERT_LT(t, tree.triangles.size());
-            ++held[t];
-            for (const BVHNode* box : path) {
-                EXPECT_TRUE(contains(*box, tree.triangles[t].a) && contains(*box, tree.triangles[t].b)
-                            && contains(*box, tree.triangles[t].c))
-                    << "triangle " << t;
+        const LeafFace leaf = leafFace(node);
+        ASSERT_LT(leaf.face, tree.triangles.size());
+        ++held[leaf.face];
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(glm::vec3((&leaf.a)[k]), tree.triangles[leaf.face][size_t(k)]) << "face " << leaf.face;
+            for (const ChildBox& box : path) {
+                EXPECT_TRUE(contains(box, glm::vec3((&leaf.a)[k]))) << "face " << leaf.face;
             }
         }
-    } else {
-        walk(tree, node.first, path, held);
-        walk(tree, node.secondChild(), path, held);
+        return;
     }
+    path.push_back({node.leftMin, node.leftMax});
+    walk(tree, node.leftChild, path, held);
+    path.back() = {node.rightMin, node.rightMax};
+    walk(tree, node.rightChild, path, held);
     path.pop_back();
+}
+
+// Every leaf of the tree, in node order.
+std::vector<LeafFace> leavesOf(const BvhStrategy::Tree& tree)
+{
+    std::vector<LeafFace> leaves;
+    for (size_t i = 0; i < tree.nodeCount(); ++i) {
+        if (tree.node(i).isLeaf()) {
+            leaves.push_back(leafFace(tree.node(i)));
+        }
+    }
+    return leaves;
 }
 
 // The meshlet of a mesh, vertex for vertex: maplet coordinates x / n and y / n, normals along
@@ -135,8 +168,11 @@ TEST(BvhStrategyTree, EachFaceKeepsItsMeshletInstanceAndMapletCoordinatesThrough
     const BvhStrategy::Tree tree = BvhStrategy::BuildTree({first, second, whole});
     ASSERT_EQ(tree.faces.size(), tree.triangles.size());
     EXPECT_EQ(tree.mapletWords, (std::vector<uint32_t>{0x7F000000u, 0x81000005u})) << "by instance position";
-    for (size_t t = 0; t < tree.triangles.size(); ++t) {
-        const BvhStrategy::Triangle& triangle = tree.triangles[t];
+    const std::vector<LeafFace> leaves = leavesOf(tree);
+    ASSERT_EQ(leaves.size(), tree.triangles.size());
+    for (const LeafFace& triangle : leaves) {
+        const uint32_t t = triangle.face;
+        ASSERT_LT(t, tree.faces.size());
         const bvh::FaceMaplet& face = tree.faces[t];
         if (triangle.a.y >= 10.0f) {
             EXPECT_EQ(face.meshletInstance, bvh::NoMeshletInstance) << "triangle " << t;
@@ -194,8 +230,11 @@ TEST(BvhStrategyTree, EachFaceTakesItsRunsMaterialAlbedoThroughTheLeafOrder)
     const BvhStrategy::Tree tree = BvhStrategy::BuildTree({placed, whole});
     ASSERT_EQ(tree.faceAlbedo.size(), tree.triangles.size());
     ASSERT_EQ(tree.triangles.size(), size_t(24 + 8));
-    for (size_t t = 0; t < tree.triangles.size(); ++t) {
-        const BvhStrategy::Triangle& triangle = tree.triangles[t];
+    const std::vector<LeafFace> leaves = leavesOf(tree);
+    ASSERT_EQ(leaves.size(), tree.triangles.size());
+    for (const LeafFace& triangle : leaves) {
+        const uint32_t t = triangle.face;
+        ASSERT_LT(t, tree.faceAlbedo.size());
         const float y = (triangle.a.y + triangle.b.y + triangle.c.y) / 3.0f;
         const bool ofKnownRun = triangle.a.x < 10.0f && y < 2.0f;
         EXPECT_EQ(tree.faceAlbedo[t], ofKnownRun ? KnownReference : gi::UnknownHitAlbedo) << "triangle " << t;
@@ -241,7 +280,8 @@ TEST(BvhStrategyTree, EachTriangleOfThePlacedModelsIsInOneLeafWhoseBoxesHoldIt)
     const std::vector<BvhModelInstance> models = {{mesh, glm::mat4(1.0f), {}}, {mesh, moved, {}}};
     const BvhStrategy::Tree tree = BvhStrategy::BuildTree(models);
     ASSERT_EQ(tree.triangles.size(), 2u * 8 * 8 * 2);
-    std::vector<const BVHNode*> path;
+    EXPECT_EQ(tree.nodeCount(), 2 * tree.triangles.size() - 1) << "one triangle a leaf";
+    std::vector<ChildBox> path;
     std::vector<int> held(tree.triangles.size(), 0);
     walk(tree, tree.root, path, held);
     for (size_t t = 0; t < held.size(); ++t) {
@@ -249,7 +289,7 @@ TEST(BvhStrategyTree, EachTriangleOfThePlacedModelsIsInOneLeafWhoseBoxesHoldIt)
     }
     int moved_ = 0;
     for (const BvhStrategy::Triangle& triangle : tree.triangles) {
-        moved_ += triangle.a.x >= 10.0f && triangle.a.z == 5.0f;
+        moved_ += triangle[0].x >= 10.0f && triangle[0].z == 5.0f;
     }
     EXPECT_EQ(moved_, 8 * 8 * 2) << "the second model's triangles are placed by its transform";
 }
@@ -277,12 +317,13 @@ TEST(BvhStrategyTree, BadTrianglesAreLeftOutAndNothingMakesOneEmptyLeaf)
         SCOPED_TRACE(c.name);
         const BvhStrategy::Tree tree = BvhStrategy::BuildTree(c.models);
         EXPECT_EQ(tree.triangles.size(), c.triangles);
-        ASSERT_FALSE(tree.nodes.empty());
+        ASSERT_GT(tree.nodeCount(), 0u);
         if (c.triangles == 0) {
-            ASSERT_EQ(tree.nodes.size(), 1u);
-            EXPECT_TRUE(tree.nodes[0].isLeaf());
-            EXPECT_EQ(tree.nodes[0].leafCount(), 0u);
-            EXPECT_GT(tree.nodes[0].min[0], tree.nodes[0].max[0]) << "no ray enters its box";
+            ASSERT_EQ(tree.nodeCount(), 1u);
+            ASSERT_TRUE(tree.node(0).isLeaf());
+            const LeafFace leaf = leafFace(tree.node(0));
+            EXPECT_EQ(glm::length(glm::cross(glm::vec3(leaf.b - leaf.a), glm::vec3(leaf.c - leaf.a))), 0.0f)
+                << "no ray hits a triangle without area";
         }
     }
 }
@@ -290,8 +331,8 @@ TEST(BvhStrategyTree, BadTrianglesAreLeftOutAndNothingMakesOneEmptyLeaf)
 // The deepest leaf's depth below `index` (the root at 0).
 int depth(const BvhStrategy::Tree& tree, uint32_t index)
 {
-    const BVHNode& node = tree.nodes[index];
-    return node.isLeaf() ? 0 : 1 + std::max(depth(tree, node.first), depth(tree, node.secondChild()));
+    const Node& node = tree.node(index);
+    return node.isLeaf() ? 0 : 1 + std::max(depth(tree, node.leftChild), depth(tree, node.rightChild));
 }
 
 // One small triangle at each of the points.
@@ -329,7 +370,7 @@ TEST(BvhStrategyTree, StaysWithinTheTracersStackHoweverTheTrianglesLie)
         const BvhStrategy::Tree tree = BvhStrategy::BuildTree({{c.mesh, glm::mat4(1.0f), {}}});
         ASSERT_EQ(tree.triangles.size(), c.mesh->getIndices().size() / 3);
         EXPECT_LT(depth(tree, tree.root), 63);
-        std::vector<const BVHNode*> path;
+        std::vector<ChildBox> path;
         std::vector<int> held(tree.triangles.size(), 0);
         walk(tree, tree.root, path, held);
         EXPECT_EQ(std::count(held.begin(), held.end(), 1), std::ptrdiff_t(held.size()));
@@ -390,12 +431,20 @@ protected:
     template <typename T>
     ::testing::AssertionResult holds(const std::shared_ptr<rhi::SSBO>& buffer, const std::vector<T>& list)
     {
+        return holds(buffer, list.data(), list.size() * sizeof(T));
+    }
+    // Whether the buffer starts with the tree's nodes.
+    ::testing::AssertionResult holds(const std::shared_ptr<rhi::SSBO>& buffer, const BvhStrategy::Tree& tree)
+    {
+        return holds(buffer, tree.bvh->getNodes(), tree.nodeCount() * sizeof(Node));
+    }
+    ::testing::AssertionResult holds(const std::shared_ptr<rhi::SSBO>& buffer, const void* data, size_t size)
+    {
         if (!buffer) {
             return ::testing::AssertionFailure() << "no buffer";
         }
         const std::vector<uint8_t> bytes = readBuffer(*buffer);
-        const size_t size = list.size() * sizeof(T);
-        if (bytes.size() < size || std::memcmp(bytes.data(), list.data(), size) != 0) {
+        if (bytes.size() < size || std::memcmp(bytes.data(), data, size) != 0) {
             return ::testing::AssertionFailure() << "the buffer of " << bytes.size() << " bytes holds other data";
         }
         return ::testing::AssertionSuccess();
@@ -425,26 +474,28 @@ TEST_F(BvhStrategyUploadTest, EachBuildGoesIntoTheSetTwoBuildsOldInPlaceWhileItF
     // A tree of the same size goes into the first set's buffers, refilled in place.
     const BvhStrategy::Tree third = build(8, 40.0f);
     EXPECT_EQ(primary().nodes, first.nodes);
-    EXPECT_EQ(primary().triangles, first.triangles);
-    EXPECT_EQ(secondary().triangles, secondSet.triangles);
-    EXPECT_TRUE(holds(primary().nodes, third.nodes));
-    EXPECT_TRUE(holds(primary().triangles, third.triangles));
+    EXPECT_EQ(primary().faces, first.faces);
+    EXPECT_EQ(secondary().faces, secondSet.faces);
+    EXPECT_EQ(primary().nodes->getSize(), third.nodeCount() * sizeof(Node)) << "112 bytes a node";
+    EXPECT_TRUE(holds(primary().nodes, third));
+    EXPECT_TRUE(holds(primary().faces, third.faces));
     EXPECT_TRUE(holds(primary().faceAlbedo, third.faceAlbedo));
-    EXPECT_TRUE(holds(secondary().triangles, second.triangles)) << "the set before is left as it was";
+    EXPECT_TRUE(holds(secondary().nodes, second)) << "the set before is left as it was";
     EXPECT_EQ(primary().triangleCount, third.triangles.size());
-    EXPECT_EQ(primary().root, third.root);
+    EXPECT_EQ(primary().nodeCount, third.nodeCount());
+    EXPECT_EQ(primary().root, 0u);
 
     // A tree of less than a third of the buffers gets buffers of half their size.
-    const uint64_t large = secondSet.triangles->getSize();
+    const uint64_t large = secondSet.nodes->getSize();
     const BvhStrategy::Tree small = build(2, 60.0f);
-    EXPECT_NE(primary().triangles, secondSet.triangles);
-    EXPECT_EQ(primary().triangles->getSize(), large / 2);
-    EXPECT_TRUE(holds(primary().triangles, small.triangles));
+    EXPECT_NE(primary().nodes, secondSet.nodes);
+    EXPECT_EQ(primary().nodes->getSize(), large / 2);
+    EXPECT_TRUE(holds(primary().nodes, small));
     EXPECT_EQ(primary().triangleCount, small.triangles.size());
 
     // An update of the faces' attributes refills the Primary set's maplet words alone.
     BvhStrategy::Tree updated = strategy->getCurrentTree();
-    EXPECT_TRUE(updated.triangles.empty() && updated.nodes.empty()) << "the uploaded tree's bulk is not kept";
+    EXPECT_TRUE(updated.triangles.empty() && updated.nodeCount() == 0) << "the uploaded tree's bulk is not kept";
     EXPECT_EQ(updated.mapletWords, small.mapletWords);
     const std::shared_ptr<rhi::SSBO> words = primary().mapletWords;
     const std::shared_ptr<rhi::SSBO> before = secondary().mapletWords;
@@ -471,7 +522,7 @@ TEST_F(BvhStrategyUploadTest, AStopAskedForBeforeTheSwapKeepsTheSetsAndTheTreeAs
     const BvhStrategy::NodeSet& primary = strategy->getNodeSet(Instance::Primary);
     EXPECT_EQ(primary.nodes, inUse.nodes) << "the set in use stays";
     EXPECT_EQ(primary.triangleCount, first.triangles.size());
-    EXPECT_TRUE(holds(primary.triangles, first.triangles));
+    EXPECT_TRUE(holds(primary.nodes, first));
     EXPECT_EQ(strategy->getNodeSet(Instance::Secondary).nodes, nullptr) << "no set took its place";
     EXPECT_EQ(strategy->getCurrentTree().triangles.size(), stopped.triangles.size())
         << "the stopped tree is kept whole";

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -185,6 +188,55 @@ TEST(SahBvhBuilder, SpatialMiddleSplitsWithoutSahStillCoverEveryFace)
     ASSERT_TRUE(bvh.Build(instances.begin(), instances.end()));
     checkTree(bvh, 200);
     checkLeafLinks(bvh, instances);
+}
+
+// The deepest leaf below node `index` (a leaf is at 0).
+std::uint32_t depthBelow(const Bvh2& bvh, std::uint32_t index)
+{
+    const Bvh2::Node& node = bvh.getNodes()[index];
+    return node.isLeaf() ? 0 : 1 + std::max(depthBelow(bvh, node.leftChild), depthBelow(bvh, node.rightChild));
+}
+
+TEST(SahBvhBuilder, NoLeafLiesDeeperThanTheBoundHoweverTheSplitsWouldGo)
+{
+    // Faces twice as far out each time: every split by the middle peels off the farthest alone.
+    std::vector<std::array<glm::vec3, 3>> doubling;
+    for (int i = 0; i < 120; ++i) {
+        const float x = std::ldexp(1.0f, i);
+        doubling.push_back({glm::vec3(x, 0, 0), glm::vec3(x, 1, 0), glm::vec3(x, 0, 1)});
+    }
+    std::vector<std::array<glm::vec3, 3>> scattered;
+    const std::vector<glm::vec3> corners = randomTriangles(300, 3);
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        scattered.push_back({corners[i], corners[i + 1], corners[i + 2]});
+    }
+    const struct {
+        const char* name;
+        const std::vector<std::array<glm::vec3, 3>>& triangles;
+        bool useSah;
+        std::uint32_t maxDepth;
+    } cases[] = {
+        {"middle splits, the tracers' bound", doubling, false, 63},
+        {"heuristic splits, the tracers' bound", doubling, true, 63},
+        {"heuristic splits, a bound that halving alone meets", scattered, true, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bvh2 unbounded;
+        unbounded.useSah = c.useSah;
+        unbounded.maxDepth = 1000;
+        ASSERT_TRUE(unbounded.BuildTriangles(c.triangles));
+        Bvh2 bvh;
+        bvh.useSah = c.useSah;
+        bvh.maxDepth = c.maxDepth;
+        ASSERT_TRUE(bvh.BuildTriangles(c.triangles));
+        checkTree(bvh, c.triangles.size());
+        EXPECT_LE(depthBelow(bvh, 0), c.maxDepth);
+        if (c.useSah == false) {
+            // Without the bound the walk would need a deeper stack than the tracers have.
+            EXPECT_GT(depthBelow(unbounded, 0), c.maxDepth);
+        }
+    }
 }
 
 TEST(SahBvhBuilder, DefaultQuadBuildsWhereNothingElseIsSelected)

@@ -90,14 +90,18 @@ void main()
         imageStore(outputImage, ivec2(pixel), vec4(0.0));
         return;
     }
-    BvhTriangle t = triangles[bvhNearestTriangle];
+    vec3 a;
+    vec3 b;
+    vec3 c;
+    bvhLeafCorners(bvhNearestLeaf, a, b, c);
+    uint face = bvhLeafFace(bvhNearestLeaf);
     vec3 point = origin + distance * direction;
-    vec3 e1 = t.b.xyz - t.a.xyz;
-    vec3 e2 = t.c.xyz - t.a.xyz;
+    vec3 e1 = b - a;
+    vec3 e2 = c - a;
     vec3 n = cross(e1, e2);
     float area = dot(n, n);
     // The hit's weights of the corners b and c.
-    vec3 toPoint = point - t.a.xyz;
+    vec3 toPoint = point - a;
     float wb = area > 0.0 ? dot(cross(toPoint, e2), n) / area : 0.0;
     float wc = area > 0.0 ? dot(cross(e1, toPoint), n) / area : 0.0;
     vec3 weights = clamp(vec3(1.0 - wb - wc, wb, wc), 0.0, 1.0);
@@ -108,7 +112,7 @@ void main()
     vec3 colour = vec3(1.0);
 #if defined(WIREFRAME)
     // About a pixel and a half wide at the hit's distance.
-    float edge = min(min(weights.x * length(cross(e1, e2)) / max(length(t.c.xyz - t.b.xyz), 1e-20),
+    float edge = min(min(weights.x * length(cross(e1, e2)) / max(length(c - b), 1e-20),
                          weights.y * length(cross(e1, e2)) / max(length(e2), 1e-20)),
                      weights.z * length(cross(e1, e2)) / max(length(e1), 1e-20));
     colour = edge < 1.5 * DebugDrawParams.pixelAngle * distance ? vec3(1.0) : vec3(0.15);
@@ -117,13 +121,13 @@ void main()
 #elif defined(BARYCENTRIC)
     colour = weights;
 #elif defined(LIGHTMAP_UVS) || defined(LIGHTMAPSIZES)
-    uvec4 face = BvhFaceMaplets.faces[bvhNearestTriangle];
-    vec2 uv = weights.x * unpackUnorm2x16(face.y) + weights.y * unpackUnorm2x16(face.z)
-              + weights.z * unpackUnorm2x16(face.w);
-    colour = face.x == 0xFFFFFFFFu ? vec3(0.5) : vec3(uv, 0.0);
+    uvec4 record = BvhFaceMaplets.faces[face];
+    vec2 uv = weights.x * unpackUnorm2x16(record.y) + weights.y * unpackUnorm2x16(record.z)
+              + weights.z * unpackUnorm2x16(record.w);
+    colour = record.x == 0xFFFFFFFFu ? vec3(0.5) : vec3(uv, 0.0);
 #elif defined(LIGHTMAP_ID) || defined(LIGHTMAPS)
-    uint instance = BvhFaceMaplets.faces[bvhNearestTriangle].x & 0x7FFFFFFFu;
-    colour = BvhFaceMaplets.faces[bvhNearestTriangle].x == 0xFFFFFFFFu ? vec3(0.5) : idColour(instance);
+    uint instance = BvhFaceMaplets.faces[face].x & 0x7FFFFFFFu;
+    colour = BvhFaceMaplets.faces[face].x == 0xFFFFFFFFu ? vec3(0.5) : idColour(instance);
 #endif
     imageStore(outputImage, ivec2(pixel), vec4(colour, 1.0));
 }

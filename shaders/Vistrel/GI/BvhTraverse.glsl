@@ -1,10 +1,12 @@
 // The renderer's own hierarchy of the scene's triangles, as the software tracer reads it:
-// "BvhNodes" (32-byte nodes: the box's low corner and the first word, the high corner and the
-// second word; an inner node's words are its children, the second with the split axis in its top
-// two bits; a leaf's first word is its first triangle with the top bit set, its second the
-// triangle count) and "BvhTriangles" (three corners a triangle, in leaf order), at bindings 9 and
-// 11; traverse finds the nearest surface along a ray and leaves its triangle in
-// bvhNearestTriangle.
+// "NodesBlock" at binding 9, 112-byte nodes with the root at the tree's first node. An inner node
+// holds its left child's box (the low corner and the child's index as the fourth word, the high
+// corner), then its right child's likewise; a leaf holds one triangle's three corners with
+// 0xFFFFFFFF as the first and third fourth words, and as the fourth word of its fifth vector the
+// face's position in the face order, by which the buffers beside the nodes hold the face's
+// records. A subtree's nodes lie together, its root first: the left child of node i is i + 1,
+// and the nodes under it end where the right child begins. traverse finds the nearest surface
+// along a ray and leaves its leaf in bvhNearestLeaf.
 // Rays pass where a face's mask texture hides it when the including shader asks for it
 // (BVH_MASKED_RAYS) and the tree's faces carry their masks (USE_MASK_UVS_BUFFER, with the scene's
 // material tables, SCENE_TEXTURES): "BvhFaceMasks" holds per face, in leaf order, its corners'
@@ -19,28 +21,42 @@
 #endif
 
 struct BvhNode {
-    vec4 low;
-    vec4 high;
-};
-struct BvhTriangle {
-    vec4 a;
-    vec4 b;
-    vec4 c;
+    vec4 leftLow;
+    vec4 leftHigh;
+    vec4 rightLow;
+    vec4 rightHigh;
+    uvec4 mapletUvs;
+    uvec4 albedoUvs;
+    uvec4 maskUvs;
 };
 
-layout(std430, set = 0, binding = 9) readonly buffer BvhNodes
+layout(std430, set = 0, binding = 9) readonly buffer NodesBlock
 {
     BvhNode nodes[];
 };
-layout(std430, set = 0, binding = 11) readonly buffer BvhTriangles
-{
-    BvhTriangle triangles[];
-};
-const uint LeafBit = 0x80000000u;
-const uint ChildMask = 0x3fffffffu;
+const uint NoChild = 0xffffffffu;
 const int StackSize = 64;
-// The triangle of the surface the last traverse found.
-uint bvhNearestTriangle = 0u;
+// The leaf of the surface the last traverse found.
+uint bvhNearestLeaf = 0u;
+
+bool bvhIsLeaf(uint node)
+{
+    return floatBitsToUint(nodes[node].leftLow.w) == NoChild;
+}
+
+// The corners of the triangle of leaf `leaf`.
+void bvhLeafCorners(uint leaf, out vec3 a, out vec3 b, out vec3 c)
+{
+    a = nodes[leaf].leftLow.xyz;
+    b = nodes[leaf].leftHigh.xyz;
+    c = nodes[leaf].rightLow.xyz;
+}
+
+// The position of the face of leaf `leaf` in the face order.
+uint bvhLeafFace(uint leaf)
+{
+    return nodes[leaf].mapletUvs.w;
+}
 
 // The distance to where the ray enters the box, or a value beyond `range` when it misses it.
 float enterBox(vec3 origin, vec3 inverse, vec3 low, vec3 high, float range)
@@ -54,20 +70,20 @@ float enterBox(vec3 origin, vec3 inverse, vec3 low, vec3 high, float range)
     return enter <= leave ? enter : range + 1.0;
 }
 
-// The distance to the triangle seen from either side, or -1; `weights` are the hit's weights of
-// the second and third corners.
-float hitTriangle(vec3 origin, vec3 direction, BvhTriangle t, out vec2 weights)
+// The distance to the triangle a, b, c seen from either side, or -1; `weights` are the hit's
+// weights of the second and third corners.
+float hitTriangle(vec3 origin, vec3 direction, vec3 a, vec3 b, vec3 c, out vec2 weights)
 {
     weights = vec2(0.0);
-    vec3 e1 = t.b.xyz - t.a.xyz;
-    vec3 e2 = t.c.xyz - t.a.xyz;
+    vec3 e1 = b - a;
+    vec3 e2 = c - a;
     vec3 p = cross(direction, e2);
     float determinant = dot(e1, p);
     if (abs(determinant) < 1e-12) {
         return -1.0;
     }
     float inverse = 1.0 / determinant;
-    vec3 s = origin - t.a.xyz;
+    vec3 s = origin - a;
     float u = dot(s, p) * inverse;
     if (u < 0.0 || u > 1.0) {
         return -1.0;
@@ -82,7 +98,7 @@ float hitTriangle(vec3 origin, vec3 direction, BvhTriangle t, out vec2 weights)
     return distance > 0.0 ? distance : -1.0;
 }
 
-// Whether the mask of triangle `i` hides it at the hit of corner weights `weights`.
+// Whether the mask of face `i` hides it at the hit of corner weights `weights`.
 bool maskHidesTriangle(uint i, vec2 weights)
 {
 #if defined(BVH_FACE_MASKS)
@@ -100,49 +116,74 @@ bool maskHidesTriangle(uint i, vec2 weights)
 #endif
 }
 
+// Tests the triangle of leaf `leaf`: a nearer hit that no mask hides becomes the nearest.
+bool hitLeaf(uint leaf, vec3 origin, vec3 direction, inout float nearest)
+{
+    vec3 a;
+    vec3 b;
+    vec3 c;
+    bvhLeafCorners(leaf, a, b, c);
+    vec2 weights;
+    float distance = hitTriangle(origin, direction, a, b, c, weights);
+    if (distance > 0.0 && distance < nearest && !maskHidesTriangle(bvhLeafFace(leaf), weights)) {
+        nearest = distance;
+        bvhNearestLeaf = leaf;
+        return true;
+    }
+    return false;
+}
+
 // The nearest surface within range from the node `root` down (any surface with `anyHit`), -1
-// when none.
+// when none. The nearer child goes first; the other waits on the stack with the distance at which
+// the ray enters it, and is passed over once a nearer surface is found. The builder keeps every
+// leaf within 63 levels, so the stack never runs out (a child that found it full would be left out).
 float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
 {
     vec3 inverse = 1.0 / mix(direction, vec3(1e-20), equal(direction, vec3(0.0)));
     float nearest = range;
     bool found = false;
     uint stack[StackSize];
+    float entered[StackSize];
     int top = 0;
-    stack[top++] = root;
-    while (top > 0) {
-        BvhNode node = nodes[stack[--top]];
-        if (enterBox(origin, inverse, node.low.xyz, node.high.xyz, nearest) > nearest) {
-            continue;
-        }
-        uint firstWord = floatBitsToUint(node.low.w);
-        uint secondWord = floatBitsToUint(node.high.w);
-        if ((firstWord & LeafBit) != 0u) {
-            uint start = firstWord ^ LeafBit;
-            for (uint i = start; i < start + secondWord; ++i) {
-                vec2 weights;
-                float distance = hitTriangle(origin, direction, triangles[i], weights);
-                if (distance > 0.0 && distance < nearest && !maskHidesTriangle(i, weights)) {
-                    nearest = distance;
-                    bvhNearestTriangle = i;
-                    found = true;
-                    if (anyHit) {
-                        return nearest;
-                    }
+    uint node = root;
+    while (node != NoChild) {
+        vec4 leftLow = nodes[node].leftLow;
+        uint left = floatBitsToUint(leftLow.w);
+        if (left == NoChild) {
+            if (hitLeaf(node, origin, direction, nearest)) {
+                found = true;
+                if (anyHit) {
+                    return nearest;
                 }
             }
-            continue;
+        } else if (left > node) {
+            // (Children lie after their parent: a node that breaks that is passed over.)
+            vec4 rightLow = nodes[node].rightLow;
+            uint right = floatBitsToUint(rightLow.w);
+            float enterLeft = enterBox(origin, inverse, leftLow.xyz, nodes[node].leftHigh.xyz, nearest);
+            float enterRight = enterBox(origin, inverse, rightLow.xyz, nodes[node].rightHigh.xyz, nearest);
+            bool intoLeft = enterLeft <= nearest;
+            bool intoRight = enterRight <= nearest && right > node;
+            if (intoLeft && intoRight) {
+                bool leftFirst = enterLeft <= enterRight;
+                if (top < StackSize) {
+                    stack[top] = leftFirst ? right : left;
+                    entered[top] = leftFirst ? enterRight : enterLeft;
+                    ++top;
+                }
+                node = leftFirst ? left : right;
+                continue;
+            }
+            if (intoLeft || intoRight) {
+                node = intoLeft ? left : right;
+                continue;
+            }
         }
-        uint second = secondWord & ChildMask;
-        uint axis = secondWord >> 30;
-        // The child on the ray's side of the split first (pushed last).
-        bool backwards = direction[axis] < 0.0;
-        if (top + 2 > StackSize) {
-            // Deeper than any tree of this builder grows: what lies below is left out.
-            continue;
+        // The next waiting child the ray still enters before the nearest surface.
+        while (top > 0 && entered[top - 1] > nearest) {
+            --top;
         }
-        stack[top++] = backwards ? firstWord : second;
-        stack[top++] = backwards ? second : firstWord;
+        node = top > 0 ? stack[--top] : NoChild;
     }
     return found ? nearest : -1.0;
 }

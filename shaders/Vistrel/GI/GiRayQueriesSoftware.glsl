@@ -4,7 +4,7 @@
 // `first` on (GiSubpassParams, with the row width of the items' grid and the tree's root), one
 // an invocation in groups of 64. Rays pass through the holes of masked faces where the tree
 // carries their masks, and where it carries its faces' texture records the hits know their
-// texels (GI_HIT_TEXELS: closestHitTexel). Bindings 9, 11, 12, 50, 51, 56 and 59 are taken.
+// texels (GI_HIT_TEXELS: closestHitTexel). Bindings 9, 12, 50, 51, 56 and 59 are taken.
 layout(local_size_x = 64) in;
 
 #define BVH_MASKED_RAYS
@@ -19,7 +19,7 @@ layout(std140, set = 0, binding = 12) uniform GiSubpassParamsBlock
 } GiSubpassParams;
 
 const uint NoTriangle = 0xffffffffu;
-// The triangle the last traceClosest found, and the ray that found it.
+// The leaf the last traceClosest found, and the ray that found it.
 uint closestTriangle = NoTriangle;
 vec3 closestOrigin = vec3(0.0);
 vec3 closestDirection = vec3(0.0, 0.0, 1.0);
@@ -28,7 +28,7 @@ float closestDistance = -1.0;
 float traceClosest(vec3 origin, vec3 direction, float range)
 {
     float distance = traverse(GiSubpassParams.root, origin, direction, range, false);
-    closestTriangle = distance >= 0.0 ? bvhNearestTriangle : NoTriangle;
+    closestTriangle = distance >= 0.0 ? bvhNearestLeaf : NoTriangle;
     closestOrigin = origin;
     closestDirection = direction;
     closestDistance = distance;
@@ -41,8 +41,11 @@ bool closestHitNormal(out vec3 normal)
     if (closestTriangle == NoTriangle) {
         return false;
     }
-    BvhTriangle t = triangles[closestTriangle];
-    normal = cross(t.b.xyz - t.a.xyz, t.c.xyz - t.a.xyz);
+    vec3 a;
+    vec3 b;
+    vec3 c;
+    bvhLeafCorners(closestTriangle, a, b, c);
+    normal = cross(b - a, c - a);
     return dot(normal, normal) > 0.0;
 }
 
@@ -51,24 +54,28 @@ bool traceOccluded(vec3 origin, vec3 direction, float range)
     return traverse(GiSubpassParams.root, origin, direction, range, true) >= 0.0;
 }
 
-// The faces' records are in the triangles' order.
+// The faces' records are in the face order, which the leaves name.
 bool closestHitFace(out uint face, out vec3 weights, out bool windingFacesRay)
 {
-    face = closestTriangle;
+    face = NoTriangle;
     weights = vec3(1.0, 0.0, 0.0);
     windingFacesRay = false;
     if (closestTriangle == NoTriangle) {
         return false;
     }
-    BvhTriangle t = triangles[closestTriangle];
-    vec3 e1 = t.b.xyz - t.a.xyz;
-    vec3 e2 = t.c.xyz - t.a.xyz;
+    face = bvhLeafFace(closestTriangle);
+    vec3 a;
+    vec3 b;
+    vec3 c;
+    bvhLeafCorners(closestTriangle, a, b, c);
+    vec3 e1 = b - a;
+    vec3 e2 = c - a;
     vec3 n = cross(e1, e2);
     float area = dot(n, n);
     if (area <= 0.0) {
         return false;
     }
-    vec3 p = closestOrigin + closestDirection * closestDistance - t.a.xyz;
+    vec3 p = closestOrigin + closestDirection * closestDistance - a;
     float v = dot(cross(p, e2), n) / area;
     float w = dot(cross(e1, p), n) / area;
     weights = clamp(vec3(1.0 - v - w, v, w), vec3(0.0), vec3(1.0));

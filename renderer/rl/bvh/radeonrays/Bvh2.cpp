@@ -2,8 +2,11 @@
 
 #include "foundation/Log.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -13,9 +16,7 @@
 
 namespace vistrel::renderer::rl::bvh::radeonrays {
 
-namespace {
-
-constexpr std::size_t STACK_SIZE = 1024;
+namespace detail {
 
 // A four-float vector as a container element (the vector type's attributes do not survive as
 // a template argument).
@@ -23,6 +24,20 @@ struct Lanes {
     __m128 value;
 };
 static_assert(sizeof(Lanes) == sizeof(__m128), "lanes are packed");
+
+} // namespace detail
+
+namespace {
+
+// The smallest k with 2^k >= count.
+std::size_t ceilLog2(std::size_t count) noexcept
+{
+    return count <= 1 ? 0 : std::size_t(std::bit_width(count - 1));
+}
+
+using detail::Lanes;
+
+constexpr std::size_t STACK_SIZE = 1024;
 
 struct LanePair {
     __m128 min;
@@ -74,6 +89,35 @@ void Bvh2::Clear() noexcept
     m_nodeCount = 0;
 }
 
+// The per-face corners and centroids of a build, with the scene's and the centroids' bounds.
+struct Bvh2::FaceArrays {
+    explicit FaceArrays(std::size_t count)
+        : aabbMin(count)
+        , aabbMax(count)
+        , centroids(count)
+    {
+    }
+
+    void set(std::size_t face, const glm::vec3& low, const glm::vec3& high) noexcept
+    {
+        aabbMin[face].value = toLanes(low);
+        aabbMax[face].value = toLanes(high);
+        centroids[face].value = _mm_mul_ps(_mm_add_ps(aabbMin[face].value, aabbMax[face].value), _mm_set1_ps(0.5f));
+        sceneMin = _mm_min_ps(sceneMin, aabbMin[face].value);
+        sceneMax = _mm_max_ps(sceneMax, aabbMax[face].value);
+        centroidMin = _mm_min_ps(centroidMin, centroids[face].value);
+        centroidMax = _mm_max_ps(centroidMax, centroids[face].value);
+    }
+
+    std::vector<Lanes> aabbMin;
+    std::vector<Lanes> aabbMax;
+    std::vector<Lanes> centroids;
+    __m128 sceneMin = POSITIVE_INFINITY;
+    __m128 sceneMax = NEGATIVE_INFINITY;
+    __m128 centroidMin = POSITIVE_INFINITY;
+    __m128 centroidMax = NEGATIVE_INFINITY;
+};
+
 bool Bvh2::buildInstances(const std::vector<BvhMeshletInstance*>& instances)
 {
     Clear();
@@ -84,36 +128,50 @@ bool Bvh2::buildInstances(const std::vector<BvhMeshletInstance*>& instances)
     if (faceCount == 0) {
         return false;
     }
-    std::vector<Lanes> aabbMinLanes(faceCount);
-    std::vector<Lanes> aabbMaxLanes(faceCount);
-    std::vector<Lanes> centroidLanes(faceCount);
-    __m128* aabbMin = &aabbMinLanes.data()->value;
-    __m128* aabbMax = &aabbMaxLanes.data()->value;
-    __m128* centroids = &centroidLanes.data()->value;
+    FaceArrays faces(faceCount);
     MetaDataArray metaData(faceCount);
-    __m128 sceneMin = POSITIVE_INFINITY;
-    __m128 sceneMax = NEGATIVE_INFINITY;
-    __m128 centroidMin = POSITIVE_INFINITY;
-    __m128 centroidMax = NEGATIVE_INFINITY;
     std::size_t face = 0;
-    const __m128 half = _mm_set1_ps(0.5f);
     for (BvhMeshletInstance* instance : instances) {
         const std::size_t count = instance->getMeshlet()->getFaceCount();
         for (std::size_t j = 0; j < count; ++j, ++face) {
             const Aabb bounds = instance->getFaceBounds(j);
-            aabbMin[face] = toLanes(bounds.getMin());
-            aabbMax[face] = toLanes(bounds.getMax());
-            centroids[face] = _mm_mul_ps(_mm_add_ps(aabbMin[face], aabbMax[face]), half);
+            faces.set(face, bounds.getMin(), bounds.getMax());
             metaData[face] = {instance, j};
-            sceneMin = _mm_min_ps(sceneMin, aabbMin[face]);
-            sceneMax = _mm_max_ps(sceneMax, aabbMax[face]);
-            centroidMin = _mm_min_ps(centroidMin, centroids[face]);
-            centroidMax = _mm_max_ps(centroidMax, centroids[face]);
         }
         instance->leafNodeIndices.resize(count);
     }
+    return buildFaces(faces, metaData);
+}
+
+bool Bvh2::BuildTriangles(const std::vector<std::array<glm::vec3, 3>>& triangles)
+{
+    Clear();
+    if (triangles.empty()) {
+        return false;
+    }
+    FaceArrays faces(triangles.size());
+    MetaDataArray metaData(triangles.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const auto& [a, b, c] = triangles[i];
+        faces.set(i, glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c)));
+        metaData[i] = {nullptr, i};
+    }
+    m_triangles = &triangles;
+    try {
+        const bool built = buildFaces(faces, metaData);
+        m_triangles = nullptr;
+        return built;
+    } catch (...) {
+        m_triangles = nullptr;
+        throw;
+    }
+}
+
+bool Bvh2::buildFaces(FaceArrays& faces, const MetaDataArray& metaData)
+{
     const bool built =
-        BuildImpl(sceneMin, sceneMax, centroidMin, centroidMax, aabbMin, aabbMax, centroids, metaData, faceCount);
+        BuildImpl(faces.sceneMin, faces.sceneMax, faces.centroidMin, faces.centroidMax, &faces.aabbMin.data()->value,
+                  &faces.aabbMax.data()->value, &faces.centroids.data()->value, metaData, metaData.size());
     if (built) {
         PropagateBounds(*this);
     }
@@ -164,13 +222,22 @@ bool Bvh2::HandleRequest(const SplitRequest& request, const __m128* aabbMinArray
         node.rightChild = INVALID;
         node.materialIndex = INVALID;
         if (request.primitiveCount == 1) {
-            const auto& [instance, j] = metaData[primitiveIndices[request.startIndex]];
-            const auto& vertices = instance->getTransformedVertices();
-            const auto& indices = instance->getMeshlet()->indices;
-            std::memcpy(node.leftMin, &vertices[indices[3 * j]].position, 3 * sizeof(float));
-            std::memcpy(node.leftMax, &vertices[indices[3 * j + 1]].position, 3 * sizeof(float));
-            std::memcpy(node.rightMin, &vertices[indices[3 * j + 2]].position, 3 * sizeof(float));
-            instance->leafNodeIndices[j] = static_cast<std::int32_t>(request.nodeIndex);
+            const std::uint32_t face = primitiveIndices[request.startIndex];
+            const auto& [instance, j] = metaData[face];
+            node.face = face;
+            if (instance) {
+                const auto& vertices = instance->getTransformedVertices();
+                const auto& indices = instance->getMeshlet()->indices;
+                std::memcpy(node.leftMin, &vertices[indices[3 * j]].position, 3 * sizeof(float));
+                std::memcpy(node.leftMax, &vertices[indices[3 * j + 1]].position, 3 * sizeof(float));
+                std::memcpy(node.rightMin, &vertices[indices[3 * j + 2]].position, 3 * sizeof(float));
+                instance->leafNodeIndices[j] = static_cast<std::int32_t>(request.nodeIndex);
+            } else {
+                const auto& corners = (*m_triangles)[j];
+                std::memcpy(node.leftMin, &corners[0], 3 * sizeof(float));
+                std::memcpy(node.leftMax, &corners[1], 3 * sizeof(float));
+                std::memcpy(node.rightMin, &corners[2], 3 * sizeof(float));
+            }
         }
         return false;
     }
@@ -195,8 +262,11 @@ bool Bvh2::HandleRequest(const SplitRequest& request, const __m128* aabbMinArray
     __m128 rightMax = NEGATIVE_INFINITY;
     __m128 rightCentroidMin = POSITIVE_INFINITY;
     __m128 rightCentroidMax = NEGATIVE_INFINITY;
+    // Halving from here on still reaches single faces within the deepest level allowed; a split by
+    // position could leave a larger share on one side, so at that bound the faces are halved.
+    const bool halve = std::size_t(request.depth) + ceilLog2(request.primitiveCount) >= maxDepth;
     bool split = false;
-    if (mm_select(extent, axis) > 0.0f) {
+    if (!halve && mm_select(extent, axis) > 0.0f) {
         const float position =
             useSah && request.primitiveCount >= 9
                 ? FindSahSplit(axis, request, aabbMinArray, aabbMaxArray, centroidArray, primitiveIndices)

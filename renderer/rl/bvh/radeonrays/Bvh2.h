@@ -6,7 +6,9 @@
 // right child i + 2 x (faces in the left subtree); n faces give 2n - 1 nodes. The build leaves
 // the leaf attributes (material word, emission, maplet index, packed coordinates, material index)
 // for the strategy to fill before the upload, and links every face back to its leaf through the
-// instance's `leafNodeIndices`.
+// instance's `leafNodeIndices`. Every leaf also names its face's position in the build's face
+// order (word 76), by which the tracers find the face's records in the buffers beside the nodes.
+// A build over plain world-space triangles (BuildTriangles) lays out the same nodes.
 //
 // One thread (the hierarchy's build thread) uses a Bvh2 and its instances during a build. A
 // failed allocation logs and answers false; more than 1022 pending split requests throw
@@ -14,10 +16,13 @@
 
 #include "rl/bvh/BvhMeshletInstance.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include <xmmintrin.h>
 
@@ -39,7 +44,7 @@ public:
         float rightMax[3];
         std::uint32_t mapletIndex;
         std::uint32_t mapletUv[3];
-        std::uint32_t unused76;
+        std::uint32_t face;
         std::uint32_t albedoUv[3];
         std::uint32_t unused92;
         std::uint32_t maskUv[3];
@@ -86,6 +91,10 @@ public:
         return buildInstances(instances);
     }
 
+    // The same over triangles given by their corners (a leaf's `face` is the triangle's position
+    // in `triangles`); false without triangles or memory. `triangles` is read during the call only.
+    bool BuildTriangles(const std::vector<std::array<glm::vec3, 3>>& triangles);
+
     const Node* getNodes() const noexcept { return m_nodes; }
     Node* getNodes() noexcept { return m_nodes; }
     std::size_t getNodeCount() const noexcept { return m_nodeCount; }
@@ -94,11 +103,18 @@ public:
     static void PropagateBounds(Bvh2& bvh);
 
     bool useSah = true;
+    // The deepest a leaf may lie, the root at 0. Where the heuristic's splits would take a leaf
+    // deeper, a subtree halves its faces instead, so that a walk never holds more waiting children
+    // than the tracers' stack of 64 (63 levels of inner nodes).
+    std::uint32_t maxDepth = 63;
     float traversalCost = 10.0f;
     std::uint32_t numBins = 64;
 
 private:
     bool buildInstances(const std::vector<BvhMeshletInstance*>& instances);
+    // The build over prepared per-face bounds; ends the per-face arrays' use.
+    struct FaceArrays;
+    bool buildFaces(FaceArrays& faces, const MetaDataArray& metaData);
     bool BuildImpl(__m128 sceneMin, __m128 sceneMax, __m128 centroidMin, __m128 centroidMax, const __m128* aabbMinArray,
                    const __m128* aabbMaxArray, const __m128* centroidArray, const MetaDataArray& metaData,
                    std::size_t faceCount);
@@ -111,6 +127,8 @@ private:
 
     Node* m_nodes = nullptr;
     std::size_t m_nodeCount = 0;
+    // The corners of a triangle build's faces, while it runs (its meta data names no instance).
+    const std::vector<std::array<glm::vec3, 3>>* m_triangles = nullptr;
 };
 
 // 2 (dx dy + dx dz + dy dz) over the first three lanes.

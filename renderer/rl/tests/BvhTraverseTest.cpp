@@ -1,0 +1,176 @@
+// The software tracer's walk of the 112-byte hierarchy nodes on this machine's device: rays cast
+// through "BvhRayCast.glsl" find the nearest surface a search of every triangle finds, in trees
+// the updater builds.
+
+#include "rl/bvh/BvhStrategy.h"
+
+#include "FrameTestSupport.h"
+
+#include "foundation/meshes/IndexedMesh.h"
+#include "rhi/DrawCall.h"
+#include "rhi/TypedBuffers.h"
+#include "rhi/shader/UberParams.h"
+
+#include <glm/geometric.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace vistrel::renderer::rl::testing {
+namespace bvhtraversetest {
+
+using bvh::BvhStrategy;
+using Node = BvhStrategy::Node;
+using Triangle = BvhStrategy::Triangle;
+
+constexpr float NoHit = -1.0f;
+
+struct Ray {
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float range = 1.0e6f;
+};
+
+// The nearest hit of a search of every triangle (either side), NoHit when none lies in range.
+float nearestOfAll(const std::vector<Triangle>& triangles, const Ray& ray)
+{
+    float nearest = ray.range;
+    bool found = false;
+    for (const Triangle& t : triangles) {
+        const glm::vec3 e1 = t[1] - t[0];
+        const glm::vec3 e2 = t[2] - t[0];
+        const glm::vec3 p = glm::cross(ray.direction, e2);
+        const float determinant = glm::dot(e1, p);
+        if (std::abs(determinant) < 1e-12f) {
+            continue;
+        }
+        const glm::vec3 s = ray.origin - t[0];
+        const float u = glm::dot(s, p) / determinant;
+        const glm::vec3 q = glm::cross(s, e1);
+        const float v = glm::dot(ray.direction, q) / determinant;
+        const float distance = glm::dot(e2, q) / determinant;
+        if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f && distance > 0.0f && distance < nearest) {
+            nearest = distance;
+            found = true;
+        }
+    }
+    return found ? nearest : NoHit;
+}
+
+class BvhTraverseTest : public FrameTest {
+protected:
+    // The distance each ray finds through the nodes (root at node 0).
+    std::vector<float> cast(const std::vector<Node>& nodes, const std::vector<Ray>& rays)
+    {
+        std::vector<glm::vec4> words;
+        for (const Ray& ray : rays) {
+            words.emplace_back(ray.origin, ray.range);
+            words.emplace_back(glm::normalize(ray.direction), 0.0f);
+        }
+        const auto nodeBuffer = makeBuffer<rhi::SSBO>(nodes.data(), nodes.size() * sizeof(Node));
+        const auto rayBuffer = makeBuffer<rhi::SSBO>(words.data(), words.size() * sizeof(glm::vec4));
+        const std::vector<float> unwritten(rays.size(), 0.0f);
+        const auto hitBuffer = makeBuffer<rhi::SSBO>(unwritten.data(), unwritten.size() * sizeof(float));
+        const uint32_t params[4] = {uint32_t(rays.size()), 0, 0, 0};
+        rhi::DrawCall call;
+        call.setShader("Vistrel/GI/BvhRayCast.glsl", rhi::shader::UberParams());
+        call.setupComputeDispatchGroups(glm::uvec3((uint32_t(rays.size()) + 63) / 64, 1, 1));
+        const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+        const auto write = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE);
+        call.storageBuffer("NodesBlock", nodeBuffer, read, false, {});
+        call.storageBuffer("BvhRays", rayBuffer, read, false, {});
+        call.storageBuffer("BvhHits", hitBuffer, write, true, {});
+        call.attachResource("BvhRayCastParams", rhi::DataBlock<128>(params, sizeof(params)));
+        executor().executeDrawCall(call);
+        finishGpuWork();
+        const std::vector<uint8_t> bytes = readBuffer(*hitBuffer);
+        std::vector<float> hits(rays.size());
+        std::memcpy(hits.data(), bytes.data(), hits.size() * sizeof(float));
+        return hits;
+    }
+};
+
+// Random triangles in a box of 20 units, some large enough to hide others.
+std::shared_ptr<meshes::IndexedMesh> soup(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> at(-10.0f, 10.0f);
+    std::uniform_real_distribution<float> spread(-2.0f, 2.0f);
+    auto mesh = std::make_shared<meshes::IndexedMesh>();
+    for (size_t i = 0; i < count; ++i) {
+        const glm::vec3 centre(at(random), at(random), at(random));
+        for (int k = 0; k < 3; ++k) {
+            mesh->getIndices().push_back(uint32_t(mesh->getVertices().size()));
+            mesh->getVertices().push_back(centre + glm::vec3(spread(random), spread(random), spread(random)));
+        }
+    }
+    return mesh;
+}
+
+// Layers of n x n quads one above the other, a unit apart.
+std::shared_ptr<meshes::IndexedMesh> layers(int n, int count)
+{
+    auto mesh = std::make_shared<meshes::IndexedMesh>();
+    for (int layer = 0; layer < count; ++layer) {
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const auto first = uint32_t(mesh->getVertices().size());
+                const float z = float(layer);
+                mesh->getVertices().insert(
+                    mesh->getVertices().end(),
+                    {glm::vec3(x, y, z), glm::vec3(x + 1, y, z), glm::vec3(x + 1, y + 1, z), glm::vec3(x, y + 1, z)});
+                mesh->getIndices().insert(mesh->getIndices().end(),
+                                          {first, first + 1, first + 2, first, first + 2, first + 3});
+            }
+        }
+    }
+    return mesh;
+}
+
+TEST_F(BvhTraverseTest, TheRaysThroughTheUpdatersTreeFindTheNearestSurfaceOfAllTriangles)
+{
+    const struct {
+        const char* name;
+        std::shared_ptr<meshes::IndexedMesh> mesh;
+    } cases[] = {
+        {"RandomTriangles", soup(400, 3)},
+        {"StackedLayers", layers(6, 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BvhStrategy::Tree tree = BvhStrategy::BuildTree({{c.mesh, glm::mat4(1.0f), {}}});
+        const std::vector<Node> nodes(tree.bvh->getNodes(), tree.bvh->getNodes() + tree.nodeCount());
+        // Rays from all around at points of the scene, some short of what they aim at.
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        std::uniform_real_distribution<float> inside(0.0f, 6.0f);
+        std::vector<Ray> rays;
+        for (int i = 0; i < 256; ++i) {
+            const glm::vec3 target(inside(random), inside(random), inside(random) - 1.0f);
+            glm::vec3 from(unit(random), unit(random), unit(random));
+            from = 30.0f * glm::normalize(from + glm::vec3(0.0f, 0.0f, 1e-3f));
+            rays.push_back({target + from, -glm::normalize(from), i % 4 == 0 ? 25.0f : 1.0e6f});
+        }
+        const std::vector<float> hits = cast(nodes, rays);
+        int hit = 0;
+        for (size_t i = 0; i < rays.size(); ++i) {
+            const float expected = nearestOfAll(tree.triangles, rays[i]);
+            hit += expected != NoHit;
+            if (expected == NoHit) {
+                EXPECT_EQ(hits[i], NoHit) << "ray " << i;
+            } else {
+                EXPECT_NEAR(hits[i], expected, 1e-3f * expected) << "ray " << i;
+            }
+        }
+        EXPECT_GT(hit, 64) << "the rays meet the scene";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace bvhtraversetest
+} // namespace vistrel::renderer::rl::testing
