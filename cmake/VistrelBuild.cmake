@@ -177,16 +177,29 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
-# Test code is compiled for a quick build (most of its cost is GoogleTest's templates); the code
-# under test, in the libraries, stays optimised.
-set(VISTREL_TEST_COMPILE_OPTIONS -fPIC "$<$<CONFIG:RelWithDebInfo>:-O0;-g0>")
+# Code whose speed neither a test nor a figure depends on is compiled for a quick build in the
+# development build: the test programs (most of their cost is GoogleTest's templates), and the
+# benchmarks' and fuzz targets' own sources. The benchmarks are measured in an optimised build of
+# their own (README), where these options compile nothing differently; here they are built to
+# show that they still build, in two thirds of the time. A fuzz target's replay passes its few
+# seeds through the reader it links. The code under test, in the libraries, stays optimised.
+set(VISTREL_QUICK_COMPILE_OPTIONS -fPIC "$<$<CONFIG:RelWithDebInfo>:-O0;-g0>")
+set(VISTREL_TEST_COMPILE_OPTIONS ${VISTREL_QUICK_COMPILE_OPTIONS})
+if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  set(vistrel_quick_build ON)
+else()
+  set(vistrel_quick_build OFF)
+endif()
 
 # Precompiled headers, each built once and shared by every target of its kind (GCC takes one only
 # into translation units compiled with the same options, which the targets of a kind share):
-#   (none)       the standard headers nearly every translation unit pulls in;
-#   VULKAN       those and Vulkan-Hpp, for the Vulkan back end and the programs that drive it;
-#   TEST         the standard headers, GoogleTest and GoogleMock, for test programs;
-#   TEST VULKAN  those and Vulkan-Hpp.
+#   (none)        the standard headers nearly every translation unit pulls in;
+#   VULKAN        those and Vulkan-Hpp, for the Vulkan back end and the programs that drive it;
+#   QUICK         the standard headers, for the benchmarks and fuzz targets, compiled with the
+#                 quick options above (in other builds, the same as the plain kind);
+#   QUICK VULKAN  those and Vulkan-Hpp;
+#   TEST          the standard headers, GoogleTest and GoogleMock, for test programs;
+#   TEST VULKAN   those and Vulkan-Hpp.
 # The targets that own them are OBJECT libraries with one empty source.
 set(VISTREL_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <filesystem> <functional>
@@ -206,6 +219,13 @@ endfunction()
 
 vistrel_add_pch_owner(vistrel_pch ${VISTREL_PCH_HEADERS})
 vistrel_add_pch_owner(vistrel_pch_vulkan ${VISTREL_PCH_HEADERS} ${VISTREL_VULKAN_PCH_HEADERS})
+if(vistrel_quick_build AND (VISTREL_BUILD_TESTS OR VISTREL_BUILD_BENCHMARKS))
+  vistrel_add_pch_owner(vistrel_pch_quick ${VISTREL_PCH_HEADERS})
+  vistrel_add_pch_owner(vistrel_pch_quick_vulkan ${VISTREL_PCH_HEADERS} ${VISTREL_VULKAN_PCH_HEADERS})
+  foreach(owner vistrel_pch_quick vistrel_pch_quick_vulkan)
+    target_compile_options(${owner} PRIVATE ${VISTREL_QUICK_COMPILE_OPTIONS})
+  endforeach()
+endif()
 # clang refuses a precompiled header made with another default symbol visibility (g++ takes it):
 # the plug-in's libraries, which hide their symbols, then share one of their own.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -215,15 +235,20 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     VISIBILITY_INLINES_HIDDEN ON)
 endif()
 
-# The precompiled header of the target's kind: vistrel_use_pch(target [TEST] [VULKAN]), called
-# after the target's CXX_VISIBILITY_PRESET is set.
-# Executables outside the tests that take one are compiled as position-independent code like the
-# libraries.
+# The precompiled header of the target's kind: vistrel_use_pch(target [TEST|QUICK] [VULKAN]), called
+# after the target's CXX_VISIBILITY_PRESET is set; a QUICK target is compiled with the quick
+# options. Executables outside the tests that take one are compiled as position-independent code
+# like the libraries.
 function(vistrel_use_pch target)
-  cmake_parse_arguments(P "TEST;VULKAN" "" "" ${ARGN})
+  cmake_parse_arguments(P "TEST;QUICK;VULKAN" "" "" ${ARGN})
   set(owner vistrel_pch)
   if(P_TEST)
     set(owner ${owner}_test)
+  elseif(P_QUICK)
+    target_compile_options(${target} PRIVATE ${VISTREL_QUICK_COMPILE_OPTIONS})
+    if(TARGET vistrel_pch_quick)
+      set(owner ${owner}_quick)
+    endif()
   endif()
   if(P_VULKAN)
     set(owner ${owner}_vulkan)
@@ -377,9 +402,9 @@ function(vistrel_add_benchmark)
     benchmark::benchmark_main)
   if(B_VULKAN)
     target_link_libraries(${B_NAME} PRIVATE vistrel_bench_device)
-    vistrel_use_pch(${B_NAME} VULKAN)
+    vistrel_use_pch(${B_NAME} QUICK VULKAN)
   else()
-    vistrel_use_pch(${B_NAME})
+    vistrel_use_pch(${B_NAME} QUICK)
   endif()
 endfunction()
 
@@ -406,7 +431,7 @@ function(vistrel_add_fuzzer)
   endif()
   add_executable(${F_NAME} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/testsupport/FuzzReplayMain.cpp)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
-  vistrel_use_pch(${F_NAME})
+  vistrel_use_pch(${F_NAME} QUICK)
   target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
   set(run_root ${VISTREL_TEST_ROOT}/${F_NAME})

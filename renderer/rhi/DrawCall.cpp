@@ -25,6 +25,12 @@ DrawCall::DrawCall()
     shaderPrograms.reserve(16);
 }
 
+DrawCall::DrawCall(const DrawCall&) = default;
+DrawCall& DrawCall::operator=(const DrawCall&) = default;
+DrawCall::DrawCall(DrawCall&&) noexcept = default;
+DrawCall& DrawCall::operator=(DrawCall&&) noexcept = default;
+DrawCall::~DrawCall() = default;
+
 void DrawCall::setShader(std::string_view file, const shader::UberParams& params)
 {
     shaderPrograms.clear();

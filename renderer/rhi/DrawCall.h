@@ -88,11 +88,13 @@ public:
     // An empty call: no programs (room for 16), default pipeline state, five empty targets,
     // no resources, a full-screen draw, no vertex input.
     DrawCall();
-    DrawCall(const DrawCall&) = default;
-    DrawCall& operator=(const DrawCall&) = default;
-    DrawCall(DrawCall&&) noexcept = default;
-    DrawCall& operator=(DrawCall&&) noexcept = default;
-    ~DrawCall() = default;
+    // Defined with the class's code: a copy, move or destruction goes through every resource
+    // entry's variant, whose code is long to compile in each file that would inline it.
+    DrawCall(const DrawCall&);
+    DrawCall& operator=(const DrawCall&);
+    DrawCall(DrawCall&&) noexcept;
+    DrawCall& operator=(DrawCall&&) noexcept;
+    ~DrawCall();
 
     DrawCall shallowCopy() const { return *this; }
 
