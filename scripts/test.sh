@@ -57,7 +57,8 @@ results() {
 # light pass; the second bounce's case the paths that go on, the swaying view's the reflections'
 # temporal pass; the wind's cases the swaying vegetation's raster variants with either texture
 # table and its compute pass; the horizon plate's case the pipelines of a device that does not
-# ray-trace, with the sky's). The window tests, which start side by side, share one set of shaders
+# ray-trace, with the sky's; the loading screen over a textured model's arrival the pipelines of
+# such a scene without tracing, and of the frames under the screen). The window tests, which start side by side, share one set of shaders
 # and the SPIR-V folder they compile into: a few of them fill both first, and the glass seen
 # through the exported interface the pipelines of its scenes; the studio's textured material and
 # the main job's house those of textured scenes, whose traced hits read their texels; the studio's
@@ -71,7 +72,7 @@ warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*
 warm_tests+='Tracers/ProbeGridRoomTracerTest\.(TheProbesInTheRoom|InTheWhiteStyles|TheGridFollowsTheViewer|TheRoofLit).*|'
 warm_tests+='Tracers/GlobalIlluminationLightmapTracerTest\.|'
 warm_tests+='GlobalIlluminationTest\.(TheDetailLevels|BelowTheHighestMode|WithPathSpaceFiltering).*|'
-warm_tests+='RendererTest\.TheHorizonPlate.*|SceneLighting\.GlassOfABlending.*|AreaSelection\.TwoClicks.*|'
+warm_tests+='RendererTest\.TheHorizonPlate.*|RendererOverlaysTest\.TheLoadingScreenStays.*|SceneLighting\.GlassOfABlending.*|AreaSelection\.TwoClicks.*|'
 warm_tests+='Boards/GlobalIlluminationMaskTest\..*/(Hardware|Software|SoftwareBindless) |'
 warm_tests+='Boards/TransparentGeometryGiTest\..*/HardwareTransparentBoard(LeftOut)? |'
 warm_tests+='Tracers/ProbeGridSplitTextureWallTracerTest\..*/Hardware|Tracers/GlobalIlluminationTexelTest\..*/HardwareWholeModels|'
