@@ -303,6 +303,14 @@ file(MAKE_DIRECTORY ${VISTREL_TEST_SHADER_CACHE})
 # studios and hosts they start: without it each program (and each studio test, whose home is its
 # own) compiled every shader it uses again, seconds of a test's processor time.
 set(VISTREL_TEST_SPIRV_CACHE ${VISTREL_TEST_ROOT}/spirv-cache)
+# The software device in every test run. lavapipe's default of a rasterising thread per core and
+# the meshlet split's OpenMP team of as many: the tests' views are a few thousand pixels, and side
+# by side those threads' wake-ups cost more than their work; a process with fewer threads also lost
+# its share of the processors to the ones with many. GALLIVM_PERF=nopt: lavapipe hands its shaders
+# to LLVM without the optimisation passes. Compiling the pipelines was most of the tests' time from
+# an empty shader cache (the tracing pipelines took less than half the processor time without the
+# passes); the tests' views are small enough that the slower shaders cost little.
+set(VISTREL_TEST_DEVICE_ENVIRONMENT LP_NUM_THREADS=2 OMP_NUM_THREADS=2 GALLIVM_PERF=nopt)
 
 # No test may run longer than this (seconds): ctest ends it and fails it, and scripts/test.sh fails
 # the run when one took longer. The sanitizers make everything slower.
@@ -359,11 +367,8 @@ function(vistrel_add_test)
     vistrel_use_pch(${T_NAME} TEST)
   endif()
   set(run_root ${VISTREL_TEST_ROOT}/${T_NAME})
-  # lavapipe's default of a rasterising thread per core and the meshlet split's OpenMP team of as
-  # many: the tests' views are a few thousand pixels, and side by side those threads' wake-ups cost
-  # more than their work; a process with fewer threads also lost its share of the processors to
-  # the ones with many.
-  set(more_environment ";LP_NUM_THREADS=2;OMP_NUM_THREADS=2")
+  list(JOIN VISTREL_TEST_DEVICE_ENVIRONMENT ";" more_environment)
+  string(PREPEND more_environment ";")
   if(T_OWN_DISPLAY)
     string(APPEND more_environment ";VISTREL_TEST_OWN_DISPLAY=1")
   endif()

@@ -34,34 +34,45 @@ build_end=$(date +%s)
 
 limit=$(sed -n 's/^VISTREL_TEST_TIMEOUT:STRING=//p' "$build_dir/CMakeCache.txt")
 ctest_log="$build_dir/Testing/ctest-output.txt"
+warm_log="$build_dir/Testing/ctest-shader-cache.txt"
+again_log="$build_dir/Testing/ctest-again.txt"
 mkdir -p "$(dirname "$ctest_log")"
+rm -f "$again_log"
 test_status=0
-# The software device compiles the global illumination's tracing pipelines on the processor, some
-# seconds each, into the tests' shared Mesa shader cache. Run side by side from an empty cache,
-# every test that traces compiled them at once and took several times as long; one run of a few of
-# them, two at a time, fills the cache first (the detail level case brings the Medium and Low
-# levels' pipelines, and the glass at the Medium level its transparent surfaces' there; the masked
-# board's cases the masked materials' and both tracers' mask tests; the white styles' cases their
-# tracer's and probe grid's variants; the grid that follows the viewer its moving grid's, the roof
-# lit by the grid alone the grid's shading of the view; the path-space filtering case its filter's;
-# a world arriving in an empty one its frames lit by the sky alone; the variance-guided filter's
-# case and a capture frame the capture filter's passes; the lights' second top level its light
-# pass; the second bounce's case the paths that go on, the swaying view's the reflections'
+# ctest's result lines: "  12/345 Test  #67: Suite.Case ......   Passed    1.23 sec"; printed as
+# "67 1.23 Suite.Case Passed" (the number, the seconds, the name, the result's first word).
+results() {
+  sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#([0-9]+): ([^ ]+) .*[ *]([A-Za-z]+)[^*]* +([0-9]+\.[0-9]+) sec$/\1 \4 \2 \3/p' "$@"
+}
+# The software device compiles the renderer's pipelines on the processor (the tracing ones some
+# seconds each) into the tests' shared Mesa shader cache. Run side by side from an empty cache,
+# every test that traces compiled them at once and took several times as long; so the tests that
+# bring most of the pipelines run first, two at a time (the detail level case brings the Medium
+# and Low levels' pipelines, and the glass at the Medium level its transparent surfaces' there; the
+# masked board's cases the masked materials' and both tracers' mask tests; the white styles' cases
+# their tracer's and probe grid's variants; the grid that follows the viewer its moving grid's,
+# the roof lit by the grid alone the grid's shading of the view; the path-space filtering case its
+# filter's; a world arriving in an empty one its frames lit by the sky alone; the variance-guided
+# filter's case and a capture frame the capture filter's passes; the lights' second top level its
+# light pass; the second bounce's case the paths that go on, the swaying view's the reflections'
 # temporal pass; the wind's cases the swaying vegetation's raster variants with either texture
-# table and its compute pass; the horizon plate's case the pipelines of a device that does not ray-trace, with the sky's).
-# The window tests, which start side by side, share one set of shaders and the SPIR-V folder they
-# compile into: a few of them fill both first, and the glass seen through the exported interface
-# the pipelines of its scenes; the studio's textured material and the main job's house those of
-# textured scenes, whose traced hits read their texels; the studio's placed light those of a spot
-# light at night (23 s cold, 9 s warm). Their results here count for nothing:
-# the full run below runs them again. A compilation keeps one core busy: two of these tests side
-# by side filled the cache in 323 s on two cores where one after the other took 448 s.
+# table and its compute pass; the horizon plate's case the pipelines of a device that does not
+# ray-trace, with the sky's; the loading screen over a textured model's arrival the pipelines of
+# such a scene without tracing, and of the frames under the screen). The window tests, which start side by side, share one set of shaders
+# and the SPIR-V folder they compile into: a few of them fill both first, and the glass seen
+# through the exported interface the pipelines of its scenes; the studio's textured material and
+# the main job's house those of textured scenes, whose traced hits read their texels; the studio's
+# placed light those of a spot light at night. A compilation keeps one core busy: two of these
+# tests side by side filled the cache in 323 s on two cores where one after the other took 448 s.
+# Then the rest run on every core. Each test runs once; the first ones' times include the
+# compilations, so those that took longer than the limit or ran out of time there run once more
+# after the rest, and that run counts for them.
 warm_jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*(WithWall|MediumLevel.*)|'
 warm_tests+='Tracers/ProbeGridRoomTracerTest\.(TheProbesInTheRoom|InTheWhiteStyles|TheGridFollowsTheViewer|TheRoofLit).*|'
 warm_tests+='Tracers/GlobalIlluminationLightmapTracerTest\.|'
 warm_tests+='GlobalIlluminationTest\.(TheDetailLevels|BelowTheHighestMode|WithPathSpaceFiltering).*|'
-warm_tests+='RendererTest\.TheHorizonPlate.*|SceneLighting\.GlassOfABlending.*|AreaSelection\.TwoClicks.*|'
+warm_tests+='RendererTest\.TheHorizonPlate.*|RendererOverlaysTest\.TheLoadingScreenStays.*|SceneLighting\.GlassOfABlending.*|AreaSelection\.TwoClicks.*|'
 warm_tests+='Boards/GlobalIlluminationMaskTest\..*/(Hardware|Software|SoftwareBindless) |'
 warm_tests+='Boards/TransparentGeometryGiTest\..*/HardwareTransparentBoard(LeftOut)? |'
 warm_tests+='Tracers/ProbeGridSplitTextureWallTracerTest\..*/Hardware|Tracers/GlobalIlluminationTexelTest\..*/HardwareWholeModels|'
@@ -72,19 +83,36 @@ warm_tests+='Tracers/GlobalIlluminationRoughMetalTracerTest\.WhileTheViewSwaysTh
 warm_tests+='TextureKinds/RendererWindTest\..*|RayTracedLightsTest\.TheWindSways.*|'
 warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*|'
 warm_tests+='StudioLibrariesInHost\.AnImageChosen.*|StudioPanelsInHost\.ALightPlaced.*|MainJob\.RunsEndToEnd.*)'
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir "$build_dir" -R "$warm_tests" -j "$warm_jobs" --timeout "$limit" >"$build_dir/Testing/warm-up.txt" 2>&1 || true
-warm_end=$(date +%s)
 # -noreset: the X server must not reset when its last client leaves, or a test connecting at that
 # moment is refused. --timeout covers the tests that set no TIMEOUT of their own.
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout "$limit" 2>&1 |
-  tee "$ctest_log" || test_status=$?
+run_ctest() {
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+    ctest --test-dir "$build_dir" --output-on-failure --timeout "$limit" "$@" 2>&1
+}
+warm_status=0
+run_ctest -R "$warm_tests" -j "$warm_jobs" | tee "$warm_log" || warm_status=$?
+warm_end=$(date +%s)
+run_ctest -E "$warm_tests" -j "$(nproc)" | tee "$ctest_log" || test_status=$?
+# The first ones that failed other than by running out of time fail the run; the slow ones and
+# those that ran out of time run again.
+again=$(results "$warm_log" | awk -v limit="$slow_limit" '$4 == "Timeout" || ($4 == "Passed" && $2 + 0 > limit + 0) { print $1 }')
+failed_first=$(results "$warm_log" | awk '$4 != "Passed" && $4 != "Timeout"' | wc -l)
+if [ "$warm_status" -ne 0 ] && { [ "$failed_first" -ne 0 ] || [ -z "$again" ]; }; then
+  test_status=$warm_status
+fi
+if [ -n "$again" ]; then
+  echo
+  echo "Again, with the pipelines compiled: $(results "$warm_log" | awk -v limit="$slow_limit" \
+    '$4 == "Timeout" || ($4 == "Passed" && $2 + 0 > limit + 0) { printf "%s%s (%s s)", sep, $3, $2; sep = ", " }')"
+  run_ctest -I "0,0,0,$(echo $again | tr ' ' ',')" -j "$warm_jobs" | tee "$again_log" || test_status=$?
+fi
 test_end=$(date +%s)
 
-# ctest's result lines: "  12/345 Test  #67: Suite.Case ......   Passed    1.23 sec".
-times=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec$/\2 \1/p' "$ctest_log" |
-  sort -rn)
+# Each test's time from its last run.
+times=$( (
+  [ ! -f "$again_log" ] || results "$again_log"
+  results "$warm_log" "$ctest_log"
+) | awk '!seen[$1]++ { print $2, $3 }' | sort -rn)
 echo
 echo "The 15 slowest tests (seconds):"
 # awk reads all its input: head would close the pipe early, and pipefail would end the run.

@@ -13,6 +13,7 @@
 #include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FilesystemBase.h"
+#include "textures/cubemaps/CubemapGenerator.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "world/time/TimeOfDay.h"
 
@@ -32,6 +33,8 @@ protected:
         }
         context->registry.r_renderingResolution.set(glm::ivec2(FrameSize), SignalingMode::Emit);
         context->registry.r_windowResolution.set(glm::ivec2(FrameSize), SignalingMode::Silent);
+        // The sky box at its smallest faces: the cases ask whether it is drawn, not what it shows.
+        context->registry.cu_genRes.set(int(CubemapGenerator::SmallestFaceResolution), SignalingMode::Silent);
         const std::filesystem::path fonts = context->filesystem.getDirectory(FileType::Font, DirType::ReadOnly);
         std::filesystem::create_directories(fonts);
         std::filesystem::copy_file(builtOverlayFont(), fonts / "default",

@@ -159,18 +159,20 @@ TEST_F(Engine, ResizesInALaterFrameAndQueuedCommandsRunOnTheRenderThread)
 }
 
 // A window whose start size is not the default resolution is drawn at its own size from the
-// first frame on (before, the views kept 1280 x 720, squeezed into the window, until its first
-// resize); a fixed rendering resolution stays as it is.
+// first frame on (before, the views kept the rendering resolution, squeezed into the window, until
+// its first resize); a fixed rendering resolution stays as it is (a small one given at the start:
+// the default 1280 x 720 took seconds a frame on the software device).
 TEST_F(Engine, TheViewsAreDrawnAtTheWindowsStartSizeFromTheFirstFrame)
 {
     struct Case {
         bool fixed;
         glm::ivec2 rendering;
     };
-    for (const Case& c : {Case{false, glm::ivec2(96, 72)}, Case{true, glm::ivec2(1280, 720)}}) {
+    for (const Case& c : {Case{false, glm::ivec2(96, 72)}, Case{true, glm::ivec2(128, 80)}}) {
         SCOPED_TRACE(c.fixed ? "fixed rendering resolution" : "following the window");
         build({L"r_vkEnableValidationLayers 1", L"g_displayLoadingScreen 0", L"r_sunShadowResolution 128",
-               L"cu_genRes 64", c.fixed ? L"r_fixedRenderingResolution 1" : L"r_fixedRenderingResolution 0"});
+               L"cu_genRes 64", L"r_renderingResolution 128 80",
+               c.fixed ? L"r_fixedRenderingResolution 1" : L"r_fixedRenderingResolution 0"});
         start(nullptr, 96, 72);
         std::shared_ptr<RenderWindow> window = engine->getRenderWindow();
         ASSERT_NE(window, nullptr);
