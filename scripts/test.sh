@@ -58,12 +58,13 @@ results() {
 # temporal pass; the wind's cases the swaying vegetation's raster variants with either texture
 # table and its compute pass; the horizon plate's case the pipelines of a device that does not
 # ray-trace, with the sky's; the loading screen over a textured model's arrival the pipelines of
-# such a scene without tracing, and of the frames under the screen). The window tests, which start side by side, share one set of shaders
-# and the SPIR-V folder they compile into: a few of them fill both first, and the glass seen
-# through the exported interface the pipelines of its scenes; the studio's textured material and
-# the main job's house those of textured scenes, whose traced hits read their texels; the studio's
-# placed light those of a spot light at night. A compilation keeps one core busy: two of these
-# tests side by side filled the cache in 323 s on two cores where one after the other took 448 s.
+# such a scene without tracing, and of the frames under the screen). The window tests, which start
+# side by side, share one set of shaders and the SPIR-V folder they compile into: a few of them
+# fill both first, and the glass seen through the exported interface the pipelines of its scenes;
+# the studio's textured material and the main job's house those of textured scenes, whose traced
+# hits read their texels; the studio's placed light those of a spot light at night. A compilation
+# keeps one core busy: two of these tests side by side filled the cache in 323 s on two cores
+# where one after the other took 448 s.
 # Then the rest run on every core. Each test runs once; the first ones' times include the
 # compilations, so those that took longer than the limit or ran out of time there run once more
 # after the rest, and that run counts for them.
