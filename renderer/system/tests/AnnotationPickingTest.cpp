@@ -101,6 +101,12 @@ protected:
         });
     }
 
+    void addIcons()
+    {
+        ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({1, {{-1.2f, 0.0f, 0.0f}}, {{0.0f, 1.0f, 0.0f}}}));
+        ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({2, {{0.0f, 0.0f, -1.5f}}, {{0.0f, 1.0f, 0.0f}}}));
+    }
+
     // A yellow box placeholder at the origin, an icon in the open to its left (1) and one
     // straight behind it, taller than it (2): where each shows.
     void showScene()
@@ -108,14 +114,21 @@ protected:
         addBoxPlaceholderModel(window->getWorld(), model);
         addBoxPlaceholder(window->getWorld(), instance, 0.0f, vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}});
         window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
-        const std::vector<glm::vec3> before = settledPicture();
-        const std::optional<glm::vec2> found = centreOf(before, Width, yellow);
+        const std::optional<glm::vec2> found = centreOf(settledPicture(), Width, yellow);
         ASSERT_TRUE(found.has_value()) << "the placeholder is drawn";
         box = *found;
 
         window->getAnnotationManager().registerAnnotationSelectionChangeCallback(onSelection);
-        ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({1, {{-1.2f, 0.0f, 0.0f}}, {{0.0f, 1.0f, 0.0f}}}));
-        ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({2, {{0.0f, 0.0f, -1.5f}}, {{0.0f, 1.0f, 0.0f}}}));
+        addIcons();
+        ASSERT_FALSE(HasFatalFailure());
+        settledPicture();
+        // The icons are told by the picture without them, taken once the one with them has
+        // settled: on a loaded machine the window's first picture that seems settled may still
+        // change later (the sky), and that change must not pass for an icon.
+        ASSERT_TRUE(window->getAnnotationApiLayer().removeAllAnnotations());
+        const std::vector<glm::vec3> before = settledPicture();
+        addIcons();
+        ASSERT_FALSE(HasFatalFailure());
         const std::vector<glm::vec3> after = settledPicture();
         const auto changed = [&](size_t i) { return glm::distance(after[i], before[i]) > 0.1f; };
         int boxTop = Height;
