@@ -312,14 +312,19 @@ AccelerationStructureUpdaterBase::AccelerationStructureUpdaterBase(
     for (const CVarBase* variable : std::initializer_list<const CVarBase*>{
              &registry.r_giSkipShadows, &registry.r_giMinMaxBvhEdgeLengthLit, &registry.r_giMinMaxBvhEdgeLengthUnlit,
              &registry.vr_hmd, &registry.sys_spec, &registry.r_lightBrightness, &registry.r_meshletRayQueries}) {
-        // A set to the variable's own value changes nothing: only a changed value counts.
-        variable->getChangedSignal().create_connection([this] { m_watchedVariableSet = true; },
-                                                       m_variableConnections.obtainSlot());
+        watchVariable(*variable);
     }
     // The first frame finds a finished, empty result.
     std::promise<BvhBuildResult> first;
     m_buildResult = first.get_future();
     first.set_value(BvhBuildResult::Aborted);
+}
+
+void AccelerationStructureUpdaterBase::watchVariable(const CVarBase& variable)
+{
+    // A set to the variable's own value changes nothing: only a changed value counts.
+    variable.getChangedSignal().create_connection([this] { m_watchedVariableSet = true; },
+                                                  m_variableConnections.obtainSlot());
 }
 
 AccelerationStructureUpdaterBase::~AccelerationStructureUpdaterBase()

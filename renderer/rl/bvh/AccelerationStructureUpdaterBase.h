@@ -394,6 +394,9 @@ protected:
     bool isAbortRequested() const noexcept { return m_abortRequested; }
     rhi::IJobScheduler& jobScheduler() noexcept { return m_jobScheduler; }
     const CVarRegistry& registry() const noexcept { return m_registry; }
+    // A changed value of `variable` makes the next request a full rebuild, as a change of the
+    // variables every updater watches does.
+    void watchVariable(const CVarBase& variable);
 
 private:
     void setRunningProcessor(std::shared_ptr<IAccelerationStructureMeshletProcessor> processor);

@@ -94,6 +94,7 @@ BvhStrategy::BvhStrategy(std::string name, const std::shared_ptr<rhi::GPUResourc
                                        sharedBuildMutex, gpuJobScheduler, jobTag)
     , m_executor(executor)
 {
+    watchVariable(registry.r_giTraversalCost);
 }
 
 BvhStrategy::~BvhStrategy()
@@ -103,7 +104,8 @@ BvhStrategy::~BvhStrategy()
     joinBuildThread();
 }
 
-BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& models)
+BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& models,
+                                         std::shared_ptr<radeonrays::Bvh2> bvh)
 {
     Tree tree;
     std::vector<Triangle> triangles;
@@ -162,7 +164,9 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     if (tree.mapletWords.empty()) {
         tree.mapletWords.push_back(0);
     }
-    auto bvh = std::make_shared<radeonrays::Bvh2>();
+    if (!bvh) {
+        bvh = std::make_shared<radeonrays::Bvh2>();
+    }
     // Without triangles one leaf of a triangle without area at the origin, which no ray hits.
     if (!bvh->BuildTriangles(triangles.empty() ? std::vector<Triangle>{NoTriangle} : triangles)) {
         throw std::bad_alloc();
@@ -220,7 +224,11 @@ bool BvhStrategy::executeRaytracingCall(rhi::DrawCall& drawCall, std::string_vie
 AccelerationStructureUpdaterBase::BvhBuildResult BvhStrategy::buildBVH(const std::vector<BvhModelInstance>& models)
 {
     try {
-        m_tree = BuildTree(models);
+        if (!m_bvh) {
+            m_bvh = std::make_shared<radeonrays::Bvh2>();
+            m_bvh->traversalCost = registry().r_giTraversalCost.value;
+        }
+        m_tree = BuildTree(models, m_bvh);
         if (isAbortRequested()) {
             return BvhBuildResult::Aborted;
         }

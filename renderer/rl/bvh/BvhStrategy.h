@@ -93,8 +93,9 @@ public:
     // their material and texture coordinates (a moving UV-atlas billboard's scaled to its
     // atlas's quarter), unless their model is flagged opaque, and so do the faces whose material's
     // reference is marked textured (OpaqueTriangleAlbedo); a meshlet's faces are taken one by
-    // one.
-    static Tree BuildTree(const std::vector<BvhModelInstance>& models);
+    // one. The tree is built into `bvh` (cleared first) where one is given, else into a new
+    // hierarchy of the default costs.
+    static Tree BuildTree(const std::vector<BvhModelInstance>& models, std::shared_ptr<radeonrays::Bvh2> bvh = nullptr);
 
     // One tree over the whole scene answers for every structure number, once the Primary set is
     // uploaded.
@@ -107,12 +108,17 @@ public:
     // call of `shaderName` and executes it; the call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
+    // Builds into the strategy's one hierarchy, made at the first build with the node traversal
+    // cost r_giTraversalCost has then (a later value reaches only a new strategy), and cleared and
+    // reused by every later build.
     BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) override;
     // Uploads the instances' maplet words anew for the Primary set.
     BvhBuildResult updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances,
                                                  size_t meshletFaceCount) override;
     bool canStartNewConstruction() const override { return true; }
 
+    // The hierarchy the builds reuse; null before the first build.
+    const radeonrays::Bvh2* getHierarchy() const noexcept { return m_bvh.get(); }
     // The set of `instance`; empty buffers before the first upload.
     const NodeSet& getNodeSet(BvhInstance instance) const noexcept
     {
@@ -144,6 +150,8 @@ public:
 
 private:
     rhi::RenderExecutor& m_executor;
+    // Build thread (or any thread while no build runs).
+    std::shared_ptr<radeonrays::Bvh2> m_bvh;
     Tree m_tree;
     NodeSet m_sets[2];
 };

@@ -9,9 +9,11 @@
 // world space into the set's shared vertex buffer, one bottom level per batch; every other mesh
 // is written once in its own space behind them and gets a bottom level of its own (kept between
 // builds while the mesh lives and keeps its size, compacted once built), placed by each of its
-// models' transforms. The build inputs go through host-visible staging buffers into device-local
-// buffers, the faces' lightmap references ("BvhFaceMaplets", in the order of the triangles) and
-// the meshlet instances' maplet words ("BvhMapletWords") likewise. Each top-level instance's
+// models' transforms; each placement of animated vegetation traces a copy of its mesh's vertices
+// of its own through a bottom level updated from its mesh's (compacted likewise). The build
+// inputs go through host-visible staging buffers into device-local buffers, the faces' lightmap
+// references ("BvhFaceMaplets", in the order of the triangles) and the meshlet instances' maplet
+// words ("BvhMapletWords") likewise. Each top-level instance's
 // custom index is the first of its faces there (0xFFFFFF past the index's 24 bits).
 //
 // Masked faces let rays through their holes: with texture coordinates among the vertex
@@ -152,15 +154,20 @@ public:
     using DynamicPlacementFunction = std::function<std::optional<DynamicPlacement>(world::EntityId)>;
 
     // A placed model of animated vegetation: its own copy of its model's vertices (behind all
-    // other vertices of the set), which the wind sways, with its own triangles over that copy and
-    // its own updatable bottom level, refit in place after each sway.
+    // other vertices of the set), which the wind sways, and its own updatable bottom level over
+    // that copy, made by an update of its model's bottom level over the same index data (the
+    // copy's vertices lie as far behind each of the model's as their first ones do), and refit
+    // in place after each sway.
     struct AnimatedModelData {
         world::EntityId entity;
+        // Its model among the meshes of their own (its entry behind the batches' in blasEntries).
+        uint32_t model = 0;
         // Its model's vertices in the set's vertex buffer (model space), and its own copy's.
         uint32_t sourceFirstVertex = 0;
         uint32_t vertexCount = 0;
         uint32_t ownFirstVertex = 0;
-        // Its triangles over its own copy in the set's index buffer.
+        // Its model's triangles in the set's index buffer, which its bottom level reads shifted
+        // onto its copy.
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
         // Where it stands and its model's vegetation parameters, as the raster passes sway it.
@@ -273,6 +280,8 @@ public:
         std::vector<SingleConstructionData> tlasEntries;
         std::vector<SingleConstructionData> submittedEntries;
         std::vector<std::shared_ptr<AccelerationStructureResource>> modelCompactionCandidates;
+        // The animated models whose bottom levels wait for compaction.
+        std::vector<size_t> animatedCompactionCandidates;
         // First face of each own bottom level in the set's faces.
         std::vector<uint32_t> modelFirstFace;
         uint64_t scratchSize = 0;
@@ -379,6 +388,12 @@ private:
         size_t vertexCount = 0;
         size_t indexCount = 0;
         std::shared_ptr<AccelerationStructureResource> structure;
+        // Where its triangles lay in the set it was built in (an update from it must read the
+        // same index values) and its options.
+        uint32_t firstIndex = 0;
+        uint32_t entryVertexCount = 0;
+        bool allowUpdate = false;
+        bool allowCompaction = false;
     };
 
     using JobBody = std::function<void(AccelerationStructureData&)>;

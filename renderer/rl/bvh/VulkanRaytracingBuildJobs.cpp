@@ -1,7 +1,7 @@
-// The build jobs of the hardware updater: bottom levels of the meshlet batches and of the meshes
-// of their own (kept between builds), their compaction, the top level and its instances, queued
-// in a fixed order on the build thread and run on the render thread, each timed under its
-// category.
+// The build jobs of the hardware updater: bottom levels of the meshlet batches, of the meshes of
+// their own (kept between builds) and of the animated copies (updates of their meshes'), their
+// compaction, the top level and its instances, queued in a fixed order on the build thread and
+// run on the render thread, each timed under its category.
 
 #include "rl/bvh/VulkanRaytracingBuildSupport.h"
 
@@ -85,6 +85,7 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
     set.hierarchy = std::make_shared<AccelerationStructureHierarchy>();
     set.blasEntries.assign(batchCount() + modelCount, SingleConstructionData{});
     set.modelCompactionCandidates.clear();
+    set.animatedCompactionCandidates.clear();
     set.scratchSize = 0;
     set.faceCursor = 0;
 
@@ -141,6 +142,10 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
                 [this, animated, promise = Promise(promise)](AccelerationStructureData& target) {
                     buildAnimatedStructure(target, animated, *promise);
                 });
+        if (inputs.compactModels && ++sinceCompaction > CompactionBatchSize) {
+            compaction();
+            sinceCompaction = 0;
+        }
     }
     if (inputs.compactModels) {
         compaction();
@@ -169,18 +174,26 @@ void Manager::buildAnimatedStructure(AccelerationStructureData& set, size_t anim
 {
     Device& device = *m_device;
     AnimatedModelData& record = set.animatedModels[animated];
+    const SingleConstructionData& model = set.blasEntries[set.batching.batchFaceCounts.size() + record.model];
+    const std::shared_ptr<AccelerationStructureResource>& source = model.structure;
+    // The model's triangles, their vertices read from the copy: the same index data as the
+    // model's bottom level, from which it is updated rather than built.
     record.blas = pooled(device.createBottomLevelAccelerationStructure(
-        "AnimatedModelBLAS", set.vertexBuffer, set.indexBuffer, true, false, structureSource(), 0,
-        record.ownFirstVertex + record.vertexCount, record.firstIndex, record.indexCount));
-    if (!set.scratchBuffer || set.scratchBuffer->size() < record.blas->getBuildScratchBufferSize()) {
-        set.scratchBuffer = scratchBuffer(device, "BuildScratchBuffer", record.blas->getBuildScratchBufferSize());
+        "AnimatedModelBLAS", set.vertexBuffer, set.indexBuffer, true, source->allowCompaction(), structureSource(),
+        model.firstVertex, model.vertexCount, model.firstIndex, model.indexCount));
+    record.blas->setVertexOffset(0, set.vertexBuffer, record.ownFirstVertex - record.sourceFirstVertex);
+    const uint64_t scratch = record.blas->getUpdateScratchBufferSize();
+    if (!set.scratchBuffer || set.scratchBuffer->size() < scratch) {
+        set.scratchBuffer = scratchBuffer(device, "BuildScratchBuffer", scratch);
     }
     TimedCommand command(device);
     command.commands().accelerationStructureBuildBarrier();
-    record.blas->recordBuildCommands(command.commands(), *set.scratchBuffer, 0);
+    record.blas->recordUpdateCommands(command.commands(), *source, *set.scratchBuffer, 0);
     command.commands().accelerationStructureBuildBarrier();
     gpu.set_value(command.submitAndWait());
-    set.hierarchy->addBottomLevelStructure(record.blas);
+    if (record.blas->allowCompaction()) {
+        set.animatedCompactionCandidates.push_back(animated);
+    }
 }
 
 void Manager::allocateMeshletStructures(AccelerationStructureData& set)
@@ -212,6 +225,14 @@ void Manager::allocateModelStructures(AccelerationStructureData& set)
     }
     const BuildInputs& inputs = *set.inputs;
     const size_t batches = set.batching.batchFaceCounts.size();
+    // Any kept bottom level traces its mesh as built; the source of updates must also have been
+    // built with the entry's options over the same index values (the same first index and first
+    // vertex in the set's buffers).
+    const auto cachedFits = [](const BottomLevel& kept, const SingleConstructionData& entry) {
+        return !entry.allowUpdate
+               || (kept.allowUpdate && kept.allowCompaction == entry.allowCompaction
+                   && kept.firstIndex == entry.firstIndex && kept.entryVertexCount == entry.vertexCount);
+    };
     set.modelFirstFace.clear();
     for (size_t i = 0; i < inputs.models.size(); ++i) {
         const BuildInputs::OwnModel& model = inputs.models[i];
@@ -222,18 +243,19 @@ void Manager::allocateModelStructures(AccelerationStructureData& set)
         entry.vertexCount = uint32_t(model.baseVertex + model.mesh->getVertices().size());
         entry.firstIndex = 3 * model.firstFace;
         entry.indexCount = uint32_t(model.indices.size());
+        // Animated vegetation's bottom level is the source of its placements' updates.
+        entry.allowUpdate = model.animated;
+        entry.allowCompaction = inputs.compactModels;
         const auto cached = m_bottomLevels.find(entry.model);
         if (cached != m_bottomLevels.end() && cached->second.structure && cached->second.mesh.lock() == model.mesh
             && cached->second.vertexCount == model.mesh->getVertices().size()
-            && cached->second.indexCount == model.indices.size()) {
+            && cached->second.indexCount == model.indices.size() && cachedFits(cached->second, entry)) {
             // Built before: it only points at this set's buffers now.
             entry.structure = cached->second.structure;
             entry.cached = true;
             entry.structure->retargetGeometry(0, set.vertexBuffer, set.indexBuffer, entry.firstVertex,
                                               entry.vertexCount, entry.firstIndex, entry.indexCount);
         } else {
-            entry.allowUpdate = false;
-            entry.allowCompaction = inputs.compactModels;
             const auto sizes = device.queryBottomLevelBuildSizes(set.vertexBuffer, set.indexBuffer, entry.allowUpdate,
                                                                  entry.allowCompaction, entry.firstVertex,
                                                                  entry.vertexCount, entry.firstIndex, entry.indexCount);
@@ -274,8 +296,10 @@ void Manager::buildModelStructure(AccelerationStructureData& set, size_t model, 
     command.commands().accelerationStructureBuildBarrier();
     gpu.set_value(command.submitAndWait());
     const BuildInputs::OwnModel& own = set.inputs->models[model];
-    m_bottomLevels[entry.model] =
-        BottomLevel{own.mesh, own.mesh->getVertices().size(), own.indices.size(), entry.structure};
+    m_bottomLevels[entry.model] = BottomLevel{own.mesh,           own.mesh->getVertices().size(),
+                                              own.indices.size(), entry.structure,
+                                              entry.firstIndex,   entry.vertexCount,
+                                              entry.allowUpdate,  entry.allowCompaction};
     if (entry.allowCompaction) {
         set.modelCompactionCandidates.push_back(entry.structure);
     }
@@ -285,13 +309,22 @@ void Manager::buildModelStructure(AccelerationStructureData& set, size_t model, 
 void Manager::compactStructures(AccelerationStructureData& set)
 {
     std::vector<std::shared_ptr<AccelerationStructureResource>>& candidates = set.modelCompactionCandidates;
-    if (candidates.empty()) {
+    std::vector<size_t>& animated = set.animatedCompactionCandidates;
+    if (candidates.empty() && animated.empty()) {
         return;
+    }
+    // The models' bottom levels, then the animated copies'.
+    std::vector<std::shared_ptr<AccelerationStructureResource>*> structures;
+    for (std::shared_ptr<AccelerationStructureResource>& candidate : candidates) {
+        structures.push_back(&candidate);
+    }
+    for (const size_t k : animated) {
+        structures.push_back(&set.animatedModels[k].blas);
     }
     Device& device = *m_device;
     std::vector<vk::AccelerationStructureKHR> handles;
-    for (const auto& candidate : candidates) {
-        handles.push_back(candidate->handle());
+    for (const auto* structure : structures) {
+        handles.push_back((*structure)->handle());
     }
     QueryPool sizes = device.createQueryPool("CompactedSizePool", vk::QueryType::eAccelerationStructureCompactedSizeKHR,
                                              uint32_t(handles.size()));
@@ -309,21 +342,25 @@ void Manager::compactStructures(AccelerationStructureData& set)
     if (!read || std::find(compacted.begin(), compacted.end(), 0u) != compacted.end()) {
         LOGE << "Querying compacted BVH sizes failed or sizes are zero.";
         candidates.clear();
+        animated.clear();
         set.trackJobTimes(Microseconds(0), JobCategory::Compaction);
         return;
     }
     TimedCommand copy(device);
     std::vector<std::shared_ptr<AccelerationStructureResource>> sources;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        std::shared_ptr<AccelerationStructureResource>& source = candidates[i];
+    for (size_t i = 0; i < structures.size(); ++i) {
+        std::shared_ptr<AccelerationStructureResource>& source = *structures[i];
+        const bool model = i < candidates.size();
         auto target = pooled(device.createBottomLevelCompactionTargetAccelerationStructure(
-            "ModelBLAS (Compacted)", *source, structureSource(), compacted[i]));
+            model ? "ModelBLAS (Compacted)" : "AnimatedModelBLAS (Compacted)", *source, structureSource(),
+            compacted[i]));
         target->recordCompactionCommands(copy.commands(), *source);
         m_compactionSourceBytes += source->getEstimatedVulkanGPUMemorySize().getBytes();
         m_compactedBytes += compacted[i];
-        // The entries and the kept bottom levels take the copy in the source's place.
+        // The entries and the kept bottom levels take the copy in the source's place (an animated
+        // copy's record is the candidate itself).
         for (SingleConstructionData& entry : set.blasEntries) {
-            if (entry.structure == source) {
+            if (model && entry.structure == source) {
                 entry.structure = target;
                 m_bottomLevels[entry.model].structure = target;
             }
@@ -336,6 +373,7 @@ void Manager::compactStructures(AccelerationStructureData& set)
     gpu += copy.submitAndWait();
     ++m_compactionPasses;
     candidates.clear();
+    animated.clear();
     set.gpuTime[size_t(JobCategory::Compaction)] += gpu.count();
 }
 
@@ -379,6 +417,9 @@ void Manager::allocateTopLevel(AccelerationStructureData& set)
     // The meshes' bottom levels join the hierarchy once compacted.
     for (size_t i = batches; i < set.blasEntries.size(); ++i) {
         set.hierarchy->addBottomLevelStructure(set.blasEntries[i].structure);
+    }
+    for (const AnimatedModelData& animated : set.animatedModels) {
+        set.hierarchy->addBottomLevelStructure(animated.blas);
     }
     set.instanceCountPerTlas = {uint32_t(batches), 0};
     for (const BuildInputs::Placed& placed : set.inputs->placed) {

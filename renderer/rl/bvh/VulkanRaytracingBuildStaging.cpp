@@ -75,35 +75,33 @@ bool keepTexels(std::vector<int32_t>& texelMaterials)
 }
 
 // Animated vegetation: each placement sways a copy of its model's vertices of its own, behind all
-// other vertices (from `vertices` on, which it advances), over triangles of its own behind all
-// other indices (from `indices` on); answers the indices' end.
-uint64_t placeAnimatedModels(Manager::BuildInputs& inputs, Manager::AccelerationStructureData& set, uint64_t& vertices,
-                             uint64_t indices)
+// other vertices (from `vertices` on, which it advances), traced over its model's triangles.
+void placeAnimatedModels(Manager::BuildInputs& inputs, Manager::AccelerationStructureData& set, uint64_t& vertices)
 {
     set.animatedModels.clear();
     const uint64_t regular = vertices;
     for (Manager::BuildInputs::Placed& placed : inputs.placed) {
-        const Manager::BuildInputs::OwnModel& model = inputs.models[placed.model];
+        Manager::BuildInputs::OwnModel& model = inputs.models[placed.model];
         const auto* data = dynamic_cast<const world::ModelData*>(model.mesh.get());
         if (data == nullptr || placed.dynamic || !data->isAnimatedVegetation()) {
             continue;
         }
+        model.animated = true;
         Manager::AnimatedModelData animated;
         animated.entity = placed.entity;
+        animated.model = placed.model;
         animated.sourceFirstVertex = model.baseVertex;
         animated.vertexCount = uint32_t(model.mesh->getVertices().size());
         animated.ownFirstVertex = uint32_t(vertices);
-        animated.firstIndex = uint32_t(indices);
+        animated.firstIndex = 3 * model.firstFace;
         animated.indexCount = uint32_t(model.indices.size());
         animated.transform = placed.transform;
         animated.vegetation = data->getVegetationParameters();
         placed.animated = int32_t(set.animatedModels.size());
         set.animatedModels.push_back(animated);
         vertices += animated.vertexCount;
-        indices += animated.indexCount;
     }
     set.animatedVertexCount = vertices - regular;
-    return indices;
 }
 
 } // namespace
@@ -225,7 +223,7 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
     }
     std::stable_partition(inputs->placed.begin(), inputs->placed.end(),
                           [](const BuildInputs::Placed& placedModel) { return !placedModel.dynamic; });
-    const uint64_t indices = placeAnimatedModels(*inputs, set, vertices, 3 * faces);
+    placeAnimatedModels(*inputs, set, vertices);
 
     if (vertices == 0) {
         set.invisibleQuad = true;
@@ -236,7 +234,7 @@ void Manager::prepareBuildInputs(const std::vector<rl::bvh::BvhModelInstance>& m
     }
     set.vertexCount = vertices;
     set.faceCount = faces;
-    set.indexCount = indices;
+    set.indexCount = 3 * faces;
     uint64_t words = 1;
     for (const rl::bvh::BvhModelInstance& meshlet : inputs->meshlets) {
         if (meshlet.meshletInstance != rl::bvh::NoMeshletInstance) {
@@ -526,18 +524,10 @@ void Manager::prepareBuildDataInStagingBuffers(AccelerationStructureData& set)
     for (const BuildInputs::OwnModel& model : inputs.models) {
         stageOwnModel(model, views);
     }
-    // Each animated copy starts at rest, its triangles rebased onto it.
-    for (const BuildInputs::Placed& placed : inputs.placed) {
-        if (placed.animated < 0) {
-            continue;
-        }
-        const BuildInputs::OwnModel& model = inputs.models[placed.model];
-        const AnimatedModelData& animated = set.animatedModels[size_t(placed.animated)];
+    // Each animated copy starts at rest.
+    for (const AnimatedModelData& animated : set.animatedModels) {
         std::copy_n(views.vertices + animated.sourceFirstVertex, animated.vertexCount,
                     views.vertices + animated.ownFirstVertex);
-        for (size_t i = 0; i < model.indices.size(); ++i) {
-            views.indices[animated.firstIndex + i] = model.indices[i] + animated.ownFirstVertex;
-        }
     }
     if (set.invisibleQuad) {
         std::copy(std::begin(QuadVertices), std::end(QuadVertices), views.vertices);

@@ -31,6 +31,9 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildInputs {
         // Per traced face the material whose albedo texels its hits take (-1: none; empty where
         // no face takes texels).
         std::vector<int32_t> texelMaterials{};
+        // Placed as animated vegetation: its bottom level is updatable, the source of the
+        // placements' own.
+        bool animated = false;
     };
     // A placed model: its mesh in `models` and where it stands; whether its instance is forced
     // opaque, whether its texture coordinates address a quarter of a billboard atlas, and the

@@ -2,7 +2,8 @@
 // takes (in world space, bad ones left out), that its leaves hold each of them once in boxes that
 // contain them, and the empty tree of an empty scene; the faces' lightmap references that the
 // leaves name, and the maplet words a meshlet instance's lightmap userdata gives; the faces' albedo
-// words by their runs' materials, found through the leaves too.
+// words by their runs' materials, found through the leaves too; the uploads on the device, and a
+// changed node traversal cost, which rebuilds into the hierarchy the first build made.
 
 #include "rl/bvh/BvhStrategy.h"
 
@@ -12,11 +13,13 @@
 #include "rl/bvh/BvhFaceMaplets.h"
 #include "rl/bvh/BvhMeshlet.h"
 #include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/frame/RenderingMode.h"
 #include "rl/gi/HitAlbedo.h"
 #include "rl/gi/maplets/MapletIndex.h"
 #include "world/materials/Material.h"
 #include "world/materials/MaterialParams.h"
 
+#include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/meshes/IndexedMesh.h"
 #include "rhi/TypedBuffers.h"
@@ -26,12 +29,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
@@ -531,6 +536,44 @@ TEST_F(BvhStrategyUploadTest, AStopAskedForBeforeTheSwapKeepsTheSetsAndTheTreeAs
     EXPECT_TRUE(strategy->scheduleSwapAndUploadOfBvhToGPU(jobs.get(), [] { return false; }));
     EXPECT_EQ(strategy->getNodeSet(Instance::Primary).triangleCount, stopped.triangles.size());
     EXPECT_EQ(strategy->getNodeSet(Instance::Secondary).nodes, inUse.nodes);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(BvhStrategyUploadTest, AChangedTraversalCostRebuildsAtTheNextRequestIntoTheHierarchyOfTheFirstBuild)
+{
+    using Instance = BvhStrategy::BvhInstance;
+    strategy.reset();
+    strategy = std::make_unique<BvhStrategy>(
+        "Traversal cost", m_allocator,
+        [] {
+            return std::vector<BvhModelInstance>{{grid(4), glm::mat4(1.0f), {}}};
+        },
+        executor(), registry, 7, mutex, jobs.get(), 0x99);
+    strategy->startBuildThread();
+    RenderingMode mode(registry);
+    const world::Camera camera(glm::mat4(1.0f), glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f));
+    const auto triggerAndWait = [&](bool force) {
+        const bool requested = strategy->triggerUpdateIfRequired(camera, mode, {}, force);
+        for (int i = 0; i < 2000 && (strategy->isBuildRequested() || !strategy->isReadyForUseAt(camera, mode)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            strategy->triggerUpdateIfRequired(camera, mode, {}, false);
+        }
+        return requested;
+    };
+    registry.r_giTraversalCost.set(42.0f, SignalingMode::Emit);
+    ASSERT_TRUE(triggerAndWait(true));
+    ASSERT_TRUE(strategy->isReadyForUse());
+    EXPECT_EQ(strategy->getNodeSet(Instance::Primary).triangleCount, 32u);
+    const bvh::radeonrays::Bvh2* hierarchy = strategy->getHierarchy();
+    ASSERT_NE(hierarchy, nullptr);
+    EXPECT_EQ(hierarchy->traversalCost, 42.0f) << "the value at the first build";
+    EXPECT_FALSE(strategy->triggerUpdateIfRequired(camera, mode, {}, false)) << "nothing changed";
+
+    registry.r_giTraversalCost.set(7.0f, SignalingMode::Emit);
+    EXPECT_TRUE(triggerAndWait(false)) << "a changed cost asks for a build";
+    EXPECT_NE(strategy->getNodeSet(Instance::Secondary).nodes, nullptr) << "a second build went in";
+    EXPECT_EQ(strategy->getHierarchy(), hierarchy) << "cleared and reused";
+    EXPECT_EQ(hierarchy->traversalCost, 42.0f) << "a later value reaches only a new strategy";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -18,6 +18,7 @@
 #include "world/models/ModelEntity.h"
 
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
+#include "vulkan/raytracing/AccelerationStructureResource.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -559,6 +560,10 @@ TEST_F(RayTracedLightsTest, TheWindSwaysAnAnimatedModelsTracedShadowWithoutABuil
         EXPECT_EQ(set.animatedVertexCount, model->getVertices().size());
         EXPECT_EQ(set.animatedModels[0].ownFirstVertex, set.vertexCount - model->getVertices().size())
             << "the copy lies behind all other vertices";
+        EXPECT_EQ(set.indexCount, 3 * set.faceCount) << "it is traced over its model's triangles";
+        EXPECT_EQ(set.animatedModels[0].blas->vertexOffset(0),
+                  set.animatedModels[0].ownFirstVertex - set.animatedModels[0].sourceFirstVertex);
+        EXPECT_EQ(updater->getCompactionCount(), 3u) << "the ground's, the model's and the copy's";
     }
     WindyScene windy(executor(), m_allocator, {{Ground, glm::vec3(1.0f)}});
     windy.noise = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4), 3);
@@ -604,6 +609,14 @@ TEST_F(RayTracedLightsTest, TheWindSwaysAnAnimatedModelsTracedShadowWithoutABuil
         }
         EXPECT_EQ(updater->getUpdateScratchBuffer().get(), scratch);
     }
+    // The next build updates a new copy from the model's kept (and compacted) bottom level.
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    EXPECT_EQ(updater->getCompactionCount(), 4u) << "only the new copy's";
+    windy.wind = glm::vec4(0.0f, 20.0f, 0.0f, 1.0f);
+    updater->updateDynamicMeshes(-1, camera, Updater::BvhInstance::Primary);
+    const std::vector<glm::vec4> rebuilt = shadeFrame(updater);
+    EXPECT_LT(redAt(rebuilt, leeward), 0.01f) << "the new copy sways";
+    EXPECT_GT(redAt(rebuilt, home), 0.05f);
     updater->setMaterialTables(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
@@ -672,8 +685,9 @@ TEST_F(RayTracedLightsTest, AnEmptySceneAndAMeshWithIndicesPastItsVerticesCastNo
         const glm::vec2 shadow(0.55f, 0.05f);
         EXPECT_NEAR(redAt(traced, shadow), redAt(analytic, shadow), 0.01f * redAt(analytic, shadow));
     }
-    EXPECT_TRUE(updater->getASData(Updater::BvhInstance::Primary).invisibleQuad)
-        << "the broken mesh is left out, leaving nothing to trace";
+    const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+    EXPECT_TRUE(set.invisibleQuad) << "the broken mesh is left out, leaving nothing to trace";
+    EXPECT_EQ(set.indexCount, 6u) << "the stand-in quad's indices are staged and uploaded with it";
 }
 
 // The updater's pools as the memory tracker records them: name and size.

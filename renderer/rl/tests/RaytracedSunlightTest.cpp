@@ -2,8 +2,9 @@
 // frame asks for and the rays a frame takes, as plain calculations; and on this machine's
 // ray-tracing device a box on a ground plane drawn by the frame renderer, whose ray-traced sun
 // shadow falls where the sun's shadow maps put it, traced only in the frames r_rtxSunLight asks
-// for, denoised without moving, and missing (no sunlight, no failure) while no structure is
-// built. The validation layer stays silent throughout.
+// for, denoised without moving, following a leaf the wind sways (its structure refit, not
+// rebuilt), and missing (no sunlight, no failure) while no structure is built. The validation
+// layer stays silent throughout.
 
 #include "RayTracingRendererTest.h"
 
@@ -321,6 +322,72 @@ TEST_F(RaytracedSunlightTest, DenoisedShadowsStayWhereTheTracedOnesAre)
     EXPECT_LE(differing(darkPixels(nvidia), plainDark), 3);
     EXPECT_GT(luminance(nvidia[LitPixel]), 0.1f);
     EXPECT_FALSE(sunlight.getShadowResult().isValid()) << "the frame's targets went back to the pool";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The same scene with a plate of animated vegetation over the ground's upper right, bending
+// freely with the wind; its shadow falls to the lower left of it, clear of the box's.
+class SwayingLeafSunlightTest : public RaytracedSunlightTest {
+protected:
+    void SetUp() override
+    {
+        RaytracedSunlightTest::SetUp();
+        if (!renderer) {
+            return;
+        }
+        world::ModelDataRaw leaf = quadRawAt(glm::vec2(0.9f), glm::vec2(1.5f), 0.5f, "SunGround");
+        leaf.mesh.vegetationColors.assign(leaf.mesh.positions.size(), glm::u16vec4(65535, 0, 0, 0));
+        ASSERT_EQ(theWorld->createModelFromRawData(LeafModel, leaf), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(Leaf, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+        frameTakingTheWorldsChanges();
+    }
+    // The mean x of the dark ground above y = 0.45 (the leaf's shadow alone) and its pixel count.
+    static std::pair<float, int> leafShadow(const std::vector<glm::vec4>& light)
+    {
+        const std::vector<bool> dark = darkPixels(light);
+        float x = 0.0f;
+        int count = 0;
+        for (uint32_t row = 0; row < FrameSize.y; ++row) {
+            for (uint32_t column = 0; column < FrameSize.x; ++column) {
+                const glm::vec2 ground = groundPoint(column, row);
+                if (ground.y > 0.45f && dark[row * FrameSize.x + column]) {
+                    x += ground.x;
+                    ++count;
+                }
+            }
+        }
+        return {count > 0 ? x / float(count) : 0.0f, count};
+    }
+
+    const world::EntityId LeafModel{world::EntityIDType::Api, 53, 0};
+    const world::EntityId Leaf{world::EntityIDType::Api, 53, 1};
+};
+
+TEST_F(SwayingLeafSunlightTest, TheTracedShadowFollowsTheSwayedLeafWithoutABuild)
+{
+    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+    ASSERT_TRUE(framesUntilBuilt());
+    const auto* updater = dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(
+        renderer->getShadowBVHUpdater().get());
+    ASSERT_NE(updater, nullptr);
+    using Instance = vulkan::VulkanRaytracingAccelerationStructureUpdateManager::BvhInstance;
+    ASSERT_EQ(updater->getASData(Instance::Primary).animatedModels.size(), 1u);
+    const uint32_t version = updater->getASData(Instance::Primary).version;
+    const auto shadowIn = [this](float strength) {
+        scene->updateWind(glm::vec3(1.0f, 0.0f, 0.0f), strength, 1.0f / 60.0f);
+        return leafShadow(movingFrame());
+    };
+    const auto [calmX, calmCount] = shadowIn(0.0f);
+    EXPECT_GT(calmCount, 5) << "the leaf's shadow";
+    EXPECT_NEAR(calmX, 0.9f, 0.15f) << "below its lower left";
+    // The wind leans the leaf by at least 0.2 along +x (VegetationSway.glsl), its shadow with it.
+    const auto [windyX, windyCount] = shadowIn(20.0f);
+    EXPECT_GT(windyCount, 5);
+    EXPECT_GT(windyX, calmX + 0.12f) << "the traced shadow follows the swayed leaf";
+    const auto [restX, restCount] = shadowIn(0.0f);
+    EXPECT_NEAR(restX, calmX, 0.05f) << "and comes back with it";
+    EXPECT_EQ(restCount, calmCount);
+    EXPECT_EQ(updater->getASData(Instance::Primary).version, version) << "no build ran";
     EXPECT_EQ(validationErrors(), "");
 }
 

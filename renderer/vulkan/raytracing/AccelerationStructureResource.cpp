@@ -123,6 +123,7 @@ AccelerationStructureResource::AccelerationStructureResource(AccelerationStructu
     , m_type(other.m_type)
     , m_geometries(std::move(other.m_geometries))
     , m_buildRanges(std::move(other.m_buildRanges))
+    , m_vertexOffsets(std::move(other.m_vertexOffsets))
     , m_buildSizes(std::exchange(other.m_buildSizes, vk::AccelerationStructureBuildSizesInfoKHR()))
     , m_buffer(std::move(other.m_buffer))
     , m_allowUpdate(other.m_allowUpdate)
@@ -137,6 +138,7 @@ AccelerationStructureResource& AccelerationStructureResource::operator=(Accelera
         m_type = other.m_type;
         m_geometries = std::move(other.m_geometries);
         m_buildRanges = std::move(other.m_buildRanges);
+        m_vertexOffsets = std::move(other.m_vertexOffsets);
         m_buildSizes = std::exchange(other.m_buildSizes, vk::AccelerationStructureBuildSizesInfoKHR());
         m_buffer = std::move(other.m_buffer);
         m_allowUpdate = other.m_allowUpdate;
@@ -256,9 +258,11 @@ AccelerationStructureResource AccelerationStructureResource::CreateBottomLevelCo
     Device* device, const char* name, const AccelerationStructureResource& source, bool allowUpdate,
     bool allowCompaction, MemoryPool& pool, std::optional<uint64_t> size)
 {
-    return InternalCreateHelper(device, name, vk::AccelerationStructureTypeKHR::eBottomLevel,
-                                GeometriesAndRanges(source.m_geometries, source.m_buildRanges), allowUpdate,
-                                allowCompaction, pool, size);
+    AccelerationStructureResource target = InternalCreateHelper(
+        device, name, vk::AccelerationStructureTypeKHR::eBottomLevel,
+        GeometriesAndRanges(source.m_geometries, source.m_buildRanges), allowUpdate, allowCompaction, pool, size);
+    target.m_vertexOffsets = source.m_vertexOffsets;
+    return target;
 }
 
 AccelerationStructureResource AccelerationStructureResource::CreateTopLevel(Device* device, const char* name,
@@ -346,8 +350,11 @@ void AccelerationStructureResource::retargetGeometry(size_t index, const std::sh
 {
     vk::AccelerationStructureGeometryTrianglesDataKHR& triangles = m_geometries.at(index).geometry.triangles;
     vk::AccelerationStructureBuildRangeInfoKHR& range = m_buildRanges.at(index);
-    const uint64_t vertices = asdetail::bufferSize(vertexBuffer) / asdetail::VertexStride;
-    triangles.vertexData.deviceAddress = asdetail::bufferAddress(vertexBuffer);
+    const uint32_t skipped = vertexOffset(index);
+    const uint64_t vertices =
+        asdetail::saturatingDifference(asdetail::bufferSize(vertexBuffer) / asdetail::VertexStride, skipped);
+    triangles.vertexData.deviceAddress =
+        asdetail::bufferAddress(vertexBuffer) + uint64_t(skipped) * asdetail::VertexStride;
     if (firstVertex != WholeRange) {
         triangles.maxVertex = std::min(triangles.maxVertex, asdetail::saturatingDifference(vertices, firstVertex));
         range.firstVertex = firstVertex;
@@ -365,6 +372,22 @@ void AccelerationStructureResource::retargetGeometry(size_t index, const std::sh
             asdetail::bufferSize(indexBuffer) / asdetail::IndexSize, range.primitiveOffset / asdetail::IndexSize);
         range.primitiveCount = std::min(indexCount, available) / 3;
     }
+}
+
+void AccelerationStructureResource::setVertexOffset(size_t index, const std::shared_ptr<BufferResource>& vertexBuffer,
+                                                    uint32_t vertices)
+{
+    vk::AccelerationStructureGeometryTrianglesDataKHR& triangles = m_geometries.at(index).geometry.triangles;
+    const vk::AccelerationStructureBuildRangeInfoKHR& range = m_buildRanges.at(index);
+    if (m_vertexOffsets.size() < m_geometries.size()) {
+        m_vertexOffsets.resize(m_geometries.size(), 0);
+    }
+    m_vertexOffsets[index] = vertices;
+    triangles.vertexData.deviceAddress =
+        asdetail::bufferAddress(vertexBuffer) + uint64_t(vertices) * asdetail::VertexStride;
+    const uint64_t held =
+        asdetail::saturatingDifference(asdetail::bufferSize(vertexBuffer) / asdetail::VertexStride, vertices);
+    triangles.maxVertex = std::min(triangles.maxVertex, asdetail::saturatingDifference(held, range.firstVertex));
 }
 
 uint64_t AccelerationStructureResource::getDeviceAddress() const

@@ -111,6 +111,16 @@ public:
                           const std::shared_ptr<BufferResource>& indexBuffer, uint32_t firstVertex,
                           uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount);
 
+    // Reads geometry `index`'s vertices from `vertices` vertices into `vertexBuffer` on (also
+    // after a retarget), its index values, first vertex and primitive range as they are, its
+    // vertex bound clamped to what the buffer holds from there: a copy of a mesh's vertices behind
+    // it then updates from the mesh's structure over the same index data.
+    void setVertexOffset(size_t index, const std::shared_ptr<BufferResource>& vertexBuffer, uint32_t vertices);
+    uint32_t vertexOffset(size_t index) const noexcept
+    {
+        return index < m_vertexOffsets.size() ? m_vertexOffsets[index] : 0;
+    }
+
     // Identity transform, custom index 0, mask 0xFF, table offset 0, facing culling off, and this
     // structure's device address.
     vk::AccelerationStructureInstanceKHR getDefaultInstanceDescription() const;
@@ -149,6 +159,8 @@ private:
     vk::AccelerationStructureTypeKHR m_type = vk::AccelerationStructureTypeKHR::eTopLevel;
     std::vector<vk::AccelerationStructureGeometryKHR> m_geometries;
     std::vector<vk::AccelerationStructureBuildRangeInfoKHR> m_buildRanges;
+    // Per geometry, the vertices its vertex data skips at its buffer's start (empty: none).
+    std::vector<uint32_t> m_vertexOffsets;
     vk::AccelerationStructureBuildSizesInfoKHR m_buildSizes;
     std::shared_ptr<BufferResource> m_buffer;
     bool m_allowUpdate = false;

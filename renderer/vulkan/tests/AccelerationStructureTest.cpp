@@ -1,6 +1,7 @@
 // Acceleration structures on the device: bottom levels over triangles built from plain mesh
 // descriptions, a top level over the instance records of a hierarchy, traced with ray queries in
-// a compute shader; compaction through the compacted-size query; geometry records and ranges;
+// a compute shader; compaction through the compacted-size query; an update from another
+// structure that reads a copy of its vertices further into the buffer; geometry records and ranges;
 // and the bad descriptions that must give their errors instead of invalid device work.
 
 #include "ComputeTestSupport.h"
@@ -128,6 +129,20 @@ protected:
         return hierarchy;
     }
 
+    // Builds the bottom levels at once, each with a scratch buffer of its own.
+    void buildNow(const std::vector<StructurePtr>& structures)
+    {
+        std::vector<std::shared_ptr<BufferResource>> scratch;
+        for (const StructurePtr& structure : structures) {
+            scratch.push_back(makeScratchBuffer(structure->getBuildScratchBufferSize()));
+        }
+        runNow([&](CommandBuffer& commands) {
+            for (size_t i = 0; i < structures.size(); ++i) {
+                structures[i]->recordBuildCommands(commands, *scratch[i], 0);
+            }
+        });
+    }
+
     // Traces every ray of `Rays` with a ray query against the hierarchy's top level; two vec4 per
     // ray.
     std::vector<glm::vec4> trace(const AccelerationStructureHierarchy& hierarchy)
@@ -251,14 +266,7 @@ TEST_F(AccelerationStructures, AnUpdatableStructureIsRefittedAfterItsMeshMoved)
         Structure::CreateBottomLevel(&device(), "updatable", {pair}, true, false, device().getDefaultMemoryPool()));
     EXPECT_GT(structure->getUpdateScratchBufferSize(), 0u);
     const StructurePtr top = bottomLevel({mesh(TopVertices, TopIndices)});
-    {
-        auto scratch = makeScratchBuffer(structure->getBuildScratchBufferSize());
-        auto topScratch = makeScratchBuffer(top->getBuildScratchBufferSize());
-        runNow([&](CommandBuffer& commands) {
-            structure->recordBuildCommands(commands, *scratch, 0);
-            top->recordBuildCommands(commands, *topScratch, 0);
-        });
-    }
+    buildNow({structure, top});
     // The same triangles, first drawn at x - 100: the refit moves them back where the rays are.
     std::vector<float> shifted = PairVertices;
     for (size_t i = 0; i < shifted.size(); i += 3) {
@@ -278,6 +286,48 @@ TEST_F(AccelerationStructures, AnUpdatableStructureIsRefittedAfterItsMeshMoved)
         runNow([&](CommandBuffer& commands) { structure->recordUpdateCommands(commands, *structure, *scratch, 0); });
     }
     const auto hierarchy = buildScene({structure, top}, false);
+    expectHits(trace(*hierarchy));
+}
+
+TEST_F(AccelerationStructures, AStructureUpdatedFromAnotherOverACopyOfItsVerticesFurtherOnTracesTheCopy)
+{
+    // The pair at x - 100 (where no ray goes), then a copy of it where the rays are; one index
+    // list over the first six vertices.
+    std::vector<float> vertices = PairVertices;
+    for (size_t i = 0; i < vertices.size(); i += 3) {
+        vertices[i] -= 100.0f;
+    }
+    vertices.insert(vertices.end(), PairVertices.begin(), PairVertices.end());
+    const Structure::TriangleGeometry pair{makeInputBuffer(vertices, "pair and copy"), 0, 6,
+                                           makeInputBuffer(PairIndices, "indices"),    0, Structure::WholeRange};
+    const auto updatable = [&](const char* name) {
+        return std::make_shared<Structure>(
+            Structure::CreateBottomLevel(&device(), name, {pair}, true, false, device().getDefaultMemoryPool()));
+    };
+    const StructurePtr source = updatable("source");
+    const StructurePtr copy = updatable("copy");
+    copy->setVertexOffset(0, pair.vertexBuffer, 6);
+    const auto& shifted = copy->geometries()[0].geometry.triangles;
+    const auto& original = source->geometries()[0].geometry.triangles;
+    EXPECT_EQ(shifted.vertexData.deviceAddress, pair.vertexBuffer->getDeviceAddress() + 6 * 12);
+    EXPECT_EQ(shifted.maxVertex, original.maxVertex) << "an update takes the source's bound";
+    EXPECT_EQ(copy->buildRanges()[0].firstVertex, source->buildRanges()[0].firstVertex);
+    copy->retargetGeometry(0, pair.vertexBuffer, pair.indexBuffer, Structure::WholeRange, Structure::WholeRange,
+                           Structure::WholeRange, Structure::WholeRange);
+    EXPECT_EQ(shifted.vertexData.deviceAddress, pair.vertexBuffer->getDeviceAddress() + 6 * 12)
+        << "a retarget keeps the offset";
+    EXPECT_EQ(copy->vertexOffset(0), 6u);
+
+    const StructurePtr top = bottomLevel({mesh(TopVertices, TopIndices)});
+    buildNow({source, top});
+    {
+        auto scratch = makeScratchBuffer(copy->getUpdateScratchBufferSize());
+        runNow([&](CommandBuffer& commands) {
+            commands.accelerationStructureBuildBarrier();
+            copy->recordUpdateCommands(commands, *source, *scratch, 0);
+        });
+    }
+    const auto hierarchy = buildScene({copy, top}, false);
     expectHits(trace(*hierarchy));
 }
 
