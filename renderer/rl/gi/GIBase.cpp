@@ -505,23 +505,22 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     m_denoiserConfig = settings::DenoiserConfig::OFF;
     m_rayQueriesRequested = false;
     TraceHistory reflectionHistory;
-    const bool traced = diffusePass(inputs, reflectionHistory);
-    // A capture gathering counts traces them after each pass.
+    RenderGiResult result;
+    if (diffusePass(inputs, reflectionHistory)) {
+        result.diffuse = filterDiffuse(inputs);
+        SpecularPassResult specular = specularPass(inputs, reflectionHistory);
+        // The accumulated reflections are the next frame's history.
+        m_specularHistory = specular.accumulated;
+        result.specular = specular.specular;
+    }
+    // The requests of all the frame's passes are traced at once (a capture gathering counts
+    // traces them after each pass), so that none is left to fill the next frame's slots.
     if (m_rayQueriesRequested && m_meshletBBBvh->isBuilt()
         && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::None) {
         // While convergence restarts the counts start afresh.
         m_meshletBBBvh->traceMeshletRayQueries(
             m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::RESTARTED, 1);
     }
-    if (!traced) {
-        return {};
-    }
-    RenderGiResult result;
-    result.diffuse = filterDiffuse(inputs);
-    SpecularPassResult specular = specularPass(inputs, reflectionHistory);
-    // The accumulated reflections are the next frame's history.
-    m_specularHistory = specular.accumulated;
-    result.specular = specular.specular;
     return result;
 }
 
@@ -1058,7 +1057,7 @@ void GIBase::bindRayQueries(rhi::DrawCall& call, rhi::shader::UberParams& macros
                            | rhi::BufferAccessDirectionFlagBits::WRITE;
     call.storageBuffer("RayQueryRequestCounter", m_rayQueryStandIn, readWrite, false, {});
     call.storageBuffer("RayQueryData", m_rayQueryStandIn, readWrite, false, {});
-    call.attachResource("RayQueryParams", rhi::DataBlock<64>::fromValue(glm::uvec4(0)));
+    call.attachResource("RayQueryParams", rhi::DataBlock<64>::fromValue(hwrt::MeshletBoundingBoxBvh::RayQueryParams{}));
     macros.setEmptyMacro("USE_RAY_QUERIES", true);
 }
 

@@ -51,9 +51,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <optional>
+#include <set>
 
 namespace vistrel::renderer::rl::testing {
 namespace globalilluminationtest {
@@ -1376,6 +1378,55 @@ TEST_F(GlobalIlluminationTest, AScreenshotCountsTheMeshletsItsOwnRaysHitAndIsCul
     context->registry.r_forceQualityMode.set(0, SignalingMode::Emit);
     frame();
     EXPECT_EQ(boxes->getCaptureState(), gi::hwrt::MeshletCaptureState::None);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, AScreenshotAsksTheBoxesOneRayOfEachWholeTileOfItsView)
+{
+    // The view is 32 pixels a side: ten whole tiles of three and a cut one of two pixels, across
+    // and down. The screenshot's request buffer has a slot for each whole tile.
+    ASSERT_TRUE(framesUntilTraced());
+    gi::hwrt::MeshletBoundingBoxBvh* boxes = renderer->getMeshletBBBvh();
+    ASSERT_NE(boxes, nullptr);
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    // Every pixel's ray traced (none answered by the march): each sees the floor.
+    gi->setScreenSpaceTracing(false);
+    ScreenshotSink screenshot;
+    renderer->setCaptureFrameSink(&screenshot);
+    context->registry.r_forceQualityMode.set(2, SignalingMode::Emit);
+    const glm::uvec2 tiles = FrameSize / 3u;
+    {
+        frame();
+        ASSERT_NE(boxes->getCaptureState(), gi::hwrt::MeshletCaptureState::None);
+        ASSERT_EQ(boxes->getRequestCount(), tiles.x * tiles.y);
+        ASSERT_TRUE(boxes->getRequestBuffer());
+        const std::vector<uint8_t> bytes = readBuffer(*boxes->getRequestBuffer());
+        ASSERT_EQ(bytes.size(), size_t(tiles.x * tiles.y) * gi::hwrt::MeshletBoundingBoxBvh::RequestBytes);
+        // The last pass's requests: each from the surface point of its pixel.
+        std::map<std::pair<uint32_t, uint32_t>, int> asked;
+        std::set<std::pair<uint32_t, uint32_t>> pixels;
+        for (size_t slot = 0; slot < tiles.x * tiles.y; ++slot) {
+            glm::vec3 origin;
+            std::memcpy(&origin, bytes.data() + slot * gi::hwrt::MeshletBoundingBoxBvh::RequestBytes, sizeof(origin));
+            // Seen from the eye at (0, 0, 2), the floor's point behind it (the wall's points stand
+            // above the floor).
+            const glm::vec2 behind = glm::vec2(origin) * 2.0f / (2.0f - origin.z);
+            const glm::ivec2 pixel(glm::floor((behind + 2.0f) / 4.0f * glm::vec2(FrameSize)));
+            ++asked[{uint32_t(pixel.x) / 3u, uint32_t(pixel.y) / 3u}];
+            pixels.emplace(uint32_t(pixel.x) % 3u, uint32_t(pixel.y) % 3u);
+        }
+        for (uint32_t y = 0; y < tiles.y; ++y) {
+            for (uint32_t x = 0; x < tiles.x; ++x) {
+                EXPECT_EQ((asked[{x, y}]), 1) << "tile " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(asked.size(), size_t(tiles.x * tiles.y)) << "the cut tiles at the edges ask nothing";
+        EXPECT_EQ(pixels.size(), 1u) << "one pixel of each tile, the same in every tile";
+    }
+    renderer->setCaptureFrameSink(nullptr);
+    context->registry.r_forceQualityMode.set(0, SignalingMode::Emit);
+    frame();
     EXPECT_EQ(validationErrors(), "");
 }
 

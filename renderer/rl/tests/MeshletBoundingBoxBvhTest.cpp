@@ -77,6 +77,23 @@ Ray along(float y, float range = 1000.0f)
     return {{-1.0f, y + 0.5f, 0.25f}, {1, 0, 0}, range};
 }
 
+TEST(MeshletRayRequests, EachTraceAsksAnotherPixelOfEachWholeTileUntilAllHaveAsked)
+{
+    for (const uint32_t tile : {3u, 6u}) {
+        std::set<std::pair<uint32_t, uint32_t>> asked;
+        for (uint32_t trace = 0; trace < tile * tile; ++trace) {
+            const MeshletBoundingBoxBvh::RayQueryParams p =
+                MeshletBoundingBoxBvh::RayQueryParameters(glm::uvec2(32, 17), tile, 77, trace + 1000);
+            EXPECT_EQ(p.tileSize, tile);
+            EXPECT_EQ(p.maxRequests, 77u);
+            EXPECT_EQ(p.tiles, glm::uvec2(32, 17) / tile) << "the tiles the edges cut ask nothing";
+            ASSERT_LT(glm::max(p.pixel.x, p.pixel.y), tile);
+            asked.emplace(p.pixel.x, p.pixel.y);
+        }
+        EXPECT_EQ(asked.size(), size_t(tile * tile)) << tile;
+    }
+}
+
 class MeshletBoundingBoxBvhTest : public FrameTest {
 protected:
     void SetUp() override

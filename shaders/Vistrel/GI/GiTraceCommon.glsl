@@ -511,14 +511,17 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
 }
 
 #if defined(USE_RAY_QUERIES)
-// The rays of the pixels at the corners of tiles of RayQueryParams.tileSize pixels a side (0: no
-// requests) are asked of the meshlet boxes (MeshletBBRayQueriesTracing.glsl), the first
+// The rays of one pixel of each whole tile of RayQueryParams.tileSize pixels a side (0: no
+// requests; RayQueryParams.pixel its place in the tile, RayQueryParams.tiles the whole tiles
+// across and down) are asked of the meshlet boxes (MeshletBBRayQueriesTracing.glsl), the first
 // RayQueryParams.maxRequests of them a frame: origin, direction (octahedral, two signed
 // normalised 16-bit values) and how far the ray went (its range where it found nothing).
 layout(std140, set = 0, binding = 62) uniform RayQueryParamsBlock
 {
     uint tileSize;
     uint maxRequests;
+    uvec2 pixel;
+    uvec2 tiles;
 }
 RayQueryParams;
 layout(std430, set = 0, binding = 60) buffer RayQueryRequestCounterBlock
@@ -545,7 +548,9 @@ uint octahedralWord(vec3 v)
 void requestRayQuery(GiPixelRay ray, float rayLength)
 {
     uint tile = RayQueryParams.tileSize;
-    if (tile == 0u || uint(ray.pixel.x) % tile != 0u || uint(ray.pixel.y) % tile != 0u) {
+    uvec2 pixel = uvec2(ray.pixel);
+    if (tile == 0u || any(notEqual(pixel % tile, RayQueryParams.pixel))
+        || any(greaterThanEqual(pixel / tile, RayQueryParams.tiles))) {
         return;
     }
     uint slot = atomicAdd(RayQueryRequestCounter.count, 1u);

@@ -312,6 +312,9 @@ void MeshletBoundingBoxBvh::setupRayQueriesForDrawCall(rhi::DrawCall& call, rhi:
         m_requests.reset();
         m_requests = allocateBufferPtr<rhi::SSBO>("RayQueryRequests", unsigned(bytes), nullptr, boxCounterUsage(),
                                                   rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+        // The requests the old buffer held are gone: their count would take the new one's slots.
+        m_executor.clearBuffer(*m_requestCounter);
+        m_possibleRequests = 0;
     }
     const auto readWrite = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
                            | rhi::BufferAccessDirectionFlagBits::WRITE;
@@ -319,11 +322,21 @@ void MeshletBoundingBoxBvh::setupRayQueriesForDrawCall(rhi::DrawCall& call, rhi:
     call.storageBuffer("RayQueryData", m_requests,
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE), true, {});
     // A parameter block rather than constants: interactive frames and captures share one pipeline.
-    call.attachResource("RayQueryParams", rhi::DataBlock<64>::fromValue(glm::uvec4(tile, limit, 0, 0)));
+    call.attachResource("RayQueryParams",
+                        rhi::DataBlock<64>::fromValue(RayQueryParameters(resolution, tile, limit, m_requestTraces)));
     macros.setEmptyMacro("USE_RAY_QUERIES", true);
-    // The pass writes at most one request a tile.
-    const uint64_t tiles = uint64_t((resolution.x + tile - 1) / tile) * ((resolution.y + tile - 1) / tile);
-    m_possibleRequests = uint32_t(std::min<uint64_t>(m_possibleRequests + tiles, limit));
+    const glm::uvec2 tiles = resolution / tile;
+    m_possibleRequests = uint32_t(std::min<uint64_t>(m_possibleRequests + uint64_t(tiles.x) * tiles.y, limit));
+}
+
+MeshletBoundingBoxBvh::RayQueryParams MeshletBoundingBoxBvh::RayQueryParameters(glm::uvec2 resolution, uint32_t tile,
+                                                                                uint32_t maxRequests,
+                                                                                uint32_t trace) noexcept
+{
+    // The pixel of each tile steps through all of its pixels over as many traces, by a stride
+    // prime to every tile's pixel count (9 and 36).
+    const uint32_t pixel = (trace * 5u) % (tile * tile);
+    return {tile, maxRequests, glm::uvec2(pixel % tile, pixel / tile), resolution / tile};
 }
 
 bool MeshletBoundingBoxBvh::rayQueriesActive(int32_t qualityState) const noexcept
@@ -368,6 +381,7 @@ void MeshletBoundingBoxBvh::traceMeshletRayQueries(bool reset, uint32_t hitWeigh
     call.attachResource("TraceParams", rhi::DataBlock<64>::fromValue(TraceParams{hitWeight, limit}));
     m_executor.executeDrawCall(call);
     ++m_traceCount;
+    ++m_requestTraces;
     m_executor.clearBuffer(*m_requestCounter);
     if (m_traceCount >= TracesPerReadback) {
         finishHitCountAccumulationForCurrentBuffer();

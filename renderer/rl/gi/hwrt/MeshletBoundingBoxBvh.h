@@ -129,11 +129,23 @@ public:
     // Drops every cached bottom level.
     void clearBLASCache();
 
-    // Prepares a path-trace draw call to write ray requests: one per tile of 3 x 3 pixels of
-    // `resolution` while a high-quality capture runs, else one per 6 x 6 up to
-    // r_meshletRayQueriesCount ("RayQueryParams": tile size, most requests; USE_RAY_QUERIES).
+    // Prepares a path-trace draw call to write ray requests: one per whole tile of 3 x 3 pixels
+    // of `resolution` while a high-quality capture runs (as many as the buffer's slots), else one
+    // per 6 x 6 up to r_meshletRayQueriesCount ("RayQueryParams"; USE_RAY_QUERIES). Each trace
+    // asks another pixel of each tile; the pixels of the tiles the view's edges cut ask none.
     void setupRayQueriesForDrawCall(rhi::DrawCall& call, rhi::shader::UberParams& macros, const glm::uvec2& resolution,
                                     bool hqCapturing);
+    // "RayQueryParams" (std140): the tile's side, the most requests, the pixel of each tile that
+    // asks (its offset in the tile) and the number of whole tiles across and down.
+    struct RayQueryParams {
+        uint32_t tileSize;
+        uint32_t maxRequests;
+        glm::uvec2 pixel;
+        glm::uvec2 tiles;
+    };
+    // Those of the `trace`th trace since construction over `resolution`.
+    static RayQueryParams RayQueryParameters(glm::uvec2 resolution, uint32_t tile, uint32_t maxRequests,
+                                             uint32_t trace) noexcept;
     // The request buffer (null before the first setup) and its counter.
     const std::shared_ptr<rhi::SSBO>& getRequestBuffer() const noexcept { return m_requests; }
     const std::shared_ptr<rhi::SSBO>& getRequestCounterBuffer() const noexcept { return m_requestCounter; }
@@ -206,6 +218,8 @@ private:
     uint32_t m_requestCount = 0;
     // Requests the passes set up since the last trace could have written.
     uint32_t m_possibleRequests = 0;
+    // Traces of requests since construction: which pixel of each tile asks.
+    uint32_t m_requestTraces = 0;
 };
 
 } // namespace vistrel::renderer::rl::gi::hwrt
