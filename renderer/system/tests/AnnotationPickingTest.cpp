@@ -58,6 +58,9 @@ protected:
     AnnotationPicking()
         : WindowedEngine(Width, Height)
     {
+        // The icons are told by comparing pictures taken seconds apart: slow frames of a loaded
+        // machine would otherwise lower the shading resolution between them of their own accord.
+        moreStartCommands.push_back(L"r_subsampleAutomatic 0");
     }
     void SetUp() override
     {
