@@ -247,6 +247,18 @@ void RendererErrorState::setWatchdog(const std::shared_ptr<IWatchdog>& watchdog)
     m_watchdog = watchdog;
 }
 
+void RendererErrorState::notifyProgress() const
+{
+    std::shared_ptr<IWatchdog> watchdog;
+    {
+        std::lock_guard lock(m_stateMutex);
+        watchdog = m_watchdog.lock();
+    }
+    if (watchdog) {
+        watchdog->notify();
+    }
+}
+
 void RendererErrorState::setCameraControl(std::shared_ptr<control::CameraControl>& cameraControl)
 {
     std::lock_guard lock(m_stateMutex);

@@ -108,6 +108,10 @@ public:
     bool setOnRendererErrorCallback(RendererErrorCallback callback);
     void setHostErrorReporter(HostErrorReporter reporter);
     void setWatchdog(const std::shared_ptr<IWatchdog>& watchdog);
+    // A long step of the render thread that still makes progress (a pipeline compiled on a
+    // software device can take seconds, and a first frame compiles dozens) restarts the watchdog's
+    // countdown; nothing without a watchdog.
+    void notifyProgress() const;
     void setCameraControl(std::shared_ptr<control::CameraControl>& cameraControl);
     void setGpuResourceAllocator(std::shared_ptr<GPUResourceAllocator> allocator);
 

@@ -27,7 +27,7 @@ public:
     std::chrono::milliseconds getTimeout() const override { return std::chrono::milliseconds(0); }
     void setTimeoutHandler(std::function<void()>) override {}
     void start() override {}
-    void notify() override {}
+    void notify() override { events.push_back("notify"); }
     void pause() override { events.push_back("pause"); }
     void resume() override { events.push_back("resume"); }
     void stop() override {}
@@ -88,6 +88,16 @@ TEST_F(RendererErrorStateTest, ALostDeviceWithoutCallbackCloses)
     } catch (const RendererErrorInstantCloseException& exception) {
         EXPECT_STREQ(exception.what(), "Close on RendererError!");
     }
+}
+
+TEST_F(RendererErrorStateTest, ProgressRestartsTheWatchdogsCountdownWhereThereIsOne)
+{
+    RendererErrorState state(registry, nullptr);
+    state.notifyProgress();
+    auto watchdog = std::make_shared<RecordingWatchdog>();
+    state.setWatchdog(watchdog);
+    state.notifyProgress();
+    EXPECT_EQ(watchdog->events, (std::vector<std::string>{"notify"}));
 }
 
 TEST_F(RendererErrorStateTest, TheHostIsAskedOnceWithItsSuggestion)

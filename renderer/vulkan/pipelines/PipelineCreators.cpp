@@ -1,5 +1,6 @@
 // The device's creators of pipeline layouts, pipelines and render passes.
 
+#include "rhi/RendererErrorState.h"
 #include "vulkan/pipelines/ComputePipeline.h"
 #include "vulkan/pipelines/DescriptorSetLayout.h"
 #include "vulkan/pipelines/DescriptorSetLayoutSpecification.h"
@@ -65,6 +66,7 @@ ComputePipeline Device::createComputePipeline(std::string_view name,
         reinterpret_cast<VkPipeline*>(&pipeline)));
     vk::resultCheck(result, "vk::Device::createComputePipeline",
                     {vk::Result::eSuccess, vk::Result::ePipelineCompileRequired});
+    m_errorState.notifyProgress();
     return ComputePipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts, workGroupSize,
                            std::move(ranges), std::move(pushConstantNames), name);
 }
@@ -84,6 +86,7 @@ GraphicsPipeline Device::createGraphicsPipeline(std::string_view name,
         nullptr, reinterpret_cast<VkPipeline*>(&pipeline)));
     vk::resultCheck(result, "vk::Device::createGraphicsPipeline",
                     {vk::Result::eSuccess, vk::Result::ePipelineCompileRequired});
+    m_errorState.notifyProgress();
     return GraphicsPipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts,
                             std::move(ranges), std::move(pushConstantNames), name);
 }
@@ -108,6 +111,7 @@ RaytracingPipeline Device::createRaytracingPipeline(std::string_view name,
     vk::resultCheck(result, "vk::Device::createRayTracingPipelineKHR",
                     {vk::Result::eSuccess, vk::Result::eOperationDeferredKHR, vk::Result::eOperationNotDeferredKHR,
                      vk::Result::ePipelineCompileRequired});
+    m_errorState.notifyProgress();
     return RaytracingPipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts,
                               std::move(ranges), std::move(pushConstantNames), name);
 }

@@ -14,8 +14,11 @@
 #include "vulkan/pipelines/PipelineLookup.h"
 #include "vulkan/pipelines/RenderPassCache.h"
 
+#include <chrono>
 #include <functional>
 
+#include "foundation/threading/IWatchdog.h"
+#include "rhi/RendererErrorState.h"
 #include "rhi/TextureBase.h"
 #include "VulkanExecutorTestAccess.h"
 
@@ -287,6 +290,40 @@ TEST_F(GraphicsPipelines, RenderPassesFollowTheAttachmentsNotTheirSize)
     EXPECT_NE(cache.getSuitableRenderpass("depth", targets, flags), loaded);
     EXPECT_EQ(cache.size(), 4u);
     EXPECT_EQ(RenderPassCache::HashRenderTargets(targets, flags), RenderPassCache::HashRenderTargets(targets, flags));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Counts the render thread's signs of progress.
+class CountingWatchdog : public IWatchdog {
+public:
+    void setTimeout(std::chrono::milliseconds) override {}
+    std::chrono::milliseconds getTimeout() const override { return std::chrono::milliseconds(0); }
+    void setTimeoutHandler(std::function<void()>) override {}
+    void start() override {}
+    void notify() override { ++notifications; }
+    void pause() override {}
+    void resume() override {}
+    void stop() override {}
+    bool isRunning() const override { return true; }
+    int notifications = 0;
+};
+
+// A first frame on a software device compiles dozens of pipelines, some for seconds: each new one
+// tells the watchdog that the render thread still goes on, a cached one does not.
+TEST_F(GraphicsPipelines, EachNewPipelineRestartsTheWatchdogsCountdown)
+{
+    auto watchdog = std::make_shared<CountingWatchdog>();
+    device().getRendererErrorState().setWatchdog(watchdog);
+    ASSERT_TRUE(lookUp(baseCall()).second);
+    EXPECT_EQ(watchdog->notifications, 1) << "a new graphics pipeline";
+    ASSERT_TRUE(lookUp(baseCall()).second);
+    EXPECT_EQ(watchdog->notifications, 1) << "the cached one";
+    rhi::DrawCall dispatch;
+    dispatch.setShader("Group.glsl", {});
+    dispatch.setupComputeDispatchGroups(glm::uvec3(1));
+    ASSERT_TRUE(internals(vulkanExecutor()).getOrCreatePipeline(dispatch, nullptr));
+    EXPECT_EQ(watchdog->notifications, 2) << "a new compute pipeline";
+    device().getRendererErrorState().setWatchdog(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 
