@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -59,17 +58,9 @@ protected:
         // views are rendered at 1280 x 720 and scaled down to the window. The sky box is drawn at
         // its smallest, 64 texels a face, not 512: each redraw (at the start, at every change of
         // the hour or the sun's strength) cost lavapipe over half a second.
-        // The render thread's watchdog waits its longest: from an empty shader cache on a loaded
-        // machine a frame that compiles new pipelines can take over its usual minute.
-        wchar_t const* commands[] = {L"r_vkEnableValidationLayers 1",
-                                     L"r_windowResolution 64 48",
-                                     L"r_renderingResolution 64 48",
-                                     L"r_sunShadowResolution 128",
-                                     L"cu_genRes 64",
-                                     L"watchdogTimeout 360"};
-        ASSERT_EQ(Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands,
-                                                       int(std::size(commands))),
-                  OK);
+        wchar_t const* commands[] = {L"r_vkEnableValidationLayers 1", L"r_windowResolution 64 48",
+                                     L"r_renderingResolution 64 48", L"r_sunShadowResolution 128", L"cu_genRes 64"};
+        ASSERT_EQ(Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 5), OK);
         int const width = 64;
         int const height = 48;
         float const ratio = 1.0f;

@@ -327,14 +327,8 @@ protected:
         ASSERT_NE(api.module, nullptr) << api.error;
         ASSERT_TRUE(api.error.empty()) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        // The render thread's watchdog waits its longest: from an empty shader cache on a loaded
-        // machine a frame that compiles new pipelines can take over its usual minute.
-        std::vector<const wchar_t*> commands = {L"r_vkEnableValidationLayers 1",
-                                                SmallViewCommands[0],
-                                                SmallViewCommands[1],
-                                                SmallViewCommands[2],
-                                                SmallViewCommands[3],
-                                                L"watchdogTimeout 360"};
+        std::vector<const wchar_t*> commands = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0],
+                                                SmallViewCommands[1], SmallViewCommands[2], SmallViewCommands[3]};
         commands.insert(commands.end(), moreStartCommands.begin(), moreStartCommands.end());
         ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands.data(),
                                                            static_cast<int>(commands.size())),

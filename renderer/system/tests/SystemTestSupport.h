@@ -91,17 +91,13 @@ inline std::vector<std::wstring> smallViewCommands(int width, int height)
             L"cu_genRes 64"};
 }
 
-// The start commands of a test: the validation layer on, the small window's, no loading screen
-// over the view (the application takes it away after the first frame), and the render thread's
-// watchdog at its longest: from an empty shader cache on a loaded machine a frame that compiles a
-// textured scene's pipelines has taken over its usual minute, and the watchdog then ended the
-// renderer in the middle of the test.
+// The start commands of a test: the validation layer on, the small window's, and no loading
+// screen over the view (the application takes it away after the first frame).
 inline std::vector<std::wstring> startCommands(int width, int height)
 {
     std::vector<std::wstring> commands = smallViewCommands(width, height);
     commands.insert(commands.begin(), L"r_vkEnableValidationLayers 1");
     commands.push_back(L"g_displayLoadingScreen 0");
-    commands.push_back(L"watchdogTimeout 360");
     return commands;
 }
 
