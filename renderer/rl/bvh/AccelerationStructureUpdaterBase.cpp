@@ -149,6 +149,27 @@ std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet)
     return materials;
 }
 
+std::vector<int32_t> MeshletTracedFaces(const BvhMeshlet& meshlet)
+{
+    const std::vector<uint32_t>& all = meshlet.indices;
+    std::vector<int32_t> faces;
+    const auto addRun = [&all, &faces](uint32_t first, uint32_t count) {
+        const auto [begin, end] = runRange(all, first, count);
+        for (size_t i = begin; i < end; i += 3) {
+            faces.push_back(begin % 3 == 0 ? int32_t(i / 3) : -1);
+        }
+    };
+    if (meshlet.materialRanges.empty()) {
+        addRun(0, uint32_t(all.size()));
+    }
+    for (const IndexCollectorBase& range : meshlet.materialRanges) {
+        if (isTracedMeshletRun(meshlet, range.material)) {
+            addRun(range.firstIndex, range.indexCount);
+        }
+    }
+    return faces;
+}
+
 bool IsTracedOpaque(const meshes::IndexedMesh& mesh)
 {
     // No traced face of a run whose mask decides its cover (as OpaqueTriangleIndices takes them).
@@ -585,7 +606,7 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
         model.materialAlbedo = request.materialAlbedo;
     }
     const auto processed = std::chrono::steady_clock::now();
-    const BvhBuildResult outcome = buildBVH(request.models);
+    const BvhBuildResult outcome = buildBVH(request.models, *request.meshletInstances);
     if (outcome == BvhBuildResult::Success && !request.modelDatas.empty() && m_sceneModelDatas) {
         clearUnusedBLASCaches(request.sceneModelDatas);
     }

@@ -140,6 +140,9 @@ std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh,
                                             std::vector<int32_t>* maskMaterials = nullptr);
 // The same for the faces a meshlet's structure mesh holds, in their order.
 std::vector<int32_t> MeshletMaskMaterials(const BvhMeshlet& meshlet);
+// The meshlet's own face (a third of its first index) of each face its structure mesh holds, in
+// their order; -1 for the faces of a run that does not start at a whole face.
+std::vector<int32_t> MeshletTracedFaces(const BvhMeshlet& meshlet);
 // The material index of a run whose material has a mask texture (front before back), else -1.
 int32_t MaskMaterialOf(const MaterialIdIndex& front, const MaterialIdIndex& back);
 // Whether none of the mesh's traced runs has a mask texture.
@@ -239,8 +242,10 @@ public:
     virtual bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                        const rhi::shader::UberParams& params, int topLevelIndex,
                                        BvhInstance instance) = 0;
-    // Build thread: a complete new structure over `models`.
-    virtual BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) = 0;
+    // Build thread: a complete new structure over `models`; `meshletInstances` are the request's
+    // instances, which the models of meshlet instances name by position.
+    virtual BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models,
+                                    std::vector<BvhMeshletInstance>& meshletInstances) = 0;
     virtual bool canStartNewConstruction() const = 0;
     // Render thread, once a frame while the structure is traced: brings up to `limit` (-1: all) of
     // its animated and dynamic meshes up to date for `camera` in the structure of `instance`. By

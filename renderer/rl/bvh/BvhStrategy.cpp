@@ -2,8 +2,11 @@
 
 #include "rl/bvh/BvhMeshlet.h"
 #include "rl/bvh/MeshletBVHAttributeEncoder.h"
+#include "rl/gi/GpuMeshletCommonFaceData.h"
 #include "rl/gi/HitAlbedo.h"
 #include "rl/scene/SceneRendering.h"
+#include "rl/scene/SceneRenderingManager.h"
+#include "world/materials/Material.h"
 
 #include "foundation/Log.h"
 #include "foundation/text/StringUtils.h"
@@ -17,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace vistrel::renderer::rl::bvh {
 
@@ -84,6 +89,76 @@ std::vector<int32_t> FaceMaskMaterials(const BvhModelInstance& model)
     return materials;
 }
 
+// The meshlet instance whose faces a model of the tree holds, where `instances` has it.
+BvhMeshletInstance* instanceOf(const BvhModelInstance& model, std::vector<BvhMeshletInstance>* instances)
+{
+    if (!instances || !model.meshlet || model.meshletInstance >= instances->size()) {
+        return nullptr;
+    }
+    BvhMeshletInstance& instance = (*instances)[model.meshletInstance];
+    return instance.getMeshlet().get() == model.meshlet.get() ? &instance : nullptr;
+}
+
+// The face of the instance's meshlet whose indices are the three at `indices` (as
+// MeshletTracedFaces names it), -1 where it names none, another or one past the instance's vertices.
+int32_t meshletFaceOf(const BvhMeshletInstance& instance, const std::vector<int32_t>& faces, size_t face,
+                      const uint32_t* indices)
+{
+    const std::vector<uint32_t>& own = instance.getMeshlet()->indices;
+    const int32_t j = face < faces.size() ? faces[face] : -1;
+    if (j < 0 || 3 * size_t(j) + 2 >= own.size()) {
+        return -1;
+    }
+    const size_t vertexCount = instance.getTransformedVertices().size();
+    for (size_t k = 0; k < 3; ++k) {
+        if (own[3 * size_t(j) + k] != indices[k] || indices[k] >= vertexCount) {
+            return -1;
+        }
+    }
+    return j;
+}
+
+// The leaf words of the faces of one material run of `instance` that the tree holds, from the
+// run's material (null where the scene does not know it) and the face data all of the instance's
+// faces in that material share.
+void writeRunLeaves(radeonrays::Bvh2& bvh, const BvhMeshletInstance& instance, const IndexCollectorBase& range,
+                    const std::shared_ptr<world::Material>& material, const gi::GpuMeshletCommonFaceData& data)
+{
+    const BvhMeshlet& meshlet = *instance.getMeshlet();
+    // Leaves are found by whole faces.
+    if (range.firstIndex % 3 != 0) {
+        return;
+    }
+    const MeshletBVHAttributeEncoder encoder(material, instance, range);
+    const uint32_t materialIndex = encoder.getMaterialIndexOr(radeonrays::Bvh2::INVALID);
+    const size_t vertexCount = instance.getTransformedVertices().size();
+    for (size_t k = 0; k < range.indexCount / 3; ++k) {
+        const size_t first = size_t(range.firstIndex) + 3 * k;
+        const size_t face = first / 3;
+        if (face >= instance.leafNodeIndices.size() || first + 2 >= meshlet.indices.size()) {
+            break;
+        }
+        const int32_t index = instance.leafNodeIndices[face];
+        if (index < 0 || size_t(index) >= bvh.getNodeCount() || !bvh.getNodes()[index].isLeaf()
+            || std::any_of(&meshlet.indices[first], &meshlet.indices[first] + 3,
+                           [vertexCount](uint32_t vertex) { return vertex >= vertexCount; })) {
+            continue;
+        }
+        radeonrays::Bvh2::Node& leaf = bvh.getNodes()[index];
+        leaf.materialWord = data.albedo;
+        if (data.foliage) {
+            std::memcpy(leaf.rightMax, radeonrays::Bvh2::VEGETATION_FLAG.words, sizeof(leaf.rightMax));
+        } else {
+            std::copy(std::begin(data.emission), std::end(data.emission), leaf.rightMax);
+        }
+        leaf.mapletIndex = data.maplet;
+        storePacked(leaf.mapletUv, encoder.getPackedMapletUvs(k));
+        storePacked(leaf.albedoUv, encoder.getPackedAlbedoUvs(k));
+        storePacked(leaf.maskUv, encoder.getPackedMaskUvs(k));
+        leaf.materialIndex = materialIndex;
+    }
+}
+
 } // namespace
 
 BvhStrategy::BvhStrategy(std::string name, const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
@@ -105,10 +180,12 @@ BvhStrategy::~BvhStrategy()
 }
 
 BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& models,
-                                         std::shared_ptr<radeonrays::Bvh2> bvh)
+                                         std::shared_ptr<radeonrays::Bvh2> bvh,
+                                         std::vector<BvhMeshletInstance>* meshletInstances)
 {
     Tree tree;
     std::vector<Triangle> triangles;
+    radeonrays::Bvh2::MetaDataArray order;
     std::vector<FaceMaplet> faces;
     std::vector<uint32_t> albedo;
     std::vector<FaceMask> masks;
@@ -123,6 +200,9 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
         const std::vector<uint32_t> faceAlbedo = OpaqueTriangleAlbedo(model, &texelMaterials);
         const std::vector<int32_t> maskMaterials = FaceMaskMaterials(model);
         const float uvScale = AddressesBillboardAtlasQuarter(*model.mesh) ? BillboardAtlasQuarter : 1.0f;
+        BvhMeshletInstance* instance = instanceOf(model, meshletInstances);
+        const std::vector<int32_t> meshletFaces =
+            instance ? MeshletTracedFaces(*model.meshlet) : std::vector<int32_t>{};
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size()
                 || indices[i + 2] >= vertices.size()) {
@@ -135,6 +215,9 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
             if (!finite(placed[0]) || !finite(placed[1]) || !finite(placed[2])) {
                 continue;
             }
+            const int32_t meshletFace = instance ? meshletFaceOf(*instance, meshletFaces, i / 3, &indices[i]) : -1;
+            order.emplace_back(meshletFace >= 0 ? instance : nullptr,
+                               meshletFace >= 0 ? size_t(meshletFace) : triangles.size());
             triangles.push_back(placed);
             faces.push_back(FaceMapletOf(model.meshletInstance, model.meshlet ? &model.meshlet->vertices : nullptr,
                                          indices[i], indices[i + 1], indices[i + 2]));
@@ -168,7 +251,9 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
         bvh = std::make_shared<radeonrays::Bvh2>();
     }
     // Without triangles one leaf of a triangle without area at the origin, which no ray hits.
-    if (!bvh->BuildTriangles(triangles.empty() ? std::vector<Triangle>{NoTriangle} : triangles)) {
+    const bool built =
+        triangles.empty() ? bvh->BuildTriangles(std::vector<Triangle>{NoTriangle}) : bvh->BuildFaces(order, triangles);
+    if (!built) {
         throw std::bad_alloc();
     }
     tree.triangles = std::move(triangles);
@@ -221,14 +306,21 @@ bool BvhStrategy::executeRaytracingCall(rhi::DrawCall& drawCall, std::string_vie
     return true;
 }
 
-AccelerationStructureUpdaterBase::BvhBuildResult BvhStrategy::buildBVH(const std::vector<BvhModelInstance>& models)
+AccelerationStructureUpdaterBase::BvhBuildResult
+BvhStrategy::buildBVH(const std::vector<BvhModelInstance>& models, std::vector<BvhMeshletInstance>& meshletInstances)
 {
     try {
         if (!m_bvh) {
             m_bvh = std::make_shared<radeonrays::Bvh2>();
             m_bvh->traversalCost = registry().r_giTraversalCost.value;
         }
-        m_tree = BuildTree(models, m_bvh);
+        if (m_uploadedNodes == m_bvh) {
+            // The nodes in use are about to change: until the new ones are uploaded an update of
+            // the faces' attributes has none to rewrite.
+            m_uploadedNodes.reset();
+        }
+        m_tree = BuildTree(models, m_bvh, &meshletInstances);
+        updateCurrentNodesWithMeshletData(m_tree.bvh.get(), meshletInstances);
         if (isAbortRequested()) {
             return BvhBuildResult::Aborted;
         }
@@ -279,11 +371,13 @@ bool BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler,
     if (!swapped) {
         return false;
     }
-    // Once on the GPU only the maplet words are sent again (by an update of the faces' attributes).
+    // Once on the GPU only the nodes and the maplet words are sent again (by an update of the
+    // faces' attributes).
     Tree uploaded = std::move(m_tree);
     m_tree = Tree{};
     m_tree.root = uploaded.root;
     m_tree.mapletWords = std::move(uploaded.mapletWords);
+    m_uploadedNodes = std::move(uploaded.bvh);
     return true;
 }
 
@@ -296,6 +390,11 @@ void BvhStrategy::scheduleUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)
             if (set.nodes && !m_tree.mapletWords.empty()) {
                 uploadBuffer("BvhStrategy::MapletWords", set.mapletWords, m_tree.mapletWords.data(),
                              uint32_t(m_tree.mapletWords.size() * sizeof(uint32_t)));
+            }
+            // The nodes of the set in use, as the attributes were rewritten.
+            if (set.nodes && m_uploadedNodes && m_uploadedNodes->getNodeCount() == set.nodeCount) {
+                uploadBuffer("BvhStrategyBVH2::BVH", set.nodes, m_uploadedNodes->getNodes(),
+                             uint32_t(set.nodeCount * sizeof(Node)));
             }
             return false;
         },
@@ -371,12 +470,42 @@ AccelerationStructureUpdaterBase::BvhBuildResult
 BvhStrategy::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances, size_t)
 {
     m_tree.mapletWords = MapletWordsOf(meshletInstances);
+    // The instances are those of the nodes in use (their leaves index them).
+    updateCurrentNodesWithMeshletData(m_uploadedNodes.get(), meshletInstances);
     try {
         scheduleUploadOfBvhToGPU(&jobScheduler());
     } catch (const rhi::IJobScheduler::JobAbortException&) {
         return BvhBuildResult::Aborted;
     }
     return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
+}
+
+void BvhStrategy::updateCurrentNodesWithMeshletData(radeonrays::Bvh2* bvh,
+                                                    const std::vector<BvhMeshletInstance>& meshletInstances) const
+{
+    if (!bvh || !bvh->getNodes()) {
+        return;
+    }
+    const auto* scene = dynamic_cast<const SceneRenderingManager*>(getMaterialTables());
+    std::unordered_map<int, uint32_t> colorCache;
+    for (const BvhMeshletInstance& instance : meshletInstances) {
+        if (!instance.getMeshlet() || instance.leafNodeIndices.empty()) {
+            continue;
+        }
+        for (const IndexCollectorBase& range : instance.getMeshlet()->materialRanges) {
+            std::shared_ptr<world::Material> material =
+                scene ? scene->getMaterialDataManager().getMaterial(range.material.materialId) : nullptr;
+            gi::GpuMeshletCommonFaceData data;
+            if (material) {
+                gi::updateGpuMeshletCommonFaceData(instance, material, colorCache, *scene, data);
+            } else {
+                // What is known without the material: no light, opaque white, the instance's maplet.
+                data.albedo = 0xFFFFFFFFu;
+                data.maplet = MapletWordOf(instance);
+            }
+            writeRunLeaves(*bvh, instance, range, material, data);
+        }
+    }
 }
 
 } // namespace vistrel::renderer::rl::bvh

@@ -3,8 +3,9 @@
 // The software kind of acceleration-structure updater: each build gathers the placed models'
 // opaque triangles in world space, builds a hierarchy over them by binned surface-area-heuristic
 // splits down to one triangle a leaf (radeonrays::Bvh2, 112-byte nodes: an inner node holds both
-// children's boxes, a leaf its triangle's corners and its face's position in the face order) and
-// uploads the nodes ("BvhStrategyBVH2::BVH", block "NodesBlock") as the Primary set; the set it
+// children's boxes, a leaf its triangle's corners and its face's position in the face order; the
+// leaf of a meshlet instance's face also that face's shading attributes, while the tracers read
+// a face's records from the buffers beside the nodes by its position) and uploads the nodes ("BvhStrategyBVH2::BVH", block "NodesBlock") as the Primary set; the set it
 // replaces becomes the Secondary one. Beside them go, in face order (the order the triangles were
 // gathered in), the faces' lightmap references "BvhFaceMaplets" and the meshlet instances' maplet
 // words "BvhMapletWords", which a processors' update of per-face attributes uploads anew, and the
@@ -21,7 +22,7 @@
 // behind a barrier after every earlier use of the buffer (and a host-visible buffer still in use is
 // waited for), so frames in flight read the old contents and later ones the new; a replaced buffer
 // lives on while a recorded frame holds it. An update of the per-face attributes ("Upload BVH
-// Nodes") refills the Primary set's maplet words alone.
+// Nodes") refills the Primary set's nodes, rewritten, and its maplet words.
 //
 // Threads: buildBVH and updateGeometryAttributesInBVH on the build thread (each waits for its
 // job); the jobs and everything else on the render thread.
@@ -56,7 +57,7 @@ public:
     // their lightmap references and albedo words with them), and the maplet words of the meshlet
     // instances the faces name (never empty).
     struct Tree {
-        std::shared_ptr<const radeonrays::Bvh2> bvh;
+        std::shared_ptr<radeonrays::Bvh2> bvh;
         std::vector<Triangle> triangles;
         std::vector<FaceMaplet> faces;
         std::vector<uint32_t> faceAlbedo;
@@ -94,8 +95,12 @@ public:
     // atlas's quarter), unless their model is flagged opaque, and so do the faces whose material's
     // reference is marked textured (OpaqueTriangleAlbedo); a meshlet's faces are taken one by
     // one. The tree is built into `bvh` (cleared first) where one is given, else into a new
-    // hierarchy of the default costs.
-    static Tree BuildTree(const std::vector<BvhModelInstance>& models, std::shared_ptr<radeonrays::Bvh2> bvh = nullptr);
+    // hierarchy of the default costs. With `meshletInstances`, the faces of a model of a meshlet
+    // instance (`meshletInstance`, holding the same meshlet) are that instance's: each instance's
+    // `leafNodeIndices` then names the leaf of every face of its meshlet, -1 for a face the tree
+    // left out (transparent, water, not finite).
+    static Tree BuildTree(const std::vector<BvhModelInstance>& models, std::shared_ptr<radeonrays::Bvh2> bvh = nullptr,
+                          std::vector<BvhMeshletInstance>* meshletInstances = nullptr);
 
     // One tree over the whole scene answers for every structure number, once the Primary set is
     // uploaded.
@@ -110,9 +115,13 @@ public:
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
     // Builds into the strategy's one hierarchy, made at the first build with the node traversal
     // cost r_giTraversalCost has then (a later value reaches only a new strategy), and cleared and
-    // reused by every later build.
-    BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) override;
-    // Uploads the instances' maplet words anew for the Primary set.
+    // reused by every later build. The leaves of the meshlet instances' faces carry their faces'
+    // attributes (updateCurrentNodesWithMeshletData).
+    BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models,
+                            std::vector<BvhMeshletInstance>& meshletInstances) override;
+    // Rewrites the attributes of the instances' leaves in the nodes of the Primary set (the
+    // instances being those it was built over) and uploads them and the instances' maplet words
+    // anew; without a rebuild. After a build that did not reach the GPU only the maplet words go.
     BvhBuildResult updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances,
                                                  size_t meshletFaceCount) override;
     bool canStartNewConstruction() const override { return true; }
@@ -149,10 +158,23 @@ public:
     void uploadCurrentNodesToGPUSlotZero();
 
 private:
+    // Writes the attributes of every leaf that an instance's `leafNodeIndices` names in `bvh`
+    // (nothing without nodes), material run by run: the material's average albedo and alpha as
+    // RGBA8 (or its packed water word; opaque white where the scene does not know the material),
+    // its emission as three floats or, for foliage, radeonrays::Bvh2::VEGETATION_FLAG, the
+    // instance's maplet word, the face's packed maplet, albedo and mask coordinates and the
+    // material's index where an albedo or mask texture is to be sampled, else 0xFFFFFFFF
+    // (MeshletBVHAttributeEncoder). The scene is the material tables' where those are a scene's.
+    // The face word stays: the tracers find the faces' records beside the nodes by it.
+    void updateCurrentNodesWithMeshletData(radeonrays::Bvh2* bvh,
+                                           const std::vector<BvhMeshletInstance>& meshletInstances) const;
+
     rhi::RenderExecutor& m_executor;
     // Build thread (or any thread while no build runs).
     std::shared_ptr<radeonrays::Bvh2> m_bvh;
     Tree m_tree;
+    // The nodes of the Primary set, while they are unchanged since their upload.
+    std::shared_ptr<radeonrays::Bvh2> m_uploadedNodes;
     NodeSet m_sets[2];
 };
 

@@ -354,7 +354,8 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
 }
 
 rl::bvh::AccelerationStructureUpdaterBase::BvhBuildResult
-VulkanRaytracingAccelerationStructureUpdateManager::buildBVH(const std::vector<rl::bvh::BvhModelInstance>& models)
+VulkanRaytracingAccelerationStructureUpdateManager::buildBVH(const std::vector<rl::bvh::BvhModelInstance>& models,
+                                                             std::vector<rl::bvh::BvhMeshletInstance>&)
 {
     if (m_device == nullptr) {
         return BvhBuildResult::Success;

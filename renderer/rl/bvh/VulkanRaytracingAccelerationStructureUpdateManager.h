@@ -323,7 +323,8 @@ public:
     // not built.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
-    BvhBuildResult buildBVH(const std::vector<rl::bvh::BvhModelInstance>& models) override;
+    BvhBuildResult buildBVH(const std::vector<rl::bvh::BvhModelInstance>& models,
+                            std::vector<rl::bvh::BvhMeshletInstance>& meshletInstances) override;
     // Uploads the instances' maplet words anew for the Primary set.
     BvhBuildResult updateGeometryAttributesInBVH(const std::vector<rl::bvh::BvhMeshletInstance>& meshletInstances,
                                                  size_t meshletFaceCount) override;

@@ -55,7 +55,8 @@ public:
     {
         return false;
     }
-    BvhBuildResult buildBVH(const std::vector<bvh::BvhModelInstance>& built) override
+    BvhBuildResult buildBVH(const std::vector<bvh::BvhModelInstance>& built,
+                            std::vector<bvh::BvhMeshletInstance>&) override
     {
         ++builds;
         lastBuiltCount = built.size();

@@ -3,14 +3,20 @@
 // contain them, and the empty tree of an empty scene; the faces' lightmap references that the
 // leaves name, and the maplet words a meshlet instance's lightmap userdata gives; the faces' albedo
 // words by their runs' materials, found through the leaves too; the uploads on the device, and a
-// changed node traversal cost, which rebuilds into the hierarchy the first build made.
+// changed node traversal cost, which rebuilds into the hierarchy the first build made. The
+// shading attributes the leaves of meshlet instances' faces carry over the scene's materials
+// (each instance one quad of one material run, built through the build thread), and their
+// rewrite without a rebuild when a processor changes the instances' attributes.
 
 #include "rl/bvh/BvhStrategy.h"
 
 #include "vulkan/tests/ExecutorTestSupport.h"
 #include "MapletTestSupport.h"
+#include "SceneWorldTest.h"
 
+#include "rl/bvh/AccelerationStructureMeshletProcessorBase.h"
 #include "rl/bvh/BvhFaceMaplets.h"
+#include "rl/bvh/BvhMeshletBuilder.h"
 #include "rl/bvh/BvhMeshlet.h"
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/frame/RenderingMode.h"
@@ -25,10 +31,14 @@
 #include "rhi/TypedBuffers.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/packing.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -578,4 +588,383 @@ TEST_F(BvhStrategyUploadTest, AChangedTraversalCostRebuildsAtTheNextRequestIntoT
 }
 
 } // namespace bvhstrategytest
+
+namespace bvhstrategyleaftest {
+
+using bvh::BvhMeshletInstance;
+using bvh::BvhStrategy;
+using Node = BvhStrategy::Node;
+using ChangeInfo = world::ModificationInfo::ChangeInfo;
+using gi::maplets::MapletIndex;
+using gi::maplets::MapletUserData;
+
+constexpr uint32_t Invalid = 0xFFFFFFFFu;
+
+// A quad in z = 0 over [0, 1]^2, its texture and maplet coordinates equal to x and y (faces
+// a b c and c b d), of one run in `material`.
+std::shared_ptr<bvh::BvhMeshlet> quadMeshlet(const world::EntityId& material, rhi::DrawType drawType)
+{
+    bvh::BvhMeshletBuilder builder;
+    uint32_t corners[4];
+    const glm::vec2 at[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int k = 0; k < 4; ++k) {
+        corners[k] = builder.findVertexOrAdd(bvh::Vertex{glm::vec3(at[k], 0.0f), {0, 0, 1}, at[k], at[k]});
+    }
+    MaterialIdIndex run;
+    run.materialId = material;
+    run.drawType = drawType;
+    run.shadowDrawType = drawType;
+    builder.addFace({corners[0], corners[1], corners[2]}, run);
+    builder.addFace({corners[2], corners[1], corners[3]}, run);
+    return builder.normalizeNormalsAndOrderIndicesAndReturnMeshlet();
+}
+
+// Three coordinates as half-precision pairs.
+std::array<uint32_t, 3> halves(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c)
+{
+    return {glm::packHalf2x16(a), glm::packHalf2x16(b), glm::packHalf2x16(c)};
+}
+
+std::array<uint32_t, 3> words(const uint32_t* at)
+{
+    return {at[0], at[1], at[2]};
+}
+
+// A byte of an RGBA8 word.
+int byteOf(uint32_t word, int k)
+{
+    return int((word >> (8 * k)) & 0xFFu);
+}
+
+// Answers `answer`; with 2 it gives the first instance the maplet `maplet` first.
+class MapletChanger : public AccelerationStructureMeshletProcessorBase {
+public:
+    char const* name() const override { return "Maplet changer"; }
+    int process(world::Camera const&, std::vector<BvhMeshletInstance>& instances,
+                std::vector<ChangeInfo> const&) override
+    {
+        if (answer == 2 && !instances.empty()) {
+            instances[0][bvh::LightmapUserdataSlot] = MapletUserData(maplet);
+        }
+        return answer;
+    }
+    bool isProcessingNecessary(std::vector<ChangeInfo> const& changes) const override { return !changes.empty(); }
+
+    std::atomic<int> answer{1};
+    MapletIndex maplet{5, 1, 3};
+};
+
+class BvhStrategyLeafAttributesTest : public SceneWorldTest {
+protected:
+    void SetUp() override
+    {
+        if (!setUpSceneWorld(false)) {
+            return;
+        }
+        jobs = std::make_unique<gi::maplets::mapletsupport::InlineJobs>(executor());
+        strategy = std::make_unique<BvhStrategy>("Leaf attributes", m_allocator, bvh::SceneGeometryFunction{},
+                                                 executor(), context->registry, 7, buildMutex, jobs.get(), 0x36);
+        strategy->setMaterialTables(scene.get());
+        strategy->setBuildOverMeshlets(true);
+    }
+    void TearDown() override
+    {
+        if (strategy) {
+            strategy->abortRunningConstruction(nullptr);
+            strategy->joinBuildThread();
+        }
+        strategy.reset();
+        jobs.reset();
+        SceneWorldTest::TearDown();
+    }
+
+    // Triggers the strategy (a build when forced) and waits until its result is taken over.
+    bool triggerAndWait(const std::vector<ChangeInfo>& changes, bool force)
+    {
+        RenderingMode mode(context->registry);
+        const bool requested = strategy->triggerUpdateIfRequired(camera, mode, changes, force);
+        for (int i = 0; i < 5000 && (strategy->isBuildRequested() || !strategy->isReadyForUseAt(camera, mode)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            strategy->triggerUpdateIfRequired(camera, mode, {}, false);
+        }
+        return requested && !strategy->isBuildRequested();
+    }
+
+    // The leaf of face `face` of built instance `i`, with its trace.
+    const Node* leafOf(size_t i, size_t face)
+    {
+        const auto& instances = strategy->getCurrentParameters().meshletInstances;
+        const bvh::radeonrays::Bvh2* tree = strategy->getHierarchy();
+        if (!instances || i >= instances->size() || !tree) {
+            ADD_FAILURE() << "no instance " << i;
+            return nullptr;
+        }
+        const std::vector<int32_t>& leaves = (*instances)[i].leafNodeIndices;
+        if (face >= leaves.size() || leaves[face] < 0 || size_t(leaves[face]) >= tree->getNodeCount()) {
+            return nullptr;
+        }
+        return &tree->getNodes()[leaves[face]];
+    }
+
+    // Whether the Primary set's node buffer holds the hierarchy's nodes.
+    ::testing::AssertionResult uploaded()
+    {
+        const auto& nodes = strategy->getNodeSet(BvhStrategy::BvhInstance::Primary).nodes;
+        const bvh::radeonrays::Bvh2* tree = strategy->getHierarchy();
+        if (!nodes || !tree) {
+            return ::testing::AssertionFailure() << "nothing uploaded";
+        }
+        const std::vector<uint8_t> bytes = readBuffer(*nodes);
+        const size_t size = tree->getNodeCount() * sizeof(Node);
+        if (bytes.size() < size || std::memcmp(bytes.data(), tree->getNodes(), size) != 0) {
+            return ::testing::AssertionFailure() << "the buffer holds other nodes";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    world::Camera camera{glm::mat4(1.0f), glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
+    std::mutex buildMutex;
+    std::unique_ptr<gi::maplets::mapletsupport::InlineJobs> jobs;
+    std::unique_ptr<BvhStrategy> strategy;
+};
+
+TEST_F(BvhStrategyLeafAttributesTest, EachFacesLeafCarriesItsMaterialsAndInstancesAttributes)
+{
+    world::MaterialParams plain;
+    plain.albedoColor = Color(0.2f, 0.4f, 0.6f);
+    world::MaterialParams glowing = plain;
+    glowing.emissiveColor = Color(1.0f, 0.5f, 0.0f, 30.6f);
+    world::MaterialParams foliage = plain;
+    foliage.materialType = world::MaterialType::FOLIAGE;
+    world::MaterialParams glass = plain;
+    glass.opacity = 0.5f;
+    // Albedo coordinates (u, v) -> (2u + 0.5, 2v + 0.25).
+    glm::mat3 scale(2.0f);
+    scale[2] = glm::vec3(0.5f, 0.25f, 1.0f);
+    const std::vector<world::MaterialTextureParameter> texture = {
+        world::MaterialTextureParameter(world::TextureSlot::Albedo, writeTwoColourImage(), scale, false, 1.0f, 0)};
+    const auto texturedAlbedo = [](const glm::vec2& uv) { return 2.0f * uv + glm::vec2(0.5f, 0.25f); };
+    const auto same = [](const glm::vec2& uv) { return uv; };
+    const MapletIndex maplet(2, 1, 3);
+
+    // The two-colour image averages (0.5, 0, 0.5).
+    const struct Case {
+        const char* what;
+        std::string material; // empty: one the scene does not know
+        world::MaterialParams params;
+        std::vector<world::MaterialTextureParameter> textures;
+        rhi::DrawType drawType;
+        bool hasLeaves;
+        uint32_t albedo;
+        glm::vec3 emission; // all bits set: the vegetation marker
+        bool textured;
+        glm::vec2 (*albedoUv)(const glm::vec2&);
+        bool withMaplet;
+    } cases[] = {
+        {"plain",
+         "LeafPlain",
+         plain,
+         {},
+         rhi::DrawType::OPAQUE_DRAW_STD,
+         true,
+         0xFF996633u,
+         {0, 0, 0},
+         false,
+         same,
+         false},
+        {"emissive, with a maplet",
+         "LeafGlowing",
+         glowing,
+         {},
+         rhi::DrawType::OPAQUE_DRAW_STD,
+         true,
+         0xFF996633u,
+         {1.0f, 0.5f, 0.0f},
+         false,
+         same,
+         true},
+        {"vegetation",
+         "LeafFoliage",
+         foliage,
+         {},
+         rhi::DrawType::OPAQUE_DRAW_STD,
+         true,
+         0xFF996633u,
+         glm::vec3(std::bit_cast<float>(Invalid)),
+         false,
+         same,
+         false},
+        {"textured",
+         "LeafTextured",
+         world::MaterialParams{},
+         texture,
+         rhi::DrawType::OPAQUE_DRAW_STD,
+         true,
+         0xFF800080u,
+         {0, 0, 0},
+         true,
+         texturedAlbedo,
+         false},
+        {"no material: the scene's default",
+         "",
+         world::MaterialParams{},
+         {},
+         rhi::DrawType::OPAQUE_DRAW_STD,
+         true,
+         0,
+         {0, 0, 0},
+         false,
+         same,
+         false},
+        {"transparent: no leaves",
+         "LeafGlass",
+         glass,
+         {},
+         rhi::DrawType::TRANSPARENT_DRAW,
+         false,
+         0,
+         {0, 0, 0},
+         false,
+         same,
+         false},
+    };
+    std::vector<BvhMeshletInstance> instances;
+    uint32_t model = 60;
+    for (const Case& c : cases) {
+        world::EntityId material(world::EntityIDType::Api, 999, 0);
+        if (!c.material.empty()) {
+            material = world::Material::GenerateMaterialId(c.material);
+            theWorld->addMaterial(material, c.params, c.textures);
+            // A model of the material has its textures loaded.
+            addModel(model++, quadRaw(c.material));
+        }
+        const glm::mat4 placed = glm::translate(glm::mat4(1.0f), glm::vec3(2.0f * float(instances.size()), 0, 0));
+        instances.emplace_back(quadMeshlet(material, c.drawType), placed, glm::mat3(1.0f));
+        if (c.withMaplet) {
+            instances.back()[bvh::LightmapUserdataSlot] = MapletUserData(maplet);
+        }
+    }
+    switchWorldAndLoadTextures();
+    ASSERT_FALSE(HasFatalFailure());
+    const world::MaterialDataManager& materials = scene->getMaterialDataManager();
+    const world::MaterialPtr defaultMaterial = materials.getMaterial(world::EntityId());
+    ASSERT_NE(defaultMaterial, nullptr);
+    const Color defaultColour = defaultMaterial->getParams().albedoColor;
+
+    strategy->setMeshletSource(
+        [&instances](const world::Camera&, const bvh::BvhCullingParameters&) { return instances; });
+    strategy->startBuildThread();
+    ASSERT_TRUE(triggerAndWait({}, true));
+    ASSERT_TRUE(strategy->isReadyForUse());
+    EXPECT_TRUE(uploaded());
+
+    const glm::vec2 corner[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const int faceCorners[2][3] = {{0, 1, 2}, {2, 1, 3}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        for (size_t face = 0; face < 2; ++face) {
+            SCOPED_TRACE(::testing::Message() << "face " << face);
+            const Node* leaf = leafOf(i, face);
+            if (!c.hasLeaves) {
+                EXPECT_EQ(leaf, nullptr) << "light passes the run: the face has no leaf";
+                continue;
+            }
+            ASSERT_NE(leaf, nullptr);
+            ASSERT_TRUE(leaf->isLeaf());
+            const glm::vec3 placedA = glm::vec3(2.0f * float(i), 0, 0) + glm::vec3(corner[faceCorners[face][0]], 0);
+            EXPECT_EQ(glm::vec3(leaf->leftMin[0], leaf->leftMin[1], leaf->leftMin[2]), placedA)
+                << "the leaf holds the face";
+            if (c.material.empty()) {
+                const glm::vec3 colour(defaultColour.r, defaultColour.g, defaultColour.b);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(byteOf(leaf->materialWord, k), int(std::lround(colour[k] * 255.0f))) << "byte " << k;
+                }
+                EXPECT_EQ(byteOf(leaf->materialWord, 3), 255);
+            } else {
+                // A texture's average as the scene's textures give it.
+                for (int k = 0; k < 4; ++k) {
+                    EXPECT_NEAR(byteOf(leaf->materialWord, k), byteOf(c.albedo, k), c.textured ? 3 : 0) << "byte " << k;
+                }
+            }
+            uint32_t emission[3];
+            std::memcpy(emission, leaf->rightMax, sizeof(emission));
+            if (std::isnan(c.emission.x)) {
+                EXPECT_EQ(words(emission), words(bvh::radeonrays::Bvh2::VEGETATION_FLAG.words));
+            } else {
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(leaf->rightMax[k], c.emission[k], 1e-6f) << "emission " << k;
+                }
+            }
+            EXPECT_EQ(leaf->mapletIndex, c.withMaplet ? (maplet.value | 0x80000000u) : 0u);
+            const glm::vec2 a = corner[faceCorners[face][0]];
+            const glm::vec2 b = corner[faceCorners[face][1]];
+            const glm::vec2 d = corner[faceCorners[face][2]];
+            EXPECT_EQ(words(leaf->mapletUv), halves(a, b, d));
+            EXPECT_EQ(words(leaf->albedoUv), halves(c.albedoUv(a), c.albedoUv(b), c.albedoUv(d)));
+            EXPECT_EQ(words(leaf->maskUv), halves(a, b, d));
+            const world::MaterialPtr own = materials.getMaterial(world::Material::GenerateMaterialId(c.material));
+            EXPECT_EQ(leaf->materialIndex, c.textured ? uint32_t(own->getIndex()) : Invalid);
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(BvhStrategyLeafAttributesTest, ChangedAttributesRewriteTheLeavesInTheNodesInUseWithoutARebuild)
+{
+    theWorld->addMaterial(world::Material::GenerateMaterialId("LeafUpdated"), world::MaterialParams{}, {});
+    switchWorld();
+    const world::EntityId material = world::Material::GenerateMaterialId("LeafUpdated");
+    std::vector<BvhMeshletInstance> instances;
+    for (int i = 0; i < 2; ++i) {
+        instances.emplace_back(quadMeshlet(material, rhi::DrawType::OPAQUE_DRAW_STD),
+                               glm::translate(glm::mat4(1.0f), glm::vec3(2.0f * float(i), 0, 0)), glm::mat3(1.0f));
+    }
+    strategy->setMeshletSource(
+        [&instances](const world::Camera&, const bvh::BvhCullingParameters&) { return instances; });
+    auto changer = std::make_shared<MapletChanger>();
+    strategy->addMeshletProcessorToChain(changer);
+    strategy->startBuildThread();
+    ASSERT_TRUE(triggerAndWait({}, true));
+    ASSERT_TRUE(strategy->isReadyForUse());
+    const bvh::radeonrays::Bvh2* tree = strategy->getHierarchy();
+    ASSERT_NE(tree, nullptr);
+    const std::vector<Node> built(tree->getNodes(), tree->getNodes() + tree->getNodeCount());
+    const auto set = strategy->getNodeSet(BvhStrategy::BvhInstance::Primary);
+    for (size_t face = 0; face < 2; ++face) {
+        ASSERT_NE(leafOf(0, face), nullptr);
+        EXPECT_EQ(leafOf(0, face)->mapletIndex, 0u) << "no maplet yet";
+    }
+
+    changer->answer = 2;
+    const ChangeInfo light{world::ModificationInfo::Lights, world::ModificationInfo::Operation::Modified,
+                           world::EntityId(world::EntityIDType::Api, 1, 0)};
+    ASSERT_TRUE(triggerAndWait({light}, false));
+    EXPECT_EQ(strategy->getCurrentParameters().updateType, BvhStrategy::GeometryAttributes);
+    EXPECT_EQ(strategy->getHierarchy(), tree);
+    ASSERT_EQ(tree->getNodeCount(), built.size());
+    for (size_t face = 0; face < 2; ++face) {
+        SCOPED_TRACE(::testing::Message() << "face " << face);
+        const Node* leaf = leafOf(0, face);
+        ASSERT_NE(leaf, nullptr);
+        EXPECT_EQ(leaf->mapletIndex, changer->maplet.value | 0x80000000u) << "the new maplet";
+        ASSERT_NE(leafOf(1, face), nullptr);
+        EXPECT_EQ(leafOf(1, face)->mapletIndex, 0u) << "the other instance keeps its own";
+    }
+    // Nothing else moved: the same tree, its other words as they were.
+    for (size_t n = 0; n < built.size(); ++n) {
+        Node before = built[n];
+        Node after = tree->getNodes()[n];
+        before.mapletIndex = after.mapletIndex = 0;
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof(Node)), 0) << "node " << n;
+    }
+    const auto& now = strategy->getNodeSet(BvhStrategy::BvhInstance::Primary);
+    EXPECT_EQ(now.nodes, set.nodes) << "refilled in place";
+    EXPECT_EQ(strategy->getNodeSet(BvhStrategy::BvhInstance::Secondary).nodes, nullptr) << "no swap";
+    EXPECT_TRUE(uploaded()) << "the rewritten nodes went to the GPU";
+    strategy->removeMeshletProcessor(changer);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace bvhstrategyleaftest
 } // namespace vistrel::renderer::rl::testing

@@ -1,7 +1,10 @@
 // The software tracer's walk of the 112-byte hierarchy nodes on this machine's device: rays cast
 // through "BvhRayCast.glsl" find the nearest surface a search of every triangle finds, in trees
-// the updater builds.
+// the updater builds, also where the faces are meshlet instances' and their leaves carry
+// attribute words of all bits set (the vegetation marker among them).
 
+#include "rl/bvh/BvhMeshlet.h"
+#include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/bvh/BvhStrategy.h"
 
 #include "FrameTestSupport.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -137,14 +141,52 @@ TEST_F(BvhTraverseTest, TheRaysThroughTheUpdatersTreeFindTheNearestSurfaceOfAllT
     const struct {
         const char* name;
         std::shared_ptr<meshes::IndexedMesh> mesh;
+        bool meshlet;
     } cases[] = {
-        {"RandomTriangles", soup(400, 3)},
-        {"StackedLayers", layers(6, 4)},
+        {"RandomTriangles", soup(400, 3), false},
+        {"StackedLayers", layers(6, 4), false},
+        {"StackedLayersOfAMeshletInstance", layers(6, 4), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const BvhStrategy::Tree tree = BvhStrategy::BuildTree({{c.mesh, glm::mat4(1.0f), {}}});
-        const std::vector<Node> nodes(tree.bvh->getNodes(), tree.bvh->getNodes() + tree.nodeCount());
+        bvh::BvhModelInstance model{c.mesh, glm::mat4(1.0f), {}};
+        std::vector<bvh::BvhMeshletInstance> instances;
+        if (c.meshlet) {
+            // The mesh's faces as one opaque run of a meshlet, vertex for vertex.
+            auto meshlet = std::make_shared<bvh::BvhMeshlet>();
+            for (const glm::vec3& position : c.mesh->getVertices()) {
+                meshlet->vertices.push_back(bvh::Vertex{position, {0, 0, 1}, {0, 0}, {0, 0}});
+            }
+            meshlet->indices = c.mesh->getIndices();
+            MaterialIdIndex opaque;
+            opaque.drawType = rhi::DrawType::OPAQUE_DRAW_STD;
+            meshlet->materialRanges.push_back({0, uint32_t(meshlet->indices.size()), opaque});
+            instances.emplace_back(meshlet);
+            model.meshletInstance = 0;
+            model.meshlet = meshlet;
+        }
+        const BvhStrategy::Tree tree = BvhStrategy::BuildTree({model}, nullptr, &instances);
+        std::vector<Node> nodes(tree.bvh->getNodes(), tree.bvh->getNodes() + tree.nodeCount());
+        if (c.meshlet) {
+            const std::vector<int32_t>& leaves = instances[0].leafNodeIndices;
+            ASSERT_EQ(leaves.size(), c.mesh->getIndices().size() / 3);
+            for (size_t face = 0; face < leaves.size(); ++face) {
+                ASSERT_GE(leaves[face], 0) << "face " << face;
+                ASSERT_LT(size_t(leaves[face]), nodes.size());
+                const Node& leaf = nodes[leaves[face]];
+                ASSERT_TRUE(leaf.isLeaf());
+                EXPECT_EQ(glm::vec3(leaf.leftMin[0], leaf.leftMin[1], leaf.leftMin[2]),
+                          c.mesh->getVertices()[c.mesh->getIndices()[3 * face]])
+                    << "face " << face;
+            }
+            for (Node& leaf : nodes) {
+                if (leaf.isLeaf()) {
+                    std::memcpy(leaf.rightMax, bvh::radeonrays::Bvh2::VEGETATION_FLAG.words, sizeof(leaf.rightMax));
+                    leaf.materialWord = leaf.mapletIndex = leaf.materialIndex = 0xFFFFFFFFu;
+                    std::fill(std::begin(leaf.albedoUv), std::end(leaf.albedoUv), 0xFFFFFFFFu);
+                }
+            }
+        }
         // Rays from all around at points of the scene, some short of what they aim at.
         std::mt19937 random(11);
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);

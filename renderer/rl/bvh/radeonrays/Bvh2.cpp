@@ -120,41 +120,47 @@ struct Bvh2::FaceArrays {
 
 bool Bvh2::buildInstances(const std::vector<BvhMeshletInstance*>& instances)
 {
-    Clear();
-    std::size_t faceCount = 0;
-    for (const BvhMeshletInstance* instance : instances) {
-        faceCount += instance->getMeshlet()->getFaceCount();
-    }
-    if (faceCount == 0) {
-        return false;
-    }
-    FaceArrays faces(faceCount);
-    MetaDataArray metaData(faceCount);
-    std::size_t face = 0;
+    MetaDataArray faces;
     for (BvhMeshletInstance* instance : instances) {
         const std::size_t count = instance->getMeshlet()->getFaceCount();
-        for (std::size_t j = 0; j < count; ++j, ++face) {
-            const Aabb bounds = instance->getFaceBounds(j);
-            faces.set(face, bounds.getMin(), bounds.getMax());
-            metaData[face] = {instance, j};
+        for (std::size_t j = 0; j < count; ++j) {
+            faces.emplace_back(instance, j);
         }
-        instance->leafNodeIndices.resize(count);
     }
-    return buildFaces(faces, metaData);
+    return BuildFaces(faces, {});
 }
 
 bool Bvh2::BuildTriangles(const std::vector<std::array<glm::vec3, 3>>& triangles)
 {
+    MetaDataArray faces(triangles.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        faces[i] = {nullptr, i};
+    }
+    return BuildFaces(faces, triangles);
+}
+
+bool Bvh2::BuildFaces(const MetaDataArray& metaData, const std::vector<std::array<glm::vec3, 3>>& triangles)
+{
     Clear();
-    if (triangles.empty()) {
+    if (metaData.empty()) {
         return false;
     }
-    FaceArrays faces(triangles.size());
-    MetaDataArray metaData(triangles.size());
-    for (std::size_t i = 0; i < triangles.size(); ++i) {
-        const auto& [a, b, c] = triangles[i];
-        faces.set(i, glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c)));
-        metaData[i] = {nullptr, i};
+    FaceArrays faces(metaData.size());
+    const BvhMeshletInstance* previous = nullptr;
+    for (std::size_t i = 0; i < metaData.size(); ++i) {
+        const auto& [instance, j] = metaData[i];
+        if (instance) {
+            const Aabb bounds = instance->getFaceBounds(j);
+            faces.set(i, bounds.getMin(), bounds.getMax());
+            if (instance != previous) {
+                // Faces left out of the build have no leaf.
+                instance->leafNodeIndices.assign(instance->getMeshlet()->getFaceCount(), -1);
+                previous = instance;
+            }
+        } else {
+            const auto& [a, b, c] = triangles.at(j);
+            faces.set(i, glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c)));
+        }
     }
     m_triangles = &triangles;
     try {

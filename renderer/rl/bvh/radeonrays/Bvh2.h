@@ -94,6 +94,11 @@ public:
     // The same over triangles given by their corners (a leaf's `face` is the triangle's position
     // in `triangles`); false without triangles or memory. `triangles` is read during the call only.
     bool BuildTriangles(const std::vector<std::array<glm::vec3, 3>>& triangles);
+    // The same over chosen faces, in the order given (a leaf's `face` is its entry's position):
+    // an entry names face j of an instance (each instance named gets `leafNodeIndices` for all of
+    // its meshlet's faces, -1 for a face left out), or with no instance triangle j of `triangles`.
+    // False without faces or memory.
+    bool BuildFaces(const MetaDataArray& faces, const std::vector<std::array<glm::vec3, 3>>& triangles);
 
     const Node* getNodes() const noexcept { return m_nodes; }
     Node* getNodes() noexcept { return m_nodes; }
