@@ -963,6 +963,25 @@ TEST_F(BvhStrategyLeafAttributesTest, ChangedAttributesRewriteTheLeavesInTheNode
     EXPECT_EQ(strategy->getNodeSet(BvhStrategy::BvhInstance::Secondary).nodes, nullptr) << "no swap";
     EXPECT_TRUE(uploaded()) << "the rewritten nodes went to the GPU";
     strategy->removeMeshletProcessor(changer);
+
+    // A build whose nodes never reach the GPU reuses the hierarchy: a later update of the
+    // attributes leaves the nodes in use as they are (its instances name leaves of those).
+    const std::vector<Node> inUse(tree->getNodes(), tree->getNodes() + tree->getNodeCount());
+    auto strip = std::make_shared<meshes::IndexedMesh>();
+    for (int x = 0; x <= 2; ++x) {
+        strip->getVertices().insert(strip->getVertices().end(), {glm::vec3(x, 5, 0), glm::vec3(x, 6, 0)});
+    }
+    strip->getIndices() = {0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5};
+    jobs->abortNames.insert("Swap and Upload BVH Nodes");
+    std::vector<BvhMeshletInstance> none;
+    EXPECT_EQ(strategy->buildBVH({{strip, glm::mat4(1.0f), {}}}, none), BvhStrategy::BvhBuildResult::Aborted);
+    ASSERT_EQ(tree->getNodeCount(), inUse.size()) << "as many nodes as the tree in use";
+    EXPECT_EQ(strategy->updateGeometryAttributesInBVH(*strategy->getCurrentParameters().meshletInstances, 4),
+              BvhStrategy::BvhBuildResult::Success);
+    const std::vector<uint8_t> bytes = readBuffer(*strategy->getNodeSet(BvhStrategy::BvhInstance::Primary).nodes);
+    ASSERT_GE(bytes.size(), inUse.size() * sizeof(Node));
+    EXPECT_EQ(std::memcmp(bytes.data(), inUse.data(), inUse.size() * sizeof(Node)), 0)
+        << "the nodes in use stay as they were uploaded";
     EXPECT_EQ(validationErrors(), "");
 }
 
