@@ -15,11 +15,11 @@
 namespace vistrel::renderer::rl::testing {
 namespace {
 
-constexpr glm::uvec2 PatternSize{24, 24};
+constexpr glm::uvec2 CleanupPatternSize{24, 24};
 constexpr float PatternBackground = 0.2f;
 constexpr float PatternSpike = 10.0f;
 constexpr float PatternLine = 3.0f;
-constexpr float PatternBright = 1.5f;
+constexpr float CleanupPatternBright = 1.5f;
 
 // The pattern, by pixel: the light, and the distance from the eye (0 without geometry).
 struct PatternTexel {
@@ -41,7 +41,7 @@ PatternTexel patternAt(glm::ivec2 p)
         return {PatternLine, 1.0f};
     }
     if (p.x >= 18) {
-        return {PatternBright, 1.0f};
+        return {CleanupPatternBright, 1.0f};
     }
     // A lone bright pixel on a surface apart (nearer), whose neighbours are another surface.
     if (p == glm::ivec2(6, 16)) {
@@ -56,7 +56,7 @@ protected:
     {
         rhi::TextureDefinitionParameters texture;
         texture.texFormat = format;
-        texture.resolution = glm::uvec3(PatternSize, 0);
+        texture.resolution = glm::uvec3(CleanupPatternSize, 0);
         rhi::RenderTargetParameters request(name, texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f));
         request.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
         return m_renderTargets->getTextureForRenderTarget(request);
@@ -65,8 +65,8 @@ protected:
     void writePattern(const rhi::RenderTarget& light, const rhi::RenderTarget& distances)
     {
         std::string cases;
-        for (uint32_t y = 0; y < PatternSize.y; ++y) {
-            for (uint32_t x = 0; x < PatternSize.x; ++x) {
+        for (uint32_t y = 0; y < CleanupPatternSize.y; ++y) {
+            for (uint32_t x = 0; x < CleanupPatternSize.x; ++x) {
                 const PatternTexel t = patternAt(glm::ivec2(x, y));
                 if (t.light != PatternBackground || t.distance != 1.0f) {
                     cases += "    if (p == ivec2(" + std::to_string(x) + ", " + std::to_string(y) + ")) { t = vec2("
@@ -92,7 +92,7 @@ void main()
 )");
         rhi::DrawCall call;
         call.setShader("CleanupPattern.glsl", rhi::shader::UberParams());
-        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(PatternSize, 1), glm::uvec3(8, 8, 1));
+        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(CleanupPatternSize, 1), glm::uvec3(8, 8, 1));
         lighting::bindStorageImage(call, "Light", light, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
         lighting::bindStorageImage(call, "Distances", distances, rhi::ImageAccessType::WRITE,
                                    rhi::ImageUnitFormat::R32F);
@@ -109,13 +109,13 @@ TEST_F(GiSpecularCleanupTest, ALoneBrightPixelTakesItsNeighboursLightWhileLinesE
     // The ring turns with the frame: every turn keeps what it keeps.
     for (unsigned sampleIndex : {0u, 1u, 5u}) {
         SCOPED_TRACE(::testing::Message() << "sample index " << sampleIndex);
-        gi::GIBase::CleanupSpecular(executor(), light, distances, cleaned, PatternSize, sampleIndex);
+        gi::GIBase::CleanupSpecular(executor(), light, distances, cleaned, CleanupPatternSize, sampleIndex);
         const std::vector<glm::vec4> colours = readColours(cleaned);
-        ASSERT_EQ(colours.size(), size_t(PatternSize.x * PatternSize.y));
-        for (uint32_t y = 0; y < PatternSize.y; ++y) {
-            for (uint32_t x = 0; x < PatternSize.x; ++x) {
+        ASSERT_EQ(colours.size(), size_t(CleanupPatternSize.x * CleanupPatternSize.y));
+        for (uint32_t y = 0; y < CleanupPatternSize.y; ++y) {
+            for (uint32_t x = 0; x < CleanupPatternSize.x; ++x) {
                 const glm::ivec2 p(x, y);
-                const glm::vec4 c = colours[y * PatternSize.x + x];
+                const glm::vec4 c = colours[y * CleanupPatternSize.x + x];
                 const float expected = p == glm::ivec2(6, 6) ? PatternBackground : patternAt(p).light;
                 ASSERT_NEAR(c.r, expected, 0.01f * expected) << "pixel " << x << ", " << y;
                 ASSERT_NEAR(c.b, expected, 0.01f * expected) << "pixel " << x << ", " << y;
