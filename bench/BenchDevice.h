@@ -19,6 +19,8 @@
 #include "vulkan/memory/VulkanOnlyGPUResourceAllocator.h"
 #include "vulkan/shader/ShaderManager.h"
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 #include <string>
 
@@ -33,7 +35,11 @@ public:
 
     // False when no Vulkan device could be made.
     bool ready() const noexcept { return executor != nullptr; }
+    // One frame of the window with nothing drawn into it, as the render loop records it before
+    // a view is drawn: the image cleared and presented.
+    void clearAndPresent();
 
+    glm::uvec2 size;
     renderer::CVarRegistry registry;
     renderer::rhi::RendererErrorState errorState{registry, nullptr};
     FilesystemBase filesystem;

@@ -2,15 +2,17 @@
 // to the first frame VistrelStudio presents in its render window (needs an X display: run under
 // xvfb-run); and, through the renderer's exported interface at 1280x720: the frame of the sample
 // house and of generated scenes of 50k, 200k and 1M triangles with the camera turning every
-// frame; a frame of an empty world, cleared and presented (the floor); a loop turn on a converged,
+// frame; a frame of an empty world with the camera turning; the floor, a frame cleared and
+// presented by the executor alone (no frame pipeline around it); a loop turn on a converged,
 // unchanged view (CPU time of the whole process, the software GPU's threads included); a model
 // load to its first frame; a converged screenshot. Two floors for the generated scenes: one plain
 // forward pass of the same geometry (its triangles drawn once with per-vertex lighting and a depth
 // test into a 1280x720 colour and depth target, on a Vulkan device of this program's own), and
 // f3d (Debian's glTF viewer, a black-box peer installed by scripts/setup-bench-peers.sh) showing
 // the same triangles at the same size while its camera orbits (its frame: the run with mouse drags
-// less the run without, per drag). Each scene's "x_floor" is its frame over the empty frame,
-// "x_forward" over the forward pass, "x_f3d" over f3d's frame.
+// less the run without, per drag). Each scene's "x_floor" is its frame over the cleared and
+// presented one, "x_empty" over the empty world's, "x_forward" over the forward pass, "x_f3d" over
+// f3d's frame.
 //
 // Run from anywhere: xvfb-run -a build/bench/bench_main_job (the build tree is found beside it).
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
@@ -393,8 +395,30 @@ double f3dFrameSeconds(Mesh const& mesh)
     return seconds;
 }
 
-// The floor's frame time, measured once for every scene's ratio.
+// The floor, seconds per frame: a 1280x720 frame cleared and presented by an executor on a
+// device of this program's own, as the render loop records it before the frame pipeline draws a
+// view. Measured once, before any renderer of the exported interface starts.
 double floorFrameSeconds()
+{
+    static double const seconds = [] {
+        vistrel::bench::BenchDevice device("vistrel-bench-clear-present", glm::uvec2(Width, Height));
+        if (!device.ready()) {
+            return 0.0;
+        }
+        device.clearAndPresent(); // the pipeline is made outside the measurement
+        size_t const frames = 4 * FramesPerIteration;
+        auto const started = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < frames; ++i) {
+            device.clearAndPresent();
+        }
+        device.initializer.getDevice()->waitIdle();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / double(frames);
+    }();
+    return seconds;
+}
+
+// The empty world's frame time while the camera turns, measured once for every scene's ratio.
+double emptyWorldFrameSeconds()
 {
     static double const seconds = [] {
         Scene empty(nullptr);
@@ -512,7 +536,8 @@ double forwardPassSeconds(Mesh const& mesh)
 void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false)
 {
     // Measured before this scene's renderer starts: never two renderers at once.
-    double const floor = mesh != nullptr ? floorFrameSeconds() : 0.0;
+    double const floor = floorFrameSeconds();
+    double const empty = mesh != nullptr ? emptyWorldFrameSeconds() : 0.0;
     double const forward = generated ? forwardPassSeconds(*mesh) : 0.0;
     double const f3d = generated ? f3dFrameSeconds(*mesh) : 0.0;
     Scene scene(mesh);
@@ -546,9 +571,12 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000.0;
     if (mesh != nullptr) {
         state.counters["triangles"] = static_cast<double>(mesh->indices.size() / 3);
-        if (floor > 0) {
-            state.counters["x_floor"] = mean / floor;
+        if (empty > 0) {
+            state.counters["x_empty"] = mean / empty;
         }
+    }
+    if (floor > 0) {
+        state.counters["x_floor"] = mean / floor;
     }
     if (forward > 0) {
         state.counters["x_forward"] = mean / forward;
@@ -559,13 +587,27 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     }
 }
 
+// The floor: a frame cleared and presented, without the frame pipeline.
+void ClearAndPresentFrame_Floor(benchmark::State& state)
+{
+    double const seconds = floorFrameSeconds();
+    if (seconds <= 0) {
+        state.SkipWithError("no Vulkan device");
+        return;
+    }
+    for (auto _ : state) {
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(ClearAndPresentFrame_Floor)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A frame of an empty world while the camera turns: the sky, the frame's fixed passes and the
 // presentation.
-void ClearAndPresentFrame_Floor(benchmark::State& state)
+void EmptyWorldTurningFrame(benchmark::State& state)
 {
     runFrames(state, nullptr);
 }
-BENCHMARK(ClearAndPresentFrame_Floor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyWorldTurningFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void SampleHouseFrame(benchmark::State& state)
 {

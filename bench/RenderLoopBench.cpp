@@ -18,7 +18,6 @@
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
 // The installation folder is the "lib" folder beside this program's folder.
 
-#include "system/ClearScreen.h"
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 
@@ -63,16 +62,9 @@ void ClearAndPresent(benchmark::State& state)
         state.SkipWithError("no Vulkan device");
         return;
     }
-    vulkan::VulkanExecutor* executor = device.executor.get();
-    auto frame = [&] {
-        executor->startFrame(size);
-        system::ClearScreen::record(*executor);
-        executor->present();
-        executor->endFrame();
-    };
-    frame(); // shader compilation and pipeline creation stay out of the measurement
+    device.clearAndPresent(); // shader compilation and pipeline creation stay out of the measurement
     for (auto _ : state) {
-        frame();
+        device.clearAndPresent();
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -302,6 +302,9 @@ private:
     // passes of the new world's first frame.
     bool globalIlluminationWanted();
     bool giAwaitsWorldStructure() const;
+    // Whether the world has anything to draw into the view's G-buffer (a model entity).
+    // Without it no pixel is a surface: the traced light would land nowhere and is not traced.
+    bool sceneHasSurfaces() const;
     // What the GI pipeline traces this frame's view from.
     gi::GiFrameInputs giFrameInputs(const GBuffer& gBuffer) const;
     // The ambient occlusion that darkens the sky's light; null where the detail level turns

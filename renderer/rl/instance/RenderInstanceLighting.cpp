@@ -159,6 +159,13 @@ bool RenderInstance::giAwaitsWorldStructure() const
     return m_giBVHUpdater && m_giBVHUpdater->isStandInAwaitingWorld();
 }
 
+bool RenderInstance::sceneHasSurfaces() const
+{
+    // The grass, too, is drawn from model entities.
+    const auto* scene = dynamic_cast<const SceneRenderingManager*>(&sceneRenderingManager);
+    return !scene || scene->holdsModelEntities();
+}
+
 gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
 {
     gi::GiFrameInputs inputs;
@@ -274,8 +281,11 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         m_giHeldFrames = 0;
         m_gi->dropHistory();
     }
-    if (gi) {
+    if (gi && sceneHasSurfaces()) {
         overlayGlobalIllumination(gBuffer);
+    } else if (gi) {
+        // Nothing to trace from: the light starts afresh once the world holds surfaces again.
+        m_gi->dropHistory();
     } else if (m_denoiser) {
         m_denoiser->disableDenoiser();
     }

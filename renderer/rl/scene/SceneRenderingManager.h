@@ -174,6 +174,11 @@ public:
         return m_modelDataManager.getModelDatas();
     }
     world::ModelEntityManager& getModelEntityManager() noexcept { return m_modelEntityManager; }
+    // Whether any model entity is placed (none in an empty world).
+    bool holdsModelEntities() const noexcept
+    {
+        return m_modelEntityManager.getModelEntitySlots().highestUsedIndex >= 0;
+    }
     const std::vector<std::shared_ptr<world::ModelEntity>>& getModelEntities() const noexcept
     {
         return m_modelEntityManager.getModelEntities();

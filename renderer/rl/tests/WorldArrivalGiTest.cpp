@@ -1,6 +1,7 @@
 // A world arriving in an empty one, with global illumination on, on this machine's ray-tracing
-// device and with the software tracer: the GI structure of the empty world holds the stand-in
-// quad alone, so the frames that show the new world before its structure is built draw it
+// device and with the software tracer. The empty world has no surface to trace from, so its
+// frames trace nothing. Its GI structure holds the stand-in quad alone, so the frames that show
+// the new world before its structure is built draw it
 // without the traced light (the sky's light in its place), and the traced light joins once the
 // structure is built: its picture is then the one traced afresh over that world. A change to a
 // world the structure already holds keeps the traced light in the change's frame. The validation
@@ -10,7 +11,9 @@
 
 #include "rl/gi/GIBase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vistrel::renderer::rl::testing {
 namespace worldarrivalgitest {
@@ -75,7 +78,7 @@ protected:
         ASSERT_TRUE(framesUntilBuilt(true)) << "the empty world's GI structure";
         ASSERT_TRUE(renderer->getGiBVHUpdater()->getCurrentParameters().sceneless);
         frame();
-        ASSERT_GT(dispatches(), 0u) << "the empty world traces against its stand-in";
+        ASSERT_EQ(dispatches(), 0u) << "the empty world has no surface to trace from";
     }
     void TearDown() override
     {
@@ -85,6 +88,10 @@ protected:
         RayTracingRendererTest::TearDown();
     }
 
+    std::vector<glm::vec4> sceneColours()
+    {
+        return readColours(renderer->getRenderInstance(0).getSceneBuffer()[SceneBufferTarget::CURRENT]);
+    }
     uint64_t dispatches()
     {
         const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
@@ -162,6 +169,48 @@ TEST_P(WorldArrivalGiTest, TheArrivingWorldIsDrawnWithoutTracedLightUntilItsStru
     const glm::vec3 settled = meanLight(joined, -1.8f, 0.45f);
     EXPECT_LT(glm::length(settled - fresh), 0.03f * glm::length(fresh))
         << settled.r << " " << settled.g << " against " << fresh.r << " " << fresh.g;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The largest difference of two pictures' channels; infinite when their sizes differ.
+float largestDifference(const std::vector<glm::vec4>& a, const std::vector<glm::vec4>& b)
+{
+    if (a.size() != b.size() || a.empty()) {
+        return std::numeric_limits<float>::infinity();
+    }
+    float largest = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const glm::vec4 d = glm::abs(a[i] - b[i]);
+        largest = std::max({largest, d.x, d.y, d.z, d.w});
+    }
+    return largest;
+}
+
+TEST_P(WorldArrivalGiTest, AViewWithoutSurfacesTracesNothingAndShowsWhatItsTracedLightWouldShow)
+{
+    frames(4);
+    EXPECT_EQ(dispatches(), 0u) << "nothing traced in the empty world";
+    const std::vector<glm::vec4> emptyLight = lightBuffer();
+    const std::vector<glm::vec4> emptyScene = sceneColours();
+
+    // A floor above the camera, out of its view: the world holds a surface, the view shows the
+    // same sky, and its light is traced again.
+    ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw("ArrivalWhite")), world::WorldResult::OK);
+    ASSERT_EQ(theWorld->addModelInstance(Floor, glm::mat3(1.0f), glm::vec3(0.0f, 0.0f, 5.0f)), world::WorldResult::OK);
+    frameTakingTheWorldsChanges();
+    ASSERT_TRUE(framesUntilTracedAgain(0));
+    frames(4);
+    const uint64_t traced = dispatches();
+    EXPECT_GT(traced, 0u);
+    EXPECT_EQ(largestDifference(lightBuffer(), emptyLight), 0.0f) << "the traced light adds nothing to the sky";
+    EXPECT_LT(largestDifference(sceneColours(), emptyScene), 1e-3f);
+
+    // Removed again: the world is empty and nothing is traced.
+    ASSERT_EQ(theWorld->removeModelInstance(Floor), world::WorldResult::OK);
+    frameTakingTheWorldsChanges();
+    frames(3);
+    EXPECT_EQ(dispatches(), traced);
+    EXPECT_EQ(largestDifference(lightBuffer(), emptyLight), 0.0f);
     EXPECT_EQ(validationErrors(), "");
 }
 
