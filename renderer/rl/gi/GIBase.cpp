@@ -509,9 +509,11 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     if (diffusePass(inputs, reflectionHistory)) {
         result.diffuse = filterDiffuse(inputs);
         SpecularPassResult specular = specularPass(inputs, reflectionHistory);
-        // The accumulated reflections are the next frame's history.
+        // The accumulated reflections are the next frame's history, and this frame's surfaces
+        // its test.
         m_specularHistory = specular.accumulated;
         result.specular = specular.specular;
+        m_lastDepthNormals = inputs.depthNormals;
     }
     // The requests of all the frame's passes are traced at once (a capture gathering counts
     // traces them after each pass), so that none is left to fill the next frame's slots.
@@ -568,7 +570,7 @@ bool GIBase::accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory
         return false;
     }
     return m_renderState == GiSteady && history.weight > 0.0f && m_specularHistory.isTexture()
-           && history.distances.isTexture();
+           && m_lastDepthNormals.isTexture();
 }
 
 rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::RenderTarget& input,
@@ -604,9 +606,12 @@ rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::Re
     params.shadingResolution = glm::vec4(traceResolution(inputs), lastCamera.getSubsampleResolution(resolution, 0));
     params.depthToPos = camera.getDepthToPos();
 
+    const rhi::RenderTarget& velocity = gBuffer[GBufferTarget::VELOCITY];
+    const bool useVelocity = inputs.useVelocity && velocity.isTexture();
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("ROLLING_AVERAGE", rollingAverage);
     macros.setEmptyMacro("HISTORY_VARIANCE", m_specularVarianceHistory.isTexture());
+    macros.setEmptyMacro("USE_VELOCITY", useVelocity);
     rhi::DrawCall call;
     call.setShader(SpecularTaaShader, macros);
     rhi::AttachmentLoadStoreFlags clear;
@@ -617,7 +622,11 @@ rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::Re
     call.uniformSampler("ResolvedInput", input, nearest);
     call.uniformSampler("HistoryBuffer", history, rhi::SamplerSpecification::LinearClampToEdge);
     call.uniformSampler("Depth", gBuffer[GBufferTarget::DEPTH], nearest);
-    call.uniformSampler("HistoryDistance", last.distances, nearest);
+    call.uniformSampler("NormalTex", gBuffer[GBufferTarget::NORMAL], nearest);
+    call.uniformSampler("LastDepthNormals", m_lastDepthNormals, nearest);
+    if (useVelocity) {
+        call.uniformSampler("VelocityTex", velocity, nearest);
+    }
     if (m_specularVarianceHistory.isTexture()) {
         call.uniformSampler("VarianceCache", m_specularVarianceHistory, rhi::SamplerSpecification::LinearClampToEdge);
     }
@@ -728,13 +737,12 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
                            m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1),
                            beforeConvergence ? BeforeConvergence : int(m_renderingMode.currentFrameSampleIndex()));
     // The previous frame's distances tell the frame's traces which of their hits the previous
-    // view showed, and stay the history test of the reflections, which blend with the previous
-    // frame too, while the diffuse trace writes its own. The reflections' history does not depend
-    // on the sun's direction alone: a reset drops it.
+    // view showed, while the diffuse trace writes its own. The reflections' history does not
+    // depend on the sun's direction alone: a reset drops it.
     const rhi::RenderTarget lastDistances = m_distances;
     reflectionHistory = {inputs.lastCamera, lastDistances, reset ? 0.0f : 1.0f};
     auto [reprojected, reprojectedLumaSq] = reprojectDiffuse(
-        m_diffuseRayCache, m_lumaSqWritten ? m_lumaSqTexture : rhi::RenderTarget(), inputs, lastDistances, reset);
+        m_diffuseRayCache, m_lumaSqWritten ? m_lumaSqTexture : rhi::RenderTarget(), inputs, m_lastDepthNormals, reset);
     m_diffuseRayCache = std::move(reprojected);
     m_lumaSqHistory = m_historyCarried && reprojectedLumaSq.isTexture();
     if (m_lumaSqHistory) {
@@ -782,10 +790,10 @@ GIBase::GiInvalidateParams GIBase::InvalidateParameters(const world::Camera& cur
 
 std::pair<rhi::RenderTarget, rhi::RenderTarget>
 GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarget& lumaSq, const GiFrameInputs& inputs,
-                         const rhi::RenderTarget& lastDistances, bool reset)
+                         const rhi::RenderTarget& lastDepthNormals, bool reset)
 {
     m_historyCarried = false;
-    if (!m_hasHistory || !history.isTexture() || !lastDistances.isTexture() || !inputs.cameraUbo
+    if (!m_hasHistory || !history.isTexture() || !lastDepthNormals.isTexture() || !inputs.cameraUbo
         || !inputs.depthNormals.isTexture()) {
         return {history, lumaSq};
     }
@@ -793,7 +801,10 @@ GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarg
     const rhi::RenderTarget reprojected = requestTarget(gBuffer, "ReprojectedDiffuse", rhi::TextureFormat::RGBA_32F);
     const rhi::RenderTarget reprojectedLumaSq =
         lumaSq.isTexture() ? requestTarget(gBuffer, "ReprojectLumaSq", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
-    ReprojectionPass(executor, {history, lumaSq, lastDistances, inputs.depthNormals, inputs.cameraUbo},
+    const rhi::RenderTarget& velocity = gBuffer[GBufferTarget::VELOCITY];
+    ReprojectionPass(executor,
+                     {history, lumaSq, lastDepthNormals, inputs.depthNormals, inputs.cameraUbo,
+                      inputs.useVelocity && velocity.isTexture() ? velocity : rhi::RenderTarget()},
                      InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor),
                      reprojected, reprojectedLumaSq);
     m_historyCarried = true;
@@ -806,8 +817,10 @@ void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionI
                               const rhi::RenderTarget& reprojectedLumaSq)
 {
     const bool outputLumaSq = inputs.lumaSq.isTexture() && reprojectedLumaSq.isTexture();
+    const bool useVelocity = inputs.velocity.isTexture();
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("OUTPUT_LUMA_SQ", outputLumaSq);
+    macros.setEmptyMacro("USE_VELOCITY", useVelocity);
     rhi::DrawCall call;
     call.setShader(InvalidateShader, macros);
     // The shader writes every pixel: cleared on load, so that nothing is read back.
@@ -827,8 +840,11 @@ void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionI
     call.uniformBuffer("CameraDataUbo", inputs.cameraUbo);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
-    call.uniformSampler("HistoryDistance", inputs.lastDistances, nearest);
+    call.uniformSampler("LastDepthNormals", inputs.lastDepthNormals, nearest);
     call.uniformSampler("HistoryBuffer", inputs.history, nearest);
+    if (useVelocity) {
+        call.uniformSampler("VelocityTex", inputs.velocity, nearest);
+    }
     if (outputLumaSq) {
         call.uniformSampler("LumaSqTex", inputs.lumaSq, nearest);
     }

@@ -140,6 +140,11 @@ struct GiFrameInputs {
     // The current camera's uniform buffer: the diffuse history's reprojection reads the view from
     // it. Without it the trace carries the history over itself.
     std::shared_ptr<rhi::UniformBuffer> cameraUbo;
+    // Whether the histories are looked up through the G-buffer's velocities (where each pixel's
+    // surface lay in the previous view, so that they follow surfaces that moved of themselves)
+    // rather than through the camera's motion alone. Without a velocity target the camera's
+    // motion tells.
+    bool useVelocity = false;
 };
 
 // An entry of the filter's sample positions: offset in pixels (x, y) and weight (z).
@@ -309,14 +314,17 @@ public:
                                                    float historyWeight, bool halfResHistory = false,
                                                    bool halfResOutput = false);
     // What the reprojection reads: the previous ray cache (RGBA_32F) and, when valid, its
-    // squared brightness (R_32F); the previous frame's distances (R_32F); this frame's
-    // depth-normal words and the current camera's uniform buffer.
+    // squared brightness (R_32F); the previous frame's depth-normal words (RG_32UI); this frame's
+    // depth-normal words, the current camera's uniform buffer and, when valid, the G-buffer's
+    // velocities (RG, current minus previous place in [0, 1] coordinates of the view; invalid:
+    // the camera's motion of the parameters tells).
     struct ReprojectionInputs {
         rhi::RenderTarget history;
         rhi::RenderTarget lumaSq;
-        rhi::RenderTarget lastDistances;
+        rhi::RenderTarget lastDepthNormals;
         rhi::RenderTarget depthNormals;
         std::shared_ptr<rhi::UniformBuffer> cameraUbo;
+        rhi::RenderTarget velocity;
     };
     // Draws the reprojection of `inputs` with `params` into `reprojected` (RGBA_32F) and, with
     // the squared brightness, `reprojectedLumaSq` (R_32F).
@@ -512,13 +520,14 @@ private:
     bool diffuseHistoryReset() const;
     // The previous frame's diffuse cache `history` (and its squared brightness `lumaSq`, when
     // valid) carried over to the current view: kept where the last camera saw the same surface
-    // (by its distances `lastDistances`), dropped elsewhere and everywhere on a reset (`reset`),
-    // scaled by the sun's move otherwise ("ReprojectedDiffuse", "ReprojectLumaSq" or invalid).
-    // Without a previous frame (or the camera's uniform buffer) nothing is drawn and `history`
-    // and `lumaSq` come back as they are.
+    // (by that frame's depth and normals `lastDepthNormals`; where it saw the pixel's surface by
+    // the velocities when the inputs ask for them), dropped elsewhere and everywhere on a reset
+    // (`reset`), scaled by the sun's move otherwise ("ReprojectedDiffuse", "ReprojectLumaSq" or
+    // invalid). Without a previous frame (or the camera's uniform buffer) nothing is drawn and
+    // `history` and `lumaSq` come back as they are.
     std::pair<rhi::RenderTarget, rhi::RenderTarget>
     reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarget& lumaSq, const GiFrameInputs& inputs,
-                     const rhi::RenderTarget& lastDistances, bool reset);
+                     const rhi::RenderTarget& lastDepthNormals, bool reset);
     // The frame's reflections for the overlay (`specular`: cleaned of lone outliers where the
     // detail level says so) and as accumulated (`accumulated`, the next frame's history); both
     // invalid when nothing was traced. Destroyed the accumulated first.
@@ -536,7 +545,8 @@ private:
     // Whether the rendering mode converges a still view by the mean of its frames.
     bool rollingAverageConvergence() const;
     // The reflections `input` (filtered in space) blended into the accumulated ones `history` of
-    // the previous frame where the last view saw the same surface ("SpecularTaaTemp"), the
+    // the previous frame where the last view saw the same surface (by that frame's depth and
+    // normals, looked up through the velocities where the inputs ask for them; "SpecularTaaTemp"), the
     // history clamped to the new frame's neighbourhood widened by the spread of the pixel's
     // brightness over the frames ("GiVarianceSpec", kept as the next frame's variance history).
     rhi::RenderTarget taaSpecular(const GiFrameInputs& inputs, const rhi::RenderTarget& input,
@@ -610,8 +620,11 @@ private:
     settings::DenoiserConfig m_previousDenoiserConfig = settings::DenoiserConfig::OFF;
     rhi::RenderTarget m_diffuseRayCache;
     // This frame's distances from the eye to each pixel's surface (0: none); the next frame's
-    // history test.
+    // traces tell by them which of their hits the previous view showed.
     rhi::RenderTarget m_distances;
+    // The depth-normal words of the frame last traced (replaced at the end of `renderGI`): the
+    // temporal passes' test of which surfaces the previous view showed.
+    rhi::RenderTarget m_lastDepthNormals;
     // The mean squared brightness of the diffuse samples ("GiLumaSqTex"); whether the last diffuse
     // trace wrote it (else it is no history), and whether it lies at the pixels of the cache the
     // next trace reads (carried over with it, or the frame's own).
