@@ -331,6 +331,50 @@ public:
     static void ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionInputs& inputs,
                                  const GiInvalidateParams& params, const rhi::RenderTarget& reprojected,
                                  const rhi::RenderTarget& reprojectedLumaSq);
+    // "GiTaaSpecParams" of the reflections' temporal pass (std140, 224 bytes): the current view's
+    // points to the previous view's uv and to its view space, the previous camera's depth terms
+    // and its sampling ratio to the current one's, the blend value (the new frame's least share;
+    // with `rollingAverage` its share exactly), the most samples the history keeps, and the
+    // frusta and shaded sizes (xy this view's, zw the previous one's) of both views.
+    struct GiTaaSpecParams {
+        glm::mat4 reprojection{1.0f};
+        glm::mat4 lastViewFromView{1.0f};
+        glm::vec2 lastDepthToPos{0.0f};
+        glm::vec2 subsampleRatio{1.0f};
+        float blend = 0.0f;
+        float maxHistory = 0.0f;
+        int32_t rollingAverage = 0;
+        int32_t projectionType = 0;
+        glm::vec4 xyToPos{0.0f};
+        glm::vec4 lastXyToPos{0.0f};
+        glm::vec4 shadingResolution{0.0f};
+        glm::vec2 depthToPos{0.0f};
+        int32_t lastProjectionType = 0;
+        int32_t unused = 0;
+    };
+    // The block for `camera` after `lastCamera` over a view of `resolution`.
+    static GiTaaSpecParams SpecularTaaParameters(const world::Camera& camera, const world::Camera& lastCamera,
+                                                 glm::uvec2 resolution, float blend, bool rollingAverage,
+                                                 float maxHistory);
+    // What the reflections' temporal pass reads: this frame's filtered reflections (rgb) and the
+    // accumulated ones of the previous frame (rgb the mean, a its samples); this frame's depth
+    // (reversed, its r) and shading-normal words; the previous frame's depth-normal words
+    // (RG_32UI); when valid, the G-buffer's velocities (invalid: the camera's motion of the
+    // parameters tells) and the previous frame's brightness moments.
+    struct SpecularTaaInputs {
+        rhi::RenderTarget input;
+        rhi::RenderTarget history;
+        rhi::RenderTarget depth;
+        rhi::RenderTarget normals;
+        rhi::RenderTarget lastDepthNormals;
+        rhi::RenderTarget velocity;
+        rhi::RenderTarget variance;
+    };
+    // Draws the temporal pass of `inputs` with `params` into `accumulated` (rgb the mean, a its
+    // samples) and `variance` (the brightness's mean, mean square and their samples).
+    static void SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInputs& inputs,
+                                const GiTaaSpecParams& params, const rhi::RenderTarget& accumulated,
+                                const rhi::RenderTarget& variance);
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
