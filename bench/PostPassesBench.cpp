@@ -355,9 +355,11 @@ void GiDiffuseReprojection(benchmark::State& state, bool lumaSq)
         auto inputs = std::make_shared<rl::gi::GIBase::ReprojectionInputs>();
         inputs->history = target("GiBenchHistory", rhi::TextureFormat::RGBA_32F, 0.5f);
         inputs->lumaSq = lumaSq ? target("GiBenchLumaSq", rhi::TextureFormat::R_32F, 0.3f) : rhi::RenderTarget();
-        inputs->lastDistances = target("GiBenchDistance", rhi::TextureFormat::R_32F, 2.0f);
+        // The words of both frames from the view's normals (the same surface in both).
+        inputs->lastDepthNormals = view.gBuffer()[rl::GBufferTarget::NORMAL];
         inputs->depthNormals = view.gBuffer()[rl::GBufferTarget::NORMAL];
         inputs->cameraUbo = view.camera().buffer;
+        inputs->velocity = view.gBuffer()[rl::GBufferTarget::VELOCITY];
         auto outputs = std::make_shared<std::array<rhi::RenderTarget, 2>>(std::array<rhi::RenderTarget, 2>{
             target("GiBenchReprojected", rhi::TextureFormat::RGBA_32F, 0.0f),
             lumaSq ? target("GiBenchReprojectedLumaSq", rhi::TextureFormat::R_32F, 0.0f) : rhi::RenderTarget()});

@@ -92,6 +92,7 @@ struct GiTraceParams {
 };
 static_assert(sizeof(GiTraceParams) == 384);
 static_assert(sizeof(GIBase::GiInvalidateParams) == 288);
+static_assert(sizeof(GIBase::GiTaaSpecParams) == 224 && offsetof(GIBase::GiTaaSpecParams, blend) == 144);
 static_assert(offsetof(GIBase::GiInvalidateParams, lastDepthToPos) == 256
               && offsetof(GIBase::GiInvalidateParams, historyWeight) == 272
               && offsetof(GIBase::GiInvalidateParams, outputDivisor) == 284);
@@ -139,26 +140,6 @@ struct GiCleanupSpecParams {
     glm::ivec2 resolution{0};
 };
 static_assert(sizeof(GiCleanupSpecParams) == 48 && offsetof(GiCleanupSpecParams, resolution) == 40);
-
-// "GiTaaSpecParams" of the reflections' temporal pass (std140): the previous view as the current
-// one's points reach it, the blend, and the frusta and shaded sizes of both views.
-struct GiTaaSpecParams {
-    glm::mat4 reprojection{1.0f};
-    glm::mat4 lastViewFromView{1.0f};
-    glm::vec2 lastDepthToPos{0.0f};
-    glm::vec2 subsampleRatio{1.0f};
-    float blend = 0.0f;
-    float maxHistory = 0.0f;
-    int32_t rollingAverage = 0;
-    int32_t projectionType = 0;
-    glm::vec4 xyToPos{0.0f};
-    glm::vec4 lastXyToPos{0.0f};
-    glm::vec4 shadingResolution{0.0f};
-    glm::vec2 depthToPos{0.0f};
-    int32_t lastProjectionType = 0;
-    int32_t unused = 0;
-};
-static_assert(sizeof(GiTaaSpecParams) == 224 && offsetof(GiTaaSpecParams, blend) == 144);
 
 // The columns of the rotation by `angle`: (cos, sin) and (-sin, cos).
 std::pair<glm::vec4, glm::vec4> rotationColumns(float angle)
@@ -509,9 +490,11 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     if (diffusePass(inputs, reflectionHistory)) {
         result.diffuse = filterDiffuse(inputs);
         SpecularPassResult specular = specularPass(inputs, reflectionHistory);
-        // The accumulated reflections are the next frame's history.
+        // The accumulated reflections are the next frame's history, and this frame's surfaces
+        // its test.
         m_specularHistory = specular.accumulated;
         result.specular = specular.specular;
+        m_lastDepthNormals = inputs.depthNormals;
     }
     // The requests of all the frame's passes are traced at once (a capture gathering counts
     // traces them after each pass), so that none is left to fill the next frame's slots.
@@ -568,18 +551,38 @@ bool GIBase::accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory
         return false;
     }
     return m_renderState == GiSteady && history.weight > 0.0f && m_specularHistory.isTexture()
-           && history.distances.isTexture();
+           && m_lastDepthNormals.isTexture();
 }
 
 rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::RenderTarget& input,
                                       const rhi::RenderTarget& history, const TraceHistory& last)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
-    const world::Camera& camera = *inputs.camera;
-    const world::Camera& lastCamera = *last.camera;
     const rhi::RenderTarget accumulated = requestTarget(gBuffer, "SpecularTaaTemp", rhi::TextureFormat::RGBA_16F);
     const rhi::RenderTarget variance = requestTarget(gBuffer, "GiVarianceSpec", rhi::TextureFormat::RGBA_16F);
+    const unsigned sampleIndex = m_renderingMode.currentFrameSampleIndex();
+    const bool rollingAverage = rollingAverageConvergence() && sampleIndex > 0;
+    const bool converging =
+        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+        || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    const GiTaaSpecParams params =
+        SpecularTaaParameters(*inputs.camera, *last.camera, glm::uvec2(gBuffer.getResolution()),
+                              rollingAverage ? 1.0f / float(sampleIndex) : 1.0f - m_sunlightChangeFactor,
+                              rollingAverage, converging ? ConvergingHistory : InteractiveSpecularHistory);
+    const rhi::RenderTarget& velocity = gBuffer[GBufferTarget::VELOCITY];
+    SpecularTaaPass(executor,
+                    {input, history, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL], m_lastDepthNormals,
+                     inputs.useVelocity && velocity.isTexture() ? velocity : rhi::RenderTarget(),
+                     m_specularVarianceHistory},
+                    params, accumulated, variance);
+    m_specularVarianceHistory = variance;
+    return accumulated;
+}
 
+GIBase::GiTaaSpecParams GIBase::SpecularTaaParameters(const world::Camera& camera, const world::Camera& lastCamera,
+                                                      glm::uvec2 resolution, float blend, bool rollingAverage,
+                                                      float maxHistory)
+{
     GiTaaSpecParams params;
     const glm::dmat4 reprojection =
         glm::dmat4(world::Camera::TO_UV) * glm::dmat4(lastCamera.getUnjitteredProjectionMat4())
@@ -588,25 +591,29 @@ rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::Re
     params.lastViewFromView = lastCamera.getViewMatrix() * camera.getInverseViewMatrix();
     params.lastDepthToPos = lastCamera.getDepthToPos();
     params.subsampleRatio = lastCamera.getSubsampleRatio(0) / glm::max(camera.getSubsampleRatio(0), glm::vec2(1e-6f));
-    const unsigned sampleIndex = m_renderingMode.currentFrameSampleIndex();
-    const bool rollingAverage = rollingAverageConvergence() && sampleIndex > 0;
-    params.blend = rollingAverage ? 1.0f / float(sampleIndex) : 1.0f - m_sunlightChangeFactor;
+    params.blend = blend;
     params.rollingAverage = rollingAverage ? 1 : 0;
-    const bool converging =
-        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
-        || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
-    params.maxHistory = converging ? ConvergingHistory : InteractiveSpecularHistory;
+    params.maxHistory = maxHistory;
     params.projectionType = int32_t(camera.getProjectionType());
     params.lastProjectionType = int32_t(lastCamera.getProjectionType());
     params.xyToPos = camera.getXYToPos();
     params.lastXyToPos = lastCamera.getXYToPos();
-    const glm::uvec2 resolution = glm::uvec2(gBuffer.getResolution());
-    params.shadingResolution = glm::vec4(traceResolution(inputs), lastCamera.getSubsampleResolution(resolution, 0));
+    params.shadingResolution = glm::vec4(glm::max(camera.getSubsampleResolution(resolution, 0), glm::vec2(1.0f)),
+                                         lastCamera.getSubsampleResolution(resolution, 0));
     params.depthToPos = camera.getDepthToPos();
+    return params;
+}
 
+void GIBase::SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInputs& inputs,
+                             const GiTaaSpecParams& params, const rhi::RenderTarget& accumulated,
+                             const rhi::RenderTarget& variance)
+{
+    const bool useVelocity = inputs.velocity.isTexture();
+    const bool historyVariance = inputs.variance.isTexture();
     rhi::shader::UberParams macros;
-    macros.setEmptyMacro("ROLLING_AVERAGE", rollingAverage);
-    macros.setEmptyMacro("HISTORY_VARIANCE", m_specularVarianceHistory.isTexture());
+    macros.setEmptyMacro("ROLLING_AVERAGE", params.rollingAverage != 0);
+    macros.setEmptyMacro("HISTORY_VARIANCE", historyVariance);
+    macros.setEmptyMacro("USE_VELOCITY", useVelocity);
     rhi::DrawCall call;
     call.setShader(SpecularTaaShader, macros);
     rhi::AttachmentLoadStoreFlags clear;
@@ -614,17 +621,19 @@ rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::Re
     call.setRenderTargets(rhi::RenderTargetWithFlags{accumulated, clear}, rhi::RenderTargetWithFlags{variance, clear});
     lighting::setScreenPassState(call, rhi::BlendState());
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
-    call.uniformSampler("ResolvedInput", input, nearest);
-    call.uniformSampler("HistoryBuffer", history, rhi::SamplerSpecification::LinearClampToEdge);
-    call.uniformSampler("Depth", gBuffer[GBufferTarget::DEPTH], nearest);
-    call.uniformSampler("HistoryDistance", last.distances, nearest);
-    if (m_specularVarianceHistory.isTexture()) {
-        call.uniformSampler("VarianceCache", m_specularVarianceHistory, rhi::SamplerSpecification::LinearClampToEdge);
+    call.uniformSampler("ResolvedInput", inputs.input, nearest);
+    call.uniformSampler("HistoryBuffer", inputs.history, rhi::SamplerSpecification::LinearClampToEdge);
+    call.uniformSampler("Depth", inputs.depth, nearest);
+    call.uniformSampler("NormalTex", inputs.normals, nearest);
+    call.uniformSampler("LastDepthNormals", inputs.lastDepthNormals, nearest);
+    if (useVelocity) {
+        call.uniformSampler("VelocityTex", inputs.velocity, nearest);
+    }
+    if (historyVariance) {
+        call.uniformSampler("VarianceCache", inputs.variance, rhi::SamplerSpecification::LinearClampToEdge);
     }
     call.attachResource("GiTaaSpecParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
-    m_specularVarianceHistory = variance;
-    return accumulated;
 }
 
 void GIBase::CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
@@ -728,13 +737,12 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
                            m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1),
                            beforeConvergence ? BeforeConvergence : int(m_renderingMode.currentFrameSampleIndex()));
     // The previous frame's distances tell the frame's traces which of their hits the previous
-    // view showed, and stay the history test of the reflections, which blend with the previous
-    // frame too, while the diffuse trace writes its own. The reflections' history does not depend
-    // on the sun's direction alone: a reset drops it.
+    // view showed, while the diffuse trace writes its own. The reflections' history does not
+    // depend on the sun's direction alone: a reset drops it.
     const rhi::RenderTarget lastDistances = m_distances;
     reflectionHistory = {inputs.lastCamera, lastDistances, reset ? 0.0f : 1.0f};
     auto [reprojected, reprojectedLumaSq] = reprojectDiffuse(
-        m_diffuseRayCache, m_lumaSqWritten ? m_lumaSqTexture : rhi::RenderTarget(), inputs, lastDistances, reset);
+        m_diffuseRayCache, m_lumaSqWritten ? m_lumaSqTexture : rhi::RenderTarget(), inputs, m_lastDepthNormals, reset);
     m_diffuseRayCache = std::move(reprojected);
     m_lumaSqHistory = m_historyCarried && reprojectedLumaSq.isTexture();
     if (m_lumaSqHistory) {
@@ -782,10 +790,10 @@ GIBase::GiInvalidateParams GIBase::InvalidateParameters(const world::Camera& cur
 
 std::pair<rhi::RenderTarget, rhi::RenderTarget>
 GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarget& lumaSq, const GiFrameInputs& inputs,
-                         const rhi::RenderTarget& lastDistances, bool reset)
+                         const rhi::RenderTarget& lastDepthNormals, bool reset)
 {
     m_historyCarried = false;
-    if (!m_hasHistory || !history.isTexture() || !lastDistances.isTexture() || !inputs.cameraUbo
+    if (!m_hasHistory || !history.isTexture() || !lastDepthNormals.isTexture() || !inputs.cameraUbo
         || !inputs.depthNormals.isTexture()) {
         return {history, lumaSq};
     }
@@ -793,7 +801,10 @@ GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarg
     const rhi::RenderTarget reprojected = requestTarget(gBuffer, "ReprojectedDiffuse", rhi::TextureFormat::RGBA_32F);
     const rhi::RenderTarget reprojectedLumaSq =
         lumaSq.isTexture() ? requestTarget(gBuffer, "ReprojectLumaSq", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
-    ReprojectionPass(executor, {history, lumaSq, lastDistances, inputs.depthNormals, inputs.cameraUbo},
+    const rhi::RenderTarget& velocity = gBuffer[GBufferTarget::VELOCITY];
+    ReprojectionPass(executor,
+                     {history, lumaSq, lastDepthNormals, inputs.depthNormals, inputs.cameraUbo,
+                      inputs.useVelocity && velocity.isTexture() ? velocity : rhi::RenderTarget()},
                      InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor),
                      reprojected, reprojectedLumaSq);
     m_historyCarried = true;
@@ -806,8 +817,10 @@ void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionI
                               const rhi::RenderTarget& reprojectedLumaSq)
 {
     const bool outputLumaSq = inputs.lumaSq.isTexture() && reprojectedLumaSq.isTexture();
+    const bool useVelocity = inputs.velocity.isTexture();
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("OUTPUT_LUMA_SQ", outputLumaSq);
+    macros.setEmptyMacro("USE_VELOCITY", useVelocity);
     rhi::DrawCall call;
     call.setShader(InvalidateShader, macros);
     // The shader writes every pixel: cleared on load, so that nothing is read back.
@@ -827,8 +840,11 @@ void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionI
     call.uniformBuffer("CameraDataUbo", inputs.cameraUbo);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
-    call.uniformSampler("HistoryDistance", inputs.lastDistances, nearest);
+    call.uniformSampler("LastDepthNormals", inputs.lastDepthNormals, nearest);
     call.uniformSampler("HistoryBuffer", inputs.history, nearest);
+    if (useVelocity) {
+        call.uniformSampler("VelocityTex", inputs.velocity, nearest);
+    }
     if (outputLumaSq) {
         call.uniformSampler("LumaSqTex", inputs.lumaSq, nearest);
     }

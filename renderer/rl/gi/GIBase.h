@@ -140,6 +140,11 @@ struct GiFrameInputs {
     // The current camera's uniform buffer: the diffuse history's reprojection reads the view from
     // it. Without it the trace carries the history over itself.
     std::shared_ptr<rhi::UniformBuffer> cameraUbo;
+    // Whether the histories are looked up through the G-buffer's velocities (where each pixel's
+    // surface lay in the previous view, so that they follow surfaces that moved of themselves)
+    // rather than through the camera's motion alone. Without a velocity target the camera's
+    // motion tells.
+    bool useVelocity = false;
 };
 
 // An entry of the filter's sample positions: offset in pixels (x, y) and weight (z).
@@ -309,20 +314,67 @@ public:
                                                    float historyWeight, bool halfResHistory = false,
                                                    bool halfResOutput = false);
     // What the reprojection reads: the previous ray cache (RGBA_32F) and, when valid, its
-    // squared brightness (R_32F); the previous frame's distances (R_32F); this frame's
-    // depth-normal words and the current camera's uniform buffer.
+    // squared brightness (R_32F); the previous frame's depth-normal words (RG_32UI); this frame's
+    // depth-normal words, the current camera's uniform buffer and, when valid, the G-buffer's
+    // velocities (RG, current minus previous place in [0, 1] coordinates of the view; invalid:
+    // the camera's motion of the parameters tells).
     struct ReprojectionInputs {
         rhi::RenderTarget history;
         rhi::RenderTarget lumaSq;
-        rhi::RenderTarget lastDistances;
+        rhi::RenderTarget lastDepthNormals;
         rhi::RenderTarget depthNormals;
         std::shared_ptr<rhi::UniformBuffer> cameraUbo;
+        rhi::RenderTarget velocity;
     };
     // Draws the reprojection of `inputs` with `params` into `reprojected` (RGBA_32F) and, with
     // the squared brightness, `reprojectedLumaSq` (R_32F).
     static void ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionInputs& inputs,
                                  const GiInvalidateParams& params, const rhi::RenderTarget& reprojected,
                                  const rhi::RenderTarget& reprojectedLumaSq);
+    // "GiTaaSpecParams" of the reflections' temporal pass (std140, 224 bytes): the current view's
+    // points to the previous view's uv and to its view space, the previous camera's depth terms
+    // and its sampling ratio to the current one's, the blend value (the new frame's least share;
+    // with `rollingAverage` its share exactly), the most samples the history keeps, and the
+    // frusta and shaded sizes (xy this view's, zw the previous one's) of both views.
+    struct GiTaaSpecParams {
+        glm::mat4 reprojection{1.0f};
+        glm::mat4 lastViewFromView{1.0f};
+        glm::vec2 lastDepthToPos{0.0f};
+        glm::vec2 subsampleRatio{1.0f};
+        float blend = 0.0f;
+        float maxHistory = 0.0f;
+        int32_t rollingAverage = 0;
+        int32_t projectionType = 0;
+        glm::vec4 xyToPos{0.0f};
+        glm::vec4 lastXyToPos{0.0f};
+        glm::vec4 shadingResolution{0.0f};
+        glm::vec2 depthToPos{0.0f};
+        int32_t lastProjectionType = 0;
+        int32_t unused = 0;
+    };
+    // The block for `camera` after `lastCamera` over a view of `resolution`.
+    static GiTaaSpecParams SpecularTaaParameters(const world::Camera& camera, const world::Camera& lastCamera,
+                                                 glm::uvec2 resolution, float blend, bool rollingAverage,
+                                                 float maxHistory);
+    // What the reflections' temporal pass reads: this frame's filtered reflections (rgb) and the
+    // accumulated ones of the previous frame (rgb the mean, a its samples); this frame's depth
+    // (reversed, its r) and shading-normal words; the previous frame's depth-normal words
+    // (RG_32UI); when valid, the G-buffer's velocities (invalid: the camera's motion of the
+    // parameters tells) and the previous frame's brightness moments.
+    struct SpecularTaaInputs {
+        rhi::RenderTarget input;
+        rhi::RenderTarget history;
+        rhi::RenderTarget depth;
+        rhi::RenderTarget normals;
+        rhi::RenderTarget lastDepthNormals;
+        rhi::RenderTarget velocity;
+        rhi::RenderTarget variance;
+    };
+    // Draws the temporal pass of `inputs` with `params` into `accumulated` (rgb the mean, a its
+    // samples) and `variance` (the brightness's mean, mean square and their samples).
+    static void SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInputs& inputs,
+                                const GiTaaSpecParams& params, const rhi::RenderTarget& accumulated,
+                                const rhi::RenderTarget& variance);
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
@@ -512,13 +564,14 @@ private:
     bool diffuseHistoryReset() const;
     // The previous frame's diffuse cache `history` (and its squared brightness `lumaSq`, when
     // valid) carried over to the current view: kept where the last camera saw the same surface
-    // (by its distances `lastDistances`), dropped elsewhere and everywhere on a reset (`reset`),
-    // scaled by the sun's move otherwise ("ReprojectedDiffuse", "ReprojectLumaSq" or invalid).
-    // Without a previous frame (or the camera's uniform buffer) nothing is drawn and `history`
-    // and `lumaSq` come back as they are.
+    // (by that frame's depth and normals `lastDepthNormals`; where it saw the pixel's surface by
+    // the velocities when the inputs ask for them), dropped elsewhere and everywhere on a reset
+    // (`reset`), scaled by the sun's move otherwise ("ReprojectedDiffuse", "ReprojectLumaSq" or
+    // invalid). Without a previous frame (or the camera's uniform buffer) nothing is drawn and
+    // `history` and `lumaSq` come back as they are.
     std::pair<rhi::RenderTarget, rhi::RenderTarget>
     reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarget& lumaSq, const GiFrameInputs& inputs,
-                     const rhi::RenderTarget& lastDistances, bool reset);
+                     const rhi::RenderTarget& lastDepthNormals, bool reset);
     // The frame's reflections for the overlay (`specular`: cleaned of lone outliers where the
     // detail level says so) and as accumulated (`accumulated`, the next frame's history); both
     // invalid when nothing was traced. Destroyed the accumulated first.
@@ -536,7 +589,8 @@ private:
     // Whether the rendering mode converges a still view by the mean of its frames.
     bool rollingAverageConvergence() const;
     // The reflections `input` (filtered in space) blended into the accumulated ones `history` of
-    // the previous frame where the last view saw the same surface ("SpecularTaaTemp"), the
+    // the previous frame where the last view saw the same surface (by that frame's depth and
+    // normals, looked up through the velocities where the inputs ask for them; "SpecularTaaTemp"), the
     // history clamped to the new frame's neighbourhood widened by the spread of the pixel's
     // brightness over the frames ("GiVarianceSpec", kept as the next frame's variance history).
     rhi::RenderTarget taaSpecular(const GiFrameInputs& inputs, const rhi::RenderTarget& input,
@@ -610,8 +664,11 @@ private:
     settings::DenoiserConfig m_previousDenoiserConfig = settings::DenoiserConfig::OFF;
     rhi::RenderTarget m_diffuseRayCache;
     // This frame's distances from the eye to each pixel's surface (0: none); the next frame's
-    // history test.
+    // traces tell by them which of their hits the previous view showed.
     rhi::RenderTarget m_distances;
+    // The depth-normal words of the frame last traced (replaced at the end of `renderGI`): the
+    // temporal passes' test of which surfaces the previous view showed.
+    rhi::RenderTarget m_lastDepthNormals;
     // The mean squared brightness of the diffuse samples ("GiLumaSqTex"); whether the last diffuse
     // trace wrote it (else it is no history), and whether it lies at the pixels of the cache the
     // next trace reads (carried over with it, or the frame's own).

@@ -181,6 +181,8 @@ gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
     inputs.camera = &currentCamera;
     inputs.lastCamera = &m_depthNormalCache.getLastCamera();
     inputs.cameraUbo = cameraBuffer.buffer;
+    // The second eye of stereo takes the first eye's history, which its velocities do not lead to.
+    inputs.useVelocity = !(m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled());
     inputs.sunDirection = m_sunDirection;
     inputs.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
     if (m_sunShadows) {

@@ -15,39 +15,39 @@
 namespace vistrel::renderer::rl::testing {
 namespace {
 
-constexpr glm::uvec2 CleanupPatternSize{24, 24};
-constexpr float PatternBackground = 0.2f;
-constexpr float PatternSpike = 10.0f;
-constexpr float PatternLine = 3.0f;
-constexpr float CleanupPatternBright = 1.5f;
+constexpr glm::uvec2 OutlierSize{24, 24};
+constexpr float OutlierBackground = 0.2f;
+constexpr float OutlierSpike = 10.0f;
+constexpr float OutlierLine = 3.0f;
+constexpr float OutlierBright = 1.5f;
 
 // The pattern, by pixel: the light, and the distance from the eye (0 without geometry).
-struct PatternTexel {
+struct OutlierTexel {
     float light;
     float distance;
 };
 
-PatternTexel patternAt(glm::ivec2 p)
+OutlierTexel outlierAt(glm::ivec2 p)
 {
     // No geometry in the first two columns, where a spike stays too.
     if (p.x < 2) {
-        return {p.y == 5 ? PatternSpike : PatternBackground, 0.0f};
+        return {p.y == 5 ? OutlierSpike : OutlierBackground, 0.0f};
     }
     // A lone bright pixel; a bright line two pixels wide; the right quarter brighter (an edge).
     if (p == glm::ivec2(6, 6)) {
-        return {PatternSpike, 1.0f};
+        return {OutlierSpike, 1.0f};
     }
     if (p.x >= 10 && p.x < 12) {
-        return {PatternLine, 1.0f};
+        return {OutlierLine, 1.0f};
     }
     if (p.x >= 18) {
-        return {CleanupPatternBright, 1.0f};
+        return {OutlierBright, 1.0f};
     }
     // A lone bright pixel on a surface apart (nearer), whose neighbours are another surface.
     if (p == glm::ivec2(6, 16)) {
-        return {PatternSpike, 0.5f};
+        return {OutlierSpike, 0.5f};
     }
-    return {PatternBackground, 1.0f};
+    return {OutlierBackground, 1.0f};
 }
 
 class GiSpecularCleanupTest : public FrameTest {
@@ -56,7 +56,7 @@ protected:
     {
         rhi::TextureDefinitionParameters texture;
         texture.texFormat = format;
-        texture.resolution = glm::uvec3(CleanupPatternSize, 0);
+        texture.resolution = glm::uvec3(OutlierSize, 0);
         rhi::RenderTargetParameters request(name, texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f));
         request.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
         return m_renderTargets->getTextureForRenderTarget(request);
@@ -65,10 +65,10 @@ protected:
     void writePattern(const rhi::RenderTarget& light, const rhi::RenderTarget& distances)
     {
         std::string cases;
-        for (uint32_t y = 0; y < CleanupPatternSize.y; ++y) {
-            for (uint32_t x = 0; x < CleanupPatternSize.x; ++x) {
-                const PatternTexel t = patternAt(glm::ivec2(x, y));
-                if (t.light != PatternBackground || t.distance != 1.0f) {
+        for (uint32_t y = 0; y < OutlierSize.y; ++y) {
+            for (uint32_t x = 0; x < OutlierSize.x; ++x) {
+                const OutlierTexel t = outlierAt(glm::ivec2(x, y));
+                if (t.light != OutlierBackground || t.distance != 1.0f) {
                     cases += "    if (p == ivec2(" + std::to_string(x) + ", " + std::to_string(y) + ")) { t = vec2("
                              + std::to_string(t.light) + ", " + std::to_string(t.distance) + "); }\n";
                 }
@@ -82,7 +82,7 @@ layout(set = 0, binding = 1, r32f) uniform writeonly image2D Distances;
 void main()
 {
     ivec2 p = ivec2(gl_GlobalInvocationID.xy);
-    vec2 t = vec2()" + std::to_string(PatternBackground)
+    vec2 t = vec2()" + std::to_string(OutlierBackground)
                                                + R"(, 1.0);
 )" + cases + R"(
     imageStore(Light, p, vec4(vec3(t.x), 4.0));
@@ -92,7 +92,7 @@ void main()
 )");
         rhi::DrawCall call;
         call.setShader("CleanupPattern.glsl", rhi::shader::UberParams());
-        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(CleanupPatternSize, 1), glm::uvec3(8, 8, 1));
+        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(OutlierSize, 1), glm::uvec3(8, 8, 1));
         lighting::bindStorageImage(call, "Light", light, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
         lighting::bindStorageImage(call, "Distances", distances, rhi::ImageAccessType::WRITE,
                                    rhi::ImageUnitFormat::R32F);
@@ -109,14 +109,14 @@ TEST_F(GiSpecularCleanupTest, ALoneBrightPixelTakesItsNeighboursLightWhileLinesE
     // The ring turns with the frame: every turn keeps what it keeps.
     for (unsigned sampleIndex : {0u, 1u, 5u}) {
         SCOPED_TRACE(::testing::Message() << "sample index " << sampleIndex);
-        gi::GIBase::CleanupSpecular(executor(), light, distances, cleaned, CleanupPatternSize, sampleIndex);
+        gi::GIBase::CleanupSpecular(executor(), light, distances, cleaned, OutlierSize, sampleIndex);
         const std::vector<glm::vec4> colours = readColours(cleaned);
-        ASSERT_EQ(colours.size(), size_t(CleanupPatternSize.x * CleanupPatternSize.y));
-        for (uint32_t y = 0; y < CleanupPatternSize.y; ++y) {
-            for (uint32_t x = 0; x < CleanupPatternSize.x; ++x) {
+        ASSERT_EQ(colours.size(), size_t(OutlierSize.x * OutlierSize.y));
+        for (uint32_t y = 0; y < OutlierSize.y; ++y) {
+            for (uint32_t x = 0; x < OutlierSize.x; ++x) {
                 const glm::ivec2 p(x, y);
-                const glm::vec4 c = colours[y * CleanupPatternSize.x + x];
-                const float expected = p == glm::ivec2(6, 6) ? PatternBackground : patternAt(p).light;
+                const glm::vec4 c = colours[y * OutlierSize.x + x];
+                const float expected = p == glm::ivec2(6, 6) ? OutlierBackground : outlierAt(p).light;
                 ASSERT_NEAR(c.r, expected, 0.01f * expected) << "pixel " << x << ", " << y;
                 ASSERT_NEAR(c.b, expected, 0.01f * expected) << "pixel " << x << ", " << y;
                 ASSERT_EQ(c.a, 4.0f) << "the sample count stays";

@@ -1,11 +1,16 @@
 // The diffuse history carried over to this frame's view before the frame's rays are traced: for
-// each pixel of the view's shaded part its surface (this frame's depth, "GbufferDepthNormals") is
-// looked up where the previous view showed it, and the previous ray cache ("HistoryBuffer": rgb
-// mean radiance, a samples) there is kept when the previous view found a surface at the same
-// distance from its eye ("HistoryDistance", the previous frame's distances; 0 without geometry).
-// Where it found another surface (one that moved, was removed or stands in front now), or the
-// point lay outside the previous view or behind it, the history is dropped (0). The kept samples
-// are scaled by the history weight (0 drops all, as after a reset; the sun's move leaves a share).
+// each pixel of the view's shaded part its surface (this frame's depth and normal,
+// "GbufferDepthNormals") is looked up where the previous view showed it, and the previous ray
+// cache ("HistoryBuffer": rgb mean radiance, a samples) there is kept when the previous frame
+// showed the same surface there ("LastDepthNormals", the previous frame's depth and normals: at
+// the distance expected of the point, facing the same way; GiLastSurface.glsl). Where it showed
+// another surface (one that moved away, was removed or stood in front), none, or the point lay
+// outside the previous view or behind it, the history is dropped (0). The kept samples are
+// scaled by the history weight (0 drops all, as after a reset; the sun's move leaves a share).
+// - Where the previous view showed the point: with USE_VELOCITY the pixel's place minus its
+//   screen velocity ("VelocityTex", current minus previous place in [0, 1] coordinates of the
+//   view), so that the history follows a surface that moved of itself; otherwise the camera's
+//   motion alone (`reprojection`).
 // OUTPUT_LUMA_SQ: the mean squared brightness of the history's samples ("LumaSqTex") is carried
 // over with it into the second attachment (0 where the history is dropped).
 // "GiInvalidateParams": this view's points (view space) to the previous view's uv (as its texels
@@ -23,10 +28,14 @@ layout(set = 0, binding = 4) uniform sampler2D LumaSqTex;
 #endif
 
 #include "GiViewSpace.glsl"
+#include "GiLastSurface.glsl"
 
 layout(set = 0, binding = 1) uniform usampler2D GbufferDepthNormals;
-layout(set = 0, binding = 2) uniform sampler2D HistoryDistance;
+layout(set = 0, binding = 2) uniform usampler2D LastDepthNormals;
 layout(set = 0, binding = 3) uniform sampler2D HistoryBuffer;
+#if defined(USE_VELOCITY)
+layout(set = 0, binding = 6) uniform sampler2D VelocityTex;
+#endif
 layout(std140, set = 0, binding = 5) uniform GiInvalidateParamsBlock
 {
     mat4 reprojection;
@@ -41,25 +50,46 @@ layout(std140, set = 0, binding = 5) uniform GiInvalidateParamsBlock
     uint outputDivisor;
 } GiInvalidateParams;
 
-// The history of the surface at this view's `position`; false where the previous view showed
-// another surface there or did not show the point.
-bool lastHistory(vec3 position, vec2 lastShading, out vec4 history, out ivec2 last)
+// Where the previous view showed this view's point `position` at `at` (pixels of the shaded part
+// `shading`): its uv there; false behind the previous camera.
+bool lastUv(vec3 position, vec2 at, vec2 shading, out vec2 uv)
 {
-    vec3 lastView = (GiInvalidateParams.currentToLastView * vec4(position, 1.0)).xyz;
+#if defined(USE_VELOCITY)
+    ivec2 velocitySize = textureSize(VelocityTex, 0);
+    uv = at / shading - texelFetch(VelocityTex, min(ivec2(at), velocitySize - 1), 0).rg;
+    return true;
+#else
     vec4 projected = GiInvalidateParams.reprojection * vec4(position, 1.0);
+    uv = vec2(0.0);
     if (projected.w <= 0.0) {
         return false;
     }
     // As the previous view's texels lie (its first row at uv.y 0).
-    vec2 uv = projected.xy / projected.w;
-    if (any(lessThan(uv, vec2(0.0))) || any(greaterThanEqual(uv, vec2(1.0)))) {
+    uv = projected.xy / projected.w;
+    return true;
+#endif
+}
+
+// The history of the surface at this view's `position` (facing `normal`); false where the
+// previous view showed another surface there or did not show the point.
+bool lastHistory(vec3 position, vec3 normal, vec2 at, vec2 shading, out vec4 history, out ivec2 last)
+{
+    vec2 uv;
+    last = ivec2(0);
+    if (!lastUv(position, at, shading, uv) || any(lessThan(uv, vec2(0.0))) || any(greaterThanEqual(uv, vec2(1.0)))) {
         return false;
     }
-    last = ivec2(uv * lastShading);
-    if (!sameDistance(texelFetch(HistoryDistance, last, 0).r, length(lastView))) {
+    vec2 lastShading = shading * GiInvalidateParams.subsampleRatio;
+    last = min(ivec2(uv * lastShading), textureSize(LastDepthNormals, 0) - 1);
+    // The camera's motion takes the point into the previous view's space; a surface that moved
+    // of itself (across the view) keeps its distance there.
+    float expected = -(GiInvalidateParams.currentToLastView * vec4(position, 1.0)).z;
+    if (!giSameSurface(texelFetch(LastDepthNormals, last, 0).rg, expected, normal,
+                       GiInvalidateParams.lastDepthToPos, CameraDataUbo.projectionType)) {
         return false;
     }
-    history = texelFetch(HistoryBuffer, last / int(max(GiInvalidateParams.historyDivisor, 1u)), 0);
+    ivec2 historySize = textureSize(HistoryBuffer, 0);
+    history = texelFetch(HistoryBuffer, min(last / int(max(GiInvalidateParams.historyDivisor, 1u)), historySize - 1), 0);
     return true;
 }
 
@@ -74,20 +104,21 @@ void main()
     if (any(greaterThanEqual(at, shading))) {
         return;
     }
-    float depth = uintBitsToFloat(texelFetch(GbufferDepthNormals, ivec2(at), 0).r);
-    if (depth <= 0.0 || GiInvalidateParams.historyWeight <= 0.0) {
+    uvec2 word = texelFetch(GbufferDepthNormals, ivec2(at), 0).rg;
+    float depth = uintBitsToFloat(word.r);
+    if (!(depth > 0.0) || GiInvalidateParams.historyWeight <= 0.0) {
         return;
     }
     vec4 history;
     ivec2 last;
     vec3 position = giViewPosition(at, depth, shading, CameraDataUbo.xyToPos, CameraDataUbo.depthToPos,
                                    CameraDataUbo.projectionType);
-    if (!lastHistory(position, shading * GiInvalidateParams.subsampleRatio, history, last)) {
+    if (!lastHistory(position, decodeNormalWord(word.g), at, shading, history, last)) {
         return;
     }
     outReprojected = vec4(history.rgb, history.a * GiInvalidateParams.historyWeight);
 #if defined(OUTPUT_LUMA_SQ)
-    outLumaSq = texelFetch(LumaSqTex, last, 0).r;
+    outLumaSq = texelFetch(LumaSqTex, min(last, textureSize(LumaSqTex, 0) - 1), 0).r;
 #endif
 }
 #endif

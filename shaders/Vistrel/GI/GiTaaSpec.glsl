@@ -4,8 +4,12 @@
 // the first attachment (rgb the mean, a its samples); the second receives the accumulated
 // brightness's mean and mean square and their samples (r, g, b), the next frame's "VarianceCache".
 //
-// - A pixel's surface ("Depth", reversed, 0 without one) is carried into the previous view; its
-//   history counts where the previous view's distance there ("HistoryDistance", r) is its own.
+// - A pixel's surface ("Depth", reversed, 0 without one; "NormalTex", its shading-normal word) is
+//   looked up where the previous view showed it: with USE_VELOCITY at the pixel's place minus its
+//   screen velocity ("VelocityTex", current minus previous place in [0, 1] coordinates of the
+//   view), so that the history follows a surface that moved of itself; otherwise where the
+//   camera's motion takes it. Its history counts where the previous frame's depth and normal
+//   there ("LastDepthNormals") are of the same surface (GiLastSurface.glsl).
 // - The history keeps at most maxHistory samples. Its weight against the new frame's is its
 //   samples' share; the blend value `blend` raises the new frame's share to at least itself (a
 //   moving sun lets the old reflections go). With ROLLING_AVERAGE (a still view converging by
@@ -20,6 +24,7 @@
 #if defined(_FRAGMENT_)
 #include "GiBrightness.glsl"
 #include "GiViewSpace.glsl"
+#include "GiLastSurface.glsl"
 
 layout(location = 0) out vec4 outAccumulated;
 layout(location = 1) out vec4 outVariance;
@@ -27,7 +32,11 @@ layout(location = 1) out vec4 outVariance;
 layout(set = 0, binding = 1) uniform sampler2D ResolvedInput;
 layout(set = 0, binding = 2) uniform sampler2D HistoryBuffer;
 layout(set = 0, binding = 3) uniform sampler2D Depth;
-layout(set = 0, binding = 4) uniform sampler2D HistoryDistance;
+layout(set = 0, binding = 4) uniform usampler2D LastDepthNormals;
+layout(set = 0, binding = 7) uniform usampler2D NormalTex;
+#if defined(USE_VELOCITY)
+layout(set = 0, binding = 8) uniform sampler2D VelocityTex;
+#endif
 #if defined(HISTORY_VARIANCE)
 layout(set = 0, binding = 5) uniform sampler2D VarianceCache;
 #endif
@@ -55,15 +64,25 @@ layout(std140, set = 0, binding = 6) uniform GiTaaSpecParamsBlock
 // How many standard deviations of the pixel's brightness over the frames widen its clamp.
 const float VarianceWidening = 2.0;
 
-// Where a point of the previous view's space lies in that view's shaded part (pixels, rows from
-// the top); false behind or outside it.
-bool lastPlace(vec3 v, out vec2 at)
+// Where the previous view showed the point of the pixel `pixel` (`last`: the point in the previous
+// view's space, as the camera's motion takes it) in that view's shaded part (pixels, rows from the top); false
+// behind or outside it.
+bool lastPlace(ivec2 pixel, vec3 last, out vec2 at)
 {
     vec2 uv;
     at = vec2(0.0);
-    if (!giViewUv(v, GiTaaSpecParams.lastXyToPos, GiTaaSpecParams.lastProjectionType, uv)) {
+#if defined(USE_VELOCITY)
+    ivec2 velocitySize = textureSize(VelocityTex, 0);
+    uv = (vec2(pixel) + 0.5) / max(GiTaaSpecParams.shadingResolution.xy, vec2(1.0))
+         - texelFetch(VelocityTex, min(pixel, velocitySize - 1), 0).rg;
+    if (any(lessThan(uv, vec2(0.0))) || any(greaterThanEqual(uv, vec2(1.0)))) {
         return false;
     }
+#else
+    if (!giViewUv(last, GiTaaSpecParams.lastXyToPos, GiTaaSpecParams.lastProjectionType, uv)) {
+        return false;
+    }
+#endif
     at = uv * max(GiTaaSpecParams.shadingResolution.zw, vec2(1.0));
     return true;
 }
@@ -89,8 +108,10 @@ void main()
                                GiTaaSpecParams.depthToPos, GiTaaSpecParams.projectionType);
     vec3 last = (GiTaaSpecParams.lastViewFromView * vec4(here, 1.0)).xyz;
     vec2 at;
-    bool seen = lastPlace(last, at)
-                && sameDistance(texelFetch(HistoryDistance, ivec2(at), 0).r, length(last));
+    bool seen = lastPlace(pixel, last, at)
+                && giSameSurface(texelFetch(LastDepthNormals, min(ivec2(at), textureSize(LastDepthNormals, 0) - 1), 0).rg,
+                                 -last.z, decodeNormalWord(texelFetch(NormalTex, pixel, 0).r),
+                                 GiTaaSpecParams.lastDepthToPos, GiTaaSpecParams.lastProjectionType);
     if (!seen) {
         outAccumulated = vec4(current, 1.0);
         outVariance = vec4(brightness, brightness * brightness, 1.0, 0.0);

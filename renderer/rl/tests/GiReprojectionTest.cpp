@@ -1,0 +1,269 @@
+// The diffuse history's reprojection and the reflections' temporal pass on this machine's device
+// (validation layer on): a plate in front of a far wall, the history red on the plate and blue on
+// the wall. The plate moves across the still view between the frames; looked up through the
+// velocities its history goes with it (as a still plate's would stay), the wall it uncovered
+// drops the plate's history, and a surface that turned drops its own.
+
+#include "FrameTestSupport.h"
+
+#include "rl/gi/GIBase.h"
+#include "rl/lighting/ScreenPassState.h"
+
+#include "control/camera/Camera.h"
+#include "control/camera/CameraUbo.h"
+#include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/shader/UberParams.h"
+
+#include <cstring>
+#include <string>
+
+namespace vistrel::renderer::rl::testing {
+namespace {
+
+constexpr glm::uvec2 ViewSize{32, 8};
+constexpr uint32_t PlateWidth = 8;
+// The plate's and the wall's distances from the eye.
+constexpr float PlateDistance = 1.0f;
+constexpr float WallDistance = 4.0f;
+constexpr float HistorySamples = 8.0f;
+constexpr float HistoryWeight = 0.5f;
+
+uint32_t bitsOf(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// The two frames: the plate's first column in the previous one and in this one, the way the
+// plate faced in the previous frame (this frame it faces the eye, as the wall does), and whether
+// the reprojection reads the velocities.
+struct Frames {
+    uint32_t before = 4;
+    uint32_t now = 4;
+    glm::vec3 lastPlateNormal{0.0f, 0.0f, 1.0f};
+    bool velocity = true;
+};
+
+class GiReprojectionTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        camera.setupViewMatrix(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    // A texture of its own, outside the render targets' pool.
+    rhi::RenderTarget target(const char* name, rhi::TextureFormat format)
+    {
+        const rhi::TextureUsageFlags usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+        return rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(m_allocator->allocate2DTexture(
+            "GiReprojectionTest", name, format, ViewSize, rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
+            usage, static_cast<rhi::MipMapLevels>(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+            rhi::Multisample::SAMPLES_1, false)));
+    }
+    // The reversed depth of a point `distance` ahead of the eye.
+    uint32_t depthBits(float distance) const
+    {
+        const glm::vec2 depthToPos = camera.getDepthToPos();
+        return bitsOf(depthToPos.x / distance - depthToPos.y);
+    }
+    // Both frames' surfaces (the previous frame's words; this frame's words, depth and normal
+    // words apart), the previous frame's history, this frame's velocities and its new light (grey).
+    struct FrameTargets {
+        explicit FrameTargets(GiReprojectionTest& test)
+            : history(test.target("GiReprojectionHistory", rhi::TextureFormat::RGBA_32F))
+            , lastDepthNormals(test.target("GiReprojectionLast", rhi::TextureFormat::RG_32UI))
+            , depthNormals(test.target("GiReprojectionCurrent", rhi::TextureFormat::RG_32UI))
+            , velocity(test.target("GiReprojectionVelocity", rhi::TextureFormat::RG_32F))
+            , depth(test.target("GiReprojectionDepth", rhi::TextureFormat::R_32F))
+            , normals(test.target("GiReprojectionNormals", rhi::TextureFormat::R_32UI))
+            , light(test.target("GiReprojectionLight", rhi::TextureFormat::RGBA_32F))
+        {
+        }
+        rhi::RenderTarget history;
+        rhi::RenderTarget lastDepthNormals;
+        rhi::RenderTarget depthNormals;
+        rhi::RenderTarget velocity;
+        rhi::RenderTarget depth;
+        rhi::RenderTarget normals;
+        rhi::RenderTarget light;
+    };
+    FrameTargets writeFrames(const Frames& frames)
+    {
+        FrameTargets targets(*this);
+        const auto vec3Text = [](const glm::vec3& v) {
+            return "vec3(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+        };
+        // A shader of its own for each pair of frames (the device keeps a name's pipeline).
+        const std::string shader = "GiReprojectionFrames" + std::to_string(m_shaders++) + ".glsl";
+        writeShader(shader, R"(
+#ifdef _COMPUTE_
+#include "Vistrel/Frame/GBufferEncoding.glsl"
+layout(local_size_x = 8, local_size_y = 8) in;
+layout(set = 0, binding = 0, rgba32f) uniform writeonly image2D History;
+layout(set = 0, binding = 1, rg32ui) uniform writeonly uimage2D LastDepthNormals;
+layout(set = 0, binding = 2, rg32ui) uniform writeonly uimage2D DepthNormals;
+layout(set = 0, binding = 3, rg32f) uniform writeonly image2D Velocity;
+layout(set = 0, binding = 4, r32f) uniform writeonly image2D Depth;
+layout(set = 0, binding = 5, r32ui) uniform writeonly uimage2D Normals;
+layout(set = 0, binding = 6, rgba32f) uniform writeonly image2D Light;
+const uint Before = )" + std::to_string(frames.before)
+                                + R"(u;
+const uint Now = )" + std::to_string(frames.now)
+                                + R"(u;
+const uint Width = )" + std::to_string(PlateWidth)
+                                + R"(u;
+const uint PlateDepth = )" + std::to_string(depthBits(PlateDistance))
+                                + R"(u;
+const uint WallDepth = )" + std::to_string(depthBits(WallDistance))
+                                + R"(u;
+void main()
+{
+    uvec2 p = gl_GlobalInvocationID.xy;
+    uint facing = encodeNormalWord(vec3(0.0, 0.0, 1.0), 1.0);
+    bool plateBefore = p.x >= Before && p.x < Before + Width;
+    bool plateNow = p.x >= Now && p.x < Now + Width;
+    uint lastPlate = encodeNormalWord()"
+                                + vec3Text(frames.lastPlateNormal) + R"(, 1.0);
+    imageStore(History, ivec2(p), plateBefore ? vec4(1.0, 0.0, 0.0, )"
+                                + std::to_string(HistorySamples) + R"()
+                                              : vec4(0.0, 0.0, 1.0, )"
+                                + std::to_string(HistorySamples) + R"());
+    imageStore(LastDepthNormals, ivec2(p), plateBefore ? uvec4(PlateDepth, lastPlate, 0u, 0u)
+                                                       : uvec4(WallDepth, facing, 0u, 0u));
+    imageStore(DepthNormals, ivec2(p), uvec4(plateNow ? PlateDepth : WallDepth, facing, 0u, 0u));
+    imageStore(Depth, ivec2(p), vec4(uintBitsToFloat(plateNow ? PlateDepth : WallDepth), 0.0, 0.0, 0.0));
+    imageStore(Normals, ivec2(p), uvec4(facing, 0u, 0u, 0u));
+    imageStore(Light, ivec2(p), vec4(0.5, 0.5, 0.5, 1.0));
+    float moved = (float(Now) - float(Before)) / float(imageSize(Velocity).x);
+    imageStore(Velocity, ivec2(p), vec4(plateNow ? moved : 0.0, 0.0, 0.0, 0.0));
+}
+#endif
+)");
+        rhi::DrawCall call;
+        call.setShader(shader, rhi::shader::UberParams());
+        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(ViewSize, 1), glm::uvec3(8, 8, 1));
+        const std::pair<const char*, std::pair<const rhi::RenderTarget*, rhi::ImageUnitFormat>> images[] = {
+            {"History", {&targets.history, rhi::ImageUnitFormat::RGBA32F}},
+            {"LastDepthNormals", {&targets.lastDepthNormals, rhi::ImageUnitFormat::RG32UI}},
+            {"DepthNormals", {&targets.depthNormals, rhi::ImageUnitFormat::RG32UI}},
+            {"Velocity", {&targets.velocity, rhi::ImageUnitFormat::RG32F}},
+            {"Depth", {&targets.depth, rhi::ImageUnitFormat::R32F}},
+            {"Normals", {&targets.normals, rhi::ImageUnitFormat::R32UI}},
+            {"Light", {&targets.light, rhi::ImageUnitFormat::RGBA32F}},
+        };
+        for (const auto& [name, image] : images) {
+            lighting::bindStorageImage(call, name, *image.first, rhi::ImageAccessType::WRITE, image.second);
+        }
+        executor().executeDrawCall(call);
+        return targets;
+    }
+    // The fourth row of `target` (all rows are alike).
+    std::vector<glm::vec4> row(const rhi::RenderTarget& target)
+    {
+        const std::vector<glm::vec4> texels = readColours(target);
+        EXPECT_EQ(texels.size(), size_t(ViewSize.x * ViewSize.y));
+        if (texels.size() < ViewSize.x * 4) {
+            return std::vector<glm::vec4>(ViewSize.x, glm::vec4(-1.0f));
+        }
+        return {texels.begin() + ViewSize.x * 3, texels.begin() + ViewSize.x * 4};
+    }
+    // A row of the reprojected diffuse cache.
+    std::vector<glm::vec4> reprojectDiffuse(const Frames& frames)
+    {
+        const FrameTargets targets = writeFrames(frames);
+        const rhi::RenderTarget reprojected = target("GiReprojected", rhi::TextureFormat::RGBA_32F);
+        const world::CameraUbo::CameraBuffer buffer =
+            world::CameraUbo::makeCameraBuffer(camera, m_allocator, "GiReprojectionTest");
+        gi::GIBase::ReprojectionPass(
+            executor(),
+            {targets.history, rhi::RenderTarget(), targets.lastDepthNormals, targets.depthNormals, buffer.buffer,
+             frames.velocity ? targets.velocity : rhi::RenderTarget()},
+            gi::GIBase::InvalidateParameters(camera, camera, HistoryWeight), reprojected, rhi::RenderTarget());
+        return row(reprojected);
+    }
+    // A row of the reflections accumulated by the mean of the frames (the new frame weighs a half).
+    std::vector<glm::vec4> accumulateReflections(const Frames& frames)
+    {
+        const FrameTargets targets = writeFrames(frames);
+        const rhi::RenderTarget accumulated = target("GiAccumulated", rhi::TextureFormat::RGBA_32F);
+        const rhi::RenderTarget variance = target("GiAccumulatedVariance", rhi::TextureFormat::RGBA_32F);
+        gi::GIBase::SpecularTaaPass(
+            executor(),
+            {targets.light, targets.history, targets.depth, targets.normals, targets.lastDepthNormals,
+             frames.velocity ? targets.velocity : rhi::RenderTarget(), rhi::RenderTarget()},
+            gi::GIBase::SpecularTaaParameters(camera, camera, ViewSize, 0.5f, true, HistorySamples), accumulated,
+            variance);
+        return row(accumulated);
+    }
+
+    world::Camera camera{1.5707964f, CameraParams::HORIZONTAL, ViewSize, {0.05f, 100.0f}};
+
+private:
+    int m_shaders = 0;
+};
+
+const glm::vec4 Dropped(0.0f);
+const glm::vec4 PlateKept(1.0f, 0.0f, 0.0f, HistorySamples* HistoryWeight);
+const glm::vec4 WallKept(0.0f, 0.0f, 1.0f, HistorySamples* HistoryWeight);
+
+// What the reprojection leaves in each column: `plate` over the plate's columns now, `uncovered`
+// over the columns it covered only before, `wall` elsewhere.
+struct ReprojectionCase {
+    const char* what;
+    Frames frames;
+    glm::vec4 plate;
+    glm::vec4 uncovered;
+};
+
+const ReprojectionCase Cases[] = {
+    {"a still plate keeps its history", {4, 4}, PlateKept, Dropped},
+    {"a moved plate takes its history along", {4, 12}, PlateKept, Dropped},
+    {"moved the other way", {20, 10}, PlateKept, Dropped},
+    {"by the camera's motion alone the moved plate finds the wall",
+     {4, 12, {0.0f, 0.0f, 1.0f}, false},
+     Dropped,
+     Dropped},
+    {"a plate that turned drops its history", {4, 4, {1.0f, 0.0f, 0.0f}}, Dropped, Dropped},
+};
+
+TEST_F(GiReprojectionTest, TheDiffuseHistoryFollowsAMovedSurfaceByItsVelocityAndIsDroppedWhereItsSurfaceChanged)
+{
+    for (const ReprojectionCase& c : Cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<glm::vec4> row = reprojectDiffuse(c.frames);
+        for (uint32_t x = 0; x < ViewSize.x; ++x) {
+            const bool plateNow = x >= c.frames.now && x < c.frames.now + PlateWidth;
+            const bool plateBefore = x >= c.frames.before && x < c.frames.before + PlateWidth;
+            const glm::vec4 expected = plateNow ? c.plate : plateBefore ? c.uncovered : WallKept;
+            EXPECT_EQ(row[x], expected) << "column " << x;
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The reflections blend the same history: half the history's and half the new grey light where
+// the history was found (its samples and the new one), the new light alone where it was dropped.
+TEST_F(GiReprojectionTest, TheAccumulatedReflectionsFollowAMovedSurfaceByItsVelocityAndStartAnewWhereItsSurfaceChanged)
+{
+    const glm::vec4 grey(0.5f, 0.5f, 0.5f, 0.0f);
+    const auto blended = [&grey](const glm::vec4& reprojected) {
+        return reprojected == Dropped ? glm::vec4(glm::vec3(grey), 1.0f)
+                                      : glm::vec4(glm::vec3((reprojected + grey) * 0.5f), HistorySamples + 1.0f);
+    };
+    for (const ReprojectionCase& c : Cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<glm::vec4> row = accumulateReflections(c.frames);
+        for (uint32_t x = 0; x < ViewSize.x; ++x) {
+            const bool plateNow = x >= c.frames.now && x < c.frames.now + PlateWidth;
+            const bool plateBefore = x >= c.frames.before && x < c.frames.before + PlateWidth;
+            const glm::vec4 expected = blended(plateNow ? c.plate : plateBefore ? c.uncovered : WallKept);
+            EXPECT_EQ(row[x], expected) << "column " << x;
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace
+} // namespace vistrel::renderer::rl::testing
