@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <regex>
+#include <vector>
 
 #include "StudioWithMainView.h"
 #include "views/OneLineJson.h"
@@ -32,6 +34,45 @@ Camera perspective(float angle, FieldOfViewOrientation orientation)
     return camera;
 }
 
+// The numbers of a JSON text, in order, and the text with each of them as '#'.
+std::pair<std::vector<double>, std::string> numbersOf(std::string const& text)
+{
+    static std::regex const number(R"(-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?)");
+    std::vector<double> numbers;
+    std::string shape;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+        shape.append(last, (*it)[0].first);
+        shape += '#';
+        numbers.push_back(std::stod(it->str()));
+        last = (*it)[0].second;
+    }
+    shape.append(last, text.cend());
+    return {numbers, shape};
+}
+
+// Whether the log line ends with `expected`'s JSON text, its numbers within a float's rounding:
+// the renderer keeps the camera in single precision and may give a value back from its own
+// matrices a step of the last digit away (0.49999994 for 0.5).
+::testing::AssertionResult reports(std::string const& line, std::string const& expected)
+{
+    auto const start = line.find('{');
+    if (start == std::string::npos) {
+        return ::testing::AssertionFailure() << "no record in " << line;
+    }
+    auto const [got, gotShape] = numbersOf(line.substr(start));
+    auto const [want, wantShape] = numbersOf(expected);
+    if (gotShape != wantShape || got.size() != want.size()) {
+        return ::testing::AssertionFailure() << line << "\n  expected " << expected;
+    }
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (std::abs(got[i] - want[i]) > 1e-6 * std::max(1.0, std::abs(want[i]))) {
+            return ::testing::AssertionFailure() << line << "\n  expected " << expected;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // The views tasks go to the application's views model.
@@ -50,7 +91,7 @@ TEST_F(ViewSync, TheRendererReportsTheHostsCameraProjectionAndSun)
     send("syncCameraPose", moved);
     auto line = lineWith("syncCameraPose(): the renderer's camera pose: ");
     ASSERT_TRUE(line);
-    EXPECT_NE(line->find(OneLineJson(moved)), std::string::npos) << *line;
+    EXPECT_TRUE(reports(*line, OneLineJson(moved)));
 
     for (Camera const& camera : {perspective(0.75f, FieldOfViewOrientation::Vertical),
                                  perspective(1.25f, FieldOfViewOrientation::Horizontal)}) {
@@ -58,10 +99,10 @@ TEST_F(ViewSync, TheRendererReportsTheHostsCameraProjectionAndSun)
         // The projection changes; the pose stays.
         line = lineWith("syncCameraProjection(): the renderer's camera pose: ");
         ASSERT_TRUE(line);
-        EXPECT_NE(line->find(OneLineJson(moved)), std::string::npos) << *line;
+        EXPECT_TRUE(reports(*line, OneLineJson(moved)));
         line = lineWith("syncCameraProjection(): the renderer's projection: ");
         ASSERT_TRUE(line);
-        EXPECT_NE(line->find(OneLineJson(camera)), std::string::npos) << *line;
+        EXPECT_TRUE(reports(*line, OneLineJson(camera)));
     }
 
     PlaceAndTimeSunPosition place;
@@ -74,13 +115,13 @@ TEST_F(ViewSync, TheRendererReportsTheHostsCameraProjectionAndSun)
         send("syncSunPosition", SunPosition(place));
         line = lineWith("syncSunPosition(): the renderer's sun: ");
         ASSERT_TRUE(line);
-        EXPECT_NE(line->find(OneLineJson(SunPosition(place))), std::string::npos) << *line;
+        EXPECT_TRUE(reports(*line, OneLineJson(SunPosition(place))));
     }
     SunPosition const overhead = ExplicitSunPosition{0.0f, 0.0f};
     send("syncSunPosition", overhead);
     line = lineWith("syncSunPosition(): the renderer's sun: ");
     ASSERT_TRUE(line);
-    EXPECT_NE(line->find(OneLineJson(overhead)), std::string::npos) << *line;
+    EXPECT_TRUE(reports(*line, OneLineJson(overhead)));
 }
 
 TEST_F(ViewSync, ValuesThatAreNoCameraOrSunAreRefusedAndChangeNothing)
@@ -126,10 +167,10 @@ TEST_F(ViewSync, ValuesThatAreNoCameraOrSunAreRefusedAndChangeNothing)
     send("syncCameraProjection", lens);
     line = lineWith("syncCameraProjection(): the renderer's camera pose: ");
     ASSERT_TRUE(line);
-    EXPECT_NE(line->find(OneLineJson(good)), std::string::npos) << *line;
+    EXPECT_TRUE(reports(*line, OneLineJson(good)));
     line = lineWith("syncCameraProjection(): the renderer's projection: ");
     ASSERT_TRUE(line);
-    EXPECT_NE(line->find(OneLineJson(lens)), std::string::npos) << *line;
+    EXPECT_TRUE(reports(*line, OneLineJson(lens)));
 }
 
 // The windows of the settings, the views and the lights open in the application's process from
