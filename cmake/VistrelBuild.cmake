@@ -16,7 +16,10 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
-# Assertions stay on in the development build; -O1 -g1 keeps compile times short.
+# Assertions stay on in the development build; -O1 -g1 keeps compile times short. The libraries
+# at -O0 compiled a tenth faster, 3 % of the whole build's compilations, but the tests took 13 %
+# more time, and those that run the renderer's processor work (the camera paths' sampling, the
+# capture's hierarchy) up to 25 times as long.
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1")
 

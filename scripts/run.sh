@@ -2,18 +2,20 @@
 # Installs what is missing, builds, and runs the main job: the renderer's device report, then the
 # stand-in host with the sample house, whose plug-in starts VistrelStudio and its render window.
 # Without a display the job runs under Xvfb and writes pictures of the render window before and
-# after an edit of the house into build/pictures/.
+# after an edit of the house into build-main/pictures/. The job runs from an optimised build of its
+# own (build-main/: -O2, assertions off, no tests, benchmarks or fuzz targets); the tests build the
+# quicker, unoptimised development build in build/.
 set -euo pipefail
 
 usage() {
   cat <<'TEXT'
 Usage: scripts/run.sh
-Installs the Debian packages that are missing, builds into build/ and runs the main job: the
-renderer's device report, then the stand-in host with the sample house, whose plug-in starts
-VistrelStudio. With a display the render window stays open until it is closed; without one the
-job runs under Xvfb and writes pictures of the window before and after an edit of the house into
-build/pictures/. The logs go to build/logs/ (renderer.log: this run's part of the renderer's own
-log).
+Installs the Debian packages that are missing, builds the main job optimised (-O2, assertions off,
+without the tests and benchmarks) into build-main/ and runs it: the renderer's device report, then
+the stand-in host with the sample house, whose plug-in starts VistrelStudio. With a display the
+render window stays open until it is closed; without one the job runs under Xvfb and writes
+pictures of the window before and after an edit of the house into build-main/pictures/. The logs
+go to build-main/logs/ (renderer.log: this run's part of the renderer's own log).
 
 Options:
   -h, --help  show this text and end
@@ -30,8 +32,11 @@ esac
 source "$(dirname "$0")/env.sh"
 
 "$VISTREL_ROOT/scripts/setup-packages.sh"
-build_dir="$VISTREL_ROOT/build"
-vistrel_build "$build_dir"
+build_dir="$VISTREL_ROOT/build-main"
+# GCC 12's optimiser warns about the standard library's string copies: warnings stay warnings here.
+vistrel_build "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVISTREL_BUILD_TESTS=OFF \
+  -DVISTREL_BUILD_BENCHMARKS=OFF -DVISTREL_WERROR=OFF \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 
 # A private runtime folder when the session has none; it goes when the job ends.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
