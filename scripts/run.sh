@@ -4,7 +4,7 @@
 # Without a display the job runs under Xvfb and writes pictures of the render window before and
 # after an edit of the house into build-main/pictures/. The job runs from an optimised build of its
 # own (build-main/: -O2, assertions off, no tests, benchmarks or fuzz targets); the tests build the
-# quicker, unoptimised development build in build/.
+# quicker development build in build/.
 set -euo pipefail
 
 usage() {
