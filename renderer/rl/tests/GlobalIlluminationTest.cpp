@@ -2059,6 +2059,40 @@ protected:
     const char* floorMaterial() const override { return "GiRoughMetal"; }
 };
 
+TEST_F(GlobalIlluminationTest, TheRaysKeepTheirBlueNoiseTilesOverAnAccumulationAndShiftThemEachInteractiveFrame)
+{
+    // The frames of one accumulation draw their rays' first numbers from the sampler's tables at
+    // their sample index over tiles that stay put, so that a pixel's samples spread over the lobe;
+    // an interactive frame restarts and takes tiles shifted anew, or its noise would stand still.
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    const uint32_t still = gi->getBlueNoiseAccumulation();
+    frames(5);
+    EXPECT_EQ(gi->getBlueNoiseAccumulation(), still) << "a still view's frames";
+    for (int i = 1; i <= 3; ++i) {
+        swayOverTheFloor(1);
+        EXPECT_EQ(gi->getBlueNoiseAccumulation(), still + uint32_t(i)) << "interactive frame " << i;
+    }
+    frames(3);
+    const uint32_t again = gi->getBlueNoiseAccumulation();
+    EXPECT_GT(again, still + 3);
+    frames(3);
+    EXPECT_EQ(gi->getBlueNoiseAccumulation(), again) << "the view at rest again";
+    // Each accumulation and each trace of a frame lays the tiles elsewhere, within one tile.
+    std::set<uint32_t> shifts;
+    for (uint32_t accumulation = 0; accumulation < 64; ++accumulation) {
+        for (uint32_t trace : {0u, 1u, 0x5bd1e995u}) {
+            const uint32_t shift = GIBase::BlueNoiseTileShift(accumulation, trace);
+            EXPECT_LT(shift & 0xffffu, 128u);
+            EXPECT_LT(shift >> 16, 128u);
+            shifts.insert(shift);
+        }
+    }
+    EXPECT_GT(shifts.size(), 180u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 using GlobalIlluminationRoughMetalTracerTest = BothTracers<GlobalIlluminationRoughMetalTest>;
 INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationRoughMetalTracerTest,
                          ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
