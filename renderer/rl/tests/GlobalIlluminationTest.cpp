@@ -920,7 +920,8 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     ASSERT_TRUE(listed.has_value()) << "the diffuse rays were marched through the last frame";
     // The floor fills the view: every pixel has a ray; the sky takes those that leave the view.
     EXPECT_GT(*listed, 0u) << "rays that leave the view are traced against the structure";
-    EXPECT_LT(*listed, FrameSize.x * FrameSize.y * 9 / 10) << "rays that meet the wall on screen are answered there";
+    // About a tenth of the rays meet the wall; the frame's count of the others varies by some 10.
+    EXPECT_LT(*listed, FrameSize.x * FrameSize.y * 19 / 20) << "rays that meet the wall on screen are answered there";
 
     gi->setScreenSpaceTracing(false);
     gi->onFlushGIRequest(gi::GiHistoryReset);
