@@ -6,6 +6,7 @@
 #include "rl/gi/hwrt/MeshletBoundingBoxBvh.h"
 #include "rl/gi/maplets/LightmapMaintainer.h"
 #include "rl/lighting/ScreenPassState.h"
+#include "rl/sampling/BlueNoiseSampler.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/targets/AttachStencilOnly.h"
 #include "rl/targets/GBuffer.h"
@@ -89,8 +90,10 @@ struct GiTraceParams {
     // brightness (a switch rather than a variant, so that converging frames trace with the
     // interactive frames' pipeline).
     glm::ivec4 history{0};
+    // The blue-noise sampler's sample index (x) and the shift of its tiles over the view (yz).
+    glm::uvec4 blueNoise{0};
 };
-static_assert(sizeof(GiTraceParams) == 384);
+static_assert(sizeof(GiTraceParams) == 400);
 static_assert(sizeof(GIBase::GiInvalidateParams) == 288);
 static_assert(sizeof(GIBase::GiTaaSpecParams) == 224 && offsetof(GIBase::GiTaaSpecParams, blend) == 144);
 static_assert(offsetof(GIBase::GiInvalidateParams, lastDepthToPos) == 256
@@ -485,6 +488,11 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     // No external denoiser exists on this platform: the passes filter themselves.
     m_denoiserConfig = settings::DenoiserConfig::OFF;
     m_rayQueriesRequested = false;
+    const unsigned sampleIndex = m_renderingMode.currentFrameSampleIndex();
+    if (!m_accumulationSampleIndex || sampleIndex <= *m_accumulationSampleIndex) {
+        ++m_accumulation;
+    }
+    m_accumulationSampleIndex = sampleIndex;
     TraceHistory reflectionHistory;
     RenderGiResult result;
     if (diffusePass(inputs, reflectionHistory)) {
@@ -906,6 +914,15 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     params.history.x = lumaSq && m_lumaSqHistory ? 1 : 0;
     params.history.y = lastHistory.carried ? 1 : 0;
     params.history.w = lumaSq ? 1 : 0;
+    // Each ray's first numbers come from the blue-noise sampler: the diffuse rays' from its 64
+    // sample tables, the reflections' by how many of the view's pixels share one traced pixel.
+    // Its tiles are shifted by the accumulation (and the trace), so that each accumulation of
+    // the view, each interactive frame among them, and each trace of a frame sees other numbers.
+    params.blueNoise.x =
+        specular && m_denoiserConfig != settings::DenoiserConfig::OFF ? 0u : m_renderingMode.currentFrameSampleIndex();
+    const uint32_t shift = BlueNoiseTileShift(m_accumulation, seedOffset);
+    params.blueNoise.y = shift & 0xffffu;
+    params.blueNoise.z = shift >> 16;
 
     rhi::DrawCall call;
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
@@ -941,8 +958,27 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     }
     call.uniformSampler("Lightmaps", m_lightmapsStandIn, rhi::SamplerSpecification(0),
                         rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
+    if (!m_blueNoiseSampler) {
+        m_blueNoiseSampler = std::make_unique<BlueNoiseSampler>(fboManager->getGPUResourceAllocator(), registry);
+    }
+    BlueNoiseSampler::Setup(call, registry,
+                            specular ? BlueNoiseSampler::VariantForUpsample(camera.getUpsampleFactor())
+                                     : BlueNoiseSampler::SppVariant::SPP_64);
+    macros.setEmptyMacro("BLUE_NOISE_SAMPLER", true);
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     return call;
+}
+
+uint32_t GIBase::BlueNoiseTileShift(uint32_t accumulation, uint32_t trace) noexcept
+{
+    uint32_t x = accumulation * 0x9e3779b9u ^ (trace + 0x7f4a7c15u);
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    // Within the sampler's tiles of 128 x 128 pixels.
+    return (x & 127u) | (((x >> 16) & 127u) << 16);
 }
 
 const std::shared_ptr<rhi::Texture2D>& GIBase::sunShadowMapStandIn()

@@ -80,6 +80,7 @@ class Camera;
 }
 
 namespace vistrel::renderer::rl {
+class BlueNoiseSampler;
 class GBuffer;
 class RenderingMode;
 namespace bvh {
@@ -381,6 +382,9 @@ public:
     bool lumaSqWritten() const noexcept { return m_lumaSqWritten; }
     // Diffuse rays traced so far (one dispatch a frame).
     uint64_t getDiffuseDispatchCount() const noexcept { return m_diffuseDispatches; }
+    // Which accumulation of the view the last frame's traces belonged to (the blue-noise tiles'
+    // shift follows it): a new one each frame whose sample index does not advance.
+    uint32_t getBlueNoiseAccumulation() const noexcept { return m_accumulation; }
     // The march through the previous view before the structure (on by default); off, every ray
     // is traced against the structure.
     void setScreenSpaceTracing(bool on) noexcept { m_screenSpaceTracing = on; }
@@ -422,6 +426,9 @@ public:
     static std::vector<glm::ivec4> SampleOffsets(SamplePositionTypes type, int pass);
     // The frame's row of the jitter table (by the frame's sample index modulo 8).
     static glm::ivec4 JitterRow(unsigned sampleIndex) noexcept;
+    // The shift of the blue-noise sampler's tiles over the view (x | y << 16, each below 128) for
+    // an accumulation of the view and one trace of its frames (the trace's seed offset).
+    static uint32_t BlueNoiseTileShift(uint32_t accumulation, uint32_t trace) noexcept;
     // The passes of the capture filter at `shadingResolution`: log2(largest side / 66) times
     // `iterationScale`, rounded, within 5 to 6 (6 where it is negative).
     static int CapturePassCount(glm::vec2 shadingResolution, float iterationScale) noexcept;
@@ -711,6 +718,12 @@ private:
     std::shared_ptr<rhi::SSBO> m_rayQueryStandIn;
     std::shared_ptr<rhi::Texture2D> m_sunShadowMapStandIn;
     std::shared_ptr<rhi::Texture2DArray> m_lightmapsStandIn;
+    // The traces' first numbers of each ray: made with the first trace.
+    std::unique_ptr<BlueNoiseSampler> m_blueNoiseSampler;
+    // Which accumulation of the view the frame belongs to (a new one where the frame sample
+    // index does not advance) and that index: the sampler's tiles are shifted per accumulation.
+    uint32_t m_accumulation = 0;
+    std::optional<unsigned> m_accumulationSampleIndex;
 };
 
 } // namespace vistrel::renderer::rl::gi

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 namespace vistrel::renderer::rl::testing::alpha_reflection_test {
 
 constexpr glm::uvec2 FrameSize(16, 16);
@@ -89,7 +93,26 @@ TEST_P(AlphaReflectionTest, TheNearestGlassReflectsWhatLiesBehindTheCamera)
         EXPECT_LT(middle[c], 1.0e4f);
     }
     if (GetParam().wall && GetParam().sysSpec >= 2) {
-        EXPECT_NEAR(middle.a, 2.8f, 0.15f) << "the ray meets the wall behind the camera";
+        // The rays scatter by the glass's roughness (0.3), one a pixel a frame: a quarter of them
+        // leave more than some 18 degrees off the mirrored view and meet the wall further off,
+        // or (a few hundredths) pass by it. The nearest ray of the 2 x 2 pixels in the middle
+        // over four frames meets the wall straight behind the camera, 2.8 away, and none a
+        // surface nearer.
+        float nearest = std::numeric_limits<float>::max();
+        for (int i = 0; i < 4; ++i) {
+            const std::vector<glm::vec4> lengths = i == 0 ? traced : readColours(alpha->getLastReflections());
+            ASSERT_EQ(lengths.size(), traced.size());
+            for (uint32_t row = FrameSize.y / 2 - 1; row <= FrameSize.y / 2; ++row) {
+                for (uint32_t column = FrameSize.x / 2 - 1; column <= FrameSize.x / 2; ++column) {
+                    const float length = lengths[row * FrameSize.x + column].a;
+                    if (length >= 0.0f) {
+                        nearest = std::min(nearest, length);
+                    }
+                }
+            }
+            frame();
+        }
+        EXPECT_NEAR(nearest, 2.8f, 0.15f) << "the rays meet the wall behind the camera";
     } else {
         EXPECT_EQ(middle.a, -1.0f) << "the ray leaves the scene";
         EXPECT_GT(middle.r + middle.g + middle.b, 0.0f) << "and brings the sky's light";

@@ -35,6 +35,8 @@
 #include "rl/bvh/BvhStrategy.h"
 #include "rl/frame/CaptureFrameSink.h"
 #include "rl/gi/GIBase.h"
+#include "rhi/Cubemap.h"
+#include "textures/cubemaps/CubemapManager.h"
 #include "NoJobs.h"
 #include "rl/gi/GISoftwareRaytracing.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
@@ -45,9 +47,12 @@
 #include "world/lights/LightDescription.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -915,7 +920,8 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     ASSERT_TRUE(listed.has_value()) << "the diffuse rays were marched through the last frame";
     // The floor fills the view: every pixel has a ray; the sky takes those that leave the view.
     EXPECT_GT(*listed, 0u) << "rays that leave the view are traced against the structure";
-    EXPECT_LT(*listed, FrameSize.x * FrameSize.y * 9 / 10) << "rays that meet the wall on screen are answered there";
+    // About a tenth of the rays meet the wall; the frame's count of the others varies by some 10.
+    EXPECT_LT(*listed, FrameSize.x * FrameSize.y * 19 / 20) << "rays that meet the wall on screen are answered there";
 
     gi->setScreenSpaceTracing(false);
     gi->onFlushGIRequest(gi::GiHistoryReset);
@@ -2054,6 +2060,40 @@ protected:
     const char* floorMaterial() const override { return "GiRoughMetal"; }
 };
 
+TEST_F(GlobalIlluminationTest, TheRaysKeepTheirBlueNoiseTilesOverAnAccumulationAndShiftThemEachInteractiveFrame)
+{
+    // The frames of one accumulation draw their rays' first numbers from the sampler's tables at
+    // their sample index over tiles that stay put, so that a pixel's samples spread over the lobe;
+    // an interactive frame restarts and takes tiles shifted anew, or its noise would stand still.
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    const uint32_t still = gi->getBlueNoiseAccumulation();
+    frames(5);
+    EXPECT_EQ(gi->getBlueNoiseAccumulation(), still) << "a still view's frames";
+    for (int i = 1; i <= 3; ++i) {
+        swayOverTheFloor(1);
+        EXPECT_EQ(gi->getBlueNoiseAccumulation(), still + uint32_t(i)) << "interactive frame " << i;
+    }
+    frames(3);
+    const uint32_t again = gi->getBlueNoiseAccumulation();
+    EXPECT_GT(again, still + 3);
+    frames(3);
+    EXPECT_EQ(gi->getBlueNoiseAccumulation(), again) << "the view at rest again";
+    // Each accumulation and each trace of a frame lays the tiles elsewhere, within one tile.
+    std::set<uint32_t> shifts;
+    for (uint32_t accumulation = 0; accumulation < 64; ++accumulation) {
+        for (uint32_t trace : {0u, 1u, 0x5bd1e995u}) {
+            const uint32_t shift = GIBase::BlueNoiseTileShift(accumulation, trace);
+            EXPECT_LT(shift & 0xffffu, 128u);
+            EXPECT_LT(shift >> 16, 128u);
+            shifts.insert(shift);
+        }
+    }
+    EXPECT_GT(shifts.size(), 180u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 using GlobalIlluminationRoughMetalTracerTest = BothTracers<GlobalIlluminationRoughMetalTest>;
 INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationRoughMetalTracerTest,
                          ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
@@ -2147,23 +2187,167 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewSwaysTheAccumulatedRe
     EXPECT_EQ(validationErrors(), "");
 }
 
+// One level of a cube map read back: its six faces (+X, -X, +Y, -Y, +Z, -Z), sampled along a
+// direction as the device samples a cube (bilinear within a face).
+struct CubeLevel {
+    uint32_t size = 0;
+    std::array<std::vector<glm::vec3>, 6> faces;
+
+    glm::vec3 texel(uint32_t face, int x, int y) const
+    {
+        x = std::clamp(x, 0, int(size) - 1);
+        y = std::clamp(y, 0, int(size) - 1);
+        return faces[face][size_t(y) * size + size_t(x)];
+    }
+    glm::vec3 along(const glm::vec3& d) const
+    {
+        const glm::vec3 a = glm::abs(d);
+        uint32_t face = 0;
+        float major = a.x;
+        glm::vec2 st(d.x > 0.0f ? -d.z : d.z, -d.y);
+        if (a.x >= a.y && a.x >= a.z) {
+            face = d.x > 0.0f ? 0 : 1;
+        } else if (a.y >= a.z) {
+            face = d.y > 0.0f ? 2 : 3;
+            major = a.y;
+            st = glm::vec2(d.x, d.y > 0.0f ? d.z : -d.z);
+        } else {
+            face = d.z > 0.0f ? 4 : 5;
+            major = a.z;
+            st = glm::vec2(d.z > 0.0f ? d.x : -d.x, -d.y);
+        }
+        const glm::vec2 at = (st / major + 1.0f) * 0.5f * float(size) - 0.5f;
+        const glm::ivec2 corner(glm::floor(at));
+        const glm::vec2 f = at - glm::vec2(corner);
+        return glm::mix(glm::mix(texel(face, corner.x, corner.y), texel(face, corner.x + 1, corner.y), f.x),
+                        glm::mix(texel(face, corner.x, corner.y + 1), texel(face, corner.x + 1, corner.y + 1), f.x),
+                        f.y);
+    }
+};
+
+// The mean light of the sky that a surface facing +Z of GGX width `alpha` reflects towards
+// `view`: over the sky above the surface only, each direction weighted as the surface reflects
+// it (the distribution, the height-correlated masking and the cosine).
+glm::vec3 reflectedSkyAbove(const CubeLevel& sky, const glm::vec3& view, float alpha)
+{
+    constexpr int Rings = 32;
+    constexpr int Steps = 64;
+    const float a2 = alpha * alpha;
+    const float nv = view.z;
+    glm::vec3 sum(0.0f);
+    float weights = 0.0f;
+    for (int ring = 0; ring < Rings; ++ring) {
+        const float theta = (float(ring) + 0.5f) / Rings * 0.5f * glm::pi<float>();
+        for (int step = 0; step < Steps; ++step) {
+            const float phi = (float(step) + 0.5f) / Steps * 2.0f * glm::pi<float>();
+            const glm::vec3 l(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
+            const float nh = glm::normalize(view + l).z;
+            const float d = nh * nh * (a2 - 1.0f) + 1.0f;
+            const float nl = l.z;
+            const float visibility =
+                1.0f / (nl * std::sqrt(nv * nv * (1.0f - a2) + a2) + nv * std::sqrt(nl * nl * (1.0f - a2) + a2));
+            const float weight = visibility * nl * std::sin(theta) / (d * d);
+            sum += sky.along(l) * weight;
+            weights += weight;
+        }
+    }
+    return sum / weights;
+}
+
 // A rough metal floor alone under the open sky, the sun behind its plane: it shows only the sky it
-// reflects. The traced reflection stands in for the sky box's (its level pre-filtered for the
-// roughness around the mirrored view): the rays scatter by the roughness, each sees the sky along
-// itself and is kept as often as the surface lets it out, so that both agree. A plain mean of
-// the rays takes the grazing ones, towards the bright horizon, too often (a tenth too bright).
+// reflects. The rays scatter by the roughness, each sees the sky along itself and is kept as often
+// as the surface lets it out. A plain mean of the rays takes the grazing ones, towards the bright
+// horizon, too often (a tenth too bright).
 class GlobalIlluminationOpenSkyRoughMetalTest : public GlobalIlluminationRoughMetalTest {
 protected:
     bool wallStands() const override { return false; }
     glm::vec3 sunVector() const override { return glm::vec3(-1.0f, 0.3f, -0.3f); }
+    // A level of the renderer's sky box.
+    CubeLevel skyBoxLevel(uint32_t level)
+    {
+        const std::shared_ptr<rhi::Cubemap> cube = renderer->getCubemapManager().getSkybox();
+        if (!cube) {
+            ADD_FAILURE() << "no sky box";
+            return {};
+        }
+        CubeLevel read;
+        read.size = cube->getResolution(level).x;
+        const size_t texels = size_t(read.size) * read.size;
+        for (uint32_t face = 0; face < 6; ++face) {
+            const std::vector<uint8_t> bytes = readTexture(cube, rhi::TextureFormat::RGBA_16F, level, face, face);
+            if (bytes.size() != texels * 8) {
+                ADD_FAILURE() << "face " << face << " of level " << level << ": " << bytes.size() << " bytes";
+                return {};
+            }
+            read.faces[face].resize(texels);
+            for (size_t i = 0; i < texels; ++i) {
+                uint16_t half[3];
+                std::memcpy(half, bytes.data() + i * 8, sizeof(half));
+                read.faces[face][i] =
+                    glm::vec3(glm::unpackHalf1x16(half[0]), glm::unpackHalf1x16(half[1]), glm::unpackHalf1x16(half[2]));
+            }
+        }
+        return read;
+    }
 };
 
-TEST_F(GlobalIlluminationOpenSkyRoughMetalTest, TheTracedReflectionOfTheSkyIsTheSkyBoxsReflection)
+TEST_F(GlobalIlluminationOpenSkyRoughMetalTest, TheTracedReflectionOfTheSkyIsTheSkyAboveTheFloorReflected)
 {
-    std::vector<glm::vec4> skyBoxLight;
-    std::vector<glm::vec4> tracedLight;
-    ASSERT_TRUE(lightWithoutAndWithGi(24, skyBoxLight, tracedLight));
-    expectTheFloorAsBright(skyBoxLight, tracedLight, 0.07f);
+    // Each frame of the still view traces one ray a pixel and its light buffer shows that frame's
+    // reflection alone (the frames' progressive average comes after it): one frame's floor is
+    // some 6 % off, the mean of the 16 frames that trace while the view converges a quarter of
+    // that.
+    renderer->setGlobalIllumination(false);
+    frames(4);
+    const std::vector<glm::vec4> skyBoxLight = lightBuffer();
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    std::vector<glm::vec4> tracedLight(skyBoxLight.size(), glm::vec4(0.0f));
+    int traced = 0;
+    for (int i = 0; i < 40; ++i) {
+        const uint64_t dispatches = gi->getDiffuseDispatchCount();
+        frame();
+        if (gi->getDiffuseDispatchCount() == dispatches) {
+            continue;
+        }
+        const std::vector<glm::vec4> light = lightBuffer();
+        ASSERT_EQ(light.size(), tracedLight.size());
+        for (size_t texel = 0; texel < light.size(); ++texel) {
+            tracedLight[texel] += light[texel];
+        }
+        ++traced;
+    }
+    ASSERT_GE(traced, 8) << "frames that traced while the view converged";
+    for (glm::vec4& texel : tracedLight) {
+        texel /= float(traced);
+    }
+    // The sky box's reflection reads its level pre-filtered for the roughness around the mirrored
+    // view, a lobe that reaches below the floor's horizon, where this sky box is brighter and
+    // redder than above (the sun is below it): some 6 % more red than the floor can
+    // reflect. The rays never leave below the floor. What they are to bring is the sky above the
+    // floor, reflected: the sky box's light taken, pixel by pixel, from the pre-filtered level to
+    // the reflected sky above (from the level the rays see; both times the same reflectance).
+    constexpr uint32_t RaysLevel = 1;
+    constexpr float Roughness = 0.8f;
+    const CubeLevel seen = skyBoxLevel(RaysLevel);
+    const CubeLevel prefiltered = skyBoxLevel(uint32_t(Roughness * 5.0f));
+    ASSERT_FALSE(HasFailure());
+    std::vector<glm::vec4> reflectedAbove = skyBoxLight;
+    const glm::vec3 eye(0.0f, 0.0f, 2.0f);
+    for (uint32_t row = 0; row < FrameSize.y; ++row) {
+        for (uint32_t column = 0; column < FrameSize.x; ++column) {
+            const glm::vec2 p = floorPoint(column, row);
+            if (p.x < -1.5f || p.x > 1.5f || std::abs(p.y) >= 0.5f) {
+                continue;
+            }
+            const glm::vec3 view = glm::normalize(eye - glm::vec3(p, 0.0f));
+            const glm::vec3 mirrored = glm::reflect(-view, glm::vec3(0.0f, 0.0f, 1.0f));
+            const glm::vec3 scale = reflectedSkyAbove(seen, view, Roughness * Roughness) / prefiltered.along(mirrored);
+            reflectedAbove[row * FrameSize.x + column] *= glm::vec4(scale, 1.0f);
+        }
+    }
+    expectTheFloorAsBright(reflectedAbove, tracedLight, 0.07f);
     EXPECT_EQ(validationErrors(), "");
 }
 

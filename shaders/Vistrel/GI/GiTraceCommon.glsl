@@ -10,7 +10,11 @@
 // previous view's distances to its surfaces); it survives when the distance found there matches
 // the surface's own. Either way it is weighted by historyWeight (0 drops it) and capped at
 // maxHistory samples.
-// A new sample: one ray per pixel. A miss sees the sky box ("SkyboxShading", its sharp level)
+// A new sample: one ray per pixel, its direction drawn from the screen-space blue-noise sampler
+// (BLUE_NOISE_SAMPLER, Frame/BlueNoise.glsl) at the frame's sample index, so that a pixel's
+// samples over an accumulation are spread over the lobe and neighbouring pixels' errors differ;
+// further numbers (the reflection's further draws, a path's further segments) are the pixel's
+// random sequence. A miss sees the sky box ("SkyboxShading", its sharp level)
 // in the units of the sky box's own diffuse light: the image-based light amount taken relative
 // to its default, as the sky box's lighting takes it, so that under an open sky the traced light
 // equals the sky box's diffuse light it stands in for. A hit takes the light that the previous
@@ -122,6 +126,8 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
     // "HistoryBuffer" holds the history at each pixel itself; w: 1 where the trace accumulates
     // the squared brightness.
     ivec4 history;
+    // The blue-noise sampler's sample index (x) and the shift of its tiles over the view (yz).
+    uvec4 blueNoise;
 } GiTraceParams;
 layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 #include "GiLightmapHit.glsl"
@@ -161,6 +167,10 @@ vec3 leavingNormal(ivec2 pixel, vec3 normal)
 #endif
 }
 layout(set = 0, binding = 13) uniform sampler2DShadow SunShadowMap;
+#define BLUE_NOISE_SOBOL_BINDING 27
+#define BLUE_NOISE_SCRAMBLING_BINDING 28
+#define BLUE_NOISE_RANKING_BINDING 29
+#include "../Frame/BlueNoise.glsl"
 
 const float Pi = 3.14159265;
 const float FarRay = 1.0e6;
@@ -228,22 +238,37 @@ float ggxMasking(float cosine, float alpha)
 // A reflection ray of the GGX distribution of width alpha: the view mirrored about a visible
 // normal, kept as often as the surface lets it out (its masking), so that the rays' mean light is
 // the reflection's mean weighted as the surface reflects; after four draws the last one above the
-// surface, else the mirrored view.
-vec3 ggxReflection(vec3 n, vec3 geometricNormal, vec3 view, float alpha, inout uint state)
+// surface, else the mirrored view. The first draw takes `first` (the normal's two numbers and the
+// one that keeps it), the others the random sequence.
+vec3 ggxReflection(vec3 n, vec3 geometricNormal, vec3 view, float alpha, vec3 first, inout uint state)
 {
     vec3 kept = reflect(-view, n);
     for (int draw = 0; draw < 4; ++draw) {
-        vec3 direction = reflect(-view, ggxNormal(n, view, alpha, vec2(random01(state), random01(state))));
+        vec3 u = draw == 0 ? first : vec3(random01(state), random01(state), random01(state));
+        vec3 direction = reflect(-view, ggxNormal(n, view, alpha, u.xy));
         float cosine = dot(direction, geometricNormal);
         if (cosine <= 0.0) {
             continue;
         }
         kept = direction;
-        if (random01(state) < ggxMasking(min(cosine, 1.0), alpha)) {
+        if (u.z < ggxMasking(min(cosine, 1.0), alpha)) {
             break;
         }
     }
     return kept;
+}
+
+// The first three numbers of a pixel's ray: the blue-noise sampler's for the frame's sample index,
+// its tiles shifted over the view as the parameters say (the random sequence without it).
+vec3 firstRayNumbers(ivec2 pixel, inout uint state)
+{
+#if defined(BLUE_NOISE_SAMPLER)
+    ivec2 at = pixel + ivec2(GiTraceParams.blueNoise.yz);
+    int index = int(GiTraceParams.blueNoise.x);
+    return vec3(blueNoise(at, index, 0), blueNoise(at, index, 1), blueNoise(at, index, 2));
+#else
+    return vec3(random01(state), random01(state), random01(state));
+#endif
 }
 
 // Where a world position lies in the previous view: its pixel in the previous view's shaded part
@@ -449,16 +474,16 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
     }
 
     uint state = hash(uint(pixel.x) * 1973u + uint(pixel.y) * 9277u + GiTraceParams.randomSeed * 26699u);
-    vec2 u = vec2(random01(state), random01(state));
+    vec3 u = firstRayNumbers(pixel, state);
 
     vec3 direction;
     if (GiTraceParams.specular != 0) {
         float roughness = clamp(decodeNormalWordValue(depthNormal.y), 0.0, 1.0);
         vec3 view = normalize(eye - position);
-        direction = ggxReflection(normal, geometricNormal, view, roughness * roughness, state);
+        direction = ggxReflection(normal, geometricNormal, view, roughness * roughness, u, state);
         ray.skyLevel = GiTraceParams.skyLevel;
     } else {
-        direction = cosineDirection(normal, u);
+        direction = cosineDirection(normal, u.xy);
         if (dot(direction, geometricNormal) <= 0.0) {
             direction = reflect(direction, geometricNormal);
         }
