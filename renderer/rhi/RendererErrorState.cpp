@@ -283,6 +283,18 @@ GpuMode RendererErrorState::getGpuMode() const
     return m_gpuMode;
 }
 
+void RendererErrorState::setDeviceRunsOnProcessor(bool onProcessor)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_deviceOnProcessor = onProcessor;
+}
+
+bool RendererErrorState::deviceRunsOnProcessor() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_deviceOnProcessor;
+}
+
 void RendererErrorState::setGraphicsApiMode(GraphicsApiMode mode)
 {
     std::lock_guard lock(m_stateMutex);

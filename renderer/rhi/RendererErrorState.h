@@ -117,6 +117,11 @@ public:
 
     void setGpuMode(GpuMode mode);
     GpuMode getGpuMode() const;
+    // Whether the device runs on the processor (a software device): its shaders are compiled
+    // as the frames that first use them run, so that a frame may wait for it far longer than on
+    // a graphics card without anything being stuck.
+    void setDeviceRunsOnProcessor(bool onProcessor);
+    bool deviceRunsOnProcessor() const;
     void setGraphicsApiMode(GraphicsApiMode mode);
     GraphicsApiMode getGraphicsApiMode() const;
     // Set when a lost device (kind 9) is recorded; never cleared.
@@ -136,6 +141,7 @@ private:
     ErrorStateType m_lastErrorType = ErrorStateType::NoError;
     std::string m_lastErrorDescription;
     GpuMode m_gpuMode = GpuMode::UNDETERMINED;
+    bool m_deviceOnProcessor = false;
     GraphicsApiMode m_apiMode = GraphicsApiMode::NONE;
     RendererErrorCallback m_callback = nullptr;
     HostErrorReporter m_reporter;

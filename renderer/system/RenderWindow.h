@@ -164,6 +164,11 @@ public:
     void setOnLoopModeIdleCallback(std::shared_ptr<vistrel::Event> event);
     void pauseWatchdog();
     void resumeWatchdog();
+    // The frame watchdog's time-out now: watchdogTimeout's whole seconds, three times them for a
+    // high-quality capture's frames, and ProcessorDeviceWatchdogFactor times that on a device
+    // that runs on the processor.
+    std::chrono::milliseconds getWatchdogTimeout() const;
+    static constexpr int64_t ProcessorDeviceWatchdogFactor = 5;
 
     void triggerWindowResize(glm::ivec2 size);
     void triggerWindowFocusChanged(bool focused);

@@ -147,10 +147,21 @@ void RenderWindow::run()
 
 void RenderWindow::applyWatchdogTimeout(bool hq)
 {
-    // High-quality captures get three times as long per frame.
+    // High-quality captures get three times as long per frame. A device that runs on the
+    // processor compiles a shader when a frame first runs it, inside the wait for that frame's
+    // end, where no new pipeline reports progress: the global illumination's tracer alone took
+    // over a minute from an empty shader cache on a busy machine. It gets five times as long.
     const float timeout = m_registry.watchdogTimeout.value;
-    const auto seconds = hq ? static_cast<int64_t>(timeout * 3.0f) : static_cast<int64_t>(timeout);
+    auto seconds = hq ? static_cast<int64_t>(timeout * 3.0f) : static_cast<int64_t>(timeout);
+    if (m_errorState.deviceRunsOnProcessor()) {
+        seconds *= ProcessorDeviceWatchdogFactor;
+    }
     m_watchdog.setTimeout(std::chrono::milliseconds(seconds * 1000));
+}
+
+std::chrono::milliseconds RenderWindow::getWatchdogTimeout() const
+{
+    return m_watchdog.getTimeout();
 }
 
 void RenderWindow::update()

@@ -167,10 +167,14 @@ TEST_F(Layers, AHungFrameFiresTheWatchdogWhichEndsTheLoop)
     // The first frames build the pipeline's shaders; the short time-out is for frames after them,
     // long enough that a loaded machine's ordinary frame never reaches it.
     frames(3);
-    engine->getCVarRegistry().watchdogTimeout.set(3.0f, SignalingMode::Silent);
+    // The tests' device runs on the processor: its frames get five times the variable's seconds,
+    // as it compiles its shaders when a frame first runs them.
+    EXPECT_EQ(window->getWatchdogTimeout(), std::chrono::seconds(60 * RenderWindow::ProcessorDeviceWatchdogFactor));
+    engine->getCVarRegistry().watchdogTimeout.set(1.0f, SignalingMode::Silent);
     frames(1);
+    EXPECT_EQ(window->getWatchdogTimeout(), std::chrono::seconds(RenderWindow::ProcessorDeviceWatchdogFactor));
     // The hung frame outlasts the time-out by a second and a half: the watchdog fires within it.
-    engine->getCVarRegistry().g_delay.set(4500, SignalingMode::Silent);
+    engine->getCVarRegistry().g_delay.set(6500, SignalingMode::Silent);
     // The loop ends after the frame in which the watchdog fired.
     window->waitForNumFramesRendered(10);
     window.reset();

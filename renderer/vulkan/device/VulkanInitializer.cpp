@@ -141,6 +141,7 @@ void VulkanInitializer::createAndInitDevice(bool useBlacklist, HardwareRTMode mo
 
     const rhi::GpuMode gpuMode = determineGpuModeFromVendor(*m_device);
     m_errorState.setGpuMode(gpuMode);
+    m_errorState.setDeviceRunsOnProcessor(properties.deviceType == vk::PhysicalDeviceType::eCpu);
     m_registry.sys_gpu.set(static_cast<int>(gpuMode), SignalingMode::Emit);
 }
 
