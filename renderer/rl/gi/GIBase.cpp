@@ -275,6 +275,14 @@ static_assert(offsetof(GIBase::GiParams, firstLayer) == 616);
 constexpr std::array<const char*, 3> MissedRayBufferNames = {"GI::NumDesiredPathRays", "GI::NumDesiredPathRaysSpecular",
                                                              "GI::NumDesiredPathRaysAlpha"};
 
+// The view's velocity target where the frame's history is to follow it, else none (the passes
+// then take the camera's motion).
+rhi::RenderTarget velocityOf(const GiFrameInputs& inputs)
+{
+    const rhi::RenderTarget& velocity = (*inputs.gBuffer)[GBufferTarget::VELOCITY];
+    return inputs.useVelocity && velocity.isTexture() ? velocity : rhi::RenderTarget();
+}
+
 } // namespace
 
 GIBase::GIBase(rhi::RenderExecutor& executorToUse, const CVarRegistry& registryToUse,
@@ -577,11 +585,9 @@ rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::Re
         SpecularTaaParameters(*inputs.camera, *last.camera, glm::uvec2(gBuffer.getResolution()),
                               rollingAverage ? 1.0f / float(sampleIndex) : 1.0f - m_sunlightChangeFactor,
                               rollingAverage, converging ? ConvergingHistory : InteractiveSpecularHistory);
-    const rhi::RenderTarget& velocity = gBuffer[GBufferTarget::VELOCITY];
     SpecularTaaPass(executor,
                     {input, history, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL], m_lastDepthNormals,
-                     inputs.useVelocity && velocity.isTexture() ? velocity : rhi::RenderTarget(),
-                     m_specularVarianceHistory},
+                     velocityOf(inputs), m_specularVarianceHistory},
                     params, accumulated, variance);
     m_specularVarianceHistory = variance;
     return accumulated;
@@ -809,10 +815,8 @@ GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarg
     const rhi::RenderTarget reprojected = requestTarget(gBuffer, "ReprojectedDiffuse", rhi::TextureFormat::RGBA_32F);
     const rhi::RenderTarget reprojectedLumaSq =
         lumaSq.isTexture() ? requestTarget(gBuffer, "ReprojectLumaSq", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
-    const rhi::RenderTarget& velocity = gBuffer[GBufferTarget::VELOCITY];
     ReprojectionPass(executor,
-                     {history, lumaSq, lastDepthNormals, inputs.depthNormals, inputs.cameraUbo,
-                      inputs.useVelocity && velocity.isTexture() ? velocity : rhi::RenderTarget()},
+                     {history, lumaSq, lastDepthNormals, inputs.depthNormals, inputs.cameraUbo, velocityOf(inputs)},
                      InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor),
                      reprojected, reprojectedLumaSq);
     m_historyCarried = true;
