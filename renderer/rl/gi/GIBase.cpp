@@ -95,7 +95,8 @@ struct GiTraceParams {
 };
 static_assert(sizeof(GiTraceParams) == 400);
 static_assert(sizeof(GIBase::GiInvalidateParams) == 288);
-static_assert(sizeof(GIBase::GiTaaSpecParams) == 224 && offsetof(GIBase::GiTaaSpecParams, blend) == 144);
+static_assert(sizeof(GIBase::GiTaaSpecParams) == 148 && offsetof(GIBase::GiTaaSpecParams, lastDepthToPos) == 128
+              && offsetof(GIBase::GiTaaSpecParams, blend) == 144);
 static_assert(offsetof(GIBase::GiInvalidateParams, lastDepthToPos) == 256
               && offsetof(GIBase::GiInvalidateParams, historyWeight) == 272
               && offsetof(GIBase::GiInvalidateParams, outputDivisor) == 284);
@@ -567,7 +568,7 @@ bool GIBase::accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory
         return false;
     }
     return m_renderState == GiSteady && history.weight > 0.0f && m_specularHistory.isTexture()
-           && m_lastDepthNormals.isTexture();
+           && m_lastDepthNormals.isTexture() && inputs.cameraUbo;
 }
 
 rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::RenderTarget& input,
@@ -581,21 +582,19 @@ rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::Re
     const bool converging =
         m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
         || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
-    const GiTaaSpecParams params =
-        SpecularTaaParameters(*inputs.camera, *last.camera, glm::uvec2(gBuffer.getResolution()),
-                              rollingAverage ? 1.0f / float(sampleIndex) : 1.0f - m_sunlightChangeFactor,
-                              rollingAverage, converging ? ConvergingHistory : InteractiveSpecularHistory);
+    const float blend = rollingAverage ? 1.0f / float(sampleIndex) : 1.0f - m_sunlightChangeFactor;
+    const SpecularTaaSetup setup{rollingAverage, converging ? ConvergingHistory : InteractiveSpecularHistory,
+                                 m_renderingMode.getQualityState()};
     SpecularTaaPass(executor,
                     {input, history, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL], m_lastDepthNormals,
-                     velocityOf(inputs), m_specularVarianceHistory},
-                    params, accumulated, variance);
+                     inputs.cameraUbo, inputs.exposureTexture, velocityOf(inputs), m_specularVarianceHistory},
+                    SpecularTaaParameters(*inputs.camera, *last.camera, blend), setup, accumulated, variance);
     m_specularVarianceHistory = variance;
     return accumulated;
 }
 
 GIBase::GiTaaSpecParams GIBase::SpecularTaaParameters(const world::Camera& camera, const world::Camera& lastCamera,
-                                                      glm::uvec2 resolution, float blend, bool rollingAverage,
-                                                      float maxHistory)
+                                                      float blend)
 {
     GiTaaSpecParams params;
     const glm::dmat4 reprojection =
@@ -606,28 +605,22 @@ GIBase::GiTaaSpecParams GIBase::SpecularTaaParameters(const world::Camera& camer
     params.lastDepthToPos = lastCamera.getDepthToPos();
     params.subsampleRatio = lastCamera.getSubsampleRatio(0) / glm::max(camera.getSubsampleRatio(0), glm::vec2(1e-6f));
     params.blend = blend;
-    params.rollingAverage = rollingAverage ? 1 : 0;
-    params.maxHistory = maxHistory;
-    params.projectionType = int32_t(camera.getProjectionType());
-    params.lastProjectionType = int32_t(lastCamera.getProjectionType());
-    params.xyToPos = camera.getXYToPos();
-    params.lastXyToPos = lastCamera.getXYToPos();
-    params.shadingResolution = glm::vec4(glm::max(camera.getSubsampleResolution(resolution, 0), glm::vec2(1.0f)),
-                                         lastCamera.getSubsampleResolution(resolution, 0));
-    params.depthToPos = camera.getDepthToPos();
     return params;
 }
 
 void GIBase::SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInputs& inputs,
-                             const GiTaaSpecParams& params, const rhi::RenderTarget& accumulated,
-                             const rhi::RenderTarget& variance)
+                             const GiTaaSpecParams& params, const SpecularTaaSetup& setup,
+                             const rhi::RenderTarget& accumulated, const rhi::RenderTarget& variance)
 {
     const bool useVelocity = inputs.velocity.isTexture();
     const bool historyVariance = inputs.variance.isTexture();
     rhi::shader::UberParams macros;
-    macros.setEmptyMacro("ROLLING_AVERAGE", params.rollingAverage != 0);
-    macros.setEmptyMacro("HISTORY_VARIANCE", historyVariance);
     macros.setEmptyMacro("USE_VELOCITY", useVelocity);
+    macros.setConstant("QUALITY_MODE", unsigned(setup.quality));
+    macros.setEmptyMacro("ROLLING_AVERAGE", setup.rollingAverage);
+    macros.setEmptyMacro("HISTORY_VARIANCE", historyVariance);
+    macros.setConstant("MAX_HISTORY", setup.maxHistory);
+    macros.setEmptyMacro("EXPOSED", inputs.exposure != nullptr);
     rhi::DrawCall call;
     call.setShader(SpecularTaaShader, macros);
     rhi::AttachmentLoadStoreFlags clear;
@@ -637,15 +630,19 @@ void GIBase::SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInp
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("ResolvedInput", inputs.input, nearest);
     call.uniformSampler("HistoryBuffer", inputs.history, rhi::SamplerSpecification::LinearClampToEdge);
-    call.uniformSampler("Depth", inputs.depth, nearest);
-    call.uniformSampler("NormalTex", inputs.normals, nearest);
-    call.uniformSampler("LastDepthNormals", inputs.lastDepthNormals, nearest);
     if (useVelocity) {
         call.uniformSampler("VelocityTex", inputs.velocity, nearest);
+    }
+    call.uniformSampler("Depth", inputs.depth, nearest);
+    call.uniformSampler("NormalTex", inputs.normals, nearest);
+    if (inputs.exposure) {
+        call.uniformSampler("ExposureSampler", std::static_pointer_cast<rhi::TextureBase>(inputs.exposure), nearest);
     }
     if (historyVariance) {
         call.uniformSampler("VarianceCache", inputs.variance, rhi::SamplerSpecification::LinearClampToEdge);
     }
+    call.uniformBuffer("CameraDataUbo", inputs.cameraUbo);
+    call.uniformSampler("LastDepthNormals", inputs.lastDepthNormals, nearest);
     call.attachResource("GiTaaSpecParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
 }

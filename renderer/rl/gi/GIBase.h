@@ -131,6 +131,9 @@ struct GiFrameInputs {
     glm::vec3 sunColor{0.0f};
     // The view's exposure, read back only while a capture is made (it steers the samples).
     std::optional<float> exposure;
+    // The view's exposure on the device (its r: the multiplier tone mapping applies): the
+    // reflections' temporal pass weighs their brightness in exposed units. Null: 1.
+    std::shared_ptr<rhi::Texture2D> exposureTexture;
     // The sun's shadow map over the scene around the viewer (depth, compared) with its matrix from
     // world space to the map's uv and depth, and the offset along a surface's normal that keeps
     // the surface out of its own shadow: whether a hit hidden from the previous view sees the sun.
@@ -332,50 +335,52 @@ public:
     static void ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionInputs& inputs,
                                  const GiInvalidateParams& params, const rhi::RenderTarget& reprojected,
                                  const rhi::RenderTarget& reprojectedLumaSq);
-    // "GiTaaSpecParams" of the reflections' temporal pass (std140, 224 bytes): the current view's
-    // points to the previous view's uv and to its view space, the previous camera's depth terms
-    // and its sampling ratio to the current one's, the blend value (the new frame's least share;
-    // with `rollingAverage` its share exactly), the most samples the history keeps, and the
-    // frusta and shaded sizes (xy this view's, zw the previous one's) of both views.
+    // "GiTaaSpecParams" of the reflections' temporal pass (std140, 148 bytes): the current view's
+    // points to the previous view's uv (as its texels lie; the product taken in double precision)
+    // and to its view space, the previous camera's depth terms and its sampling ratio to the
+    // current one's, and the blend value (the new frame's least share; with a rolling average its
+    // share exactly). The current view's own terms come from its camera's uniform buffer.
     struct GiTaaSpecParams {
         glm::mat4 reprojection{1.0f};
         glm::mat4 lastViewFromView{1.0f};
         glm::vec2 lastDepthToPos{0.0f};
         glm::vec2 subsampleRatio{1.0f};
         float blend = 0.0f;
-        float maxHistory = 0.0f;
-        int32_t rollingAverage = 0;
-        int32_t projectionType = 0;
-        glm::vec4 xyToPos{0.0f};
-        glm::vec4 lastXyToPos{0.0f};
-        glm::vec4 shadingResolution{0.0f};
-        glm::vec2 depthToPos{0.0f};
-        int32_t lastProjectionType = 0;
-        int32_t unused = 0;
     };
-    // The block for `camera` after `lastCamera` over a view of `resolution`.
+    // The block for `camera` after `lastCamera`.
     static GiTaaSpecParams SpecularTaaParameters(const world::Camera& camera, const world::Camera& lastCamera,
-                                                 glm::uvec2 resolution, float blend, bool rollingAverage,
-                                                 float maxHistory);
+                                                 float blend);
     // What the reflections' temporal pass reads: this frame's filtered reflections (rgb) and the
     // accumulated ones of the previous frame (rgb the mean, a its samples); this frame's depth
     // (reversed, its r) and shading-normal words; the previous frame's depth-normal words
-    // (RG_32UI); when valid, the G-buffer's velocities (invalid: the camera's motion of the
-    // parameters tells) and the previous frame's brightness moments.
+    // (RG_32UI); the current camera's uniform buffer; the view's exposure (its r, the multiplier
+    // tone mapping applies; null or not above 0: 1); when valid, the G-buffer's velocities
+    // (invalid: the camera's motion of the parameters tells) and the previous frame's brightness
+    // moments.
     struct SpecularTaaInputs {
         rhi::RenderTarget input;
         rhi::RenderTarget history;
         rhi::RenderTarget depth;
         rhi::RenderTarget normals;
         rhi::RenderTarget lastDepthNormals;
+        std::shared_ptr<rhi::UniformBuffer> cameraUbo;
+        std::shared_ptr<rhi::Texture2D> exposure;
         rhi::RenderTarget velocity;
         rhi::RenderTarget variance;
     };
+    // How the pass blends: by the frames' mean (the new frame weighs the blend value exactly,
+    // ROLLING_AVERAGE), the most samples the history keeps, and the quality state.
+    struct SpecularTaaSetup {
+        bool rollingAverage = false;
+        float maxHistory = InteractiveSpecularHistory;
+        settings::QualityState quality = settings::QualityState::DEFAULT;
+    };
     // Draws the temporal pass of `inputs` with `params` into `accumulated` (rgb the mean, a its
-    // samples) and `variance` (the brightness's mean, mean square and their samples).
+    // samples) and `variance` (the exposed brightness's mean and mean square, their samples, and
+    // the log2 of the exposure they were taken at).
     static void SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInputs& inputs,
-                                const GiTaaSpecParams& params, const rhi::RenderTarget& accumulated,
-                                const rhi::RenderTarget& variance);
+                                const GiTaaSpecParams& params, const SpecularTaaSetup& setup,
+                                const rhi::RenderTarget& accumulated, const rhi::RenderTarget& variance);
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
@@ -590,8 +595,9 @@ private:
     // last camera saw them, dropped on a reset), filters them in space and accumulates them over
     // the frames (`taaSpecular`) where `accumulatesSpecular` says so.
     SpecularPassResult specularPass(const GiFrameInputs& inputs, const TraceHistory& history);
-    // Whether the reflections are accumulated this frame: the GI state steady, a history there and
-    // not a still view converging by the frames' mean at the view's own resolution.
+    // Whether the reflections are accumulated this frame: the GI state steady, a history there (and
+    // the previous frame's surfaces and the camera's uniform buffer) and not a still view
+    // converging by the frames' mean at the view's own resolution.
     bool accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory& history) const;
     // Whether the rendering mode converges a still view by the mean of its frames.
     bool rollingAverageConvergence() const;

@@ -181,6 +181,7 @@ gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
     inputs.camera = &currentCamera;
     inputs.lastCamera = &m_depthNormalCache.getLastCamera();
     inputs.cameraUbo = cameraBuffer.buffer;
+    inputs.exposureTexture = m_autoExposure->getCurrentExposureTexture();
     // The second eye of stereo takes the first eye's history, which its velocities do not lead to.
     inputs.useVelocity = !(m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled());
     inputs.sunDirection = m_sunDirection;

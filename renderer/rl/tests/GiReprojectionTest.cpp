@@ -2,7 +2,9 @@
 // (validation layer on): a plate in front of a far wall, the history red on the plate and blue on
 // the wall. The plate moves across the still view between the frames; looked up through the
 // velocities its history goes with it (as a still plate's would stay), the wall it uncovered
-// drops the plate's history, and a surface that turned drops its own.
+// drops the plate's history, and a surface that turned drops its own. The reflections' history is
+// clamped to the new frame's light in exposed units, widened by the spread of the pixel's
+// brightness over the frames.
 
 #include "FrameTestSupport.h"
 
@@ -15,6 +17,7 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/shader/UberParams.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -44,6 +47,9 @@ struct Frames {
     uint32_t now = 4;
     glm::vec3 lastPlateNormal{0.0f, 0.0f, 1.0f};
     bool velocity = true;
+    // The new frame's grey light and the history's brightness (its red or blue).
+    float light = 0.5f;
+    float history = 1.0f;
 };
 
 class GiReprojectionTest : public FrameTest {
@@ -126,16 +132,15 @@ void main()
     bool plateNow = p.x >= Now && p.x < Now + Width;
     uint lastPlate = encodeNormalWord()"
                                 + vec3Text(frames.lastPlateNormal) + R"(, 1.0);
-    imageStore(History, ivec2(p), plateBefore ? vec4(1.0, 0.0, 0.0, )"
-                                + std::to_string(HistorySamples) + R"()
-                                              : vec4(0.0, 0.0, 1.0, )"
-                                + std::to_string(HistorySamples) + R"());
+    imageStore(History, ivec2(p), vec4(plateBefore ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 0.0, 1.0), 1.0) * vec4(vec3()"
+                                + std::to_string(frames.history) + R"(), )" + std::to_string(HistorySamples) + R"());
     imageStore(LastDepthNormals, ivec2(p), plateBefore ? uvec4(PlateDepth, lastPlate, 0u, 0u)
                                                        : uvec4(WallDepth, facing, 0u, 0u));
     imageStore(DepthNormals, ivec2(p), uvec4(plateNow ? PlateDepth : WallDepth, facing, 0u, 0u));
     imageStore(Depth, ivec2(p), vec4(uintBitsToFloat(plateNow ? PlateDepth : WallDepth), 0.0, 0.0, 0.0));
     imageStore(Normals, ivec2(p), uvec4(facing, 0u, 0u, 0u));
-    imageStore(Light, ivec2(p), vec4(0.5, 0.5, 0.5, 1.0));
+    imageStore(Light, ivec2(p), vec4(vec3()"
+                                + std::to_string(frames.light) + R"(), 1.0));
     float moved = (float(Now) - float(Before)) / float(imageSize(Velocity).x);
     imageStore(Velocity, ivec2(p), vec4(plateNow ? moved : 0.0, 0.0, 0.0, 0.0));
 }
@@ -183,19 +188,55 @@ void main()
             gi::GIBase::InvalidateParameters(camera, camera, HistoryWeight), reprojected, rhi::RenderTarget());
         return row(reprojected);
     }
+    // What the reflections' temporal pass draws into: the accumulated reflections and the moments
+    // of their brightness (half floats, as the pipeline keeps them).
+    struct Accumulation {
+        explicit Accumulation(GiReprojectionTest& test)
+            : accumulated(test.target("GiAccumulated", rhi::TextureFormat::RGBA_32F))
+            , variance(test.target("GiAccumulatedVariance", rhi::TextureFormat::RGBA_16F))
+        {
+        }
+        rhi::RenderTarget accumulated;
+        rhi::RenderTarget variance;
+    };
+    // The reflections of `frames` accumulated with `setup`, the blend value `blend`, the
+    // exposure `exposure` (null: none) and the previous frame's moments `variance` (invalid: none).
+    Accumulation accumulate(const Frames& frames, const gi::GIBase::SpecularTaaSetup& setup, float blend,
+                            const std::shared_ptr<rhi::Texture2D>& exposure,
+                            const rhi::RenderTarget& variance = rhi::RenderTarget())
+    {
+        const FrameTargets targets = writeFrames(frames);
+        Accumulation result(*this);
+        const world::CameraUbo::CameraBuffer buffer =
+            world::CameraUbo::makeCameraBuffer(camera, m_allocator, "GiReprojectionTest");
+        gi::GIBase::SpecularTaaPass(
+            executor(),
+            {targets.light, targets.history, targets.depth, targets.normals, targets.lastDepthNormals, buffer.buffer,
+             exposure, frames.velocity ? targets.velocity : rhi::RenderTarget(), variance},
+            gi::GIBase::SpecularTaaParameters(camera, camera, blend), setup, result.accumulated, result.variance);
+        return result;
+    }
     // A row of the reflections accumulated by the mean of the frames (the new frame weighs a half).
     std::vector<glm::vec4> accumulateReflections(const Frames& frames)
     {
-        const FrameTargets targets = writeFrames(frames);
-        const rhi::RenderTarget accumulated = target("GiAccumulated", rhi::TextureFormat::RGBA_32F);
-        const rhi::RenderTarget variance = target("GiAccumulatedVariance", rhi::TextureFormat::RGBA_32F);
-        gi::GIBase::SpecularTaaPass(
-            executor(),
-            {targets.light, targets.history, targets.depth, targets.normals, targets.lastDepthNormals,
-             frames.velocity ? targets.velocity : rhi::RenderTarget(), rhi::RenderTarget()},
-            gi::GIBase::SpecularTaaParameters(camera, camera, ViewSize, 0.5f, true, HistorySamples), accumulated,
-            variance);
-        return row(accumulated);
+        return row(accumulate(frames, {true, HistorySamples}, 0.5f, nullptr).accumulated);
+    }
+    // A 1 x 1 texture of `value` (the view's exposure) or the moments `value` over the view.
+    std::shared_ptr<rhi::Texture2D> exposureTexture(float value)
+    {
+        std::shared_ptr<rhi::Texture2D> texture = m_allocator->allocate2DTexture(
+            "GiReprojectionTest", "GiExposure", rhi::TextureFormat::R_32F, glm::uvec2(1), rhi::SamplerSpecification(),
+            rhi::InitialClearState::NONE, rhi::DefaultRenderTargetUsage, static_cast<rhi::MipMapLevels>(1),
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
+        fill(rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(texture)), glm::vec4(value));
+        return texture;
+    }
+    void fill(const rhi::RenderTarget& target, const glm::vec4& value)
+    {
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.color = value;
+        executor().clearRenderTargets(clear, target);
     }
 
     world::Camera camera{1.5707964f, CameraParams::HORIZONTAL, ViewSize, {0.05f, 100.0f}};
@@ -260,6 +301,68 @@ TEST_F(GiReprojectionTest, TheAccumulatedReflectionsFollowAMovedSurfaceByItsVelo
             const bool plateBefore = x >= c.frames.before && x < c.frames.before + PlateWidth;
             const glm::vec4 expected = blended(plateNow ? c.plate : plateBefore ? c.uncovered : WallKept);
             EXPECT_EQ(row[x], expected) << "column " << x;
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Sunlit reflections reach a thousand and more, whose squares a half float cannot hold: in exposed
+// units the moments stay finite, so the next frame still clamps a stale history (four times as
+// bright, red) to the new frame's grey light. Unexposed, the mean square overflowed, its spread
+// became infinite and the stale history stayed (3667 red after one frame).
+TEST_F(GiReprojectionTest, TheReflectionsHistoryIsClampedInExposedUnitsSoThatBrightLightKeepsItsMoments)
+{
+    Frames frames;
+    frames.light = 1000.0f;
+    frames.history = 4000.0f;
+    const std::shared_ptr<rhi::Texture2D> exposure = exposureTexture(1.0f / 1024.0f);
+    const gi::GIBase::SpecularTaaSetup setup{false, HistorySamples};
+    const Accumulation first = accumulate(frames, setup, 0.0f, exposure);
+    for (const glm::vec4& moments : row(first.variance)) {
+        EXPECT_NEAR(moments.r, 1000.0f / 1024.0f, 1e-3f);
+        EXPECT_NEAR(moments.g, std::pow(1000.0f / 1024.0f, 2.0f), 2e-3f);
+        EXPECT_EQ(moments.a, -10.0f);
+    }
+    const std::vector<glm::vec4> second = row(accumulate(frames, setup, 0.0f, exposure, first.variance).accumulated);
+    for (uint32_t x = 0; x < ViewSize.x; ++x) {
+        EXPECT_NEAR(second[x].r, 1000.0f, 0.5f) << "column " << x;
+        EXPECT_NEAR(second[x].g, 1000.0f, 0.5f) << "column " << x;
+        EXPECT_EQ(second[x].a, HistorySamples + 1.0f) << "column " << x;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Moments kept at one exposure are brought to the next frame's: a pixel whose brightness spread
+// by 600 over the frames (mean 1000) lets the red history reach 1000 + 2 x 600 whatever the
+// exposures of the two frames (the other channels fall to 0).
+TEST_F(GiReprojectionTest, TheReflectionsMomentsTakenAtAnotherExposureWidenTheClampByTheSameLight)
+{
+    struct ExposureCase {
+        float then;
+        float now;
+    };
+    const ExposureCase cases[] = {
+        {1.0f / 1024.0f, 1.0f / 1024.0f}, {1.0f / 1024.0f, 1.0f / 256.0f}, {1.0f / 64.0f, 1.0f / 2048.0f}};
+    Frames frames;
+    frames.light = 1000.0f;
+    frames.history = 4000.0f;
+    const float kept = 2200.0f;
+    for (const ExposureCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.then) + " then, " + std::to_string(c.now) + " now");
+        const rhi::RenderTarget moments = target("GiMoments", rhi::TextureFormat::RGBA_16F);
+        const float mean = 1000.0f * c.then;
+        const float spread = 600.0f * c.then;
+        fill(moments, glm::vec4(mean, mean * mean + spread * spread, HistorySamples, std::log2(c.then)));
+        const std::vector<glm::vec4> accumulated =
+            row(accumulate(frames, {false, HistorySamples}, 0.0f, exposureTexture(c.now), moments).accumulated);
+        for (uint32_t x = 0; x < ViewSize.x; ++x) {
+            // The plate's red history (the wall's is blue) clamped, then blended by the samples.
+            const bool plate = x >= frames.now && x < frames.now + PlateWidth;
+            const glm::vec3 clamped = plate ? glm::vec3(kept, 0.0f, 0.0f) : glm::vec3(0.0f, 0.0f, kept);
+            const glm::vec3 expected = (clamped * HistorySamples + glm::vec3(1000.0f)) / (HistorySamples + 1.0f);
+            EXPECT_NEAR(accumulated[x].r, expected.r, 0.005f * expected.r) << "column " << x;
+            EXPECT_NEAR(accumulated[x].g, expected.g, 0.005f * expected.g) << "column " << x;
+            EXPECT_NEAR(accumulated[x].b, expected.b, 0.005f * expected.b) << "column " << x;
         }
     }
     EXPECT_EQ(validationErrors(), "");
