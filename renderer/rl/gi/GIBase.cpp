@@ -54,34 +54,26 @@ constexpr rhi::TextureFormat DistanceFormat = rhi::TextureFormat::R_32F;
 // The sky box level the rays that leave the scene see (slightly smoothed against noise).
 constexpr float SkyLevel = 1.0f;
 
-// "GiTraceParams" of the diffuse trace (std140).
+// "GiTraceParams" of a trace (std140): the history it blends into and its switches.
 struct GiTraceParams {
-    glm::mat4 inverseView{1.0f};
     glm::mat4 lastView{1.0f};
-    glm::vec4 xyToPos{0.0f};
     glm::vec4 lastXyToPos{0.0f};
     glm::vec4 lastEye{0.0f};
-    glm::vec4 shadingResolution{0.0f};
-    glm::vec2 depthToPos{0.0f};
+    glm::vec2 lastShadingResolution{0.0f};
     float historyWeight = 0.0f;
     float maxHistory = 0.0f;
-    uint32_t randomSeed = 0;
-    int32_t projectionType = 0;
+    uint32_t seedOffset = 0;
     int32_t lastProjectionType = 0;
     int32_t hasHistory = 0;
     int32_t hasLastScene = 0;
     float iblAmount = 1.0f;
-    float ambientAmount = 0.5f;
     float skyLevel = SkyLevel;
-    float rayRange = 1.0e6f;
     // Run-time switches rather than variants: the diffuse and the reflection pass, at either
     // resolution, share one tracing pipeline.
     int32_t specular = 0;
     int32_t halfRes = 0;
     int32_t listed = 0;
-    glm::vec4 sunColor{0.0f};
-    glm::vec4 sunDirection{0.0f};
-    glm::mat4 sunShadowMatrix{1.0f};
+    std::array<uint32_t, 3> unused{};
     // x: the normal offset into the sun's shadow map; y: 1 where that map is bound, 0 where a
     // stand-in is (the rays then look for the sun themselves), a switch rather than a variant.
     glm::vec4 sunShadow{0.0f};
@@ -90,10 +82,22 @@ struct GiTraceParams {
     // brightness (a switch rather than a variant, so that converging frames trace with the
     // interactive frames' pipeline).
     glm::ivec4 history{0};
-    // The blue-noise sampler's sample index (x) and the shift of its tiles over the view (yz).
-    glm::uvec4 blueNoise{0};
+    // The shift of the blue-noise sampler's tiles over the view.
+    glm::uvec2 blueNoiseShift{0};
+    std::array<uint32_t, 2> unused1{};
 };
-static_assert(sizeof(GiTraceParams) == 400);
+static_assert(sizeof(GiTraceParams) == 208 && offsetof(GiTraceParams, sunShadow) == 160
+              && offsetof(GiTraceParams, blueNoiseShift) == 192);
+static_assert(sizeof(GIBase::PathtraceParameters) == 480);
+static_assert(offsetof(GIBase::PathtraceParameters, xyToPos) == 320
+              && offsetof(GIBase::PathtraceParameters, shadingResolution) == 368
+              && offsetof(GIBase::PathtraceParameters, eye) == 400
+              && offsetof(GIBase::PathtraceParameters, sampleIndex) == 424
+              && offsetof(GIBase::PathtraceParameters, coneSpread) == 444
+              && offsetof(GIBase::PathtraceParameters, projectionType) == 452
+              && offsetof(GIBase::PathtraceParameters, randomSeed) == 464
+              && offsetof(GIBase::PathtraceParameters, subpass) == 472
+              && offsetof(GIBase::PathtraceParameters, alphaIblAmount) == 476);
 static_assert(sizeof(GIBase::GiInvalidateParams) == 288);
 static_assert(sizeof(GIBase::GiTaaSpecParams) == 148 && offsetof(GIBase::GiTaaSpecParams, lastDepthToPos) == 128
               && offsetof(GIBase::GiTaaSpecParams, blend) == 144);
@@ -880,50 +884,78 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     const bool converging =
         m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
         || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    const settings::QualityState quality = m_renderingMode.getQualityState();
+    const glm::vec2 shading = traceResolution(inputs);
+    PathtraceParameters block;
+    const glm::mat3 rotation = camera.getRotationMat3();
+    block.inverseRotation = glm::mat4(glm::inverse(rotation));
+    block.rotation = glm::mat4(rotation);
+    if (inputs.sunShadowMap) {
+        block.sunShadowMatrix = inputs.sunShadowMatrix;
+        block.sunShadowMatrixInverseTranspose = glm::transpose(glm::inverse(inputs.sunShadowMatrix));
+    }
+    block.inverseView = camera.getInverseViewMatrix();
+    block.xyToPos = camera.getXYToPos();
+    if (glm::length(inputs.sunDirection) > 0.0f) {
+        block.sunDirection = glm::vec4(glm::normalize(inputs.sunDirection), 0.0f);
+    }
+    block.sunColor = glm::vec4(inputs.sunColor, 0.0f);
+    block.shadingResolution = glm::uvec2(shading);
+    block.inverseShadingResolution = 1.0f / shading;
+    block.eye = glm::vec4(camera.getPosition(), 1.0f);
+    block.depthToPos = camera.getDepthToPos();
+    // Each ray's first numbers come from the blue-noise sampler: the diffuse rays' from its 64
+    // sample tables, the reflections' by how many of the view's pixels share one traced pixel.
+    block.sampleIndex =
+        specular && m_denoiserConfig != settings::DenoiserConfig::OFF ? 0u : m_renderingMode.currentFrameSampleIndex();
+    block.rayRange = specular ? settings::getGiReflectionRange(registry) : settings::getGiDiffuseRange(registry);
+    // The transparent layers' reflections from their first layer on, or any at the higher
+    // detail levels, take the sun's height and the ambient brightness, as the diffuse rays and
+    // the reflections whose paths go on do.
+    const bool alphaHq = switches.alpha && (switches.firstAlphaLayer || quality != settings::QualityState::DEFAULT);
+    if ((switches.alpha && alphaHq) || !specular || (!switches.alpha && pathBounces(TracedPass::Specular) > 0)) {
+        block.sunHeight = std::max(block.sunDirection.y, 0.0f);
+        block.ambientBrightness = settings::getAmbientBrightness(registry);
+    }
+    const float tanHalf =
+        std::max(std::tan(camera.getHorizontalFov() * 0.5f), std::tan(camera.getVerticalFov() * 0.5f));
+    block.coneSpread = 1.6f * std::max(1.0f / shading.x, 1.0f / shading.y) * tanHalf;
+    block.projectionType = int32_t(camera.getProjectionType());
+    block.lightBrightness = registry.r_lightBrightness.value;
+    block.randomSeed =
+        uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()));
+    if ((specular && !switches.alpha) || alphaHq) {
+        if (settings::showAlphaMaterialInReflections(registry, executor)) {
+            block.alphaIblAmount = settings::getAlphaIblAmbientAmount(registry);
+        }
+    }
+
     GiTraceParams params;
-    params.inverseView = camera.getInverseViewMatrix();
     params.lastView = last.getViewMatrix();
-    params.xyToPos = camera.getXYToPos();
     params.lastXyToPos = last.getXYToPos();
     params.lastEye = glm::vec4(last.getPosition(), 1.0f);
-    const glm::uvec2 resolution = glm::uvec2(gBuffer.getResolution());
-    params.shadingResolution = glm::vec4(traceResolution(inputs), last.getSubsampleResolution(resolution, 0));
-    params.depthToPos = camera.getDepthToPos();
+    params.lastShadingResolution = last.getSubsampleResolution(glm::uvec2(gBuffer.getResolution()), 0);
     params.historyWeight = historyWeight;
     params.maxHistory = converging ? ConvergingHistory : specular ? InteractiveSpecularHistory : InteractiveHistory;
-    params.randomSeed =
-        uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()))
-        + uint32_t(m_diffuseDispatches * 7919u) + seedOffset;
-    params.projectionType = int32_t(camera.getProjectionType());
+    params.seedOffset = uint32_t(m_diffuseDispatches * 7919u) + seedOffset;
     params.lastProjectionType = int32_t(last.getProjectionType());
     params.hasHistory = m_hasHistory ? 1 : 0;
     params.hasLastScene = inputs.lastScene.isTexture() ? 1 : 0;
     params.iblAmount = settings::getIblAmbientAmount(registry);
-    params.ambientAmount = registry.r_giAmbientAmount.value;
-    params.rayRange = specular ? settings::getGiReflectionRange(registry) : settings::getGiDiffuseRange(registry);
     params.specular = specular ? 1 : 0;
     params.halfRes = switches.halfRes ? 1 : 0;
     params.listed = switches.listed ? 1 : 0;
-    params.sunColor = glm::vec4(inputs.sunColor, 0.0f);
-    if (glm::length(inputs.sunDirection) > 0.0f) {
-        params.sunDirection = glm::vec4(glm::normalize(inputs.sunDirection), 0.0f);
-    }
-    params.sunShadowMatrix = inputs.sunShadowMatrix;
     params.sunShadow.x = inputs.sunShadowNormalOffset;
     params.sunShadow.y = inputs.sunShadowMap ? 1.0f : 0.0f;
     const bool lumaSq = !specular && !switches.halfRes && outputsLumaSq();
     params.history.x = lumaSq && m_lumaSqHistory ? 1 : 0;
     params.history.y = lastHistory.carried ? 1 : 0;
     params.history.w = lumaSq ? 1 : 0;
-    // Each ray's first numbers come from the blue-noise sampler: the diffuse rays' from its 64
-    // sample tables, the reflections' by how many of the view's pixels share one traced pixel.
-    // Its tiles are shifted by the accumulation (and the trace), so that each accumulation of
-    // the view, each interactive frame among them, and each trace of a frame sees other numbers.
-    params.blueNoise.x =
-        specular && m_denoiserConfig != settings::DenoiserConfig::OFF ? 0u : m_renderingMode.currentFrameSampleIndex();
-    const uint32_t shift = BlueNoiseTileShift(m_accumulation, seedOffset);
-    params.blueNoise.y = shift & 0xffffu;
-    params.blueNoise.z = shift >> 16;
+    // The sampler's tiles are shifted by the accumulation (and the trace), so that each
+    // accumulation of the view, each interactive frame among them, and each trace of a frame sees
+    // other numbers.
+    params.blueNoiseShift = glm::uvec2(BlueNoiseTileShift(m_accumulation, seedOffset) & 0xffffu,
+                                       BlueNoiseTileShift(m_accumulation, seedOffset) >> 16);
 
     rhi::DrawCall call;
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
@@ -966,6 +998,7 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
                             specular ? BlueNoiseSampler::VariantForUpsample(camera.getUpsampleFactor())
                                      : BlueNoiseSampler::SppVariant::SPP_64);
     macros.setEmptyMacro("BLUE_NOISE_SAMPLER", true);
+    call.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(block));
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     return call;
 }
@@ -1409,9 +1442,10 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
     rhi::shader::UberParams macros;
     const glm::uvec2 grid(traceResolution(inputs));
     const bool raysOnly = screenSpaceOnly || registry.r_giForceSsRaysOnly.value;
-    rhi::DrawCall call = prepareTraceCall(
-        inputs, {inputs.lastCamera, m_distances, 0.0f}, 0x27d4eb2fu + uint32_t(requests.firstLayer),
-        {true, false, marches(inputs, grid) && !raysOnly}, result, distances, m_diffuseRayCache, macros);
+    rhi::DrawCall call =
+        prepareTraceCall(inputs, {inputs.lastCamera, m_distances, 0.0f}, 0x27d4eb2fu + uint32_t(requests.firstLayer),
+                         {true, false, marches(inputs, grid) && !raysOnly, true, requests.firstLayer == 0}, result,
+                         distances, m_diffuseRayCache, macros);
     lighting::bindStorageImage(call, "AlphaRequests", requests.requests, rhi::ImageAccessType::READ,
                                rhi::ImageUnitFormat::RG32UI);
     call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);

@@ -492,6 +492,45 @@ public:
                            const rhi::RenderTarget& output, const rhi::RenderTarget& rayCache,
                            const world::Camera& camera, const FilterPassSetup& setup);
 
+    // "PathtraceParams" of the traces (std140, 480 bytes, zero-filled): the camera's rotation
+    // (3 x 3 in a 4 x 4) inverted, the sun's shadow map's matrix and its inverse transpose, the
+    // rotation, the inverse view, the camera's frustum terms, the sun's direction and light, the
+    // shaded size and its inverse, the eye, the blue-noise sampler's sample index, the ray range,
+    // one pixel's angle (halved while the view is interactive), the sun's height, the ambient
+    // brightness, the spread of a ray's cone a unit away, the structure's blend weight, the
+    // projection type, r_lightBrightness, the number of materials (0: no scene textures), the
+    // frame's seed, the software tracer's subpass (its most invocations and its index) and the
+    // transparent surfaces' image-based light in reflections.
+    struct PathtraceParameters {
+        glm::mat4 inverseRotation{1.0f};
+        glm::mat4 sunShadowMatrix{0.0f};
+        glm::mat4 sunShadowMatrixInverseTranspose{0.0f};
+        glm::mat4 rotation{1.0f};
+        glm::mat4 inverseView{1.0f};
+        glm::vec4 xyToPos{0.0f};
+        glm::vec4 sunDirection{0.0f};
+        glm::vec4 sunColor{0.0f};
+        glm::uvec2 shadingResolution{0};
+        glm::vec2 inverseShadingResolution{0.0f};
+        glm::vec4 zero{0.0f};
+        glm::vec4 eye{0.0f};
+        glm::vec2 depthToPos{0.0f};
+        uint32_t sampleIndex = 0;
+        float rayRange = 0.0f;
+        float pixelAngle = 0.0f;
+        float sunHeight = 0.0f;
+        float ambientBrightness = 0.0f;
+        float coneSpread = 0.0f;
+        float blendWeight = 0.0f;
+        int32_t projectionType = 0;
+        float lightBrightness = 0.0f;
+        uint32_t materialCount = 0;
+        uint32_t randomSeed = 0;
+        uint32_t maxInvocations = 0;
+        uint32_t subpass = 0;
+        float alphaIblAmount = 0.0f;
+    };
+
     // "GiParams" of the march (std140, 624 bytes). The depth-normal cache holds this frame's
     // depth while the passes run: its hierarchy's camera (the "hierarchy" one here) is the
     // current camera, and the march's matrices take the current view to it.
@@ -630,11 +669,15 @@ private:
     // The size of the view's shaded part.
     glm::vec2 traceResolution(const GiFrameInputs& inputs) const;
     // What a trace's parameters switch at run time, so that the passes share one pipeline: the
-    // reflection's rays, one pixel of each 2 x 2 block, the rays of the march's list alone.
+    // reflection's rays, one pixel of each 2 x 2 block, the rays of the march's list alone; and
+    // whether the rays are the transparent layers' reflections (from their first layer on:
+    // `firstAlphaLayer`).
     struct TraceSwitches {
         bool specular = false;
         bool halfRes = false;
         bool listed = false;
+        bool alpha = false;
+        bool firstAlphaLayer = false;
     };
     // A trace's parameters and inputs, without its dispatch: into `cache` and `distances`, from
     // `history` (weighted by historyWeight) as seen from `last`. Its optional inputs (the sun's

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vistrel::renderer::rl::gi {
 
@@ -119,6 +120,17 @@ uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi
                 glm::uvec3((block.count + PathtraceGroupSize - 1) / PathtraceGroupSize, 1, 1));
         }
         subpass.attachResource("GiSubpassParams", rhi::DataBlock<128>::fromValue(block));
+        // A trace's parameters say which subpass of how many invocations at most it is.
+        if (const rhi::ResourceEntry* entry = call.attachedResource("PathtraceParams")) {
+            if (const auto* traced = std::get_if<rhi::DataBlock<128>>(&entry->value);
+                traced && traced->size == sizeof(PathtraceParameters)) {
+                PathtraceParameters parameters;
+                std::memcpy(&parameters, traced->bytes(), sizeof(parameters));
+                parameters.maxInvocations = most;
+                parameters.subpass = i;
+                subpass.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(parameters));
+            }
+        }
         if (!bvh.executeRaytracingCall(subpass, computeShader, params, 0, BvhInstance::Primary)) {
             return i;
         }

@@ -315,10 +315,23 @@ TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     const glm::uvec2 grid(300, 500);
     rhi::DrawCall call;
     call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
+    // The trace's parameters tell each subpass its index and the most invocations of any.
+    gi::GIBase::PathtraceParameters traced;
+    traced.sampleIndex = 7;
+    call.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(traced));
     ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1));
     ASSERT_EQ(strategy->calls.size(), 3u);
     uint32_t next = 0;
+    uint32_t index = 0;
     for (const rhi::DrawCall& subpass : strategy->calls) {
+        const rhi::ResourceEntry* parameters = subpass.attachedResource("PathtraceParams");
+        ASSERT_NE(parameters, nullptr);
+        gi::GIBase::PathtraceParameters seen;
+        ASSERT_EQ(std::get<rhi::DataBlock<128>>(parameters->value).size, sizeof(seen));
+        std::memcpy(&seen, std::get<rhi::DataBlock<128>>(parameters->value).bytes(), sizeof(seen));
+        EXPECT_EQ(seen.subpass, index++);
+        EXPECT_EQ(seen.maxInvocations, 62528u);
+        EXPECT_EQ(seen.sampleIndex, 7u) << "the rest of the block is the trace's";
         const rhi::ResourceEntry* entry = subpass.attachedResource("GiSubpassParams");
         ASSERT_NE(entry, nullptr);
         const auto* block = std::get_if<rhi::DataBlock<128>>(&entry->value);

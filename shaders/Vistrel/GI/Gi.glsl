@@ -105,7 +105,7 @@ vec3 hierarchyImagePoint(vec3 currentView)
         xy = v.xy / max(linear, 1e-6);
         depth = GiParams.depthToPos.x / max(linear, 1e-6) - GiParams.depthToPos.y;
     }
-    vec2 uv = (xy - GiTraceParams.xyToPos.zw) / GiTraceParams.xyToPos.xy;
+    vec2 uv = (xy - PathtraceParams.xyToPos.zw) / PathtraceParams.xyToPos.xy;
     uv.y = 1.0 - uv.y;
     return vec3(uv * vec2(GiParams.shadingResolution), depth);
 }
@@ -123,7 +123,7 @@ float linearDepth(float depth)
 // false where the previous view did not show it.
 bool previousLight(GiPixelRay ray, ivec2 pixel, float depth, out vec3 radiance, out float rayLength)
 {
-    vec3 hit = (GiTraceParams.inverseView * vec4(currentViewPosition(vec2(pixel) + 0.5, depth), 1.0)).xyz;
+    vec3 hit = (PathtraceParams.inverseView * vec4(currentViewPosition(vec2(pixel) + 0.5, depth), 1.0)).xyz;
     ivec2 seen;
     vec2 sceneUv;
     if (!previousPixel(hit, seen, sceneUv)
@@ -143,10 +143,10 @@ bool marchThroughView(GiPixelRay ray, out vec3 radiance, out float rayLength)
     if (GiTraceParams.hasLastScene == 0 || GiTraceParams.hasHistory == 0) {
         return false;
     }
-    mat4 view = inverse(GiTraceParams.inverseView);
+    mat4 view = inverse(PathtraceParams.inverseView);
     vec3 origin = (view * vec4(ray.origin, 1.0)).xyz;
     vec3 direction = mat3(view) * ray.direction;
-    float reach = clamp(GiTraceParams.rayRange, 1e-3, FarRay);
+    float reach = clamp(PathtraceParams.rayRange, 1e-3, FarRay);
     if (GiParams.projectionType != 1) {
         if (origin.z >= 0.0) {
             return false;

@@ -86,49 +86,93 @@ layout(set = 0, binding = 4) uniform sampler2D HistoryBuffer;
 layout(set = 0, binding = 5) uniform sampler2D HistoryDistance;
 layout(set = 0, binding = 6) uniform sampler2D LastScene;
 layout(set = 0, binding = 7) uniform samplerCube SkyboxShading;
-layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
+// "PathtraceParams": the view, the sun and what the rays are traced with.
+layout(std140, set = 0, binding = 8) uniform PathtraceParamsBlock
 {
+    // The camera's rotation (upper 3 x 3) inverted, the sun's shadow map's matrix (world space to
+    // its uv and depth) and its inverse transpose, the rotation itself, the inverse view.
+    mat4 inverseRotation;
+    mat4 sunShadowMatrix;
+    mat4 sunShadowMatrixInverseTranspose;
+    mat4 rotation;
     mat4 inverseView;
-    mat4 lastView;
     vec4 xyToPos;
+    // The world's direction to the sun (xyz) and the sun's light on a surface facing it (rgb).
+    vec4 sunDirection;
+    vec4 sunColor;
+    // The view's shaded size (a subsampled frame shades the part of each target at its origin)
+    // and its inverse.
+    uvec2 shadingResolution;
+    vec2 inverseShadingResolution;
+    vec4 zero;
+    vec4 eye;
+    vec2 depthToPos;
+    // The blue-noise sampler's sample index.
+    uint sampleIndex;
+    // How far a ray looks for a surface (the detail level's GI mode limits it); a ray that finds
+    // none within it sees the sky.
+    float rayRange;
+    // One pixel's angle, the sun's height (not below 0), the ambient brightness, the spread of a
+    // ray's cone a unit away, the structure's blend weight.
+    float pixelAngle;
+    float sunHeight;
+    float ambientBrightness;
+    float coneSpread;
+    float blendWeight;
+    int projectionType;
+    float lightBrightness;
+    uint materialCount;
+    // The frame's seed (the trace's own offset is in GiTraceParams).
+    uint randomSeed;
+    // The software tracer's subpass: its most invocations and its index.
+    uint maxInvocations;
+    uint subpass;
+    float alphaIblAmount;
+} PathtraceParams;
+// "GiTraceParams": the history a trace blends into and its switches.
+layout(std140, set = 0, binding = 11) uniform GiTraceParamsBlock
+{
+    mat4 lastView;
     vec4 lastXyToPos;
     vec4 lastEye;
-    // This view's shaded size (xy) and the previous view's (zw): a subsampled frame shades the
-    // part of each target at its origin.
-    vec4 shadingResolution;
-    vec2 depthToPos;
+    // The previous view's shaded size.
+    vec2 lastShadingResolution;
     float historyWeight;
     float maxHistory;
-    uint randomSeed;
-    int projectionType;
+    // Added to the frame's seed: each dispatch and trace of a frame draws other numbers.
+    uint seedOffset;
     int lastProjectionType;
     int hasHistory;
     int hasLastScene;
     float iblAmount;
-    float ambientAmount;
     float skyLevel;
-    // How far a ray looks for a surface (the detail level's GI mode limits it); a ray that finds
-    // none within it sees the sky.
-    float rayRange;
     // Not 0: the reflection's ray, the half-resolution cache (see above), and the launch grid
     // runs over the list of the pixels the march left (RAY_LIST, below).
     int specular;
     int halfRes;
     int listed;
-    // The sun's light on a surface facing it (rgb) and the world's direction to the sun (xyz).
-    vec4 sunColor;
-    vec4 sunDirection;
-    // World space to the sun's shadow map's uv and depth, and (x) how far a point moves along its
-    // normal before it looks itself up there, (y) 1 when the map is the sun's (0: a stand-in).
-    mat4 sunShadowMatrix;
+    // (x) how far a point moves along its normal before it looks itself up in the sun's shadow
+    // map, (y) 1 when the map is the sun's (0: a stand-in).
     vec4 sunShadow;
     // x: 1 where "VarianceResultBuffer" holds the history's squared brightness; y: 1 where
     // "HistoryBuffer" holds the history at each pixel itself; w: 1 where the trace accumulates
     // the squared brightness.
     ivec4 history;
-    // The blue-noise sampler's sample index (x) and the shift of its tiles over the view (yz).
-    uvec4 blueNoise;
+    // The shift of the blue-noise sampler's tiles over the view.
+    uvec2 blueNoiseShift;
 } GiTraceParams;
+
+// The view's shaded size.
+vec2 giShadingResolution()
+{
+    return max(vec2(PathtraceParams.shadingResolution), vec2(1.0));
+}
+
+// This trace's seed.
+uint giRandomSeed()
+{
+    return PathtraceParams.randomSeed + GiTraceParams.seedOffset;
+}
 layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 #include "GiLightmapHit.glsl"
 #include "GiHitAlbedo.glsl"
@@ -263,8 +307,8 @@ vec3 ggxReflection(vec3 n, vec3 geometricNormal, vec3 view, float alpha, vec3 fi
 vec3 firstRayNumbers(ivec2 pixel, inout uint state)
 {
 #if defined(BLUE_NOISE_SAMPLER)
-    ivec2 at = pixel + ivec2(GiTraceParams.blueNoise.yz);
-    int index = int(GiTraceParams.blueNoise.x);
+    ivec2 at = pixel + ivec2(GiTraceParams.blueNoiseShift);
+    int index = int(PathtraceParams.sampleIndex);
     return vec3(blueNoise(at, index, 0), blueNoise(at, index, 1), blueNoise(at, index, 2));
 #else
     return vec3(random01(state), random01(state), random01(state));
@@ -282,7 +326,7 @@ bool previousPixel(vec3 position, out ivec2 pixel, out vec2 viewUv)
         return false;
     }
     viewUv = uv;
-    pixel = ivec2(uv * max(GiTraceParams.shadingResolution.zw, vec2(1.0)));
+    pixel = ivec2(uv * max(GiTraceParams.lastShadingResolution, vec2(1.0)));
     return true;
 }
 
@@ -350,14 +394,14 @@ vec3 hitNormal(vec3 origin, vec3 direction, vec3 hit)
 float sunVisibility(vec3 point, vec3 facing, float offset)
 {
     if (GiTraceParams.sunShadow.y > 0.5) {
-        vec4 mapped = GiTraceParams.sunShadowMatrix * vec4(point + facing * GiTraceParams.sunShadow.x, 1.0);
+        vec4 mapped = PathtraceParams.sunShadowMatrix * vec4(point + facing * GiTraceParams.sunShadow.x, 1.0);
         vec3 uvz = mapped.xyz / mapped.w;
         if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
             return textureLod(SunShadowMap, uvz, 0.0);
         }
         return 1.0;
     }
-    return traceOccluded(point + facing * offset, GiTraceParams.sunDirection.xyz, FarRay) ? 0.0 : 1.0;
+    return traceOccluded(point + facing * offset, PathtraceParams.sunDirection.xyz, FarRay) ? 0.0 : 1.0;
 }
 
 // The light a surface of diffuse albedo `albedo` hidden from the previous view, facing `facing`,
@@ -374,10 +418,10 @@ vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec
         light = probes.a > 0.0 ? probes.rgb : light;
 #endif
     }
-    vec3 sun = GiTraceParams.sunDirection.xyz;
+    vec3 sun = PathtraceParams.sunDirection.xyz;
     float cosine = dot(facing, sun);
-    if (cosine > 0.0 && dot(GiTraceParams.sunColor.rgb, vec3(1.0)) > 0.0) {
-        light += GiTraceParams.sunColor.rgb * cosine * sunVisibility(hit, facing, offset);
+    if (cosine > 0.0 && dot(PathtraceParams.sunColor.rgb, vec3(1.0)) > 0.0) {
+        light += PathtraceParams.sunColor.rgb * cosine * sunVisibility(hit, facing, offset);
     }
     return light * albedo;
 }
@@ -386,8 +430,8 @@ vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec
 // the (reversed) depth `depth`.
 vec3 currentViewPosition(vec2 at, float depth)
 {
-    return giViewPosition(at, depth, GiTraceParams.shadingResolution.xy, GiTraceParams.xyToPos,
-                          GiTraceParams.depthToPos, GiTraceParams.projectionType);
+    return giViewPosition(at, depth, giShadingResolution(), PathtraceParams.xyToPos,
+                          PathtraceParams.depthToPos, PathtraceParams.projectionType);
 }
 
 // The history a pixel's surface at `position` blends with (its cache texel `cachePixel`): read
@@ -437,14 +481,14 @@ struct GiPixelRay {
 // to the structure is the one the screen could not answer.
 bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
 {
-    vec2 shading = max(GiTraceParams.shadingResolution.xy, vec2(1.0));
+    vec2 shading = giShadingResolution();
     bool halfRes = GiTraceParams.halfRes != 0;
     ray.cachePixel = launchPixel;
     ray.pixel = launchPixel;
     if (halfRes) {
         // The cache holds a 2 x 2 block a texel, traced at one of its pixels, another each frame;
         // the distances are the diffuse pass's.
-        uint turn = GiTraceParams.randomSeed & 3u;
+        uint turn = giRandomSeed() & 3u;
         ray.pixel = min(ray.cachePixel * 2 + ivec2(turn & 1u, turn >> 1), ivec2(shading) - 1);
     }
     ivec2 pixel = ray.pixel;
@@ -460,8 +504,8 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
         }
         return false;
     }
-    vec3 position = (GiTraceParams.inverseView * vec4(currentViewPosition(vec2(pixel) + 0.5, depth), 1.0)).xyz;
-    vec3 eye = GiTraceParams.inverseView[3].xyz;
+    vec3 position = (PathtraceParams.inverseView * vec4(currentViewPosition(vec2(pixel) + 0.5, depth), 1.0)).xyz;
+    vec3 eye = PathtraceParams.inverseView[3].xyz;
     vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 geometricNormal = leavingNormal(pixel, normal);
 
@@ -473,7 +517,7 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
                                                          : brightness * brightness;
     }
 
-    uint state = hash(uint(pixel.x) * 1973u + uint(pixel.y) * 9277u + GiTraceParams.randomSeed * 26699u);
+    uint state = hash(uint(pixel.x) * 1973u + uint(pixel.y) * 9277u + giRandomSeed() * 26699u);
     vec3 u = firstRayNumbers(pixel, state);
 
     vec3 direction;
@@ -582,7 +626,7 @@ void requestRayQuery(GiPixelRay ray, float rayLength)
     if (slot >= RayQueryParams.maxRequests || slot * 5u + 4u >= uint(RayQueryData.words.length())) {
         return;
     }
-    float range = rayLength < 0.0 ? clamp(GiTraceParams.rayRange, 1e-3, FarRay) : rayLength;
+    float range = rayLength < 0.0 ? clamp(PathtraceParams.rayRange, 1e-3, FarRay) : rayLength;
     RayQueryData.words[slot * 5u] = floatBitsToUint(ray.origin.x);
     RayQueryData.words[slot * 5u + 1u] = floatBitsToUint(ray.origin.y);
     RayQueryData.words[slot * 5u + 2u] = floatBitsToUint(ray.origin.z);

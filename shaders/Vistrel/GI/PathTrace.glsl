@@ -28,7 +28,7 @@ struct PathHit {
 // right after that segment's trace (while the tracer still knows the triangle).
 PathHit shadeHiddenHit(vec3 origin, vec3 direction, vec3 hit, float offset, float skyAmount, bool pathEnds)
 {
-    vec2 shading = max(GiTraceParams.shadingResolution.xy, vec2(1.0));
+    vec2 shading = giShadingResolution();
 #if defined(GI_LIGHTMAP_HITS)
     vec3 artificial = lightmapLightAtHit();
 #endif
@@ -62,7 +62,7 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
     vec3 origin = ray.origin;
     vec3 direction = ray.direction;
     uint state = ray.state;
-    float range = clamp(GiTraceParams.rayRange, 1e-3, FarRay);
+    float range = clamp(PathtraceParams.rayRange, 1e-3, FarRay);
     float skyAmount = skyAmountOfRays();
     vec3 radiance = vec3(0.0);
     vec3 throughput = vec3(1.0);
