@@ -3,9 +3,10 @@
 // The software kind of acceleration-structure updater: each build gathers the placed models'
 // opaque triangles in world space, builds a hierarchy over them by binned surface-area-heuristic
 // splits down to one triangle a leaf (radeonrays::Bvh2, 112-byte nodes: an inner node holds both
-// children's boxes, a leaf its triangle's corners and its face's position in the face order; the
-// leaf of a meshlet instance's face also that face's shading attributes, while the tracers read
-// a face's records from the buffers beside the nodes by its position) and uploads the nodes ("BvhStrategyBVH2::BVH", block "NodesBlock") as the Primary set; the set it
+// children's boxes, a leaf its triangle's corners, its face's position in the face order and the
+// face's shading attributes, a meshlet instance's as a whole model's, while the tracers read a
+// face's records from the buffers beside the nodes by its position) and uploads the nodes
+// ("BvhStrategyBVH2::BVH", block "NodesBlock") as the Primary set; the set it
 // replaces becomes the Secondary one. Beside them go, in face order (the order the triangles were
 // gathered in), the faces' lightmap references "BvhFaceMaplets" and the meshlet instances' maplet
 // words "BvhMapletWords", which a processors' update of per-face attributes uploads anew, and the
@@ -42,6 +43,10 @@ namespace vistrel::renderer::rhi {
 class RenderExecutor;
 class SSBO;
 } // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::rl {
+class SceneRenderingManager;
+}
 
 namespace vistrel::renderer::rl::bvh {
 
@@ -99,8 +104,13 @@ public:
     // instance (`meshletInstance`, holding the same meshlet) are that instance's: each instance's
     // `leafNodeIndices` then names the leaf of every face of its meshlet, -1 for a face the tree
     // left out (transparent, water, not finite).
+    // Every leaf carries its face's attributes as a meshlet instance's leaves do
+    // (updateCurrentNodesWithMeshletData), from its run's material in `scene`: a whole model's
+    // faces have no maplet (maplet word 0) and, where the material is not known, are opaque white
+    // without light, with the material index of their texture record and plain coordinates.
     static Tree BuildTree(const std::vector<BvhModelInstance>& models, std::shared_ptr<radeonrays::Bvh2> bvh = nullptr,
-                          std::vector<BvhMeshletInstance>* meshletInstances = nullptr);
+                          std::vector<BvhMeshletInstance>* meshletInstances = nullptr,
+                          const SceneRenderingManager* scene = nullptr);
 
     // One tree over the whole scene answers for every structure number, once the Primary set is
     // uploaded.
@@ -168,6 +178,8 @@ private:
     // The face word stays: the tracers find the faces' records beside the nodes by it.
     void updateCurrentNodesWithMeshletData(radeonrays::Bvh2* bvh,
                                            const std::vector<BvhMeshletInstance>& meshletInstances) const;
+    // The scene the material tables are, if they are one.
+    const SceneRenderingManager* sceneOfMaterialTables() const;
 
     rhi::RenderExecutor& m_executor;
     // Build thread (or any thread while no build runs).
