@@ -55,6 +55,8 @@ struct LeafWords {
     uint32_t albedoUv[3] = {0u, 0u, 0u};
     uint32_t maskUv[3] = {0u, 0u, 0u};
     uint32_t materialIndex = radeonrays::Bvh2::INVALID;
+    // The surface word (BvhStrategy::Node::surface), which the attribute updates leave as it is.
+    uint32_t surface = 0u;
 };
 
 using PackedUvs = MeshletBVHAttributeEncoder::PackedUvs;
@@ -91,17 +93,21 @@ void storeLeafWords(radeonrays::Bvh2::Node& leaf, const LeafWords& words)
 }
 
 // Every leaf's attributes, those of the face it names (a leaf of no face: opaque white, no light,
-// no maplet, no texture).
-void writeLeafAttributes(radeonrays::Bvh2& bvh, const std::vector<LeafWords>& faces)
+// no maplet, no texture, no material known); whether any leaf has a texture to sample.
+bool writeLeafAttributes(radeonrays::Bvh2& bvh, const std::vector<LeafWords>& faces)
 {
+    bool textured = false;
     radeonrays::Bvh2::Node* nodes = bvh.getNodes();
     for (size_t i = 0; i < bvh.getNodeCount(); ++i) {
         radeonrays::Bvh2::Node& leaf = nodes[i];
         if (leaf.isLeaf()) {
-            storeLeafWords(leaf, leaf.face < faces.size() ? faces[leaf.face] : LeafWords{});
-            leaf.unused92 = 0;
+            const LeafWords& words = leaf.face < faces.size() ? faces[leaf.face] : LeafWords{};
+            storeLeafWords(leaf, words);
+            leaf.surface = words.surface;
+            textured = textured || words.materialIndex != radeonrays::Bvh2::INVALID;
         }
     }
+    return textured;
 }
 
 // The words of the faces of one model, material run by material run, as a meshlet instance's
@@ -321,16 +327,12 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
             }
             masks.push_back(mask);
             leafWords.push_back(modelWords.of(i / 3 < runs.size() ? runs[i / 3] : nullptr, &indices[i], mask));
-            if (model.meshletInstance != NoMeshletInstance) {
-                if (tree.mapletWords.size() <= model.meshletInstance) {
-                    tree.mapletWords.resize(size_t(model.meshletInstance) + 1, 0);
-                }
-                tree.mapletWords[model.meshletInstance] = model.mapletWord;
-            }
+            const bool litBack =
+                faces.back().meshletInstance != NoMeshletInstance && (faces.back().meshletInstance & FlippedFace) != 0;
+            leafWords.back().surface = (albedo.back() & BvhStrategy::SurfaceReference)
+                                       | (litBack ? BvhStrategy::LitBack : 0u)
+                                       | (mask.material >= 0 ? BvhStrategy::MaskedFace : 0u);
         }
-    }
-    if (tree.mapletWords.empty()) {
-        tree.mapletWords.push_back(0);
     }
     if (!bvh) {
         bvh = std::make_shared<radeonrays::Bvh2>();
@@ -347,7 +349,7 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     if (masked) {
         tree.faceMasks = std::move(masks);
     }
-    writeLeafAttributes(*bvh, leafWords);
+    tree.textured = writeLeafAttributes(*bvh, leafWords);
     tree.bvh = std::move(bvh);
     return tree;
 }
@@ -376,16 +378,11 @@ bool BvhStrategy::executeRaytracingCall(rhi::DrawCall& drawCall, std::string_vie
     updateDrawcallUniforms(drawCall, instance);
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     drawCall.storageBuffer("NodesBlock", set.nodes, read, false, {});
-    const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
-    drawCall.storageBuffer("BvhFaceMaplets", set.faces, read, false, optional);
-    drawCall.storageBuffer("BvhMapletWords", set.mapletWords, read, false, optional);
-    drawCall.storageBuffer("BvhFaceAlbedo", set.faceAlbedo, read, false, optional);
-    // The masks' holes, where the faces have masks and the tables show the materials' textures.
+    // The leaves' textures, where some leaf has one and the tables show the materials' textures.
     const ISceneRenderingManager* tables = getMaterialTables();
-    if (set.faceMasks && tables && setSceneTextureMacros(drawCall.uberParams, *tables) != 0) {
-        drawCall.uberParams.setEmptyMacro("USE_MASK_UVS_BUFFER", true);
+    if (set.textured && tables && setSceneTextureMacros(drawCall.uberParams, *tables) != 0) {
+        drawCall.uberParams.setEmptyMacro("BVH_LEAF_TEXTURES", true);
         updateMaterialUniforms(drawCall, *tables);
-        drawCall.storageBuffer("BvhFaceMasks", set.faceMasks, read, false, optional);
     }
     m_executor.executeDrawCall(drawCall);
     return true;
@@ -409,8 +406,7 @@ BvhStrategy::buildBVH(const std::vector<BvhModelInstance>& models, std::vector<B
         if (isAbortRequested()) {
             return BvhBuildResult::Aborted;
         }
-        // Buffer sizes are 32-bit (a face's records are smaller than its leaf).
-        static_assert(sizeof(FaceMask) <= sizeof(Node) && sizeof(FaceMaplet) <= sizeof(Node));
+        // Buffer sizes are 32-bit.
         constexpr size_t MaxBytes = std::numeric_limits<unsigned>::max();
         if (m_tree.nodeCount() > MaxBytes / sizeof(Node)) {
             LOGE << getName() << ": " << m_tree.triangles.size() << " triangles do not fit a storage buffer";
@@ -456,12 +452,10 @@ bool BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler,
     if (!swapped) {
         return false;
     }
-    // Once on the GPU only the nodes and the maplet words are sent again (by an update of the
-    // faces' attributes).
+    // Once on the GPU only the nodes are sent again (by an update of the faces' attributes).
     Tree uploaded = std::move(m_tree);
     m_tree = Tree{};
     m_tree.root = uploaded.root;
-    m_tree.mapletWords = std::move(uploaded.mapletWords);
     m_uploadedNodes = std::move(uploaded.bvh);
     return true;
 }
@@ -471,11 +465,6 @@ void BvhStrategy::scheduleUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)
     scheduler->executeUntimedJob(
         [this](rhi::RenderExecutor&) {
             NodeSet& set = m_sets[0];
-            // The faces of the set in use name the instances by position.
-            if (set.nodes && !m_tree.mapletWords.empty()) {
-                uploadBuffer("BvhStrategy::MapletWords", set.mapletWords, m_tree.mapletWords.data(),
-                             uint32_t(m_tree.mapletWords.size() * sizeof(uint32_t)));
-            }
             // The nodes of the set in use, as the attributes were rewritten.
             if (set.nodes && m_uploadedNodes && m_uploadedNodes->getNodeCount() == set.nodeCount) {
                 uploadBuffer("BvhStrategyBVH2::BVH", set.nodes, m_uploadedNodes->getNodes(),
@@ -492,26 +481,9 @@ void BvhStrategy::uploadCurrentNodesToGPUSlotZero()
     if (!tree.bvh || tree.nodeCount() == 0) {
         tree = BuildTree({});
     }
-    // Storage buffers are never empty: the empty tree's leaf names face 0, which no triangle has.
-    const size_t faceCount = std::max<size_t>(tree.triangles.size(), 1);
-    tree.faces.resize(faceCount);
-    tree.faceAlbedo.resize(faceCount, gi::UnknownHitAlbedo);
-    if (tree.mapletWords.empty()) {
-        tree.mapletWords.push_back(0);
-    }
-    const auto bytes = [](const auto& list) { return uint32_t(list.size() * sizeof(list[0])); };
     NodeSet& set = m_sets[0];
     uploadBuffer("BvhStrategyBVH2::BVH", set.nodes, tree.bvh->getNodes(), uint32_t(tree.nodeCount() * sizeof(Node)));
-    uploadBuffer("BvhStrategy::FaceMaplets", set.faces, tree.faces.data(), bytes(tree.faces));
-    uploadBuffer("BvhStrategy::FaceAlbedo", set.faceAlbedo, tree.faceAlbedo.data(), bytes(tree.faceAlbedo));
-    uploadBuffer("BvhStrategy::MapletWords", set.mapletWords, tree.mapletWords.data(), bytes(tree.mapletWords));
-    if (tree.faceMasks.empty()) {
-        // The tracers read texture records only where a set has them.
-        set.faceMasks.reset();
-    } else {
-        tree.faceMasks.resize(faceCount);
-        uploadBuffer("BvhStrategy::FaceMasks", set.faceMasks, tree.faceMasks.data(), bytes(tree.faceMasks));
-    }
+    set.textured = tree.textured;
     set.root = tree.root;
     set.nodeCount = uint32_t(tree.nodeCount());
     set.triangleCount = uint32_t(tree.triangles.size());
@@ -554,7 +526,6 @@ void BvhStrategy::uploadBuffer(const char* name, std::shared_ptr<rhi::SSBO>& buf
 AccelerationStructureUpdaterBase::BvhBuildResult
 BvhStrategy::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances, size_t)
 {
-    m_tree.mapletWords = MapletWordsOf(meshletInstances);
     // The instances are those of the nodes in use (their leaves index them).
     updateCurrentNodesWithMeshletData(m_uploadedNodes.get(), meshletInstances);
     try {

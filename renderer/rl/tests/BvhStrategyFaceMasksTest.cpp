@@ -40,8 +40,8 @@ std::vector<glm::vec2> unpackHalves(const uint32_t* words)
 }
 
 // Each leaf's attributes, where the scene's materials are not known: opaque white without light
-// or maplet, its corners' texture coordinates (here x and y, times `uvScale`) as they are, and the
-// material of its face's texture record (mask first).
+// or maplet, its corners' texture coordinates (here x and y, times `uvScale`) as they are, the
+// material of its face's texture record (mask first), and its surface word.
 void expectLeavesCarryTheirFaces(const BvhStrategy::Tree& tree, float uvScale = 1.0f)
 {
     for (size_t i = 0; i < tree.nodeCount(); ++i) {
@@ -64,6 +64,9 @@ void expectLeavesCarryTheirFaces(const BvhStrategy::Tree& tree, float uvScale = 
         const BvhStrategy::FaceMask mask = tree.faceMasks.empty() ? BvhStrategy::FaceMask{} : tree.faceMasks[leaf.face];
         const int32_t material = mask.material >= 0 ? mask.material : mask.albedoMaterial;
         EXPECT_EQ(leaf.materialIndex, material >= 0 ? uint32_t(material) : 0xFFFFFFFFu);
+        // Its mask is tested where it decides the face's cover; beside it the albedo reference.
+        EXPECT_EQ((leaf.surface & BvhStrategy::MaskedFace) != 0, mask.material >= 0);
+        EXPECT_EQ(leaf.surface & BvhStrategy::SurfaceReference, tree.faceAlbedo[leaf.face]);
     }
 }
 

@@ -95,18 +95,19 @@ bool contains(const ChildBox& box, const glm::vec3& p)
     return true;
 }
 
-// A leaf's triangle, and the position of its face's records beside the nodes.
+// A leaf's triangle, the position of its face's records in the tree's face order, and the leaf.
 struct LeafFace {
     glm::vec4 a;
     glm::vec4 b;
     glm::vec4 c;
     uint32_t face = 0;
+    const Node* leaf = nullptr;
 };
 
 LeafFace leafFace(const Node& leaf)
 {
     const auto corner = [](const float* p) { return glm::vec4(p[0], p[1], p[2], 0.0f); };
-    return {corner(leaf.leftMin), corner(leaf.leftMax), corner(leaf.rightMin), leaf.face};
+    return {corner(leaf.leftMin), corner(leaf.leftMax), corner(leaf.rightMin), leaf.face, &leaf};
 }
 
 // Walks the tree from the root: every leaf's triangle lies in the child boxes on its path, and is
@@ -183,19 +184,24 @@ TEST(BvhStrategyTree, EachFaceKeepsItsMeshletInstanceAndMapletCoordinatesThrough
     const BvhModelInstance whole{mesh, glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 10.0f, 0.0f)), {}};
     const BvhStrategy::Tree tree = BvhStrategy::BuildTree({first, second, whole});
     ASSERT_EQ(tree.faces.size(), tree.triangles.size());
-    EXPECT_EQ(tree.mapletWords, (std::vector<uint32_t>{0x7F000000u, 0x81000005u})) << "by instance position";
     const std::vector<LeafFace> leaves = leavesOf(tree);
     ASSERT_EQ(leaves.size(), tree.triangles.size());
     for (const LeafFace& triangle : leaves) {
         const uint32_t t = triangle.face;
         ASSERT_LT(t, tree.faces.size());
         const bvh::FaceMaplet& face = tree.faces[t];
+        const Node& leaf = *triangle.leaf;
         if (triangle.a.y >= 10.0f) {
             EXPECT_EQ(face.meshletInstance, bvh::NoMeshletInstance) << "triangle " << t;
+            EXPECT_EQ(leaf.mapletIndex, 0u) << "no maplet, triangle " << t;
+            EXPECT_EQ(leaf.surface & BvhStrategy::LitBack, 0u) << "triangle " << t;
             continue;
         }
         const bool isMoved = triangle.a.x >= 10.0f;
         EXPECT_EQ(face.meshletInstance, isMoved ? (0u | bvh::FlippedFace) : 1u) << "triangle " << t;
+        // The leaf holds its instance's maplet word and which side of it is lit.
+        EXPECT_EQ(leaf.mapletIndex, isMoved ? 0x7F000000u : 0x81000005u) << "triangle " << t;
+        EXPECT_EQ(leaf.surface & BvhStrategy::LitBack, isMoved ? BvhStrategy::LitBack : 0u) << "triangle " << t;
         // The corners' coordinates are those of the corners' own object-space positions.
         const glm::vec4 offset(isMoved ? 10.0f : 0.0f, 0.0f, 0.0f, 0.0f);
         const glm::vec4 corners[3] = {triangle.a - offset, triangle.b - offset, triangle.c - offset};
@@ -203,6 +209,9 @@ TEST(BvhStrategyTree, EachFaceKeepsItsMeshletInstanceAndMapletCoordinatesThrough
             const glm::vec2 uv = unpackUv(face.corners[k]);
             EXPECT_NEAR(uv.x, corners[k].x / 4.0f, 1e-4f) << "triangle " << t << " corner " << k;
             EXPECT_NEAR(uv.y, corners[k].y / 4.0f, 1e-4f) << "triangle " << t << " corner " << k;
+            const glm::vec2 half = glm::unpackHalf2x16(leaf.mapletUv[k]);
+            EXPECT_NEAR(half.x, corners[k].x / 4.0f, 1e-3f) << "triangle " << t << " corner " << k;
+            EXPECT_NEAR(half.y, corners[k].y / 4.0f, 1e-3f) << "triangle " << t << " corner " << k;
         }
     }
 }
@@ -254,6 +263,7 @@ TEST(BvhStrategyTree, EachFaceTakesItsRunsMaterialAlbedoThroughTheLeafOrder)
         const float y = (triangle.a.y + triangle.b.y + triangle.c.y) / 3.0f;
         const bool ofKnownRun = triangle.a.x < 10.0f && y < 2.0f;
         EXPECT_EQ(tree.faceAlbedo[t], ofKnownRun ? KnownReference : gi::UnknownHitAlbedo) << "triangle " << t;
+        EXPECT_EQ(triangle.leaf->surface, tree.faceAlbedo[t]) << "the leaf's, unmasked, triangle " << t;
     }
 }
 
@@ -490,12 +500,8 @@ TEST_F(BvhStrategyUploadTest, EachBuildGoesIntoTheSetTwoBuildsOldInPlaceWhileItF
     // A tree of the same size goes into the first set's buffers, refilled in place.
     const BvhStrategy::Tree third = build(8, 40.0f);
     EXPECT_EQ(primary().nodes, first.nodes);
-    EXPECT_EQ(primary().faces, first.faces);
-    EXPECT_EQ(secondary().faces, secondSet.faces);
     EXPECT_EQ(primary().nodes->getSize(), third.nodeCount() * sizeof(Node)) << "112 bytes a node";
     EXPECT_TRUE(holds(primary().nodes, third));
-    EXPECT_TRUE(holds(primary().faces, third.faces));
-    EXPECT_TRUE(holds(primary().faceAlbedo, third.faceAlbedo));
     EXPECT_TRUE(holds(secondary().nodes, second)) << "the set before is left as it was";
     EXPECT_EQ(primary().triangleCount, third.triangles.size());
     EXPECT_EQ(primary().nodeCount, third.nodeCount());
@@ -509,19 +515,17 @@ TEST_F(BvhStrategyUploadTest, EachBuildGoesIntoTheSetTwoBuildsOldInPlaceWhileItF
     EXPECT_TRUE(holds(primary().nodes, small));
     EXPECT_EQ(primary().triangleCount, small.triangles.size());
 
-    // An update of the faces' attributes refills the Primary set's maplet words alone.
-    BvhStrategy::Tree updated = strategy->getCurrentTree();
+    // An update of the faces' attributes sends the Primary set's nodes, rewritten, again (here
+    // into a buffer of half the size: they fill less than a third of theirs).
+    const BvhStrategy::Tree updated = strategy->getCurrentTree();
     EXPECT_TRUE(updated.triangles.empty() && updated.nodeCount() == 0) << "the uploaded tree's bulk is not kept";
-    EXPECT_EQ(updated.mapletWords, small.mapletWords);
-    const std::shared_ptr<rhi::SSBO> words = primary().mapletWords;
-    const std::shared_ptr<rhi::SSBO> before = secondary().mapletWords;
-    updated.mapletWords = {0x80000003u}; // as many words as before: in place
-    strategy->setCurrentTree(updated);
+    const std::shared_ptr<rhi::SSBO> before = secondary().nodes;
+    const_cast<Node&>(small.node(small.nodeCount() - 1)).mapletIndex = 0x80000003u;
     strategy->scheduleUploadOfBvhToGPU(jobs.get());
     EXPECT_EQ(jobs->names.back(), "Upload BVH Nodes");
-    EXPECT_EQ(primary().mapletWords, words);
-    EXPECT_TRUE(holds(primary().mapletWords, updated.mapletWords));
-    EXPECT_EQ(secondary().mapletWords, before);
+    EXPECT_EQ(primary().nodes->getSize(), large / 4);
+    EXPECT_TRUE(holds(primary().nodes, small));
+    EXPECT_EQ(secondary().nodes, before);
     EXPECT_EQ(validationErrors(), "");
 }
 
