@@ -10,10 +10,11 @@
 // (the texture coordinates moved by the material's transforms already), the fourth words being
 // the face's position in the face order, its surface word (the face's material's reference in
 // the material table, GiHitAlbedo.glsl, in bits 0-29, bit 31 set where its lit side is the back
-// of its winding, bit 30 where its mask decides its cover) and the index of its material in the scene's tables (0xFFFFFFFF where neither an
-// albedo nor a mask texture is to be sampled). A subtree's nodes lie together, its root first:
-// the left child of node i is i + 1, and the nodes under it end where the right child begins.
-// traverse finds the nearest surface along a ray and leaves its leaf in bvhNearestLeaf.
+// of its winding, bit 30 where its mask decides its cover) and the index of its material in the
+// scene's tables (0xFFFFFFFF where neither an albedo nor a mask texture is to be sampled). A
+// subtree's nodes lie together, its root first: the left child of node i is i + 1, and the nodes
+// under it end where the right child begins. traverse finds the nearest surface along a ray and
+// leaves its leaf in bvhNearestLeaf.
 // Rays pass where a face's mask texture hides it when the including shader asks for it
 // (BVH_MASKED_RAYS) and the scene's material tables are bound (BVH_LEAF_TEXTURES, SCENE_TEXTURES:
 // BvhMasks.glsl, bindings 50, 51 and 59).

@@ -93,6 +93,7 @@ bool closestHitTexel(uint face, vec3 weights, out vec3 texel)
 {
     texel = vec3(0.0);
     uint material = bvhLeafMaterial(face);
-    return material != BvhNoMaterial && albedoTexelAtAlbedoUv(material, bvhLeafUv(nodes[face].albedoUvs.xyz, weights), texel);
+    return material != BvhNoMaterial
+           && albedoTexelAtAlbedoUv(material, bvhLeafUv(nodes[face].albedoUvs.xyz, weights), texel);
 }
 #endif
