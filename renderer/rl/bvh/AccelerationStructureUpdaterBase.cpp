@@ -233,10 +233,15 @@ gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& sc
     return surfaces;
 }
 
-std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::vector<int32_t>* texelMaterials)
+std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::vector<int32_t>* texelMaterials,
+                                           std::vector<const MaterialIdIndex*>* runMaterials)
 {
     std::vector<uint32_t> words;
     std::vector<int32_t> texels;
+    std::vector<const MaterialIdIndex*> runs;
+    if (runMaterials) {
+        runMaterials->clear();
+    }
     if (!model.mesh) {
         return words;
     }
@@ -260,6 +265,7 @@ std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::v
                 (reference & gi::HitAlbedoTable::TexturedReference) != 0 && material.materialSlot >= 0;
             texels.insert(texels.end(), faces, textured ? material.materialSlot : -1);
         }
+        runs.insert(runs.end(), faces, &material);
     };
     const size_t faces = model.mesh->getIndices().size() / 3;
     const auto* data = dynamic_cast<const world::ModelData*>(model.mesh.get());
@@ -272,9 +278,8 @@ std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::v
         // A meshlet of no ranges, or whose mesh was left without faces, knows no materials.
         if (words.size() != faces) {
             words.assign(faces, gi::UnknownHitAlbedo);
-            if (texelMaterials) {
-                texels.assign(faces, -1);
-            }
+            texels.assign(faces, -1);
+            runs.assign(faces, nullptr);
         }
     } else if (data && !data->getIndexCollectors().empty()) {
         for (const IndexCollector& collector : data->getIndexCollectors()) {
@@ -285,12 +290,14 @@ std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model, std::v
     } else {
         // A mesh of no runs is taken whole and knows no materials.
         words.assign(faces, gi::UnknownHitAlbedo);
-        if (texelMaterials) {
-            texels.assign(faces, -1);
-        }
+        texels.assign(faces, -1);
+        runs.assign(faces, nullptr);
     }
     if (texelMaterials) {
         *texelMaterials = std::move(texels);
+    }
+    if (runMaterials) {
+        *runMaterials = std::move(runs);
     }
     return words;
 }

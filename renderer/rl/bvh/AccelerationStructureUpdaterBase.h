@@ -158,9 +158,11 @@ gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& sc
 // mesh, or a meshlet's traced ranges), face for face: its run's front material's in the model's
 // map (without gi::HitAlbedoTable::TexturedReference), gi::UnknownHitAlbedo where the map does
 // not know it. With `texelMaterials`, also the material index of each face whose hits take that
-// material's texels (its reference is marked textured), -1 for the others.
+// material's texels (its reference is marked textured), -1 for the others; with `runMaterials`,
+// each face's run's (front) material, null where the faces know none.
 std::vector<uint32_t> OpaqueTriangleAlbedo(const BvhModelInstance& model,
-                                           std::vector<int32_t>* texelMaterials = nullptr);
+                                           std::vector<int32_t>* texelMaterials = nullptr,
+                                           std::vector<const MaterialIdIndex*>* runMaterials = nullptr);
 // A traced face's texture record ("BvhFaceMasks", in a tracer's face order): its corners'
 // texture coordinates, the material (its index in the tables) whose mask texture decides its
 // cover, -1 where it covers everywhere, and the material whose albedo texture's texels its hits

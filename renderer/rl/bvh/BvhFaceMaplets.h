@@ -4,7 +4,8 @@
 // whose maplet lights it and its corners' maplet coordinates ("BvhFaceMaplets"), and per meshlet
 // instance its maplet word ("BvhMapletWords", the lightmap maintainer's userdata as a packed
 // index or colour). The words change whenever lightmaps are rendered or dropped; the faces only
-// with a build.
+// with a build. The hardware tracer uploads them beside its structures; the software tree takes
+// only a face's lit side from them (its leaves hold their own maplet words and coordinates).
 
 #include <glm/vec2.hpp>
 

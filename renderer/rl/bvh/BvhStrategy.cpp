@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace vistrel::renderer::rl::bvh {
@@ -43,35 +44,129 @@ void storePacked(std::uint32_t* words, const std::pair<std::uint64_t, std::uint3
     words[2] = packed.second;
 }
 
-// Every leaf's face attributes, from the face's records: its albedo reference as the material
-// word, no emission, its lightmap reference (meshlet instance and corners' maplet coordinates),
-// its texture coordinates as half-precision pairs (albedo where its hits take texels, mask where
-// a mask decides its cover, else zeros) and the material of its texture (mask first), or
-// 0xFFFFFFFF without one.
-void writeLeafAttributes(radeonrays::Bvh2& bvh, const BvhStrategy::Tree& tree)
+// A leaf's attribute words (Bvh2::Node): the material's albedo word, its emission as three floats
+// or the vegetation marker, the maplet word, the packed maplet, albedo and mask coordinates and
+// the material index.
+struct LeafWords {
+    uint32_t albedo = 0xFFFFFFFFu;
+    uint32_t emission[3] = {0u, 0u, 0u};
+    uint32_t maplet = 0u;
+    uint32_t mapletUv[3] = {0u, 0u, 0u};
+    uint32_t albedoUv[3] = {0u, 0u, 0u};
+    uint32_t maskUv[3] = {0u, 0u, 0u};
+    uint32_t materialIndex = radeonrays::Bvh2::INVALID;
+    // The surface word (BvhStrategy::Node::surface), which the attribute updates leave as it is.
+    uint32_t surface = 0u;
+};
+
+using PackedUvs = MeshletBVHAttributeEncoder::PackedUvs;
+
+// The words of a face of `data`'s material, the face's packed coordinates and material index given.
+LeafWords leafWordsOf(const gi::GpuMeshletCommonFaceData& data, const PackedUvs& mapletUv, const PackedUvs& albedoUv,
+                      const PackedUvs& maskUv, uint32_t materialIndex)
 {
+    LeafWords words;
+    words.albedo = data.albedo;
+    if (data.foliage) {
+        std::copy(std::begin(radeonrays::Bvh2::VEGETATION_FLAG.words),
+                  std::end(radeonrays::Bvh2::VEGETATION_FLAG.words), words.emission);
+    } else {
+        std::memcpy(words.emission, data.emission, sizeof(words.emission));
+    }
+    words.maplet = data.maplet;
+    storePacked(words.mapletUv, mapletUv);
+    storePacked(words.albedoUv, albedoUv);
+    storePacked(words.maskUv, maskUv);
+    words.materialIndex = materialIndex;
+    return words;
+}
+
+void storeLeafWords(radeonrays::Bvh2::Node& leaf, const LeafWords& words)
+{
+    leaf.materialWord = words.albedo;
+    std::memcpy(leaf.rightMax, words.emission, sizeof(leaf.rightMax));
+    leaf.mapletIndex = words.maplet;
+    std::copy(std::begin(words.mapletUv), std::end(words.mapletUv), leaf.mapletUv);
+    std::copy(std::begin(words.albedoUv), std::end(words.albedoUv), leaf.albedoUv);
+    std::copy(std::begin(words.maskUv), std::end(words.maskUv), leaf.maskUv);
+    leaf.materialIndex = words.materialIndex;
+}
+
+// Every leaf's attributes, those of the face it names (a leaf of no face: opaque white, no light,
+// no maplet, no texture, no material known); whether any leaf has a texture to sample.
+bool writeLeafAttributes(radeonrays::Bvh2& bvh, const std::vector<LeafWords>& faces)
+{
+    bool textured = false;
     radeonrays::Bvh2::Node* nodes = bvh.getNodes();
     for (size_t i = 0; i < bvh.getNodeCount(); ++i) {
         radeonrays::Bvh2::Node& leaf = nodes[i];
-        if (!leaf.isLeaf()) {
-            continue;
+        if (leaf.isLeaf()) {
+            const LeafWords& words = leaf.face < faces.size() ? faces[leaf.face] : LeafWords{};
+            storeLeafWords(leaf, words);
+            leaf.surface = words.surface;
+            textured = textured || words.materialIndex != radeonrays::Bvh2::INVALID;
         }
-        const uint32_t face = leaf.face;
-        leaf.materialWord = face < tree.faceAlbedo.size() ? tree.faceAlbedo[face] : gi::UnknownHitAlbedo;
-        std::fill(std::begin(leaf.rightMax), std::end(leaf.rightMax), 0.0f);
-        const FaceMaplet maplet = face < tree.faces.size() ? tree.faces[face] : FaceMaplet{};
-        leaf.mapletIndex = maplet.meshletInstance;
-        std::copy(std::begin(maplet.corners), std::end(maplet.corners), leaf.mapletUv);
-        leaf.unused92 = 0;
-        const FaceMask mask = face < tree.faceMasks.size() ? tree.faceMasks[face] : FaceMask{};
-        const auto packed = detail::encode3UVs(mask.a, mask.b, mask.c);
-        const std::pair<std::uint64_t, std::uint32_t> none{0, 0};
-        storePacked(leaf.albedoUv, mask.albedoMaterial >= 0 ? packed : none);
-        storePacked(leaf.maskUv, mask.material >= 0 ? packed : none);
-        const int32_t material = mask.material >= 0 ? mask.material : mask.albedoMaterial;
-        leaf.materialIndex = material >= 0 ? uint32_t(material) : radeonrays::Bvh2::INVALID;
     }
+    return textured;
 }
+
+// The words of the faces of one model, material run by material run, as a meshlet instance's
+// faces take theirs (MeshletBVHAttributeEncoder, gi::updateGpuMaterialFaceData), the run's
+// material looked up in `scene`. Where the material is not known (no scene, or a face of no run)
+// the face is opaque white without light, its coordinates packed as they are, and its material
+// index that of its texture record (mask first), if any.
+class ModelLeafWords {
+public:
+    ModelLeafWords(const BvhModelInstance& model, const SceneRenderingManager* scene, float uvScale)
+        : m_model(model)
+        , m_scene(scene)
+        , m_uvScale(uvScale)
+    {
+    }
+
+    // Face `corners` of the model, in run `run` (null: none known), of the texture record `record`.
+    LeafWords of(const MaterialIdIndex* run, const uint32_t* corners, const FaceMask& record)
+    {
+        if (!m_encoder || run != m_run) {
+            m_run = run;
+            std::shared_ptr<world::Material> material =
+                m_scene && run ? m_scene->getMaterialDataManager().getMaterial(run->materialId) : nullptr;
+            m_known = material != nullptr;
+            m_data = gi::GpuMeshletCommonFaceData{};
+            m_data.albedo = 0xFFFFFFFFu;
+            if (material) {
+                gi::updateGpuMaterialFaceData(material, *m_scene, m_data);
+            }
+            m_data.maplet = m_model.mapletWord;
+            m_encoder.emplace(std::move(material));
+        }
+        glm::vec2 uv[3];
+        glm::vec2 mapletUv[3];
+        const std::vector<Vertex>* vertices = m_model.meshlet ? &m_model.meshlet->vertices : nullptr;
+        for (size_t k = 0; k < 3; ++k) {
+            uv[k] = VertexUv(m_model, corners[k], m_uvScale);
+            mapletUv[k] =
+                vertices && corners[k] < vertices->size() ? (*vertices)[corners[k]].mapletUv : glm::vec2(0.0f);
+        }
+        uint32_t materialIndex = m_encoder->getMaterialIndexOr(radeonrays::Bvh2::INVALID);
+        if (!m_known) {
+            const int32_t textured = record.material >= 0 ? record.material : record.albedoMaterial;
+            materialIndex = textured >= 0 ? uint32_t(textured) : radeonrays::Bvh2::INVALID;
+        }
+        return leafWordsOf(m_data, m_encoder->packMapletUvs(mapletUv[0], mapletUv[1], mapletUv[2]),
+                           m_encoder->packAlbedoUvs(uv[0], uv[1], uv[2]), m_encoder->packMaskUvs(uv[0], uv[1], uv[2]),
+                           materialIndex);
+    }
+
+private:
+    const BvhModelInstance& m_model;
+    const SceneRenderingManager* m_scene;
+    float m_uvScale;
+    const MaterialIdIndex* m_run = nullptr;
+    bool m_known = false;
+    gi::GpuMeshletCommonFaceData m_data;
+    std::optional<MeshletBVHAttributeEncoder> m_encoder;
+};
 
 // The mask material of each face the tree takes of a model (OpaqueTriangleIndices of its mesh, or
 // the meshlet's faces), face for face; empty where none has a mask.
@@ -144,18 +239,9 @@ void writeRunLeaves(radeonrays::Bvh2& bvh, const BvhMeshletInstance& instance, c
                            [vertexCount](uint32_t vertex) { return vertex >= vertexCount; })) {
             continue;
         }
-        radeonrays::Bvh2::Node& leaf = bvh.getNodes()[index];
-        leaf.materialWord = data.albedo;
-        if (data.foliage) {
-            std::memcpy(leaf.rightMax, radeonrays::Bvh2::VEGETATION_FLAG.words, sizeof(leaf.rightMax));
-        } else {
-            std::copy(std::begin(data.emission), std::end(data.emission), leaf.rightMax);
-        }
-        leaf.mapletIndex = data.maplet;
-        storePacked(leaf.mapletUv, encoder.getPackedMapletUvs(k));
-        storePacked(leaf.albedoUv, encoder.getPackedAlbedoUvs(k));
-        storePacked(leaf.maskUv, encoder.getPackedMaskUvs(k));
-        leaf.materialIndex = materialIndex;
+        storeLeafWords(bvh.getNodes()[index],
+                       leafWordsOf(data, encoder.getPackedMapletUvs(k), encoder.getPackedAlbedoUvs(k),
+                                   encoder.getPackedMaskUvs(k), materialIndex));
     }
 }
 
@@ -181,8 +267,10 @@ BvhStrategy::~BvhStrategy()
 
 BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& models,
                                          std::shared_ptr<radeonrays::Bvh2> bvh,
-                                         std::vector<BvhMeshletInstance>* meshletInstances)
+                                         std::vector<BvhMeshletInstance>* meshletInstances,
+                                         const SceneRenderingManager* scene)
 {
+    std::vector<LeafWords> leafWords;
     Tree tree;
     std::vector<Triangle> triangles;
     radeonrays::Bvh2::MetaDataArray order;
@@ -197,9 +285,11 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
         const std::vector<glm::vec3>& vertices = model.mesh->getVertices();
         const std::vector<uint32_t> indices = OpaqueTriangleIndices(*model.mesh);
         std::vector<int32_t> texelMaterials;
-        const std::vector<uint32_t> faceAlbedo = OpaqueTriangleAlbedo(model, &texelMaterials);
+        std::vector<const MaterialIdIndex*> runs;
+        const std::vector<uint32_t> faceAlbedo = OpaqueTriangleAlbedo(model, &texelMaterials, &runs);
         const std::vector<int32_t> maskMaterials = FaceMaskMaterials(model);
         const float uvScale = AddressesBillboardAtlasQuarter(*model.mesh) ? BillboardAtlasQuarter : 1.0f;
+        ModelLeafWords modelWords(model, scene, uvScale);
         BvhMeshletInstance* instance = instanceOf(model, meshletInstances);
         const std::vector<int32_t> meshletFaces =
             instance ? MeshletTracedFaces(*model.meshlet) : std::vector<int32_t>{};
@@ -236,16 +326,13 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
                 masked = true;
             }
             masks.push_back(mask);
-            if (model.meshletInstance != NoMeshletInstance) {
-                if (tree.mapletWords.size() <= model.meshletInstance) {
-                    tree.mapletWords.resize(size_t(model.meshletInstance) + 1, 0);
-                }
-                tree.mapletWords[model.meshletInstance] = model.mapletWord;
-            }
+            leafWords.push_back(modelWords.of(i / 3 < runs.size() ? runs[i / 3] : nullptr, &indices[i], mask));
+            const bool litBack =
+                faces.back().meshletInstance != NoMeshletInstance && (faces.back().meshletInstance & FlippedFace) != 0;
+            leafWords.back().surface = (albedo.back() & BvhStrategy::SurfaceReference)
+                                       | (litBack ? BvhStrategy::LitBack : 0u)
+                                       | (mask.material >= 0 ? BvhStrategy::MaskedFace : 0u);
         }
-    }
-    if (tree.mapletWords.empty()) {
-        tree.mapletWords.push_back(0);
     }
     if (!bvh) {
         bvh = std::make_shared<radeonrays::Bvh2>();
@@ -262,7 +349,7 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     if (masked) {
         tree.faceMasks = std::move(masks);
     }
-    writeLeafAttributes(*bvh, tree);
+    tree.textured = writeLeafAttributes(*bvh, leafWords);
     tree.bvh = std::move(bvh);
     return tree;
 }
@@ -291,16 +378,11 @@ bool BvhStrategy::executeRaytracingCall(rhi::DrawCall& drawCall, std::string_vie
     updateDrawcallUniforms(drawCall, instance);
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     drawCall.storageBuffer("NodesBlock", set.nodes, read, false, {});
-    const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
-    drawCall.storageBuffer("BvhFaceMaplets", set.faces, read, false, optional);
-    drawCall.storageBuffer("BvhMapletWords", set.mapletWords, read, false, optional);
-    drawCall.storageBuffer("BvhFaceAlbedo", set.faceAlbedo, read, false, optional);
-    // The masks' holes, where the faces have masks and the tables show the materials' textures.
+    // The leaves' textures, where some leaf has one and the tables show the materials' textures.
     const ISceneRenderingManager* tables = getMaterialTables();
-    if (set.faceMasks && tables && setSceneTextureMacros(drawCall.uberParams, *tables) != 0) {
-        drawCall.uberParams.setEmptyMacro("USE_MASK_UVS_BUFFER", true);
+    if (set.textured && tables && setSceneTextureMacros(drawCall.uberParams, *tables) != 0) {
+        drawCall.uberParams.setEmptyMacro("BVH_LEAF_TEXTURES", true);
         updateMaterialUniforms(drawCall, *tables);
-        drawCall.storageBuffer("BvhFaceMasks", set.faceMasks, read, false, optional);
     }
     m_executor.executeDrawCall(drawCall);
     return true;
@@ -319,13 +401,12 @@ BvhStrategy::buildBVH(const std::vector<BvhModelInstance>& models, std::vector<B
             // the faces' attributes has none to rewrite.
             m_uploadedNodes.reset();
         }
-        m_tree = BuildTree(models, m_bvh, &meshletInstances);
+        m_tree = BuildTree(models, m_bvh, &meshletInstances, sceneOfMaterialTables());
         updateCurrentNodesWithMeshletData(m_tree.bvh.get(), meshletInstances);
         if (isAbortRequested()) {
             return BvhBuildResult::Aborted;
         }
-        // Buffer sizes are 32-bit (a face's records are smaller than its leaf).
-        static_assert(sizeof(FaceMask) <= sizeof(Node) && sizeof(FaceMaplet) <= sizeof(Node));
+        // Buffer sizes are 32-bit.
         constexpr size_t MaxBytes = std::numeric_limits<unsigned>::max();
         if (m_tree.nodeCount() > MaxBytes / sizeof(Node)) {
             LOGE << getName() << ": " << m_tree.triangles.size() << " triangles do not fit a storage buffer";
@@ -371,12 +452,10 @@ bool BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler,
     if (!swapped) {
         return false;
     }
-    // Once on the GPU only the nodes and the maplet words are sent again (by an update of the
-    // faces' attributes).
+    // Once on the GPU only the nodes are sent again (by an update of the faces' attributes).
     Tree uploaded = std::move(m_tree);
     m_tree = Tree{};
     m_tree.root = uploaded.root;
-    m_tree.mapletWords = std::move(uploaded.mapletWords);
     m_uploadedNodes = std::move(uploaded.bvh);
     return true;
 }
@@ -386,11 +465,6 @@ void BvhStrategy::scheduleUploadOfBvhToGPU(rhi::IJobScheduler* scheduler)
     scheduler->executeUntimedJob(
         [this](rhi::RenderExecutor&) {
             NodeSet& set = m_sets[0];
-            // The faces of the set in use name the instances by position.
-            if (set.nodes && !m_tree.mapletWords.empty()) {
-                uploadBuffer("BvhStrategy::MapletWords", set.mapletWords, m_tree.mapletWords.data(),
-                             uint32_t(m_tree.mapletWords.size() * sizeof(uint32_t)));
-            }
             // The nodes of the set in use, as the attributes were rewritten.
             if (set.nodes && m_uploadedNodes && m_uploadedNodes->getNodeCount() == set.nodeCount) {
                 uploadBuffer("BvhStrategyBVH2::BVH", set.nodes, m_uploadedNodes->getNodes(),
@@ -407,26 +481,9 @@ void BvhStrategy::uploadCurrentNodesToGPUSlotZero()
     if (!tree.bvh || tree.nodeCount() == 0) {
         tree = BuildTree({});
     }
-    // Storage buffers are never empty: the empty tree's leaf names face 0, which no triangle has.
-    const size_t faceCount = std::max<size_t>(tree.triangles.size(), 1);
-    tree.faces.resize(faceCount);
-    tree.faceAlbedo.resize(faceCount, gi::UnknownHitAlbedo);
-    if (tree.mapletWords.empty()) {
-        tree.mapletWords.push_back(0);
-    }
-    const auto bytes = [](const auto& list) { return uint32_t(list.size() * sizeof(list[0])); };
     NodeSet& set = m_sets[0];
     uploadBuffer("BvhStrategyBVH2::BVH", set.nodes, tree.bvh->getNodes(), uint32_t(tree.nodeCount() * sizeof(Node)));
-    uploadBuffer("BvhStrategy::FaceMaplets", set.faces, tree.faces.data(), bytes(tree.faces));
-    uploadBuffer("BvhStrategy::FaceAlbedo", set.faceAlbedo, tree.faceAlbedo.data(), bytes(tree.faceAlbedo));
-    uploadBuffer("BvhStrategy::MapletWords", set.mapletWords, tree.mapletWords.data(), bytes(tree.mapletWords));
-    if (tree.faceMasks.empty()) {
-        // The tracers read texture records only where a set has them.
-        set.faceMasks.reset();
-    } else {
-        tree.faceMasks.resize(faceCount);
-        uploadBuffer("BvhStrategy::FaceMasks", set.faceMasks, tree.faceMasks.data(), bytes(tree.faceMasks));
-    }
+    set.textured = tree.textured;
     set.root = tree.root;
     set.nodeCount = uint32_t(tree.nodeCount());
     set.triangleCount = uint32_t(tree.triangles.size());
@@ -469,7 +526,6 @@ void BvhStrategy::uploadBuffer(const char* name, std::shared_ptr<rhi::SSBO>& buf
 AccelerationStructureUpdaterBase::BvhBuildResult
 BvhStrategy::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances, size_t)
 {
-    m_tree.mapletWords = MapletWordsOf(meshletInstances);
     // The instances are those of the nodes in use (their leaves index them).
     updateCurrentNodesWithMeshletData(m_uploadedNodes.get(), meshletInstances);
     try {
@@ -480,13 +536,18 @@ BvhStrategy::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>
     return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
 }
 
+const SceneRenderingManager* BvhStrategy::sceneOfMaterialTables() const
+{
+    return dynamic_cast<const SceneRenderingManager*>(getMaterialTables());
+}
+
 void BvhStrategy::updateCurrentNodesWithMeshletData(radeonrays::Bvh2* bvh,
                                                     const std::vector<BvhMeshletInstance>& meshletInstances) const
 {
     if (!bvh || !bvh->getNodes()) {
         return;
     }
-    const auto* scene = dynamic_cast<const SceneRenderingManager*>(getMaterialTables());
+    const SceneRenderingManager* scene = sceneOfMaterialTables();
     std::unordered_map<int, uint32_t> colorCache;
     for (const BvhMeshletInstance& instance : meshletInstances) {
         if (!instance.getMeshlet() || instance.leafNodeIndices.empty()) {

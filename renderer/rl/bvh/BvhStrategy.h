@@ -3,16 +3,17 @@
 // The software kind of acceleration-structure updater: each build gathers the placed models'
 // opaque triangles in world space, builds a hierarchy over them by binned surface-area-heuristic
 // splits down to one triangle a leaf (radeonrays::Bvh2, 112-byte nodes: an inner node holds both
-// children's boxes, a leaf its triangle's corners and its face's position in the face order; the
-// leaf of a meshlet instance's face also that face's shading attributes, while the tracers read
-// a face's records from the buffers beside the nodes by its position) and uploads the nodes ("BvhStrategyBVH2::BVH", block "NodesBlock") as the Primary set; the set it
-// replaces becomes the Secondary one. Beside them go, in face order (the order the triangles were
-// gathered in), the faces' lightmap references "BvhFaceMaplets" and the meshlet instances' maplet
-// words "BvhMapletWords", which a processors' update of per-face attributes uploads anew, and the
-// faces' albedo references "BvhFaceAlbedo" (gi/HitAlbedoTable.h) and, where a face has a mask
-// texture or takes its albedo texture's texels, the faces' texture records "BvhFaceMasks", which
-// the GI's rays read with the material tables (setMaterialTables) to pass through the masks'
-// holes and to find the texel a hit meets.
+// children's boxes, a leaf its triangle's corners, its face's position in the face order and the
+// face's own shading attributes, a meshlet instance's as a whole model's) and uploads the nodes
+// ("BvhStrategyBVH2::BVH", block "NodesBlock") as the Primary set; the set it replaces becomes
+// the Secondary one. A leaf holds all that the tracers read of its face: its material's albedo
+// word, emission (or the vegetation marker) and index in the scene's tables with its texture
+// coordinates, which the GI's rays read with the material tables (setMaterialTables) to pass
+// through the masks' holes and to find the texel a hit meets; its meshlet instance's maplet word
+// and its maplet coordinates; and its surface word (the otherwise unused word 92): the face's
+// material's reference in the material table (gi/HitAlbedoTable.h, whose words follow the
+// materials' changes without a rebuild), with LitBack set where the face's lit side is the back
+// of its winding and MaskedFace where its mask decides its cover.
 // Compute shaders trace against them. The switch and the upload run as one job on the render
 // thread ("Swap and Upload BVH Nodes"), so that rendering never sees a half-uploaded set: the two
 // sets change places, then the tree goes into the Primary one, the buffers of the set two builds
@@ -22,7 +23,7 @@
 // behind a barrier after every earlier use of the buffer (and a host-visible buffer still in use is
 // waited for), so frames in flight read the old contents and later ones the new; a replaced buffer
 // lives on while a recorded frame holds it. An update of the per-face attributes ("Upload BVH
-// Nodes") refills the Primary set's nodes, rewritten, and its maplet words.
+// Nodes") refills the Primary set's nodes, rewritten.
 //
 // Threads: buildBVH and updateGeometryAttributesInBVH on the build thread (each waits for its
 // job); the jobs and everything else on the render thread.
@@ -43,6 +44,10 @@ class RenderExecutor;
 class SSBO;
 } // namespace vistrel::renderer::rhi
 
+namespace vistrel::renderer::rl {
+class SceneRenderingManager;
+}
+
 namespace vistrel::renderer::rl::bvh {
 
 class BvhStrategy : public AccelerationStructureUpdaterBase {
@@ -53,17 +58,25 @@ public:
     // A face's texture record (AccelerationStructureUpdaterBase.h).
     using FaceMask = bvh::FaceMask;
 
-    // The tree over a list of triangles (its root is node 0), the triangles in face order (and
-    // their lightmap references and albedo words with them), and the maplet words of the meshlet
-    // instances the faces name (never empty).
+    // The bits of a leaf's surface word that tell its face's lit side is the back of its winding,
+    // and that its material's mask decides its cover (its model is not flagged opaque); the
+    // others hold its albedo reference.
+    static constexpr uint32_t LitBack = 0x80000000u;
+    static constexpr uint32_t MaskedFace = 0x40000000u;
+    static constexpr uint32_t SurfaceReference = ~(LitBack | MaskedFace);
+
+    // The tree over a list of triangles (its root is node 0), the triangles in face order and the
+    // records its leaves' words were made of: the faces' lightmap references, albedo references
+    // and, where some face has a mask texture or takes its texels, texture records.
     struct Tree {
         std::shared_ptr<radeonrays::Bvh2> bvh;
         std::vector<Triangle> triangles;
         std::vector<FaceMaplet> faces;
         std::vector<uint32_t> faceAlbedo;
         std::vector<FaceMask> faceMasks;
-        std::vector<uint32_t> mapletWords;
         uint32_t root = 0;
+        // Whether some leaf names a material with a texture to sample.
+        bool textured = false;
 
         size_t nodeCount() const noexcept { return bvh ? bvh->getNodeCount() : 0; }
         const Node& node(size_t index) const { return bvh->getNodes()[index]; }
@@ -72,12 +85,8 @@ public:
     // One uploaded tree.
     struct NodeSet {
         std::shared_ptr<rhi::SSBO> nodes;
-        std::shared_ptr<rhi::SSBO> faces;
-        std::shared_ptr<rhi::SSBO> faceAlbedo;
-        std::shared_ptr<rhi::SSBO> mapletWords;
-        // Only where a face has a mask texture or takes its texels.
-        std::shared_ptr<rhi::SSBO> faceMasks;
         uint32_t root = 0;
+        bool textured = false;
         uint32_t nodeCount = 0;
         uint32_t triangleCount = 0;
     };
@@ -99,18 +108,23 @@ public:
     // instance (`meshletInstance`, holding the same meshlet) are that instance's: each instance's
     // `leafNodeIndices` then names the leaf of every face of its meshlet, -1 for a face the tree
     // left out (transparent, water, not finite).
+    // Every leaf carries its face's attributes as a meshlet instance's leaves do
+    // (updateCurrentNodesWithMeshletData), from its run's material in `scene`: a whole model's
+    // faces have no maplet (maplet word 0) and, where the material is not known, are opaque white
+    // without light, with the material index of their texture record and plain coordinates; and
+    // its surface word, of its albedo reference and lightmap reference.
     static Tree BuildTree(const std::vector<BvhModelInstance>& models, std::shared_ptr<radeonrays::Bvh2> bvh = nullptr,
-                          std::vector<BvhMeshletInstance>* meshletInstances = nullptr);
+                          std::vector<BvhMeshletInstance>* meshletInstances = nullptr,
+                          const SceneRenderingManager* scene = nullptr);
 
     // One tree over the whole scene answers for every structure number, once the Primary set is
     // uploaded.
     bool hasValidAccelerationStructure(int instance) const override;
     void cleanup() override;
-    // Binds the set of `instance` ("NodesBlock", for shaders that read them
-    // "BvhFaceMaplets", "BvhMapletWords" and "BvhFaceAlbedo", and where its faces have texture
-    // records and the material tables are set "BvhFaceMasks" with the tables, macro
-    // USE_MASK_UVS_BUFFER; the tree's root in "GiSubpassParams" is the caller's) to the compute
-    // call of `shaderName` and executes it; the call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
+    // Binds the set of `instance` ("NodesBlock", and where a leaf has a texture to sample and the
+    // material tables are set the tables, macro BVH_LEAF_TEXTURES; the tree's root in
+    // "GiSubpassParams" is the caller's) to the compute call of `shaderName` and executes it; the
+    // call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
     // Builds into the strategy's one hierarchy, made at the first build with the node traversal
@@ -120,8 +134,8 @@ public:
     BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models,
                             std::vector<BvhMeshletInstance>& meshletInstances) override;
     // Rewrites the attributes of the instances' leaves in the nodes of the Primary set (the
-    // instances being those it was built over) and uploads them and the instances' maplet words
-    // anew; without a rebuild. After a build that did not reach the GPU only the maplet words go.
+    // instances being those it was built over) and uploads them anew; without a rebuild. After a
+    // build that did not reach the GPU nothing goes (the nodes in use are not at hand).
     BvhBuildResult updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances,
                                                  size_t meshletFaceCount) override;
     bool canStartNewConstruction() const override { return true; }
@@ -143,13 +157,13 @@ public:
     // new buffer named `name` of the capacity the rule gives (the old one goes with its last user).
     void uploadBuffer(const char* name, std::shared_ptr<rhi::SSBO>& buffer, const void* data, uint32_t size);
 
-    // The tree the last build made, which the upload jobs send; once uploaded only its root and
-    // maplet words are kept (build thread, or any thread while no build runs).
+    // The tree the last build made, which the upload jobs send; once uploaded only its root is
+    // kept (build thread, or any thread while no build runs).
     const Tree& getCurrentTree() const noexcept { return m_tree; }
     void setCurrentTree(Tree tree) { m_tree = std::move(tree); }
     // Run "Swap and Upload BVH Nodes" (the sets change places, then the current tree goes into
-    // the Primary set) or "Upload BVH Nodes" (the current tree's maplet words into the Primary
-    // set) through `scheduler` and wait; a blocked scheduler's JobAbortException passes to the
+    // the Primary set) or "Upload BVH Nodes" (the nodes of the Primary set, rewritten, into it)
+    // through `scheduler` and wait; a blocked scheduler's JobAbortException passes to the
     // caller. The swap leaves the sets as they are when `stopped` answers true as the job starts;
     // it answers whether the sets changed places.
     bool scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler, const std::function<bool()>& stopped = {});
@@ -168,6 +182,8 @@ private:
     // The face word stays: the tracers find the faces' records beside the nodes by it.
     void updateCurrentNodesWithMeshletData(radeonrays::Bvh2* bvh,
                                            const std::vector<BvhMeshletInstance>& meshletInstances) const;
+    // The scene the material tables are, if they are one.
+    const SceneRenderingManager* sceneOfMaterialTables() const;
 
     rhi::RenderExecutor& m_executor;
     // Build thread (or any thread while no build runs).

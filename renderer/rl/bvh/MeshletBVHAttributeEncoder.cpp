@@ -27,42 +27,63 @@ MeshletBVHAttributeEncoder::MeshletBVHAttributeEncoder(const world::MaterialData
 MeshletBVHAttributeEncoder::MeshletBVHAttributeEncoder(std::shared_ptr<world::Material> material,
                                                        const BvhMeshletInstance& instance,
                                                        const IndexCollectorBase& range)
-    : m_instance(instance)
-    , m_range(range)
-    , m_transformedVertices(instance.getTransformedVertices())
-    , m_indices(instance.getMeshlet()->indices)
+    : m_range(&range)
+    , m_transformedVertices(&instance.getTransformedVertices())
+    , m_indices(&instance.getMeshlet()->indices)
     , m_material(std::move(material))
 {
 }
 
+MeshletBVHAttributeEncoder::MeshletBVHAttributeEncoder(std::shared_ptr<world::Material> material)
+    : m_material(std::move(material))
+{
+}
+
+const Vertex& MeshletBVHAttributeEncoder::corner(std::size_t face, std::size_t k) const
+{
+    return (*m_transformedVertices)[(*m_indices)[m_range->firstIndex + 3 * face + k]];
+}
+
 MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::getPackedMapletUvs(std::size_t face) const
 {
-    const std::size_t first = m_range.firstIndex + 3 * face;
-    return detail::encode3UVs(m_transformedVertices[m_indices[first]].mapletUv,
-                              m_transformedVertices[m_indices[first + 1]].mapletUv,
-                              m_transformedVertices[m_indices[first + 2]].mapletUv);
+    return packMapletUvs(corner(face, 0).mapletUv, corner(face, 1).mapletUv, corner(face, 2).mapletUv);
+}
+
+MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::packMapletUvs(const glm::vec2& a, const glm::vec2& b,
+                                                                                const glm::vec2& c) const
+{
+    return detail::encode3UVs(a, b, c);
+}
+
+MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::packAlbedoUvs(const glm::vec2& a, const glm::vec2& b,
+                                                                                const glm::vec2& c) const
+{
+    return packTransformed(getAlbedoTransform(), a, b, c);
+}
+
+MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::packMaskUvs(const glm::vec2& a, const glm::vec2& b,
+                                                                              const glm::vec2& c) const
+{
+    return packTransformed(getMaskTransform(), a, b, c);
+}
+
+MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::packTransformed(const glm::mat3& transform,
+                                                                                  const glm::vec2& a,
+                                                                                  const glm::vec2& b,
+                                                                                  const glm::vec2& c)
+{
+    const auto moved = [&transform](const glm::vec2& uv) { return glm::vec2(transform * glm::vec3(uv, 1.0f)); };
+    return detail::encode3UVs(moved(a), moved(b), moved(c));
 }
 
 MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::getPackedAlbedoUvs(std::size_t face) const
 {
-    return packTransformed(face, getAlbedoTransform());
+    return packAlbedoUvs(corner(face, 0).uv, corner(face, 1).uv, corner(face, 2).uv);
 }
 
 MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::getPackedMaskUvs(std::size_t face) const
 {
-    return packTransformed(face, getMaskTransform());
-}
-
-MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::packTransformed(std::size_t face,
-                                                                                  const glm::mat3& transform) const
-{
-    const std::size_t first = m_range.firstIndex + 3 * face;
-    glm::vec2 c[3];
-    for (std::size_t k = 0; k < 3; ++k) {
-        const glm::vec2& uv = m_transformedVertices[m_indices[first + k]].uv;
-        c[k] = glm::vec2(transform * glm::vec3(uv, 1.0f));
-    }
-    return detail::encode3UVs(c[0], c[1], c[2]);
+    return packMaskUvs(corner(face, 0).uv, corner(face, 1).uv, corner(face, 2).uv);
 }
 
 const glm::mat3& MeshletBVHAttributeEncoder::getAlbedoTransform() const

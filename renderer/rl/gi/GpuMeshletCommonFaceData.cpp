@@ -46,6 +46,15 @@ void updateGpuMeshletCommonFaceData(const bvh::BvhMeshletInstance& instance,
                                     std::unordered_map<int, std::uint32_t>& colorCache,
                                     const SceneRenderingManager& scene, GpuMeshletCommonFaceData& out)
 {
+    updateGpuMaterialFaceData(material, scene, out);
+    out.maplet = instance.contains(bvh::LightmapUserdataSlot) ? detail::convertMapletIndex(
+                     instance[bvh::LightmapUserdataSlot], instance, material->getIndex(), colorCache, scene)
+                                                              : 0u;
+}
+
+void updateGpuMaterialFaceData(const std::shared_ptr<world::Material>& material, const SceneRenderingManager& scene,
+                               GpuMeshletCommonFaceData& out)
+{
     const world::MaterialParams& params = material->getParams();
     const Color& emissive = params.emissiveColor;
     const float strength = emissive.a / FaceEmissionScale;
@@ -61,10 +70,6 @@ void updateGpuMeshletCommonFaceData(const bvh::BvhMeshletInstance& instance,
         average = Color(diffuse.r, diffuse.g, diffuse.b, 1.0f);
     }
     out.albedo = faceBytes(average);
-
-    out.maplet = instance.contains(bvh::LightmapUserdataSlot) ? detail::convertMapletIndex(
-                     instance[bvh::LightmapUserdataSlot], instance, material->getIndex(), colorCache, scene)
-                                                              : 0u;
 
     const world::MaterialType type = params.getMaterialType();
     out.foliage = type == world::MaterialType::FOLIAGE;

@@ -65,6 +65,10 @@ void updateGpuMeshletCommonFaceData(const bvh::BvhMeshletInstance& instance,
                                     const std::shared_ptr<world::Material>& material,
                                     std::unordered_map<int, std::uint32_t>& colorCache,
                                     const SceneRenderingManager& scene, GpuMeshletCommonFaceData& out);
+// The same of a face of no meshlet instance (a whole model's): every field but the maplet word,
+// which stays as it is.
+void updateGpuMaterialFaceData(const std::shared_ptr<world::Material>& material, const SceneRenderingManager& scene,
+                               GpuMeshletCommonFaceData& out);
 
 namespace detail {
 

@@ -12,7 +12,8 @@
 // faded out by the image fade) and the factor of a linear texel (its tint faded in), each linear
 // as the albedo word, the first with KnownHitAlbedo set.
 // They live in the material table of HitAlbedoTable; each traced face holds its material's
-// reference into it ("BvhFaceAlbedo", in the tracers' face order).
+// reference into it ("BvhFaceAlbedo", in the hardware tracer's face order; the software tree's
+// leaves hold their own).
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // moving UV-atlas billboard's coordinates address the atlas's first quarter; a meshlet's faces
 // take their runs' masks one by one, with the meshlet's own coordinates. The faces of a material
 // whose hits take its texels keep it and their coordinates too. Every leaf of the tree carries its
-// face's records as its attributes.
+// face's coordinates and that material as its attributes.
 
 #include "rl/bvh/BvhStrategy.h"
 
@@ -39,8 +39,10 @@ std::vector<glm::vec2> unpackHalves(const uint32_t* words)
     return uvs;
 }
 
-// Each leaf's attributes are the records of the face it names.
-void expectLeavesCarryTheirFaces(const BvhStrategy::Tree& tree)
+// Each leaf's attributes, where the scene's materials are not known: opaque white without light
+// or maplet, its corners' texture coordinates (here x and y, times `uvScale`) as they are, the
+// material of its face's texture record (mask first), and its surface word.
+void expectLeavesCarryTheirFaces(const BvhStrategy::Tree& tree, float uvScale = 1.0f)
 {
     for (size_t i = 0; i < tree.nodeCount(); ++i) {
         const BvhStrategy::Node& leaf = tree.node(i);
@@ -49,17 +51,22 @@ void expectLeavesCarryTheirFaces(const BvhStrategy::Tree& tree)
         }
         SCOPED_TRACE(::testing::Message() << "leaf " << i << " of face " << leaf.face);
         ASSERT_LT(leaf.face, tree.triangles.size());
-        EXPECT_EQ(leaf.materialWord, tree.faceAlbedo[leaf.face]);
-        const bvh::FaceMaplet& maplet = tree.faces[leaf.face];
-        EXPECT_EQ(leaf.mapletIndex, maplet.meshletInstance);
-        EXPECT_TRUE(std::equal(std::begin(maplet.corners), std::end(maplet.corners), leaf.mapletUv));
+        EXPECT_EQ(leaf.materialWord, 0xFFFFFFFFu);
+        EXPECT_EQ(std::vector<float>(std::begin(leaf.rightMax), std::end(leaf.rightMax)), std::vector<float>(3, 0.0f));
+        EXPECT_EQ(leaf.mapletIndex, 0u);
+        EXPECT_EQ(std::vector<uint32_t>(std::begin(leaf.mapletUv), std::end(leaf.mapletUv)),
+                  std::vector<uint32_t>(3, 0u));
+        const BvhStrategy::Triangle& triangle = tree.triangles[leaf.face];
+        const std::vector<glm::vec2> corners = {glm::vec2(triangle[0]) * uvScale, glm::vec2(triangle[1]) * uvScale,
+                                                glm::vec2(triangle[2]) * uvScale};
+        EXPECT_EQ(unpackHalves(leaf.maskUv), corners);
+        EXPECT_EQ(unpackHalves(leaf.albedoUv), corners);
         const BvhStrategy::FaceMask mask = tree.faceMasks.empty() ? BvhStrategy::FaceMask{} : tree.faceMasks[leaf.face];
-        const std::vector<glm::vec2> corners = {mask.a, mask.b, mask.c};
-        const std::vector<glm::vec2> none(3, glm::vec2(0.0f));
-        EXPECT_EQ(unpackHalves(leaf.maskUv), mask.material >= 0 ? corners : none);
-        EXPECT_EQ(unpackHalves(leaf.albedoUv), mask.albedoMaterial >= 0 ? corners : none);
         const int32_t material = mask.material >= 0 ? mask.material : mask.albedoMaterial;
         EXPECT_EQ(leaf.materialIndex, material >= 0 ? uint32_t(material) : 0xFFFFFFFFu);
+        // Its mask is tested where it decides the face's cover; beside it the albedo reference.
+        EXPECT_EQ((leaf.surface & BvhStrategy::MaskedFace) != 0, mask.material >= 0);
+        EXPECT_EQ(leaf.surface & BvhStrategy::SurfaceReference, tree.faceAlbedo[leaf.face]);
     }
 }
 
@@ -175,7 +182,8 @@ TEST(BvhStrategyFaceMasks, MaskedFacesKeepTheirMaterialAndCornerCoordinatesThrou
         SCOPED_TRACE(c.name);
         const BvhStrategy::Tree tree = BvhStrategy::BuildTree({c.model});
         ASSERT_EQ(tree.triangles.size(), 8u);
-        expectLeavesCarryTheirFaces(tree);
+        // (A meshlet's coordinates are its own.)
+        expectLeavesCarryTheirFaces(tree, c.model.meshlet ? 1.0f : c.uvScale);
         if (!c.masks) {
             EXPECT_TRUE(tree.faceMasks.empty());
             continue;

@@ -47,6 +47,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
@@ -94,18 +95,19 @@ bool contains(const ChildBox& box, const glm::vec3& p)
     return true;
 }
 
-// A leaf's triangle, and the position of its face's records beside the nodes.
+// A leaf's triangle, the position of its face's records in the tree's face order, and the leaf.
 struct LeafFace {
     glm::vec4 a;
     glm::vec4 b;
     glm::vec4 c;
     uint32_t face = 0;
+    const Node* leaf = nullptr;
 };
 
 LeafFace leafFace(const Node& leaf)
 {
     const auto corner = [](const float* p) { return glm::vec4(p[0], p[1], p[2], 0.0f); };
-    return {corner(leaf.leftMin), corner(leaf.leftMax), corner(leaf.rightMin), leaf.face};
+    return {corner(leaf.leftMin), corner(leaf.leftMax), corner(leaf.rightMin), leaf.face, &leaf};
 }
 
 // Walks the tree from the root: every leaf's triangle lies in the child boxes on its path, and is
@@ -182,19 +184,24 @@ TEST(BvhStrategyTree, EachFaceKeepsItsMeshletInstanceAndMapletCoordinatesThrough
     const BvhModelInstance whole{mesh, glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 10.0f, 0.0f)), {}};
     const BvhStrategy::Tree tree = BvhStrategy::BuildTree({first, second, whole});
     ASSERT_EQ(tree.faces.size(), tree.triangles.size());
-    EXPECT_EQ(tree.mapletWords, (std::vector<uint32_t>{0x7F000000u, 0x81000005u})) << "by instance position";
     const std::vector<LeafFace> leaves = leavesOf(tree);
     ASSERT_EQ(leaves.size(), tree.triangles.size());
     for (const LeafFace& triangle : leaves) {
         const uint32_t t = triangle.face;
         ASSERT_LT(t, tree.faces.size());
         const bvh::FaceMaplet& face = tree.faces[t];
+        const Node& leaf = *triangle.leaf;
         if (triangle.a.y >= 10.0f) {
             EXPECT_EQ(face.meshletInstance, bvh::NoMeshletInstance) << "triangle " << t;
+            EXPECT_EQ(leaf.mapletIndex, 0u) << "no maplet, triangle " << t;
+            EXPECT_EQ(leaf.surface & BvhStrategy::LitBack, 0u) << "triangle " << t;
             continue;
         }
         const bool isMoved = triangle.a.x >= 10.0f;
         EXPECT_EQ(face.meshletInstance, isMoved ? (0u | bvh::FlippedFace) : 1u) << "triangle " << t;
+        // The leaf holds its instance's maplet word and which side of it is lit.
+        EXPECT_EQ(leaf.mapletIndex, isMoved ? 0x7F000000u : 0x81000005u) << "triangle " << t;
+        EXPECT_EQ(leaf.surface & BvhStrategy::LitBack, isMoved ? BvhStrategy::LitBack : 0u) << "triangle " << t;
         // The corners' coordinates are those of the corners' own object-space positions.
         const glm::vec4 offset(isMoved ? 10.0f : 0.0f, 0.0f, 0.0f, 0.0f);
         const glm::vec4 corners[3] = {triangle.a - offset, triangle.b - offset, triangle.c - offset};
@@ -202,6 +209,9 @@ TEST(BvhStrategyTree, EachFaceKeepsItsMeshletInstanceAndMapletCoordinatesThrough
             const glm::vec2 uv = unpackUv(face.corners[k]);
             EXPECT_NEAR(uv.x, corners[k].x / 4.0f, 1e-4f) << "triangle " << t << " corner " << k;
             EXPECT_NEAR(uv.y, corners[k].y / 4.0f, 1e-4f) << "triangle " << t << " corner " << k;
+            const glm::vec2 half = glm::unpackHalf2x16(leaf.mapletUv[k]);
+            EXPECT_NEAR(half.x, corners[k].x / 4.0f, 1e-3f) << "triangle " << t << " corner " << k;
+            EXPECT_NEAR(half.y, corners[k].y / 4.0f, 1e-3f) << "triangle " << t << " corner " << k;
         }
     }
 }
@@ -253,6 +263,7 @@ TEST(BvhStrategyTree, EachFaceTakesItsRunsMaterialAlbedoThroughTheLeafOrder)
         const float y = (triangle.a.y + triangle.b.y + triangle.c.y) / 3.0f;
         const bool ofKnownRun = triangle.a.x < 10.0f && y < 2.0f;
         EXPECT_EQ(tree.faceAlbedo[t], ofKnownRun ? KnownReference : gi::UnknownHitAlbedo) << "triangle " << t;
+        EXPECT_EQ(triangle.leaf->surface, tree.faceAlbedo[t]) << "the leaf's, unmasked, triangle " << t;
     }
 }
 
@@ -489,12 +500,8 @@ TEST_F(BvhStrategyUploadTest, EachBuildGoesIntoTheSetTwoBuildsOldInPlaceWhileItF
     // A tree of the same size goes into the first set's buffers, refilled in place.
     const BvhStrategy::Tree third = build(8, 40.0f);
     EXPECT_EQ(primary().nodes, first.nodes);
-    EXPECT_EQ(primary().faces, first.faces);
-    EXPECT_EQ(secondary().faces, secondSet.faces);
     EXPECT_EQ(primary().nodes->getSize(), third.nodeCount() * sizeof(Node)) << "112 bytes a node";
     EXPECT_TRUE(holds(primary().nodes, third));
-    EXPECT_TRUE(holds(primary().faces, third.faces));
-    EXPECT_TRUE(holds(primary().faceAlbedo, third.faceAlbedo));
     EXPECT_TRUE(holds(secondary().nodes, second)) << "the set before is left as it was";
     EXPECT_EQ(primary().triangleCount, third.triangles.size());
     EXPECT_EQ(primary().nodeCount, third.nodeCount());
@@ -508,19 +515,17 @@ TEST_F(BvhStrategyUploadTest, EachBuildGoesIntoTheSetTwoBuildsOldInPlaceWhileItF
     EXPECT_TRUE(holds(primary().nodes, small));
     EXPECT_EQ(primary().triangleCount, small.triangles.size());
 
-    // An update of the faces' attributes refills the Primary set's maplet words alone.
-    BvhStrategy::Tree updated = strategy->getCurrentTree();
+    // An update of the faces' attributes sends the Primary set's nodes, rewritten, again (here
+    // into a buffer of half the size: they fill less than a third of theirs).
+    const BvhStrategy::Tree updated = strategy->getCurrentTree();
     EXPECT_TRUE(updated.triangles.empty() && updated.nodeCount() == 0) << "the uploaded tree's bulk is not kept";
-    EXPECT_EQ(updated.mapletWords, small.mapletWords);
-    const std::shared_ptr<rhi::SSBO> words = primary().mapletWords;
-    const std::shared_ptr<rhi::SSBO> before = secondary().mapletWords;
-    updated.mapletWords = {0x80000003u}; // as many words as before: in place
-    strategy->setCurrentTree(updated);
+    const std::shared_ptr<rhi::SSBO> before = secondary().nodes;
+    const_cast<Node&>(small.node(small.nodeCount() - 1)).mapletIndex = 0x80000003u;
     strategy->scheduleUploadOfBvhToGPU(jobs.get());
     EXPECT_EQ(jobs->names.back(), "Upload BVH Nodes");
-    EXPECT_EQ(primary().mapletWords, words);
-    EXPECT_TRUE(holds(primary().mapletWords, updated.mapletWords));
-    EXPECT_EQ(secondary().mapletWords, before);
+    EXPECT_EQ(primary().nodes->getSize(), large / 4);
+    EXPECT_TRUE(holds(primary().nodes, small));
+    EXPECT_EQ(secondary().nodes, before);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -830,12 +835,14 @@ TEST_F(BvhStrategyLeafAttributesTest, EachFacesLeafCarriesItsMaterialsAndInstanc
     };
     std::vector<BvhMeshletInstance> instances;
     uint32_t model = 60;
+    // The case of each whole model (a quad over [-1, 1]^2, its texture coordinates (x + 1, y + 1) / 2).
+    std::unordered_map<uint32_t, size_t> caseOfModel;
     for (const Case& c : cases) {
         world::EntityId material(world::EntityIDType::Api, 999, 0);
         if (!c.material.empty()) {
             material = world::Material::GenerateMaterialId(c.material);
             theWorld->addMaterial(material, c.params, c.textures);
-            // A model of the material has its textures loaded.
+            caseOfModel[model] = instances.size();
             addModel(model++, quadRaw(c.material));
         }
         const glm::mat4 placed = glm::translate(glm::mat4(1.0f), glm::vec3(2.0f * float(instances.size()), 0, 0));
@@ -853,10 +860,52 @@ TEST_F(BvhStrategyLeafAttributesTest, EachFacesLeafCarriesItsMaterialsAndInstanc
 
     strategy->setMeshletSource(
         [&instances](const world::Camera&, const bvh::BvhCullingParameters&) { return instances; });
+    // The whole models of case i lie at (2i, 10).
+    const auto wholeModelAt = [](size_t i) { return glm::vec3(2.0f * float(i), 10.0f, 0.0f); };
+    strategy->setSceneGeometry([geometry = bvh::SceneModelGeometry(*scene), &caseOfModel, wholeModelAt] {
+        std::vector<bvh::BvhModelInstance> models = geometry();
+        for (bvh::BvhModelInstance& placed : models) {
+            placed.transform =
+                glm::translate(glm::mat4(1.0f), wholeModelAt(caseOfModel.at(placed.entity.getShortId())));
+        }
+        return models;
+    });
     strategy->startBuildThread();
     ASSERT_TRUE(triggerAndWait({}, true));
     ASSERT_TRUE(strategy->isReadyForUse());
     EXPECT_TRUE(uploaded());
+
+    // A case's leaf words, for a face of the coordinates `uv` and maplet coordinates `mapletUv`.
+    const auto expectWords = [&](const Case& c, const Node& leaf, const glm::vec2(&uv)[3],
+                                 const glm::vec2(&mapletUv)[3], uint32_t mapletWord) {
+        if (c.material.empty()) {
+            const glm::vec3 colour(defaultColour.r, defaultColour.g, defaultColour.b);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(byteOf(leaf.materialWord, k), int(std::lround(colour[k] * 255.0f))) << "byte " << k;
+            }
+            EXPECT_EQ(byteOf(leaf.materialWord, 3), 255);
+        } else {
+            // A texture's average as the scene's textures give it.
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_NEAR(byteOf(leaf.materialWord, k), byteOf(c.albedo, k), c.textured ? 3 : 0) << "byte " << k;
+            }
+        }
+        uint32_t emission[3];
+        std::memcpy(emission, leaf.rightMax, sizeof(emission));
+        if (std::isnan(c.emission.x)) {
+            EXPECT_EQ(words(emission), words(bvh::radeonrays::Bvh2::VEGETATION_FLAG.words));
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(leaf.rightMax[k], c.emission[k], 1e-6f) << "emission " << k;
+            }
+        }
+        EXPECT_EQ(leaf.mapletIndex, mapletWord);
+        EXPECT_EQ(words(leaf.mapletUv), halves(mapletUv[0], mapletUv[1], mapletUv[2]));
+        EXPECT_EQ(words(leaf.albedoUv), halves(c.albedoUv(uv[0]), c.albedoUv(uv[1]), c.albedoUv(uv[2])));
+        EXPECT_EQ(words(leaf.maskUv), halves(uv[0], uv[1], uv[2]));
+        const world::MaterialPtr own = materials.getMaterial(world::Material::GenerateMaterialId(c.material));
+        EXPECT_EQ(leaf.materialIndex, c.textured ? uint32_t(own->getIndex()) : Invalid);
+    };
 
     const glm::vec2 corner[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     const int faceCorners[2][3] = {{0, 1, 2}, {2, 1, 3}};
@@ -875,37 +924,39 @@ TEST_F(BvhStrategyLeafAttributesTest, EachFacesLeafCarriesItsMaterialsAndInstanc
             const glm::vec3 placedA = glm::vec3(2.0f * float(i), 0, 0) + glm::vec3(corner[faceCorners[face][0]], 0);
             EXPECT_EQ(glm::vec3(leaf->leftMin[0], leaf->leftMin[1], leaf->leftMin[2]), placedA)
                 << "the leaf holds the face";
-            if (c.material.empty()) {
-                const glm::vec3 colour(defaultColour.r, defaultColour.g, defaultColour.b);
-                for (int k = 0; k < 3; ++k) {
-                    EXPECT_EQ(byteOf(leaf->materialWord, k), int(std::lround(colour[k] * 255.0f))) << "byte " << k;
-                }
-                EXPECT_EQ(byteOf(leaf->materialWord, 3), 255);
-            } else {
-                // A texture's average as the scene's textures give it.
-                for (int k = 0; k < 4; ++k) {
-                    EXPECT_NEAR(byteOf(leaf->materialWord, k), byteOf(c.albedo, k), c.textured ? 3 : 0) << "byte " << k;
-                }
-            }
-            uint32_t emission[3];
-            std::memcpy(emission, leaf->rightMax, sizeof(emission));
-            if (std::isnan(c.emission.x)) {
-                EXPECT_EQ(words(emission), words(bvh::radeonrays::Bvh2::VEGETATION_FLAG.words));
-            } else {
-                for (int k = 0; k < 3; ++k) {
-                    EXPECT_NEAR(leaf->rightMax[k], c.emission[k], 1e-6f) << "emission " << k;
-                }
-            }
-            EXPECT_EQ(leaf->mapletIndex, c.withMaplet ? (maplet.value | 0x80000000u) : 0u);
-            const glm::vec2 a = corner[faceCorners[face][0]];
-            const glm::vec2 b = corner[faceCorners[face][1]];
-            const glm::vec2 d = corner[faceCorners[face][2]];
-            EXPECT_EQ(words(leaf->mapletUv), halves(a, b, d));
-            EXPECT_EQ(words(leaf->albedoUv), halves(c.albedoUv(a), c.albedoUv(b), c.albedoUv(d)));
-            EXPECT_EQ(words(leaf->maskUv), halves(a, b, d));
-            const world::MaterialPtr own = materials.getMaterial(world::Material::GenerateMaterialId(c.material));
-            EXPECT_EQ(leaf->materialIndex, c.textured ? uint32_t(own->getIndex()) : Invalid);
+            const glm::vec2 uv[3] = {corner[faceCorners[face][0]], corner[faceCorners[face][1]],
+                                     corner[faceCorners[face][2]]};
+            expectWords(c, *leaf, uv, uv, c.withMaplet ? (maplet.value | 0x80000000u) : 0u);
         }
+    }
+
+    // The whole models' leaves carry the same words of their materials, without a maplet.
+    std::vector<size_t> wholeFaces(std::size(cases), 0);
+    const bvh::radeonrays::Bvh2* tree = strategy->getHierarchy();
+    ASSERT_NE(tree, nullptr);
+    for (size_t n = 0; n < tree->getNodeCount(); ++n) {
+        const Node& leaf = tree->getNodes()[n];
+        const glm::vec3 first(leaf.leftMin[0], leaf.leftMin[1], leaf.leftMin[2]);
+        if (!leaf.isLeaf() || first.y < 8.0f) {
+            continue;
+        }
+        const glm::vec3 placed[3] = {first, glm::vec3(leaf.leftMax[0], leaf.leftMax[1], leaf.leftMax[2]),
+                                     glm::vec3(leaf.rightMin[0], leaf.rightMin[1], leaf.rightMin[2])};
+        const size_t i = size_t(std::lround((placed[0].x + placed[1].x + placed[2].x) / 6.0f));
+        ASSERT_LT(i, std::size(cases));
+        const Case& c = cases[i];
+        SCOPED_TRACE(::testing::Message() << "whole model of " << c.what << ", leaf " << n);
+        EXPECT_TRUE(c.hasLeaves) << "light passes the model";
+        ++wholeFaces[i];
+        glm::vec2 uv[3];
+        for (int k = 0; k < 3; ++k) {
+            uv[k] = (glm::vec2(placed[k] - wholeModelAt(i)) + 1.0f) / 2.0f;
+        }
+        const glm::vec2 noMaplet[3] = {glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f)};
+        expectWords(c, leaf, uv, noMaplet, 0u);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(wholeFaces[i], cases[i].hasLeaves && !cases[i].material.empty() ? 2u : 0u) << cases[i].what;
     }
     EXPECT_EQ(validationErrors(), "");
 }

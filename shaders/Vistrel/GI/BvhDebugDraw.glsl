@@ -2,9 +2,9 @@
 // "outputImage", the nearest hit shown by the mode's macro. The compute stage traces the
 // renderer's own hierarchy (BvhTraverse.glsl) and knows each hit's triangle: WIREFRAME (the edges
 // light, the faces dark), NORMALS (the face normal turned to the ray, 0.5 + 0.5 n), BARYCENTRIC,
-// LIGHTMAP_UVS and LIGHTMAPSIZES (the hit's maplet coordinates, from "BvhFaceMaplets"),
-// LIGHTMAP_ID and LIGHTMAPS (a colour per meshlet instance); the hierarchy carries no materials,
-// so the other modes show the surfaces white. The ray-generation stage (RTX_BVH_DEBUG_INTERFACE)
+// LIGHTMAP_UVS and LIGHTMAPSIZES (the hit's maplet coordinates, from its leaf), LIGHTMAP_ID and
+// LIGHTMAPS (a colour per maplet); faces without a maplet of their own are grey. The other modes
+// show the surfaces white. The ray-generation stage (RTX_BVH_DEBUG_INTERFACE)
 // traces the hardware top level, whose shared hit shader reports only the hit's distance: every
 // mode shows the surfaces shaded by distance. Pixels whose ray hits nothing stay 0.
 #if defined(_RAY_GENERATION_)
@@ -61,14 +61,6 @@ layout(std140, set = 0, binding = 14) uniform BvhDebugTreeBlock
 }
 BvhDebugTree;
 
-#if defined(USE_LIGHTMAPS)
-layout(std430, set = 0, binding = 20) readonly buffer BvhFaceMapletsBlock
-{
-    uvec4 faces[];
-}
-BvhFaceMaplets;
-#endif
-
 vec3 idColour(uint id)
 {
     uint h = id * 2654435761u;
@@ -94,7 +86,6 @@ void main()
     vec3 b;
     vec3 c;
     bvhLeafCorners(bvhNearestLeaf, a, b, c);
-    uint face = bvhLeafFace(bvhNearestLeaf);
     vec3 point = origin + distance * direction;
     vec3 e1 = b - a;
     vec3 e2 = c - a;
@@ -121,13 +112,11 @@ void main()
 #elif defined(BARYCENTRIC)
     colour = weights;
 #elif defined(LIGHTMAP_UVS) || defined(LIGHTMAPSIZES)
-    uvec4 record = BvhFaceMaplets.faces[face];
-    vec2 uv = weights.x * unpackUnorm2x16(record.y) + weights.y * unpackUnorm2x16(record.z)
-              + weights.z * unpackUnorm2x16(record.w);
-    colour = record.x == 0xFFFFFFFFu ? vec3(0.5) : vec3(uv, 0.0);
+    bool ownMaplet = (bvhLeafMapletWord(bvhNearestLeaf) & 0x80000000u) != 0u;
+    colour = ownMaplet ? vec3(bvhLeafUv(nodes[bvhNearestLeaf].mapletUvs.xyz, weights), 0.0) : vec3(0.5);
 #elif defined(LIGHTMAP_ID) || defined(LIGHTMAPS)
-    uint instance = BvhFaceMaplets.faces[face].x & 0x7FFFFFFFu;
-    colour = BvhFaceMaplets.faces[face].x == 0xFFFFFFFFu ? vec3(0.5) : idColour(instance);
+    uint word = bvhLeafMapletWord(bvhNearestLeaf);
+    colour = (word & 0x80000000u) != 0u ? idColour(word & 0x7FFFFFFFu) : vec3(0.5);
 #endif
     imageStore(outputImage, ivec2(pixel), vec4(colour, 1.0));
 }

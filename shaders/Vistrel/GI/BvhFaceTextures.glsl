@@ -1,5 +1,5 @@
-// The traced faces' texture records "BvhFaceMasks" (binding 56), in the tracer's face order (the
-// software tree's leaf order, the hardware structure's faces): per face its corners' texture
+// The traced faces' texture records "BvhFaceMasks" (binding 56), in the hardware structure's face
+// order (the software tree's leaves hold their own, BvhTraverse.glsl): per face its corners' texture
 // coordinates, the material whose mask decides its cover (-1: it covers everywhere) and the
 // material whose albedo texels its hits take (-1: none), with the scene's material tables
 // (BvhMasks.glsl: bindings 50, 51 and 59). Include it where SCENE_TEXTURES is not 0.

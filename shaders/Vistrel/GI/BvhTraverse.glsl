@@ -1,23 +1,26 @@
 // The renderer's own hierarchy of the scene's triangles, as the software tracer reads it:
 // "NodesBlock" at binding 9, 112-byte nodes with the root at the tree's first node. An inner node
 // holds its left child's box (the low corner and the child's index as the fourth word, the high
-// corner), then its right child's likewise; a leaf holds one triangle's three corners with
-// 0xFFFFFFFF as the first and third fourth words, and as the fourth word of its fifth vector the
-// face's position in the face order, by which the buffers beside the nodes hold the face's
-// records. A subtree's nodes lie together, its root first: the left child of node i is i + 1,
-// and the nodes under it end where the right child begins. traverse finds the nearest surface
-// along a ray and leaves its leaf in bvhNearestLeaf.
+// corner), then its right child's likewise. A leaf holds one triangle's three corners with
+// 0xFFFFFFFF as the first and third fourth words, and its face's own attributes: as the fourth
+// word of its second vector the average albedo of the face's material (RGBA8); in its fourth the
+// emitted light (three floats, three words 0xFFFFFFFF for foliage) and the maplet word of its
+// meshlet instance (a maplet index with bit 31 set, or a colour: GiLightmapHit.glsl); then the
+// three corners' maplet, albedo texture and mask texture coordinates as half-precision pairs
+// (the texture coordinates moved by the material's transforms already), the fourth words being
+// the face's position in the face order, its surface word (the face's material's reference in
+// the material table, GiHitAlbedo.glsl, in bits 0-29, bit 31 set where its lit side is the back
+// of its winding, bit 30 where its mask decides its cover) and the index of its material in the
+// scene's tables (0xFFFFFFFF where neither an albedo nor a mask texture is to be sampled). A
+// subtree's nodes lie together, its root first: the left child of node i is i + 1, and the nodes
+// under it end where the right child begins. traverse finds the nearest surface along a ray and
+// leaves its leaf in bvhNearestLeaf.
 // Rays pass where a face's mask texture hides it when the including shader asks for it
-// (BVH_MASKED_RAYS) and the tree's faces carry their masks (USE_MASK_UVS_BUFFER, with the scene's
-// material tables, SCENE_TEXTURES): "BvhFaceMasks" holds per face, in leaf order, its corners'
-// texture coordinates, the material whose mask decides its cover (-1: it covers everywhere),
-// which moves them by its mask transform, and the material whose albedo texels its hits take (-1:
-// none; faceAlbedoTexel) (BvhFaceTextures.glsl: bindings 50, 51, 56 and 59).
-#if defined(BVH_MASKED_RAYS) && defined(USE_MASK_UVS_BUFFER) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
-#define BVH_FACE_MASKS
-#endif
-#if defined(BVH_FACE_MASKS)
-#include "BvhFaceTextures.glsl"
+// (BVH_MASKED_RAYS) and the scene's material tables are bound (BVH_LEAF_TEXTURES, SCENE_TEXTURES:
+// BvhMasks.glsl, bindings 50, 51 and 59).
+#if defined(BVH_MASKED_RAYS) && defined(BVH_LEAF_TEXTURES) && defined(SCENE_TEXTURES) && SCENE_TEXTURES != 0
+#define BVH_TEXTURED_LEAVES
+#include "../Lighting/BvhMasks.glsl"
 #endif
 
 struct BvhNode {
@@ -56,6 +59,37 @@ void bvhLeafCorners(uint leaf, out vec3 a, out vec3 b, out vec3 c)
 uint bvhLeafFace(uint leaf)
 {
     return nodes[leaf].mapletUvs.w;
+}
+
+const uint BvhNoMaterial = 0xffffffffu;
+const uint BvhLitBack = 0x80000000u;
+const uint BvhMaskedFace = 0x40000000u;
+const uint BvhSurfaceReference = 0x3fffffffu;
+
+// The maplet word of the face of leaf `leaf`.
+uint bvhLeafMapletWord(uint leaf)
+{
+    return floatBitsToUint(nodes[leaf].rightHigh.w);
+}
+
+// The surface word of the face of leaf `leaf`.
+uint bvhLeafSurface(uint leaf)
+{
+    return nodes[leaf].albedoUvs.w;
+}
+
+// The index of the material of leaf `leaf` in the scene's tables, BvhNoMaterial where it has no
+// texture to sample.
+uint bvhLeafMaterial(uint leaf)
+{
+    return nodes[leaf].maskUvs.w;
+}
+
+// The coordinate at corner weights `weights` of three corners' half-precision pairs.
+vec2 bvhLeafUv(uvec3 packed, vec3 weights)
+{
+    return unpackHalf2x16(packed.x) * weights.x + unpackHalf2x16(packed.y) * weights.y
+           + unpackHalf2x16(packed.z) * weights.z;
 }
 
 // The distance to where the ray enters the box, or a value beyond `range` when it misses it.
@@ -98,19 +132,17 @@ float hitTriangle(vec3 origin, vec3 direction, vec3 a, vec3 b, vec3 c, out vec2 
     return distance > 0.0 ? distance : -1.0;
 }
 
-// Whether the mask of face `i` hides it at the hit of corner weights `weights`.
-bool maskHidesTriangle(uint i, vec2 weights)
+// Whether the mask of the face of leaf `leaf` hides it at the hit of corner weights `weights`
+// (of its second and third corners).
+bool maskHidesTriangle(uint leaf, vec2 weights)
 {
-#if defined(BVH_FACE_MASKS)
-    if (i >= uint(BvhFaceMasks.faces.length())) {
+#if defined(BVH_TEXTURED_LEAVES)
+    uint material = bvhLeafMaterial(leaf);
+    if (material == BvhNoMaterial || (bvhLeafSurface(leaf) & BvhMaskedFace) == 0u) {
         return false;
     }
-    BvhFaceMask face = BvhFaceMasks.faces[i];
-    if (face.material < 0) {
-        return false;
-    }
-    vec2 uv = face.a * (1.0 - weights.x - weights.y) + face.b * weights.x + face.c * weights.y;
-    return maskHidesFaceAt(uint(face.material), uv);
+    vec2 uv = bvhLeafUv(nodes[leaf].maskUvs.xyz, vec3(1.0 - weights.x - weights.y, weights));
+    return maskHidesAtMaskUv(material, uv);
 #else
     return false;
 #endif
@@ -125,7 +157,7 @@ bool hitLeaf(uint leaf, vec3 origin, vec3 direction, inout float nearest)
     bvhLeafCorners(leaf, a, b, c);
     vec2 weights;
     float distance = hitTriangle(origin, direction, a, b, c, weights);
-    if (distance > 0.0 && distance < nearest && !maskHidesTriangle(bvhLeafFace(leaf), weights)) {
+    if (distance > 0.0 && distance < nearest && !maskHidesTriangle(leaf, weights)) {
         nearest = distance;
         bvhNearestLeaf = leaf;
         return true;

@@ -1,6 +1,7 @@
 // The surface a traced ray hit: with GI_HIT_ALBEDO the albedo and the emitted light of the hit
-// face's material. "BvhFaceAlbedo" holds a reference a traced face (in the tracer's face order):
-// its material's slot + 1 in "BvhMaterialAlbedo", 0 where its material is not known. A slot is
+// face's material. A traced face holds a reference, in "BvhFaceAlbedo" (in the tracer's face
+// order) or, on the software tree (BVH_LEAF_RECORDS), in its leaf: its material's slot + 1 in
+// "BvhMaterialAlbedo", 0 where its material is not known. A slot is
 // five words: the material's linear albedo, red in bits 0-7, green 8-15, blue 16-23 and the top
 // byte set (0 for a material that is gone; a textured one's holds its texture's mean); the light
 // it emits as the emissive pass adds it to the light buffer, red and green as half floats in the
@@ -17,10 +18,23 @@ layout(std430, set = 0, binding = 19) readonly buffer BvhMaterialAlbedoBlock
     uint words[];
 } BvhMaterialAlbedo;
 
+#if defined(BVH_LEAF_RECORDS)
+// The face is a leaf of the software tree, whose surface word holds the reference.
+uint hitFaceAlbedoReference(uint face)
+{
+    return bvhLeafSurface(face) & BvhSurfaceReference;
+}
+#else
 layout(std430, set = 0, binding = 23) readonly buffer BvhFaceAlbedoBlock
 {
     uint words[];
 } BvhFaceAlbedo;
+
+uint hitFaceAlbedoReference(uint face)
+{
+    return face < uint(BvhFaceAlbedo.words.length()) ? BvhFaceAlbedo.words[face] : 0u;
+}
+#endif
 #endif
 
 #include "GiWhiteStyle.glsl"
@@ -39,8 +53,8 @@ bool closestHitSurface(inout vec3 albedo, inout vec3 emission)
     uint face;
     vec3 weights;
     bool windingFacesRay;
-    if (closestHitFace(face, weights, windingFacesRay) && face < uint(BvhFaceAlbedo.words.length())) {
-        uint reference = BvhFaceAlbedo.words[face];
+    if (closestHitFace(face, weights, windingFacesRay)) {
+        uint reference = hitFaceAlbedoReference(face);
         uint slot = (reference - 1u) * 5u;
         if (reference != 0u && reference <= uint(BvhMaterialAlbedo.words.length()) / 5u) {
             uint word = BvhMaterialAlbedo.words[slot];

@@ -4,7 +4,8 @@
 // record in "BvhFaceMaplets" (its meshlet instance, bit 31 set when its lit side is the back of
 // its winding, and its corners' maplet coordinates as two unsigned normalised 16-bit values)
 // names the meshlet instance whose word in "BvhMapletWords" is a maplet index (bit 31 set) or a
-// colour; the texel of the maplet array "Lightmaps" under the hit's maplet coordinate holds the
+// colour (on the software tree, BVH_LEAF_RECORDS, the face's leaf holds its word and
+// coordinates); the texel of the maplet array "Lightmaps" under the hit's maplet coordinate holds the
 // irradiance there. GI_LIGHTMAP_HITS is defined when the lightmaps are read.
 // The including shader defines, before it includes this file:
 //   bool closestHitFace(out uint face, out vec3 barycentrics, out bool windingFacesRay): the
@@ -20,6 +21,20 @@
 #include "../Maplets/MapletFormat.glsl"
 #include "../Maplets/MapletPlacement.glsl"
 
+layout(set = 0, binding = 22) uniform usampler2DArray Lightmaps;
+
+const uint MapletWordIsIndex = 0x80000000u;
+
+#if defined(BVH_LEAF_RECORDS)
+// The face is a leaf of the software tree, which holds its maplet word and coordinates and
+// whether its lit side is the back of its winding (its surface word's bit 31).
+bool hitFaceMaplet(uint face, vec3 weights, bool windingFacesRay, out uint word, out vec2 uv)
+{
+    word = bvhLeafMapletWord(face);
+    uv = bvhLeafUv(nodes[face].mapletUvs.xyz, weights);
+    return windingFacesRay != ((bvhLeafSurface(face) & BvhLitBack) != 0u);
+}
+#else
 layout(std430, set = 0, binding = 20) readonly buffer BvhFaceMapletsBlock
 {
     uvec4 faces[];
@@ -28,11 +43,30 @@ layout(std430, set = 0, binding = 21) readonly buffer BvhMapletWordsBlock
 {
     uint words[];
 } BvhMapletWords;
-layout(set = 0, binding = 22) uniform usampler2DArray Lightmaps;
 
 const uint NoFaceMeshlet = 0x7FFFFFFFu;
 const uint FaceFlipped = 0x80000000u;
-const uint MapletWordIsIndex = 0x80000000u;
+
+// The maplet word of the face's meshlet instance and the maplet coordinate at the corner weights
+// `weights`; false where the ray sees the face's unlit side or the face belongs to no meshlet.
+bool hitFaceMaplet(uint face, vec3 weights, bool windingFacesRay, out uint word, out vec2 uv)
+{
+    word = 0u;
+    uv = vec2(0.0);
+    if (face >= uint(BvhFaceMaplets.faces.length())) {
+        return false;
+    }
+    uvec4 record = BvhFaceMaplets.faces[face];
+    uint instance = record.x & NoFaceMeshlet;
+    if (instance == NoFaceMeshlet || instance >= uint(BvhMapletWords.words.length())) {
+        return false;
+    }
+    word = BvhMapletWords.words[instance];
+    uv = unpackUnorm2x16(record.y) * weights.x + unpackUnorm2x16(record.z) * weights.y
+         + unpackUnorm2x16(record.w) * weights.z;
+    return windingFacesRay != ((record.x & FaceFlipped) != 0u);
+}
+#endif
 
 // What the artificial lights send back from the hit of the last traceClosest off a white diffuse
 // surface (the irradiance over pi); none where the ray sees the unlit side, the face belongs to no
@@ -42,19 +76,11 @@ vec3 lightmapLightAtHit()
     uint face;
     vec3 weights;
     bool windingFacesRay;
-    if (!closestHitFace(face, weights, windingFacesRay) || face >= uint(BvhFaceMaplets.faces.length())) {
+    uint word;
+    vec2 uv;
+    if (!closestHitFace(face, weights, windingFacesRay) || !hitFaceMaplet(face, weights, windingFacesRay, word, uv)) {
         return vec3(0.0);
     }
-    uvec4 record = BvhFaceMaplets.faces[face];
-    uint instance = record.x & NoFaceMeshlet;
-    if (instance == NoFaceMeshlet || instance >= uint(BvhMapletWords.words.length())) {
-        return vec3(0.0);
-    }
-    bool litSideSeen = windingFacesRay != ((record.x & FaceFlipped) != 0u);
-    if (!litSideSeen) {
-        return vec3(0.0);
-    }
-    uint word = BvhMapletWords.words[instance];
     vec3 irradiance;
     if ((word & MapletWordIsIndex) == 0u) {
         irradiance = vec3(word & 0xFFu, (word >> 8) & 0xFFu, (word >> 16) & 0xFFu) / 255.0;
@@ -65,8 +91,6 @@ vec3 lightmapLightAtHit()
         if (layer >= uint(size.z)) {
             return vec3(0.0);
         }
-        vec2 uv = unpackUnorm2x16(record.y) * weights.x + unpackUnorm2x16(record.z) * weights.y
-                  + unpackUnorm2x16(record.w) * weights.z;
         // The texel under the coordinate, kept inside the maplet's square.
         ivec2 edge = max(size.xy >> int(mapletLevel(index)), ivec2(1));
         ivec2 origin = ivec2(mapletColumnAndRow(index)) * edge;

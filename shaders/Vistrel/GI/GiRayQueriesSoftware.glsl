@@ -2,12 +2,14 @@
 // the scene's triangles (BvhTraverse.glsl): traceClosest, traceOccluded, closestHitNormal and
 // closestHitFace, as GiTraceCommon.glsl describes them. The dispatch covers `count` items from
 // `first` on (GiSubpassParams, with the row width of the items' grid and the tree's root), one
-// an invocation in groups of 64. Rays pass through the holes of masked faces where the tree
-// carries their masks, and where it carries its faces' texture records the hits know their
-// texels (GI_HIT_TEXELS: closestHitTexel). Bindings 9, 12, 50, 51, 56 and 59 are taken.
+// an invocation in groups of 64. A hit's face is its leaf, which holds the face's records
+// (BVH_LEAF_RECORDS: GiLightmapHit.glsl and GiHitAlbedo.glsl read them there). Rays pass through
+// the holes of masked faces and the hits know their texels (GI_HIT_TEXELS: closestHitTexel)
+// where the scene's material tables are bound. Bindings 9, 12, 50, 51 and 59 are taken.
 layout(local_size_x = 64) in;
 
 #define BVH_MASKED_RAYS
+#define BVH_LEAF_RECORDS
 #include "BvhTraverse.glsl"
 
 layout(std140, set = 0, binding = 12) uniform GiSubpassParamsBlock
@@ -54,7 +56,7 @@ bool traceOccluded(vec3 origin, vec3 direction, float range)
     return traverse(GiSubpassParams.root, origin, direction, range, true) >= 0.0;
 }
 
-// The faces' records are in the face order, which the leaves name.
+// The face is the leaf that holds its records.
 bool closestHitFace(out uint face, out vec3 weights, out bool windingFacesRay)
 {
     face = NoTriangle;
@@ -63,7 +65,7 @@ bool closestHitFace(out uint face, out vec3 weights, out bool windingFacesRay)
     if (closestTriangle == NoTriangle) {
         return false;
     }
-    face = bvhLeafFace(closestTriangle);
+    face = closestTriangle;
     vec3 a;
     vec3 b;
     vec3 c;
@@ -83,12 +85,15 @@ bool closestHitFace(out uint face, out vec3 weights, out bool windingFacesRay)
     return true;
 }
 
-#if defined(BVH_FACE_MASKS)
+#if defined(BVH_TEXTURED_LEAVES)
 #define GI_HIT_TEXELS
 // The linear albedo texel of face `face` (closestHitFace's) at its corner weights, false where its
-// hits take their material's albedo word.
+// material has no albedo texture in the tables.
 bool closestHitTexel(uint face, vec3 weights, out vec3 texel)
 {
-    return faceAlbedoTexel(face, weights, texel);
+    texel = vec3(0.0);
+    uint material = bvhLeafMaterial(face);
+    return material != BvhNoMaterial
+           && albedoTexelAtAlbedoUv(material, bvhLeafUv(nodes[face].albedoUvs.xyz, weights), texel);
 }
 #endif

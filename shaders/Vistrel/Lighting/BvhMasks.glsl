@@ -11,10 +11,23 @@
 #include "../Frame/ColourEncoding.glsl"
 #include "../Frame/MaterialTextures.glsl"
 
+// Whether the material's mask hides its face, and its albedo texel, at a coordinate already moved
+// by the material's transform of the slot (as the software tree's leaves hold their coordinates).
+bool maskHidesAtMaskUv(uint material, vec2 maskUv)
+{
+    return maskHides(sampleSlot(material, MaskSlot, maskUv, vec2(0.0), vec2(0.0), NoMask));
+}
+
+bool albedoTexelAtAlbedoUv(uint material, vec2 albedoUv, out vec3 texel)
+{
+    vec4 colour = sampleSlot(material, AlbedoSlot, albedoUv, vec2(0.0), vec2(0.0), vec4(-1.0));
+    texel = colour.a < 0.0 ? vec3(0.0) : srgbToLinear(colour.rgb);
+    return colour.a >= 0.0;
+}
+
 bool maskHidesFaceAt(uint material, vec2 uv)
 {
-    vec2 maskUv = transformUv(material, MaskSlot, uv);
-    return maskHides(sampleSlot(material, MaskSlot, maskUv, vec2(0.0), vec2(0.0), NoMask));
+    return maskHidesAtMaskUv(material, transformUv(material, MaskSlot, uv));
 }
 
 // The material's albedo texel at a texture coordinate (before its albedo transform), linear as the
@@ -22,8 +35,5 @@ bool maskHidesFaceAt(uint material, vec2 uv)
 // has no albedo texture in the tables.
 bool albedoTexelAt(uint material, vec2 uv, out vec3 texel)
 {
-    vec4 colour = sampleSlot(material, AlbedoSlot, transformUv(material, AlbedoSlot, uv), vec2(0.0), vec2(0.0),
-                             vec4(-1.0));
-    texel = colour.a < 0.0 ? vec3(0.0) : srgbToLinear(colour.rgb);
-    return colour.a >= 0.0;
+    return albedoTexelAtAlbedoUv(material, transformUv(material, AlbedoSlot, uv), texel);
 }

@@ -7,7 +7,7 @@
 // the leaf attributes (material word, emission, maplet index, packed coordinates, material index)
 // for the strategy to fill before the upload, and links every face back to its leaf through the
 // instance's `leafNodeIndices`. Every leaf also names its face's position in the build's face
-// order (word 76), by which the tracers find the face's records in the buffers beside the nodes.
+// order (word 76), by which the strategy finds the records it makes the face's attributes of.
 // A build over plain world-space triangles (BuildTriangles) lays out the same nodes.
 //
 // One thread (the hierarchy's build thread) uses a Bvh2 and its instances during a build. A
@@ -46,7 +46,8 @@ public:
         std::uint32_t mapletUv[3];
         std::uint32_t face;
         std::uint32_t albedoUv[3];
-        std::uint32_t unused92;
+        // The strategy's surface word (BvhStrategy.h); not written by the build.
+        std::uint32_t surface;
         std::uint32_t maskUv[3];
         std::uint32_t materialIndex;
 
