@@ -64,7 +64,8 @@ results() {
 # the studio's textured material and the main job's house those of textured scenes, whose traced
 # hits read their texels; the studio's placed light those of a spot light at night. A compilation
 # keeps one core busy: two of these tests side by side filled the cache in 323 s on two cores
-# where one after the other took 448 s.
+# where one after the other took 448 s. Of a fixture whose cases run the same pipelines only one case
+# is here: the textured wall's two software cases side by side compiled the same tracer twice.
 # Then the rest run on every core. Each test runs once; the first ones' times include the
 # compilations, so those that took longer than the limit or ran out of time there run once more
 # after the rest, and that run counts for them.
@@ -78,7 +79,7 @@ warm_tests+='Boards/GlobalIlluminationMaskTest\..*/(Hardware|Software|SoftwareBi
 warm_tests+='Boards/TransparentGeometryGiTest\..*/HardwareTransparentBoard(LeftOut)? |'
 warm_tests+='Tracers/ProbeGridSplitTextureWallTracerTest\..*/Hardware|Tracers/GlobalIlluminationTexelTest\..*/HardwareWholeModels|'
 warm_tests+='Tracers/GlobalIlluminationTracerTest\.InTheWhiteStyles.*|Tracers/WorldArrivalGiTest\.TheArrivingWorld.*|'
-warm_tests+='GiVarianceFilterTest\..*|GlobalIlluminationTest\.ACaptureFrame.*|Tracers/ProbeGridTexturedWallTracerTest\..*/Software|'
+warm_tests+='GiVarianceFilterTest\..*|GlobalIlluminationTest\.ACaptureFrame.*|Tracers/ProbeGridTexturedWallTracerTest\.AWhiteWall.*/Software|'
 warm_tests+='SunShadowCullingTest\.TheModelsInALightsReach.*|Tracers/GlobalIlluminationBounceTest\..*|'
 warm_tests+='Tracers/GlobalIlluminationRoughMetalTracerTest\.WhileTheViewSwaysTheAccumulated.*|'
 warm_tests+='TextureKinds/RendererWindTest\..*|RayTracedLightsTest\.TheWindSways.*|'
