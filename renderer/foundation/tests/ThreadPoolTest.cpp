@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <future>
 #include <mutex>
 #include <stdexcept>
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,6 +262,44 @@ TEST(ThreadPriorityTest, LadderOfFiveStepsPerPolicy)
     EXPECT_EQ(ThreadPriorityForPolicy(SCHED_RR, VistrelThreadPriority::Highest), max);
     EXPECT_EQ(ThreadPriorityForPolicy(SCHED_OTHER, VistrelThreadPriority::Highest), 0);
     SetCurrentThreadPriority(VistrelThreadPriority::Highest);
+}
+
+// Under the time-shared policy the steps are nice values: the lowest the nicest, the low one
+// halfway to it, the others the process's own value (never above it).
+TEST(ThreadPriorityTest, TimeSharedStepsAreNiceValues)
+{
+    struct Case {
+        int processNice;
+        VistrelThreadPriority priority;
+        int nice;
+    };
+    for (const Case& c : {Case{0, VistrelThreadPriority::Lowest, 19}, Case{0, VistrelThreadPriority::Low, 9},
+                          Case{0, VistrelThreadPriority::Normal, 0}, Case{0, VistrelThreadPriority::Highest, 0},
+                          Case{10, VistrelThreadPriority::Lowest, 19}, Case{10, VistrelThreadPriority::Low, 14},
+                          Case{10, VistrelThreadPriority::High, 10}, Case{-5, VistrelThreadPriority::Low, 7},
+                          Case{19, VistrelThreadPriority::Normal, 19}}) {
+        EXPECT_EQ(NiceValueFor(c.processNice, c.priority), c.nice)
+            << "process " << c.processNice << ", step " << static_cast<int>(c.priority);
+    }
+}
+
+// A pool's workers of the lowest priority run at the nicest value, those of the normal one at
+// the process's: a background pool yields the processor to the threads a frame waits for.
+TEST(ThreadPriorityTest, PoolWorkersTakeTheirStepsNiceValue)
+{
+    errno = 0;
+    const int processNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    ASSERT_EQ(errno, 0);
+    for (const VistrelThreadPriority priority : {VistrelThreadPriority::Lowest, VistrelThreadPriority::Normal}) {
+        ThreadPool pool(1, "Nice test", priority);
+        auto nice = pool.enqueueToTaskMap(Priority::High, 0, [] {
+            errno = 0;
+            return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        });
+        ASSERT_EQ(nice.wait_for(kPoolTestBound), std::future_status::ready);
+        EXPECT_EQ(nice.get(), NiceValueFor(processNice, priority)) << static_cast<int>(priority);
+    }
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), processNice) << "the caller keeps its value";
 }
 
 } // namespace

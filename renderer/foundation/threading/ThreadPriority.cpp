@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <map>
 #include <mutex>
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +30,9 @@ Ladder buildLadder(int policy) noexcept
 std::mutex g_laddersMutex;
 std::map<int, Ladder> g_ladders;
 
+// The nicest value a thread can take.
+constexpr int NicestValue = 19;
+
 } // namespace
 
 int ThreadPriorityForPolicy(int policy, VistrelThreadPriority priority) noexcept
@@ -40,11 +46,35 @@ int ThreadPriorityForPolicy(int policy, VistrelThreadPriority priority) noexcept
     return it->second[static_cast<std::size_t>(step)];
 }
 
+int NiceValueFor(int processNice, VistrelThreadPriority priority) noexcept
+{
+    const int base = std::clamp(processNice, -20, NicestValue);
+    switch (std::clamp(static_cast<int>(priority), 0, 4)) {
+    case 0:
+        return NicestValue;
+    case 1:
+        return (base + NicestValue) / 2;
+    default:
+        return base;
+    }
+}
+
 void SetCurrentThreadPriority(VistrelThreadPriority priority) noexcept
 {
     int policy = 0;
     sched_param parameters{};
     if (pthread_getschedparam(pthread_self(), &policy, &parameters) != 0) {
+        return;
+    }
+    if (sched_get_priority_min(policy) == sched_get_priority_max(policy)) {
+        // A time-shared policy has one static priority: a thread's share of the processor follows
+        // its nice value instead, which Linux keeps per thread. The process's own value (its main
+        // thread's) is the normal step.
+        errno = 0;
+        const int processNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+        if (errno == 0) {
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), NiceValueFor(processNice, priority));
+        }
         return;
     }
     parameters.sched_priority = ThreadPriorityForPolicy(policy, priority);
