@@ -19,8 +19,8 @@ GlobalInitializerHelper::GlobalInitializerHelper(bool interceptLog)
     std::lock_guard lock(g_countMutex);
     if (g_count == 0) {
         Log::InitializeLogging(interceptLog);
-        // The image library is set up where it is first used.
-        rhi::video::FFmpegDLLHelper::Init(util::filesystem::GetModuleDirectory());
+        // The image library is set up where it is first used, FFmpeg when a video is.
+        rhi::video::FFmpegDLLHelper::InitOnFirstUse(util::filesystem::GetModuleDirectory());
     }
     ++g_count;
 }

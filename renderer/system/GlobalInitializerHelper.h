@@ -4,8 +4,9 @@
 // the process's translation of unhandled exceptions; `TemporaryGlobalInitializerHelper` does the
 // same for the few exports that work without an engine, only while no engine is alive.
 //
-// The first engine also loads the FFmpeg libraries and the last one unloads them; a temporary
-// helper asked for FFmpeg loads them for its scope while no engine is alive.
+// The first engine also names the FFmpeg libraries' folder, to be opened at their first use, and
+// the last one unloads them; a temporary helper asked for FFmpeg loads them for its scope while no
+// engine is alive.
 //
 // The count is guarded by a mutex: exports without a handle may run on any thread.
 

@@ -170,6 +170,30 @@ std::pair<float, float> ImageLoader::getAlphaRange() const
     if (!isTransparent()) {
         return {1.0f, 1.0f};
     }
+    // Whole rows at a time: a pixel at a time (its format asked each time) took longer than the
+    // decoding of the image.
+    const auto integerRange = [this](auto alphaOf, unsigned top) -> std::pair<float, float> {
+        unsigned low = top, high = 0;
+        for (unsigned y = 0; y < m_resolution.y; ++y) {
+            const BYTE* line = FreeImage_GetScanLine(m_bitmap.get(), static_cast<int>(y));
+            for (unsigned x = 0; x < m_resolution.x; ++x) {
+                const unsigned a = alphaOf(line, x);
+                low = std::min(low, a);
+                high = std::max(high, a);
+            }
+        }
+        return {low / float(top), high / float(top)};
+    };
+    switch (getBitmapPixelFormat()) {
+    case PixelFormat::PF_RGBA:
+        return integerRange([](const BYTE* line, unsigned x) -> unsigned { return line[4 * x + 3]; }, 255u);
+    case PixelFormat::PF_RGBA16:
+        return integerRange(
+            [](const BYTE* line, unsigned x) -> unsigned { return reinterpret_cast<const FIRGBA16*>(line)[x].alpha; },
+            65535u);
+    default:
+        break;
+    }
     float low = 1.0f, high = 0.0f;
     for (unsigned y = 0; y < m_resolution.y; ++y) {
         for (unsigned x = 0; x < m_resolution.x; ++x) {

@@ -198,9 +198,11 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
     }
     const bool compress =
         options.ycocg || (options.compress && (format == PixelFormat::PF_RGBA || format == PixelFormat::PF_GREYSCALE));
-    const auto block = format == PixelFormat::PF_GREYSCALE                   ? texcompress::BlockFormat::BC4
-                       : options.ycocg || image.getAlphaRange().first < 1.0f ? texcompress::BlockFormat::BC3
-                                                                             : texcompress::BlockFormat::BC1;
+    // The alpha range costs a pass over the pixels: asked only when blocks are made.
+    const auto block = format == PixelFormat::PF_GREYSCALE ? texcompress::BlockFormat::BC4
+                       : options.ycocg || (compress && image.getAlphaRange().first < 1.0f)
+                           ? texcompress::BlockFormat::BC3
+                           : texcompress::BlockFormat::BC1;
     TextureLoadData out;
     out.resolution = size;
     out.imageResolution = original;

@@ -1,5 +1,5 @@
 // The video side without a device: the FFmpeg libraries loaded at run time (a missing one refuses
-// the whole load, loading again works), FFmpeg's messages and failed calls in the renderer's
+// the whole load, loading again works; or opened at their first use), FFmpeg's messages and failed calls in the renderer's
 // log; and video files read packet by packet with rising time stamps that go on across the
 // wraps at the end of the file (a round as long as the container presents), refused with a
 // clear error when they are not video files.
@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <fstream>
+#include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace vistrel::renderer::rhi::video_file_test {
@@ -76,6 +79,42 @@ TEST_F(VideoFiles, AMissingLibraryRefusesTheWholeLoadAndALaterLoadWorks)
     FFmpegDLLHelper::Unload();
     FFmpegDLLHelper::Init({});
     EXPECT_TRUE(FFmpegDLLHelper::WasInitializedSuccessfully());
+}
+
+bool libraryIsOpen(const char* file)
+{
+    void* handle = dlopen(file, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+// Outside the fixture, whose suite opens the libraries first: this process has not opened them.
+// Threads that ask at once all wait for the one that opens them and get its answer; a folder
+// forgotten by Unload opens nothing.
+TEST(FFmpegLibraries, OpenAtTheirFirstUseWhenAskedTo)
+{
+    FFmpegDLLHelper::InitOnFirstUse({});
+    FFmpegDLLHelper::Unload();
+    EXPECT_FALSE(FFmpegDLLHelper::WasInitializedSuccessfully());
+    EXPECT_FALSE(libraryIsOpen(FFmpegDLLHelper::DeviceFile));
+
+    FFmpegDLLHelper::InitOnFirstUse({});
+    EXPECT_FALSE(libraryIsOpen(FFmpegDLLHelper::DeviceFile)) << "opened before any use";
+    std::atomic<int> loaded{0};
+    std::vector<std::thread> users;
+    for (int t = 0; t < 4; ++t) {
+        users.emplace_back([&loaded] { loaded += FFmpegDLLHelper::WasInitializedSuccessfully() ? 1 : 0; });
+    }
+    for (std::thread& user : users) {
+        user.join();
+    }
+    EXPECT_EQ(loaded, 4);
+    EXPECT_TRUE(libraryIsOpen(FFmpegDLLHelper::DeviceFile));
+    EXPECT_TRUE(FFmpegDLLHelper::WasInitializedSuccessfully());
+    FFmpegDLLHelper::Unload();
+    EXPECT_FALSE(FFmpegDLLHelper::WasInitializedSuccessfully());
 }
 
 TEST_F(VideoFiles, FFmpegsMessagesEnterTheLogOnceEachOnOneLine)

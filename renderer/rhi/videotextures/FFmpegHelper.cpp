@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 extern "C" {
@@ -27,7 +28,7 @@ void* FFmpegDLLHelper::s_formatDll = nullptr;
 void* FFmpegDLLHelper::s_utilDll = nullptr;
 void* FFmpegDLLHelper::s_resampleDll = nullptr;
 void* FFmpegDLLHelper::s_scaleDll = nullptr;
-bool FFmpegDLLHelper::s_areFFmpegFunctionsLoaded = false;
+std::atomic<bool> FFmpegDLLHelper::s_areFFmpegFunctionsLoaded{false};
 
 struct FFmpegLibraries {
     struct Library {
@@ -45,6 +46,10 @@ struct FFmpegLibraries {
                 {FFmpegDLLHelper::s_resampleDll, "s_resampleDll", FFmpegDLLHelper::ResampleFile},
                 {FFmpegDLLHelper::s_scaleDll, "s_scaleDll", FFmpegDLLHelper::ScaleFile}};
     }
+
+    // Opens the libraries and binds their functions; the flag says whether all went well.
+    static void open(const std::filesystem::path& folder);
+    static bool opened() noexcept { return FFmpegDLLHelper::s_areFFmpegFunctionsLoaded; }
 
     static bool bindAll()
     {
@@ -65,6 +70,18 @@ namespace {
 
 std::mutex previousMessageMutex;
 
+// The folder InitOnFirstUse named, until the first use opens the libraries from it.
+std::mutex pendingFolderMutex;
+std::optional<std::filesystem::path> pendingFolder;
+std::atomic<bool> loadPending{false};
+
+void forgetPendingFolder()
+{
+    const std::lock_guard lock(pendingFolderMutex);
+    pendingFolder.reset();
+    loadPending = false;
+}
+
 std::string& previousFFmpegMessage()
 {
     static std::string message;
@@ -74,6 +91,32 @@ std::string& previousFFmpegMessage()
 } // namespace
 
 void FFmpegDLLHelper::Init(const std::filesystem::path& folder)
+{
+    forgetPendingFolder();
+    FFmpegLibraries::open(folder);
+}
+
+void FFmpegDLLHelper::InitOnFirstUse(const std::filesystem::path& folder)
+{
+    const std::lock_guard lock(pendingFolderMutex);
+    pendingFolder = folder;
+    loadPending = true;
+}
+
+bool FFmpegDLLHelper::WasInitializedSuccessfully() noexcept
+{
+    if (loadPending) {
+        const std::lock_guard lock(pendingFolderMutex);
+        if (pendingFolder) {
+            FFmpegLibraries::open(*pendingFolder);
+            pendingFolder.reset();
+            loadPending = false;
+        }
+    }
+    return s_areFFmpegFunctionsLoaded;
+}
+
+void FFmpegLibraries::open(const std::filesystem::path& folder)
 {
     for (const FFmpegLibraries::Library& library : FFmpegLibraries::all()) {
         // The libraries of the installation's folder when it holds them, else the system's.
@@ -95,11 +138,12 @@ void FFmpegDLLHelper::Init(const std::filesystem::path& folder)
     }
     vt_av_log_set_level(AV_LOG_ERROR);
     vt_av_log_set_callback(&detail::logFFmpegError);
-    s_areFFmpegFunctionsLoaded = true;
+    FFmpegDLLHelper::s_areFFmpegFunctionsLoaded = true;
 }
 
 void FFmpegDLLHelper::Unload()
 {
+    forgetPendingFolder();
     for (const FFmpegLibraries::Library& library : FFmpegLibraries::all()) {
         if (library.handle != nullptr) {
             dlclose(library.handle);
@@ -130,7 +174,8 @@ namespace detail {
 
 void logFFmpegError(void*, int level, const char* format, va_list arguments)
 {
-    if (!FFmpegDLLHelper::WasInitializedSuccessfully() || format == nullptr || vt_av_log_get_level() < level) {
+    // The flag itself, not WasInitializedSuccessfully: FFmpeg may call while its libraries are opened.
+    if (!FFmpegLibraries::opened() || format == nullptr || vt_av_log_get_level() < level) {
         return;
     }
     va_list measure;

@@ -6,9 +6,15 @@
 // the renderer's log with the prefix "[FFmpeg] ". Every user asks WasInitializedSuccessfully
 // before its first call and refuses its work when FFmpeg is not there.
 //
-// Init and Unload run while no FFmpeg user runs; afterwards the pointers and the flag are read
-// from any thread without a lock. The log callback may run on any thread.
+// InitOnFirstUse names the folder and leaves the opening to the first WasInitializedSuccessfully,
+// on whichever thread asks first (the others asking meanwhile wait for it): a process that neither
+// shows nor records a video does not load FFmpeg and its hundred dependencies.
+//
+// Init, InitOnFirstUse and Unload run while no FFmpeg user runs; afterwards the pointers are read
+// from any thread without a lock once WasInitializedSuccessfully said yes. The log callback may
+// run on any thread.
 
+#include <atomic>
 #include <cstdarg>
 #include <filesystem>
 #include <string>
@@ -18,8 +24,10 @@ namespace vistrel::renderer::rhi::video {
 class FFmpegDLLHelper {
 public:
     static void Init(const std::filesystem::path& folder);
+    static void InitOnFirstUse(const std::filesystem::path& folder);
+    // Also forgets a folder InitOnFirstUse named.
     static void Unload();
-    static bool WasInitializedSuccessfully() noexcept { return s_areFFmpegFunctionsLoaded; }
+    static bool WasInitializedSuccessfully() noexcept;
     // Logs a negative result with FFmpeg's text for it (the caller's file stem, function and
     // line first); returns the result unchanged.
     static int LogFFmpegCallError(int result, const std::filesystem::path& sourceFile, const char* functionName,
@@ -44,7 +52,7 @@ private:
     static void* s_utilDll;
     static void* s_resampleDll;
     static void* s_scaleDll;
-    static bool s_areFFmpegFunctionsLoaded;
+    static std::atomic<bool> s_areFFmpegFunctionsLoaded;
 };
 
 namespace detail {

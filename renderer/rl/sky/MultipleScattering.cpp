@@ -34,12 +34,76 @@ double columnCosine(int column)
     return -1.0 + 2.0 * column / (MultipleScattering::SunCosines - 1);
 }
 
-// The sunlight lighting a point of the air or the ground: none where the planet hides the sun.
-glm::dvec3 sunlightAt(const glm::dvec3& position, const glm::dvec3& sun)
-{
-    return groundDistance(position, sun) > 0.0 ? glm::dvec3(0.0)
-                                               : extinction(sunOpticalDepth(position, sun, TableSunSteps));
-}
+// The sunlight that reaches a point of the air above the ground (the share the air lets through
+// on the way from the sun in TableSunSteps even steps, none where the planet hides the sun), over
+// the point's height, at the squares of even steps as the table's rows, and the sun's zenith
+// cosine at the point, from the horizon's to the zenith at the squares of even steps, read back
+// between its entries. Marching to the sun from each step of each ray for each of the table's sun
+// cosines took eighteen million exponentials, a quarter of a second of every sky's first frame.
+class SunlightTable {
+public:
+    static constexpr int Heights = 64;
+    static constexpr int Cosines = 512;
+
+    // Where a point lies between the table's rows and which horizon it sees; the same for every sun.
+    struct Place {
+        int row = 0;
+        double fraction = 0.0;
+        double horizon = 0.0;
+        double inverseRadius = 0.0;
+    };
+
+    SunlightTable()
+        : m_sunlight(std::size_t(Heights) * Cosines)
+    {
+        for (int h = 0; h < Heights; ++h) {
+            const double t = double(h) / (Heights - 1);
+            const glm::dvec3 position(0.0, PlanetRadius + AirThickness * t * t, 0.0);
+            const double horizon = horizonCosine(position.y);
+            for (int c = 0; c < Cosines; ++c) {
+                const double x = double(c) / (Cosines - 1);
+                const double cosine = horizon + (1.0 - horizon) * x * x;
+                const glm::dvec3 sun(std::sqrt(std::max(1.0 - cosine * cosine, 0.0)), cosine, 0.0);
+                m_sunlight[std::size_t(h) * Cosines + c] = extinction(sunOpticalDepth(position, sun, TableSunSteps));
+            }
+        }
+    }
+
+    // For a point at or above the ground.
+    static Place placeOf(const glm::dvec3& position) noexcept
+    {
+        const double radius = std::max(glm::length(position), PlanetRadius);
+        const double row = std::sqrt(std::min((radius - PlanetRadius) / AirThickness, 1.0)) * (Heights - 1);
+        const int r0 = std::min(int(row), Heights - 2);
+        return {r0, row - r0, horizonCosine(radius), 1.0 / radius};
+    }
+
+    glm::dvec3 at(const Place& place, const glm::dvec3& position, const glm::dvec3& sun) const noexcept
+    {
+        const double cosine = glm::dot(position, sun) * place.inverseRadius;
+        if (cosine <= place.horizon) {
+            return glm::dvec3(0.0);
+        }
+        const double column =
+            std::sqrt(std::min((cosine - place.horizon) / (1.0 - place.horizon), 1.0)) * (Cosines - 1);
+        const int c0 = std::min(int(column), Cosines - 2);
+        const double fc = column - c0;
+        const auto sunlight = [this](int r, int c) { return m_sunlight[std::size_t(r) * Cosines + c]; };
+        const glm::dvec3 low = glm::mix(sunlight(place.row, c0), sunlight(place.row, c0 + 1), fc);
+        const glm::dvec3 high = glm::mix(sunlight(place.row + 1, c0), sunlight(place.row + 1, c0 + 1), fc);
+        return glm::mix(low, high, place.fraction);
+    }
+
+private:
+    // The zenith cosine of the horizon seen from this distance from the planet's centre.
+    static double horizonCosine(double radius) noexcept
+    {
+        const double ratio = PlanetRadius / radius;
+        return -std::sqrt(std::max(1.0 - ratio * ratio, 0.0));
+    }
+
+    std::vector<glm::dvec3> m_sunlight;
+};
 
 // The share of even light that crosses this optical depth (the haze by the similarity relation).
 glm::dvec3 evenExtinction(const glm::dvec2& depth)
@@ -56,14 +120,30 @@ glm::dvec3 sphereDirection(int index)
     return {radius * std::cos(azimuth), y, radius * std::sin(azimuth)};
 }
 
-// The second order of scattering at a point and the share of even light its surroundings send
-// back, both averaged over the directions around it; the first divided by one less the second.
-glm::dvec3 scatteredOn(double height, double sunCosine, const glm::dvec3& albedo)
+// What the directions around a point at one height send towards it, whatever the sun: the steps of
+// each ray with the share of sunlight each scatters back to the point, the ground where rays meet
+// it with the share it reflects back, and the share of even light the surroundings send back.
+// From the ground itself the rays that head down run on through the planet's inside, where the
+// air counts as dense as at the ground and the sun is reached through the planet: those steps
+// march to the sun themselves.
+struct Surroundings {
+    struct Sample {
+        glm::dvec3 position;
+        glm::dvec3 share;
+        SunlightTable::Place place;
+    };
+    std::vector<Sample> air;
+    std::vector<Sample> inside;
+    std::vector<Sample> ground;
+    glm::dvec3 transfer{0.0};
+};
+
+Surroundings surroundingsAt(double height, const glm::dvec3& albedo)
 {
     const glm::dvec3 origin(0.0, PlanetRadius + height, 0.0);
-    const glm::dvec3 sun(std::sqrt(std::max(1.0 - sunCosine * sunCosine, 0.0)), sunCosine, 0.0);
     const double isotropic = 1.0 / (4.0 * SkyPi);
-    glm::dvec3 secondOrder(0.0), transfer(0.0);
+    Surroundings around;
+    around.air.reserve(std::size_t(TableDirections) * TableRaySteps);
     for (int d = 0; d < TableDirections; ++d) {
         const glm::dvec3 direction = sphereDirection(d);
         const double ground = groundDistance(origin, direction);
@@ -77,20 +157,40 @@ glm::dvec3 scatteredOn(double height, double sunCosine, const glm::dvec3& albedo
             const glm::dvec3 scattered = evenExtinction(depth + 0.5 * density)
                                          * (RayleighCoefficients * density.x + EvenHazeScattering * density.y);
             depth += density;
-            secondOrder += scattered * sunlightAt(position, sun) * isotropic;
-            transfer += scattered;
+            std::vector<Surroundings::Sample>& samples =
+                glm::length(position) < PlanetRadius ? around.inside : around.air;
+            samples.push_back({position, scattered * isotropic, SunlightTable::placeOf(position)});
+            around.transfer += scattered;
         }
         if (ground > 0.0) {
             const glm::dvec3 position = origin + direction * ground;
             const glm::dvec3 reaching = evenExtinction(depth) * albedo;
-            secondOrder +=
-                reaching / SkyPi * std::max(glm::dot(glm::normalize(position), sun), 0.0) * sunlightAt(position, sun);
-            transfer += reaching;
+            around.ground.push_back({position, reaching / SkyPi, SunlightTable::placeOf(position)});
+            around.transfer += reaching;
         }
     }
+    around.transfer /= double(TableDirections);
+    return around;
+}
+
+// The second order of scattering at a point for this sun, averaged over the directions around it,
+// divided by one less the share of even light its surroundings send back.
+glm::dvec3 scatteredOn(const Surroundings& around, const SunlightTable& sunlight, double sunCosine)
+{
+    const glm::dvec3 sun(std::sqrt(std::max(1.0 - sunCosine * sunCosine, 0.0)), sunCosine, 0.0);
+    glm::dvec3 secondOrder(0.0);
+    for (const Surroundings::Sample& sample : around.air) {
+        secondOrder += sample.share * sunlight.at(sample.place, sample.position, sun);
+    }
+    for (const Surroundings::Sample& sample : around.inside) {
+        secondOrder += sample.share * extinction(sunOpticalDepth(sample.position, sun, TableSunSteps));
+    }
+    for (const Surroundings::Sample& sample : around.ground) {
+        const double facing = std::max(glm::dot(sample.position * sample.place.inverseRadius, sun), 0.0);
+        secondOrder += sample.share * facing * sunlight.at(sample.place, sample.position, sun);
+    }
     secondOrder /= double(TableDirections);
-    transfer /= double(TableDirections);
-    return secondOrder / (1.0 - glm::min(transfer, glm::dvec3(0.99)));
+    return secondOrder / (1.0 - glm::min(around.transfer, glm::dvec3(0.99)));
 }
 
 } // namespace
@@ -100,14 +200,20 @@ MultipleScattering::MultipleScattering(const glm::vec3& groundAlbedo)
     , m_texels(std::size_t(Heights) * SunCosines)
 {
     const glm::dvec3 albedo(groundAlbedo);
+    const SunlightTable sunlight;
+    std::vector<Surroundings> rows;
+    rows.reserve(Heights);
+    for (int row = 0; row < Heights; ++row) {
+        rows.push_back(surroundingsAt(rowHeight(row), albedo));
+    }
     // The texels apart from each other, on a few threads, each writing only its own: the render
-    // thread's frame waits for the table (a new land below the horizon comes with a model's
-    // switch), which took 100 to 200 ms on one thread.
+    // thread's frame waits for the table (a new land below the horizon comes with a model's switch).
     std::atomic<std::size_t> next{0};
     vistrel::system::runOnThreads(vistrel::system::helperThreadsFor(m_texels.size()), [&] {
         for (std::size_t texel = next++; texel < m_texels.size(); texel = next++) {
             const int row = int(texel / SunCosines), column = int(texel % SunCosines);
-            m_texels[texel] = glm::vec4(glm::vec3(scatteredOn(rowHeight(row), columnCosine(column), albedo)), 0.0f);
+            m_texels[texel] =
+                glm::vec4(glm::vec3(scatteredOn(rows[std::size_t(row)], sunlight, columnCosine(column))), 0.0f);
         }
     });
 }

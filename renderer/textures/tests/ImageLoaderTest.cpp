@@ -115,6 +115,54 @@ TEST(ImageLoader, ConversionsKeepColoursAcrossLayouts)
     }
 }
 
+// A 16-bit RGBA PNG of the 8-bit pixels, each value repeated in both bytes.
+std::vector<uint8_t> rgba16Png(const std::vector<uint8_t>& rgba, glm::uvec2 size)
+{
+    FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGBA16, int(size.x), int(size.y));
+    for (unsigned y = 0; y < size.y; ++y) {
+        auto* line = reinterpret_cast<FIRGBA16*>(FreeImage_GetScanLine(bitmap, int(y)));
+        for (unsigned x = 0; x < size.x; ++x) {
+            const uint8_t* p = &rgba[4 * (size_t(y) * size.x + x)];
+            line[x] = FIRGBA16{uint16_t(p[0] * 257), uint16_t(p[1] * 257), uint16_t(p[2] * 257), uint16_t(p[3] * 257)};
+        }
+    }
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    FreeImage_SaveToMemory(FIF_PNG, bitmap, memory);
+    BYTE* data = nullptr;
+    DWORD length = 0;
+    FreeImage_AcquireMemory(memory, &data, &length);
+    std::vector<uint8_t> bytes(data, data + length);
+    FreeImage_CloseMemory(memory);
+    FreeImage_Unload(bitmap);
+    return bytes;
+}
+
+// The alpha range spans every pixel of each transparent layout: the lowest alpha sits in the last
+// pixel of the bytes, the highest in the first, the rest between.
+TEST(ImageLoader, AlphaRangeCoversEveryPixelInEachTransparentLayout)
+{
+    const glm::uvec2 size(5, 3);
+    auto rgba = solidRgba(size, {10, 20, 30, 128});
+    rgba[3] = 250;
+    rgba[rgba.size() - 1] = 40;
+    for (PixelFormat format : {PixelFormat::PF_RGBA, PixelFormat::PF_RGBA16, PixelFormat::PF_RGBAF}) {
+        ImageLoader image;
+        if (format == PixelFormat::PF_RGBA16) {
+            ASSERT_TRUE(image.loadImage(rgba16Png(rgba, size), "deep.png"));
+        } else {
+            ASSERT_TRUE(image.loadFromRawData(rgba, size, PixelFormat::PF_RGBA));
+            ASSERT_TRUE(image.convertToPixelFormat(format));
+        }
+        ASSERT_EQ(image.getPixelFormat(), format);
+        const auto [low, high] = image.getAlphaRange();
+        EXPECT_NEAR(low, 40 / 255.0f, 1e-4f) << format;
+        EXPECT_NEAR(high, 250 / 255.0f, 1e-4f) << format;
+    }
+    ImageLoader opaque;
+    ASSERT_TRUE(opaque.loadFromRawData(solidRgba(size, {10, 20, 30, 255}), size, PixelFormat::PF_RGBA));
+    EXPECT_EQ(opaque.getAlphaRange(), std::make_pair(1.0f, 1.0f));
+}
+
 TEST(ImageLoader, ResizeAverageAlphaRangeAndAdjustments)
 {
     ImageLoader image;
