@@ -913,7 +913,7 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     // detail levels, take the sun's height and the ambient brightness, as the diffuse rays and
     // the reflections whose paths go on do.
     const bool alphaHq = switches.alpha && (switches.firstAlphaLayer || quality != settings::QualityState::DEFAULT);
-    if ((switches.alpha && alphaHq) || !specular || (!switches.alpha && pathBounces(TracedPass::Specular) > 0)) {
+    if (alphaHq || !specular || (!switches.alpha && pathBounces(TracedPass::Specular) > 0)) {
         block.sunHeight = std::max(block.sunDirection.y, 0.0f);
         block.ambientBrightness = settings::getAmbientBrightness(registry);
     }
@@ -954,8 +954,8 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     // The sampler's tiles are shifted by the accumulation (and the trace), so that each
     // accumulation of the view, each interactive frame among them, and each trace of a frame sees
     // other numbers.
-    params.blueNoiseShift = glm::uvec2(BlueNoiseTileShift(m_accumulation, seedOffset) & 0xffffu,
-                                       BlueNoiseTileShift(m_accumulation, seedOffset) >> 16);
+    const uint32_t shift = BlueNoiseTileShift(m_accumulation, seedOffset);
+    params.blueNoiseShift = glm::uvec2(shift & 0xffffu, shift >> 16);
 
     rhi::DrawCall call;
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);

@@ -200,7 +200,8 @@ MultipleScattering::MultipleScattering(const glm::vec3& groundAlbedo)
     , m_texels(std::size_t(Heights) * SunCosines)
 {
     const glm::dvec3 albedo(groundAlbedo);
-    const SunlightTable sunlight;
+    // The sunlight table holds for every ground: made once.
+    static const SunlightTable sunlight;
     std::vector<Surroundings> rows;
     rows.reserve(Heights);
     for (int row = 0; row < Heights; ++row) {
