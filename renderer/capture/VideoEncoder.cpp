@@ -102,6 +102,11 @@ VideoEncoder::VideoEncoder(FilesystemBase& filesystem)
 
 VideoEncoder::~VideoEncoder()
 {
+    // An encoder that never made anything of FFmpeg has nothing to end: asking whether FFmpeg is
+    // there would load it, and every renderer owns an encoder.
+    if (!holdsFFmpegObjects()) {
+        return;
+    }
     try {
         endCapture();
     } catch (const std::exception& error) {
@@ -538,6 +543,13 @@ void VideoEncoder::endCapture()
     closeStream();
     closeOutputContext();
     m_captureActive = false;
+}
+
+bool VideoEncoder::holdsFFmpegObjects() const noexcept
+{
+    return m_outputContext != nullptr || m_codec != nullptr || m_losslessCodec != nullptr || m_frame != nullptr
+           || m_packet != nullptr || m_scaler != nullptr || m_audioCodec != nullptr || m_audioFrame != nullptr
+           || m_audioPacket != nullptr || m_resampler != nullptr;
 }
 
 void VideoEncoder::closeStream()

@@ -58,6 +58,8 @@ private:
     void processAudioStreams();
     // Encodes one audio frame (none: drains) and writes its packets.
     void encodeAudioFrame(AVFrame* frame);
+    // Whether anything made by FFmpeg is still to be closed or freed.
+    bool holdsFFmpegObjects() const noexcept;
 
     FilesystemBase& m_filesystem;
     OutputConfig m_config;

@@ -4,7 +4,8 @@
 // some sound could not be converted; a video without sound has no audio stream and refuses
 // sound; the lossless mode writes every frame as a numbered PNG file of the capture's own size,
 // numbered from 0 again in every capture; frames the encoder cannot take are refused with their
-// reason.
+// reason; an encoder dropped during a capture still finishes its file, and one that recorded
+// nothing does not load FFmpeg.
 
 #include "capture/VideoEncoder.h"
 #include "capture/VideoSoundSources.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace vistrel::renderer::capture::video_sound_track_test {
@@ -392,6 +394,42 @@ TEST_F(VideoSoundTrack, FramesThatCannotBeEncodedAreRefusedWithTheirReason)
         EXPECT_EQ(encoder->appendFrame(frame), OK) << "a whole frame is taken after a short one";
         encoder->endCapture();
     }
+}
+
+// Outside the fixture, which loads FFmpeg first: every renderer owns an encoder, and one that
+// recorded nothing ends without loading FFmpeg; one dropped in the middle of a capture still
+// drains it into a complete file.
+TEST(VideoEncoderEnd, NothingRecordedLoadsNoFFmpegAndADroppedCaptureIsFinished)
+{
+    const auto codecOpen = [] {
+        void* handle = dlopen(rhi::video::FFmpegDLLHelper::CodecFile, RTLD_LAZY | RTLD_NOLOAD);
+        if (handle != nullptr) {
+            dlclose(handle);
+        }
+        return handle != nullptr;
+    };
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "video-end" / std::to_string(::getpid());
+    std::filesystem::remove_all(folder);
+    FilesystemBase filesystem(folder / "data", folder / "user", 1);
+    rhi::video::FFmpegDLLHelper::InitOnFirstUse({});
+    std::make_unique<VideoEncoder>(filesystem).reset();
+    EXPECT_FALSE(codecOpen()) << "an encoder that recorded nothing loaded FFmpeg";
+
+    auto encoder = std::make_unique<VideoEncoder>(filesystem);
+    IVideoEncoder::OutputConfig config;
+    config.fps = 10;
+    config.resolution = {16, 16};
+    config.bitrate = 1.0f;
+    config.path = (folder / "dropped.mp4").string();
+    ASSERT_EQ(encoder->initialize(config, FileType::Data), OK);
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_EQ(encoder->appendFrame(std::vector<uint8_t>(16 * 16 * 4, 128)), OK);
+    }
+    encoder.reset();
+    EXPECT_EQ(readStreams(folder / "dropped.mp4").video, 1) << "the trailer was written";
+    rhi::video::FFmpegDLLHelper::Unload();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace vistrel::renderer::capture::video_sound_track_test
