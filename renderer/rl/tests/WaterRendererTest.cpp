@@ -1,7 +1,8 @@
 // Water in the transparency pass on this machine's device: a water quad over a floor, drawn by
 // a render instance's transparency pass on both shading paths, shades the scene colour where it
 // lies in front of the floor (tinted towards the water's colour by its depth) and leaves every
-// other pixel as it was; water behind the floor draws nothing. A whole frame of the render
+// other pixel as it was; water behind the floor draws nothing. The water images are loaded with
+// the first water drawn, not for glass alone nor with water off. A whole frame of the render
 // instance with fog on shows both the fog and the water. Also the variants the water programs are
 // built with, the wind vector and the mapping of the reflection setting. The validation layer
 // stays silent throughout.
@@ -90,11 +91,12 @@ protected:
         SceneWorldTest::TearDown();
     }
 
-    void addMaterial(const std::string& name, const Color& albedo, world::MaterialType type)
+    void addMaterial(const std::string& name, const Color& albedo, world::MaterialType type, float opacity = 1.0f)
     {
         world::MaterialParams params;
         params.albedoColor = albedo;
         params.materialType = type;
+        params.opacity = opacity;
         params.waterParams.waterColor = albedo;
         theWorld->addMaterial(world::Material::GenerateMaterialId(name), params, {});
     }
@@ -217,6 +219,7 @@ TEST_P(WaterPathTest, WaterInFrontOfTheFloorTintsTheSceneAndLeavesTheRestUnchang
         EXPECT_TRUE(isFloor(image[pixel(column, 8)])) << "water behind the floor, column " << column;
     }
     EXPECT_TRUE(isFloor(image[pixel(9, 8)])) << "next to the water";
+    EXPECT_TRUE(instance->getAlphaPass()->getWaterPass().hasLoadedImages()) << "loaded with the first water drawn";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -232,6 +235,31 @@ TEST_P(WaterPathTest, WithoutWaterOrWithWaterOffNothingChanges)
         ASSERT_TRUE(isFloor(colour));
     }
     EXPECT_EQ(instance->getAlphaPass()->getCommonParametersBuffer(), nullptr) << "no GPU work at all";
+    EXPECT_FALSE(instance->getAlphaPass()->getWaterPass().hasLoadedImages());
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Glass in front of the floor is drawn in layers, the water's passes with them, but with no water
+// to draw the water images are not loaded.
+TEST_P(WaterPathTest, GlassWithoutWaterLoadsNoWaterImages)
+{
+    context->registry.r_alphaForceHighPerformancePass.set(GetParam(), SignalingMode::Emit);
+    addMaterial("WaterTestFloor", Color(1.0f, 1.0f, 1.0f), world::MaterialType::GENERIC);
+    addMaterial("WaterTestGlass", Color(1.0f, 0.0f, 0.0f), world::MaterialType::GENERIC, 0.5f);
+    addQuad(50, glm::vec3(-4.0f, -4.0f, 0.0f), glm::vec3(8.0f, 0.0f, 0.0f), glm::vec3(0.0f, 8.0f, 0.0f),
+            "WaterTestFloor");
+    addQuad(53, glm::vec3(-4.0f, -4.0f, 1.0f), glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.0f, 8.0f, 0.0f),
+            "WaterTestGlass");
+    theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+    scene->preFrameUpdate(true);
+    theWorld->switchBuffer();
+    ASSERT_TRUE(scene->onUpdateData(nullptr));
+    ASSERT_GT(scene->getModelRenderManager().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt), 0u);
+    const std::vector<glm::vec4> image = drawWater();
+    ASSERT_EQ(image.size(), size_t(Size.x * Size.y));
+    EXPECT_FALSE(isFloor(image[pixel(4, 8)])) << "the glass was drawn";
+    EXPECT_TRUE(isFloor(image[pixel(12, 8)])) << "beside the glass";
+    EXPECT_FALSE(instance->getAlphaPass()->getWaterPass().hasLoadedImages());
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -349,7 +377,9 @@ TEST_F(WaterRendererTest, TheWindVectorScalesByTheStrongestWindAndCarriesTheCloc
 
 TEST_F(WaterRendererTest, TheBuiltInImagesAreLoadedAndOnlyTheDesktopSceneIsAccepted)
 {
+    EXPECT_FALSE(water->hasLoadedImages()) << "loaded when first asked for";
     ASSERT_TRUE(water->getCausticsTexture());
+    EXPECT_EQ(water->getCausticsTexture(), water->getCausticsTexture()) << "loaded once";
     ASSERT_TRUE(water->getWaterNormalTexture());
     EXPECT_NE(water->getCausticsTexture(), textures->getErrorTexture()) << "the build drew the caustics image";
     EXPECT_EQ(water->getWaterNormalTexture()->getResolution(0), glm::uvec2(256));

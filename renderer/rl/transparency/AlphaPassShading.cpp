@@ -371,8 +371,8 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
     setLayerShadingState(call);
     drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
                       standardStreams(), m_sceneRenderingManager.getModelRenderManager(), executor, LayerFlags);
-    // 4. The water's layers into the same images.
-    if (m_registry.r_water.value) {
+    // 4. The water's layers into the same images (where there is water: its images load with it).
+    if (drawsWater()) {
         const std::shared_ptr<rhi::Texture2D> shadowMap =
             m_shadowGenerator ? m_shadowGenerator->getShadowMap() : std::shared_ptr<rhi::Texture2D>();
         m_waterPass->writeLayerColorsPass(depth, parameters.cameraBuffer->buffer, m_commonParametersBuffer,

@@ -119,7 +119,7 @@ rhi::DrawCall WaterRendererAlphaPass::prepareDrawCall(const rhi::shader::UberPar
         rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false), rhi::StencilState());
     call.uniformBuffer("CameraDataUbo", camera);
     call.uniformBuffer("AlphaPassCommonParams", commonParams);
-    bindTexture(call, "WaterNormalTex", waterNormalTexture,
+    bindTexture(call, "WaterNormalTex", getWaterNormalTexture(),
                 sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT));
     call.storageBuffer("InstanceDataBuffer", sceneRenderingManager.getModelInstanceBuffer(),
                        rhi::BufferAccessDirectionFlagBits::READ, false, {});
@@ -191,7 +191,7 @@ void WaterRendererAlphaPass::writeLayerColorsPass(
     rhi::DrawCall call = prepareDrawCall(params, target, camera, commonParams);
     bindBlueNoise(call, params);
     bindOptional(call, params, "SUN_OCCLUSION", "SunOcclusionTex", sunOcclusion, nearestClamp());
-    bindTexture(call, "CausticsTex", causticsTexture,
+    bindTexture(call, "CausticsTex", getCausticsTexture(),
                 sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT));
     bindOptional(call, params, "SKY_CUBE_MAP", "SkyCubeMap", skyCubeMap,
                  sampler(rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE));
@@ -237,7 +237,7 @@ void WaterRendererAlphaPass::drawWaterAlphaPass(
     bindTexture(call, "DepthNormals", depthNormals, nearestClamp());
     bindOptional(call, params, "SKY_CUBE_MAP", "SkyCubeMap", skyCubeMap,
                  sampler(rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE));
-    bindTexture(call, "CausticsTex", causticsTexture,
+    bindTexture(call, "CausticsTex", getCausticsTexture(),
                 sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT));
     bindOptional(call, params, "SUN_OCCLUSION", "SunOcclusionTex", sunOcclusion, nearestClamp());
     call.uniformSampler("SceneCurrentTex", sceneToSample, nearestClamp());

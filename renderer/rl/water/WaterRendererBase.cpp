@@ -32,11 +32,25 @@ WaterRendererBase::WaterRendererBase(const CVarRegistry& registryToUse, rhi::Ren
     , timer(std::move(timerToUse))
     , textureDataManager(textures)
 {
-    causticsTexture = loadRepeating(textureDataManager, CausticsFile);
-    waterNormalTexture = loadRepeating(textureDataManager, WaterNormalFile);
 }
 
 WaterRendererBase::~WaterRendererBase() = default;
+
+const std::shared_ptr<rhi::Texture2D>& WaterRendererBase::getCausticsTexture() const
+{
+    if (!causticsTexture) {
+        causticsTexture = loadRepeating(textureDataManager, CausticsFile);
+    }
+    return causticsTexture;
+}
+
+const std::shared_ptr<rhi::Texture2D>& WaterRendererBase::getWaterNormalTexture() const
+{
+    if (!waterNormalTexture) {
+        waterNormalTexture = loadRepeating(textureDataManager, WaterNormalFile);
+    }
+    return waterNormalTexture;
+}
 
 glm::vec4 WaterRendererBase::getGlobalWindParamsAnimationTime(const glm::vec4& wind) const
 {

@@ -46,8 +46,8 @@ public:
     // The upper bound of g_windStrength.
     static constexpr float MaxWindStrength = 16.0f;
 
-    // Loads the caustics and the water normal image (a missing file gives the texture data
-    // manager's error texture).
+    // The caustics and water normal images are loaded when first asked for, that is when water is
+    // first drawn (a missing file gives the texture data manager's error texture).
     WaterRendererBase(const CVarRegistry& registry, rhi::RenderExecutor& executor, world::TextureDataManager& textures,
                       const std::shared_ptr<rhi::RenderTargetManager>& fboManager, AnimationClock timer);
     ~WaterRendererBase() override;
@@ -58,15 +58,20 @@ public:
     static WaterReflectionMode GetWaterReflectionMode(settings::ReflectionMode mode);
     rhi::shader::UberParams getCommonUberParams(bool sectionPlane, WaterReflectionMode mode, bool alphaOcclusion) const;
 
-    const std::shared_ptr<rhi::Texture2D>& getCausticsTexture() const noexcept { return causticsTexture; }
-    const std::shared_ptr<rhi::Texture2D>& getWaterNormalTexture() const noexcept { return waterNormalTexture; }
+    // Loaded at the first call.
+    const std::shared_ptr<rhi::Texture2D>& getCausticsTexture() const;
+    const std::shared_ptr<rhi::Texture2D>& getWaterNormalTexture() const;
+    // Whether either image has been loaded.
+    bool hasLoadedImages() const noexcept { return causticsTexture || waterNormalTexture; }
 
 protected:
     const CVarRegistry& registry;
-    std::shared_ptr<rhi::Texture2D> causticsTexture;
-    std::shared_ptr<rhi::Texture2D> waterNormalTexture;
     AnimationClock timer;
     world::TextureDataManager& textureDataManager;
+
+private:
+    mutable std::shared_ptr<rhi::Texture2D> causticsTexture;
+    mutable std::shared_ptr<rhi::Texture2D> waterNormalTexture;
 };
 
 } // namespace vistrel::renderer::rl
