@@ -35,17 +35,26 @@ LoadingScreen::LoadingScreen(world::TextureDataManager& textures, FilesystemBase
     : m_tipOfTheDay(textures, filesystem, registry)
     , m_registry(registry)
     , m_drawer(drawer)
+    , m_textures(textures)
+    , m_background(DefaultBackground)
 {
-    std::string background = DefaultBackground;
     if (!registry.g_loadingScreenCustom.value.empty()) {
         m_customBackground = true;
-        background = registry.g_loadingScreenCustom.value;
+        m_background = registry.g_loadingScreenCustom.value;
     }
-    m_backgroundTexture = textures.getTextureFromFile(
-        background, Repeat, LoadTextureFlags(LoadTextureFlagBits::Mipmaps) | LoadTextureFlagBits::ConvertTo8BitRgb,
+}
+
+void LoadingScreen::loadPictures() const
+{
+    if (m_picturesLoaded) {
+        return;
+    }
+    m_picturesLoaded = true;
+    m_backgroundTexture = m_textures.getTextureFromFile(
+        m_background, Repeat, LoadTextureFlags(LoadTextureFlagBits::Mipmaps) | LoadTextureFlagBits::ConvertTo8BitRgb,
         false);
-    m_signetTexture = textures.getTextureFromFile(Signet, Repeat, LoadTextureFlags(), false);
-    m_letteringTexture = textures.getTextureFromFile(Lettering, Repeat, LoadTextureFlags(), false);
+    m_signetTexture = m_textures.getTextureFromFile(Signet, Repeat, LoadTextureFlags(), false);
+    m_letteringTexture = m_textures.getTextureFromFile(Lettering, Repeat, LoadTextureFlags(), false);
 }
 
 void LoadingScreen::updateVisibility(bool texturesLoading)
@@ -86,6 +95,7 @@ void LoadingScreen::drawPicture(const rhi::RenderTarget& target, const std::shar
 
 void LoadingScreen::drawBackgroundTexture(const rhi::RenderTarget& target) const
 {
+    loadPictures();
     if (!m_backgroundTexture) {
         return;
     }
@@ -99,6 +109,7 @@ void LoadingScreen::drawBackgroundTexture(const rhi::RenderTarget& target) const
 
 void LoadingScreen::drawVistrelFont(const rhi::RenderTarget& target) const
 {
+    loadPictures();
     if (!m_letteringTexture) {
         return;
     }
@@ -111,6 +122,7 @@ void LoadingScreen::drawVistrelFont(const rhi::RenderTarget& target) const
 
 void LoadingScreen::drawVistrelLogo(const rhi::RenderTarget& target) const
 {
+    loadPictures();
     if (!m_signetTexture) {
         return;
     }

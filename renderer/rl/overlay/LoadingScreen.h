@@ -4,8 +4,8 @@
 // covering the window with its proportions kept, the product lettering above the middle, the
 // product signet on the right edge (on windows of about 16:10) and the tip of the day. A custom
 // background (g_loadingScreenCustom, read when the screen is built) replaces all of it. Drawn
-// while g_displayLoadingScreen is on, or when forced. Pictures are loaded when it is built; a
-// missing one shows as the texture data manager gives it. Once g_displayLoadingScreen goes off
+// while g_displayLoadingScreen is on, or when forced. Pictures are loaded when it is first drawn;
+// a missing one shows as the texture data manager gives it. Once g_displayLoadingScreen goes off
 // while the scene's textures load, the screen stays until they have arrived (so the model does
 // not show untextured first); later loads do not bring it back. Render thread only.
 
@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include <memory>
+#include <string>
 
 namespace vistrel::renderer::rl::overlay {
 
@@ -41,6 +42,8 @@ public:
     const TipOfTheDay& getTipOfTheDay() const noexcept { return m_tipOfTheDay; }
 
 private:
+    // The background, lettering and signet, loaded at the first call.
+    void loadPictures() const;
     // Draws the whole picture into the rectangle (y up) over a window of the registry's size.
     void drawPicture(const rhi::RenderTarget& target, const std::shared_ptr<rhi::Texture2D>& picture,
                      const glm::vec2& min, const glm::vec2& max) const;
@@ -48,9 +51,12 @@ private:
     TipOfTheDay m_tipOfTheDay;
     const CVarRegistry& m_registry;
     const ScreenTextureDrawer& m_drawer;
-    std::shared_ptr<rhi::Texture2D> m_backgroundTexture;
-    std::shared_ptr<rhi::Texture2D> m_letteringTexture;
-    std::shared_ptr<rhi::Texture2D> m_signetTexture;
+    world::TextureDataManager& m_textures;
+    std::string m_background;
+    mutable std::shared_ptr<rhi::Texture2D> m_backgroundTexture;
+    mutable std::shared_ptr<rhi::Texture2D> m_letteringTexture;
+    mutable std::shared_ptr<rhi::Texture2D> m_signetTexture;
+    mutable bool m_picturesLoaded = false;
     bool m_customBackground = false;
     bool m_staysForTextures = false;
     bool m_shownLastFrame = false;

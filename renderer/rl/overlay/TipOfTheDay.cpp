@@ -22,10 +22,18 @@ TipOfTheDay::TipOfTheDay(world::TextureDataManager& textures, FilesystemBase& fi
     , m_textures(textures)
     , m_registry(registry)
 {
-    initTexture();
 }
 
-void TipOfTheDay::initTexture()
+const std::shared_ptr<rhi::Texture2D>& TipOfTheDay::getTexture() const
+{
+    if (!m_chosen) {
+        m_chosen = true;
+        chooseTexture();
+    }
+    return m_tipTexture;
+}
+
+void TipOfTheDay::chooseTexture() const
 {
     std::vector<std::filesystem::path> tips;
     for (int n = 1;; ++n) {
@@ -49,7 +57,8 @@ void TipOfTheDay::initTexture()
 
 void TipOfTheDay::draw(const rhi::RenderTarget& target, const ScreenTextureDrawer& drawer) const
 {
-    if (!m_tipTexture) {
+    const std::shared_ptr<rhi::Texture2D>& tip = getTexture();
+    if (!tip) {
         return;
     }
     const glm::ivec2 window = glm::max(m_registry.r_windowResolution.value, glm::ivec2(1));
@@ -58,15 +67,15 @@ void TipOfTheDay::draw(const rhi::RenderTarget& target, const ScreenTextureDrawe
         return;
     }
     const glm::vec2 screen(window);
-    const glm::vec2 size(float(m_tipTexture->getWidth()), float(m_tipTexture->getHeight()));
+    const glm::vec2 size(float(tip->getWidth()), float(tip->getHeight()));
     const float k = std::min(0.5f * screen.x / size.x, 1.0f);
     if (k * size.x < 350.0f) {
         return;
     }
     const glm::vec2 half = GetAnchoredPoint(AnchorPoint::Center, 0.5f * k * size, screen);
-    drawer.drawTextureOnScreen(target, m_tipTexture, glm::vec2(-half.x, -0.6f - half.y),
-                               glm::vec2(half.x, -0.6f + half.y), screen, ScreenTextureDrawer::AlphaBlend(),
-                               Color(1.0f, 1.0f, 1.0f, 1.0f), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, nullptr, true);
+    drawer.drawTextureOnScreen(target, tip, glm::vec2(-half.x, -0.6f - half.y), glm::vec2(half.x, -0.6f + half.y),
+                               screen, ScreenTextureDrawer::AlphaBlend(), Color(1.0f, 1.0f, 1.0f, 1.0f),
+                               glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, nullptr, true);
 }
 
 } // namespace vistrel::renderer::rl::overlay

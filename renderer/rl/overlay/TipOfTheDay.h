@@ -2,8 +2,8 @@
 
 // The tip of the day on the loading screen: one of the numbered pictures
 // "Vistrel/Standard/TipOfTheDay/<n>.png" (n = 1, 2, ... up to the first missing number), chosen
-// at random when it is built and kept for its life; drawn below the middle of the screen at most
-// half the window wide. No picture found: nothing is drawn. Render thread only.
+// at random when it is first drawn or asked for and kept for its life; drawn below the middle of
+// the screen at most half the window wide. No picture found: nothing is drawn. Render thread only.
 
 #include <memory>
 
@@ -30,14 +30,17 @@ class TipOfTheDay {
 public:
     TipOfTheDay(world::TextureDataManager& textures, FilesystemBase& filesystem, const CVarRegistry& registry);
 
-    void initTexture();
     void draw(const rhi::RenderTarget& target, const ScreenTextureDrawer& drawer) const;
-    const std::shared_ptr<rhi::Texture2D>& getTexture() const noexcept { return m_tipTexture; }
+    // Chooses and loads the picture at the first call; null when there is none.
+    const std::shared_ptr<rhi::Texture2D>& getTexture() const;
 
 private:
+    void chooseTexture() const;
+
     FilesystemBase& m_filesystem;
     world::TextureDataManager& m_textures;
-    std::shared_ptr<rhi::Texture2D> m_tipTexture;
+    mutable std::shared_ptr<rhi::Texture2D> m_tipTexture;
+    mutable bool m_chosen = false;
     const CVarRegistry& m_registry;
 };
 

@@ -3,7 +3,8 @@
 // about 16:10, the tip of the day below the middle where there is room; a custom background
 // replaces all of it; it shows while g_displayLoadingScreen is on or it is forced, and once the
 // variable goes off it stays while the scene's textures still load and goes when they are
-// loaded. The tips are the numbered pictures up to the first missing number. Validation layer on.
+// loaded. Its pictures are loaded when it is first drawn. The tips are the numbered pictures up to
+// the first missing number. Validation layer on.
 
 #include "OverlayTestSupport.h"
 
@@ -108,8 +109,10 @@ TEST_F(LoadingScreenTest, TheScreenCoversTheWindowWithLetteringSignetAndTip)
     ASSERT_TRUE(installOverlayImages(context->filesystem));
     build();
     EXPECT_FALSE(screen->hasCustomBackground());
-    ASSERT_TRUE(screen->getTipOfTheDay().getTexture());
+    EXPECT_EQ(textures->getCachedTextureCount(), 0u) << "nothing loaded before the screen is drawn";
     const std::vector<glm::vec4> image = drawn({1920, 1080}, 8);
+    EXPECT_EQ(textures->getCachedTextureCount(), 4u) << "background, lettering, signet and tip";
+    ASSERT_TRUE(screen->getTipOfTheDay().getTexture());
     for (const glm::vec4& p : image) {
         ASSERT_FALSE(black(p)) << "the background covers the window";
     }
