@@ -877,7 +877,7 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
                     return false;
                 }
                 if (result == BvhBuildResult::Success) {
-                    m_parameterSlots[1].completionTime = std::chrono::steady_clock::now();
+                    m_parameterSlots[1].completionTime = m_now();
                     std::swap(m_parameterSlots[0], m_parameterSlots[1]);
                     m_currentParameters = m_parameterSlots[0];
                     m_readyForUse = true;
@@ -920,7 +920,7 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     }
     AccelerationStructureUpdateParameters& request = m_parameterSlots[1];
     m_lastBuildOutOfMemory = false;
-    request.requestTime = std::chrono::steady_clock::now();
+    request.requestTime = m_now();
     request.rebuildBecauseOfWorldChange = m_worldChangedSinceRequest;
     m_worldChangeBuildOutstanding = m_worldChangedSinceRequest;
     // A fixed-rate video is built ahead, for the frames up to its next update.
@@ -1010,7 +1010,7 @@ int AccelerationStructureUpdaterBase::determineUpdateTypeFromCameraChanges(const
         parameters.rebuildOnViewTurn
         && glm::dot(camera.getViewWithTwoPointPitch(), built.getViewWithTwoPointPitch()) < TurnedViewDot;
     const bool due = (m_capture != nullptr && m_capture->isPanoramaActive())
-                     || std::chrono::steady_clock::now() - m_currentParameters.completionTime >= RebuildInterval;
+                     || m_now() - m_currentParameters.completionTime >= RebuildInterval;
     return (turned || distance > RebuildDistance) && due ? FullRebuild : None;
 }
 

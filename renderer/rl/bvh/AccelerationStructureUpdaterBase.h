@@ -321,6 +321,10 @@ public:
     {
         return m_alphaOcclusionGenerator;
     }
+    // The render thread's clock for the times of requests and builds taken over (tests set their
+    // own); the steady clock by default.
+    using TimeSource = std::function<std::chrono::steady_clock::time_point()>;
+    void setTimeSource(TimeSource now) { m_now = std::move(now); }
     // Emitted on the render thread when a build that a world change asked for is taken over.
     lsignal::signal<void()>& getRebuildBecauseOfWorldChangeSignal() noexcept { return m_rebuildBecauseOfWorldChange; }
 
@@ -420,6 +424,7 @@ private:
     void updateMaterialAlbedo(const std::vector<ChangeInfo>& changes);
 
     const CVarRegistry& m_registry;
+    TimeSource m_now = [] { return std::chrono::steady_clock::now(); };
     SceneGeometryFunction m_sceneGeometry;
     MaterialAlbedoFunction m_materialAlbedo;
     gi::HitAlbedoTable m_hitAlbedo;

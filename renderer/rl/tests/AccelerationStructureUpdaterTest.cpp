@@ -510,6 +510,8 @@ TEST_F(AccelerationStructureUpdaterTest, TakingOverABuildThatTheWorldAskedForIsS
 
 TEST_F(AccelerationStructureUpdaterTest, ACameraDependentStructureFollowsTheCameraAtMostTwiceASecond)
 {
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    updater->setTimeSource([now] { return *now; });
     camera = updaterCameraAt(glm::vec3(0.0f));
     ASSERT_TRUE(triggerAndWait({}, true));
     const struct {
@@ -541,9 +543,11 @@ TEST_F(AccelerationStructureUpdaterTest, ACameraDependentStructureFollowsTheCame
         << "a panorama does not wait";
     updater->setCaptureSink(nullptr);
 
-    // Half a second on, the move asks for a structure around the new place.
-    std::this_thread::sleep_for(std::chrono::milliseconds(510));
+    // 0.501 s after the build was taken over, the move asks for a structure around the new place.
     camera = updaterCameraAt(glm::vec3(0.5f, 0.0f, 0.0f));
+    *now += std::chrono::milliseconds(500);
+    EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(camera, mode), Updater::None) << "0.5 s on";
+    *now += std::chrono::milliseconds(1);
     EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(camera, mode), Updater::FullRebuild);
     ASSERT_TRUE(triggerAndWait({}, false));
     EXPECT_EQ(updater->getCurrentParameters().camera.getPosition(), camera.getPosition());
