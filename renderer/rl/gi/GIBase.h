@@ -180,6 +180,9 @@ public:
     virtual void setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater) = 0;
     virtual bool isAccelerationStructureReady() = 0;
     virtual int rayTracingMode() const = 0;
+    // The share of the newest structure against the one before it while a video at a fixed frame
+    // rate is captured (the updater's interval blending); 0 otherwise and without an updater.
+    virtual float getAccelerationStructureBlendWeight() const = 0;
 
     // Once after construction (its GPU allocator set): the sun's direction as first seen, the
     // flush sources and the interactive filter's offset buffers.

@@ -58,6 +58,11 @@ bool GISoftwareRaytracing::isAccelerationStructureReady()
     return m_bvh && m_bvh->isReadyForUse() && m_bvh->hasValidAccelerationStructure(int(BvhInstance::Primary));
 }
 
+float GISoftwareRaytracing::getAccelerationStructureBlendWeight() const
+{
+    return m_bvh ? m_bvh->getBvhIntervalBlending() : 0.0f;
+}
+
 uint32_t GISoftwareRaytracing::MaxNumberOfInvocationsPerSubpass(float megaRays, uint32_t raysPerPath)
 {
     const double rays = std::clamp(std::floor(double(megaRays) * 1.0e6), 0.0, 4294967295.0);

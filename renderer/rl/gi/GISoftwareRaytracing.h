@@ -44,6 +44,7 @@ public:
     void setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater) override;
     bool isAccelerationStructureReady() override;
     int rayTracingMode() const override { return SoftwareRayTracing; }
+    float getAccelerationStructureBlendWeight() const override;
     const std::shared_ptr<bvh::BvhStrategy>& getBvh() const noexcept { return m_bvh; }
 
     // (r_giPathTraceMaxMegaRayCount x 10^6, truncated) / raysPerPath, rounded up to a multiple

@@ -376,6 +376,58 @@ TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     EXPECT_EQ(strategy->calls.size(), 3u + 8u);
 }
 
+// A video at a fixed frame rate with `finished` frames done (or none running).
+class FixedRateVideo : public ICaptureFrameSink {
+public:
+    bool isCaptureFrameComplete(bool) const override { return false; }
+    void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
+    bool isCaptureActive() const override { return running; }
+    uint32_t getActiveProcessKind() const override { return running ? 5 : 0; }
+    bool isCapturingFixedFPSVideo() const override { return running; }
+    uint32_t getNumFinishedVideoFrames() const override { return finished; }
+
+    bool running = true;
+    uint32_t finished = 0;
+};
+
+TEST_F(GiStateTest, TheStructuresBlendWeightFallsOverEachIntervalOfAFixedRateVideo)
+{
+    std::mutex mutex;
+    NoJobs jobs;
+    auto strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
+    gi::GISoftwareRaytracing software(executor, registry, nullptr, mode);
+    EXPECT_EQ(software.getAccelerationStructureBlendWeight(), 0.0f) << "no updater";
+    EXPECT_EQ(gi.getAccelerationStructureBlendWeight(), 0.0f) << "no updater";
+    software.setBvhUpdater(strategy);
+    FixedRateVideo video;
+    strategy->setCaptureSink(&video);
+    const struct {
+        bool running;
+        int fps;
+        int secondsPerUpdate;
+        uint32_t finished;
+        float weight;
+    } cases[] = {
+        {false, 30, 2, 10, 0.0f},
+        {true, 30, 2, 0, 0.0f},
+        {true, 4, 1, 1, 0.75f},
+        {true, 4, 1, 3, 0.25f},
+        {true, 4, 1, 4, 1.0f},
+        {true, 10, 2, 25, 0.75f},
+        {true, 30, 2, 59, 1.0f - 59.0f / 60.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.running << " " << c.fps << " fps, " << c.secondsPerUpdate << " s, "
+                                          << c.finished << " frames");
+        video.running = c.running;
+        video.finished = c.finished;
+        registry.rec_fps.set(c.fps, SignalingMode::Emit);
+        registry.rec_secondsPerBvhUpdate.set(c.secondsPerUpdate, SignalingMode::Emit);
+        EXPECT_FLOAT_EQ(software.getAccelerationStructureBlendWeight(), c.weight);
+    }
+    strategy->setCaptureSink(nullptr);
+}
+
 TEST(GiDiffuseSamples, TheConvergenceFramesOfACaptureTraceItsCountInAll)
 {
     CVarRegistry registry;

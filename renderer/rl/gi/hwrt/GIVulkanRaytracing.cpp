@@ -28,6 +28,11 @@ bool GIVulkanRaytracing::isAccelerationStructureReady()
            && m_accelerationStructureManager->hasValidAccelerationStructure(int(BvhInstance::Primary));
 }
 
+float GIVulkanRaytracing::getAccelerationStructureBlendWeight() const
+{
+    return m_accelerationStructureManager ? m_accelerationStructureManager->getBvhIntervalBlending() : 0.0f;
+}
+
 bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,
                                    uint32_t /*raysPerPath*/)
 {

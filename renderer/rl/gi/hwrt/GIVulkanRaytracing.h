@@ -26,6 +26,7 @@ public:
     void setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater) override;
     bool isAccelerationStructureReady() override;
     int rayTracingMode() const override { return HardwareRayTracing; }
+    float getAccelerationStructureBlendWeight() const override;
     const std::shared_ptr<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>&
     getAccelerationStructureManager() const noexcept
     {
