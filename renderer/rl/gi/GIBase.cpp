@@ -33,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -1056,7 +1057,8 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
         {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances, history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
     const MarchResult march = traceScreenSpace(inputs, call, macros, dispatch, pass, raysOnly);
-    if (march != MarchResult::AllAnswered && !pathTracePass(call, macros, pass, glm::uvec2(traced))) {
+    if (march != MarchResult::AllAnswered
+        && !pathTracePass(call, macros, pass, glm::uvec2(traced), inputs.camera->getUpsampleFactor())) {
         return false;
     }
     m_diffuseDispatches += specular ? 0 : 1;
@@ -1081,16 +1083,26 @@ int GIBase::pathBounces(TracedPass pass) const
                                      Types[size_t(pass)]);
 }
 
-bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced)
+bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced,
+                           glm::vec2 upsample)
 {
     // A path goes on from the hidden surfaces it meets as often as the pass and detail level say.
     const int bounces = pathBounces(pass);
     macros.setConstant("NUM_BOUNCES", bounces);
     const auto raysPerPath = uint32_t(bounces + 1);
+    // While a fixed-rate video blends the structure of its last update into the newest one, the
+    // reflections are traced against both.
+    const float blendWeight = getAccelerationStructureBlendWeight();
+    const bool blending = blendWeight > 0.0f && pass != TracedPass::Diffuse
+                          && m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    macros.setEmptyMacro("BVH_BLENDING", blending);
     if (pass == TracedPass::Alpha) {
         // The transparent layers' reflections see the hidden hits as the sky and the view show
         // them.
-        const bool ran = traceRays(call, TraceShader, macros, raysPerPath);
+        const bool ran = traceRays(call, TraceShader, macros, raysPerPath, false);
+        if (ran && blending) {
+            traceBlendingIteration(call, macros, raysPerPath, blendWeight, upsample);
+        }
         m_listedRayCount.reset();
         return ran;
     }
@@ -1110,13 +1122,52 @@ bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros,
         m_ddgi->setSharedResourceBindings(call);
     }
     bindRayQueries(call, macros, pass, traced);
-    const bool ran = traceRays(call, TraceShader, macros, raysPerPath);
+    const bool ran = traceRays(call, TraceShader, macros, raysPerPath, false);
+    if (ran && blending) {
+        traceBlendingIteration(call, macros, raysPerPath, blendWeight, upsample);
+    }
     m_listedRayCount.reset();
     if (ran && usesRayQueries(pass) && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::Capturing) {
         // A reflection's ray weighs more than a diffuse one.
         m_meshletBBBvh->traceMeshletRayQueries(false, pass == TracedPass::Specular ? 4 : 1);
     }
     return ran;
+}
+
+bool GIBase::traceBlendingIteration(const rhi::DrawCall& first, const rhi::shader::UberParams& macros,
+                                    uint32_t raysPerPath, float blendWeight, glm::vec2 upsample)
+{
+    rhi::DrawCall call = first.shallowCopy();
+    rhi::shader::UberParams blendingMacros = macros;
+    blendingMacros.setEmptyMacro("BLENDING_PASS", true);
+    // The cache holds the newest structure's result, which this trace blends its own into.
+    if (const rhi::ResourceEntry* entry = call.attachedResource("RayCache")) {
+        if (const auto* image = std::get_if<rhi::TextureImageBinding>(&entry->value)) {
+            rhi::TextureImageBinding readWrite = *image;
+            readWrite.access = rhi::ImageAccessType::READ_WRITE;
+            call.uniformImageTexture("RayCache", readWrite, true);
+        }
+    }
+    if (std::optional<PathtraceParameters> block = AttachedPathtraceParameters(call)) {
+        block->blendWeight = blendWeight;
+        // The second trace's rays take their first numbers from further on in the sampler's
+        // sequence: 16 samples on, 32 where more than two of the view's pixels share a traced one.
+        block->sampleIndex += upsample.x * upsample.y > 2.0f ? 32u : 16u;
+        call.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(*block));
+    }
+    return traceRays(call, TraceShader, blendingMacros, raysPerPath, true);
+}
+
+std::optional<GIBase::PathtraceParameters> GIBase::AttachedPathtraceParameters(const rhi::DrawCall& call)
+{
+    const rhi::ResourceEntry* entry = call.attachedResource("PathtraceParams");
+    const auto* traced = entry ? std::get_if<rhi::DataBlock<128>>(&entry->value) : nullptr;
+    if (!traced || traced->size != sizeof(PathtraceParameters)) {
+        return std::nullopt;
+    }
+    PathtraceParameters block;
+    std::memcpy(&block, traced->bytes(), sizeof(block));
+    return block;
 }
 
 void GIBase::bindRayQueries(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass,
@@ -1458,7 +1509,7 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
         // Without the march (a full flush) the screen answers nothing.
         return false;
     }
-    return pathTracePass(call, macros, TracedPass::Alpha, grid);
+    return pathTracePass(call, macros, TracedPass::Alpha, grid, inputs.camera->getUpsampleFactor());
 }
 
 std::pair<rhi::RenderTarget, rhi::RenderTarget> GIBase::prefilterDepthNormal(const GiFrameInputs& inputs, bool svgf)

@@ -181,7 +181,9 @@ public:
     virtual bool isAccelerationStructureReady() = 0;
     virtual int rayTracingMode() const = 0;
     // The share of the newest structure against the one before it while a video at a fixed frame
-    // rate is captured (the updater's interval blending); 0 otherwise and without an updater.
+    // rate is captured (the updater's interval blending); 0 otherwise and without an updater. Above
+    // 0 the reflections and the transparent layers' reflections are traced against both, outside
+    // the interactive state, and blended by it.
     virtual float getAccelerationStructureBlendWeight() const = 0;
 
     // Once after construction (its GPU allocator set): the sun's direction as first seen, the
@@ -533,6 +535,8 @@ public:
         uint32_t subpass = 0;
         float alphaIblAmount = 0.0f;
     };
+    // The "PathtraceParams" attached to `call`, if a block of their size is.
+    static std::optional<PathtraceParameters> AttachedPathtraceParameters(const rhi::DrawCall& call);
 
     // "GiParams" of the march (std140, 624 bytes). The depth-normal cache holds this frame's
     // depth while the passes run: its hierarchy's camera (the "hierarchy" one here) is the
@@ -577,8 +581,21 @@ public:
 protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's
     // structure, a pixel's path taking `raysPerPath` segments at most; false when nothing ran.
+    // `previous` traces against the structure before the newest instead (nothing runs where the
+    // back end keeps none).
     virtual bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,
-                           uint32_t raysPerPath) = 0;
+                           uint32_t raysPerPath, bool previous) = 0;
+    // The trace of the rays of `call` (its inputs bound, `macros` its ray kind) against the back
+    // end's structure over the `traced` pixels, with what the hidden hits take their light from
+    // (lightmaps, materials, the path-space filtering map, the probe grid) and the meshlet boxes'
+    // ray requests; false when nothing ran. With a blend weight above 0 outside the interactive
+    // state the reflections' and transparent layers' rays are traced a second time against the
+    // structure before the newest (BLENDING_PASS, the weight in the parameters, the cache read and
+    // written), which blends its result into the first one's by the weight; the diffuse rays never
+    // are. Both traces define BVH_BLENDING. `upsample` is the view's upsampling factor (the
+    // second trace's sample index lies by the sampler's tables for it further on).
+    bool pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced,
+                       glm::vec2 upsample);
     // How the back end groups the requested layers into traces into `result`.
     virtual void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                             const rhi::RenderTarget& result, settings::ReflectionMode mode) = 0;
@@ -654,11 +671,10 @@ private:
     // `distances`.
     bool traceSample(const GiFrameInputs& inputs, const TraceHistory& history, uint32_t sample,
                      const rhi::RenderTarget& distances, TracedPass pass);
-    // The trace of the rays of `call` (its inputs bound, `macros` its ray kind) against the back
-    // end's structure over the `traced` pixels, with what the hidden hits take their light from
-    // (lightmaps, materials, the path-space filtering map, the probe grid) and the meshlet boxes'
-    // ray requests; false when nothing ran.
-    bool pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced);
+    // The second trace of `first` (whose macros are `macros`) against the structure before the
+    // newest, blended into its result by `blendWeight`; false when nothing ran.
+    bool traceBlendingIteration(const rhi::DrawCall& first, const rhi::shader::UberParams& macros, uint32_t raysPerPath,
+                                float blendWeight, glm::vec2 upsample);
     // The march's count of the rays it left for pass `pass` ("GI::NumDesiredPathRays" and the
     // others), made when missing.
     const std::shared_ptr<rhi::SSBO>& requestPathRaysCounterBuffer(TracedPass pass);
