@@ -8,6 +8,7 @@
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/sampling/BlueNoiseSampler.h"
 #include "rl/settings/RenderSettings.h"
+#include "rl/stereo/StereoRecycler.h"
 #include "rl/targets/AttachStencilOnly.h"
 #include "rl/targets/GBuffer.h"
 
@@ -785,6 +786,10 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
         }
         m_distances = fresh;
     }
+    // The other eye of a stereo view merges this eye's diffuse light into its history.
+    if (inputs.stereoRecycler && inputs.stereoRecycler->isActiveAndEnabled()) {
+        inputs.stereoRecycler->setDominantGiDiffuse(m_diffuseRayCache);
+    }
     return true;
 }
 
@@ -817,13 +822,36 @@ GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarg
     const rhi::RenderTarget reprojected = requestTarget(gBuffer, "ReprojectedDiffuse", rhi::TextureFormat::RGBA_32F);
     const rhi::RenderTarget reprojectedLumaSq =
         lumaSq.isTexture() ? requestTarget(gBuffer, "ReprojectLumaSq", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
-    ReprojectionPass(executor,
-                     {history, lumaSq, lastDepthNormals, inputs.depthNormals, inputs.cameraUbo, velocityOf(inputs)},
-                     InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor),
-                     reprojected, reprojectedLumaSq);
+    ReprojectionInputs reprojection;
+    reprojection.history = history;
+    reprojection.lumaSq = lumaSq;
+    reprojection.lastDepthNormals = lastDepthNormals;
+    reprojection.depthNormals = inputs.depthNormals;
+    reprojection.cameraUbo = inputs.cameraUbo;
+    reprojection.velocity = velocityOf(inputs);
+    GiInvalidateParams params =
+        InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor);
+    if (const StereoRecycler* recycler = inputs.stereoRecycler) {
+        reprojection.macros = recycler->getFoveationUberParams();
+        // While the eyes' light is recycled the other eye's diffuse light is merged in by its share.
+        if (recycler->isActiveAndEnabled() && recycler->hasValidBuffers() && registry.vr_giMerge.value > 0.0f) {
+            reprojection.dominantDiffuse = recycler->getDominantDiffuseGi();
+            reprojection.dominantDepth = recycler->getDominantDepth();
+            SetMergeParameters(params, *inputs.camera, recycler->getDominantCamera(), registry.vr_giMerge.value);
+        }
+    }
+    ReprojectionPass(executor, reprojection, params, reprojected, reprojectedLumaSq);
     m_historyCarried = true;
     ++m_reprojections;
     return {reprojected, reprojectedLumaSq};
+}
+
+void GIBase::SetMergeParameters(GiInvalidateParams& params, const world::Camera& current, const world::Camera& dominant,
+                                float merge)
+{
+    params.dominantToView = dominant.getViewMatrix() * current.getInverseViewMatrix();
+    params.dominantReprojection = dominant.getUvProjectionMat4() * params.dominantToView;
+    params.vrMerge = merge;
 }
 
 void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionInputs& inputs,
@@ -832,7 +860,9 @@ void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionI
 {
     const bool outputLumaSq = inputs.lumaSq.isTexture() && reprojectedLumaSq.isTexture();
     const bool useVelocity = inputs.velocity.isTexture();
-    rhi::shader::UberParams macros;
+    const bool merge = inputs.dominantDiffuse.isTexture() && inputs.dominantDepth.isTexture();
+    rhi::shader::UberParams macros = inputs.macros;
+    macros.setEmptyMacro("VR_MERGE", merge);
     macros.setEmptyMacro("OUTPUT_LUMA_SQ", outputLumaSq);
     macros.setEmptyMacro("USE_VELOCITY", useVelocity);
     rhi::DrawCall call;
@@ -861,6 +891,11 @@ void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionI
     }
     if (outputLumaSq) {
         call.uniformSampler("LumaSqTex", inputs.lumaSq, nearest);
+    }
+    if (merge) {
+        call.uniformSampler("DominantDiffuseGi", inputs.dominantDiffuse, nearest);
+        call.uniformSampler("DominantEyeDepth", inputs.dominantDepth,
+                            inputs.dominantDepth.getTextureSamplingParameters());
     }
     call.attachResource("GiInvalidateParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);

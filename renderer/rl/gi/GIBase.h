@@ -5,7 +5,9 @@
 // the light buffer (`overlayToLightBuffer`):
 // - the diffuse pass (`diffusePass`) first carries the ray cache of the previous frame over to the
 //   current camera (`reprojectDiffuse`, "ReprojectedDiffuse": the history is kept where the
-//   previous view showed the same surface, dropped where it showed another or none), then traces
+//   previous view showed the same surface, dropped where it showed another or none; in a stereo
+//   view whose eyes recycle each other's light it merges in a share of the other eye's diffuse
+//   light, vr_giMerge, where that eye saw the same surface), then traces
 //   one cosine-weighted ray per pixel with the back end and blends the new samples into it: first
 //   marched through the view (`traceScreenSpace`), then the rest against the structure
 //   (`pathTracePass`); while the view converges or is captured it accumulates the samples'
@@ -45,6 +47,7 @@
 
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderTarget.h"
+#include "rhi/shader/UberParams.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -83,6 +86,7 @@ namespace vistrel::renderer::rl {
 class BlueNoiseSampler;
 class GBuffer;
 class RenderingMode;
+class StereoRecycler;
 namespace bvh {
 class AccelerationStructureUpdaterBase;
 }
@@ -144,6 +148,10 @@ struct GiFrameInputs {
     // The current camera's uniform buffer: the diffuse history's reprojection reads the view from
     // it. Without it the trace carries the history over itself.
     std::shared_ptr<rhi::UniformBuffer> cameraUbo;
+    // The recycler of a stereo view's light (null: none): while it recycles, the diffuse history
+    // takes a share (vr_giMerge) of the other eye's diffuse light where that eye saw the same
+    // surface, and each frame's diffuse light is handed to it for the other eye.
+    StereoRecycler* stereoRecycler = nullptr;
     // Whether the histories are looked up through the G-buffer's velocities (where each pixel's
     // surface lay in the previous view, so that they follow surfaces that moved of themselves)
     // rather than through the camera's motion alone. Without a velocity target the camera's
@@ -304,7 +312,8 @@ public:
     uint64_t getReprojectionCount() const noexcept { return m_reprojections; }
     // "GiInvalidateParams" of the diffuse history's reprojection (std140, 288 bytes): the
     // current view's points to the previous view's uv (rows from the bottom; the product taken in
-    // double precision) and to its view space; the headset merge's terms (unused here); the
+    // double precision) and to its view space; the headset merge's terms (the current view's
+    // points to the other eye's uv and depth and to its view space, the share merged); the
     // previous camera's depth terms and its sampling ratio to the current one's; the share of the
     // history kept; the history's and the output's resolution divisors.
     struct GiInvalidateParams {
@@ -322,11 +331,18 @@ public:
     static GiInvalidateParams InvalidateParameters(const world::Camera& current, const world::Camera& last,
                                                    float historyWeight, bool halfResHistory = false,
                                                    bool halfResOutput = false);
+    // The headset merge's terms of `params`: the current view's points to the other eye's
+    // (`dominant`) uv and depth and to its view space, and the share of its light taken (`merge`).
+    static void SetMergeParameters(GiInvalidateParams& params, const world::Camera& current,
+                                   const world::Camera& dominant, float merge);
     // What the reprojection reads: the previous ray cache (RGBA_32F) and, when valid, its
     // squared brightness (R_32F); the previous frame's depth-normal words (RG_32UI); this frame's
     // depth-normal words, the current camera's uniform buffer and, when valid, the G-buffer's
     // velocities (RG, current minus previous place in [0, 1] coordinates of the view; invalid:
-    // the camera's motion of the parameters tells).
+    // the camera's motion of the parameters tells). With both of the other eye's diffuse ray cache
+    // (RGBA_32F) and depth (the G-buffer's, reversed) valid, its light is merged into the history
+    // (VR_MERGE, by the parameters' merge terms). `macros` are the pass's own to start from (the
+    // headset's eye).
     struct ReprojectionInputs {
         rhi::RenderTarget history;
         rhi::RenderTarget lumaSq;
@@ -334,6 +350,9 @@ public:
         rhi::RenderTarget depthNormals;
         std::shared_ptr<rhi::UniformBuffer> cameraUbo;
         rhi::RenderTarget velocity;
+        rhi::RenderTarget dominantDiffuse;
+        rhi::RenderTarget dominantDepth;
+        rhi::shader::UberParams macros;
     };
     // Draws the reprojection of `inputs` with `params` into `reprojected` (RGBA_32F) and, with
     // the squared brightness, `reprojectedLumaSq` (R_32F).

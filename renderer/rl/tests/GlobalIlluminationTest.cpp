@@ -24,7 +24,8 @@
 // of the view lights the floor in view through the lightmaps the rays read at their hits on the
 // wall, with both tracers: not while the lightmaps are off, and no more once the light is
 // removed. The tracer's pipeline is the same with the sun's shadow map and without it (at
-// night). The validation layer stays silent.
+// night). In stereo each eye hands its diffuse light to the other, whose history merges it. The
+// validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -46,6 +47,7 @@
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/gi/hwrt/MeshletBoundingBoxBvh.h"
 #include "rl/settings/RenderSettings.h"
+#include "rl/stereo/StereoRecycler.h"
 #include "rl/transparency/AlphaPass.h"
 #include "world/lights/LightDescription.h"
 
@@ -1952,6 +1954,37 @@ TEST_F(GlobalIlluminationTest, TheTracerKeepsItsPipelineWhileTheSunsShadowMapCom
     ASSERT_TRUE(tracesAgain()) << "in the sun again";
     const std::string units = tracerUnitsBuilt(log);
     EXPECT_EQ(lineCount(units), 1u) << "one pipeline for both:\n" << units;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A stereo view whose eyes recycle each other's light: each eye's diffuse light goes to the
+// recycler, and the other eye's history merges it in (VR_MERGE), unless its share is 0.
+TEST_F(GlobalIlluminationTest, InStereoTheDiffuseHistoryMergesTheOtherEyesLight)
+{
+    context->registry.r_stereoMode.set(1, SignalingMode::Emit);
+    const vulkan::testing::LogLines log;
+    ASSERT_TRUE(framesUntilTraced());
+    ASSERT_EQ(renderer->getRenderInstanceCount(), 2u);
+    // The reprojection's pipelines built with and without the merge.
+    const auto reprojectionUnits = [&log](bool merging) {
+        size_t count = 0;
+        for (const std::string& line : log.lines()) {
+            if (line.find("Shader unit GiInvalidate") != std::string::npos) {
+                count += (line.find("VR_MERGE") != std::string::npos) == merging ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    frames(6);
+    const StereoRecycler& recycler = renderer->getStereoRecycler();
+    ASSERT_TRUE(recycler.isActiveAndEnabled());
+    EXPECT_TRUE(recycler.getDominantDiffuseGi().isValid()) << "an eye's diffuse light for the other";
+    EXPECT_TRUE(recycler.hasValidBuffers());
+    EXPECT_GE(reprojectionUnits(true), 1u) << "the reprojection merges the other eye's light";
+    EXPECT_EQ(reprojectionUnits(false), 0u);
+    context->registry.vr_giMerge.set(0.0f, SignalingMode::Emit);
+    frames(4);
+    EXPECT_GE(reprojectionUnits(false), 1u) << "no share, no merge";
     EXPECT_EQ(validationErrors(), "");
 }
 
