@@ -408,6 +408,9 @@ protected:
     // A changed value of `variable` makes the next request a full rebuild, as a change of the
     // variables every updater watches does.
     void watchVariable(const CVarBase& variable);
+    // Any thread: the next request is a full rebuild (the structure in use can no longer be
+    // brought up to date by a partial update).
+    void requestFullRebuild() noexcept { m_watchedVariableSet = true; }
 
 private:
     void setRunningProcessor(std::shared_ptr<IAccelerationStructureMeshletProcessor> processor);
@@ -482,8 +485,9 @@ private:
     uint64_t m_nextBuildNumber = 1;
     // Set by a change of one of the variables that change what a structure holds or how it is
     // traced (r_giSkipShadows, r_giMinMaxBvhEdgeLengthLit and -Unlit, vr_hmd, sys_spec,
-    // r_lightBrightness, r_meshletRayQueries; on whichever thread sets it): the next request is a
-    // full rebuild, also when frames that took no request came between.
+    // r_lightBrightness, r_meshletRayQueries; on whichever thread sets it), or by
+    // requestFullRebuild: the next request is a full rebuild, also when frames that took no
+    // request came between.
     std::atomic<bool> m_watchedVariableSet{false};
     // Last, so that the connections end before the rest.
     SignalContainer m_variableConnections;

@@ -31,6 +31,11 @@ namespace {
 
 const BvhStrategy::Triangle NoTriangle = {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)};
 
+// The hierarchy's node array could not be allocated (the hierarchy logged it).
+struct NodeAllocationFailed : std::bad_alloc {
+    const char* what() const noexcept override { return "the hierarchy's nodes could not be allocated"; }
+};
+
 bool finite(const glm::vec3& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -341,7 +346,7 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     const bool built =
         triangles.empty() ? bvh->BuildTriangles(std::vector<Triangle>{NoTriangle}) : bvh->BuildFaces(order, triangles);
     if (!built) {
-        throw std::bad_alloc();
+        throw NodeAllocationFailed();
     }
     tree.triangles = std::move(triangles);
     tree.faces = std::move(faces);
@@ -400,6 +405,7 @@ BvhStrategy::buildBVH(const std::vector<BvhModelInstance>& models, std::vector<B
             // The nodes in use are about to change: until the new ones are uploaded an update of
             // the faces' attributes has none to rewrite.
             m_uploadedNodes.reset();
+            m_nodesInUseRebuilt = true;
         }
         m_tree = BuildTree(models, m_bvh, &meshletInstances, sceneOfMaterialTables());
         updateCurrentNodesWithMeshletData(m_tree.bvh.get(), meshletInstances);
@@ -419,13 +425,26 @@ BvhStrategy::buildBVH(const std::vector<BvhModelInstance>& models, std::vector<B
                    : BvhBuildResult::Aborted;
     } catch (const rhi::IJobScheduler::JobAbortException&) {
         return BvhBuildResult::Aborted;
+    } catch (const NodeAllocationFailed&) {
+        // Nothing is uploaded: the sets in use stay.
+        dropUnfinishedTree();
+        return BvhBuildResult::Aborted;
     } catch (const std::bad_alloc&) {
+        dropUnfinishedTree();
         LOGE << getName() << ": out of memory while building";
         return BvhBuildResult::OutOfMemory;
     } catch (const std::exception& error) {
+        dropUnfinishedTree();
         LOGE << getName() << ": the hierarchy build failed: " << error.what();
         return BvhBuildResult::Failed;
     }
+}
+
+void BvhStrategy::dropUnfinishedTree() noexcept
+{
+    // A build cut short may leave nodes half written.
+    m_bvh->Clear();
+    m_tree = Tree{};
 }
 
 bool BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler, const std::function<bool()>& stopped)
@@ -457,6 +476,7 @@ bool BvhStrategy::scheduleSwapAndUploadOfBvhToGPU(rhi::IJobScheduler* scheduler,
     m_tree = Tree{};
     m_tree.root = uploaded.root;
     m_uploadedNodes = std::move(uploaded.bvh);
+    m_nodesInUseRebuilt = false;
     return true;
 }
 
@@ -526,6 +546,11 @@ void BvhStrategy::uploadBuffer(const char* name, std::shared_ptr<rhi::SSBO>& buf
 AccelerationStructureUpdaterBase::BvhBuildResult
 BvhStrategy::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances, size_t)
 {
+    if (m_nodesInUseRebuilt) {
+        // The nodes in use went with a build that did not reach the GPU: only a new build can
+        // show the changed attributes.
+        requestFullRebuild();
+    }
     // The instances are those of the nodes in use (their leaves index them).
     updateCurrentNodesWithMeshletData(m_uploadedNodes.get(), meshletInstances);
     try {

@@ -130,12 +130,14 @@ public:
     // Builds into the strategy's one hierarchy, made at the first build with the node traversal
     // cost r_giTraversalCost has then (a later value reaches only a new strategy), and cleared and
     // reused by every later build. The leaves of the meshlet instances' faces carry their faces'
-    // attributes (updateCurrentNodesWithMeshletData).
+    // attributes (updateCurrentNodesWithMeshletData). A hierarchy that cannot be built (its nodes
+    // not allocated) answers Aborted, and a stopped upload too: the sets in use stay as they were.
     BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models,
                             std::vector<BvhMeshletInstance>& meshletInstances) override;
     // Rewrites the attributes of the instances' leaves in the nodes of the Primary set (the
     // instances being those it was built over) and uploads them anew; without a rebuild. After a
-    // build that did not reach the GPU nothing goes (the nodes in use are not at hand).
+    // build that did not reach the GPU nothing goes (the hierarchy no longer holds the nodes in
+    // use): the next request is then a full rebuild.
     BvhBuildResult updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances,
                                                  size_t meshletFaceCount) override;
     bool canStartNewConstruction() const override { return true; }
@@ -184,6 +186,8 @@ private:
                                            const std::vector<BvhMeshletInstance>& meshletInstances) const;
     // The scene the material tables are, if they are one.
     const SceneRenderingManager* sceneOfMaterialTables() const;
+    // After a build that failed before its tree was complete: no nodes and no tree are kept.
+    void dropUnfinishedTree() noexcept;
 
     rhi::RenderExecutor& m_executor;
     // Build thread (or any thread while no build runs).
@@ -191,6 +195,9 @@ private:
     Tree m_tree;
     // The nodes of the Primary set, while they are unchanged since their upload.
     std::shared_ptr<radeonrays::Bvh2> m_uploadedNodes;
+    // Whether the hierarchy was rebuilt over the nodes in use and the new ones have not replaced
+    // them on the GPU yet.
+    bool m_nodesInUseRebuilt = false;
     NodeSet m_sets[2];
 };
 

@@ -439,6 +439,7 @@ rhi::IJobScheduler::Job VulkanRaytracingAccelerationStructureUpdateManager::guar
 void VulkanRaytracingAccelerationStructureUpdateManager::handleOutOfDeviceMemory(AccelerationStructureData& set)
 {
     set.modelCompactionCandidates.clear();
+    set.animatedCompactionCandidates.clear();
     LOGE << "ran out of GPU memory during BVH build (" << getName() << ")";
     m_storedException = std::current_exception();
 }

@@ -155,7 +155,8 @@ public:
 
     // A placed model of animated vegetation: its own copy of its model's vertices (behind all
     // other vertices of the set), which the wind sways, and its own updatable bottom level over
-    // that copy, made by an update of its model's bottom level over the same index data (the
+    // that copy (its entry the k-th after the models' in blasEntries, its scratch placed with
+    // theirs), made by an update of its model's bottom level over the same index data (the
     // copy's vertices lie as far behind each of the model's as their first ones do), and refit
     // in place after each sway.
     struct AnimatedModelData {
@@ -276,6 +277,7 @@ public:
         rl::bvh::MeshletBatching::Layout batching;
         // An empty scene's stand-in: one batch of a quad that no ray sees.
         bool invisibleQuad = false;
+        // One per meshlet batch, then one per mesh of its own, then one per animated model.
         std::vector<SingleConstructionData> blasEntries;
         std::vector<SingleConstructionData> tlasEntries;
         std::vector<SingleConstructionData> submittedEntries;

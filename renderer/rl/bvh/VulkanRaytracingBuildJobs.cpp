@@ -83,7 +83,7 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
     }
 
     set.hierarchy = std::make_shared<AccelerationStructureHierarchy>();
-    set.blasEntries.assign(batchCount() + modelCount, SingleConstructionData{});
+    set.blasEntries.assign(batchCount() + modelCount + set.animatedModels.size(), SingleConstructionData{});
     set.modelCompactionCandidates.clear();
     set.animatedCompactionCandidates.clear();
     set.scratchSize = 0;
@@ -135,7 +135,8 @@ void Manager::generateAndScheduleBuildJobs(AccelerationStructureData& set)
             sinceCompaction = 0;
         }
     }
-    // Each animated copy gets an updatable bottom level of its own (refit as it sways).
+    // Each animated copy gets an updatable bottom level of its own (refit as it sways), allocated
+    // with the models'.
     for (size_t animated = 0; animated < set.animatedModels.size(); ++animated) {
         auto [promise, future] = gpuTimed(JobCategory::BuildBottomLevel);
         enqueue("BuildAnimatedBLAS", JobCategory::BuildBottomLevel, std::nullopt,
@@ -174,26 +175,28 @@ void Manager::buildAnimatedStructure(AccelerationStructureData& set, size_t anim
 {
     Device& device = *m_device;
     AnimatedModelData& record = set.animatedModels[animated];
-    const SingleConstructionData& model = set.blasEntries[set.batching.batchFaceCounts.size() + record.model];
-    const std::shared_ptr<AccelerationStructureResource>& source = model.structure;
-    // The model's triangles, their vertices read from the copy: the same index data as the
-    // model's bottom level, from which it is updated rather than built.
-    record.blas = pooled(device.createBottomLevelAccelerationStructure(
-        "AnimatedModelBLAS", set.vertexBuffer, set.indexBuffer, true, source->allowCompaction(), structureSource(),
-        model.firstVertex, model.vertexCount, model.firstIndex, model.indexCount));
-    record.blas->setVertexOffset(0, set.vertexBuffer, record.ownFirstVertex - record.sourceFirstVertex);
-    const uint64_t scratch = record.blas->getUpdateScratchBufferSize();
-    if (!set.scratchBuffer || set.scratchBuffer->size() < scratch) {
-        set.scratchBuffer = scratchBuffer(device, "BuildScratchBuffer", scratch);
+    const size_t batches = set.batching.batchFaceCounts.size();
+    const SingleConstructionData& model = set.blasEntries[batches + record.model];
+    SingleConstructionData& entry = set.blasEntries[batches + set.inputs->models.size() + animated];
+    ensureScratchBuffer(set);
+    if (!entry.structure) {
+        // The model's triangles, their vertices read from the copy: the same index data as the
+        // model's bottom level, from which it is updated rather than built.
+        entry.structure = pooled(device.createBottomLevelAccelerationStructure(
+            "AnimatedModelBLAS", set.vertexBuffer, set.indexBuffer, entry.allowUpdate, entry.allowCompaction,
+            structureSource(), entry.firstVertex, entry.vertexCount, entry.firstIndex, entry.indexCount));
+        entry.structure->setVertexOffset(0, set.vertexBuffer, record.ownFirstVertex - record.sourceFirstVertex);
+        record.blas = entry.structure;
+        if (entry.allowCompaction) {
+            set.animatedCompactionCandidates.push_back(animated);
+        }
     }
     TimedCommand command(device);
     command.commands().accelerationStructureBuildBarrier();
-    record.blas->recordUpdateCommands(command.commands(), *source, *set.scratchBuffer, 0);
+    record.blas->recordUpdateCommands(command.commands(), *model.structure, *set.scratchBuffer, entry.scratchOffset);
     command.commands().accelerationStructureBuildBarrier();
     gpu.set_value(command.submitAndWait());
-    if (record.blas->allowCompaction()) {
-        set.animatedCompactionCandidates.push_back(animated);
-    }
+    set.submittedEntries.push_back(entry);
 }
 
 void Manager::allocateMeshletStructures(AccelerationStructureData& set)
@@ -262,6 +265,22 @@ void Manager::allocateModelStructures(AccelerationStructureData& set)
             placeInScratch(set, entry, sizes.buildScratchSize);
         }
         set.modelFirstFace.push_back(model.firstFace);
+    }
+    // Each placement of animated vegetation: an update of its model's bottom level over the same
+    // range, whose build options it takes (an update keeps the options of its source's build).
+    for (size_t k = 0; k < set.animatedModels.size(); ++k) {
+        const SingleConstructionData& model = set.blasEntries[batches + set.animatedModels[k].model];
+        SingleConstructionData& entry = set.blasEntries[batches + inputs.models.size() + k];
+        entry.allowUpdate = true;
+        entry.allowCompaction = model.allowCompaction;
+        entry.firstVertex = model.firstVertex;
+        entry.vertexCount = model.vertexCount;
+        entry.firstIndex = model.firstIndex;
+        entry.indexCount = model.indexCount;
+        const auto sizes = device.queryBottomLevelBuildSizes(set.vertexBuffer, set.indexBuffer, entry.allowUpdate,
+                                                             entry.allowCompaction, entry.firstVertex,
+                                                             entry.vertexCount, entry.firstIndex, entry.indexCount);
+        placeInScratch(set, entry, std::max(sizes.buildScratchSize, sizes.updateScratchSize));
     }
 }
 
@@ -360,9 +379,11 @@ void Manager::compactStructures(AccelerationStructureData& set)
         // The entries and the kept bottom levels take the copy in the source's place (an animated
         // copy's record is the candidate itself).
         for (SingleConstructionData& entry : set.blasEntries) {
-            if (model && entry.structure == source) {
+            if (entry.structure == source) {
                 entry.structure = target;
-                m_bottomLevels[entry.model].structure = target;
+                if (model) {
+                    m_bottomLevels[entry.model].structure = target;
+                }
             }
         }
         sources.push_back(std::move(source));
@@ -414,12 +435,9 @@ void Manager::allocateTopLevel(AccelerationStructureData& set)
 {
     Device& device = *m_device;
     const size_t batches = set.batching.batchFaceCounts.size();
-    // The meshes' bottom levels join the hierarchy once compacted.
+    // The meshes' and the animated copies' bottom levels join the hierarchy once compacted.
     for (size_t i = batches; i < set.blasEntries.size(); ++i) {
         set.hierarchy->addBottomLevelStructure(set.blasEntries[i].structure);
-    }
-    for (const AnimatedModelData& animated : set.animatedModels) {
-        set.hierarchy->addBottomLevelStructure(animated.blas);
     }
     set.instanceCountPerTlas = {uint32_t(batches), 0};
     for (const BuildInputs::Placed& placed : set.inputs->placed) {

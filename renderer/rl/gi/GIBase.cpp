@@ -8,6 +8,7 @@
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/sampling/BlueNoiseSampler.h"
 #include "rl/settings/RenderSettings.h"
+#include "rl/stereo/StereoRecycler.h"
 #include "rl/targets/AttachStencilOnly.h"
 #include "rl/targets/GBuffer.h"
 
@@ -33,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -784,6 +786,10 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
         }
         m_distances = fresh;
     }
+    // The other eye of a stereo view merges this eye's diffuse light into its history.
+    if (inputs.stereoRecycler && inputs.stereoRecycler->isActiveAndEnabled()) {
+        inputs.stereoRecycler->setDominantGiDiffuse(m_diffuseRayCache);
+    }
     return true;
 }
 
@@ -816,13 +822,36 @@ GIBase::reprojectDiffuse(const rhi::RenderTarget& history, const rhi::RenderTarg
     const rhi::RenderTarget reprojected = requestTarget(gBuffer, "ReprojectedDiffuse", rhi::TextureFormat::RGBA_32F);
     const rhi::RenderTarget reprojectedLumaSq =
         lumaSq.isTexture() ? requestTarget(gBuffer, "ReprojectLumaSq", rhi::TextureFormat::R_32F) : rhi::RenderTarget();
-    ReprojectionPass(executor,
-                     {history, lumaSq, lastDepthNormals, inputs.depthNormals, inputs.cameraUbo, velocityOf(inputs)},
-                     InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor),
-                     reprojected, reprojectedLumaSq);
+    ReprojectionInputs reprojection;
+    reprojection.history = history;
+    reprojection.lumaSq = lumaSq;
+    reprojection.lastDepthNormals = lastDepthNormals;
+    reprojection.depthNormals = inputs.depthNormals;
+    reprojection.cameraUbo = inputs.cameraUbo;
+    reprojection.velocity = velocityOf(inputs);
+    GiInvalidateParams params =
+        InvalidateParameters(*inputs.camera, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor);
+    if (const StereoRecycler* recycler = inputs.stereoRecycler) {
+        reprojection.macros = recycler->getFoveationUberParams();
+        // While the eyes' light is recycled the other eye's diffuse light is merged in by its share.
+        if (recycler->isActiveAndEnabled() && recycler->hasValidBuffers() && registry.vr_giMerge.value > 0.0f) {
+            reprojection.dominantDiffuse = recycler->getDominantDiffuseGi();
+            reprojection.dominantDepth = recycler->getDominantDepth();
+            SetMergeParameters(params, *inputs.camera, recycler->getDominantCamera(), registry.vr_giMerge.value);
+        }
+    }
+    ReprojectionPass(executor, reprojection, params, reprojected, reprojectedLumaSq);
     m_historyCarried = true;
     ++m_reprojections;
     return {reprojected, reprojectedLumaSq};
+}
+
+void GIBase::SetMergeParameters(GiInvalidateParams& params, const world::Camera& current, const world::Camera& dominant,
+                                float merge)
+{
+    params.dominantToView = dominant.getViewMatrix() * current.getInverseViewMatrix();
+    params.dominantReprojection = dominant.getUvProjectionMat4() * params.dominantToView;
+    params.vrMerge = merge;
 }
 
 void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionInputs& inputs,
@@ -831,7 +860,9 @@ void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionI
 {
     const bool outputLumaSq = inputs.lumaSq.isTexture() && reprojectedLumaSq.isTexture();
     const bool useVelocity = inputs.velocity.isTexture();
-    rhi::shader::UberParams macros;
+    const bool merge = inputs.dominantDiffuse.isTexture() && inputs.dominantDepth.isTexture();
+    rhi::shader::UberParams macros = inputs.macros;
+    macros.setEmptyMacro("VR_MERGE", merge);
     macros.setEmptyMacro("OUTPUT_LUMA_SQ", outputLumaSq);
     macros.setEmptyMacro("USE_VELOCITY", useVelocity);
     rhi::DrawCall call;
@@ -860,6 +891,11 @@ void GIBase::ReprojectionPass(rhi::RenderExecutor& executor, const ReprojectionI
     }
     if (outputLumaSq) {
         call.uniformSampler("LumaSqTex", inputs.lumaSq, nearest);
+    }
+    if (merge) {
+        call.uniformSampler("DominantDiffuseGi", inputs.dominantDiffuse, nearest);
+        call.uniformSampler("DominantEyeDepth", inputs.dominantDepth,
+                            inputs.dominantDepth.getTextureSamplingParameters());
     }
     call.attachResource("GiInvalidateParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
@@ -1056,7 +1092,8 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
         {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances, history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
     const MarchResult march = traceScreenSpace(inputs, call, macros, dispatch, pass, raysOnly);
-    if (march != MarchResult::AllAnswered && !pathTracePass(call, macros, pass, glm::uvec2(traced))) {
+    if (march != MarchResult::AllAnswered
+        && !pathTracePass(call, macros, pass, glm::uvec2(traced), inputs.camera->getUpsampleFactor())) {
         return false;
     }
     m_diffuseDispatches += specular ? 0 : 1;
@@ -1081,16 +1118,26 @@ int GIBase::pathBounces(TracedPass pass) const
                                      Types[size_t(pass)]);
 }
 
-bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced)
+bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced,
+                           glm::vec2 upsample)
 {
     // A path goes on from the hidden surfaces it meets as often as the pass and detail level say.
     const int bounces = pathBounces(pass);
     macros.setConstant("NUM_BOUNCES", bounces);
     const auto raysPerPath = uint32_t(bounces + 1);
+    // While a fixed-rate video blends the structure of its last update into the newest one, the
+    // reflections are traced against both.
+    const float blendWeight = getAccelerationStructureBlendWeight();
+    const bool blending = blendWeight > 0.0f && pass != TracedPass::Diffuse
+                          && m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    macros.setEmptyMacro("BVH_BLENDING", blending);
     if (pass == TracedPass::Alpha) {
         // The transparent layers' reflections see the hidden hits as the sky and the view show
         // them.
-        const bool ran = traceRays(call, TraceShader, macros, raysPerPath);
+        const bool ran = traceRays(call, TraceShader, macros, raysPerPath, false);
+        if (ran && blending) {
+            traceBlendingIteration(call, macros, raysPerPath, blendWeight, upsample);
+        }
         m_listedRayCount.reset();
         return ran;
     }
@@ -1110,13 +1157,52 @@ bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros,
         m_ddgi->setSharedResourceBindings(call);
     }
     bindRayQueries(call, macros, pass, traced);
-    const bool ran = traceRays(call, TraceShader, macros, raysPerPath);
+    const bool ran = traceRays(call, TraceShader, macros, raysPerPath, false);
+    if (ran && blending) {
+        traceBlendingIteration(call, macros, raysPerPath, blendWeight, upsample);
+    }
     m_listedRayCount.reset();
     if (ran && usesRayQueries(pass) && m_meshletBBBvh->getCaptureState() == hwrt::MeshletCaptureState::Capturing) {
         // A reflection's ray weighs more than a diffuse one.
         m_meshletBBBvh->traceMeshletRayQueries(false, pass == TracedPass::Specular ? 4 : 1);
     }
     return ran;
+}
+
+bool GIBase::traceBlendingIteration(const rhi::DrawCall& first, const rhi::shader::UberParams& macros,
+                                    uint32_t raysPerPath, float blendWeight, glm::vec2 upsample)
+{
+    rhi::DrawCall call = first.shallowCopy();
+    rhi::shader::UberParams blendingMacros = macros;
+    blendingMacros.setEmptyMacro("BLENDING_PASS", true);
+    // The cache holds the newest structure's result, which this trace blends its own into.
+    if (const rhi::ResourceEntry* entry = call.attachedResource("RayCache")) {
+        if (const auto* image = std::get_if<rhi::TextureImageBinding>(&entry->value)) {
+            rhi::TextureImageBinding readWrite = *image;
+            readWrite.access = rhi::ImageAccessType::READ_WRITE;
+            call.uniformImageTexture("RayCache", readWrite, true);
+        }
+    }
+    if (std::optional<PathtraceParameters> block = AttachedPathtraceParameters(call)) {
+        block->blendWeight = blendWeight;
+        // The second trace's rays take their first numbers from further on in the sampler's
+        // sequence: 16 samples on, 32 where more than two of the view's pixels share a traced one.
+        block->sampleIndex += upsample.x * upsample.y > 2.0f ? 32u : 16u;
+        call.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(*block));
+    }
+    return traceRays(call, TraceShader, blendingMacros, raysPerPath, true);
+}
+
+std::optional<GIBase::PathtraceParameters> GIBase::AttachedPathtraceParameters(const rhi::DrawCall& call)
+{
+    const rhi::ResourceEntry* entry = call.attachedResource("PathtraceParams");
+    const auto* traced = entry ? std::get_if<rhi::DataBlock<128>>(&entry->value) : nullptr;
+    if (!traced || traced->size != sizeof(PathtraceParameters)) {
+        return std::nullopt;
+    }
+    PathtraceParameters block;
+    std::memcpy(&block, traced->bytes(), sizeof(block));
+    return block;
 }
 
 void GIBase::bindRayQueries(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass,
@@ -1458,7 +1544,7 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
         // Without the march (a full flush) the screen answers nothing.
         return false;
     }
-    return pathTracePass(call, macros, TracedPass::Alpha, grid);
+    return pathTracePass(call, macros, TracedPass::Alpha, grid, inputs.camera->getUpsampleFactor());
 }
 
 std::pair<rhi::RenderTarget, rhi::RenderTarget> GIBase::prefilterDepthNormal(const GiFrameInputs& inputs, bool svgf)

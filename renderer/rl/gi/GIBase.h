@@ -5,7 +5,9 @@
 // the light buffer (`overlayToLightBuffer`):
 // - the diffuse pass (`diffusePass`) first carries the ray cache of the previous frame over to the
 //   current camera (`reprojectDiffuse`, "ReprojectedDiffuse": the history is kept where the
-//   previous view showed the same surface, dropped where it showed another or none), then traces
+//   previous view showed the same surface, dropped where it showed another or none; in a stereo
+//   view whose eyes recycle each other's light it merges in a share of the other eye's diffuse
+//   light, vr_giMerge, where that eye saw the same surface), then traces
 //   one cosine-weighted ray per pixel with the back end and blends the new samples into it: first
 //   marched through the view (`traceScreenSpace`), then the rest against the structure
 //   (`pathTracePass`); while the view converges or is captured it accumulates the samples'
@@ -45,6 +47,7 @@
 
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderTarget.h"
+#include "rhi/shader/UberParams.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -83,6 +86,7 @@ namespace vistrel::renderer::rl {
 class BlueNoiseSampler;
 class GBuffer;
 class RenderingMode;
+class StereoRecycler;
 namespace bvh {
 class AccelerationStructureUpdaterBase;
 }
@@ -144,6 +148,10 @@ struct GiFrameInputs {
     // The current camera's uniform buffer: the diffuse history's reprojection reads the view from
     // it. Without it the trace carries the history over itself.
     std::shared_ptr<rhi::UniformBuffer> cameraUbo;
+    // The recycler of a stereo view's light (null: none): while it recycles, the diffuse history
+    // takes a share (vr_giMerge) of the other eye's diffuse light where that eye saw the same
+    // surface, and each frame's diffuse light is handed to it for the other eye.
+    StereoRecycler* stereoRecycler = nullptr;
     // Whether the histories are looked up through the G-buffer's velocities (where each pixel's
     // surface lay in the previous view, so that they follow surfaces that moved of themselves)
     // rather than through the camera's motion alone. Without a velocity target the camera's
@@ -180,6 +188,11 @@ public:
     virtual void setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater) = 0;
     virtual bool isAccelerationStructureReady() = 0;
     virtual int rayTracingMode() const = 0;
+    // The share of the newest structure against the one before it while a video at a fixed frame
+    // rate is captured (the updater's interval blending); 0 otherwise and without an updater. Above
+    // 0 the reflections and the transparent layers' reflections are traced against both, outside
+    // the interactive state, and blended by it.
+    virtual float getAccelerationStructureBlendWeight() const = 0;
 
     // Once after construction (its GPU allocator set): the sun's direction as first seen, the
     // flush sources and the interactive filter's offset buffers.
@@ -299,7 +312,8 @@ public:
     uint64_t getReprojectionCount() const noexcept { return m_reprojections; }
     // "GiInvalidateParams" of the diffuse history's reprojection (std140, 288 bytes): the
     // current view's points to the previous view's uv (rows from the bottom; the product taken in
-    // double precision) and to its view space; the headset merge's terms (unused here); the
+    // double precision) and to its view space; the headset merge's terms (the current view's
+    // points to the other eye's uv and depth and to its view space, the share merged); the
     // previous camera's depth terms and its sampling ratio to the current one's; the share of the
     // history kept; the history's and the output's resolution divisors.
     struct GiInvalidateParams {
@@ -317,11 +331,18 @@ public:
     static GiInvalidateParams InvalidateParameters(const world::Camera& current, const world::Camera& last,
                                                    float historyWeight, bool halfResHistory = false,
                                                    bool halfResOutput = false);
+    // The headset merge's terms of `params`: the current view's points to the other eye's
+    // (`dominant`) uv and depth and to its view space, and the share of its light taken (`merge`).
+    static void SetMergeParameters(GiInvalidateParams& params, const world::Camera& current,
+                                   const world::Camera& dominant, float merge);
     // What the reprojection reads: the previous ray cache (RGBA_32F) and, when valid, its
     // squared brightness (R_32F); the previous frame's depth-normal words (RG_32UI); this frame's
     // depth-normal words, the current camera's uniform buffer and, when valid, the G-buffer's
     // velocities (RG, current minus previous place in [0, 1] coordinates of the view; invalid:
-    // the camera's motion of the parameters tells).
+    // the camera's motion of the parameters tells). With both of the other eye's diffuse ray cache
+    // (RGBA_32F) and depth (the G-buffer's, reversed) valid, its light is merged into the history
+    // (VR_MERGE, by the parameters' merge terms). `macros` are the pass's own to start from (the
+    // headset's eye).
     struct ReprojectionInputs {
         rhi::RenderTarget history;
         rhi::RenderTarget lumaSq;
@@ -329,6 +350,9 @@ public:
         rhi::RenderTarget depthNormals;
         std::shared_ptr<rhi::UniformBuffer> cameraUbo;
         rhi::RenderTarget velocity;
+        rhi::RenderTarget dominantDiffuse;
+        rhi::RenderTarget dominantDepth;
+        rhi::shader::UberParams macros;
     };
     // Draws the reprojection of `inputs` with `params` into `reprojected` (RGBA_32F) and, with
     // the squared brightness, `reprojectedLumaSq` (R_32F).
@@ -530,6 +554,8 @@ public:
         uint32_t subpass = 0;
         float alphaIblAmount = 0.0f;
     };
+    // The "PathtraceParams" attached to `call`, if a block of their size is.
+    static std::optional<PathtraceParameters> AttachedPathtraceParameters(const rhi::DrawCall& call);
 
     // "GiParams" of the march (std140, 624 bytes). The depth-normal cache holds this frame's
     // depth while the passes run: its hierarchy's camera (the "hierarchy" one here) is the
@@ -574,8 +600,21 @@ public:
 protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's
     // structure, a pixel's path taking `raysPerPath` segments at most; false when nothing ran.
+    // `previous` traces against the structure before the newest instead (nothing runs where the
+    // back end keeps none).
     virtual bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,
-                           uint32_t raysPerPath) = 0;
+                           uint32_t raysPerPath, bool previous) = 0;
+    // The trace of the rays of `call` (its inputs bound, `macros` its ray kind) against the back
+    // end's structure over the `traced` pixels, with what the hidden hits take their light from
+    // (lightmaps, materials, the path-space filtering map, the probe grid) and the meshlet boxes'
+    // ray requests; false when nothing ran. With a blend weight above 0 outside the interactive
+    // state the reflections' and transparent layers' rays are traced a second time against the
+    // structure before the newest (BLENDING_PASS, the weight in the parameters, the cache read and
+    // written), which blends its result into the first one's by the weight; the diffuse rays never
+    // are. Both traces define BVH_BLENDING. `upsample` is the view's upsampling factor (the
+    // second trace's sample index lies by the sampler's tables for it further on).
+    bool pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced,
+                       glm::vec2 upsample);
     // How the back end groups the requested layers into traces into `result`.
     virtual void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                             const rhi::RenderTarget& result, settings::ReflectionMode mode) = 0;
@@ -651,11 +690,10 @@ private:
     // `distances`.
     bool traceSample(const GiFrameInputs& inputs, const TraceHistory& history, uint32_t sample,
                      const rhi::RenderTarget& distances, TracedPass pass);
-    // The trace of the rays of `call` (its inputs bound, `macros` its ray kind) against the back
-    // end's structure over the `traced` pixels, with what the hidden hits take their light from
-    // (lightmaps, materials, the path-space filtering map, the probe grid) and the meshlet boxes'
-    // ray requests; false when nothing ran.
-    bool pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced);
+    // The second trace of `first` (whose macros are `macros`) against the structure before the
+    // newest, blended into its result by `blendWeight`; false when nothing ran.
+    bool traceBlendingIteration(const rhi::DrawCall& first, const rhi::shader::UberParams& macros, uint32_t raysPerPath,
+                                float blendWeight, glm::vec2 upsample);
     // The march's count of the rays it left for pass `pass` ("GI::NumDesiredPathRays" and the
     // others), made when missing.
     const std::shared_ptr<rhi::SSBO>& requestPathRaysCounterBuffer(TracedPass pass);

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <optional>
 
 namespace vistrel::renderer::rl::gi {
 
@@ -58,6 +58,11 @@ bool GISoftwareRaytracing::isAccelerationStructureReady()
     return m_bvh && m_bvh->isReadyForUse() && m_bvh->hasValidAccelerationStructure(int(BvhInstance::Primary));
 }
 
+float GISoftwareRaytracing::getAccelerationStructureBlendWeight() const
+{
+    return m_bvh ? m_bvh->getBvhIntervalBlending() : 0.0f;
+}
+
 uint32_t GISoftwareRaytracing::MaxNumberOfInvocationsPerSubpass(float megaRays, uint32_t raysPerPath)
 {
     const double rays = std::clamp(std::floor(double(megaRays) * 1.0e6), 0.0, 4294967295.0);
@@ -98,8 +103,9 @@ std::string GISoftwareRaytracing::ComputeShaderFor(std::string_view shader)
 uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi::DrawCall& call,
                                                 const std::string& computeShader, const rhi::shader::UberParams& params,
                                                 glm::uvec2 grid, float megaRays, uint32_t raysPerItem,
-                                                const std::shared_ptr<rhi::DispatchIndirectBo>& indirect)
+                                                const std::shared_ptr<rhi::DispatchIndirectBo>& indirect, bool previous)
 {
+    const BvhInstance instance = previous ? BvhInstance::Secondary : BvhInstance::Primary;
     const uint32_t most = MaxNumberOfInvocationsPerSubpass(megaRays, raysPerItem);
     const uint32_t subpasses = RequiredNumberOfSubpasses(grid, most);
     const uint32_t each = std::max(most, PathtraceGroupSize);
@@ -109,7 +115,7 @@ uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi
         block.first = i * each;
         block.count = uint32_t(std::min<uint64_t>(each, items - block.first));
         block.width = std::max(grid.x, 1u);
-        block.root = bvh.getNodeSet(BvhInstance::Primary).root;
+        block.root = bvh.getNodeSet(instance).root;
         rhi::DrawCall subpass = call.shallowCopy();
         // The shader's work groups are PathtraceGroupSize wide.
         if (indirect) {
@@ -121,17 +127,12 @@ uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi
         }
         subpass.attachResource("GiSubpassParams", rhi::DataBlock<128>::fromValue(block));
         // A trace's parameters say which subpass of how many invocations at most it is.
-        if (const rhi::ResourceEntry* entry = call.attachedResource("PathtraceParams")) {
-            if (const auto* traced = std::get_if<rhi::DataBlock<128>>(&entry->value);
-                traced && traced->size == sizeof(PathtraceParameters)) {
-                PathtraceParameters parameters;
-                std::memcpy(&parameters, traced->bytes(), sizeof(parameters));
-                parameters.maxInvocations = most;
-                parameters.subpass = i;
-                subpass.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(parameters));
-            }
+        if (std::optional<PathtraceParameters> parameters = AttachedPathtraceParameters(call)) {
+            parameters->maxInvocations = most;
+            parameters->subpass = i;
+            subpass.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(*parameters));
         }
-        if (!bvh.executeRaytracingCall(subpass, computeShader, params, 0, BvhInstance::Primary)) {
+        if (!bvh.executeRaytracingCall(subpass, computeShader, params, 0, instance)) {
             return i;
         }
     }
@@ -139,7 +140,7 @@ uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi
 }
 
 bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader,
-                                     const rhi::shader::UberParams& params, uint32_t raysPerPath)
+                                     const rhi::shader::UberParams& params, uint32_t raysPerPath, bool previous)
 {
     const auto* dispatch = std::get_if<rhi::RaytracingDispatchInfo>(&call.draw);
     if (!dispatch || !isAccelerationStructureReady()) {
@@ -160,7 +161,7 @@ bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shade
     }
     const uint32_t done = TraceInSubpasses(
         *m_bvh, call, ComputeShaderFor(shader), params, grid, registry.r_giPathTraceMaxMegaRayCount.value, rays,
-        listed ? m_pathTraceIndirectBuffer : std::shared_ptr<rhi::DispatchIndirectBo>());
+        listed ? m_pathTraceIndirectBuffer : std::shared_ptr<rhi::DispatchIndirectBo>(), previous);
     m_subpasses += done;
     return done == subpasses;
 }

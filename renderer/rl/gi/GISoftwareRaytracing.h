@@ -8,8 +8,10 @@
 // updaters are refused (the back end then has none and traces nothing). A new updater resets the
 // history as a scene change does. The rays a march through the previous view listed are served
 // by the same subpasses, each dispatched indirectly: a small compute pass turns the list's length
-// into each subpass's work groups ("GI::IndirectBufferPathTrace", which only grows). Render
-// thread only.
+// into each subpass's work groups ("GI::IndirectBufferPathTrace", which only grows). While a
+// video at a fixed frame rate blends two structures, the reflections' second trace runs against
+// the hierarchy the newest one replaced (the updater's Secondary set; nothing runs before there is
+// one). Render thread only.
 
 #include "rl/gi/GIBase.h"
 
@@ -44,6 +46,7 @@ public:
     void setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater) override;
     bool isAccelerationStructureReady() override;
     int rayTracingMode() const override { return SoftwareRayTracing; }
+    float getAccelerationStructureBlendWeight() const override;
     const std::shared_ptr<bvh::BvhStrategy>& getBvh() const noexcept { return m_bvh; }
 
     // (r_giPathTraceMaxMegaRayCount x 10^6, truncated) / raysPerPath, rounded up to a multiple
@@ -63,15 +66,17 @@ public:
     // (`megaRays`, `raysPerItem`) items, each a copy of `call` with its own dispatch and
     // "GiSubpassParams"; answers the subpasses dispatched (0: none, nothing ran or the updater
     // has no hierarchy). With `indirect` subpass i takes its work groups from the buffer's record
-    // i (IndirectRecordSize bytes each), written on the device.
+    // i (IndirectRecordSize bytes each), written on the device. `previous` traces against the
+    // hierarchy the newest one replaced.
     static uint32_t TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi::DrawCall& call, const std::string& computeShader,
                                      const rhi::shader::UberParams& params, glm::uvec2 grid, float megaRays,
                                      uint32_t raysPerItem,
-                                     const std::shared_ptr<rhi::DispatchIndirectBo>& indirect = nullptr);
+                                     const std::shared_ptr<rhi::DispatchIndirectBo>& indirect = nullptr,
+                                     bool previous = false);
 
 protected:
     bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,
-                   uint32_t raysPerPath) override;
+                   uint32_t raysPerPath, bool previous) override;
     // The nearest layer (layer 0) is traced on its own, the further layers in one trace after it.
     void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
                                     const rhi::RenderTarget& result, settings::ReflectionMode mode) override;

@@ -184,6 +184,7 @@ gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
     inputs.exposureTexture = m_autoExposure->getCurrentExposureTexture();
     // The second eye of stereo takes the first eye's history, which its velocities do not lead to.
     inputs.useVelocity = !(m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled());
+    inputs.stereoRecycler = m_stereoRecycler;
     inputs.sunDirection = m_sunDirection;
     inputs.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
     if (m_sunShadows) {

@@ -123,9 +123,7 @@ glm::dvec3 sphereDirection(int index)
 // What the directions around a point at one height send towards it, whatever the sun: the steps of
 // each ray with the share of sunlight each scatters back to the point, the ground where rays meet
 // it with the share it reflects back, and the share of even light the surroundings send back.
-// From the ground itself the rays that head down run on through the planet's inside, where the
-// air counts as dense as at the ground and the sun is reached through the planet: those steps
-// march to the sun themselves.
+// From the ground itself a ray that heads down meets the ground where it starts.
 struct Surroundings {
     struct Sample {
         glm::dvec3 position;
@@ -133,7 +131,6 @@ struct Surroundings {
         SunlightTable::Place place;
     };
     std::vector<Sample> air;
-    std::vector<Sample> inside;
     std::vector<Sample> ground;
     glm::dvec3 transfer{0.0};
 };
@@ -147,9 +144,10 @@ Surroundings surroundingsAt(double height, const glm::dvec3& albedo)
     for (int d = 0; d < TableDirections; ++d) {
         const glm::dvec3 direction = sphereDirection(d);
         const double ground = groundDistance(origin, direction);
-        const double length = ground > 0.0 ? ground : sphereExit(origin, direction, AtmosphereRadius);
+        const bool meetsGround = ground >= 0.0;
+        const double length = meetsGround ? ground : sphereExit(origin, direction, AtmosphereRadius);
         glm::dvec2 depth(0.0);
-        for (int i = 0; i < TableRaySteps; ++i) {
+        for (int i = 0; length > 0.0 && i < TableRaySteps; ++i) {
             const double start = length * std::pow(double(i) / TableRaySteps, 2.0);
             const double end = length * std::pow(double(i + 1) / TableRaySteps, 2.0);
             const glm::dvec3 position = origin + direction * (0.5 * (start + end));
@@ -157,12 +155,10 @@ Surroundings surroundingsAt(double height, const glm::dvec3& albedo)
             const glm::dvec3 scattered = evenExtinction(depth + 0.5 * density)
                                          * (RayleighCoefficients * density.x + EvenHazeScattering * density.y);
             depth += density;
-            std::vector<Surroundings::Sample>& samples =
-                glm::length(position) < PlanetRadius ? around.inside : around.air;
-            samples.push_back({position, scattered * isotropic, SunlightTable::placeOf(position)});
+            around.air.push_back({position, scattered * isotropic, SunlightTable::placeOf(position)});
             around.transfer += scattered;
         }
-        if (ground > 0.0) {
+        if (meetsGround) {
             const glm::dvec3 position = origin + direction * ground;
             const glm::dvec3 reaching = evenExtinction(depth) * albedo;
             around.ground.push_back({position, reaching / SkyPi, SunlightTable::placeOf(position)});
@@ -181,9 +177,6 @@ glm::dvec3 scatteredOn(const Surroundings& around, const SunlightTable& sunlight
     glm::dvec3 secondOrder(0.0);
     for (const Surroundings::Sample& sample : around.air) {
         secondOrder += sample.share * sunlight.at(sample.place, sample.position, sun);
-    }
-    for (const Surroundings::Sample& sample : around.inside) {
-        secondOrder += sample.share * extinction(sunOpticalDepth(sample.position, sun, TableSunSteps));
     }
     for (const Surroundings::Sample& sample : around.ground) {
         const double facing = std::max(glm::dot(sample.position * sample.place.inverseRadius, sun), 0.0);

@@ -3,7 +3,9 @@
 // contain them, and the empty tree of an empty scene; the faces' lightmap references that the
 // leaves name, and the maplet words a meshlet instance's lightmap userdata gives; the faces' albedo
 // words by their runs' materials, found through the leaves too; the uploads on the device, and a
-// changed node traversal cost, which rebuilds into the hierarchy the first build made. The
+// changed node traversal cost, which rebuilds into the hierarchy the first build made; a smaller
+// scene's build into that hierarchy, and a build whose upload is stopped, which leaves the sets in
+// use and makes changed attributes wait for a rebuild. The
 // shading attributes the leaves of meshlet instances' faces carry over the scene's materials
 // (each instance one quad of one material run, built through the build thread), and their
 // rewrite without a rebuild when a processor changes the instances' attributes.
@@ -476,6 +478,28 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A strategy over the models `geometry` gives, its build thread started.
+    void startBuilding(bvh::SceneGeometryFunction geometry)
+    {
+        strategy.reset();
+        strategy = std::make_unique<BvhStrategy>("Threaded", m_allocator, std::move(geometry), executor(), registry, 7,
+                                                 mutex, jobs.get(), 0x99);
+        strategy->startBuildThread();
+    }
+    // Asks for a build (a full one when forced) and waits until its result is taken over;
+    // whether one was requested.
+    bool triggerAndWait(bool force)
+    {
+        RenderingMode mode(registry);
+        const world::Camera camera(glm::mat4(1.0f), glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f));
+        const bool requested = strategy->triggerUpdateIfRequired(camera, mode, {}, force);
+        for (int i = 0; i < 2000 && (strategy->isBuildRequested() || !strategy->isReadyForUseAt(camera, mode)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            strategy->triggerUpdateIfRequired(camera, mode, {}, false);
+        }
+        return requested;
+    }
+
     CVarRegistry registry;
     std::mutex mutex;
     std::unique_ptr<gi::maplets::mapletsupport::InlineJobs> jobs;
@@ -557,24 +581,7 @@ TEST_F(BvhStrategyUploadTest, AStopAskedForBeforeTheSwapKeepsTheSetsAndTheTreeAs
 TEST_F(BvhStrategyUploadTest, AChangedTraversalCostRebuildsAtTheNextRequestIntoTheHierarchyOfTheFirstBuild)
 {
     using Instance = BvhStrategy::BvhInstance;
-    strategy.reset();
-    strategy = std::make_unique<BvhStrategy>(
-        "Traversal cost", m_allocator,
-        [] {
-            return std::vector<BvhModelInstance>{{grid(4), glm::mat4(1.0f), {}}};
-        },
-        executor(), registry, 7, mutex, jobs.get(), 0x99);
-    strategy->startBuildThread();
-    RenderingMode mode(registry);
-    const world::Camera camera(glm::mat4(1.0f), glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f));
-    const auto triggerAndWait = [&](bool force) {
-        const bool requested = strategy->triggerUpdateIfRequired(camera, mode, {}, force);
-        for (int i = 0; i < 2000 && (strategy->isBuildRequested() || !strategy->isReadyForUseAt(camera, mode)); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            strategy->triggerUpdateIfRequired(camera, mode, {}, false);
-        }
-        return requested;
-    };
+    startBuilding([] { return std::vector<BvhModelInstance>{{grid(4), glm::mat4(1.0f), {}}}; });
     registry.r_giTraversalCost.set(42.0f, SignalingMode::Emit);
     ASSERT_TRUE(triggerAndWait(true));
     ASSERT_TRUE(strategy->isReadyForUse());
@@ -582,13 +589,74 @@ TEST_F(BvhStrategyUploadTest, AChangedTraversalCostRebuildsAtTheNextRequestIntoT
     const bvh::radeonrays::Bvh2* hierarchy = strategy->getHierarchy();
     ASSERT_NE(hierarchy, nullptr);
     EXPECT_EQ(hierarchy->traversalCost, 42.0f) << "the value at the first build";
-    EXPECT_FALSE(strategy->triggerUpdateIfRequired(camera, mode, {}, false)) << "nothing changed";
+    EXPECT_FALSE(triggerAndWait(false)) << "nothing changed";
 
     registry.r_giTraversalCost.set(7.0f, SignalingMode::Emit);
     EXPECT_TRUE(triggerAndWait(false)) << "a changed cost asks for a build";
     EXPECT_NE(strategy->getNodeSet(Instance::Secondary).nodes, nullptr) << "a second build went in";
     EXPECT_EQ(strategy->getHierarchy(), hierarchy) << "cleared and reused";
     EXPECT_EQ(hierarchy->traversalCost, 42.0f) << "a later value reaches only a new strategy";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(BvhStrategyUploadTest, ASmallerSceneLeavesNoNodeOfTheLargerAndAStoppedUploadKeepsTheSetsInUse)
+{
+    using Instance = BvhStrategy::BvhInstance;
+    std::atomic<int> quads{8};
+    startBuilding([&quads] { return std::vector<BvhModelInstance>{{grid(quads), glm::mat4(1.0f), {}}}; });
+    ASSERT_TRUE(triggerAndWait(true));
+    const bvh::radeonrays::Bvh2* hierarchy = strategy->getHierarchy();
+    ASSERT_NE(hierarchy, nullptr);
+    ASSERT_EQ(hierarchy->getNodeCount(), 2u * 128u - 1u);
+    const std::shared_ptr<rhi::SSBO> large = strategy->getNodeSet(Instance::Primary).nodes;
+
+    // Two quads a side: eight triangles in 15 nodes, each leaf one of theirs.
+    quads = 2;
+    ASSERT_TRUE(triggerAndWait(true));
+    EXPECT_EQ(strategy->getHierarchy(), hierarchy) << "cleared and reused";
+    ASSERT_EQ(hierarchy->getNodeCount(), 15u);
+    std::vector<uint32_t> faces;
+    for (size_t i = 0; i < hierarchy->getNodeCount(); ++i) {
+        const Node& node = hierarchy->getNodes()[i];
+        if (!node.isLeaf()) {
+            EXPECT_LT(node.rightChild, hierarchy->getNodeCount()) << i;
+            continue;
+        }
+        faces.push_back(node.face);
+        for (const float* corner : {node.leftMin, node.leftMax, node.rightMin}) {
+            EXPECT_LE(std::max(corner[0], corner[1]), 2.0f) << "a corner of the larger grid in leaf " << i;
+        }
+    }
+    std::sort(faces.begin(), faces.end());
+    EXPECT_EQ(faces, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    const BvhStrategy::NodeSet small = strategy->getNodeSet(Instance::Primary);
+    EXPECT_EQ(small.nodeCount, 15u);
+    EXPECT_EQ(small.triangleCount, 8u);
+    EXPECT_TRUE(holds(small.nodes, hierarchy->getNodes(), 15 * sizeof(Node)));
+    EXPECT_EQ(strategy->getNodeSet(Instance::Secondary).nodes, large);
+    const std::vector<Node> inUse(hierarchy->getNodes(), hierarchy->getNodes() + 15);
+
+    // A build whose upload is refused rebuilds the hierarchy but leaves both sets as they were.
+    jobs->abortNames = {"Swap and Upload BVH Nodes"};
+    quads = 4;
+    ASSERT_TRUE(triggerAndWait(true));
+    EXPECT_TRUE(strategy->isReadyForUse()) << "the set in use stays usable";
+    EXPECT_EQ(hierarchy->getNodeCount(), 2u * 32u - 1u) << "the hierarchy holds the stopped build";
+    EXPECT_EQ(strategy->getNodeSet(Instance::Primary).nodes, small.nodes);
+    EXPECT_EQ(strategy->getNodeSet(Instance::Primary).nodeCount, 15u);
+    EXPECT_TRUE(holds(small.nodes, inUse));
+    EXPECT_EQ(strategy->getNodeSet(Instance::Secondary).nodes, large);
+    jobs->abortNames.clear();
+
+    // Changed attributes cannot be written into nodes the hierarchy no longer holds: the next
+    // request rebuilds.
+    EXPECT_FALSE(triggerAndWait(false)) << "nothing asks for a build";
+    std::vector<bvh::BvhMeshletInstance> none;
+    EXPECT_EQ(strategy->updateGeometryAttributesInBVH(none, 0), BvhStrategy::BvhBuildResult::Success);
+    EXPECT_TRUE(holds(small.nodes, inUse)) << "nothing was sent";
+    EXPECT_TRUE(triggerAndWait(false)) << "a full build is asked for";
+    EXPECT_EQ(strategy->getNodeSet(Instance::Primary).nodeCount, 63u);
+    EXPECT_TRUE(holds(strategy->getNodeSet(Instance::Primary).nodes, hierarchy->getNodes(), 63 * sizeof(Node)));
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -2,7 +2,8 @@
 // (validation layer on): a plate in front of a far wall, the history red on the plate and blue on
 // the wall. The plate moves across the still view between the frames; looked up through the
 // velocities its history goes with it (as a still plate's would stay), the wall it uncovered
-// drops the plate's history, and a surface that turned drops its own. The reflections' history is
+// drops the plate's history, and a surface that turned drops its own; the other eye of a stereo
+// view merges its light in by its share where it saw the same surface. The reflections' history is
 // clamped to the new frame's light in exposed units, widened by the spread of the pixel's
 // brightness over the frames.
 
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace vistrel::renderer::rl::testing {
@@ -174,18 +176,41 @@ void main()
         }
         return {texels.begin() + ViewSize.x * 3, texels.begin() + ViewSize.x * 4};
     }
+    // The other eye of a stereo view (its camera this one's) and what it saw: the share of its
+    // diffuse light (green, OtherEyeSamples) merged in, and its depth everywhere the wall's
+    // (`sawTheWall`) or this frame's.
+    struct OtherEye {
+        float merge = 0.0f;
+        bool sawTheWall = false;
+    };
+    static constexpr float OtherEyeSamples = 10.0f;
     // A row of the reprojected diffuse cache.
-    std::vector<glm::vec4> reprojectDiffuse(const Frames& frames)
+    std::vector<glm::vec4> reprojectDiffuse(const Frames& frames, const std::optional<OtherEye>& otherEye = {})
     {
         const FrameTargets targets = writeFrames(frames);
         const rhi::RenderTarget reprojected = target("GiReprojected", rhi::TextureFormat::RGBA_32F);
         const world::CameraUbo::CameraBuffer buffer =
             world::CameraUbo::makeCameraBuffer(camera, m_allocator, "GiReprojectionTest");
-        gi::GIBase::ReprojectionPass(
-            executor(),
-            {targets.history, rhi::RenderTarget(), targets.lastDepthNormals, targets.depthNormals, buffer.buffer,
-             frames.velocity ? targets.velocity : rhi::RenderTarget()},
-            gi::GIBase::InvalidateParameters(camera, camera, HistoryWeight), reprojected, rhi::RenderTarget());
+        gi::GIBase::ReprojectionInputs inputs;
+        inputs.history = targets.history;
+        inputs.lastDepthNormals = targets.lastDepthNormals;
+        inputs.depthNormals = targets.depthNormals;
+        inputs.cameraUbo = buffer.buffer;
+        inputs.velocity = frames.velocity ? targets.velocity : rhi::RenderTarget();
+        gi::GIBase::GiInvalidateParams params = gi::GIBase::InvalidateParameters(camera, camera, HistoryWeight);
+        if (otherEye) {
+            inputs.dominantDiffuse = target("GiOtherEyeDiffuse", rhi::TextureFormat::RGBA_32F);
+            fill(inputs.dominantDiffuse, glm::vec4(0.0f, 1.0f, 0.0f, OtherEyeSamples));
+            if (otherEye->sawTheWall) {
+                inputs.dominantDepth = target("GiOtherEyeDepth", rhi::TextureFormat::R_32F);
+                const glm::vec2 depthToPos = camera.getDepthToPos();
+                fill(inputs.dominantDepth, glm::vec4(depthToPos.x / WallDistance - depthToPos.y));
+            } else {
+                inputs.dominantDepth = targets.depth;
+            }
+            gi::GIBase::SetMergeParameters(params, camera, camera, otherEye->merge);
+        }
+        gi::GIBase::ReprojectionPass(executor(), inputs, params, reprojected, rhi::RenderTarget());
         return row(reprojected);
     }
     // What the reflections' temporal pass draws into: the accumulated reflections and the moments
@@ -279,6 +304,39 @@ TEST_F(GiReprojectionTest, TheDiffuseHistoryFollowsAMovedSurfaceByItsVelocityAnd
             const bool plateBefore = x >= c.frames.before && x < c.frames.before + PlateWidth;
             const glm::vec4 expected = plateNow ? c.plate : plateBefore ? c.uncovered : WallKept;
             EXPECT_EQ(row[x], expected) << "column " << x;
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A stereo view's eyes recycling each other's light: where the other eye saw the pixel's surface
+// its diffuse light (green) is merged into the history by its share; where the history was
+// dropped it starts from the other eye's light with that share of its samples. The moved plate
+// (now over columns 12 to 19) uncovered the wall over columns 4 to 11.
+TEST_F(GiReprojectionTest, TheOtherEyesDiffuseLightIsMergedByItsShareWhereItSawTheSameSurface)
+{
+    const float merge = 0.25f;
+    const glm::vec4 otherAlone(0.0f, 1.0f, 0.0f, OtherEyeSamples * merge * HistoryWeight);
+    const glm::vec4 wallMerged(0.0f, merge, 1.0f - merge, WallKept.a);
+    const struct {
+        const char* what;
+        bool sawTheWall;
+        glm::vec4 plate;
+    } cases[] = {
+        {"the other eye saw the plate too", false, glm::vec4(1.0f - merge, merge, 0.0f, PlateKept.a)},
+        {"the other eye saw the wall behind the plate", true, PlateKept},
+    };
+    const Frames frames{4, 12};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<glm::vec4> row = reprojectDiffuse(frames, OtherEye{merge, c.sawTheWall});
+        for (uint32_t x = 0; x < ViewSize.x; ++x) {
+            const bool plateNow = x >= frames.now && x < frames.now + PlateWidth;
+            const bool uncovered = !plateNow && x >= frames.before && x < frames.before + PlateWidth;
+            const glm::vec4 expected = plateNow ? c.plate : uncovered ? otherAlone : wallMerged;
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(row[x][i], expected[i], 1e-5f) << "column " << x << ", component " << i;
+            }
         }
     }
     EXPECT_EQ(validationErrors(), "");

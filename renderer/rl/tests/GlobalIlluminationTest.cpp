@@ -1,6 +1,7 @@
 // Global illumination: the GI render state (flush requests, their one-frame life, the GI mode's
 // say), the sun's change factor, the capture's sample counts, the filter's sample positions and the
-// software tracer's split of its rays into subpasses as plain calculations; and on this machine's
+// software tracer's split of its rays into subpasses and its second trace against the structure
+// before the newest while a fixed-rate video blends them as plain calculations; and on this machine's
 // ray-tracing device, through the frame renderer, a white floor beside a red wall in the sun: with
 // global illumination on, the wall's bounced light reddens the floor beside it and not the floor
 // far from it, the accumulated light settles from frame to frame, and switching it off again gives
@@ -8,7 +9,9 @@
 // lights the floor beside it by its bounced light, also when the view does not show the wall (red
 // by the wall's material, but white in the white styles, whose view draws every surface white),
 // and a glowing wall out of the view lights it by the light the wall emits; a
-// polished floor reflects the red wall where its mirror image lies, a rough one alone under the
+// polished floor reflects the red wall where its mirror image lies (while a video at a fixed frame
+// rate blends the structure without the wall into the one before with it, the reflection lies
+// between the two by the blend weight), a rough one alone under the
 // open sky reflects it as the sky box's reflection does, and at the Medium level a glass
 // or water floor the wall in view and the sky elsewhere; the floor alone under the open
 // sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
@@ -21,7 +24,8 @@
 // of the view lights the floor in view through the lightmaps the rays read at their hits on the
 // wall, with both tracers: not while the lightmaps are off, and no more once the light is
 // removed. The tracer's pipeline is the same with the sun's shadow map and without it (at
-// night). The validation layer stays silent.
+// night). In stereo each eye hands its diffuse light to the other, whose history merges it. The
+// validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -43,6 +47,7 @@
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/gi/hwrt/MeshletBoundingBoxBvh.h"
 #include "rl/settings/RenderSettings.h"
+#include "rl/stereo/StereoRecycler.h"
 #include "rl/transparency/AlphaPass.h"
 #include "world/lights/LightDescription.h"
 
@@ -285,20 +290,25 @@ public:
     }
     bool isReadyForUse() const override { return true; }
     bool hasValidAccelerationStructure(int) const override { return true; }
-    bool executeRaytracingCall(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams&, int,
-                               BvhInstance) override
+    bool executeRaytracingCall(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params, int,
+                               BvhInstance instance) override
     {
         shaders.emplace_back(shader);
         calls.push_back(call);
+        macros.push_back(params);
+        instances.push_back(instance);
         return true;
     }
     std::vector<std::string> shaders;
     std::vector<rhi::DrawCall> calls;
+    std::vector<rhi::shader::UberParams> macros;
+    std::vector<BvhInstance> instances;
 };
 
 class TracingSoftwareGi : public gi::GISoftwareRaytracing {
 public:
     using GISoftwareRaytracing::GISoftwareRaytracing;
+    using GISoftwareRaytracing::pathTracePass;
     using GISoftwareRaytracing::traceRays;
 };
 
@@ -319,7 +329,7 @@ TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     gi::GIBase::PathtraceParameters traced;
     traced.sampleIndex = 7;
     call.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(traced));
-    ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1));
+    ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1, false));
     ASSERT_EQ(strategy->calls.size(), 3u);
     uint32_t next = 0;
     uint32_t index = 0;
@@ -352,7 +362,7 @@ TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     EXPECT_EQ(software.getSubpassCount(), 3u);
 
     // Paths of three segments (two bounces) take three times the rays: 20864 pixels a subpass.
-    ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 3));
+    ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 3, false));
     ASSERT_EQ(strategy->calls.size(), 3u + 8u);
     uint32_t covered = 0;
     for (size_t i = 3; i < strategy->calls.size(); ++i) {
@@ -369,11 +379,145 @@ TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     // Without a ray-tracing dispatch there is nothing to split.
     rhi::DrawCall compute;
     compute.setupComputeDispatchGroups(glm::uvec3(1));
-    EXPECT_FALSE(software.traceRays(compute, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1));
+    EXPECT_FALSE(software.traceRays(compute, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1, false));
     // The hardware kind's updater is refused: no structure, nothing traced.
     software.setBvhUpdater(nullptr);
-    EXPECT_FALSE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1));
+    EXPECT_FALSE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1, false));
     EXPECT_EQ(strategy->calls.size(), 3u + 8u);
+}
+
+// A video at a fixed frame rate with `finished` frames done (or none running).
+class FixedRateVideo : public ICaptureFrameSink {
+public:
+    bool isCaptureFrameComplete(bool) const override { return false; }
+    void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
+    bool isCaptureActive() const override { return running; }
+    uint32_t getActiveProcessKind() const override { return running ? 5 : 0; }
+    bool isCapturingFixedFPSVideo() const override { return running; }
+    uint32_t getNumFinishedVideoFrames() const override { return finished; }
+
+    bool running = true;
+    uint32_t finished = 0;
+};
+
+TEST_F(GiStateTest, TheStructuresBlendWeightFallsOverEachIntervalOfAFixedRateVideo)
+{
+    std::mutex mutex;
+    NoJobs jobs;
+    auto strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
+    gi::GISoftwareRaytracing software(executor, registry, nullptr, mode);
+    EXPECT_EQ(software.getAccelerationStructureBlendWeight(), 0.0f) << "no updater";
+    EXPECT_EQ(gi.getAccelerationStructureBlendWeight(), 0.0f) << "no updater";
+    software.setBvhUpdater(strategy);
+    FixedRateVideo video;
+    strategy->setCaptureSink(&video);
+    const struct {
+        bool running;
+        int fps;
+        int secondsPerUpdate;
+        uint32_t finished;
+        float weight;
+    } cases[] = {
+        {false, 30, 2, 10, 0.0f},
+        {true, 30, 2, 0, 0.0f},
+        {true, 4, 1, 1, 0.75f},
+        {true, 4, 1, 3, 0.25f},
+        {true, 4, 1, 4, 1.0f},
+        {true, 10, 2, 25, 0.75f},
+        {true, 30, 2, 59, 1.0f - 59.0f / 60.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.running << " " << c.fps << " fps, " << c.secondsPerUpdate << " s, "
+                                          << c.finished << " frames");
+        video.running = c.running;
+        video.finished = c.finished;
+        registry.rec_fps.set(c.fps, SignalingMode::Emit);
+        registry.rec_secondsPerBvhUpdate.set(c.secondsPerUpdate, SignalingMode::Emit);
+        EXPECT_FLOAT_EQ(software.getAccelerationStructureBlendWeight(), c.weight);
+    }
+    strategy->setCaptureSink(nullptr);
+}
+
+bool defines(const rhi::shader::UberParams& params, std::string_view name)
+{
+    const auto& macros = params.getMacros();
+    return std::any_of(macros.begin(), macros.end(), [name](const auto& macro) { return macro.first == name; });
+}
+
+TEST_F(GiStateTest, WhileTheStructuresBlendTheReflectionsAreTracedAgainAgainstTheOneBefore)
+{
+    using Pass = GIBase::TracedPass;
+    using BvhInstance = bvh::AccelerationStructureUpdaterBase::BvhInstance;
+    std::mutex mutex;
+    NoJobs jobs;
+    auto strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
+    TracingSoftwareGi software(executor, registry, nullptr, mode);
+    software.setBvhUpdater(strategy);
+    FixedRateVideo video;
+    strategy->setCaptureSink(&video);
+    // Four frames an update, one finished: the newest structure weighs 0.75.
+    registry.rec_fps.set(4, SignalingMode::Emit);
+    registry.rec_secondsPerBvhUpdate.set(1, SignalingMode::Emit);
+    const struct {
+        Pass pass;
+        int quality;
+        bool video;
+        bool blends;
+    } cases[] = {
+        {Pass::Specular, 1, true, true},  {Pass::Specular, 2, true, true}, {Pass::Alpha, 1, true, true},
+        {Pass::Alpha, 2, true, true},     {Pass::Diffuse, 2, true, false}, {Pass::Diffuse, 1, true, false},
+        {Pass::Specular, 0, true, false}, {Pass::Alpha, 0, true, false},   {Pass::Specular, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "pass " << int(c.pass) << ", quality state " << c.quality << (c.video ? ", video" : ""));
+        video.running = c.video;
+        video.finished = 1;
+        registry.r_forceQualityMode.set(c.quality, SignalingMode::Emit);
+        mode.updateQualityState(false);
+        strategy->calls.clear();
+        strategy->macros.clear();
+        strategy->instances.clear();
+
+        rhi::DrawCall call;
+        call.setupRaytracingDispatch(glm::uvec3(8, 8, 1), 1);
+        rhi::TextureImageBinding cache;
+        cache.access = rhi::ImageAccessType::WRITE;
+        call.uniformImageTexture("RayCache", cache, true);
+        GIBase::PathtraceParameters traced;
+        traced.sampleIndex = 5;
+        call.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(traced));
+        rhi::shader::UberParams macros;
+        ASSERT_TRUE(software.pathTracePass(call, macros, c.pass, glm::uvec2(8), glm::vec2(1.0f)));
+
+        ASSERT_EQ(strategy->calls.size(), c.blends ? 2u : 1u);
+        const auto parameters = [&](size_t i) {
+            GIBase::PathtraceParameters seen;
+            const auto& block =
+                std::get<rhi::DataBlock<128>>(strategy->calls[i].attachedResource("PathtraceParams")->value);
+            std::memcpy(&seen, block.bytes(), sizeof(seen));
+            return seen;
+        };
+        const auto cacheAccess = [&](size_t i) {
+            return std::get<rhi::TextureImageBinding>(strategy->calls[i].attachedResource("RayCache")->value).access;
+        };
+        EXPECT_EQ(strategy->instances[0], BvhInstance::Primary);
+        EXPECT_EQ(defines(strategy->macros[0], "BVH_BLENDING"), c.blends);
+        EXPECT_FALSE(defines(strategy->macros[0], "BLENDING_PASS"));
+        EXPECT_EQ(parameters(0).blendWeight, 0.0f) << "the weight is the blending trace's";
+        EXPECT_EQ(parameters(0).sampleIndex, 5u);
+        EXPECT_EQ(cacheAccess(0), rhi::ImageAccessType::WRITE);
+        if (c.blends) {
+            EXPECT_EQ(strategy->instances[1], BvhInstance::Secondary) << "the structure before the newest";
+            EXPECT_TRUE(defines(strategy->macros[1], "BVH_BLENDING"));
+            EXPECT_TRUE(defines(strategy->macros[1], "BLENDING_PASS"));
+            EXPECT_FLOAT_EQ(parameters(1).blendWeight, 0.75f);
+            EXPECT_EQ(parameters(1).sampleIndex, 5u + 16u) << "the sampler's next numbers";
+            EXPECT_EQ(cacheAccess(1), rhi::ImageAccessType::READ_WRITE) << "it blends into the first trace's";
+        }
+    }
+    registry.r_forceQualityMode.set(-1, SignalingMode::Emit);
+    strategy->setCaptureSink(nullptr);
 }
 
 TEST(GiDiffuseSamples, TheConvergenceFramesOfACaptureTraceItsCountInAll)
@@ -1813,6 +1957,37 @@ TEST_F(GlobalIlluminationTest, TheTracerKeepsItsPipelineWhileTheSunsShadowMapCom
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A stereo view whose eyes recycle each other's light: each eye's diffuse light goes to the
+// recycler, and the other eye's history merges it in (VR_MERGE), unless its share is 0.
+TEST_F(GlobalIlluminationTest, InStereoTheDiffuseHistoryMergesTheOtherEyesLight)
+{
+    context->registry.r_stereoMode.set(1, SignalingMode::Emit);
+    const vulkan::testing::LogLines log;
+    ASSERT_TRUE(framesUntilTraced());
+    ASSERT_EQ(renderer->getRenderInstanceCount(), 2u);
+    // The reprojection's pipelines built with and without the merge.
+    const auto reprojectionUnits = [&log](bool merging) {
+        size_t count = 0;
+        for (const std::string& line : log.lines()) {
+            if (line.find("Shader unit GiInvalidate") != std::string::npos) {
+                count += (line.find("VR_MERGE") != std::string::npos) == merging ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    frames(6);
+    const StereoRecycler& recycler = renderer->getStereoRecycler();
+    ASSERT_TRUE(recycler.isActiveAndEnabled());
+    EXPECT_TRUE(recycler.getDominantDiffuseGi().isValid()) << "an eye's diffuse light for the other";
+    EXPECT_TRUE(recycler.hasValidBuffers());
+    EXPECT_GE(reprojectionUnits(true), 1u) << "the reprojection merges the other eye's light";
+    EXPECT_EQ(reprojectionUnits(false), 0u);
+    context->registry.vr_giMerge.set(0.0f, SignalingMode::Emit);
+    frames(4);
+    EXPECT_GE(reprojectionUnits(false), 1u) << "no share, no merge";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(GlobalIlluminationTest, TheMeshletsOfTheGiStructureHaveTheirLightmapCoordinatesWhenItIsBuilt)
 {
     frame();
@@ -2064,6 +2239,52 @@ TEST_P(GlobalIlluminationMirrorTracerTest, AWallTakenAwayLeavesNoStaleReflection
     swayOverTheFloor(3);
     const glm::vec3 mirrored = floorMean(accumulated(), 0.36f, 0.48f);
     EXPECT_LT(redness(mirrored), sky + 0.1f) << "before " << redness(before) << ", after " << redness(mirrored);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationMirrorTracerTest, WhileAFixedRateVideoBlendsTheStructuresTheReflectionLiesBetweenTheirs)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    // Every reflection ray against the structures, none answered from the last frame's view.
+    gi->setScreenSpaceTracing(false);
+    FixedRateVideo video;
+    video.finished = 0;
+    renderer->setCaptureFrameSink(&video);
+    context->registry.rec_fps.set(4, SignalingMode::Emit);
+    context->registry.rec_secondsPerBvhUpdate.set(1, SignalingMode::Emit);
+    // The reflections of the mirrored wall's part of the floor outside the interactive state.
+    const auto reflection = [&] {
+        context->registry.r_forceQualityMode.set(1, SignalingMode::Emit);
+        frame();
+        const glm::vec3 mean = floorMean(readColours(gi->getSpecularRayCastResult()), 0.36f, 0.48f);
+        context->registry.r_forceQualityMode.set(0, SignalingMode::Emit);
+        return mean;
+    };
+    // The video's first frame weighs nothing: each structure alone.
+    const glm::vec3 withTheWall = reflection();
+    ASSERT_EQ(theWorld->removeModelInstance(Wall), world::WorldResult::OK);
+    frameTakingTheWorldsChanges();
+    ASSERT_TRUE(framesUntilBuilt(true));
+    const glm::vec3 withoutTheWall = reflection();
+    ASSERT_GT(withTheWall.r - withoutTheWall.r, 0.05f) << "the structures differ where the floor mirrors the wall";
+    const struct {
+        uint32_t finished;
+        float weight;
+    } cases[] = {{1, 0.75f}, {2, 0.5f}, {3, 0.25f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.finished << " frames finished");
+        video.finished = c.finished;
+        ASSERT_FLOAT_EQ(gi->getAccelerationStructureBlendWeight(), c.weight);
+        const glm::vec3 blended = reflection();
+        const glm::vec3 expected = c.weight * withoutTheWall + (1.0f - c.weight) * withTheWall;
+        const float tolerance = 0.1f * (withTheWall.r - withoutTheWall.r);
+        EXPECT_NEAR(blended.r, expected.r, tolerance)
+            << "with the wall " << withTheWall.r << ", without " << withoutTheWall.r;
+        EXPECT_NEAR(blended.g, expected.g, std::max(tolerance, 0.1f * std::abs(withTheWall.g - withoutTheWall.g)));
+    }
+    renderer->setCaptureFrameSink(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -621,6 +621,47 @@ TEST_F(RayTracedLightsTest, TheWindSwaysAnAnimatedModelsTracedShadowWithoutABuil
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(RayTracedLightsTest, EachSwayingPlacementIsAllocatedWithTheModelsInARangeOfTheScratchOfItsOwnAndCompacted)
+{
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    addSideLight(world::LightType::Point);
+    auto model = swayingQuad();
+    blockerMesh = model;
+    const glm::vec3 farAway(40.0f, 40.0f, 0.0f);
+    bool second = false;
+    sceneGeometry = [this, &second, &model, farAway] {
+        std::vector<bvh::BvhModelInstance> models = geometry0();
+        if (second) {
+            models.push_back({model, blockerAt(farAway), world::EntityId(uint64_t(1001))});
+        }
+        return models;
+    };
+    // The first build makes the model's bottom level; the second keeps it, as the third does.
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    const uint64_t oneCopy = updater->getASData(Updater::BvhInstance::Primary).scratchSize;
+    const size_t compactions = updater->getCompactionCount();
+    second = true;
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    const auto& set = updater->getASData(Updater::BvhInstance::Primary);
+    ASSERT_EQ(set.animatedModels.size(), 2u);
+    EXPECT_GT(set.scratchSize, oneCopy) << "the second copy's update has scratch memory of its own";
+    ASSERT_TRUE(set.scratchBuffer);
+    EXPECT_GE(set.scratchBuffer->size(), set.scratchSize);
+    EXPECT_EQ(updater->getCompactionCount(), compactions + 2) << "both copies, not the kept model";
+    const auto& bottomLevels = set.hierarchy->getBottomLevelStructures();
+    for (const auto& animated : set.animatedModels) {
+        ASSERT_TRUE(animated.blas);
+        EXPECT_EQ(animated.blas->vertexOffset(0), animated.ownFirstVertex - animated.sourceFirstVertex);
+        EXPECT_EQ(std::count(bottomLevels.begin(), bottomLevels.end(), animated.blas), 1)
+            << "the compacted copy in the hierarchy";
+    }
+    EXPECT_NE(set.animatedModels[0].blas, set.animatedModels[1].blas);
+    const std::vector<glm::vec4> traced = shadeFrame(updater);
+    EXPECT_LT(redAt(traced, glm::vec2(0.55f, 0.05f)), 0.01f) << "the first copy casts its shadow";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(RayTracedLightsTest, CompactionKeepsThePictureAndShrinksTheBottomLevel)
 {
     context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);

@@ -214,5 +214,26 @@ TEST(SkyRadiance, TheSkysShareOfTheLightOnAHorizontalSurfaceIsThatOfPathsThrough
     }
 }
 
+// A point on the ground sees the air above it and the ground below it. The rays that head down
+// from it meet the ground at once: were they followed on through the planet as air lit by the sun,
+// the ground's row of the table would take in light the air just above it never sees (twice that
+// row's light and more), and sunlight after the sun has set behind the planet.
+TEST(MultipleScattering, TheGroundsRowSeesOnlyTheAirAboveAndTheGroundBelow)
+{
+    const auto table = sky::MultipleScattering::forAlbedo(Land);
+    const double firstRow = (AtmosphereRadius - PlanetRadius)
+                            / double((sky::MultipleScattering::Heights - 1) * (sky::MultipleScattering::Heights - 1));
+    for (const double sunCosine : {0.0, 0.1, 0.3, 0.7, 1.0}) {
+        const glm::vec3 ground = table->at(0.0, sunCosine);
+        const glm::vec3 above = table->at(firstRow, sunCosine);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_GT(ground[channel], 0.0f) << "sun cosine " << sunCosine << ", channel " << channel;
+            EXPECT_LT(ground[channel], 1.25f * above[channel]) << "sun cosine " << sunCosine << ", channel " << channel;
+        }
+    }
+    // The sun 17 degrees below the horizon lights no air the ground's point sees.
+    EXPECT_EQ(table->at(0.0, -0.3), glm::vec3(0.0f));
+}
+
 } // namespace skyradiancetest
 } // namespace vistrel::renderer::rl::testing

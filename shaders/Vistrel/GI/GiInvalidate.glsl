@@ -13,6 +13,12 @@
 //   motion alone (`reprojection`).
 // OUTPUT_LUMA_SQ: the mean squared brightness of the history's samples ("LumaSqTex") is carried
 // over with it into the second attachment (0 where the history is dropped).
+// VR_MERGE (a stereo view whose eyes recycle each other's light): where the other eye
+// ("DominantDiffuseGi", its diffuse ray cache, with "DominantEyeDepth", its reversed depth) saw
+// the point (its depth there agrees with the point's within 1 %), its light is merged in: the
+// share vrMerge of it into the history's light, the history's samples kept; where the history is
+// dropped the other eye's light alone with that share of its samples (and no spread of the
+// brightness).
 // "GiInvalidateParams": this view's points (view space) to the previous view's uv (as its texels
 // lie) and to its view space, the previous camera's depth terms, its sampling ratio to this one's,
 // the history weight and the resolution divisors of the history and of the output.
@@ -35,6 +41,11 @@ layout(set = 0, binding = 2) uniform usampler2D LastDepthNormals;
 layout(set = 0, binding = 3) uniform sampler2D HistoryBuffer;
 #if defined(USE_VELOCITY)
 layout(set = 0, binding = 6) uniform sampler2D VelocityTex;
+#endif
+#if defined(VR_MERGE)
+#include "GiBrightness.glsl"
+layout(set = 0, binding = 7) uniform sampler2D DominantDiffuseGi;
+layout(set = 0, binding = 8) uniform sampler2D DominantEyeDepth;
 #endif
 layout(std140, set = 0, binding = 5) uniform GiInvalidateParamsBlock
 {
@@ -93,6 +104,32 @@ bool lastHistory(vec3 position, vec3 normal, vec2 at, vec2 shading, out vec4 his
     return true;
 }
 
+#if defined(VR_MERGE)
+// The other eye's diffuse light at this view's `position` (pixels of the shaded part `shading`);
+// false where that eye did not see the point.
+bool dominantLight(vec3 position, vec2 shading, out vec4 light)
+{
+    light = vec4(0.0);
+    vec4 projected = GiInvalidateParams.dominantReprojection * vec4(position, 1.0);
+    if (projected.w <= 0.0) {
+        return false;
+    }
+    vec3 uvz = projected.xyz / projected.w;
+    if (any(lessThan(uvz.xy, vec2(0.0))) || any(greaterThanEqual(uvz.xy, vec2(1.0)))) {
+        return false;
+    }
+    ivec2 depthSize = textureSize(DominantEyeDepth, 0);
+    float seen = texelFetch(DominantEyeDepth, min(ivec2(uvz.xy * shading), depthSize - 1), 0).r;
+    // Reversed depth falls with the distance: the same surface where both agree within 1 %.
+    if (!(seen > 0.0) || abs(seen - uvz.z) > 0.01 * abs(uvz.z)) {
+        return false;
+    }
+    ivec2 cacheSize = textureSize(DominantDiffuseGi, 0);
+    light = texelFetch(DominantDiffuseGi, min(ivec2(uvz.xy * vec2(cacheSize)), cacheSize - 1), 0);
+    return light.a > 0.0;
+}
+#endif
+
 void main()
 {
     outReprojected = vec4(0.0);
@@ -113,7 +150,24 @@ void main()
     ivec2 last;
     vec3 position = giViewPosition(at, depth, shading, CameraDataUbo.xyToPos, CameraDataUbo.depthToPos,
                                    CameraDataUbo.projectionType);
-    if (!lastHistory(position, decodeNormalWord(word.g), at, shading, history, last)) {
+    bool kept = lastHistory(position, decodeNormalWord(word.g), at, shading, history, last);
+#if defined(VR_MERGE)
+    vec4 other;
+    if (dominantLight(position, shading, other)) {
+        float merge = clamp(GiInvalidateParams.vrMerge, 0.0, 1.0);
+        if (kept) {
+            history.rgb = mix(history.rgb, other.rgb, merge);
+        } else {
+            outReprojected = vec4(other.rgb, other.a * merge * GiInvalidateParams.historyWeight);
+#if defined(OUTPUT_LUMA_SQ)
+            float brightness = giBrightness(other.rgb);
+            outLumaSq = brightness * brightness;
+#endif
+            return;
+        }
+    }
+#endif
+    if (!kept) {
         return;
     }
     outReprojected = vec4(history.rgb, history.a * GiInvalidateParams.historyWeight);

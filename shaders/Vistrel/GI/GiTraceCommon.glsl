@@ -67,6 +67,14 @@
 // pixel's request ("AlphaRequests": the surface's depth bits and its shading normal word with the
 // roughness, 0 for none) is shaded like a specular pixel without history, and the cache receives
 // the reflected radiance with the ray's length (-1: it left the scene) in place of a count.
+// BVH_BLENDING: while a video at a fixed frame rate is captured its structure is rebuilt only
+// every so many frames, and the frames between two updates blend the structure of the last update
+// into the newest one (its share PathtraceParams.blendWeight, 1 at an update, falling to the
+// next). The pass is traced twice: first against the newest structure as always, then
+// (BLENDING_PASS) the same pixels against the one before it, whose result is blended into the
+// first one's in the cache ("RayCache" then read and written): the new sample is the newest
+// structure's light by the weight and the older one's by the rest. The second trace leaves the
+// distances, the squared brightness and the meshlet boxes' requests to the first.
 #if defined(PATH_SPACE_FILTERING)
 #include "PathSpaceFiltering.glsl"
 #endif
@@ -78,7 +86,11 @@
 #include "DDGI/ProbeIrradiance.glsl"
 #endif
 
+#if defined(BLENDING_PASS)
+layout(set = 0, binding = 0, rgba32f) uniform image2D RayCache;
+#else
 layout(set = 0, binding = 0, rgba32f) uniform writeonly image2D RayCache;
+#endif
 layout(set = 0, binding = 1, r32f) uniform writeonly image2D Distance;
 layout(set = 0, binding = 2) uniform usampler2D GbufferDepthNormals;
 layout(set = 0, binding = 3) uniform usampler2D GeometricNormals;
@@ -563,6 +575,20 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
 {
     // Half-float light buffers can hold infinities; they must not enter the mean.
     radiance = clamp(radiance, vec3(0.0), vec3(65000.0));
+#if defined(BLENDING_PASS)
+    // The first trace's texel holds the newest structure's sample: both samples blended by the
+    // weight, in the same history (the mean is linear in the sample).
+    vec4 newest = imageLoad(RayCache, ray.cachePixel);
+    float weight = clamp(PathtraceParams.blendWeight, 0.0, 1.0);
+#if defined(ALPHA_REQUESTS)
+    imageStore(RayCache, ray.cachePixel, vec4(mix(radiance, newest.rgb, weight), newest.a));
+#else
+    float blendedCount = ray.history.a + 1.0;
+    vec3 previous = (ray.history.rgb * ray.history.a + radiance) / blendedCount;
+    imageStore(RayCache, ray.cachePixel, vec4(mix(previous, newest.rgb, weight), newest.a));
+#endif
+    return;
+#endif
 #if defined(ALPHA_REQUESTS)
     imageStore(RayCache, ray.cachePixel, vec4(radiance, rayLength));
     return;
@@ -644,7 +670,7 @@ void tracePixel(ivec2 launchPixel)
     float rayLength;
     vec3 radiance = tracedRadiance(ray, rayLength);
     storeRayRadiance(ray, radiance, rayLength);
-#if defined(USE_RAY_QUERIES)
+#if defined(USE_RAY_QUERIES) && !defined(BLENDING_PASS)
     requestRayQuery(ray, rayLength);
 #endif
 }

@@ -28,13 +28,21 @@ bool GIVulkanRaytracing::isAccelerationStructureReady()
            && m_accelerationStructureManager->hasValidAccelerationStructure(int(BvhInstance::Primary));
 }
 
+float GIVulkanRaytracing::getAccelerationStructureBlendWeight() const
+{
+    return m_accelerationStructureManager ? m_accelerationStructureManager->getBvhIntervalBlending() : 0.0f;
+}
+
 bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,
-                                   uint32_t /*raysPerPath*/)
+                                   uint32_t /*raysPerPath*/, bool previous)
 {
     if (!isAccelerationStructureReady()) {
         return false;
     }
-    return m_accelerationStructureManager->executeRaytracingCall(call, shader, params, 0, BvhInstance::Primary);
+    // The set before the newest is kept (Retained) while a fixed-rate video blends the two; the
+    // call runs nothing where it is not.
+    return m_accelerationStructureManager->executeRaytracingCall(
+        call, shader, params, 0, previous ? BvhInstance::Secondary : BvhInstance::Primary);
 }
 
 void GIVulkanRaytracing::renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
