@@ -113,16 +113,6 @@ GrassRenderer::~GrassRenderer()
 void GrassRenderer::initialize()
 {
     world::TextureDataManager& textures = m_sceneRenderingManager.getTextureDataManager();
-    const rhi::SamplerSpecification clamped =
-        sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE);
-    m_grassTextures[0] = textures.getTextureFromFile("Vistrel/Common/grass.png", clamped,
-                                                     LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
-    m_grassTextures[1] = textures.getTextureFromFile("Vistrel/Common/carpet.png", clamped,
-                                                     LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
-    m_grassNormalTexture =
-        textures.getTextureFromFile("Vistrel/Common/GrassNormal.png",
-                                    sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT),
-                                    LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
     m_windNoiseTexture =
         textures.getTextureFromFile(world::WindProperties::NoiseTextureFile,
                                     sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT),
@@ -196,6 +186,25 @@ float GrassRenderer::calcGrassDrawDistance(const world::Camera& camera) const
 bool GrassRenderer::hasGrass() const
 {
     return m_sceneRenderingManager.getModelRenderManager().getNumCommands(rhi::DrawType::GRASS_DRAW, std::nullopt) > 0;
+}
+
+void GrassRenderer::loadImages()
+{
+    if (m_imagesLoaded) {
+        return;
+    }
+    m_imagesLoaded = true;
+    world::TextureDataManager& textures = m_sceneRenderingManager.getTextureDataManager();
+    const rhi::SamplerSpecification clamped =
+        sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE);
+    m_grassTextures[0] = textures.getTextureFromFile("Vistrel/Common/grass.png", clamped,
+                                                     LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
+    m_grassTextures[1] = textures.getTextureFromFile("Vistrel/Common/carpet.png", clamped,
+                                                     LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
+    m_grassNormalTexture =
+        textures.getTextureFromFile("Vistrel/Common/GrassNormal.png",
+                                    sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT),
+                                    LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
 }
 
 bool GrassRenderer::windActive() const
@@ -322,6 +331,7 @@ void GrassRenderer::renderQuads(const std::array<rhi::RenderTarget, 5>& targets,
     if (!grass::detail::isCameraValidForGrassRendering(view, drawDistance)) {
         return;
     }
+    loadImages();
     const bool depthOnly = passType == GeometryPassType::DEPTH_ONLY || passType == GeometryPassType::DEPTH_AND_VELOCITY;
     const bool wind = windActive();
     const std::optional<glm::vec4> plane = sectionPlane.getPlaneIfEnabled();
@@ -386,7 +396,11 @@ void GrassRenderer::renderQuads(const std::array<rhi::RenderTarget, 5>& targets,
 void GrassRenderer::renderScreenSpaceGrass(GBuffer& gBuffer, const world::CameraUbo::CameraBuffer& camera,
                                            CullingId cullingId)
 {
-    if (!camera.buffer || !hasGrass() || !m_grassNormalTexture) {
+    if (!camera.buffer || !hasGrass()) {
+        return;
+    }
+    loadImages();
+    if (!m_grassNormalTexture) {
         return;
     }
     rhi::DrawCall call;

@@ -63,9 +63,12 @@ public:
                   const FilesystemBase& filesystem, std::shared_ptr<rhi::RenderTargetManager> renderTargetManager);
     ~GrassRenderer() override;
 
-    // Textures, counters, meshes, indirect commands and position buffers. A missing blade model or
-    // position buffer leaves grass off for good (with an error line).
+    // Counters, meshes, indirect commands and position buffers. A missing blade model or position
+    // buffer leaves grass off for good (with an error line). The blade and grass normal images are
+    // loaded when grass is first drawn.
     void initialize();
+    // Whether the blade and grass normal images have been loaded.
+    bool hasLoadedImages() const noexcept { return m_imagesLoaded; }
     bool isInitialized() const noexcept { return m_quadPositions && m_quadAttributes && m_detailedMeshGpu.isLoaded(); }
 
     bool isGrassActive() const;
@@ -96,6 +99,8 @@ public:
 private:
     bool hasGrass() const;
     bool windActive() const;
+    // The blade images and the grass normal map, at the first call.
+    void loadImages();
     void drawMesh(rhi::DrawCall& call, const meshes::IndexedMesh& mesh, const MeshGpuData& gpu,
                   const std::shared_ptr<rhi::SSBO>& counter, const std::shared_ptr<rhi::DrawIndirectBo>& commands,
                   const glm::mat4& worldToRasterUv, const glm::vec4& plane, float drawDistance, float pixelAngle,
@@ -109,6 +114,7 @@ private:
     rhi::RenderTarget m_grassSpecularTarget;
     std::array<std::shared_ptr<rhi::Texture2D>, 2> m_grassTextures;
     std::shared_ptr<rhi::Texture2D> m_grassNormalTexture;
+    bool m_imagesLoaded = false;
     // The wind's periodic noise, which sways the blades (the scene keeps a wind vector only).
     std::shared_ptr<rhi::Texture2D> m_windNoiseTexture;
     glm::uvec4 m_rasterRect{0};

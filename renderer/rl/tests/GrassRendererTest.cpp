@@ -4,8 +4,8 @@
 // and its draw pass stands them on the ground in the G-buffer, where they cover pixels the bare
 // ground left empty, only near the ground; the render instance draws them itself, the
 // screen-space pass bends the ground's normals, the blades take their material's image, sway in
-// the wind and are cut by a section plane. A scene without grass places and draws nothing. The
-// validation layer stays silent throughout.
+// the wind and are cut by a section plane. A scene without grass places and draws nothing, nor
+// loads the grass images. The validation layer stays silent throughout.
 
 #include "SceneWorldTest.h"
 #include "TestEnvironment.h"
@@ -131,11 +131,13 @@ TEST_F(GrassRendererTest, BladesStandOnTheGrassGroundInTheGBuffer)
     makeGrass();
     ASSERT_TRUE(grass->isInitialized());
     EXPECT_TRUE(grass->isGrassActive());
+    EXPECT_FALSE(grass->hasLoadedImages()) << "loaded when grass is first drawn";
     grass->writePositions(instance->getCameraBuffer(), settings::QualityState::DEFAULT);
     const SectionPlaneState noPlane(glm::vec4(0.0f));
     grass->renderQuads({gBuffer[GBufferTarget::ALBEDO_MATERIAL], gBuffer[GBufferTarget::NORMAL],
                         gBuffer[GBufferTarget::GEOMETRIC_NORMAL], gBuffer[GBufferTarget::DEPTH], rhi::RenderTarget()},
                        instance->getCameraBuffer(), nullptr, noPlane, GeometryPassType::GBUFFER, true);
+    EXPECT_TRUE(grass->hasLoadedImages());
     const std::vector<uint32_t> grown = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
     ASSERT_EQ(grown.size(), bare.size());
     const uint32_t detailed = counter(grass->getDetailedCounter());
@@ -187,6 +189,8 @@ TEST_F(GrassRendererTest, WithoutGrassNothingIsPlacedOrDrawn)
                         gBuffer[GBufferTarget::GEOMETRIC_NORMAL], gBuffer[GBufferTarget::DEPTH], rhi::RenderTarget()},
                        instance->getCameraBuffer(), nullptr, noPlane, GeometryPassType::GBUFFER, true);
     EXPECT_EQ(readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]), bare);
+    grass->renderScreenSpaceGrass(gBuffer, instance->getCameraBuffer(), instance->getCullingId());
+    EXPECT_FALSE(grass->hasLoadedImages());
     context->registry.r_grass.set(false, SignalingMode::Emit);
     EXPECT_FALSE(grass->isGrassActive());
     EXPECT_EQ(validationErrors(), "");
