@@ -734,6 +734,12 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
     return std::max(samples, 1);
 }
 
+uint32_t GIBase::FirstDiffuseSampleIndex(uint32_t frameSampleIndex, uint32_t samples, bool denoiser,
+                                         bool firstStereoEye) noexcept
+{
+    return (denoiser ? 0u : frameSampleIndex) * samples + (firstStereoEye ? 32u : 0u);
+}
+
 bool GIBase::diffuseHistoryReset() const
 {
     return registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
@@ -769,8 +775,17 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
     const TraceHistory history =
         m_historyCarried ? TraceHistory{inputs.lastCamera, lastDistances, 1.0f, true}
                          : TraceHistory{inputs.lastCamera, lastDistances, reset ? 0.0f : m_sunlightChangeFactor, false};
+    // The frame's samples take consecutive numbers of the sampler's sequence, as many a frame as
+    // the whole count (a capture spreads its count over its frames).
+    const int stride = DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig,
+                                          inputs.exposure, m_renderState);
+    const StereoRecycler* recycler = inputs.stereoRecycler;
+    const uint32_t firstIndex = FirstDiffuseSampleIndex(
+        m_renderingMode.currentFrameSampleIndex(), uint32_t(stride), m_denoiserConfig != settings::DenoiserConfig::OFF,
+        recycler && recycler->isActiveAndEnabled() && recycler->getCurrentEye() == RendererBase::EyeSelection::LEFT);
+    m_diffuseSampleIndices.clear();
     rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
-    if (!traceSample(inputs, history, 0, fresh, TracedPass::Diffuse)) {
+    if (!traceSample(inputs, history, 0, fresh, TracedPass::Diffuse, firstIndex)) {
         return false;
     }
     m_distances = fresh;
@@ -781,7 +796,7 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
         m_lumaSqHistory = m_lumaSqWritten;
         fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
         if (!traceSample(inputs, {inputs.lastCamera, lastDistances, 1.0f, true}, uint32_t(sample), fresh,
-                         TracedPass::Diffuse)) {
+                         TracedPass::Diffuse, firstIndex + uint32_t(sample))) {
             break;
         }
         m_distances = fresh;
@@ -942,8 +957,8 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     block.depthToPos = camera.getDepthToPos();
     // Each ray's first numbers come from the blue-noise sampler: the diffuse rays' from its 64
     // sample tables, the reflections' by how many of the view's pixels share one traced pixel.
-    block.sampleIndex =
-        specular && m_denoiserConfig != settings::DenoiserConfig::OFF ? 0u : m_renderingMode.currentFrameSampleIndex();
+    block.sampleIndex = switches.sampleIndex.value_or(
+        specular && m_denoiserConfig != settings::DenoiserConfig::OFF ? 0u : m_renderingMode.currentFrameSampleIndex());
     block.rayRange = specular ? settings::getGiReflectionRange(registry) : settings::getGiDiffuseRange(registry);
     // The transparent layers' reflections from their first layer on, or any at the higher
     // detail levels, take the sun's height and the ambient brightness, as the diffuse rays and
@@ -1060,7 +1075,7 @@ const std::shared_ptr<rhi::Texture2D>& GIBase::sunShadowMapStandIn()
 }
 
 bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHistory, uint32_t sample,
-                         const rhi::RenderTarget& distances, TracedPass pass)
+                         const rhi::RenderTarget& distances, TracedPass pass, std::optional<uint32_t> sampleIndex)
 {
     float historyWeight = lastHistory.weight;
     const GBuffer& gBuffer = *inputs.gBuffer;
@@ -1089,8 +1104,13 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
     rhi::shader::UberParams macros;
     rhi::DrawCall call = prepareTraceCall(
         inputs, {lastHistory.camera, lastHistory.distances, historyWeight}, sample + (specular ? 0x5bd1e995u : 0u),
-        {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances, history, macros);
+        {specular, halfRes, marches(inputs, dispatch) && !raysOnly, false, false, sampleIndex}, cache, distances,
+        history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
+    if (!specular) {
+        m_diffuseSampleIndices.push_back(
+            {AttachedPathtraceParameters(call).value_or(PathtraceParameters()).sampleIndex});
+    }
     const MarchResult march = traceScreenSpace(inputs, call, macros, dispatch, pass, raysOnly);
     if (march != MarchResult::AllAnswered
         && !pathTracePass(call, macros, pass, glm::uvec2(traced), inputs.camera->getUpsampleFactor())) {
@@ -1330,10 +1350,15 @@ GIBase::MarchResult GIBase::traceScreenSpace(const GiFrameInputs& inputs, rhi::D
     const world::Camera& current = *inputs.camera;
     const int samples =
         pass == TracedPass::Diffuse ? settings::getNumDiffSpp(registry, m_renderingMode.getQualityState()) : 0;
-    const GiParams block =
-        ScreenSpaceParameters(pass, current, current, grid, inputs.depthNormals.getTargetTextureResolution(),
-                              m_renderingMode.currentFrameSampleIndex(), float(samples), &current);
+    // The march's rays are the trace's: they take its sample index.
+    const std::optional<PathtraceParameters> traced = AttachedPathtraceParameters(call);
+    const GiParams block = ScreenSpaceParameters(
+        pass, current, current, grid, inputs.depthNormals.getTargetTextureResolution(),
+        traced ? traced->sampleIndex : m_renderingMode.currentFrameSampleIndex(), float(samples), &current);
     marchCall.attachResource("GiParams", rhi::DataBlock<128>::fromValue(block));
+    if (pass == TracedPass::Diffuse && !m_diffuseSampleIndices.empty()) {
+        m_diffuseSampleIndices.back().marched = block.sampleIndex;
+    }
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     marchCall.uniformSampler("TraceDepthHierarchy", inputs.depthHierarchy, nearest);
     marchCall.uniformSampler("TraceDepthBottomTexture", inputs.depthNormals, nearest);

@@ -474,6 +474,18 @@ public:
         bool varianceGuided = false;
     };
     FilterRun getLastFilterRun() const noexcept { return m_lastFilter; }
+    // The sample indices of the last frame's diffuse traces, as their blocks carried them: the
+    // trace's ("PathtraceParams") and, where it marched, the march's ("GiParams").
+    struct DiffuseSampleIndices {
+        uint32_t traced = 0;
+        std::optional<uint32_t> marched{};
+    };
+    const std::vector<DiffuseSampleIndices>& getDiffuseSampleIndices() const noexcept { return m_diffuseSampleIndices; }
+    // Where the frame's diffuse samples start in the sampler's sequence: the frame's sample index
+    // (0 with a denoiser) times the frame's `samples`, and 32 further on for the first eye of a
+    // stereo view that recycles its light, so that the two eyes' rays differ.
+    static uint32_t FirstDiffuseSampleIndex(uint32_t frameSampleIndex, uint32_t samples, bool denoiser,
+                                            bool firstStereoEye) noexcept;
     // The filtered diffuse light of the frame (rgb, a the ray cache's samples; invalid: none yet).
     const rhi::RenderTarget& getFilteredDiffuse() const noexcept { return m_filteredDiffuse; }
     // Packs what the filter reads of each of `size` pixels into one RGBA_32UI texel of `packed`
@@ -688,8 +700,11 @@ private:
                                   const rhi::RenderTarget& history, const TraceHistory& last);
     // One sample of a pass: `history` is what it blends into; the frame's distances go to
     // `distances`.
+    // `sampleIndex` is where its rays take their numbers from the sampler's sequence (the
+    // reflections': the frame's).
     bool traceSample(const GiFrameInputs& inputs, const TraceHistory& history, uint32_t sample,
-                     const rhi::RenderTarget& distances, TracedPass pass);
+                     const rhi::RenderTarget& distances, TracedPass pass,
+                     std::optional<uint32_t> sampleIndex = std::nullopt);
     // The second trace of `first` (whose macros are `macros`) against the structure before the
     // newest, blended into its result by `blendWeight`; false when nothing ran.
     bool traceBlendingIteration(const rhi::DrawCall& first, const rhi::shader::UberParams& macros, uint32_t raysPerPath,
@@ -716,6 +731,9 @@ private:
         bool listed = false;
         bool alpha = false;
         bool firstAlphaLayer = false;
+        // The rays' sample index in the sampler's sequence (none: the frame's, 0 for the
+        // reflections with a denoiser).
+        std::optional<uint32_t> sampleIndex{};
     };
     // A trace's parameters and inputs, without its dispatch: into `cache` and `distances`, from
     // `history` (weighted by historyWeight) as seen from `last`. Its optional inputs (the sun's
@@ -787,6 +805,7 @@ private:
     std::vector<SamplePosition> m_uniformSamplePositions;
     std::array<std::vector<SamplePositions>, 2> m_samplePositionUbos;
     FilterRun m_lastFilter;
+    std::vector<DiffuseSampleIndices> m_diffuseSampleIndices;
     rhi::RenderTarget m_filteredDiffuse;
     uint64_t m_diffuseDispatches = 0;
     const hwrt::GIPathSpaceFiltering* m_psf = nullptr;
