@@ -574,7 +574,18 @@ bool GIBase::accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory
         return false;
     }
     return m_renderState == GiSteady && history.weight > 0.0f && m_specularHistory.isTexture()
-           && m_lastDepthNormals.isTexture() && inputs.cameraUbo;
+           && (m_lastDepthNormals.isTexture() || !SpecularTaaReadsLastSurfaces(registry, specularRollingAverage()))
+           && inputs.cameraUbo;
+}
+
+bool GIBase::specularRollingAverage() const
+{
+    return rollingAverageConvergence() && m_renderingMode.currentFrameSampleIndex() > 0;
+}
+
+bool GIBase::SpecularTaaReadsLastSurfaces(const CVarRegistry& registry, bool rollingAverage)
+{
+    return !registry.vr_hmd.value || std::clamp(registry.sys_spec.value, 0, 3) == 3 || rollingAverage;
 }
 
 rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::RenderTarget& input,
@@ -584,31 +595,35 @@ rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::Re
     const rhi::RenderTarget accumulated = requestTarget(gBuffer, "SpecularTaaTemp", rhi::TextureFormat::RGBA_16F);
     const rhi::RenderTarget variance = requestTarget(gBuffer, "GiVarianceSpec", rhi::TextureFormat::RGBA_16F);
     const unsigned sampleIndex = m_renderingMode.currentFrameSampleIndex();
-    const bool rollingAverage = rollingAverageConvergence() && sampleIndex > 0;
+    const bool rollingAverage = specularRollingAverage();
     const bool converging =
         m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
         || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
     const float blend = rollingAverage ? 1.0f / float(sampleIndex) : 1.0f - m_sunlightChangeFactor;
-    const SpecularTaaSetup setup{rollingAverage, converging ? ConvergingHistory : InteractiveSpecularHistory,
-                                 m_renderingMode.getQualityState()};
+    const SpecularTaaSetup setup = MakeSpecularTaaSetup(registry, inputs.stereoRecycler, rollingAverage,
+                                                        converging ? ConvergingHistory : InteractiveSpecularHistory,
+                                                        m_renderingMode.getQualityState());
     SpecularTaaPass(executor,
                     {input, history, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL], m_lastDepthNormals,
                      inputs.cameraUbo, inputs.exposureTexture, velocityOf(inputs), m_specularVarianceHistory},
-                    SpecularTaaParameters(*inputs.camera, *last.camera, blend), setup, accumulated, variance);
+                    SpecularTaaParameters(*inputs.camera, *last.camera, blend, setup.lastSurfaces), setup, accumulated,
+                    variance);
     m_specularVarianceHistory = variance;
     return accumulated;
 }
 
 GIBase::GiTaaSpecParams GIBase::SpecularTaaParameters(const world::Camera& camera, const world::Camera& lastCamera,
-                                                      float blend)
+                                                      float blend, bool lastSurfaces)
 {
     GiTaaSpecParams params;
     const glm::dmat4 reprojection =
         glm::dmat4(world::Camera::TO_UV) * glm::dmat4(lastCamera.getUnjitteredProjectionMat4())
         * glm::dmat4(lastCamera.getViewMatrix()) * glm::dmat4(camera.getInverseViewMatrix());
     params.reprojection = glm::mat4(reprojection);
-    params.lastViewFromView = lastCamera.getViewMatrix() * camera.getInverseViewMatrix();
-    params.lastDepthToPos = lastCamera.getDepthToPos();
+    if (lastSurfaces) {
+        params.lastViewFromView = lastCamera.getViewMatrix() * camera.getInverseViewMatrix();
+        params.lastDepthToPos = lastCamera.getDepthToPos();
+    }
     params.subsampleRatio = lastCamera.getSubsampleRatio(0) / glm::max(camera.getSubsampleRatio(0), glm::vec2(1e-6f));
     params.blend = blend;
     return params;
@@ -618,9 +633,32 @@ void GIBase::SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInp
                              const GiTaaSpecParams& params, const SpecularTaaSetup& setup,
                              const rhi::RenderTarget& accumulated, const rhi::RenderTarget& variance)
 {
+    executor.executeDrawCall(SpecularTaaCall(inputs, params, setup, accumulated, variance));
+}
+
+GIBase::SpecularTaaSetup GIBase::MakeSpecularTaaSetup(const CVarRegistry& registry, const StereoRecycler* recycler,
+                                                      bool rollingAverage, float maxHistory,
+                                                      settings::QualityState quality)
+{
+    SpecularTaaSetup setup{rollingAverage, maxHistory, quality};
+    if (recycler) {
+        setup.macros = recycler->getFoveationUberParams();
+    }
+    setup.vr = registry.vr_hmd.value;
+    setup.lastSurfaces = SpecularTaaReadsLastSurfaces(registry, rollingAverage);
+    return setup;
+}
+
+rhi::DrawCall GIBase::SpecularTaaCall(const SpecularTaaInputs& inputs, const GiTaaSpecParams& params,
+                                      const SpecularTaaSetup& setup, const rhi::RenderTarget& accumulated,
+                                      const rhi::RenderTarget& variance)
+{
     const bool useVelocity = inputs.velocity.isTexture();
     const bool historyVariance = inputs.variance.isTexture();
-    rhi::shader::UberParams macros;
+    const bool lastSurfaces = setup.lastSurfaces;
+    rhi::shader::UberParams macros = setup.macros;
+    macros.setEmptyMacro("VR", setup.vr);
+    macros.setEmptyMacro("WITHOUT_LAST_SURFACES", !lastSurfaces);
     macros.setEmptyMacro("USE_VELOCITY", useVelocity);
     macros.setConstant("QUALITY_MODE", unsigned(setup.quality));
     macros.setEmptyMacro("ROLLING_AVERAGE", setup.rollingAverage);
@@ -648,9 +686,11 @@ void GIBase::SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInp
         call.uniformSampler("VarianceCache", inputs.variance, rhi::SamplerSpecification::LinearClampToEdge);
     }
     call.uniformBuffer("CameraDataUbo", inputs.cameraUbo);
-    call.uniformSampler("LastDepthNormals", inputs.lastDepthNormals, nearest);
+    if (lastSurfaces) {
+        call.uniformSampler("LastDepthNormals", inputs.lastDepthNormals, nearest);
+    }
     call.attachResource("GiTaaSpecParams", rhi::DataBlock<128>::fromValue(params));
-    executor.executeDrawCall(call);
+    return call;
 }
 
 void GIBase::CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,

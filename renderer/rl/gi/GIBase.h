@@ -371,13 +371,20 @@ public:
         glm::vec2 subsampleRatio{1.0f};
         float blend = 0.0f;
     };
-    // The block for `camera` after `lastCamera`.
+    // The block for `camera` after `lastCamera`; the previous view's space and depth terms only
+    // where the pass reads the previous frame's surfaces (`lastSurfaces`).
     static GiTaaSpecParams SpecularTaaParameters(const world::Camera& camera, const world::Camera& lastCamera,
-                                                 float blend);
+                                                 float blend, bool lastSurfaces = true);
+    // Whether the reflections' temporal pass reads the previous frame's depth and normals: not
+    // with a head-mounted display below the highest detail level, unless the frames' mean
+    // converges the view (`rollingAverage`); there the history counts wherever the reprojection
+    // finds it.
+    static bool SpecularTaaReadsLastSurfaces(const CVarRegistry& registry, bool rollingAverage);
     // What the reflections' temporal pass reads: this frame's filtered reflections (rgb) and the
     // accumulated ones of the previous frame (rgb the mean, a its samples); this frame's depth
     // (reversed, its r) and shading-normal words; the previous frame's depth-normal words
-    // (RG_32UI); the current camera's uniform buffer; the view's exposure (its r, the multiplier
+    // (RG_32UI; read where the setup says so); the current camera's uniform buffer; the view's
+    // exposure (its r, the multiplier
     // tone mapping applies; null or not above 0: 1); when valid, the G-buffer's velocities
     // (invalid: the camera's motion of the parameters tells) and the previous frame's brightness
     // moments.
@@ -393,18 +400,30 @@ public:
         rhi::RenderTarget variance;
     };
     // How the pass blends: by the frames' mean (the new frame weighs the blend value exactly,
-    // ROLLING_AVERAGE), the most samples the history keeps, and the quality state.
+    // ROLLING_AVERAGE), the most samples the history keeps, and the quality state; the macros it
+    // starts from (the foveation's), whether a head-mounted display shows the view (VR) and
+    // whether the previous frame's surfaces are read (`SpecularTaaReadsLastSurfaces`).
     struct SpecularTaaSetup {
         bool rollingAverage = false;
         float maxHistory = InteractiveSpecularHistory;
         settings::QualityState quality = settings::QualityState::DEFAULT;
+        rhi::shader::UberParams macros{};
+        bool vr = false;
+        bool lastSurfaces = true;
     };
+    // The setup of a frame of `registry`'s settings, its foveation `recycler`'s (null: none).
+    static SpecularTaaSetup MakeSpecularTaaSetup(const CVarRegistry& registry, const StereoRecycler* recycler,
+                                                 bool rollingAverage, float maxHistory, settings::QualityState quality);
     // Draws the temporal pass of `inputs` with `params` into `accumulated` (rgb the mean, a its
     // samples) and `variance` (the exposed brightness's mean and mean square, their samples, and
     // the log2 of the exposure they were taken at).
     static void SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInputs& inputs,
                                 const GiTaaSpecParams& params, const SpecularTaaSetup& setup,
                                 const rhi::RenderTarget& accumulated, const rhi::RenderTarget& variance);
+    // The pass's draw call, not executed.
+    static rhi::DrawCall SpecularTaaCall(const SpecularTaaInputs& inputs, const GiTaaSpecParams& params,
+                                         const SpecularTaaSetup& setup, const rhi::RenderTarget& accumulated,
+                                         const rhi::RenderTarget& variance);
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
@@ -686,11 +705,14 @@ private:
     // the frames (`taaSpecular`) where `accumulatesSpecular` says so.
     SpecularPassResult specularPass(const GiFrameInputs& inputs, const TraceHistory& history);
     // Whether the reflections are accumulated this frame: the GI state steady, a history there (and
-    // the previous frame's surfaces and the camera's uniform buffer) and not a still view
-    // converging by the frames' mean at the view's own resolution.
+    // the previous frame's surfaces where the pass reads them, and the camera's uniform buffer) and
+    // not a still view converging by the frames' mean at the view's own resolution.
     bool accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory& history) const;
     // Whether the rendering mode converges a still view by the mean of its frames.
     bool rollingAverageConvergence() const;
+    // Whether the reflections' temporal pass blends by the frames' mean this frame (from the
+    // convergence's second frame on).
+    bool specularRollingAverage() const;
     // The reflections `input` (filtered in space) blended into the accumulated ones `history` of
     // the previous frame where the last view saw the same surface (by that frame's depth and
     // normals, looked up through the velocities where the inputs ask for them; "SpecularTaaTemp"), the

@@ -438,12 +438,6 @@ TEST_F(GiStateTest, TheStructuresBlendWeightFallsOverEachIntervalOfAFixedRateVid
     strategy->setCaptureSink(nullptr);
 }
 
-bool defines(const rhi::shader::UberParams& params, std::string_view name)
-{
-    const auto& macros = params.getMacros();
-    return std::any_of(macros.begin(), macros.end(), [name](const auto& macro) { return macro.first == name; });
-}
-
 TEST_F(GiStateTest, WhileTheStructuresBlendTheReflectionsAreTracedAgainAgainstTheOneBefore)
 {
     using Pass = GIBase::TracedPass;
@@ -502,15 +496,15 @@ TEST_F(GiStateTest, WhileTheStructuresBlendTheReflectionsAreTracedAgainAgainstTh
             return std::get<rhi::TextureImageBinding>(strategy->calls[i].attachedResource("RayCache")->value).access;
         };
         EXPECT_EQ(strategy->instances[0], BvhInstance::Primary);
-        EXPECT_EQ(defines(strategy->macros[0], "BVH_BLENDING"), c.blends);
-        EXPECT_FALSE(defines(strategy->macros[0], "BLENDING_PASS"));
+        EXPECT_EQ(rhi_test::definesMacro(strategy->macros[0], "BVH_BLENDING"), c.blends);
+        EXPECT_FALSE(rhi_test::definesMacro(strategy->macros[0], "BLENDING_PASS"));
         EXPECT_EQ(parameters(0).blendWeight, 0.0f) << "the weight is the blending trace's";
         EXPECT_EQ(parameters(0).sampleIndex, 5u);
         EXPECT_EQ(cacheAccess(0), rhi::ImageAccessType::WRITE);
         if (c.blends) {
             EXPECT_EQ(strategy->instances[1], BvhInstance::Secondary) << "the structure before the newest";
-            EXPECT_TRUE(defines(strategy->macros[1], "BVH_BLENDING"));
-            EXPECT_TRUE(defines(strategy->macros[1], "BLENDING_PASS"));
+            EXPECT_TRUE(rhi_test::definesMacro(strategy->macros[1], "BVH_BLENDING"));
+            EXPECT_TRUE(rhi_test::definesMacro(strategy->macros[1], "BLENDING_PASS"));
             EXPECT_FLOAT_EQ(parameters(1).blendWeight, 0.75f);
             EXPECT_EQ(parameters(1).sampleIndex, 5u + 16u) << "the sampler's next numbers";
             EXPECT_EQ(cacheAccess(1), rhi::ImageAccessType::READ_WRITE) << "it blends into the first trace's";
