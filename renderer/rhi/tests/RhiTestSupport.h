@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rhi_test {
@@ -30,6 +31,13 @@ namespace rhi_test {
 using namespace vistrel;
 using namespace vistrel::renderer;
 using namespace vistrel::renderer::rhi;
+
+// Whether `params` define the macro `name` (with any value).
+inline bool definesMacro(const shader::UberParams& params, std::string_view name)
+{
+    const auto& macros = params.getMacros();
+    return std::any_of(macros.begin(), macros.end(), [name](const auto& macro) { return macro.first == name; });
+}
 
 // Collects the messages the renderer log admits while it lives (log opened at verbose).
 class LogCapture {

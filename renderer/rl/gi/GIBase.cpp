@@ -574,7 +574,18 @@ bool GIBase::accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory
         return false;
     }
     return m_renderState == GiSteady && history.weight > 0.0f && m_specularHistory.isTexture()
-           && m_lastDepthNormals.isTexture() && inputs.cameraUbo;
+           && (m_lastDepthNormals.isTexture() || !SpecularTaaReadsLastSurfaces(registry, specularRollingAverage()))
+           && inputs.cameraUbo;
+}
+
+bool GIBase::specularRollingAverage() const
+{
+    return rollingAverageConvergence() && m_renderingMode.currentFrameSampleIndex() > 0;
+}
+
+bool GIBase::SpecularTaaReadsLastSurfaces(const CVarRegistry& registry, bool rollingAverage)
+{
+    return !registry.vr_hmd.value || std::clamp(registry.sys_spec.value, 0, 3) == 3 || rollingAverage;
 }
 
 rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::RenderTarget& input,
@@ -584,31 +595,35 @@ rhi::RenderTarget GIBase::taaSpecular(const GiFrameInputs& inputs, const rhi::Re
     const rhi::RenderTarget accumulated = requestTarget(gBuffer, "SpecularTaaTemp", rhi::TextureFormat::RGBA_16F);
     const rhi::RenderTarget variance = requestTarget(gBuffer, "GiVarianceSpec", rhi::TextureFormat::RGBA_16F);
     const unsigned sampleIndex = m_renderingMode.currentFrameSampleIndex();
-    const bool rollingAverage = rollingAverageConvergence() && sampleIndex > 0;
+    const bool rollingAverage = specularRollingAverage();
     const bool converging =
         m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
         || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
     const float blend = rollingAverage ? 1.0f / float(sampleIndex) : 1.0f - m_sunlightChangeFactor;
-    const SpecularTaaSetup setup{rollingAverage, converging ? ConvergingHistory : InteractiveSpecularHistory,
-                                 m_renderingMode.getQualityState()};
+    const SpecularTaaSetup setup = MakeSpecularTaaSetup(registry, inputs.stereoRecycler, rollingAverage,
+                                                        converging ? ConvergingHistory : InteractiveSpecularHistory,
+                                                        m_renderingMode.getQualityState());
     SpecularTaaPass(executor,
                     {input, history, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL], m_lastDepthNormals,
                      inputs.cameraUbo, inputs.exposureTexture, velocityOf(inputs), m_specularVarianceHistory},
-                    SpecularTaaParameters(*inputs.camera, *last.camera, blend), setup, accumulated, variance);
+                    SpecularTaaParameters(*inputs.camera, *last.camera, blend, setup.lastSurfaces), setup, accumulated,
+                    variance);
     m_specularVarianceHistory = variance;
     return accumulated;
 }
 
 GIBase::GiTaaSpecParams GIBase::SpecularTaaParameters(const world::Camera& camera, const world::Camera& lastCamera,
-                                                      float blend)
+                                                      float blend, bool lastSurfaces)
 {
     GiTaaSpecParams params;
     const glm::dmat4 reprojection =
         glm::dmat4(world::Camera::TO_UV) * glm::dmat4(lastCamera.getUnjitteredProjectionMat4())
         * glm::dmat4(lastCamera.getViewMatrix()) * glm::dmat4(camera.getInverseViewMatrix());
     params.reprojection = glm::mat4(reprojection);
-    params.lastViewFromView = lastCamera.getViewMatrix() * camera.getInverseViewMatrix();
-    params.lastDepthToPos = lastCamera.getDepthToPos();
+    if (lastSurfaces) {
+        params.lastViewFromView = lastCamera.getViewMatrix() * camera.getInverseViewMatrix();
+        params.lastDepthToPos = lastCamera.getDepthToPos();
+    }
     params.subsampleRatio = lastCamera.getSubsampleRatio(0) / glm::max(camera.getSubsampleRatio(0), glm::vec2(1e-6f));
     params.blend = blend;
     return params;
@@ -618,9 +633,32 @@ void GIBase::SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInp
                              const GiTaaSpecParams& params, const SpecularTaaSetup& setup,
                              const rhi::RenderTarget& accumulated, const rhi::RenderTarget& variance)
 {
+    executor.executeDrawCall(SpecularTaaCall(inputs, params, setup, accumulated, variance));
+}
+
+GIBase::SpecularTaaSetup GIBase::MakeSpecularTaaSetup(const CVarRegistry& registry, const StereoRecycler* recycler,
+                                                      bool rollingAverage, float maxHistory,
+                                                      settings::QualityState quality)
+{
+    SpecularTaaSetup setup{rollingAverage, maxHistory, quality};
+    if (recycler) {
+        setup.macros = recycler->getFoveationUberParams();
+    }
+    setup.vr = registry.vr_hmd.value;
+    setup.lastSurfaces = SpecularTaaReadsLastSurfaces(registry, rollingAverage);
+    return setup;
+}
+
+rhi::DrawCall GIBase::SpecularTaaCall(const SpecularTaaInputs& inputs, const GiTaaSpecParams& params,
+                                      const SpecularTaaSetup& setup, const rhi::RenderTarget& accumulated,
+                                      const rhi::RenderTarget& variance)
+{
     const bool useVelocity = inputs.velocity.isTexture();
     const bool historyVariance = inputs.variance.isTexture();
-    rhi::shader::UberParams macros;
+    const bool lastSurfaces = setup.lastSurfaces;
+    rhi::shader::UberParams macros = setup.macros;
+    macros.setEmptyMacro("VR", setup.vr);
+    macros.setEmptyMacro("WITHOUT_LAST_SURFACES", !lastSurfaces);
     macros.setEmptyMacro("USE_VELOCITY", useVelocity);
     macros.setConstant("QUALITY_MODE", unsigned(setup.quality));
     macros.setEmptyMacro("ROLLING_AVERAGE", setup.rollingAverage);
@@ -648,9 +686,11 @@ void GIBase::SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInp
         call.uniformSampler("VarianceCache", inputs.variance, rhi::SamplerSpecification::LinearClampToEdge);
     }
     call.uniformBuffer("CameraDataUbo", inputs.cameraUbo);
-    call.uniformSampler("LastDepthNormals", inputs.lastDepthNormals, nearest);
+    if (lastSurfaces) {
+        call.uniformSampler("LastDepthNormals", inputs.lastDepthNormals, nearest);
+    }
     call.attachResource("GiTaaSpecParams", rhi::DataBlock<128>::fromValue(params));
-    executor.executeDrawCall(call);
+    return call;
 }
 
 void GIBase::CleanupSpecular(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
@@ -734,6 +774,12 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
     return std::max(samples, 1);
 }
 
+uint32_t GIBase::FirstDiffuseSampleIndex(uint32_t frameSampleIndex, uint32_t samples, bool denoiser,
+                                         bool firstStereoEye) noexcept
+{
+    return (denoiser ? 0u : frameSampleIndex) * samples + (firstStereoEye ? 32u : 0u);
+}
+
 bool GIBase::diffuseHistoryReset() const
 {
     return registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
@@ -769,8 +815,17 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
     const TraceHistory history =
         m_historyCarried ? TraceHistory{inputs.lastCamera, lastDistances, 1.0f, true}
                          : TraceHistory{inputs.lastCamera, lastDistances, reset ? 0.0f : m_sunlightChangeFactor, false};
+    // The frame's samples take consecutive numbers of the sampler's sequence, as many a frame as
+    // the whole count (a capture spreads its count over its frames).
+    const int stride = DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig,
+                                          inputs.exposure, m_renderState);
+    const StereoRecycler* recycler = inputs.stereoRecycler;
+    const uint32_t firstIndex = FirstDiffuseSampleIndex(
+        m_renderingMode.currentFrameSampleIndex(), uint32_t(stride), m_denoiserConfig != settings::DenoiserConfig::OFF,
+        recycler && recycler->isActiveAndEnabled() && recycler->getCurrentEye() == RendererBase::EyeSelection::LEFT);
+    m_diffuseSampleIndices.clear();
     rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
-    if (!traceSample(inputs, history, 0, fresh, TracedPass::Diffuse)) {
+    if (!traceSample(inputs, history, 0, fresh, TracedPass::Diffuse, firstIndex)) {
         return false;
     }
     m_distances = fresh;
@@ -781,7 +836,7 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs, TraceHistory& reflectionHi
         m_lumaSqHistory = m_lumaSqWritten;
         fresh = requestTarget(gBuffer, "GiSurfaceDistance", DistanceFormat);
         if (!traceSample(inputs, {inputs.lastCamera, lastDistances, 1.0f, true}, uint32_t(sample), fresh,
-                         TracedPass::Diffuse)) {
+                         TracedPass::Diffuse, firstIndex + uint32_t(sample))) {
             break;
         }
         m_distances = fresh;
@@ -942,8 +997,8 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     block.depthToPos = camera.getDepthToPos();
     // Each ray's first numbers come from the blue-noise sampler: the diffuse rays' from its 64
     // sample tables, the reflections' by how many of the view's pixels share one traced pixel.
-    block.sampleIndex =
-        specular && m_denoiserConfig != settings::DenoiserConfig::OFF ? 0u : m_renderingMode.currentFrameSampleIndex();
+    block.sampleIndex = switches.sampleIndex.value_or(
+        specular && m_denoiserConfig != settings::DenoiserConfig::OFF ? 0u : m_renderingMode.currentFrameSampleIndex());
     block.rayRange = specular ? settings::getGiReflectionRange(registry) : settings::getGiDiffuseRange(registry);
     // The transparent layers' reflections from their first layer on, or any at the higher
     // detail levels, take the sun's height and the ambient brightness, as the diffuse rays and
@@ -1060,7 +1115,7 @@ const std::shared_ptr<rhi::Texture2D>& GIBase::sunShadowMapStandIn()
 }
 
 bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHistory, uint32_t sample,
-                         const rhi::RenderTarget& distances, TracedPass pass)
+                         const rhi::RenderTarget& distances, TracedPass pass, std::optional<uint32_t> sampleIndex)
 {
     float historyWeight = lastHistory.weight;
     const GBuffer& gBuffer = *inputs.gBuffer;
@@ -1089,8 +1144,13 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
     rhi::shader::UberParams macros;
     rhi::DrawCall call = prepareTraceCall(
         inputs, {lastHistory.camera, lastHistory.distances, historyWeight}, sample + (specular ? 0x5bd1e995u : 0u),
-        {specular, halfRes, marches(inputs, dispatch) && !raysOnly}, cache, distances, history, macros);
+        {specular, halfRes, marches(inputs, dispatch) && !raysOnly, false, false, sampleIndex}, cache, distances,
+        history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
+    if (!specular) {
+        m_diffuseSampleIndices.push_back(
+            {AttachedPathtraceParameters(call).value_or(PathtraceParameters()).sampleIndex});
+    }
     const MarchResult march = traceScreenSpace(inputs, call, macros, dispatch, pass, raysOnly);
     if (march != MarchResult::AllAnswered
         && !pathTracePass(call, macros, pass, glm::uvec2(traced), inputs.camera->getUpsampleFactor())) {
@@ -1330,10 +1390,15 @@ GIBase::MarchResult GIBase::traceScreenSpace(const GiFrameInputs& inputs, rhi::D
     const world::Camera& current = *inputs.camera;
     const int samples =
         pass == TracedPass::Diffuse ? settings::getNumDiffSpp(registry, m_renderingMode.getQualityState()) : 0;
-    const GiParams block =
-        ScreenSpaceParameters(pass, current, current, grid, inputs.depthNormals.getTargetTextureResolution(),
-                              m_renderingMode.currentFrameSampleIndex(), float(samples), &current);
+    // The march's rays are the trace's: they take its sample index.
+    const std::optional<PathtraceParameters> traced = AttachedPathtraceParameters(call);
+    const GiParams block = ScreenSpaceParameters(
+        pass, current, current, grid, inputs.depthNormals.getTargetTextureResolution(),
+        traced ? traced->sampleIndex : m_renderingMode.currentFrameSampleIndex(), float(samples), &current);
     marchCall.attachResource("GiParams", rhi::DataBlock<128>::fromValue(block));
+    if (pass == TracedPass::Diffuse && !m_diffuseSampleIndices.empty()) {
+        m_diffuseSampleIndices.back().marched = block.sampleIndex;
+    }
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     marchCall.uniformSampler("TraceDepthHierarchy", inputs.depthHierarchy, nearest);
     marchCall.uniformSampler("TraceDepthBottomTexture", inputs.depthNormals, nearest);

@@ -371,13 +371,20 @@ public:
         glm::vec2 subsampleRatio{1.0f};
         float blend = 0.0f;
     };
-    // The block for `camera` after `lastCamera`.
+    // The block for `camera` after `lastCamera`; the previous view's space and depth terms only
+    // where the pass reads the previous frame's surfaces (`lastSurfaces`).
     static GiTaaSpecParams SpecularTaaParameters(const world::Camera& camera, const world::Camera& lastCamera,
-                                                 float blend);
+                                                 float blend, bool lastSurfaces = true);
+    // Whether the reflections' temporal pass reads the previous frame's depth and normals: not
+    // with a head-mounted display below the highest detail level, unless the frames' mean
+    // converges the view (`rollingAverage`); there the history counts wherever the reprojection
+    // finds it.
+    static bool SpecularTaaReadsLastSurfaces(const CVarRegistry& registry, bool rollingAverage);
     // What the reflections' temporal pass reads: this frame's filtered reflections (rgb) and the
     // accumulated ones of the previous frame (rgb the mean, a its samples); this frame's depth
     // (reversed, its r) and shading-normal words; the previous frame's depth-normal words
-    // (RG_32UI); the current camera's uniform buffer; the view's exposure (its r, the multiplier
+    // (RG_32UI; read where the setup says so); the current camera's uniform buffer; the view's
+    // exposure (its r, the multiplier
     // tone mapping applies; null or not above 0: 1); when valid, the G-buffer's velocities
     // (invalid: the camera's motion of the parameters tells) and the previous frame's brightness
     // moments.
@@ -393,18 +400,30 @@ public:
         rhi::RenderTarget variance;
     };
     // How the pass blends: by the frames' mean (the new frame weighs the blend value exactly,
-    // ROLLING_AVERAGE), the most samples the history keeps, and the quality state.
+    // ROLLING_AVERAGE), the most samples the history keeps, and the quality state; the macros it
+    // starts from (the foveation's), whether a head-mounted display shows the view (VR) and
+    // whether the previous frame's surfaces are read (`SpecularTaaReadsLastSurfaces`).
     struct SpecularTaaSetup {
         bool rollingAverage = false;
         float maxHistory = InteractiveSpecularHistory;
         settings::QualityState quality = settings::QualityState::DEFAULT;
+        rhi::shader::UberParams macros{};
+        bool vr = false;
+        bool lastSurfaces = true;
     };
+    // The setup of a frame of `registry`'s settings, its foveation `recycler`'s (null: none).
+    static SpecularTaaSetup MakeSpecularTaaSetup(const CVarRegistry& registry, const StereoRecycler* recycler,
+                                                 bool rollingAverage, float maxHistory, settings::QualityState quality);
     // Draws the temporal pass of `inputs` with `params` into `accumulated` (rgb the mean, a its
     // samples) and `variance` (the exposed brightness's mean and mean square, their samples, and
     // the log2 of the exposure they were taken at).
     static void SpecularTaaPass(rhi::RenderExecutor& executor, const SpecularTaaInputs& inputs,
                                 const GiTaaSpecParams& params, const SpecularTaaSetup& setup,
                                 const rhi::RenderTarget& accumulated, const rhi::RenderTarget& variance);
+    // The pass's draw call, not executed.
+    static rhi::DrawCall SpecularTaaCall(const SpecularTaaInputs& inputs, const GiTaaSpecParams& params,
+                                         const SpecularTaaSetup& setup, const rhi::RenderTarget& accumulated,
+                                         const rhi::RenderTarget& variance);
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
@@ -474,6 +493,18 @@ public:
         bool varianceGuided = false;
     };
     FilterRun getLastFilterRun() const noexcept { return m_lastFilter; }
+    // The sample indices of the last frame's diffuse traces, as their blocks carried them: the
+    // trace's ("PathtraceParams") and, where it marched, the march's ("GiParams").
+    struct DiffuseSampleIndices {
+        uint32_t traced = 0;
+        std::optional<uint32_t> marched{};
+    };
+    const std::vector<DiffuseSampleIndices>& getDiffuseSampleIndices() const noexcept { return m_diffuseSampleIndices; }
+    // Where the frame's diffuse samples start in the sampler's sequence: the frame's sample index
+    // (0 with a denoiser) times the frame's `samples`, and 32 further on for the first eye of a
+    // stereo view that recycles its light, so that the two eyes' rays differ.
+    static uint32_t FirstDiffuseSampleIndex(uint32_t frameSampleIndex, uint32_t samples, bool denoiser,
+                                            bool firstStereoEye) noexcept;
     // The filtered diffuse light of the frame (rgb, a the ray cache's samples; invalid: none yet).
     const rhi::RenderTarget& getFilteredDiffuse() const noexcept { return m_filteredDiffuse; }
     // Packs what the filter reads of each of `size` pixels into one RGBA_32UI texel of `packed`
@@ -674,11 +705,14 @@ private:
     // the frames (`taaSpecular`) where `accumulatesSpecular` says so.
     SpecularPassResult specularPass(const GiFrameInputs& inputs, const TraceHistory& history);
     // Whether the reflections are accumulated this frame: the GI state steady, a history there (and
-    // the previous frame's surfaces and the camera's uniform buffer) and not a still view
-    // converging by the frames' mean at the view's own resolution.
+    // the previous frame's surfaces where the pass reads them, and the camera's uniform buffer) and
+    // not a still view converging by the frames' mean at the view's own resolution.
     bool accumulatesSpecular(const GiFrameInputs& inputs, const TraceHistory& history) const;
     // Whether the rendering mode converges a still view by the mean of its frames.
     bool rollingAverageConvergence() const;
+    // Whether the reflections' temporal pass blends by the frames' mean this frame (from the
+    // convergence's second frame on).
+    bool specularRollingAverage() const;
     // The reflections `input` (filtered in space) blended into the accumulated ones `history` of
     // the previous frame where the last view saw the same surface (by that frame's depth and
     // normals, looked up through the velocities where the inputs ask for them; "SpecularTaaTemp"), the
@@ -688,8 +722,11 @@ private:
                                   const rhi::RenderTarget& history, const TraceHistory& last);
     // One sample of a pass: `history` is what it blends into; the frame's distances go to
     // `distances`.
+    // `sampleIndex` is where its rays take their numbers from the sampler's sequence (the
+    // reflections': the frame's).
     bool traceSample(const GiFrameInputs& inputs, const TraceHistory& history, uint32_t sample,
-                     const rhi::RenderTarget& distances, TracedPass pass);
+                     const rhi::RenderTarget& distances, TracedPass pass,
+                     std::optional<uint32_t> sampleIndex = std::nullopt);
     // The second trace of `first` (whose macros are `macros`) against the structure before the
     // newest, blended into its result by `blendWeight`; false when nothing ran.
     bool traceBlendingIteration(const rhi::DrawCall& first, const rhi::shader::UberParams& macros, uint32_t raysPerPath,
@@ -716,6 +753,9 @@ private:
         bool listed = false;
         bool alpha = false;
         bool firstAlphaLayer = false;
+        // The rays' sample index in the sampler's sequence (none: the frame's, 0 for the
+        // reflections with a denoiser).
+        std::optional<uint32_t> sampleIndex{};
     };
     // A trace's parameters and inputs, without its dispatch: into `cache` and `distances`, from
     // `history` (weighted by historyWeight) as seen from `last`. Its optional inputs (the sun's
@@ -787,6 +827,7 @@ private:
     std::vector<SamplePosition> m_uniformSamplePositions;
     std::array<std::vector<SamplePositions>, 2> m_samplePositionUbos;
     FilterRun m_lastFilter;
+    std::vector<DiffuseSampleIndices> m_diffuseSampleIndices;
     rhi::RenderTarget m_filteredDiffuse;
     uint64_t m_diffuseDispatches = 0;
     const hwrt::GIPathSpaceFiltering* m_psf = nullptr;

@@ -5,15 +5,20 @@
 // drops the plate's history, and a surface that turned drops its own; the other eye of a stereo
 // view merges its light in by its share where it saw the same surface. The reflections' history is
 // clamped to the new frame's light in exposed units, widened by the spread of the pixel's
-// brightness over the frames.
+// brightness over the frames; seen through a headset it may go without the previous surfaces.
 
 #include "FrameTestSupport.h"
 
+#include "../../rhi/tests/RhiTestSupport.h"
+
 #include "rl/gi/GIBase.h"
+#include "rl/settings/RenderSettingsTypes.h"
+#include "rl/stereo/StereoRecycler.h"
 #include "rl/lighting/ScreenPassState.h"
 
 #include "control/camera/Camera.h"
 #include "control/camera/CameraUbo.h"
+#include "cvars/CVarRegistry.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/shader/UberParams.h"
@@ -421,6 +426,65 @@ TEST_F(GiReprojectionTest, TheReflectionsMomentsTakenAtAnotherExposureWidenTheCl
             EXPECT_NEAR(accumulated[x].r, expected.r, 0.005f * expected.r) << "column " << x;
             EXPECT_NEAR(accumulated[x].g, expected.g, 0.005f * expected.g) << "column " << x;
             EXPECT_NEAR(accumulated[x].b, expected.b, 0.005f * expected.b) << "column " << x;
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Seen through a head-mounted display below the highest detail level, the reflections' temporal
+// pass leaves the previous frame's surfaces out (not bound, not in the block) unless the frames'
+// mean converges the view: there a plate that turned keeps its history, which the surfaces' test
+// drops everywhere else. Its macros start from the foveation's (VR_EYE) and say VR.
+TEST_F(GiReprojectionTest, WithAHeadsetBelowTheHighestDetailTheReflectionsHistoryIsKeptWithoutTheLastSurfaces)
+{
+    struct HeadsetCase {
+        bool hmd;
+        int spec;
+        bool rollingAverage;
+        bool lastSurfaces;
+    };
+    const HeadsetCase cases[] = {
+        {false, 2, false, true}, {false, 0, false, true}, {true, 2, false, false},
+        {true, 0, false, false}, {true, 3, false, true},  {true, 2, true, true},
+    };
+    CVarRegistry registry;
+    const StereoRecycler recycler(executor(), registry);
+    Frames turned;
+    turned.lastPlateNormal = glm::vec3(1.0f, 0.0f, 0.0f);
+    for (const HeadsetCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.hmd ? "headset" : "screen") << ", detail level " << c.spec
+                                          << (c.rollingAverage ? ", rolling average" : ""));
+        registry.vr_hmd.set(c.hmd, SignalingMode::Emit);
+        registry.sys_spec.set(c.spec, SignalingMode::Emit);
+        const gi::GIBase::SpecularTaaSetup setup = gi::GIBase::MakeSpecularTaaSetup(
+            registry, &recycler, c.rollingAverage, HistorySamples, settings::QualityState::DEFAULT);
+        EXPECT_EQ(setup.lastSurfaces, c.lastSurfaces);
+        const Accumulation result(*this);
+        const FrameTargets targets = writeFrames(turned);
+        const world::CameraUbo::CameraBuffer buffer =
+            world::CameraUbo::makeCameraBuffer(camera, m_allocator, "GiReprojectionTest");
+        const gi::GIBase::GiTaaSpecParams params =
+            gi::GIBase::SpecularTaaParameters(camera, camera, 0.5f, setup.lastSurfaces);
+        EXPECT_EQ(params.lastDepthToPos, c.lastSurfaces ? camera.getDepthToPos() : glm::vec2(0.0f));
+        const rhi::DrawCall call = gi::GIBase::SpecularTaaCall(
+            {targets.light, targets.history, targets.depth, targets.normals, targets.lastDepthNormals, buffer.buffer,
+             nullptr, targets.velocity, rhi::RenderTarget()},
+            params, setup, result.accumulated, result.variance);
+        EXPECT_EQ(rhi_test::definesMacro(call.uberParams, "VR"), c.hmd);
+        EXPECT_EQ(rhi_test::definesMacro(call.uberParams, "VR_EYE"), c.hmd) << "the foveation's eye";
+        EXPECT_EQ(rhi_test::definesMacro(call.uberParams, "WITHOUT_LAST_SURFACES"), !c.lastSurfaces);
+        EXPECT_EQ(call.attachedResource("LastDepthNormals") != nullptr, c.lastSurfaces);
+        EXPECT_NE(call.attachedResource("Depth"), nullptr);
+        executor().executeDrawCall(call);
+        const std::vector<glm::vec4> accumulated = row(result.accumulated);
+        for (uint32_t x = 0; x < ViewSize.x; ++x) {
+            const bool plate = x >= turned.now && x < turned.now + PlateWidth;
+            // The history, clamped to the new frame's grey, counts its samples where it is kept.
+            const float samples = plate && c.lastSurfaces ? 1.0f : HistorySamples + 1.0f;
+            EXPECT_EQ(accumulated[x].a, samples) << "column " << x;
+            if (!c.rollingAverage) {
+                EXPECT_NEAR(accumulated[x].r, 0.5f, 1e-5f) << "column " << x;
+            }
         }
     }
     EXPECT_EQ(validationErrors(), "");

@@ -438,12 +438,6 @@ TEST_F(GiStateTest, TheStructuresBlendWeightFallsOverEachIntervalOfAFixedRateVid
     strategy->setCaptureSink(nullptr);
 }
 
-bool defines(const rhi::shader::UberParams& params, std::string_view name)
-{
-    const auto& macros = params.getMacros();
-    return std::any_of(macros.begin(), macros.end(), [name](const auto& macro) { return macro.first == name; });
-}
-
 TEST_F(GiStateTest, WhileTheStructuresBlendTheReflectionsAreTracedAgainAgainstTheOneBefore)
 {
     using Pass = GIBase::TracedPass;
@@ -502,15 +496,15 @@ TEST_F(GiStateTest, WhileTheStructuresBlendTheReflectionsAreTracedAgainAgainstTh
             return std::get<rhi::TextureImageBinding>(strategy->calls[i].attachedResource("RayCache")->value).access;
         };
         EXPECT_EQ(strategy->instances[0], BvhInstance::Primary);
-        EXPECT_EQ(defines(strategy->macros[0], "BVH_BLENDING"), c.blends);
-        EXPECT_FALSE(defines(strategy->macros[0], "BLENDING_PASS"));
+        EXPECT_EQ(rhi_test::definesMacro(strategy->macros[0], "BVH_BLENDING"), c.blends);
+        EXPECT_FALSE(rhi_test::definesMacro(strategy->macros[0], "BLENDING_PASS"));
         EXPECT_EQ(parameters(0).blendWeight, 0.0f) << "the weight is the blending trace's";
         EXPECT_EQ(parameters(0).sampleIndex, 5u);
         EXPECT_EQ(cacheAccess(0), rhi::ImageAccessType::WRITE);
         if (c.blends) {
             EXPECT_EQ(strategy->instances[1], BvhInstance::Secondary) << "the structure before the newest";
-            EXPECT_TRUE(defines(strategy->macros[1], "BVH_BLENDING"));
-            EXPECT_TRUE(defines(strategy->macros[1], "BLENDING_PASS"));
+            EXPECT_TRUE(rhi_test::definesMacro(strategy->macros[1], "BVH_BLENDING"));
+            EXPECT_TRUE(rhi_test::definesMacro(strategy->macros[1], "BLENDING_PASS"));
             EXPECT_FLOAT_EQ(parameters(1).blendWeight, 0.75f);
             EXPECT_EQ(parameters(1).sampleIndex, 5u + 16u) << "the sampler's next numbers";
             EXPECT_EQ(cacheAccess(1), rhi::ImageAccessType::READ_WRITE) << "it blends into the first trace's";
@@ -1774,6 +1768,12 @@ TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
     }
     ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
     EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 3);
+    // Its samples take consecutive numbers of the sampler's sequence, 48 a frame from the frame's
+    // sample index on, so that no two frames' samples share one.
+    ASSERT_EQ(gi->getDiffuseSampleIndices().size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(gi->getDiffuseSampleIndices()[i].traced, mode->currentFrameSampleIndex() * 48u + i) << "sample " << i;
+    }
     // A view as small as this one's takes the most passes of the capture filter.
     EXPECT_TRUE(gi->getLastFilterRun().capturing);
     EXPECT_EQ(gi->getLastFilterRun().passes, 6);
@@ -1985,6 +1985,38 @@ TEST_F(GlobalIlluminationTest, InStereoTheDiffuseHistoryMergesTheOtherEyesLight)
     context->registry.vr_giMerge.set(0.0f, SignalingMode::Emit);
     frames(4);
     EXPECT_GE(reprojectionUnits(false), 1u) << "no share, no merge";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The eyes of a stereo view that recycles its light trace other numbers of the sampler's sequence:
+// the first eye's start 32 further on than the other eye's, which start where a single view's do,
+// at the frame's sample index. The march takes the trace's index.
+TEST_F(GlobalIlluminationTest, TheFirstEyeOfAStereoViewTakesItsDiffuseSamplesFromFurtherOnInTheSequence)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const struct {
+        int stereoMode;
+        size_t instance;
+        uint32_t offset;
+    } cases[] = {{0, 0, 0}, {1, 0, 32}, {1, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stereo mode " << c.stereoMode << ", view " << c.instance);
+        if (context->registry.r_stereoMode.value != c.stereoMode) {
+            context->registry.r_stereoMode.set(c.stereoMode, SignalingMode::Emit);
+            ASSERT_TRUE(framesUntilTraced());
+            frames(2);
+        }
+        frame();
+        ASSERT_EQ(renderer->getRenderInstanceCount(), c.stereoMode == 0 ? 1u : 2u);
+        EXPECT_EQ(renderer->getStereoRecycler().isActiveAndEnabled(), c.stereoMode != 0);
+        const GIBase* gi = renderer->getRenderInstance(c.instance).getGI();
+        ASSERT_NE(gi, nullptr);
+        const std::vector<GIBase::DiffuseSampleIndices>& indices = gi->getDiffuseSampleIndices();
+        ASSERT_EQ(indices.size(), 1u) << "one sample an interactive frame";
+        EXPECT_EQ(indices[0].traced, mode->currentFrameSampleIndex() + c.offset);
+        ASSERT_TRUE(indices[0].marched.has_value());
+        EXPECT_EQ(*indices[0].marched, indices[0].traced);
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

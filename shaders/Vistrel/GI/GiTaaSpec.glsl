@@ -12,6 +12,10 @@
 //   camera's motion takes it (`reprojection`). Its history counts where the previous frame's
 //   depth and normal there ("LastDepthNormals") are of the same surface (GiLastSurface.glsl).
 //   This view's own terms are its camera's ("CameraDataUbo").
+// - VR: a head-mounted display shows the view. There, below the highest detail level and unless
+//   the frames' mean converges the view, the previous frame's surfaces are not read
+//   (WITHOUT_LAST_SURFACES): the history counts wherever the reprojection finds it in the
+//   previous view, and the clamp alone keeps what changed from lingering.
 // - The history keeps at most MAX_HISTORY samples. Its weight against the new frame's is its
 //   samples' share; the blend value `blend` raises the new frame's share to at least itself (a
 //   moving sun lets the old reflections go). With ROLLING_AVERAGE (a still view converging by
@@ -39,7 +43,9 @@ layout(location = 1) out vec4 outVariance;
 layout(set = 0, binding = 1) uniform sampler2D ResolvedInput;
 layout(set = 0, binding = 2) uniform sampler2D HistoryBuffer;
 layout(set = 0, binding = 3) uniform sampler2D Depth;
+#if !defined(WITHOUT_LAST_SURFACES)
 layout(set = 0, binding = 4) uniform usampler2D LastDepthNormals;
+#endif
 layout(set = 0, binding = 7) uniform usampler2D NormalTex;
 #if defined(USE_VELOCITY)
 layout(set = 0, binding = 8) uniform sampler2D VelocityTex;
@@ -121,12 +127,15 @@ void main()
     // The previous view's record of this surface.
     vec3 here = giViewPosition(vec2(pixel) + 0.5, depth, shadingSize, CameraDataUbo.xyToPos, CameraDataUbo.depthToPos,
                                CameraDataUbo.projectionType);
-    vec3 last = (GiTaaSpecParams.lastViewFromView * vec4(here, 1.0)).xyz;
     vec2 at;
-    bool seen = lastPlace(pixel, here, shadingSize, shadingSize * GiTaaSpecParams.subsampleRatio, at)
-                && giSameSurface(texelFetch(LastDepthNormals, min(ivec2(at), textureSize(LastDepthNormals, 0) - 1), 0).rg,
-                                 -last.z, decodeNormalWord(texelFetch(NormalTex, pixel, 0).r),
-                                 GiTaaSpecParams.lastDepthToPos, CameraDataUbo.projectionType);
+    bool seen = lastPlace(pixel, here, shadingSize, shadingSize * GiTaaSpecParams.subsampleRatio, at);
+#if !defined(WITHOUT_LAST_SURFACES)
+    vec3 last = (GiTaaSpecParams.lastViewFromView * vec4(here, 1.0)).xyz;
+    seen = seen
+           && giSameSurface(texelFetch(LastDepthNormals, min(ivec2(at), textureSize(LastDepthNormals, 0) - 1), 0).rg,
+                            -last.z, decodeNormalWord(texelFetch(NormalTex, pixel, 0).r),
+                            GiTaaSpecParams.lastDepthToPos, CameraDataUbo.projectionType);
+#endif
     if (!seen) {
         outAccumulated = vec4(current, 1.0);
         outVariance = vec4(brightness, brightness * brightness, 1.0, logExposure);
