@@ -67,17 +67,21 @@ endfunction()
 
 # Unity builds: a target's sources are compiled in batches, so that the headers and the template
 # code they share (Vulkan-Hpp, the standard library, GoogleTest) are parsed, instantiated and
-# compiled once per batch. A target's UNITY_BUILD_BATCH_SIZE is the most sources of one batch: 48,
-# for test programs (compiled without optimisation, their cost mostly the templates every batch
-# instantiates again) as for libraries and programs. On two cores the build is bound by the
+# compiled once per batch. A target's UNITY_BUILD_BATCH_SIZE is the most sources of one batch: 96
+# for libraries and programs, 48 for test programs (compiled without optimisation, their cost
+# mostly the templates every batch instantiates again). On two cores the build is bound by the
 # processor time of all its batches, not by the longest one: two batches of a library merged into
 # one took a fifth less time than the two apart, two of a test program a quarter less (three,
-# 30 %); the whole build's compilations took a tenth less than with 16 and 24. The batches of a
-# target are made equal in size (vistrel_balance_unity_batches, at the end of the configuration),
-# so that no batch of one or two sources pays the shared headers for little. A source that cannot
-# share a translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION. Smaller batches
-# rebuild less after a change to one source: configure with smaller sizes for that.
-set(VISTREL_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a library or program")
+# 30 %); the whole build's compilations took a tenth less than with 16 and 24. With 96 rather than
+# 48 the seven libraries and programs of more than 48 sources (the rendering library in three
+# batches instead of six) compiled in 382 s instead of 430 s, while the rest of the same build
+# took 5 % longer than before under the machine's load; their largest batch holds 2 GB at its
+# peak. The largest test program in two batches of 64 rather than three took 147 s instead of
+# 134 s. The batches of a target are made equal in size (vistrel_balance_unity_batches, at the end
+# of the configuration), so that no batch of one or two sources pays the shared headers for little.
+# A source that cannot share a translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION.
+# Smaller batches rebuild less after a change to one source: configure with smaller sizes for that.
+set(VISTREL_UNITY_BATCH_SIZE 96 CACHE STRING "Most sources of one unity batch of a library or program")
 set(VISTREL_TEST_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a test program")
 # g++ collects its garbage first when its heap reaches 1 GiB rather than 128 MiB: a unity batch
 # allocates 1.5 to 3 GB over its compilation, and its collections took 6 to 9 % of its time. The

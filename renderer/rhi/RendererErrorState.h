@@ -27,7 +27,7 @@ class IWatchdog;
 // fields of RendererErrorReport); defined with the C interface.
 struct EngineErrorState;
 
-namespace vistrel::renderer::control {
+namespace vistrel::control {
 class CameraControl;
 }
 
