@@ -74,10 +74,10 @@ endfunction()
 # one took a fifth less time than the two apart, two of a test program a quarter less (three,
 # 30 %); the whole build's compilations took a tenth less than with 16 and 24. With 96 rather than
 # 48 the seven libraries and programs of more than 48 sources (the rendering library in three
-# batches instead of six) compiled in 382 s instead of 430 s, while the rest of the same build
-# took 5 % longer than before under the machine's load; their largest batch holds 2 GB at its
-# peak. The largest test program in two batches of 64 rather than three took 147 s instead of
-# 134 s. The batches of a target are made equal in size (vistrel_balance_unity_batches, at the end
+# batches instead of six) compiled in 373 s instead of 430 s of processor time, the rest of the
+# same build within the machine's noise; their largest batch holds 2.2 GB at its peak. The
+# largest test program in two batches of 64 rather than three took 147 s instead of 134 s. The
+# batches of a target are made equal in size (vistrel_balance_unity_batches, at the end
 # of the configuration), so that no batch of one or two sources pays the shared headers for little.
 # A source that cannot share a translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION.
 # Smaller batches rebuild less after a change to one source: configure with smaller sizes for that.
