@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +33,14 @@ using namespace vistrel;
 using namespace vistrel::renderer;
 using namespace vistrel::renderer::rhi;
 
-// Whether `params` define the macro `name` (with any value).
-inline bool definesMacro(const shader::UberParams& params, std::string_view name)
+// Whether `params` define the macro `name`, with any value or, given one, with `value`.
+inline bool definesMacro(const shader::UberParams& params, std::string_view name,
+                         std::optional<std::string_view> value = std::nullopt)
 {
     const auto& macros = params.getMacros();
-    return std::any_of(macros.begin(), macros.end(), [name](const auto& macro) { return macro.first == name; });
+    return std::any_of(macros.begin(), macros.end(), [name, value](const auto& macro) {
+        return macro.first == name && (!value || macro.second == *value);
+    });
 }
 
 // Collects the messages the renderer log admits while it lives (log opened at verbose).

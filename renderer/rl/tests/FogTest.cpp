@@ -4,6 +4,7 @@
 // blocks carry what the passes need. The validation layer stays silent throughout.
 
 #include "FrameTestSupport.h"
+#include "../../rhi/tests/RhiTestSupport.h"
 #include "TestEnvironment.h"
 
 #include "rl/fog/Fog.h"
@@ -35,12 +36,6 @@ constexpr glm::uvec2 Size{32, 32};
 uint32_t pixel(uint32_t column, uint32_t row)
 {
     return row * Size.x + column;
-}
-
-bool hasMacro(const rhi::shader::UberParams& params, const char* name)
-{
-    const auto& macros = params.getMacros();
-    return std::any_of(macros.begin(), macros.end(), [&](const auto& macro) { return macro.first == name; });
 }
 
 class FogTest : public FrameTest {
@@ -199,11 +194,11 @@ TEST_F(FogTest, TheParameterBlocksFollowTheConsoleVariables)
     EXPECT_FLOAT_EQ(params.jitter, 0.5f) << "Halton(1, 2)";
     EXPECT_EQ(params.fogHeight, 70.0f);
 
-    EXPECT_FALSE(hasMacro(fog->getUpsampleUberParams(false), "SKIP_FAR_PLANE"));
-    EXPECT_TRUE(hasMacro(fog->getUpsampleUberParams(true), "SKIP_FAR_PLANE"));
-    EXPECT_FALSE(hasMacro(fog->getUpsampleUberParams(true), "HORIZONPLATE"));
+    EXPECT_FALSE(rhi_test::definesMacro(fog->getUpsampleUberParams(false), "SKIP_FAR_PLANE"));
+    EXPECT_TRUE(rhi_test::definesMacro(fog->getUpsampleUberParams(true), "SKIP_FAR_PLANE"));
+    EXPECT_FALSE(rhi_test::definesMacro(fog->getUpsampleUberParams(true), "HORIZONPLATE"));
     context->registry.r_whiteBackground.value = true;
-    EXPECT_TRUE(hasMacro(fog->getUpsampleUberParams(false), "SKIP_FAR_PLANE"));
+    EXPECT_TRUE(rhi_test::definesMacro(fog->getUpsampleUberParams(false), "SKIP_FAR_PLANE"));
 }
 
 // A 2 x 2 uncompressed true-colour TGA of one grey with the given alpha.
@@ -255,13 +250,13 @@ TEST_F(FogTest, TheHorizonPlateEndsTheFogWhereItsImageCoversTheView)
             atmosphere->setHorizonPlate(nullptr);
         }
         EXPECT_EQ(fog->isHorizonPlateLoaded(), c.alpha >= 0) << c.name;
-        EXPECT_EQ(hasMacro(fog->getUpsampleUberParams(false), "HORIZONPLATE"), c.alpha >= 0) << c.name;
+        EXPECT_EQ(rhi_test::definesMacro(fog->getUpsampleUberParams(false), "HORIZONPLATE"), c.alpha >= 0) << c.name;
         const std::vector<glm::vec4> colours = drawFog(false, camera);
         ASSERT_FALSE(colours.empty());
         EXPECT_NEAR(colours[pixel(16, 16)].a, c.opacity, 0.02f) << c.name;
     }
     // Behind a sky box the far plane takes no fog and the full-resolution pass leaves the plate.
-    EXPECT_FALSE(hasMacro(fog->getUpsampleUberParams(true), "HORIZONPLATE"));
+    EXPECT_FALSE(rhi_test::definesMacro(fog->getUpsampleUberParams(true), "HORIZONPLATE"));
     EXPECT_EQ(validationErrors(), "");
 }
 

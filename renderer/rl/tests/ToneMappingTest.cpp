@@ -6,6 +6,7 @@
 // silent throughout.
 
 #include "FrameTestSupport.h"
+#include "../../rhi/tests/RhiTestSupport.h"
 
 #include "rl/post/AutoExposure.h"
 #include "rl/post/TonemapParameters.h"
@@ -28,16 +29,6 @@ using world::ExposureUpdateMode;
 constexpr glm::uvec2 Size{32, 32};
 // The exposed value of the metered luminance at the exposure multiplier 1 (AutoExposure.glsl).
 constexpr float Key = 0.024f;
-
-bool defines(const rhi::shader::UberParams& macros, const std::string& name)
-{
-    for (const auto& macro : macros.getMacros()) {
-        if (macro.first == name) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::vector<std::string> definedOf(const post::TonemapParameters& parameters)
 {
@@ -120,7 +111,7 @@ TEST(TonemapParameters, SwitchesThatTurnVariantsOff)
         EXPECT_FALSE(hmd.autoContrast);
         EXPECT_FALSE(hmd.vignette);
         EXPECT_EQ(hmd.bloomBlendingFactor, 0.0f);
-        EXPECT_TRUE(defines(post::detail::tonemapMacros(hmd), "HMD"));
+        EXPECT_TRUE(rhi_test::definesMacro(post::detail::tonemapMacros(hmd), "HMD"));
     }
     struct Case {
         int process;
@@ -141,7 +132,7 @@ TEST(TonemapParameters, SwitchesThatTurnVariantsOff)
     const post::TonemapParameters thumbnail =
         post::TonemapParameters::createTonemapParametersForViewRenderer(registry, nullptr);
     for (const char* name : {"AUTO_CONTRAST", "DEBUG_HISTOGRAM", "HMD", "BLOOM_SUNGLARE", "VIGNETTE"}) {
-        EXPECT_FALSE(defines(post::detail::tonemapMacros(thumbnail), name)) << name;
+        EXPECT_FALSE(rhi_test::definesMacro(post::detail::tonemapMacros(thumbnail), name)) << name;
     }
     EXPECT_EQ(post::detail::tonemapBlock(thumbnail, Size, 1023 * 3).ditherOffset, 0.0f);
 }

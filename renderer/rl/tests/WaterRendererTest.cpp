@@ -8,6 +8,7 @@
 // stays silent throughout.
 
 #include "SceneWorldTest.h"
+#include "../../rhi/tests/RhiTestSupport.h"
 #include "TestEnvironment.h"
 
 #include "rl/frame/RenderingMode.h"
@@ -51,13 +52,6 @@ bool isFloor(const glm::vec4& colour)
 {
     const glm::vec4 difference = glm::abs(colour - Floor);
     return std::max({difference.r, difference.g, difference.b, difference.a}) < 1e-3f;
-}
-
-bool hasMacro(const rhi::shader::UberParams& params, const char* name, const char* value = nullptr)
-{
-    const auto& macros = params.getMacros();
-    return std::any_of(macros.begin(), macros.end(),
-                       [&](const auto& macro) { return macro.first == name && (!value || macro.second == value); });
 }
 
 class WaterRendererTest : public SceneWorldTest {
@@ -349,17 +343,17 @@ TEST_F(WaterRendererTest, TheVariantsFollowTheReflectionSettingAndQuality)
     };
     for (const Case& c : cases) {
         const rhi::shader::UberParams params = water->getUberParams(c.mode, c.quality, false);
-        EXPECT_TRUE(hasMacro(params, c.present)) << c.present;
-        EXPECT_FALSE(hasMacro(params, c.absent)) << c.absent;
-        EXPECT_TRUE(hasMacro(params, "ALPHA_PASS", ""));
-        EXPECT_TRUE(hasMacro(params, "WATER_REFLECTION_MODE", std::to_string(int(c.mode)).c_str()));
-        EXPECT_FALSE(hasMacro(params, "VR"));
+        EXPECT_TRUE(rhi_test::definesMacro(params, c.present)) << c.present;
+        EXPECT_FALSE(rhi_test::definesMacro(params, c.absent)) << c.absent;
+        EXPECT_TRUE(rhi_test::definesMacro(params, "ALPHA_PASS", ""));
+        EXPECT_TRUE(rhi_test::definesMacro(params, "WATER_REFLECTION_MODE", std::to_string(int(c.mode)).c_str()));
+        EXPECT_FALSE(rhi_test::definesMacro(params, "VR"));
         // No code of the water depends on the quality state: every quality shares one pipeline.
         EXPECT_EQ(params, water->getUberParams(c.mode, settings::QualityState::DEFAULT, false));
     }
     context->registry.vr_hmd.value = true;
-    EXPECT_TRUE(hasMacro(water->getCommonUberParams(true, Mode::SPEC_REQUEST, false), "VR"));
-    EXPECT_TRUE(hasMacro(water->getCommonUberParams(true, Mode::SPEC_REQUEST, false), "SECTION_PLANE"));
+    EXPECT_TRUE(rhi_test::definesMacro(water->getCommonUberParams(true, Mode::SPEC_REQUEST, false), "VR"));
+    EXPECT_TRUE(rhi_test::definesMacro(water->getCommonUberParams(true, Mode::SPEC_REQUEST, false), "SECTION_PLANE"));
 }
 
 TEST_F(WaterRendererTest, TheWindVectorScalesByTheStrongestWindAndCarriesTheClock)
