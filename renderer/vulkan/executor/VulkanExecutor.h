@@ -59,6 +59,7 @@
 #include <vector>
 
 namespace vistrel::renderer::rhi {
+class GpuMemoryTrackerBase;
 class ImplicitlyTrackedMemory;
 class VBO;
 } // namespace vistrel::renderer::rhi
@@ -214,7 +215,12 @@ private:
         };
 
         DescriptorAllocator(std::string_view name, Device& device, const DescriptorSetLayoutSpecification& layout);
-        std::shared_ptr<DescriptorSet> allocateDescriptor(uint32_t variableDescriptorCount);
+        // Only a new pool can take device memory: the tracker, when given, watches the making of a
+        // pool and its first set (for `userName`). Sets from the pools made before (their reset
+        // included) ask the device for no memory figures.
+        std::shared_ptr<DescriptorSet> allocateDescriptor(uint32_t variableDescriptorCount,
+                                                          rhi::GpuMemoryTrackerBase* tracker = nullptr,
+                                                          std::string_view userName = {});
         uint32_t calculateNumAllocatedDescriptors() const noexcept;
         uint32_t calculateNumAvailableDescriptors() const noexcept;
         size_t poolCount() const noexcept { return m_pools.size(); }

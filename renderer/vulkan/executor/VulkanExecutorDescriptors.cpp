@@ -180,7 +180,9 @@ VulkanExecutor::DescriptorAllocator::DescriptorAllocator(std::string_view name, 
 {
 }
 
-std::shared_ptr<DescriptorSet> VulkanExecutor::DescriptorAllocator::allocateDescriptor(uint32_t variableDescriptorCount)
+std::shared_ptr<DescriptorSet>
+VulkanExecutor::DescriptorAllocator::allocateDescriptor(uint32_t variableDescriptorCount,
+                                                        rhi::GpuMemoryTrackerBase* tracker, std::string_view userName)
 {
     for (PoolEntry& entry : m_pools) {
         if (entry.availableSets > 0) {
@@ -197,6 +199,10 @@ std::shared_ptr<DescriptorSet> VulkanExecutor::DescriptorAllocator::allocateDesc
             --entry.availableSets;
             return set;
         }
+    }
+    std::optional<rhi::GpuMemoryTrackerBase::ScopedTrackHelper> scope;
+    if (tracker != nullptr) {
+        scope.emplace(tracker->beginScopedAutoTracking(userName, "DescriptorSet"));
     }
     auto pool = std::make_shared<DescriptorPool>(
         m_device.createDescriptorPool(m_name.c_str(), m_layoutSpecification, SetsPerPool));
@@ -242,11 +248,9 @@ VulkanExecutor::allocateDescriptorSetForLayout(const DescriptorSetLayoutSpecific
                                                                    std::forward_as_tuple(name, m_device, layout));
         allocator = &inserted->second;
     }
-    std::optional<rhi::GpuMemoryTrackerBase::ScopedTrackHelper> scope;
-    if (const std::shared_ptr<rhi::GPUResourceAllocator>& resourceAllocator = getGPUResourceAllocator()) {
-        scope.emplace(resourceAllocator->getMemoryTracker().beginScopedAutoTracking(getName(), "DescriptorSet"));
-    }
-    return allocator->allocateDescriptor(variableDescriptorCount);
+    const std::shared_ptr<rhi::GPUResourceAllocator>& resourceAllocator = getGPUResourceAllocator();
+    return allocator->allocateDescriptor(
+        variableDescriptorCount, resourceAllocator ? &resourceAllocator->getMemoryTracker() : nullptr, getName());
 }
 
 std::shared_ptr<VulkanExecutor::ResourceGroup>

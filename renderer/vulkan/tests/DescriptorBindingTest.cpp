@@ -17,11 +17,16 @@
 #include "vulkan/memory/ImageResource.h"
 #include "vulkan/pipelines/Sampler.h"
 
+#include "rhi/GpuMemoryTrackerBase.h"
 #include "rhi/TypedBuffers.h"
 #include "VulkanExecutorTestAccess.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace vistrel::renderer::vulkan::testing::descriptor_binding {
 namespace {
@@ -535,6 +540,50 @@ TEST_F(SetReuse, PoolsOfTwentySetsGrowAndAreResetOnlyWhenNoSetOfThemLives)
     EXPECT_EQ(pooled.pools()[0].availableSets, 19u);
     EXPECT_EQ(pooled.poolCount(), 2u);
     EXPECT_EQ(pooled.calculateNumAllocatedDescriptors(), 1u + 2u);
+    held.clear();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A tracker whose device reports one more MiB of heap usage at every query: the memory it finds
+// is one MiB for each allocation it watched, and its queries count what was asked of the device.
+class GrowingUsageTracker : public rhi::GpuMemoryTrackerBase {
+public:
+    explicit GrowingUsageTracker(const CVarRegistry& registry)
+        : GpuMemoryTrackerBase(registry, "Growing")
+    {
+        m_memoryPerHeap.push_back(TrackedMemoryPerType{rhi::MemoryIndices::NoMemoryType, 0, MemoryAmount(0)});
+    }
+    void initializeImpl(std::optional<std::array<uint8_t, 8>>) override {}
+    std::vector<IndexedHeapUsage> queryTotalAndUsed() const override
+    {
+        ++queries;
+        return {IndexedHeapUsage{0, MemoryAmount(uint64_t{1} << 30), MemoryAmount(queries << 20)}};
+    }
+
+    mutable uint64_t queries = 0;
+};
+
+TEST_F(SetReuse, TheMemoryTrackerWatchesTheMakingOfEachPoolAndNothingElse)
+{
+    GrowingUsageTracker tracker(context->registry);
+    VulkanExecutorTestAccess::DescriptorAllocator pools("Watched.comp", device(), layout);
+    std::vector<std::shared_ptr<DescriptorSet>> held;
+    for (int i = 0; i < 21; ++i) {
+        held.push_back(pools.allocateDescriptor(0, &tracker, "Executor"));
+    }
+    ASSERT_EQ(pools.poolCount(), 2u);
+    // Once before and once after each new pool; what it may have taken is the executor's.
+    EXPECT_EQ(tracker.queries, 4u);
+    EXPECT_EQ(tracker.getAllocated(), MemoryAmount(2u << 20));
+    EXPECT_EQ(tracker.getAllocatedForUserGroup("Executor"), MemoryAmount(2u << 20));
+
+    // Sets from a reset pool, and without a tracker, ask for nothing.
+    held.clear();
+    held.push_back(pools.allocateDescriptor(0, &tracker, "Executor"));
+    held.push_back(pools.allocateDescriptor(0));
+    EXPECT_EQ(pools.poolCount(), 2u);
+    EXPECT_EQ(tracker.queries, 4u);
+    EXPECT_EQ(tracker.getAllocated(), MemoryAmount(2u << 20));
     held.clear();
     EXPECT_EQ(validationErrors(), "");
 }
