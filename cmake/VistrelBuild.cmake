@@ -79,7 +79,9 @@ endfunction()
 # largest test program in two batches of 64 rather than three took 147 s instead of 134 s. The
 # batches of a target are made equal in size (vistrel_balance_unity_batches, at the end
 # of the configuration), so that no batch of one or two sources pays the shared headers for little.
-# A source that cannot share a translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION.
+# A source that cannot share a translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION;
+# sources that can share one only among themselves name a set of their own in VISTREL_UNITY_SET
+# and are batched apart from the rest of their target.
 # Smaller batches rebuild less after a change to one source: configure with smaller sizes for that.
 set(VISTREL_UNITY_BATCH_SIZE 96 CACHE STRING "Most sources of one unity batch of a library or program")
 set(VISTREL_TEST_UNITY_BATCH_SIZE 48 CACHE STRING "Most sources of one unity batch of a test program")
@@ -128,6 +130,22 @@ function(vistrel_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# Gives the sources after `prefix` the unity groups prefix0, prefix1, ...: the fewest batches of at
+# most `size` sources, equal in size to one source, in their order.
+function(vistrel_group_unity_batches target size prefix)
+  list(LENGTH ARGN count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  math(EXPR batches "(${count} + ${size} - 1) / ${size}")
+  set(index 0)
+  foreach(source IN LISTS ARGN)
+    math(EXPR batch "${index} * ${batches} / ${count}")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${prefix}${batch})
+    math(EXPR index "${index} + 1")
+  endforeach()
+endfunction()
+
 # Splits the unity sources of every target into the fewest batches of at most its
 # UNITY_BUILD_BATCH_SIZE sources, equal in size to one source, in the order of its sources
 # (CMake's own batching fills each batch and leaves the rest to the last). Runs once every folder
@@ -151,6 +169,8 @@ function(vistrel_balance_unity_batches)
     endif()
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
+    # The target's sources, and those of each set apart (named by VISTREL_UNITY_SET).
+    set(unity_sets)
     set(unity_sources)
     foreach(source IN LISTS sources)
       if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|cxx|cc)$")
@@ -158,20 +178,26 @@ function(vistrel_balance_unity_batches)
       endif()
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
       get_source_file_property(skip ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
-      if(NOT skip)
+      if(skip)
+        continue()
+      endif()
+      get_source_file_property(unity_set ${source} TARGET_DIRECTORY ${target} VISTREL_UNITY_SET)
+      if(unity_set)
+        if(NOT unity_set IN_LIST unity_sets)
+          list(APPEND unity_sets ${unity_set})
+          set(unity_sources_${unity_set})
+        endif()
+        list(APPEND unity_sources_${unity_set} ${source})
+      else()
         list(APPEND unity_sources ${source})
       endif()
     endforeach()
-    list(LENGTH unity_sources count)
-    if(count EQUAL 0)
+    if(NOT unity_sources AND NOT unity_sets)
       continue()
     endif()
-    math(EXPR batches "(${count} + ${size} - 1) / ${size}")
-    set(index 0)
-    foreach(source IN LISTS unity_sources)
-      math(EXPR batch "${index} * ${batches} / ${count}")
-      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${batch})
-      math(EXPR index "${index} + 1")
+    vistrel_group_unity_batches(${target} ${size} "" ${unity_sources})
+    foreach(unity_set IN LISTS unity_sets)
+      vistrel_group_unity_batches(${target} ${size} "${unity_set}_" ${unity_sources_${unity_set}})
     endforeach()
     set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
   endforeach()
