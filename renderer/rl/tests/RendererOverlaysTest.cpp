@@ -35,6 +35,9 @@ protected:
         context->registry.r_windowResolution.set(glm::ivec2(FrameSize), SignalingMode::Silent);
         // The sky box at its smallest faces: the cases ask whether it is drawn, not what it shows.
         context->registry.cu_genRes.set(int(CubemapGenerator::SmallestFaceResolution), SignalingMode::Silent);
+        // Redrawn whenever its sky changed, however soon after its last drawing: the cases must
+        // not hang on how fast the frames before them came.
+        context->registry.r_skyboxUpdateInterval.value = 0.0f;
         const std::filesystem::path fonts = context->filesystem.getDirectory(FileType::Font, DirType::ReadOnly);
         std::filesystem::create_directories(fonts);
         std::filesystem::copy_file(builtOverlayFont(), fonts / "default",
