@@ -73,3 +73,5 @@ void Color::mousePressEvent(QMouseEvent*)
 }
 
 } // namespace Vistrel
+
+#include "moc_Color.cpp"

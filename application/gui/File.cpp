@@ -431,3 +431,5 @@ unsigned processPixel(unsigned rgba, int bright, bool inverted)
 }
 
 } // namespace Vistrel
+
+#include "moc_File.cpp"

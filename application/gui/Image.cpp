@@ -60,3 +60,5 @@ void Image::paintEvent(QPaintEvent* event)
 }
 
 } // namespace Vistrel
+
+#include "moc_Image.cpp"

@@ -29,3 +29,5 @@ void LineEditSelectAllOnFocus::focusOutEvent(QFocusEvent* event)
 }
 
 } // namespace Vistrel
+
+#include "moc_LineEditSelectAllOnFocus.cpp"

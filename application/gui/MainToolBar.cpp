@@ -429,3 +429,5 @@ void MainToolBar::updateScreenshotHotkey()
     m_screenshotAction->setText(text);
     m_screenshotSelection->setActiveAction(*m_screenshotAction);
 }
+
+#include "moc_MainToolBar.cpp"

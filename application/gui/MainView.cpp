@@ -537,3 +537,5 @@ void MainView::writeSettings()
         QCoreApplication::processEvents();
     }
 }
+
+#include "moc_MainView.cpp"

@@ -70,3 +70,5 @@ bool MeasurementValue::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace Vistrel
+
+#include "moc_MeasurementValue.cpp"

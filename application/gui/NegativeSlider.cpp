@@ -40,3 +40,5 @@ bool NegativeSlider::event(QEvent* event)
 }
 
 } // namespace Vistrel
+
+#include "moc_NegativeSlider.cpp"

@@ -34,3 +34,5 @@ bool PlaceholderPanel::tryHide()
     hide();
     return true;
 }
+
+#include "moc_PlaceholderPanel.cpp"

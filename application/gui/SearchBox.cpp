@@ -118,3 +118,5 @@ void SearchBox::LineEditSearch::focusOutEvent(QFocusEvent* event)
 }
 
 } // namespace Vistrel
+
+#include "moc_SearchBox.cpp"

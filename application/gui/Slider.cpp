@@ -85,3 +85,5 @@ void Slider::onSliderChanged()
 }
 
 } // namespace Vistrel
+
+#include "moc_Slider.cpp"

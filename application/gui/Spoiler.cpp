@@ -82,3 +82,5 @@ void setElidedText(Vistrel::Spoiler* section, QString const& text)
 {
     setElidedTextImpl(section, text, -30);
 }
+
+#include "moc_Spoiler.cpp"

@@ -54,3 +54,5 @@ QAction* ToolBarBase::addActionWithHeader(QString const& iconPath, QObject const
     return addActionWithHeader(iconPath.isEmpty() ? QIcon() : QIcon(iconPath), receiver, member, text, toolTip,
                                statusTip, shortcut);
 }
+
+#include "moc_ToolBarBase.cpp"

@@ -517,3 +517,5 @@ void Value::changeEvent(QEvent* event)
 }
 
 } // namespace Vistrel
+
+#include "moc_Value.cpp"

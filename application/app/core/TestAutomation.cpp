@@ -428,3 +428,5 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
 }
 
 } // namespace Vistrel::App
+
+#include "moc_TestAutomation.cpp"

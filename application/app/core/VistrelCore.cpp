@@ -626,3 +626,5 @@ Vistrel::Materials::IMaterialsVISTREL* VistrelCore::MaterialsVISTREL()
 {
     return m_materials.get();
 }
+
+#include "moc_VistrelCore.cpp"

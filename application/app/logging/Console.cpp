@@ -116,3 +116,5 @@ QString Console::logoutDateTime()
 }
 
 } // namespace Vistrel::App
+
+#include "moc_Console.cpp"

@@ -144,3 +144,5 @@ void BatchRendering::render()
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_BatchRendering.cpp"

@@ -135,3 +135,5 @@ void BatchRenderingItem::leaveEvent(QEvent* event)
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_BatchRenderingItem.cpp"

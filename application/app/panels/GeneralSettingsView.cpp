@@ -315,3 +315,5 @@ bool GeneralSettingsView::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_GeneralSettingsView.cpp"

@@ -342,3 +342,5 @@ void ObjectsView::resetSpotIesFile()
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_ObjectsView.cpp"

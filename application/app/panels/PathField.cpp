@@ -61,3 +61,5 @@ void PathField::onOpenButtonPressed()
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_PathField.cpp"

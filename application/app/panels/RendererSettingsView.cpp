@@ -271,3 +271,5 @@ bool RendererSettingsView::event(QEvent* event)
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_RendererSettingsView.cpp"

@@ -81,3 +81,5 @@ void ViewManagementItem::onEditPressed()
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_ViewManagementItem.cpp"

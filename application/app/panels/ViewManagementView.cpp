@@ -873,3 +873,5 @@ void ViewManagementView::deleteView(std::string const& id)
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_ViewManagementView.cpp"

@@ -203,3 +203,5 @@ void VisualSettingsItem::renameRow(std::string const& oldName, std::string const
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_VisualSettingsItem.cpp"

@@ -977,3 +977,5 @@ void VisualSettingsView::outputVideoQualityUpdate()
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_VisualSettingsView.cpp"

@@ -51,3 +51,5 @@ void MouseClickInteractionHandler::processMouseClick()
     }
     m_clicks = 0;
 }
+
+#include "moc_MouseClickInteractionHandler.cpp"

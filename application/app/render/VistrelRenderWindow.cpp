@@ -383,3 +383,5 @@ void VistrelRenderWindow::wheelEvent(QWheelEvent* event)
                           static_cast<float>(normalised.x()), static_cast<float>(normalised.y()),
                           static_cast<float>(position.x()), static_cast<float>(position.y()));
 }
+
+#include "moc_VistrelRenderWindow.cpp"

@@ -222,3 +222,5 @@ void Materials::showList()
 }
 
 } // namespace Vistrel::ViewModel
+
+#include "moc_Materials.cpp"

@@ -80,3 +80,5 @@ void Objects::onMoveRequest()
 }
 
 } // namespace Vistrel::ViewModel
+
+#include "moc_Objects.cpp"

@@ -797,3 +797,5 @@ void ViewManagement::applyCurrentView(bool withCamera, bool instant)
 }
 
 } // namespace Vistrel::ViewModel
+
+#include "moc_ViewManagement.cpp"

@@ -364,3 +364,5 @@ void VistrelWorldApiCore::RemoveLight(RemoveLightData const& data)
 {
     logResult("RemoveLight Result: ", Vistrel_RemoveLight(m_renderer.get(), Convert::convertId(data.lightVistrelId)));
 }
+
+#include "moc_VistrelWorldApiCore.cpp"

@@ -525,3 +525,5 @@ Dependency<Gui::AssetLibraryWindow> Instantiate<Gui::AssetLibraryWindow>()
 }
 
 } // namespace Vistrel
+
+#include "moc_AssetLibraryWindowImpl.cpp"

@@ -109,3 +109,5 @@ void ImportedTexturePath::onFileNamePressed()
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_ImportedTexturePath.cpp"

@@ -54,3 +54,5 @@ void MaterialsItem::leaveEvent(QEvent* event)
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_MaterialsItem.cpp"

@@ -298,3 +298,5 @@ void MaterialsTextureView::onOpenButton()
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_MaterialsTextureView.cpp"

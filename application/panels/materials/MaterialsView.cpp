@@ -336,3 +336,5 @@ void MaterialsView::showData()
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_MaterialsView.cpp"

@@ -103,3 +103,5 @@ void UserAccountsLoginWindow::closeEvent(QCloseEvent* event)
 }
 
 } // namespace Vistrel
+
+#include "moc_UserAccountsLoginWindow.cpp"

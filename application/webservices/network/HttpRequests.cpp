@@ -217,3 +217,5 @@ Dependency<Network::HttpRequests> Instantiate<Network::HttpRequests>()
 }
 
 } // namespace Vistrel
+
+#include "moc_HttpRequests.cpp"

@@ -303,3 +303,5 @@ void Feedback::hideEvent(QHideEvent* event)
 }
 
 } // namespace Vistrel::Gui::Feedback
+
+#include "moc_Feedback.cpp"

@@ -273,3 +273,5 @@ void About::hideEvent(QHideEvent* event)
 }
 
 } // namespace Vistrel::Gui
+
+#include "moc_About.cpp"

@@ -230,3 +230,5 @@ FirstTips::FirstTips(QWidget* parent)
 FirstTips::~FirstTips() = default;
 
 } // namespace Vistrel::Gui
+
+#include "moc_FirstTips.cpp"

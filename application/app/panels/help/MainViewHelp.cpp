@@ -112,3 +112,5 @@ void MainViewHelp::setModeViewManagement()
 }
 
 } // namespace Vistrel
+
+#include "moc_MainViewHelp.cpp"

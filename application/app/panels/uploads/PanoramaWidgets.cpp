@@ -332,3 +332,5 @@ void PanoramaGroup::hideSpace()
 {
     m_space->hide();
 }
+
+#include "moc_PanoramaWidgets.cpp"

@@ -167,3 +167,5 @@ void UploadManagementStandaloneView::update()
 {
     m_list->update();
 }
+
+#include "moc_UploadManagementStandaloneView.cpp"
