@@ -206,6 +206,24 @@ if(VISTREL_UNITY)
   cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vistrel_balance_unity_batches)
 endif()
 
+# Every source of a class with Q_OBJECT includes its moc file, which then compiles in that source's
+# batch: what AUTOMOC gathers in a target's own moc unit is nothing, or a header's class without a
+# source. That unit compiles without the precompiled header, whose loading was nearly all its
+# cost: the eight moc units took 3.4 to 3.7 s of processor time with it, 0.8 s without.
+function(vistrel_skip_pch_of_moc_units)
+  vistrel_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vistrel_skip_pch_of_moc_units)
+
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
