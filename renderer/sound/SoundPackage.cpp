@@ -7,6 +7,7 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vistrel::renderer::sound {
 

@@ -1,5 +1,6 @@
 #include "SharedMemoryHandlers/PayloadAreaWriter.h"
 
+#include "Communication/VistrelLinkException.h"
 #include "Communication/VistrelObjectIdHandler.h"
 #include "SharedMemoryHandlers/SharedMemory.h"
 #include "SharedMemoryHandlers/SharedMemoryHandler_IPC_TaskBlock.h"
