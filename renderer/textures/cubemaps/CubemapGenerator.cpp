@@ -139,7 +139,7 @@ CubemapFaceView CubemapGenerator::GetFaceView(uint32_t face) noexcept
 void CubemapGenerator::drawAndFilterCubemap(const DrawFunction& drawFunction, float sunHeight)
 {
     drawCubemapIntoTemporary(drawFunction);
-    FilterCubemap(m_executor, m_temporaryCubemap, m_targetCubemap);
+    FilterCubemap(m_executor, m_temporaryCubemap, m_targetCubemap, 1);
     ProceduralSkyBoxFxaa(m_executor, m_temporaryCubemap, sunHeight, m_targetCubemap);
 }
 
@@ -156,11 +156,11 @@ void CubemapGenerator::drawCubemapIntoTemporary(const DrawFunction& drawFunction
 }
 
 void CubemapGenerator::FilterCubemap(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::Cubemap>& source,
-                                     const std::shared_ptr<rhi::Cubemap>& target)
+                                     const std::shared_ptr<rhi::Cubemap>& target, unsigned firstLevel)
 {
     executor.generateMipMaps(source, rhi::MipMapLevels(0), std::nullopt);
     const int highest = std::min<int>(target->getMaxMipLevelForCurrentResolution(), int(HighestReflectionLevel));
-    for (int level = 0; level <= highest; ++level) {
+    for (int level = int(firstLevel); level <= highest; ++level) {
         rhi::shader::UberParams params;
         params.setEmptyMacro("MIP_" + std::to_string(level), true);
         params.setConstant("CUBE_RESOLUTION_SQ", 262144u);

@@ -62,17 +62,19 @@ public:
     static rhi::TextureFormat GetDefaultFormat(bool hdr) noexcept;
 
     // Draws the six faces into the temporary cube map, filters them into the target cube map and
-    // anti-aliases its sharp level. An empty draw function throws std::bad_function_call.
+    // anti-aliases its sharp level (which the anti-aliasing writes whole: the filter leaves it
+    // out). An empty draw function throws std::bad_function_call.
     void drawAndFilterCubemap(const DrawFunction& drawFunction, float sunHeight);
     void drawCubemapIntoTemporary(const DrawFunction& drawFunction);
 
     const std::shared_ptr<rhi::Cubemap>& getTargetCubemap() const noexcept { return m_targetCubemap; }
     const std::shared_ptr<rhi::Cubemap>& getTemporaryCubemap() const noexcept { return m_temporaryCubemap; }
 
-    // Generates the source's mip chain, then draws the reflection levels 0 to min(highest level
-    // of the target, 5) and the diffuse level 6 of the target, marking each valid.
+    // Generates the source's mip chain, then draws the reflection levels `firstLevel` to
+    // min(highest level of the target, 5) and the diffuse level 6 of the target, marking each
+    // valid. A caller that writes the sharp level itself starts at level 1.
     static void FilterCubemap(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::Cubemap>& source,
-                              const std::shared_ptr<rhi::Cubemap>& target);
+                              const std::shared_ptr<rhi::Cubemap>& target, unsigned firstLevel = 0);
     // Anti-aliases level 0 of the source into level 0 of the target.
     static void ProceduralSkyBoxFxaa(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::Cubemap>& source,
                                      float sunHeight, const std::shared_ptr<rhi::Cubemap>& target);

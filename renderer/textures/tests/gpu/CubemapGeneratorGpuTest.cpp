@@ -177,7 +177,11 @@ TEST_F(CubemapGeneration, DrawnFacesBecomeTheFilteredAntiAliasedTarget)
     for (uint32_t face = 0; face < 6; ++face) {
         EXPECT_THAT(texel(target, 0, face), NearColour(FaceColours[face])) << face;
     }
-    EXPECT_TRUE(target->hasValidDataInMipMapLevel(6, 0));
+    // The sharp level is the anti-aliasing's alone; every level holds its data.
+    for (unsigned level = 0; level <= CubemapGenerator::DiffuseLevel; ++level) {
+        EXPECT_TRUE(target->hasValidDataInMipMapLevel(level, 0)) << level;
+    }
+    EXPECT_THAT(texel(target, 1, 0), NearColour(FaceColours[0])) << "the first blurred level, mid-face";
     EXPECT_THROW(generator.drawAndFilterCubemap({}, 0.0f), std::bad_function_call);
     EXPECT_EQ(CubemapGenerator::GetDefaultFormat(false), rhi::TextureFormat::R_11F_G_11F_B_10F);
     EXPECT_EQ(CubemapGenerator::GetDefaultFormat(true), rhi::TextureFormat::RGBA_16F);
