@@ -110,8 +110,9 @@ void SixFaceCopies_Floor(benchmark::State& state)
         const auto target = [&](const char* name) {
             rhi::TextureDefinitionParameters texture;
             texture.texFormat = rhi::TextureFormat::RGBA_16F;
-            return device.targets->getTextureForRenderTarget(rhi::RenderTargetParameters(
-                name, texture, rhi::ResolutionType::Absolute, glm::vec2(float(CubemapGenerator::FaceResolution))));
+            texture.resolution = glm::uvec3(CubemapGenerator::FaceResolution, CubemapGenerator::FaceResolution, 0u);
+            return device.targets->getTextureForRenderTarget(
+                rhi::RenderTargetParameters(name, texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
         };
         const rhi::RenderTarget source = target("SkyBoxBenchSource");
         const rhi::RenderTarget copy = target("SkyBoxBenchCopy");
