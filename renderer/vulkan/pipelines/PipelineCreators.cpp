@@ -118,7 +118,8 @@ RaytracingPipeline Device::createRaytracingPipeline(std::string_view name,
 
 RenderPass Device::createRenderPass(std::string_view name, const vk::RenderPassCreateInfo& info)
 {
-    return RenderPass(name, this, m_device->createRenderPass(info, nullptr, m_dispatcher));
+    return RenderPass(name, this, m_device->createRenderPass(info, nullptr, m_dispatcher),
+                      RenderPass::CompatibilityOf(info));
 }
 
 } // namespace vistrel::renderer::vulkan
