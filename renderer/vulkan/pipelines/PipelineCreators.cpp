@@ -62,8 +62,8 @@ ComputePipeline Device::createComputePipeline(std::string_view name,
     pipelinecreators::LayoutGuard guard(*this, info.layout);
     vk::Pipeline pipeline;
     const auto result = static_cast<vk::Result>(m_dispatcher.vkCreateComputePipelines(
-        m_device.get(), VK_NULL_HANDLE, 1, reinterpret_cast<const VkComputePipelineCreateInfo*>(&info), nullptr,
-        reinterpret_cast<VkPipeline*>(&pipeline)));
+        m_device.get(), m_pipelineCache.handle(), 1, reinterpret_cast<const VkComputePipelineCreateInfo*>(&info),
+        nullptr, reinterpret_cast<VkPipeline*>(&pipeline)));
     vk::resultCheck(result, "vk::Device::createComputePipeline",
                     {vk::Result::eSuccess, vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
@@ -105,7 +105,7 @@ RaytracingPipeline Device::createRaytracingPipeline(std::string_view name,
     pipelinecreators::LayoutGuard guard(*this, info.layout);
     vk::Pipeline pipeline;
     const auto result = static_cast<vk::Result>(
-        m_dispatcher.vkCreateRayTracingPipelinesKHR(m_device.get(), VK_NULL_HANDLE, VK_NULL_HANDLE, 1,
+        m_dispatcher.vkCreateRayTracingPipelinesKHR(m_device.get(), VK_NULL_HANDLE, m_pipelineCache.handle(), 1,
                                                     reinterpret_cast<const VkRayTracingPipelineCreateInfoKHR*>(&info),
                                                     nullptr, reinterpret_cast<VkPipeline*>(&pipeline)));
     vk::resultCheck(result, "vk::Device::createRayTracingPipelineKHR",
