@@ -67,6 +67,7 @@ ComputePipeline Device::createComputePipeline(std::string_view name,
     vk::resultCheck(result, "vk::Device::createComputePipeline",
                     {vk::Result::eSuccess, vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
+    ++m_pipelinesCreated;
     return ComputePipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts, workGroupSize,
                            std::move(ranges), std::move(pushConstantNames), name);
 }
@@ -87,6 +88,7 @@ GraphicsPipeline Device::createGraphicsPipeline(std::string_view name,
     vk::resultCheck(result, "vk::Device::createGraphicsPipeline",
                     {vk::Result::eSuccess, vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
+    ++m_pipelinesCreated;
     return GraphicsPipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts,
                             std::move(ranges), std::move(pushConstantNames), name);
 }
@@ -112,6 +114,7 @@ RaytracingPipeline Device::createRaytracingPipeline(std::string_view name,
                     {vk::Result::eSuccess, vk::Result::eOperationDeferredKHR, vk::Result::eOperationNotDeferredKHR,
                      vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
+    ++m_pipelinesCreated;
     return RaytracingPipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts,
                               std::move(ranges), std::move(pushConstantNames), name);
 }
