@@ -380,6 +380,9 @@ private:
         // Frames since the switch whose views the loading screen covered.
         int coveredFrames = 0;
         bool viewsCovered = false;
+        // The executor's pipeline counters when the switch ended.
+        uint32_t pipelinesBefore = 0;
+        double pipelineSecondsBefore = 0.0;
     };
     std::optional<SwitchedFrameTimes> m_switchedFrame;
     std::mutex m_frameWaitersMutex;

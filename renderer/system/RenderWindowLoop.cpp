@@ -314,6 +314,10 @@ bool RenderWindow::switchWorldBuffers(bool hq)
         PLOG_INFO << "----- Finished switching buffer -----";
         m_switchedWorldLoading = true;
         m_switchedFrame = SwitchedFrameTimes{start, SecondsSince(start), 0.0};
+        if (m_executor) {
+            m_switchedFrame->pipelinesBefore = m_executor->pipelineCreations().pipelines;
+            m_switchedFrame->pipelineSecondsBefore = m_executor->pipelineCreations().seconds;
+        }
         if (m_allocator) {
             m_allocator->getMemoryTracker().logUsage("SwitchBuffer", true, true);
         }
@@ -353,17 +357,24 @@ void RenderWindow::logSwitchedWorldFrame()
     // Where it spends its time: the switch (the scene's buffers and the meshlets' measuring),
     // recording the frame (the pipelines the new scene needs first are created then) and its
     // presentation, which waits for the device's work (on a software device the shaders' first
-    // runs compile them).
+    // runs compile them). The pipelines made since the switch (in the covered frames too) and the
+    // time that took are part of the recording.
     const SwitchedFrameTimes times = *m_switchedFrame;
     m_switchedFrame.reset();
     const double total = SecondsSince(times.start);
     const double recording = std::max(0.0, total - times.switchSeconds - times.presentSeconds);
-    char line[240];
+    uint32_t pipelines = 0;
+    double pipelineSeconds = 0.0;
+    if (m_executor) {
+        pipelines = m_executor->pipelineCreations().pipelines - times.pipelinesBefore;
+        pipelineSeconds = m_executor->pipelineCreations().seconds - times.pipelineSecondsBefore;
+    }
+    char line[320];
     std::snprintf(line, sizeof line,
                   "First frame of the switched world: %.0f ms (switch %.0f ms, recording %.0f ms, presenting %.0f ms, "
-                  "%d frames under the loading screen before)",
+                  "%d frames under the loading screen before; %u pipelines made in %.0f ms)",
                   total * 1000.0, times.switchSeconds * 1000.0, recording * 1000.0, times.presentSeconds * 1000.0,
-                  times.coveredFrames);
+                  times.coveredFrames, pipelines, pipelineSeconds * 1000.0);
     PLOG_INFO << line;
 }
 

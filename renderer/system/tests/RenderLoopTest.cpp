@@ -261,6 +261,7 @@ TEST_F(RenderLoop, AWorldUpdateShowsAfterTheViewConverged)
     // The first frame of the switched world says where its time went, once.
     EXPECT_EQ(log.count("First frame of the switched world: "), 1u);
     EXPECT_TRUE(log.contains(" ms (switch ")) << "its switch, recording and presentation apart";
+    EXPECT_TRUE(log.contains(" pipelines made in ")) << "and the pipelines its recording made";
 }
 
 // The window built with sys_gpu 6 draws its frames through the web renderer, which draws the

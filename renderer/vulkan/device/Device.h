@@ -479,6 +479,8 @@ public:
         return m_debugMessageBuffer;
     }
     uint32_t getWaitIdleCount() const noexcept { return m_waitIdleCount; }
+    // The pipelines (graphics, compute, ray tracing) this device made so far.
+    uint32_t getPipelinesCreated() const noexcept { return m_pipelinesCreated; }
     void incrementWaitIdleCount() noexcept { ++m_waitIdleCount; }
     void resetWaitIdleCount() noexcept { m_waitIdleCount = 0; }
     bool isGpuCrashDumpActive() const noexcept { return m_gpuCrashDumpsActive; }
@@ -556,6 +558,7 @@ private:
     uint32_t m_shaderGroupHandleSize = 0;
     uint32_t m_shaderGroupBaseAlignment = 0;
     uint32_t m_waitIdleCount = 0;
+    uint32_t m_pipelinesCreated = 0;
 
     struct CachedDescriptorSetLayout {
         std::vector<vk::DescriptorSetLayoutBinding> bindings;

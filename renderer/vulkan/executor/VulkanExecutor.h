@@ -166,6 +166,14 @@ public:
     bool hasError(std::string&) const override { return false; }
     void checkAndHandleErrors() const override {}
 
+    // The pipelines the draw calls' lookups made so far, and the time those lookups took (shader
+    // units and the device's creation).
+    struct PipelineCreations {
+        uint32_t pipelines = 0;
+        double seconds = 0.0;
+    };
+    const PipelineCreations& pipelineCreations() const noexcept { return m_pipelineCreations; }
+
     // The rest of the back end's entries. The query pools: the command buffer for work of these
     // stages, and the future of the current command buffer's completion. the command buffer for work of these stages, and the future of the
     // current command buffer's completion.
@@ -594,6 +602,7 @@ private:
     std::unordered_map<std::pair<vk::Format, vk::ImageTiling>, CheckedAndPresentQuirks, QuirkKeyHash> m_quirks;
     std::function<std::optional<bool>(vk::Format, vk::ImageTiling)> m_quirkTestOverride;
     VulkanExecutorStatistics m_statistics;
+    PipelineCreations m_pipelineCreations;
     std::unique_ptr<VulkanTimekeeper> m_timekeeper;
     std::array<std::unique_ptr<VulkanSingleValueQuery>, 2> m_singleValueQueries;
     mutable std::mutex m_pushConstantShadersMutex;

@@ -358,6 +358,8 @@ std::shared_ptr<Pipeline> VulkanExecutor::getOrCreatePipeline(const rhi::DrawCal
                                                               std::shared_ptr<RenderPass> renderPass)
 {
     const rhi::shader::UberParams extra = makeVulkanSpecificUberParams(drawCall);
+    const uint32_t created = m_device.getPipelinesCreated();
+    const auto started = std::chrono::steady_clock::now();
     std::shared_ptr<Pipeline> pipeline;
     if (drawcalls::isRaytracingDraw(drawCall)) {
         if (m_raytracingPipelineLookup) {
@@ -367,6 +369,11 @@ std::shared_ptr<Pipeline> VulkanExecutor::getOrCreatePipeline(const rhi::DrawCal
         pipeline = m_computePipelineLookup->getOrCreatePipeline(drawCall, extra);
     } else if (drawcalls::isGraphicsDraw(drawCall)) {
         pipeline = m_graphicsPipelineLookup->getOrCreatePipeline(drawCall, extra, std::move(renderPass));
+    }
+    if (m_device.getPipelinesCreated() != created) {
+        m_pipelineCreations.pipelines += m_device.getPipelinesCreated() - created;
+        m_pipelineCreations.seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
     if (!pipeline) {
         m_device.getRendererErrorState().setLastError(drawcalls::ErrorType::GraphicsApiError,

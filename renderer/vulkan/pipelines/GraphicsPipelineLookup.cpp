@@ -3,7 +3,6 @@
 #include "vulkan/device/Device.h"
 #include "vulkan/pipelines/FormatMapping.h"
 #include "vulkan/memory/ImageResource.h"
-#include "vulkan/pipelines/RenderPassCache.h"
 #include "vulkan/pipelines/StateMapping.h"
 #include "vulkan/shader/ShaderUnit.h"
 
@@ -60,6 +59,23 @@ bool isScreenTarget(const rhi::RenderTarget& target)
     return target.isValid() && !target.isTexture();
 }
 
+// What of the targets makes render passes incompatible: each texture attachment's format and
+// sample count, and which slots draw into the screen. Layouts and load and store operations
+// only choose among compatible render passes.
+uint64_t hashCompatibleTargets(const rhi::DrawCall::Targets& targets)
+{
+    uint64_t key = 0x5D3A1C4E9B27F601ull;
+    for (const rhi::RenderTarget& target : targets) {
+        if (isScreenTarget(target)) {
+            key = rhi::hashCombine(key, 1);
+        } else if (const ImageResource* image = targetImage(target)) {
+            key = rhi::hashCombine(key, static_cast<uint64_t>(image->format()));
+            key = rhi::hashCombine(key, static_cast<uint64_t>(image->samples()));
+        }
+    }
+    return key;
+}
+
 } // namespace graphicslookup
 
 uint64_t GraphicsPipelineLookup::HashVertexInputInfo(const rhi::DrawCall::VertexInputInfo& info)
@@ -80,7 +96,7 @@ uint64_t GraphicsPipelineLookup::HashVertexInputInfo(const rhi::DrawCall::Vertex
 
 uint64_t GraphicsPipelineLookup::HashDrawCall(const rhi::DrawCall& drawCall)
 {
-    uint64_t key = RenderPassCache::HashRenderTargets(drawCall.targets, drawCall.targetFlags);
+    uint64_t key = graphicslookup::hashCompatibleTargets(drawCall.targets);
     key = rhi::hashCombine(key, std::hash<std::string_view>()(drawCall.getName()));
     key = rhi::hashCombine(key, std::hash<std::string>()(drawCall.uberParams.getPreprocessorCode()));
     key = rhi::hashCombine(key, drawCall.pipelineState.getHash());
@@ -96,7 +112,7 @@ PipelineKey GraphicsPipelineLookup::FullKey(const rhi::DrawCall& drawCall,
                                             const std::shared_ptr<RenderPass>& renderPass)
 {
     PipelineKey key;
-    key.add(reinterpret_cast<uint64_t>(renderPass ? static_cast<VkRenderPass>(renderPass->handle()) : VK_NULL_HANDLE));
+    key.add(renderPass != nullptr).addText(renderPass ? renderPass->compatibility() : std::string());
     key.addPrograms(drawCall.shaderPrograms);
     key.addText(drawCall.uberParams.getPreprocessorCode());
     graphicslookup::addPipelineState(key, drawCall.pipelineState);
@@ -110,13 +126,12 @@ PipelineKey GraphicsPipelineLookup::FullKey(const rhi::DrawCall& drawCall,
             key.add(binding.stride).add(binding.divisor).add(binding.offset);
         }
     }
-    for (const RenderPassCache::Attachment& attachment :
-         RenderPassCache::TextureAttachments(drawCall.targets, drawCall.targetFlags)) {
-        key.add(attachment.format).add(attachment.currentLayout).add(attachment.finalLayout).add(attachment.samples);
-        key.add(attachment.loadOp).add(attachment.storeOp).add(attachment.stencilLoadOp).add(attachment.stencilStoreOp);
-    }
     for (const rhi::RenderTarget& target : drawCall.targets) {
-        key.add(graphicslookup::isScreenTarget(target));
+        const ImageResource* image = graphicslookup::targetImage(target);
+        key.add(graphicslookup::isScreenTarget(target)).add(image != nullptr);
+        if (image != nullptr) {
+            key.add(image->format()).add(image->samples());
+        }
     }
     return key;
 }

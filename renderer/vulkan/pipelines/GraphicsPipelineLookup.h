@@ -2,7 +2,10 @@
 
 // The executor's cache of graphics pipelines: it turns a draw call's shader programs, pipeline
 // state, vertex input description and render targets (with the render pass chosen for them) into
-// one graphics pipeline, created once per request and kept until the shaders change.
+// one graphics pipeline, created once per request and kept until the shaders change. Render
+// passes that differ only in their load and store operations or layouts are compatible, and one
+// pipeline serves them all: the same draw into a cleared target and into a loaded one (or into an
+// image in another layout) shares its pipeline, made with the render pass it first came with.
 //
 // Render thread; see PipelineLookup for the cache and its lock.
 
@@ -39,15 +42,16 @@ public:
                                                                 const rhi::shader::UberParams& params,
                                                                 std::shared_ptr<RenderPass> renderPass) const override;
 
-    // The render targets' key, the first program's file name, the call's own parameters, the
-    // pipeline state, the vertex input description and the primitive topology.
+    // The render targets' formats and sample counts, the first program's file name, the call's
+    // own parameters, the pipeline state, the vertex input description and the primitive topology.
     static uint64_t HashDrawCall(const rhi::DrawCall& drawCall);
     // The index buffer's presence, then per binding with a buffer: location, format, stride,
     // divisor and offset.
     static uint64_t HashVertexInputInfo(const rhi::DrawCall::VertexInputInfo& info);
     // Everything the pipeline is made from: all program entries, parameters, the complete
-    // pipeline state, vertex input, the primitive topology, the render targets' attachments and
-    // the render pass (which also stands for the swapchain's format).
+    // pipeline state, vertex input, the primitive topology, the render targets' formats and
+    // sample counts and the render pass's compatibility (which also stands for the swapchain's
+    // format), not the render pass itself.
     static PipelineKey FullKey(const rhi::DrawCall& drawCall, const std::shared_ptr<RenderPass>& renderPass);
 
     // Throws std::runtime_error("Draw variant does not contain primitive type.") for kinds without.

@@ -62,11 +62,12 @@ ComputePipeline Device::createComputePipeline(std::string_view name,
     pipelinecreators::LayoutGuard guard(*this, info.layout);
     vk::Pipeline pipeline;
     const auto result = static_cast<vk::Result>(m_dispatcher.vkCreateComputePipelines(
-        m_device.get(), VK_NULL_HANDLE, 1, reinterpret_cast<const VkComputePipelineCreateInfo*>(&info), nullptr,
-        reinterpret_cast<VkPipeline*>(&pipeline)));
+        m_device.get(), m_pipelineCache.handle(), 1, reinterpret_cast<const VkComputePipelineCreateInfo*>(&info),
+        nullptr, reinterpret_cast<VkPipeline*>(&pipeline)));
     vk::resultCheck(result, "vk::Device::createComputePipeline",
                     {vk::Result::eSuccess, vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
+    ++m_pipelinesCreated;
     return ComputePipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts, workGroupSize,
                            std::move(ranges), std::move(pushConstantNames), name);
 }
@@ -87,6 +88,7 @@ GraphicsPipeline Device::createGraphicsPipeline(std::string_view name,
     vk::resultCheck(result, "vk::Device::createGraphicsPipeline",
                     {vk::Result::eSuccess, vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
+    ++m_pipelinesCreated;
     return GraphicsPipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts,
                             std::move(ranges), std::move(pushConstantNames), name);
 }
@@ -105,20 +107,22 @@ RaytracingPipeline Device::createRaytracingPipeline(std::string_view name,
     pipelinecreators::LayoutGuard guard(*this, info.layout);
     vk::Pipeline pipeline;
     const auto result = static_cast<vk::Result>(
-        m_dispatcher.vkCreateRayTracingPipelinesKHR(m_device.get(), VK_NULL_HANDLE, VK_NULL_HANDLE, 1,
+        m_dispatcher.vkCreateRayTracingPipelinesKHR(m_device.get(), VK_NULL_HANDLE, m_pipelineCache.handle(), 1,
                                                     reinterpret_cast<const VkRayTracingPipelineCreateInfoKHR*>(&info),
                                                     nullptr, reinterpret_cast<VkPipeline*>(&pipeline)));
     vk::resultCheck(result, "vk::Device::createRayTracingPipelineKHR",
                     {vk::Result::eSuccess, vk::Result::eOperationDeferredKHR, vk::Result::eOperationNotDeferredKHR,
                      vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
+    ++m_pipelinesCreated;
     return RaytracingPipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts,
                               std::move(ranges), std::move(pushConstantNames), name);
 }
 
 RenderPass Device::createRenderPass(std::string_view name, const vk::RenderPassCreateInfo& info)
 {
-    return RenderPass(name, this, m_device->createRenderPass(info, nullptr, m_dispatcher));
+    return RenderPass(name, this, m_device->createRenderPass(info, nullptr, m_dispatcher),
+                      RenderPass::CompatibilityOf(info));
 }
 
 } // namespace vistrel::renderer::vulkan

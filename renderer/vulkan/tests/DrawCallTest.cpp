@@ -178,6 +178,30 @@ TEST_F(DrawCalls, DrawsAFlatTriangleOverTheClearColour)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The pipeline made with the clearing render pass draws again in the one that loads the target
+// from the layout the read-back left it in: one pipeline, two render passes, the first draw's
+// pixels kept and the second triangle added in the viewport of the lower right quarter.
+TEST_F(DrawCalls, OnePipelineDrawsInACompatibleRenderPass)
+{
+    const rhi::RenderTarget target = makeTarget({16, 16});
+    vulkanExecutor().executeDrawCall(triangleCall(target));
+    expectTriangle(readPixels(target));
+    rhi::DrawCall loading = triangleCall(target);
+    loading.targetFlags[0] = rhi::AttachmentLoadStoreFlags();
+    loading.viewportOffset = glm::ivec2(8, 8);
+    loading.viewportSize = glm::uvec2(8, 8);
+    vulkanExecutor().executeDrawCall(loading);
+    const std::vector<uint32_t> pixels = readPixels(target);
+    // The quarter's own triangle: x + y <= 7 of its 8 x 8 pixels.
+    EXPECT_EQ(countOf(pixels, Red), 136u + 36u);
+    EXPECT_EQ(countOf(pixels, Blue), 120u - 36u);
+    EXPECT_EQ(pixels[8 * 16 + 8], Red);
+    EXPECT_EQ(pixels[15 * 16 + 15], Blue);
+    EXPECT_EQ(internals(vulkanExecutor()).renderPassCache().size(), 2u);
+    EXPECT_EQ(internals(vulkanExecutor()).graphicsPipelineLookup().size(), 1u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(DrawCalls, FullscreenDrawFillsTheViewportAndTheScissorCutsIt)
 {
     const rhi::RenderTarget target = makeTarget({16, 16});
@@ -616,10 +640,11 @@ TEST_F(SwapchainDraws, DrawIntoTheAcquiredImageAndNothingWithoutOne)
         executor->present();
         executor->endFrame();
     }
-    // One render pass per layout in which an image arrives (new, or back from presentation).
+    // One render pass per layout in which an image arrives (new, or back from presentation), and
+    // one pipeline for them all: they are compatible.
     EXPECT_GE(internals(*executor).renderPassCache().size(), 1u);
     EXPECT_LE(internals(*executor).renderPassCache().size(), 2u);
-    EXPECT_EQ(internals(*executor).graphicsPipelineLookup().size(), internals(*executor).renderPassCache().size());
+    EXPECT_EQ(internals(*executor).graphicsPipelineLookup().size(), 1u);
     EXPECT_FALSE(log.contains("Graphics API error"));
     EXPECT_EQ(context.validationErrors(), "");
 }

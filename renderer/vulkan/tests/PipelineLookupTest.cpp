@@ -1,6 +1,7 @@
 // The pipeline caches and the render-pass cache: equal requests share one object, any state a
-// pipeline or render pass is built from gives a new one, a hit needs the full key (not only the
-// 64-bit hash), failures are remembered until the shaders change.
+// pipeline or render pass is built from gives a new one (compatible render passes share their
+// graphics pipelines), a hit needs the full key (not only the 64-bit hash), failures are
+// remembered until the shaders change.
 
 #include "DrawCallTestSupport.h"
 
@@ -135,6 +136,9 @@ struct Change {
     const char* name;
     std::function<void(rhi::DrawCall&, DrawCallTest&)> apply;
     bool newRenderPass;
+    // A render pass that is only another load or store operation or layout is compatible: the
+    // base call's pipeline draws in it.
+    bool newPipeline = true;
 };
 
 class GraphicsPipelines : public DrawCallTest {
@@ -229,9 +233,16 @@ TEST_F(GraphicsPipelines, EveryChangedStateGetsItsOwnPipeline)
          },
          false},
         {"load operation",
-         [](rhi::DrawCall& c, DrawCallTest&) { c.targetFlags[0].loadOp = rhi::AttachmentLoadOp::CLEAR; }, true},
+         [](rhi::DrawCall& c, DrawCallTest&) { c.targetFlags[0].loadOp = rhi::AttachmentLoadOp::CLEAR; }, true, false},
         {"store operation",
-         [](rhi::DrawCall& c, DrawCallTest&) { c.targetFlags[0].storeOp = rhi::AttachmentStoreOp::DONT_CARE; }, true},
+         [](rhi::DrawCall& c, DrawCallTest&) { c.targetFlags[0].storeOp = rhi::AttachmentStoreOp::DONT_CARE; }, true,
+         false},
+        {"layout of the target's image",
+         [](rhi::DrawCall& c, DrawCallTest& test) {
+             c.setRenderTargets(test.makeTarget({8, 8}));
+             c.targets[0].getTexture()->getImage()->setCurrentLayout(vk::ImageLayout::eColorAttachmentOptimal);
+         },
+         true, false},
         {"target format",
          [](rhi::DrawCall& c, DrawCallTest& test) {
              c.setRenderTargets(test.makeTarget({8, 8}, rhi::TextureFormat::RGBA_16F));
@@ -252,10 +263,11 @@ TEST_F(GraphicsPipelines, EveryChangedStateGetsItsOwnPipeline)
         change.apply(call, *this);
         const auto [renderPass, pipeline] = lookUp(call);
         ASSERT_TRUE(pipeline);
-        EXPECT_NE(pipeline, basePipeline);
+        EXPECT_EQ(pipeline != basePipeline, change.newPipeline);
         EXPECT_EQ(renderPass != baseRenderPass, change.newRenderPass);
         EXPECT_EQ(lookUp(call).second, pipeline);
-        EXPECT_EQ(internals(vulkanExecutor()).graphicsPipelineLookup().size(), ++expectedPipelines);
+        expectedPipelines += change.newPipeline ? 1 : 0;
+        EXPECT_EQ(internals(vulkanExecutor()).graphicsPipelineLookup().size(), expectedPipelines);
     }
     EXPECT_EQ(lookUp(baseCall()).second, basePipeline);
     EXPECT_EQ(validationErrors(), "");
@@ -290,6 +302,13 @@ TEST_F(GraphicsPipelines, RenderPassesFollowTheAttachmentsNotTheirSize)
     EXPECT_NE(cache.getSuitableRenderpass("depth", targets, flags), loaded);
     EXPECT_EQ(cache.size(), 4u);
     EXPECT_EQ(RenderPassCache::HashRenderTargets(targets, flags), RenderPassCache::HashRenderTargets(targets, flags));
+    // Their operations and layouts set them apart, not in what they are compatible with.
+    EXPECT_EQ(first->compatibility(), cleared->compatibility());
+    EXPECT_EQ(first->compatibility(), loaded->compatibility());
+    EXPECT_NE(cache.getSuitableRenderpass("depth", targets, flags)->compatibility(), loaded->compatibility());
+    targets[1] = rhi::RenderTarget();
+    targets[0] = makeTarget({8, 8}, rhi::TextureFormat::RGBA_16F);
+    EXPECT_NE(cache.getSuitableRenderpass("wider", targets, flags)->compatibility(), first->compatibility());
     EXPECT_EQ(validationErrors(), "");
 }
 
