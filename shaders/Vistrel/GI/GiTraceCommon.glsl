@@ -692,13 +692,16 @@ layout(std430, set = 0, binding = 41) buffer NumMissedRaysBlock
 NumMissedRaysBuffer;
 #endif
 #if defined(RAY_LIST)
-// Traces the listed pixel `index`; nothing past the list's end.
-void traceListedPixel(uint index)
+// The launch pixel listed at `index`; false past the list's end. The caller traces it with its
+// one call of tracePixel, whose code the compiler would otherwise lay down once for each call.
+bool listedLaunchPixel(uint index, out ivec2 launchPixel)
 {
+    launchPixel = ivec2(0);
     if (index >= NumMissedRaysBuffer.count || index >= uint(FragList.pixels.length())) {
-        return;
+        return false;
     }
     uint packed = FragList.pixels[index];
-    tracePixel(ivec2(packed & 0xffffu, packed >> 16));
+    launchPixel = ivec2(packed & 0xffffu, packed >> 16);
+    return true;
 }
 #endif
