@@ -75,6 +75,7 @@
 // first one's in the cache ("RayCache" then read and written): the new sample is the newest
 // structure's light by the weight and the older one's by the rest. The second trace leaves the
 // distances, the squared brightness and the meshlet boxes' requests to the first.
+#extension GL_EXT_control_flow_attributes : require
 #if defined(PATH_SPACE_FILTERING)
 #include "PathSpaceFiltering.glsl"
 #endif
@@ -384,11 +385,21 @@ vec3 hitNormal(vec3 origin, vec3 direction, vec3 hit)
                                      : normalize(cross(direction, vec3(1.0, 0.0, 0.0)));
     vec3 b = cross(direction, t);
     const float Spread = 0.01;
-    vec3 first;
-    vec3 second;
-    if (!closestHit(origin, normalize(direction + t * Spread), first)
-        || !closestHit(origin, normalize(direction + b * Spread), second)) {
-        return -direction;
+    // The two rays go through one call of the tracer in a loop the compiler keeps: the tracer's
+    // code is laid down once for each call, and on the software device compiling the copies took
+    // most of the pipeline's time.
+    vec3 first = vec3(0.0);
+    vec3 second = vec3(0.0);
+    [[dont_unroll]] for (int ray = 0; ray < 2; ++ray) {
+        vec3 beside;
+        if (!closestHit(origin, normalize(direction + (ray == 0 ? t : b) * Spread), beside)) {
+            return -direction;
+        }
+        if (ray == 0) {
+            first = beside;
+        } else {
+            second = beside;
+        }
     }
     float distance = length(hit - origin);
     vec3 n = cross(first - hit, second - hit);
@@ -692,13 +703,16 @@ layout(std430, set = 0, binding = 41) buffer NumMissedRaysBlock
 NumMissedRaysBuffer;
 #endif
 #if defined(RAY_LIST)
-// Traces the listed pixel `index`; nothing past the list's end.
-void traceListedPixel(uint index)
+// The launch pixel listed at `index`; false past the list's end. The caller traces it with its
+// one call of tracePixel, whose code the compiler would otherwise lay down once for each call.
+bool listedLaunchPixel(uint index, out ivec2 launchPixel)
 {
+    launchPixel = ivec2(0);
     if (index >= NumMissedRaysBuffer.count || index >= uint(FragList.pixels.length())) {
-        return;
+        return false;
     }
     uint packed = FragList.pixels[index];
-    tracePixel(ivec2(packed & 0xffffu, packed >> 16));
+    launchPixel = ivec2(packed & 0xffffu, packed >> 16);
+    return true;
 }
 #endif

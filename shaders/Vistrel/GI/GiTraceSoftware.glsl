@@ -16,11 +16,15 @@ void main()
         return;
     }
     uint pixel = GiSubpassParams.first + index;
+    ivec2 launchPixel;
     if (GiTraceParams.listed != 0) {
-        traceListedPixel(pixel);
+        if (!listedLaunchPixel(pixel, launchPixel)) {
+            return;
+        }
     } else {
         uint width = max(GiSubpassParams.width, 1u);
-        tracePixel(ivec2(pixel % width, pixel / width));
+        launchPixel = ivec2(pixel % width, pixel / width);
     }
+    tracePixel(launchPixel);
 }
 #endif
