@@ -36,6 +36,10 @@ layout(local_size_x = 8, local_size_y = 8) in;
 #endif
 
 // The march knows no scene: the shared shading code's queries answer nothing.
+float traceSceneRay(vec3 origin, vec3 direction, float range, bool occluded)
+{
+    return -1.0;
+}
 float traceClosest(vec3 origin, vec3 direction, float range)
 {
     return -1.0;

@@ -1,5 +1,6 @@
 // The scene queries of a GI trace run as a ray-tracing dispatch against the scene's top level
-// (the shared hit and miss shaders report a hit's distance or -1, BvhHitPayload.glsl): traceClosest, traceOccluded,
+// (the shared hit and miss shaders report a hit's distance or -1, BvhHitPayload.glsl): traceSceneRay,
+// traceClosest, traceOccluded,
 // closestHitNormal and, with lightmaps or the faces' albedo (GI_HIT_ALBEDO), closestHitFace, as
 // GiTraceCommon.glsl describes them. Where the hit shaders test masks (USE_MASK_UVS_BUFFER, as
 // BvhRTX.glsl describes it) the rays pass through the holes of masked faces; instances forced
@@ -57,22 +58,27 @@ bool closestHitTexel(uint face, vec3 weights, out vec3 texel)
 #endif
 #endif
 
-float traceClosest(vec3 origin, vec3 direction, float range)
+float traceSceneRay(vec3 origin, vec3 direction, float range, bool occluded)
 {
     hitDistance = 0.0;
-    traceRayEXT(topLevelAS, GiRayFlags, 0xFF, 0, 1, 0, origin, 0.0, direction, range, 0);
+    traceRayEXT(topLevelAS, occluded ? GiRayFlags | gl_RayFlagsTerminateOnFirstHitEXT : GiRayFlags, 0xFF, 0, 1, 0,
+                origin, 0.0, direction, range, 0);
 #if defined(USE_NORMALS) || defined(GI_HIT_FACES)
-    closestPayload = hitPayload;
+    if (!occluded) {
+        closestPayload = hitPayload;
+    }
 #endif
     return hitDistance;
 }
 
+float traceClosest(vec3 origin, vec3 direction, float range)
+{
+    return traceSceneRay(origin, direction, range, false);
+}
+
 bool traceOccluded(vec3 origin, vec3 direction, float range)
 {
-    hitDistance = 0.0;
-    traceRayEXT(topLevelAS, GiRayFlags | gl_RayFlagsTerminateOnFirstHitEXT, 0xFF, 0, 1, 0, origin, 0.0,
-                direction, range, 0);
-    return hitDistance >= 0.0;
+    return traceSceneRay(origin, direction, range, true) >= 0.0;
 }
 
 // The normal the hit shaders found at the last traceClosest's hit, where the structure keeps

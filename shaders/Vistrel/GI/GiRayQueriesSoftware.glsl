@@ -1,5 +1,5 @@
 // The scene queries of a GI trace run as compute work against the renderer's own hierarchy of
-// the scene's triangles (BvhTraverse.glsl): traceClosest, traceOccluded, closestHitNormal and
+// the scene's triangles (BvhTraverse.glsl): traceSceneRay, traceClosest, traceOccluded, closestHitNormal and
 // closestHitFace, as GiTraceCommon.glsl describes them. The dispatch covers `count` items from
 // `first` on (GiSubpassParams, with the row width of the items' grid and the tree's root), one
 // an invocation in groups of 64. A hit's face is its leaf, which holds the face's records
@@ -27,14 +27,21 @@ vec3 closestOrigin = vec3(0.0);
 vec3 closestDirection = vec3(0.0, 0.0, 1.0);
 float closestDistance = -1.0;
 
+float traceSceneRay(vec3 origin, vec3 direction, float range, bool occluded)
+{
+    float distance = traverse(GiSubpassParams.root, origin, direction, range, occluded);
+    if (!occluded) {
+        closestTriangle = distance >= 0.0 ? bvhNearestLeaf : NoTriangle;
+        closestOrigin = origin;
+        closestDirection = direction;
+        closestDistance = distance;
+    }
+    return distance;
+}
+
 float traceClosest(vec3 origin, vec3 direction, float range)
 {
-    float distance = traverse(GiSubpassParams.root, origin, direction, range, false);
-    closestTriangle = distance >= 0.0 ? bvhNearestLeaf : NoTriangle;
-    closestOrigin = origin;
-    closestDirection = direction;
-    closestDistance = distance;
-    return distance;
+    return traceSceneRay(origin, direction, range, false);
 }
 
 bool closestHitNormal(out vec3 normal)
@@ -53,7 +60,7 @@ bool closestHitNormal(out vec3 normal)
 
 bool traceOccluded(vec3 origin, vec3 direction, float range)
 {
-    return traverse(GiSubpassParams.root, origin, direction, range, true) >= 0.0;
+    return traceSceneRay(origin, direction, range, true) >= 0.0;
 }
 
 // The face is the leaf that holds its records.

@@ -47,7 +47,10 @@
 // PATH_SPACE_FILTERING (the path-space filtering map bound) stores the light of each hit shaded
 // as hidden from the previous view by its cell of path space and takes the cell's mean instead,
 // so that the paths through one cell share their samples (PSF_SKIP_WRITE: only reads).
-// The including shader defines the two queries over the scene before it includes this file:
+// The including shader defines the queries over the scene before it includes this file:
+//   float traceSceneRay(vec3 origin, vec3 direction, float range, bool occluded): traceClosest's
+//     distance, or where `occluded` a distance of 0 or more where traceOccluded finds a surface
+//     (the path's rays go through one call of it: the tracer is laid down once for each call);
 //   float traceClosest(vec3 origin, vec3 direction, float range): the distance along the
 //     (normalised) direction to the nearest surface within range, -1 when there is none;
 //   bool traceOccluded(vec3 origin, vec3 direction, float range): whether any surface lies within
@@ -362,76 +365,68 @@ vec3 viewAlbedo(vec2 shading)
     return count > 0.0 ? sum / count : vec3(1.0);
 }
 
-// The closest hit along a ray; false when it finds none.
-bool closestHit(vec3 origin, vec3 direction, out vec3 hit)
+// The normal `normal` of a surface a ray along `direction` hit, turned towards the ray.
+vec3 facingRay(vec3 normal, vec3 direction)
 {
-    float distance = traceClosest(origin, direction, FarRay);
-    hit = origin + direction * distance;
-    return distance >= 0.0;
+    normal = normalize(normal);
+    return dot(normal, direction) > 0.0 ? -normal : normal;
 }
 
-// The normal of the surface a ray from `origin` along `direction` hit at `hit` (the ray just
-// traced), turned towards the ray: the hit triangle's where the tracer knows it, else the plane
-// through that hit and the hits of two rays from the same origin a little beside it. Where they do not lie on one plane with it (an edge, a miss) the surface is taken to
-// face the ray.
-vec3 hitNormal(vec3 origin, vec3 direction, vec3 hit)
+// Where the tracer does not know the normal at a hit, the surface is taken as the plane through
+// the hit and the hits of two rays from the same origin a little beside it (`ray` 0 and 1, traced
+// in that order).
+const float BesideSpread = 0.01;
+
+vec3 besideRayDirection(vec3 direction, int ray)
 {
-    vec3 known;
-    if (closestHitNormal(known)) {
-        known = normalize(known);
-        return dot(known, direction) > 0.0 ? -known : known;
-    }
     vec3 t = abs(direction.y) < 0.99 ? normalize(cross(direction, vec3(0.0, 1.0, 0.0)))
                                      : normalize(cross(direction, vec3(1.0, 0.0, 0.0)));
     vec3 b = cross(direction, t);
-    const float Spread = 0.01;
-    // The two rays go through one call of the tracer in a loop the compiler keeps: the tracer's
-    // code is laid down once for each call, and on the software device compiling the copies took
-    // most of the pipeline's time.
-    vec3 first = vec3(0.0);
-    vec3 second = vec3(0.0);
-    [[dont_unroll]] for (int ray = 0; ray < 2; ++ray) {
-        vec3 beside;
-        if (!closestHit(origin, normalize(direction + (ray == 0 ? t : b) * Spread), beside)) {
-            return -direction;
-        }
-        if (ray == 0) {
-            first = beside;
-        } else {
-            second = beside;
-        }
-    }
+    return normalize(direction + (ray == 0 ? t : b) * BesideSpread);
+}
+
+// The normal of the surface a ray from `origin` along `direction` hit at `hit`, from the hits
+// `first` and `second` of the two rays beside it, turned towards the ray. Where they do not lie on
+// one plane with it (an edge) the surface is taken to face the ray, as where either ray misses.
+vec3 besideHitsNormal(vec3 origin, vec3 direction, vec3 hit, vec3 first, vec3 second)
+{
     float distance = length(hit - origin);
     vec3 n = cross(first - hit, second - hit);
     // Neighbours much further or nearer than the spread lie on another surface.
     float apart = max(length(first - hit), length(second - hit));
-    if (dot(n, n) <= 0.0 || apart > 20.0 * Spread * distance) {
+    if (dot(n, n) <= 0.0 || apart > 20.0 * BesideSpread * distance) {
         return -direction;
     }
-    n = normalize(n);
-    return dot(n, direction) > 0.0 ? -n : n;
+    return facingRay(n, direction);
 }
 
-// How much of the sun a point facing `facing` sees: the sun's shadow map tells where it covers
-// the point, else (no map) a ray towards the sun.
-float sunVisibility(vec3 point, vec3 facing, float offset)
+// Whether the sun lights a surface facing `facing` at all.
+bool facesSun(vec3 facing)
 {
-    if (GiTraceParams.sunShadow.y > 0.5) {
-        vec4 mapped = PathtraceParams.sunShadowMatrix * vec4(point + facing * GiTraceParams.sunShadow.x, 1.0);
-        vec3 uvz = mapped.xyz / mapped.w;
-        if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
-            return textureLod(SunShadowMap, uvz, 0.0);
-        }
-        return 1.0;
+    return dot(facing, PathtraceParams.sunDirection.xyz) > 0.0 && dot(PathtraceParams.sunColor.rgb, vec3(1.0)) > 0.0;
+}
+
+// How much of the sun a point facing `facing` sees where the sun's shadow map tells it; false
+// where no map is bound, and a ray towards the sun tells.
+bool sunMapVisibility(vec3 point, vec3 facing, out float visibility)
+{
+    visibility = 1.0;
+    if (!(GiTraceParams.sunShadow.y > 0.5)) {
+        return false;
     }
-    return traceOccluded(point + facing * offset, PathtraceParams.sunDirection.xyz, FarRay) ? 0.0 : 1.0;
+    vec4 mapped = PathtraceParams.sunShadowMatrix * vec4(point + facing * GiTraceParams.sunShadow.x, 1.0);
+    vec3 uvz = mapped.xyz / mapped.w;
+    if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
+        visibility = textureLod(SunShadowMap, uvz, 0.0);
+    }
+    return true;
 }
 
 // The light a surface of diffuse albedo `albedo` hidden from the previous view, facing `facing`,
-// sends back along a ray that hit it at `hit`: unless a ray finds something between it and the
-// sun, the sunlight, and where the ray's path ends there (`pathEnds`) the sky's diffuse light
-// around its normal.
-vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec3 albedo, bool pathEnds)
+// sends back along a ray that hit it at `hit`: the sunlight by how much of the sun it sees
+// (`sunSeen`), and where the ray's path ends there (`pathEnds`) the sky's diffuse light around
+// its normal.
+vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float skyAmount, vec3 albedo, bool pathEnds, float sunSeen)
 {
     vec3 light = vec3(0.0);
     if (pathEnds) {
@@ -444,7 +439,7 @@ vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec
     vec3 sun = PathtraceParams.sunDirection.xyz;
     float cosine = dot(facing, sun);
     if (cosine > 0.0 && dot(PathtraceParams.sunColor.rgb, vec3(1.0)) > 0.0) {
-        light += PathtraceParams.sunColor.rgb * cosine * sunVisibility(hit, facing, offset);
+        light += PathtraceParams.sunColor.rgb * cosine * sunSeen;
     }
     return light * albedo;
 }

@@ -14,46 +14,15 @@
 #define NUM_BOUNCES 0
 #endif
 
-// What a hidden surface met by a segment sends back along it: its own light (emission, sunlight
-// and, at the path's end, the sky's diffuse light) and what it passes on of the next segment's
-// light (its albedo), with the normal facing the segment and how far a ray leaving it starts off it.
-struct PathHit {
-    vec3 emitted;
-    vec3 albedo;
-    vec3 facing;
-    float offset;
-};
-
-// The shading of the hidden surface a segment from `origin` along `direction` met at `hit`,
-// right after that segment's trace (while the tracer still knows the triangle).
-PathHit shadeHiddenHit(vec3 origin, vec3 direction, vec3 hit, float offset, float skyAmount, bool pathEnds)
-{
-    vec2 shading = giShadingResolution();
-#if defined(GI_LIGHTMAP_HITS)
-    vec3 artificial = lightmapLightAtHit();
-#endif
-    vec3 albedo;
-    vec3 emission = vec3(0.0);
-    bool knownAlbedo = closestHitSurface(albedo, emission);
-#if defined(WHITE_MODE)
-    // The white styles draw every surface white (as the view shows them) and emission grey.
-    knownAlbedo = false;
-    emission = whiteStyleEmission(emission);
-#endif
-    PathHit shaded;
-    shaded.facing = hitNormal(origin, direction, hit);
-    shaded.offset = offset;
-    if (!knownAlbedo) {
-        albedo = viewAlbedo(shading);
-    }
-    shaded.emitted = hiddenHitRadiance(hit, shaded.facing, shaded.offset, skyAmount, albedo, pathEnds);
-#if defined(GI_LIGHTMAP_HITS)
-    shaded.emitted += artificial * albedo;
-#endif
-    shaded.emitted += emission;
-    shaded.albedo = clamp(albedo, vec3(0.0), vec3(1.0));
-    return shaded;
-}
+// The rays of a path, in the order they are traced: each segment; after a segment that meets a
+// hidden surface whose normal the tracer does not know, the two rays beside it; then, where the
+// sun lights that surface and no shadow map covers it, the ray towards the sun. They go through
+// one trace in a loop the compiler keeps: the tracer's code is laid down once for each trace, and
+// on the software device (whose ray-tracing pipelines carry the traversal, hit and miss shaders
+// at every trace) compiling the copies took most of the pipeline's time.
+const int SegmentRay = 0;
+const int BesideRay = 1;
+const int SunRay = 2;
 
 // The light along a pixel's ray traced against the scene, and the first segment's length (-1:
 // none found).
@@ -64,6 +33,7 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
     uint state = ray.state;
     float range = clamp(PathtraceParams.rayRange, 1e-3, FarRay);
     float skyAmount = skyAmountOfRays();
+    vec2 shading = giShadingResolution();
     vec3 radiance = vec3(0.0);
     vec3 throughput = vec3(1.0);
     rayLength = -1.0;
@@ -71,43 +41,116 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
     bool firstHidden = false;
     vec3 firstHit = vec3(0.0);
     vec3 firstFacing = vec3(0.0);
-    for (int segment = 0; segment <= NUM_BOUNCES; ++segment) {
-        float reach = traceClosest(origin, direction, range);
-        if (segment == 0) {
-            rayLength = reach;
+    // The hidden surface the last segment met, while its shading waits for the rays it asks.
+    vec3 hit = vec3(0.0);
+    bool pathEnds = false;
+    float offset = 0.0;
+    vec3 artificial = vec3(0.0);
+    vec3 albedo = vec3(0.0);
+    vec3 emission = vec3(0.0);
+    bool knownAlbedo = false;
+    vec3 facing = vec3(0.0);
+    vec3 firstBeside = vec3(0.0);
+    int segment = 0;
+    int kind = SegmentRay;
+    int beside = 0;
+    vec3 traceOrigin = origin;
+    vec3 traceDirection = direction;
+    float traceRange = range;
+    [[dont_unroll]] while (true) {
+        float reach = traceSceneRay(traceOrigin, traceDirection, traceRange, kind == SunRay);
+        float sunSeen = 1.0;
+        if (kind == SegmentRay) {
+            if (segment == 0) {
+                rayLength = reach;
+            }
+            if (reach < 0.0) {
+                radiance += throughput * textureLod(SkyboxShading, direction, ray.skyLevel).rgb * skyAmount;
+                break;
+            }
+            hit = origin + direction * reach;
+            ivec2 seen;
+            vec2 sceneUv;
+            bool visible = GiTraceParams.hasLastScene != 0 && GiTraceParams.hasHistory != 0
+                           && previousPixel(hit, seen, sceneUv)
+                           && sameDistance(texelFetch(HistoryDistance, seen, 0).r, length(hit - GiTraceParams.lastEye.xyz));
+            if (visible) {
+                // The lit scene covers the whole view at the output resolution.
+                radiance += throughput * textureLod(LastScene, sceneUv, 0.0).rgb;
+                break;
+            }
+            pathEnds = segment == NUM_BOUNCES;
+            // A ray leaving the hit starts off it by as much as the pixel's ray started off the
+            // pixel's surface, by its own distance from the eye.
+            offset = segment == 0 ? ray.offset : 1e-3 * (1.0 + length(hit - ray.eye));
+            // What the tracer knows of the hit triangle, read right after the segment's trace.
+#if defined(GI_LIGHTMAP_HITS)
+            artificial = lightmapLightAtHit();
+#endif
+            emission = vec3(0.0);
+            knownAlbedo = closestHitSurface(albedo, emission);
+#if defined(WHITE_MODE)
+            // The white styles draw every surface white (as the view shows them) and emission grey.
+            knownAlbedo = false;
+            emission = whiteStyleEmission(emission);
+#endif
+            vec3 known;
+            if (!closestHitNormal(known)) {
+                kind = BesideRay;
+                beside = 0;
+                traceOrigin = origin;
+                traceDirection = besideRayDirection(direction, 0);
+                traceRange = FarRay;
+                continue;
+            }
+            facing = facingRay(known, direction);
+        } else if (kind == BesideRay) {
+            if (reach >= 0.0 && beside == 0) {
+                firstBeside = traceOrigin + traceDirection * reach;
+                beside = 1;
+                traceDirection = besideRayDirection(direction, 1);
+                continue;
+            }
+            facing = reach < 0.0 ? -direction
+                                 : besideHitsNormal(origin, direction, hit, firstBeside,
+                                                    traceOrigin + traceDirection * reach);
+        } else {
+            sunSeen = reach >= 0.0 ? 0.0 : 1.0;
         }
-        if (reach < 0.0) {
-            radiance += throughput * textureLod(SkyboxShading, direction, ray.skyLevel).rgb * skyAmount;
-            break;
+        if (kind != SunRay) {
+            if (!knownAlbedo) {
+                albedo = viewAlbedo(shading);
+            }
+            if (facesSun(facing) && !sunMapVisibility(hit, facing, sunSeen)) {
+                kind = SunRay;
+                traceOrigin = hit + facing * offset;
+                traceDirection = PathtraceParams.sunDirection.xyz;
+                traceRange = FarRay;
+                continue;
+            }
         }
-        vec3 hit = origin + direction * reach;
-        ivec2 seen;
-        vec2 sceneUv;
-        bool visible = GiTraceParams.hasLastScene != 0 && GiTraceParams.hasHistory != 0
-                       && previousPixel(hit, seen, sceneUv)
-                       && sameDistance(texelFetch(HistoryDistance, seen, 0).r, length(hit - GiTraceParams.lastEye.xyz));
-        if (visible) {
-            // The lit scene covers the whole view at the output resolution.
-            radiance += throughput * textureLod(LastScene, sceneUv, 0.0).rgb;
-            break;
-        }
-        bool pathEnds = segment == NUM_BOUNCES;
-        // A ray leaving the hit starts off it by as much as the pixel's ray started off the pixel's
-        // surface, by its own distance from the eye.
-        float offset = segment == 0 ? ray.offset : 1e-3 * (1.0 + length(hit - ray.eye));
-        PathHit shaded = shadeHiddenHit(origin, direction, hit, offset, skyAmount, pathEnds);
-        radiance += throughput * shaded.emitted;
+        vec3 emitted = hiddenHitRadiance(hit, facing, skyAmount, albedo, pathEnds, sunSeen);
+#if defined(GI_LIGHTMAP_HITS)
+        emitted += artificial * albedo;
+#endif
+        emitted += emission;
+        radiance += throughput * emitted;
         if (segment == 0) {
             firstHidden = true;
             firstHit = hit;
-            firstFacing = shaded.facing;
+            firstFacing = facing;
         }
-        throughput *= shaded.albedo;
+        throughput *= clamp(albedo, vec3(0.0), vec3(1.0));
         if (pathEnds || all(lessThanEqual(throughput, vec3(0.0)))) {
             break;
         }
-        origin = hit + shaded.facing * shaded.offset;
-        direction = cosineDirection(shaded.facing, vec2(random01(state), random01(state)));
+        origin = hit + facing * offset;
+        direction = cosineDirection(facing, vec2(random01(state), random01(state)));
+        ++segment;
+        kind = SegmentRay;
+        traceOrigin = origin;
+        traceDirection = direction;
+        traceRange = range;
     }
 #if defined(PATH_SPACE_FILTERING)
     if (firstHidden) {
