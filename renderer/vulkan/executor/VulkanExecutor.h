@@ -175,8 +175,7 @@ public:
     const PipelineCreations& pipelineCreations() const noexcept { return m_pipelineCreations; }
 
     // The rest of the back end's entries. The query pools: the command buffer for work of these
-    // stages, and the future of the current command buffer's completion. the command buffer for work of these stages, and the future of the
-    // current command buffer's completion.
+    // stages, and the future of the current command buffer's completion.
     CommandBuffer& requestCommandBuffer(vk::PipelineStageFlags stages);
     std::shared_ptr<GPUQueueFuture> getGPUQueueFuture();
     // Clears mip levels and layers of a texture in the current command buffer (used by the GPU
