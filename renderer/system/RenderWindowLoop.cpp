@@ -62,8 +62,9 @@ constexpr float CameraTurnTolerance = 0.00001745f;
 constexpr float PanoramaTurnTolerance = 0.5f;
 // How long a frame waits for the physics world's step of the previous frame.
 constexpr std::chrono::milliseconds PhysicsStepWait(45);
-// A resting view presents its image again this often (a window uncovered meanwhile may have
-// lost it), and rests only once the exposure has settled: eight halvings of its adaptation.
+// A resting view in a window that does not tell when its image is lost presents it again this
+// often (a window uncovered meanwhile may have lost it); a view rests only once the exposure has
+// settled: eight halvings of its adaptation.
 constexpr std::chrono::milliseconds RestingRepresentInterval(1000);
 constexpr double ExposureSettlingHalvings = 8.0;
 
@@ -528,14 +529,18 @@ void RenderWindow::renderFrame(bool hq)
 bool RenderWindow::restsNextFrame(glm::uvec2 size) const
 {
     // The last frame rested on a converged image and made its final image long enough for the
-    // exposure to settle; the window shows it at its size, recently; no capture wants frames,
+    // exposure to settle; the window shows it at its size and has not lost it (or, where the
+    // window does not tell, showed it recently); no capture wants frames,
     // no overlay changes, no headset.
     const float speed = m_registry.r_exposureAdaptionSpeed.value;
     const double settling = speed > 0.0f ? ExposureSettlingHalvings / double(speed) : 0.0;
+    const bool imageKept = m_window->reportsLostImage()
+                               ? !m_window->hasLostImage()
+                               : std::chrono::steady_clock::now() - m_shownAt < RestingRepresentInterval;
     return !m_pipelineRan && m_settlingSeconds >= settling && size == m_shownSize && size.x > 0 && size.y > 0
-           && std::chrono::steady_clock::now() - m_shownAt < RestingRepresentInterval && !m_capture->isCaptureActive()
-           && !m_capture->hasCaptureRequest() && !m_frameRenderer->hasChangingOverlays() && !m_registry.vr_hmd.value
-           && !(m_gui && m_gui->needsRedraw()) && m_vulkan->getDevice()->getSwapchain() != nullptr;
+           && imageKept && !m_capture->isCaptureActive() && !m_capture->hasCaptureRequest()
+           && !m_frameRenderer->hasChangingOverlays() && !m_registry.vr_hmd.value && !(m_gui && m_gui->needsRedraw())
+           && m_vulkan->getDevice()->getSwapchain() != nullptr;
 }
 
 void RenderWindow::noteFrameShown(bool pipelineRuns, bool resting, bool presented, glm::uvec2 size)
@@ -548,6 +553,7 @@ void RenderWindow::noteFrameShown(bool pipelineRuns, bool resting, bool presente
     if (presented) {
         m_shownSize = size;
         m_shownAt = std::chrono::steady_clock::now();
+        m_window->imageShown();
     }
 }
 

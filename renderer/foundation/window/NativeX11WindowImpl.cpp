@@ -138,6 +138,9 @@ NativeX11WindowImpl::Events NativeX11WindowImpl::processEvents()
                 events.resized = true;
             }
             break;
+        case Expose:
+            events.exposed = true;
+            break;
         case FocusIn:
             events.focusChanges.push_back(true);
             break;

@@ -22,6 +22,9 @@ public:
     struct Events {
         bool closeRequested = false;
         bool resized = false;
+        // The server lost part of what the window showed (it was uncovered): it is to be
+        // presented again.
+        bool exposed = false;
         glm::ivec2 size{0, 0};
         // Focus changes in the order they came.
         std::vector<bool> focusChanges;

@@ -74,6 +74,13 @@ public:
     virtual void setCloseButtonState(bool enabled) = 0;
     // The render resolution changed to this size: the window follows where it can.
     virtual void updateWindowSizeForRenderResolution(const glm::ivec2& size) = 0;
+    // Whether the window tells when the window system lost what it showed (an uncovered part
+    // to be drawn again); one that does not is presented again now and then while its view rests.
+    virtual bool reportsLostImage() const noexcept { return false; }
+    // Whether the window system lost what the window showed since the last imageShown().
+    bool hasLostImage() const noexcept { return m_imageLost.load(); }
+    // The window's image was presented whole.
+    void imageShown() noexcept { m_imageLost = false; }
     // The in-viewport user interface captured or released the mouse.
     virtual void OnMouseCaptured();
     virtual void OnMouseCaptureLost();
@@ -85,6 +92,7 @@ protected:
     // Stores the size and calls the resize handlers when it changed.
     void setContentSize(int width, int height);
     void notifyClosed();
+    void noteImageLost() noexcept { m_imageLost = true; }
 
     NativeSurfaceHandle m_surface;
 
@@ -94,6 +102,7 @@ private:
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
     std::atomic<bool> m_hasFocus{true};
+    std::atomic<bool> m_imageLost{false};
     lsignal::signal<void(bool)> m_focusChangedSignal;
     // Guards the handler lists and the input.
     mutable std::mutex m_handlersMutex;

@@ -1,5 +1,9 @@
 #include "foundation/window/WindowWrapperExternal.h"
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 WindowWrapperExternal::WindowWrapperExternal(const ExternalWindowArguments* arguments, CVarRegistry* registry,
                                              CommandPoster poster, const FilesystemBase* filesystem)
     : WindowWrapper(registry, std::move(poster))
@@ -10,6 +14,7 @@ WindowWrapperExternal::WindowWrapperExternal(const ExternalWindowArguments* argu
         if (const NativeSurfaceHandle* surface = m_arguments->getSurface()) {
             m_surface = *surface;
         }
+        m_exposureEvents = m_surface.isValid() && m_surface.kind == NativeSurfaceHandle::Kind::Xcb;
         setContentSize(m_arguments->size.x, m_arguments->size.y);
     }
 }
@@ -32,7 +37,28 @@ void WindowWrapperExternal::setWindowCaption(const std::wstring& caption)
     }
 }
 
-void WindowWrapperExternal::processWindowMessages() {}
+void WindowWrapperExternal::processWindowMessages()
+{
+    if (!m_exposureEvents) {
+        return;
+    }
+    auto* connection = static_cast<xcb_connection_t*>(m_surface.connection);
+    if (!m_exposureAsked) {
+        // Asked for at the render loop's first turn, before anything is presented.
+        const uint32_t events = XCB_EVENT_MASK_EXPOSURE;
+        xcb_change_window_attributes(connection, m_surface.window, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(connection);
+        m_exposureAsked = true;
+    }
+    // The connection carries nothing else this wrapper asked for; the presenting code's own
+    // events come in queues of their own.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        if ((event->response_type & 0x7f) == XCB_EXPOSE) {
+            noteImageLost();
+        }
+        std::free(event);
+    }
+}
 
 void WindowWrapperExternal::setCloseButtonState(bool) {}
 

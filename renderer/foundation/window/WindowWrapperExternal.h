@@ -2,8 +2,10 @@
 
 // The render window inside a window that the application owns and hands in at start: the
 // surface and size come from the window arguments, the caption and mouse lock go back to the
-// application through their callbacks. The application's event loop runs the window, so there
-// are no messages to process here.
+// application through their callbacks. The application's event loop runs the window; through
+// the xcb connection the application hands in for presenting, the wrapper also asks the server
+// for the window's exposure events (each client chooses the events it gets), so that a window
+// uncovered is presented again.
 
 #include "foundation/window/ExternalWindowArguments.h"
 #include "foundation/window/WindowPlacement.h"
@@ -21,7 +23,11 @@ public:
     ~WindowWrapperExternal() override;
 
     void setWindowCaption(const std::wstring& caption) override;
+    // Takes the exposure events that came through the presenting connection.
     void processWindowMessages() override;
+    // With an xcb connection the exposure events tell; a headless surface (no window) shows
+    // nothing that could be lost.
+    bool reportsLostImage() const noexcept override { return m_exposureEvents || !m_surface.isValid(); }
     // The application owns the close button; nothing to do.
     void setCloseButtonState(bool enabled) override;
     // The application resizes its window and tells the renderer; the new size is taken over.
@@ -35,4 +41,7 @@ public:
 private:
     const ExternalWindowArguments* m_arguments;
     const FilesystemBase* m_filesystem;
+    // An xcb window, whose exposure events are asked for (at the first messages' turn).
+    bool m_exposureEvents = false;
+    bool m_exposureAsked = false;
 };

@@ -40,6 +40,9 @@ void WindowWrapperInternalX11::processWindowMessages()
     if (events.resized) {
         setContentSize(events.size.x, events.size.y);
     }
+    if (events.exposed) {
+        noteImageLost();
+    }
     for (bool focused : events.focusChanges) {
         focusChanged(focused);
     }

@@ -25,6 +25,8 @@ public:
 
     void setWindowCaption(const std::wstring& caption) override;
     void processWindowMessages() override;
+    // The server's exposure events tell.
+    bool reportsLostImage() const noexcept override { return true; }
     void setCloseButtonState(bool enabled) override;
     void updateWindowSizeForRenderResolution(const glm::ivec2& size) override;
 

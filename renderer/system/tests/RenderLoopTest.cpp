@@ -423,16 +423,29 @@ TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
     const glm::vec3 ground = at(picture(), Width / 2, Height - 4);
     ASSERT_GT(ground.g, 0.5f) << "the white ground in the noon sun";
 
-    const auto started = std::chrono::steady_clock::now();
+    // Resting for longer than a second: a window that tells when its image is lost is not
+    // presented again in case it was.
     const uint64_t presented = window->getPresentedFrameCount();
     const uint64_t frames = window->getFrameCount();
-    ASSERT_TRUE(window->waitForNumFramesRendered(10));
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    const auto started = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(1500)) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(10));
+    }
     EXPECT_GE(window->getFrameCount(), frames + 10) << "the loop goes on";
-    // At most the image again once a second, for a window uncovered meanwhile.
-    EXPECT_LE(window->getPresentedFrameCount(), presented + 1 + uint64_t(seconds.count()));
+    EXPECT_EQ(window->getPresentedFrameCount(), presented) << "nothing presented while the window keeps its image";
     EXPECT_LT(glm::length(at(x.pixels(Width, Height), Width / 2, Height - 4) - ground), 0.02f)
         << "the window keeps the converged picture";
+
+    // The server loses what the window showed (as where it is uncovered): the converged picture is
+    // presented again, once, without drawing the views anew.
+    x.loseImage(0xff00ff);
+    const uint64_t framesBefore = window->getFrameCount();
+    const std::vector<glm::vec3> back = pictureShowing([&](const std::vector<glm::vec3>& pixels) {
+        return glm::length(at(pixels, Width / 2, Height - 4) - ground) < 0.02f;
+    });
+    EXPECT_LT(glm::length(at(back, Width / 2, Height - 4) - ground), 0.02f) << "the picture is shown again";
+    EXPECT_GT(window->getFrameCount(), framesBefore);
+    EXPECT_EQ(window->getPresentedFrameCount(), presented + 1) << "presented once again, then resting";
 
     // Looking down at the ground: the next frames are drawn and presented again.
     CameraParams down;

@@ -62,6 +62,16 @@ public:
     }
     VistrelExternalWindow handle() const { return VistrelExternalWindow{m_connection, m_window}; }
 
+    // What the window shows is lost, as when it is uncovered where the server kept nothing: it is
+    // cleared to this colour (0xRRGGBB) and the server tells its clients to draw it again.
+    void loseImage(uint32_t colour) const
+    {
+        xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXEL, &colour);
+        xcb_clear_area(m_connection, 1, m_window, 0, 0, 0, 0);
+        // A round trip: the server has done both when its answer comes.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
     // The window's pixels, row by row from the top, as RGB in [0, 1]; empty when they cannot be
     // read (a 24- or 32-bit visual is expected).
     std::vector<glm::vec3> pixels(uint16_t width, uint16_t height) const
