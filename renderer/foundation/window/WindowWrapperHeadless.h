@@ -15,6 +15,8 @@ public:
     }
     void setWindowCaption(const std::wstring&) override {}
     void processWindowMessages() override {}
+    // Nothing shown, nothing lost.
+    bool reportsLostImage() const noexcept override { return true; }
     void setCloseButtonState(bool) override {}
     void updateWindowSizeForRenderResolution(const glm::ivec2&) override {}
 };
