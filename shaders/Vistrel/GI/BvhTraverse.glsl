@@ -93,12 +93,13 @@ vec2 bvhLeafUv(uvec3 packed, vec3 weights)
 }
 
 // The distance to where the ray enters the box, or a value beyond `range` when it misses it.
-float enterBox(vec3 origin, vec3 inverse, vec3 low, vec3 high, float range)
+// `towards` holds, per axis, whether the ray runs towards the box's high side (`inverse` >= 0):
+// it enters by the planes of the low corner there and leaves by those of the high one (the
+// values a minimum and maximum of both would pick, with fewer operations).
+float enterBox(vec3 origin, vec3 inverse, bvec3 towards, vec3 low, vec3 high, float range)
 {
-    vec3 a = (low - origin) * inverse;
-    vec3 b = (high - origin) * inverse;
-    vec3 near = min(a, b);
-    vec3 far = max(a, b);
+    vec3 near = (mix(high, low, towards) - origin) * inverse;
+    vec3 far = (mix(low, high, towards) - origin) * inverse;
     float enter = max(max(near.x, near.y), max(near.z, 0.0));
     float leave = min(min(far.x, far.y), far.z);
     return enter <= leave ? enter : range + 1.0;
@@ -148,13 +149,10 @@ bool maskHidesTriangle(uint leaf, vec2 weights)
 #endif
 }
 
-// Tests the triangle of leaf `leaf`: a nearer hit that no mask hides becomes the nearest.
-bool hitLeaf(uint leaf, vec3 origin, vec3 direction, inout float nearest)
+// Tests the triangle of leaf `leaf` (corners a, b, c): a nearer hit that no mask hides becomes
+// the nearest.
+bool hitLeaf(uint leaf, vec3 a, vec3 b, vec3 c, vec3 origin, vec3 direction, inout float nearest)
 {
-    vec3 a;
-    vec3 b;
-    vec3 c;
-    bvhLeafCorners(leaf, a, b, c);
     vec2 weights;
     float distance = hitTriangle(origin, direction, a, b, c, weights);
     if (distance > 0.0 && distance < nearest && !maskHidesTriangle(leaf, weights)) {
@@ -169,9 +167,16 @@ bool hitLeaf(uint leaf, vec3 origin, vec3 direction, inout float nearest)
 // when none. The nearer child goes first; the other waits on the stack with the distance at which
 // the ray enters it, and is passed over once a nearer surface is found. The builder keeps every
 // leaf within 63 levels, so the stack never runs out (a child that found it full would be left out).
+// Each step reads the node's first four vectors before it knows whether the node is a leaf (its
+// corners) or an inner node (its children's boxes): on a device that runs the invocations as lanes
+// of the processor's vectors, every lane's read is a load of its own, and reads outside the
+// branches keep those loads together, shared by both kinds of node, and the loop smaller. The
+// word that tells the kinds apart is read first, by itself, so that the lanes' reads of nodes not
+// yet in the cache start close together.
 float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
 {
     vec3 inverse = 1.0 / mix(direction, vec3(1e-20), equal(direction, vec3(0.0)));
+    bvec3 towards = greaterThanEqual(inverse, vec3(0.0));
     float nearest = range;
     bool found = false;
     uint stack[StackSize];
@@ -179,10 +184,13 @@ float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
     int top = 0;
     uint node = root;
     while (node != NoChild) {
-        vec4 leftLow = nodes[node].leftLow;
-        uint left = floatBitsToUint(leftLow.w);
+        uint left = floatBitsToUint(nodes[node].leftLow.w);
+        vec3 leftLow = nodes[node].leftLow.xyz;
+        vec3 leftHigh = nodes[node].leftHigh.xyz;
+        vec4 rightLow = nodes[node].rightLow;
+        vec3 rightHigh = nodes[node].rightHigh.xyz;
         if (left == NoChild) {
-            if (hitLeaf(node, origin, direction, nearest)) {
+            if (hitLeaf(node, leftLow, leftHigh, rightLow.xyz, origin, direction, nearest)) {
                 found = true;
                 if (anyHit) {
                     return nearest;
@@ -190,10 +198,9 @@ float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
             }
         } else if (left > node) {
             // (Children lie after their parent: a node that breaks that is passed over.)
-            vec4 rightLow = nodes[node].rightLow;
             uint right = floatBitsToUint(rightLow.w);
-            float enterLeft = enterBox(origin, inverse, leftLow.xyz, nodes[node].leftHigh.xyz, nearest);
-            float enterRight = enterBox(origin, inverse, rightLow.xyz, nodes[node].rightHigh.xyz, nearest);
+            float enterLeft = enterBox(origin, inverse, towards, leftLow, leftHigh, nearest);
+            float enterRight = enterBox(origin, inverse, towards, rightLow.xyz, rightHigh, nearest);
             bool intoLeft = enterLeft <= nearest;
             bool intoRight = enterRight <= nearest && right > node;
             if (intoLeft && intoRight) {
