@@ -18,6 +18,8 @@
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
 // VISTREL_BENCH_PASSES=1 prints, after each frame case, the GPU time of each pass of a further run
 // of turning frames (the renderer's own timed zones, summed by shader file).
+// VISTREL_BENCH_THREADS=1 prints, for each run of turning frames, the processor time of the
+// process's threads by name (the software GPU's, the render thread, the rest) and the cores they kept busy.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +47,7 @@
 
 #include "BenchDevice.h"
 #include "PassTimes.h"
+#include "ThreadTimes.h"
 #include "foundation/log/Logging.h"
 #include "control/camera/Camera.h"
 #include "control/camera/CameraUbo.h"
@@ -213,12 +216,19 @@ public:
             }
         });
         bool rendered = Vistrel_WaitForNumFramesRendered(m_handle, 1) == OK;
+        std::optional<vistrel::bench::ThreadTimes> threads;
+        if (std::getenv("VISTREL_BENCH_THREADS") != nullptr) {
+            threads.emplace();
+        }
         double const cpu = processCpuSeconds();
         auto const started = std::chrono::steady_clock::now();
         rendered = rendered && Vistrel_WaitForNumFramesRendered(m_handle, FramesPerIteration) == OK;
         double const seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / FramesPerIteration;
         m_cpuSecondsPerFrame = (processCpuSeconds() - cpu) / FramesPerIteration;
+        if (threads) {
+            threads->print("turning frames", FramesPerIteration);
+        }
         stop = true;
         turning.join();
         if (!rendered) {
