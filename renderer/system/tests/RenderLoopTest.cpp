@@ -437,7 +437,7 @@ TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
         << "the window keeps the converged picture";
 
     // The server loses what the window showed (as where it is uncovered): the converged picture is
-    // presented again, once, without drawing the views anew.
+    // presented again, once.
     x.loseImage(0xff00ff);
     const uint64_t framesBefore = window->getFrameCount();
     const std::vector<glm::vec3> back = pictureShowing([&](const std::vector<glm::vec3>& pixels) {
