@@ -17,6 +17,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,16 +58,34 @@ public:
             m_frames.fetch_add(1);
         }
     }
-    void onEndFrame() override {}
+    void onEndFrame() override
+    {
+        if (m_recording.load()) {
+            m_lastEnded.store(m_frames.load());
+        }
+    }
 
     void setRecording(bool recording) { m_recording.store(recording); }
 
-    // Milliseconds per frame of each shader file, largest first, and the frames counted.
+    // Milliseconds per drawn frame of each shader file, largest first. Only frames begun and ended
+    // while recording count, and only those that drew: the frame in progress when the recording
+    // began or stopped holds part of its draws, and a frame that skipped its draws holds none.
     void print(const char* title)
     {
         std::vector<Zone> zones = takeZones();
-        const double frames = std::max(1, m_frames.exchange(0));
-        printRows(title, sums(zones), frames, SIZE_MAX);
+        const int started = m_frames.exchange(0);
+        const int ended = m_lastEnded.exchange(0);
+        std::vector<Zone> whole;
+        std::set<int> drawn;
+        for (Zone& zone : zones) {
+            if (zone.frame >= 1 && zone.frame <= ended) {
+                drawn.insert(zone.frame);
+                whole.push_back(std::move(zone));
+            }
+        }
+        const std::string counted = std::string(title) + " (" + std::to_string(drawn.size()) + " of "
+                                    + std::to_string(started) + " frames begun drew)";
+        printRows(counted.c_str(), sums(whole), std::max<double>(1.0, double(drawn.size())), SIZE_MAX);
     }
     // Each recorded frame on its own (from its start to the next one's; the draws recorded
     // before the first start are the frame in progress): its milliseconds in draws and its
@@ -75,6 +94,7 @@ public:
     {
         std::vector<Zone> zones = takeZones();
         const int frames = m_frames.exchange(0);
+        m_lastEnded.store(0);
         for (int frame = 0; frame <= frames; ++frame) {
             std::vector<Zone> own;
             for (Zone& zone : zones) {
@@ -126,8 +146,8 @@ private:
         for (const auto& row : rows) {
             total += row.second.first;
         }
-        std::fprintf(stderr, "GPU time per frame by pass and target size, %s (%.0f frames): %.1f ms in draws\n", title,
-                     frames, total / frames);
+        std::fprintf(stderr, "GPU time per frame by pass and target size, %s: %.1f ms in draws\n", title,
+                     total / frames);
         for (std::size_t i = 0; i < rows.size() && i < largest; ++i) {
             const auto& [name, sum] = rows[i];
             std::fprintf(stderr, "  %8.2f ms %5.1f %%  %5.1f calls  %s\n", sum.first / frames,
@@ -138,6 +158,7 @@ private:
     renderer::rhi::RenderExecutor& m_executor;
     std::atomic<bool> m_recording = false;
     std::atomic<int> m_frames = 0;
+    std::atomic<int> m_lastEnded = 0;
     unsigned int m_zone = 0;
     bool m_open = false;
     std::mutex m_mutex;
