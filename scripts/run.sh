@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job: the renderer's device report, then the
 # stand-in host with the sample house, whose plug-in starts VistrelStudio and its render window.
-# Without a display the job runs under Xvfb and writes pictures of the render window before and
+# Without a display the job runs under Xvfb, with openbox managing its windows, and writes pictures of the render window before and
 # after an edit of the house into build-main/pictures/. The job runs from an optimised build of its
 # own (build-main/: -O2, assertions off, no tests, benchmarks or fuzz targets); the tests build the
 # quicker development build in build/.
@@ -72,7 +72,7 @@ else
   host_log="$logs/host.log"
   mkdir -p "$build_dir/pictures"
   status=0
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${host[@]}" --pictures "$build_dir/pictures" 2>&1 | tee "$host_log" || status=$?
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$VISTREL_ROOT/scripts/with-window-manager.sh" "${host[@]}" --pictures "$build_dir/pictures" 2>&1 | tee "$host_log" || status=$?
   copy_renderer_log
   [ "$status" -eq 0 ] || exit "$status"
   # Every process has ended: no shared-memory object of the job's link may be left.

@@ -8,7 +8,7 @@ PACKAGES=(
   # build tools
   cmake ninja-build ccache mold g++ pkg-config git
   # tests and benchmarks
-  xvfb xauth vulkan-validationlayers libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth openbox vulkan-validationlayers libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (libFuzzer)
   clang-14 libclang-rt-14-dev
   # the style check of changed lines

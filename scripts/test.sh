@@ -86,9 +86,10 @@ warm_tests+='TextureKinds/RendererWindTest\..*|RayTracedLightsTest\.TheWindSways
 warm_tests+='EditingGizmo\.DraggingTheCentre.*|AuxRenderableBounds\..*|AnnotationPicking\.AClick.*|'
 warm_tests+='StudioLibrariesInHost\.AnImageChosen.*|StudioPanelsInHost\.ALightPlaced.*|MainJob\.RunsEndToEnd.*)'
 # -noreset: the X server must not reset when its last client leaves, or a test connecting at that
-# moment is refused. --timeout covers the tests that set no TIMEOUT of their own.
+# moment is refused. openbox manages the display as a person's desktop would. --timeout covers the
+# tests that set no TIMEOUT of their own.
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$VISTREL_ROOT/scripts/with-window-manager.sh" \
     ctest --test-dir "$build_dir" --output-on-failure --timeout "$limit" "$@" 2>&1
 }
 warm_status=0

@@ -3,8 +3,8 @@
 // An X server of the test process's own. The suite runs many tests at once on one Xvfb, and a
 // test that rests the pointer on a widget (hover pictures, a view turning under the pointer)
 // shares that server's one pointer with every window beside it. Started before QApplication,
-// this gives such a test a screen and a pointer nobody else moves. The server is told to end
-// with the process, however the process ends.
+// this gives such a test a screen and a pointer nobody else moves, managed by openbox as a
+// person's desktop is. The server is told to end with the process, however the process ends.
 
 #include <cerrno>
 #include <csignal>
@@ -71,11 +71,17 @@ public:
             return false;
         }
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        startWindowManager();
         return true;
     }
 
     void stop()
     {
+        if (m_windowManager > 0) {
+            ::kill(m_windowManager, SIGTERM);
+            ::waitpid(m_windowManager, nullptr, 0);
+            m_windowManager = -1;
+        }
         if (m_server > 0) {
             ::kill(m_server, SIGTERM);
             ::waitpid(m_server, nullptr, 0);
@@ -89,7 +95,43 @@ public:
     ~OwnDisplay() { stop(); }
 
 private:
+    // openbox on the new display; returns once the root window names the manager's check window
+    // (xprop answers), or after 30 s, or when openbox cannot start (the display stays unmanaged).
+    void startWindowManager()
+    {
+        pid_t const parent = ::getpid();
+        m_windowManager = ::fork();
+        if (m_windowManager < 0) {
+            return;
+        }
+        if (m_windowManager == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) {
+                ::_exit(1);
+            }
+            int const devNull = ::open("/dev/null", O_WRONLY);
+            if (devNull >= 0) {
+                ::dup2(devNull, STDOUT_FILENO);
+                ::dup2(devNull, STDERR_FILENO);
+            }
+            ::execlp("openbox", "openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int tries = 0; tries < 600; ++tries) {
+            if (::waitpid(m_windowManager, nullptr, WNOHANG) == m_windowManager) {
+                m_windowManager = -1;
+                return;
+            }
+            if (::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0) {
+                return;
+            }
+            ::usleep(50 * 1000);
+        }
+    }
+
     pid_t m_server = -1;
+    pid_t m_windowManager = -1;
 };
 
 } // namespace vistrel::testing
