@@ -5,12 +5,9 @@
 // it its camera every frame (setCamera), asks it for the high-dynamic-range image (startPipeline)
 // and then for the final image (renderAndReturnLdrResult).
 //
-// Passes of subsystems still to come keep their place in the order and are skipped: sun shadows
-// and lighting (the light buffer stays black until the lighting overlay draws into it), GI,
-// screen sky, tiled light
-// shading and ray-traced shadows (no acceleration structures yet: the sun and the lights are
-// shaded from shadow maps and deferred), overlays. Ambient occlusion darkens the sky box's light;
-// outlines follow the opaque composition and depth of field the transparency pass. Temporal
+// The light buffer takes the sun (traced, from the view's cascades or from the global shadow map),
+// the sky box's light, global illumination and the artificial lights (tiled or deferred). Ambient
+// occlusion darkens the sky box's light; outlines follow the opaque composition and depth of field the transparency pass. Temporal
 // anti-aliasing jitters the camera and resolves the composed scene into the scene buffer (a view
 // shaded at a lower resolution is copied there instead, stretched from the shaded part of its
 // target). The final image is the scene exposed by the view's automatic exposure, tone mapped,

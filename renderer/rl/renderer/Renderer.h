@@ -11,11 +11,7 @@
 // moved, each view draws the sun's cascades around its own camera, and the atmosphere's sky is shown behind the scene. The world's
 // lights are shaded after the sun when a light manager was given. The sun and the sky shine at
 // their physical strength (in the renderer's light unit); each render instance measures its own
-// exposure.
-//
-// Shared passes of subsystems still to come (denoiser, GI and its hierarchies,
-// overlays and console, thumbnails, capture hand-over) keep their place in startPipeline and are
-// skipped until they exist.
+// exposure. The shared passes run in startPipeline in the order renderer/rl/README.md lists.
 
 #include "rl/base/RendererBase.h"
 #include "rl/gi/hwrt/GIDynamicDiffuse.h"
