@@ -330,9 +330,19 @@ public:
     // vkGetCalibratedTimestampsEXT's result; eErrorExtensionNotPresent without the entry point.
     vk::Result getCalibratedTimestamps(uint32_t count, const vk::CalibratedTimestampInfoEXT* infos,
                                        uint64_t* timestamps, uint64_t* maxDeviation) const noexcept;
-    // Object labels are not kept on this platform.
+    // Names an object (its vk::ObjectType and handle) for the debug utilities, so that validation
+    // messages and frame captures name it; nothing where the instance lacks VK_EXT_debug_utils, an
+    // empty label or a null handle. Any thread (the driver serialises its names).
     void setObjectLabel(const std::pair<uint64_t, uint64_t>& object, std::string_view label) const noexcept;
+    // Takes the name off again; false where objects cannot be named here.
     bool removeObjectLabel(const std::pair<uint64_t, uint64_t>& object) const noexcept;
+    // Both members of the pair setObjectLabel takes.
+    template <typename Handle>
+    static std::pair<uint64_t, uint64_t> labelledObject(Handle handle) noexcept
+    {
+        using Native = typename Handle::NativeType;
+        return {uint64_t(Handle::objectType), uint64_t(reinterpret_cast<uintptr_t>(static_cast<Native>(handle)))};
+    }
     // Copies mip 0, layer 0 of the whole image from the buffer on the default compute target and
     // waits; false when the one-time submission failed.
     bool copyBufferToImage(vk::Buffer buffer, ImageResource& image, vk::ImageLayout layout);

@@ -89,11 +89,40 @@ vk::Result Device::getCalibratedTimestamps(uint32_t count, const vk::CalibratedT
         m_device.get(), count, reinterpret_cast<const VkCalibratedTimestampInfoEXT*>(infos), timestamps, maxDeviation));
 }
 
-void Device::setObjectLabel(const std::pair<uint64_t, uint64_t>&, std::string_view) const noexcept {}
+namespace {
 
-bool Device::removeObjectLabel(const std::pair<uint64_t, uint64_t>&) const noexcept
+// The name as the debug utilities take it; false where there is nothing to name or no way to.
+bool nameObject(const vk::DispatchLoaderDynamic& dispatcher, vk::Device device,
+                const std::pair<uint64_t, uint64_t>& object, const char* name) noexcept
 {
-    return false;
+    if (!device || object.second == 0 || dispatcher.vkSetDebugUtilsObjectNameEXT == nullptr) {
+        return false;
+    }
+    VkDebugUtilsObjectNameInfoEXT info{};
+    info.sType = VK_STRUCTURE_TYPE_DEBUG_UTILS_OBJECT_NAME_INFO_EXT;
+    info.objectType = static_cast<VkObjectType>(object.first);
+    info.objectHandle = object.second;
+    info.pObjectName = name;
+    return dispatcher.vkSetDebugUtilsObjectNameEXT(device, &info) == VK_SUCCESS;
+}
+
+} // namespace
+
+void Device::setObjectLabel(const std::pair<uint64_t, uint64_t>& object, std::string_view label) const noexcept
+{
+    if (label.empty()) {
+        return;
+    }
+    try {
+        nameObject(m_dispatcher, m_device.get(), object, std::string(label).c_str());
+    } catch (...) {
+        // A name that cannot be copied is left off: naming is a debugging aid.
+    }
+}
+
+bool Device::removeObjectLabel(const std::pair<uint64_t, uint64_t>& object) const noexcept
+{
+    return nameObject(m_dispatcher, m_device.get(), object, nullptr);
 }
 
 bool Device::copyBufferToImage(vk::Buffer buffer, ImageResource& image, vk::ImageLayout layout)

@@ -60,6 +60,7 @@ BufferResource BufferResource::CreateWithMemory(Device* device, const char* name
     const vk::BufferCreateInfo info({}, size, usage, vk::SharingMode::eExclusive);
     MemoryPool& source = pool != nullptr ? *pool : device->getDefaultMemoryPool();
     auto [buffer, allocation] = source.createBuffer(name, info, alignment, required, preferred);
+    device->setObjectLabel(Device::labelledObject(buffer), name == nullptr ? "" : name);
     BufferResource made(device, buffer, allocation, size);
     made.m_usage = usage;
     return made;

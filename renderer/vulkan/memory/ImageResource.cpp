@@ -152,6 +152,7 @@ ImageResource ImageResource::CreateWithMemory(Device* device, const char* name, 
                                    0, nullptr, vk::ImageLayout::eUndefined);
     MemoryPool& source = pool != nullptr ? *pool : device->getDefaultMemoryPool();
     auto [image, allocation] = source.createImage(name, info, required, preferred, dedicated);
+    device->setObjectLabel(Device::labelledObject(image), name == nullptr ? "" : name);
     const vk::FormatProperties properties = device->getFormatProperties(format);
     const vk::FormatFeatureFlags features =
         tiling == vk::ImageTiling::eOptimal ? properties.optimalTilingFeatures : properties.linearTilingFeatures;
@@ -159,13 +160,14 @@ ImageResource ImageResource::CreateWithMemory(Device* device, const char* name, 
                          vk::ImageLayout::eUndefined, createFlags, true, features);
 }
 
-ImageResource ImageResource::CreateFromImage(Device* device, const char*, vk::Image image, bool ownsImage,
+ImageResource ImageResource::CreateFromImage(Device* device, const char* name, vk::Image image, bool ownsImage,
                                              vk::Extent3D extent, uint32_t arrayLayers, vk::Format format,
                                              uint32_t mipLevels, vk::SampleCountFlagBits samples)
 {
     if (mipLevels > MaxMipLevels) {
         throw std::invalid_argument("A wrapped image may have at most 16 mip levels, not " + std::to_string(mipLevels));
     }
+    device->setObjectLabel(Device::labelledObject(image), name == nullptr ? "" : name);
     return ImageResource(device, image, MemoryAllocation{}, extent, mipLevels, arrayLayers, format, samples,
                          vk::ImageLayout::eUndefined, {}, ownsImage,
                          device->getFormatProperties(format).optimalTilingFeatures);

@@ -68,6 +68,7 @@ ComputePipeline Device::createComputePipeline(std::string_view name,
                     {vk::Result::eSuccess, vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
     ++m_pipelinesCreated;
+    setObjectLabel(labelledObject(pipeline), name);
     return ComputePipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts, workGroupSize,
                            std::move(ranges), std::move(pushConstantNames), name);
 }
@@ -89,6 +90,7 @@ GraphicsPipeline Device::createGraphicsPipeline(std::string_view name,
                     {vk::Result::eSuccess, vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
     ++m_pipelinesCreated;
+    setObjectLabel(labelledObject(pipeline), name);
     return GraphicsPipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts,
                             std::move(ranges), std::move(pushConstantNames), name);
 }
@@ -115,6 +117,7 @@ RaytracingPipeline Device::createRaytracingPipeline(std::string_view name,
                      vk::Result::ePipelineCompileRequired});
     m_errorState.notifyProgress();
     ++m_pipelinesCreated;
+    setObjectLabel(labelledObject(pipeline), name);
     return RaytracingPipeline(this, &m_resourceReleaser, pipeline, guard.release(), layouts, setLayouts,
                               std::move(ranges), std::move(pushConstantNames), name);
 }

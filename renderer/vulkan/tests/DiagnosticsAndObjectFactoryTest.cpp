@@ -6,6 +6,7 @@
 
 #include "vulkan/device/Device.h"
 #include "vulkan/device/VulkanDebugMessageBuffer.h"
+#include "vulkan/memory/BufferResource.h"
 
 #include "vulkan/pipelines/Sampler.h"
 
@@ -74,6 +75,36 @@ TEST_F(Diagnostics, ValidationMessagesAreLoggedRecordedAndCanBeMutedByIdentifier
     log.clear();
     Device::PopMutedDebugMessages(2);
     EXPECT_EQ(log.count("Trying to pop from an empty modification stack"), 2u);
+}
+
+TEST_F(Diagnostics, AValidationMessageNamesTheBufferByTheNameItWasMadeWith)
+{
+    VulkanDebugMessageBuffer& messages = *context->messages;
+    BufferResource buffer = device().createBufferWithMemory("NamedProbeBuffer", 256, vk::BufferUsageFlagBits::eTransferSrc,
+                                                            vk::MemoryPropertyFlagBits::eHostVisible, {}, nullptr);
+    // A texel view of a buffer made without texel usage: the layer names the buffer it refuses.
+    VkBufferViewCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_BUFFER_VIEW_CREATE_INFO;
+    info.buffer = static_cast<VkBuffer>(buffer.handle());
+    info.format = VK_FORMAT_R32_SFLOAT;
+    info.range = VK_WHOLE_SIZE;
+    VkBufferView view = VK_NULL_HANDLE;
+    device().getDispatcher().vkCreateBufferView(device().getLogicalDevice(), &info, nullptr, &view);
+    if (view != VK_NULL_HANDLE) {
+        device().getDispatcher().vkDestroyBufferView(device().getLogicalDevice(), view, nullptr);
+    }
+    ASSERT_FALSE(messages.getMessages().empty());
+    EXPECT_TRUE(log.contains("(NamedProbeBuffer)")) << "the message's object line carries the buffer's name";
+    messages.clear();
+
+    EXPECT_TRUE(device().removeObjectLabel(Device::labelledObject(buffer.handle())));
+    log.clear();
+    device().getDispatcher().vkCreateBufferView(device().getLogicalDevice(), &info, nullptr, &view);
+    if (view != VK_NULL_HANDLE) {
+        device().getDispatcher().vkDestroyBufferView(device().getLogicalDevice(), view, nullptr);
+    }
+    EXPECT_FALSE(log.contains("(NamedProbeBuffer)")) << "the name was taken off";
+    messages.clear();
 }
 
 TEST_F(Diagnostics, TheLayerCheckFindsTheValidationLayerAndNamesAMissingOne)
