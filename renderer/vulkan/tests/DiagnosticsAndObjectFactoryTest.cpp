@@ -80,8 +80,9 @@ TEST_F(Diagnostics, ValidationMessagesAreLoggedRecordedAndCanBeMutedByIdentifier
 TEST_F(Diagnostics, AValidationMessageNamesTheBufferByTheNameItWasMadeWith)
 {
     VulkanDebugMessageBuffer& messages = *context->messages;
-    BufferResource buffer = device().createBufferWithMemory("NamedProbeBuffer", 256, vk::BufferUsageFlagBits::eTransferSrc,
-                                                            vk::MemoryPropertyFlagBits::eHostVisible, {}, nullptr);
+    BufferResource buffer =
+        device().createBufferWithMemory("NamedProbeBuffer", 256, vk::BufferUsageFlagBits::eTransferSrc,
+                                        vk::MemoryPropertyFlagBits::eHostVisible, {}, nullptr);
     // A texel view of a buffer made without texel usage: the layer names the buffer it refuses.
     VkBufferViewCreateInfo info{};
     info.sType = VK_STRUCTURE_TYPE_BUFFER_VIEW_CREATE_INFO;
