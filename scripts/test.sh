@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the style, builds everything and runs every test; prints how
-# long each phase took and the slowest tests, and fails when a test took longer than 30 s (150 s
-# under the sanitizers). A test that hangs is ended at the build's VISTREL_TEST_TIMEOUT (120 s;
-# 300 s under the sanitizers).
+# long each phase took and the slowest tests, and names the tests that took longer than 30 s (150 s
+# under the sanitizers): on a loaded machine a test's time follows the load, so that is a warning
+# to look at, not a failure; speed goals live in the benchmarks. A test that hangs is ended at the
+# build's VISTREL_TEST_TIMEOUT (120 s; 300 s under the sanitizers).
 # VISTREL_SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
@@ -137,9 +138,8 @@ if [ -f "$build_dir/.ninja_log" ]; then
 fi
 
 if [ -n "$too_slow" ]; then
-  echo "these tests took longer than $slow_limit s:" >&2
+  echo "warning: these tests took longer than $slow_limit s (the machine's load: $(cut -d' ' -f1-3 /proc/loadavg)):" >&2
   echo "$too_slow" >&2
-  [ "$test_status" -ne 0 ] || test_status=1
 fi
 if [ "$test_status" -eq 0 ] && [ "$format_status" -ne 0 ]; then
   echo "the style check failed (see above)" >&2
