@@ -18,8 +18,11 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <unistd.h>
 #include <optional>
 
@@ -337,5 +340,59 @@ TEST_F(Texts, TheInstalledTablesHoldEveryKey)
 #include "localization/LocalizationKeys.inc"
 #undef VISTREL_TEXT
 }
+
+// Every language the product ships has its own file of each table, holding every key in a text of
+// its own: only the words that language shares with English (listed) read as the English ones.
+struct ShippedLanguage {
+    const char* code;
+    std::set<std::string> sharedWithEnglish;
+};
+
+void PrintTo(const ShippedLanguage& language, std::ostream* out)
+{
+    *out << language.code;
+}
+
+class InstalledLanguages : public testing::TestWithParam<ShippedLanguage> {};
+
+TEST_P(InstalledLanguages, TranslateEveryKeyOfEveryTable)
+{
+    const std::string installed = (vistrel::testing::sourceDir() / "plugin/data/vistrel_plugin/Localization").string();
+    const std::string code = GetParam().code;
+    for (const char* category : {"Assets", "Commands", "Feedback", "MaterialEditor", "Miscellaneous", "SketchUp"}) {
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(installed)
+                                            / Localization::ResourceManager::FileName(category, code)))
+            << category << " in " << code;
+    }
+    std::map<std::string, std::string> english;
+    Localization::ResourceManager::InitializeWithLanguage(installed, "en-US");
+#define VISTREL_TEXT(category, function, key) english[key] = Localization::category::function();
+#include "localization/LocalizationKeys.inc"
+#undef VISTREL_TEXT
+    Localization::ResourceManager::InitializeWithLanguage(installed, code);
+#define VISTREL_TEXT(category, function, key)                                                                          \
+    {                                                                                                                  \
+        std::string text;                                                                                              \
+        EXPECT_NO_THROW(text = Localization::category::function()) << key;                                             \
+        EXPECT_FALSE(text.empty()) << key;                                                                             \
+        EXPECT_EQ(text == english[key], GetParam().sharedWithEnglish.count(key) == 1) << key << ": " << text;          \
+    }
+#include "localization/LocalizationKeys.inc"
+#undef VISTREL_TEXT
+    Localization::ResourceManager::InitializeWithLanguage(installed, "en-US");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, InstalledLanguages,
+                         testing::Values(ShippedLanguage{"de", {"Feedback.Title", "UploadManagement.Title"}},
+                                         ShippedLanguage{"es", {}},
+                                         ShippedLanguage{"fr", {"Objects.Place.Distance.Name"}},
+                                         ShippedLanguage{"it", {"Feedback.Title"}},
+                                         ShippedLanguage{"nl", {"Feedback.Title", "UploadManagement.Title"}},
+                                         ShippedLanguage{"pl", {}}, ShippedLanguage{"pt-BR", {"Feedback.Title"}}),
+                         [](const auto& info) {
+                             std::string name = info.param.code;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 } // namespace

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTranslator>
+
+#include <cstdlib>
 
 #include <ostream>
 #include <string>
@@ -43,6 +48,48 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = info.param.code;
         return name == "pt-BR" ? std::string("ptBR") : name;
     });
+
+// Every text the application's sources hand to the translator (as lupdate finds them, in their
+// contexts) has a translation in every shipped language: a text added without one fails here.
+TEST_P(Translations, EveryTextOfTheSourcesIsTranslated)
+{
+    char const* source = std::getenv("VISTREL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const found = folder.filePath(QStringLiteral("found.ts"));
+    QProcess lupdate;
+    lupdate.start(QStringLiteral("lupdate"),
+                  {QStringLiteral("-silent"), QStringLiteral("-recursive"), QStringLiteral("-locations"),
+                   QStringLiteral("none"), QString::fromUtf8(source) + QStringLiteral("/application"),
+                   QStringLiteral("-ts"), found});
+    ASSERT_TRUE(lupdate.waitForFinished(-1)) << "lupdate (qttools5-dev-tools) did not run";
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+    QFile file(found);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&file));
+
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(GetParam().code)));
+    int texts = 0;
+    QDomNodeList const contexts = document.elementsByTagName(QStringLiteral("context"));
+    for (int c = 0; c < contexts.count(); ++c) {
+        QDomElement const context = contexts.at(c).toElement();
+        QByteArray const name = context.firstChildElement(QStringLiteral("name")).text().toUtf8();
+        for (QDomElement message = context.firstChildElement(QStringLiteral("message")); !message.isNull();
+             message = message.nextSiblingElement(QStringLiteral("message"))) {
+            QByteArray const text = message.firstChildElement(QStringLiteral("source")).text().toUtf8();
+            if (text == "A text of nobody") {
+                continue;
+            }
+            ++texts;
+            EXPECT_FALSE(translator.translate(name.constData(), text.constData()).isEmpty())
+                << name.constData() << ": \"" << text.constData() << "\"";
+        }
+    }
+    EXPECT_GT(texts, 0) << "lupdate found the application's texts";
+}
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)
 {

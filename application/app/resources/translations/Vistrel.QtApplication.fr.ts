@@ -2,14 +2,462 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>ImportedTexturePath</name>
+    <message>
+        <source>Imported Texture Path</source>
+        <translation>Chemin des textures importées</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolBar</name>
+    <message>
+        <source>Home Mode</source>
+        <translation>Mode d’accueil</translation>
+    </message>
+    <message>
+        <source>Collaborative Annotation</source>
+        <translation>Annotations collaboratives</translation>
+    </message>
+    <message>
+        <source>BIM Mode</source>
+        <translation>Mode BIM</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gestion des vues</translation>
+    </message>
+    <message>
+        <source>Video Editor</source>
+        <translation>Éditeur vidéo</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Capture d’écran</translation>
+    </message>
+    <message>
+        <source>Create a rendering of the current Vistrel view.</source>
+        <translation>Créer un rendu de la vue Vistrel actuelle.</translation>
+    </message>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Rendu par lots</translation>
+    </message>
+    <message>
+        <source>Create a Batch Rendering of multiple images, mono or stereo panoramas in a row.</source>
+        <translation>Créer à la suite un rendu par lots de plusieurs images et panoramas mono ou stéréo.</translation>
+    </message>
+    <message>
+        <source>Mono Panorama</source>
+        <translation>Panorama mono</translation>
+    </message>
+    <message>
+        <source>Create a 360° image of your current position.</source>
+        <translation>Créer une image à 360° de votre position actuelle.</translation>
+    </message>
+    <message>
+        <source>Stereo Panorama</source>
+        <translation>Panorama stéréo</translation>
+    </message>
+    <message>
+        <source>Create a 360° stereo image for Google Cardboard.</source>
+        <translation>Créer une image stéréo à 360° pour Google Cardboard.</translation>
+    </message>
+    <message>
+        <source>Exe Standalone</source>
+        <translation>Version autonome exe</translation>
+    </message>
+    <message>
+        <source>Export the current project as an executable standalone. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Exporter le projet actuel en version autonome exécutable. Vous pouvez ainsi le partager, même avec des personnes qui n’ont ni Vistrel ni votre logiciel de CAO.</translation>
+    </message>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Version autonome Web</translation>
+    </message>
+    <message>
+        <source>Export the current project to the web. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Exporter le projet actuel sur le Web. Vous pouvez ainsi le partager, même avec des personnes qui n’ont ni Vistrel ni votre logiciel de CAO.</translation>
+    </message>
+    <message>
+        <source>Minimap</source>
+        <translation>Mini-carte</translation>
+    </message>
+    <message>
+        <source>Toggle the interactive minimap</source>
+        <translation>Afficher ou masquer la mini-carte interactive</translation>
+    </message>
+    <message>
+        <source>Safe Frame</source>
+        <translation>Cadre de sécurité</translation>
+    </message>
+    <message>
+        <source>Limit the visible area to the projected rendering result</source>
+        <translation>Limiter la zone visible au résultat du rendu projeté</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Choisit la projection (désactivé en VR, pour les vues synchronisées et l’éditeur vidéo : perspective seulement).</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Deux points</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Orthographique</translation>
+    </message>
+    <message>
+        <source>Fly Mode</source>
+        <translation>Mode vol</translation>
+    </message>
+    <message>
+        <source>Walk Mode</source>
+        <translation>Mode marche</translation>
+    </message>
+    <message>
+        <source>Navigation Mode</source>
+        <translation>Mode de navigation</translation>
+    </message>
+    <message>
+        <source>Choose whether to walk or fly through your scene.</source>
+        <translation>Choisissez de marcher ou de voler dans votre scène.</translation>
+    </message>
+    <message>
+        <source>VR Headset</source>
+        <translation>Casque VR</translation>
+    </message>
+    <message>
+        <source>Enable your Virtual Reality (VR) Headset. Vistrel supports the HTC Vive, Oculus Rift and Windows Mixed Reality Headsets.</source>
+        <translation>Activer votre casque de réalité virtuelle (VR). Vistrel prend en charge les casques HTC Vive, Oculus Rift et Windows Mixed Reality.</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Paramètres visuels</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Visual Settings window</source>
+        <translation>Ouvrir la fenêtre Paramètres visuels de Vistrel</translation>
+    </message>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Paramètres de fenêtre de Vistrel</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Window Settings</source>
+        <translation>Ouvrir les paramètres de fenêtre de Vistrel</translation>
+    </message>
+    <message>
+        <source>Help Panel</source>
+        <translation>Panneau d’aide</translation>
+    </message>
+    <message>
+        <source>Toggle a sidebar containing contextual help information </source>
+        <translation>Afficher ou masquer un panneau latéral d’aide contextuelle </translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceholderPanel</name>
+    <message>
+        <source>This panel is not part of this version of Vistrel yet.</source>
+        <translation>Ce panneau ne fait pas encore partie de cette version de Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>QFrame</name>
+    <message>
+        <source>Loading…</source>
+        <translation>Chargement…</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
+    <message>
+        <source>An error occurred while trying to send your feedback. Make sure your internet connection is working and your proxy server is configured correctly in the General Settings window. If the problem persist please contact </source>
+        <translation>Une erreur s’est produite lors de l’envoi de vos commentaires. Vérifiez votre connexion à Internet et la configuration du proxy dans la fenêtre Paramètres généraux. Si le problème persiste, veuillez contacter </translation>
+    </message>
+    <message>
+        <source> directly.</source>
+        <translation> directement.</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Commentaires</translation>
+    </message>
+    <message>
+        <source>Move Light</source>
+        <translation>Déplacer la lumière</translation>
+    </message>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Sans titre]</translation>
+    </message>
+    <message>
+        <source>Your upload size ({0} MB) is exceeding the recommended size of {1} MB. Some users may not be able to properly access and display the standalone once it&apos;s uploaded.
+
+Do you want to continue the upload?</source>
+        <translation>Votre envoi ({0} Mo) dépasse la taille recommandée de {1} Mo. Certains utilisateurs risquent de ne pas pouvoir ouvrir et afficher correctement la version autonome une fois envoyée.
+
+Voulez-vous poursuivre l’envoi ?</translation>
+    </message>
+    <message>
+        <source>The uploaded web standalone was not deleted.</source>
+        <translation>La version autonome Web envoyée n’a pas été supprimée.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
     <message>
         <source>Untitled</source>
         <translation>Sans titre</translation>
     </message>
     <message>
+        <source>Login failed please check your username and password</source>
+        <translation>Échec de la connexion : vérifiez votre nom d’utilisateur et votre mot de passe</translation>
+    </message>
+</context>
+<context>
+    <name>QProgressDialog</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+</context>
+<context>
+    <name>StandaloneItem</name>
+    <message>
+        <source>Uploaded</source>
+        <translation>Envoyé</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_UploadManagementView</name>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Gérer les envois</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Grouper par</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Voir le panorama dans le navigateur</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Envoyer le panorama dans le cloud</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Voler jusqu’à la position du panorama</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Retirer le panorama du cloud …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Supprimer le panorama ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Plus ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramas</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Versions autonomes Web</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_VisualSettingsView</name>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Qualité du rendu</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Brouillon</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Élevée</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Règle la complexité des calculs de lumière et d’autres techniques. Donne une image de meilleure qualité mais peut réduire les performances.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosphère</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>Le préréglage de la plaque d’horizon (s’il y en a une) ou une skybox personnalisée.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Charger une skybox depuis un fichier</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Ciel</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Dossier par défaut</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Les images rendues sont enregistrées par défaut dans ce dossier. Sans dossier choisi, elles vont dans votre dossier Images.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Une qualité de compression plus élevée augmente la taille du fichier mais réduit les artefacts de compression de la vidéo. La durée d’exportation n’en dépend pas.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>L’option « Sans perte » exporte votre vidéo en série d’images. Pour un fichier vidéo, choisissez « Maximale » ou moins.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Images par seconde. Le rendu dure d’autant plus longtemps ; des valeurs plus élevées donnent une vidéo plus fluide.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>La résolution du panorama : Basse : 2000x4000 px ; Normale : 4000x8000 px ; Haute : 8000x16000 px ;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Sortie</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Paramètres visuels</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Créer un préréglage</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Préréglage personnalisé</translation>
+    </message>
+</context>
+<context>
+    <name>UserAccountsLoginWindow</name>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Compte utilisateur (connexion)</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nom d’utilisateur</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Not registered? Ask your administrator to add an account in the Customer Center.</source>
+        <translation>Pas encore inscrit ? Demandez à votre administrateur de créer un compte dans le Centre client.</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>gris</translation>
+    </message>
+    <message>
+        <source>here</source>
+        <translation>ici</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>lien</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Connexion</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Sans titre</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Api</name>
+    <message>
         <source>Save Screenshot</source>
-        <translation>Enregistrer la capture d'écran</translation>
+        <translation>Enregistrer la capture d’écran</translation>
     </message>
     <message>
         <source>Save Panorama</source>
@@ -21,23 +469,11 @@
     </message>
     <message>
         <source>Load VUR</source>
-        <translation>Charger VUR</translation>
+        <translation>Charger un VUR</translation>
     </message>
     <message>
         <source>Update World</source>
         <translation>Mettre à jour le monde</translation>
-    </message>
-    <message>
-        <source>Exporting Images...</source>
-        <translation>Exportation des images...</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Choisir le dossier de sortie</translation>
-    </message>
-    <message>
-        <source>Capturing...</source>
-        <translation>Capture en cours...</translation>
     </message>
 </context>
 <context>
@@ -49,6 +485,1136 @@
     <message>
         <source>Clear</source>
         <translation>Effacer</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Commands</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Exportation des images...</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Enregistrer la capture d’écran</translation>
+    </message>
+    <message>
+        <source>Capturing...</source>
+        <translation>Capture en cours...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::File</name>
+    <message>
+        <source>invalid
+Texture</source>
+        <translation>texture
+non valide</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui</name>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Sans titre]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::About</name>
+    <message>
+        <source>Vistrel for SketchUp</source>
+        <translation>Vistrel pour SketchUp</translation>
+    </message>
+    <message>
+        <source>Vistrel™</source>
+        <translation>Vistrel™</translation>
+    </message>
+    <message>
+        <source>Vistrel version</source>
+        <translation>Version de Vistrel</translation>
+    </message>
+    <message>
+        <source>Renderer version</source>
+        <translation>Version du moteur de rendu</translation>
+    </message>
+    <message>
+        <source>Build date</source>
+        <translation>Date de compilation</translation>
+    </message>
+    <message>
+        <source>License acknowledgement</source>
+        <translation>Mentions de licence</translation>
+    </message>
+    <message>
+        <source>Check for new version</source>
+        <translation>Rechercher une nouvelle version</translation>
+    </message>
+    <message>
+        <source>Visit download area</source>
+        <translation>Aller à l’espace de téléchargement</translation>
+    </message>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Compte utilisateur (connexion)</translation>
+    </message>
+    <message>
+        <source>User Account (Logout)</source>
+        <translation>Compte utilisateur (déconnexion)</translation>
+    </message>
+    <message>
+        <source>Send Personalized Usage Data</source>
+        <translation>Envoyer des données d’utilisation personnalisées</translation>
+    </message>
+    <message>
+        <source>End User License Agreement</source>
+        <translation>Contrat de licence utilisateur final</translation>
+    </message>
+    <message>
+        <source>For more information please read our {0}</source>
+        <translation>Pour en savoir plus, lisez notre {0}</translation>
+    </message>
+    <message>
+        <source>Vistrel License</source>
+        <translation>Licence Vistrel</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::BatchRendering</name>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Rendu par lots</translation>
+    </message>
+    <message>
+        <source>Render Images</source>
+        <translation>Rendre des images</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Select all in project</source>
+        <translation>Tout sélectionner dans le projet</translation>
+    </message>
+    <message>
+        <source>Select favorites in project</source>
+        <translation>Sélectionner les favoris du projet</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Feedback</name>
+    <message>
+        <source>1. I started Vistrel with…</source>
+        <translation>1. J’ai démarré Vistrel avec…</translation>
+    </message>
+    <message>
+        <source>2. …</source>
+        <translation>2. …</translation>
+    </message>
+    <message>
+        <source>3. …</source>
+        <translation>3. …</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Objet</translation>
+    </message>
+    <message>
+        <source>e.g.</source>
+        <translation>p. ex.</translation>
+    </message>
+    <message>
+        <source>e.g. render image</source>
+        <translation>p. ex. rendre une image</translation>
+    </message>
+    <message>
+        <source>Sending Feedback…</source>
+        <translation>Envoi des commentaires…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Commentaires</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Merci pour vos commentaires</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Vos commentaires ont bien été envoyés. Notre service client traitera votre demande et vous répondra.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Vous pouvez fermer cette fenêtre</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de connaissances</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Questions fréquentes</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Joindre les fichiers journaux</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Décrivez votre problème</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::FirstTips</name>
+    <message>
+        <source>Welcome to Vistrel {0}</source>
+        <translation>Bienvenue dans Vistrel {0}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::GeneralSettingsView</name>
+    <message>
+        <source>General Settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Rendu</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Hardware Features</source>
+        <translation>Fonctions matérielles</translation>
+    </message>
+    <message>
+        <source>Auto Resolution</source>
+        <translation>Résolution automatique</translation>
+    </message>
+    <message>
+        <source>Auto Upsampling</source>
+        <translation>Suréchantillonnage automatique</translation>
+    </message>
+    <message>
+        <source>Grass/Carpet Rendering</source>
+        <translation>Rendu de l’herbe et de la moquette</translation>
+    </message>
+    <message>
+        <source>Restmode</source>
+        <translation>Mode repos</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>Performances</translation>
+    </message>
+    <message>
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Proxy can be configured in:</source>
+        <translation>Le proxy se configure dans :</translation>
+    </message>
+    <message>
+        <source>the system&apos;s network settings (or the http_proxy and https_proxy variables)</source>
+        <translation>les paramètres réseau du système (ou les variables http_proxy et https_proxy)</translation>
+    </message>
+    <message>
+        <source>Any available Proxy configuration will be activated upon Application Startup.</source>
+        <translation>Toute configuration de proxy disponible sera activée au démarrage de l’application.</translation>
+    </message>
+    <message>
+        <source>Get notified whenever a new preview version is released</source>
+        <translation>Être averti à chaque nouvelle version préliminaire</translation>
+    </message>
+    <message>
+        <source>Show First Steps or Latest Changes Window</source>
+        <translation>Afficher la fenêtre Premiers pas ou Nouveautés</translation>
+    </message>
+    <message>
+        <source>Suppress Critical Graphics Driver Warnings</source>
+        <translation>Masquer les avertissements critiques du pilote graphique</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Dynamically reduces the resolution to ensure a smooth navigation and frame rate. If deactivated, the native window resolution will be used. This has no effect on VR or rendered export.</source>
+        <translation>Réduit la résolution au besoin pour une navigation et une cadence fluides. Désactivé, la résolution de la fenêtre est utilisée. Sans effet en VR et sur les exports rendus.</translation>
+    </message>
+    <message>
+        <source>Upsampling is automaticaly activated in case the graphics card runs out of memory during capturing. Disable in case of quality degradation.</source>
+        <translation>Le suréchantillonnage s’active quand la carte graphique manque de mémoire pendant la capture. Désactivez-le si la qualité se dégrade.</translation>
+    </message>
+    <message>
+        <source>Enables rendering of geometric grass blades and carpet fibres on materials which contain the grass or carpet keywords or are specified as grass/carpet in the Vistrel material editor.</source>
+        <translation>Rend des brins d’herbe et des fibres de moquette géométriques sur les matériaux qui contiennent les mots-clés herbe ou moquette ou sont définis comme tels dans l’éditeur de matériaux Vistrel.</translation>
+    </message>
+    <message>
+        <source>Pauses animations and improves quality when movement stops.</source>
+        <translation>Met les animations en pause et améliore la qualité quand le mouvement s’arrête.</translation>
+    </message>
+    <message>
+        <source>Language changes will be applied after restart.</source>
+        <translation>Le changement de langue s’applique après un redémarrage.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ImportedTexturePath</name>
+    <message>
+        <source>All textures imported via the Material Library or via the Material Package (*.matpkg) will be stored within the folder.</source>
+        <translation>Toutes les textures importées par la bibliothèque de matériaux ou par un paquet de matériaux (*.matpkg) sont enregistrées dans ce dossier.</translation>
+    </message>
+    <message>
+        <source>Changes to this setting will have no effect on previously imported materials.</source>
+        <translation>Ce réglage ne s’applique pas aux matériaux déjà importés.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsTextureView</name>
+    <message>
+        <source>Texture file</source>
+        <translation>Fichier de texture</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Utiliser l’albédo</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Inverser</translation>
+    </message>
+    <message>
+        <source>Explicit size</source>
+        <translation>Taille explicite</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>No preview</source>
+        <translation>Pas d’aperçu</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsView</name>
+    <message>
+        <source>Export Material Package</source>
+        <translation>Exporter un paquet de matériaux</translation>
+    </message>
+    <message>
+        <source>Import Material Package</source>
+        <translation>Importer un paquet de matériaux</translation>
+    </message>
+    <message>
+        <source>Material Package</source>
+        <translation>Paquet de matériaux</translation>
+    </message>
+    <message>
+        <source>Batch import *.matpkg...</source>
+        <translation>Importer des *.matpkg par lots...</translation>
+    </message>
+    <message>
+        <source>Vistrel Material Editor - {0}</source>
+        <translation>Éditeur de matériaux Vistrel – {0}</translation>
+    </message>
+    <message>
+        <source>A material named “{0}” already exists. Do you want to replace it?</source>
+        <translation>Un matériau nommé « {0} » existe déjà. Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Replace Existing Material?</source>
+        <translation>Remplacer le matériau existant ?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Conserver les deux</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Image Files</source>
+        <translation>Fichiers image</translation>
+    </message>
+    <message>
+        <source>Video Texture Files</source>
+        <translation>Fichiers de texture vidéo</translation>
+    </message>
+    <message>
+        <source>All Supported Files</source>
+        <translation>Tous les fichiers pris en charge</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>General purpose material.</source>
+        <translation>Matériau universel.</translation>
+    </message>
+    <message>
+        <source>Carpet fibres with the color of the surface</source>
+        <translation>Fibres de moquette de la couleur de la surface</translation>
+    </message>
+    <message>
+        <source>Adds a glossy clear top coat layer to the material, which can be used to simulate car paint.</source>
+        <translation>Ajoute au matériau une couche de vernis brillante, par exemple pour une peinture de voiture.</translation>
+    </message>
+    <message>
+        <source>Simulates materials like leaves/curtains where the direct light scatters through a single surface.</source>
+        <translation>Simule des matériaux comme des feuilles ou des rideaux, à travers lesquels la lumière directe passe en une seule surface.</translation>
+    </message>
+    <message>
+        <source>Grass blades with the color of the surface.</source>
+        <translation>Brins d’herbe de la couleur de la surface.</translation>
+    </message>
+    <message>
+        <source>Surface emits light based on material parameters.</source>
+        <translation>La surface émet de la lumière selon les paramètres du matériau.</translation>
+    </message>
+    <message>
+        <source>Transparent water surface.</source>
+        <translation>Surface d’eau transparente.</translation>
+    </message>
+    <message>
+        <source>Coal</source>
+        <translation>Charbon</translation>
+    </message>
+    <message>
+        <source>Green grass</source>
+        <translation>Herbe verte</translation>
+    </message>
+    <message>
+        <source>Desert sand</source>
+        <translation>Sable du désert</translation>
+    </message>
+    <message>
+        <source>New concrete</source>
+        <translation>Béton neuf</translation>
+    </message>
+    <message>
+        <source>Fresh snow</source>
+        <translation>Neige fraîche</translation>
+    </message>
+    <message>
+        <source>Defines pertubations of the surface normals.</source>
+        <translation>Définit les perturbations des normales de la surface.</translation>
+    </message>
+    <message>
+        <source>Allows rendering of complex surface reliefs via parallax-based depth impressions, but cannot be used with transmittant transparency.</source>
+        <translation>Permet de rendre des reliefs de surface complexes par un effet de profondeur en parallaxe, mais pas avec la transparence transmissive.</translation>
+    </message>
+    <message>
+        <source>Applies a mask to an opaque surface. Apply to achieve a black/white image-based silhouette.</source>
+        <translation>Applique un masque à une surface opaque, pour obtenir une silhouette en noir et blanc à partir d’une image.</translation>
+    </message>
+    <message>
+        <source>Allows full control over light transmittance parameters for (semi)-transparent materials.</source>
+        <translation>Permet de régler entièrement la transmission de la lumière des matériaux (semi-)transparents.</translation>
+    </message>
+    <message>
+        <source>LCD monitor</source>
+        <translation>Écran LCD</translation>
+    </message>
+    <message>
+        <source>Cloudy sky</source>
+        <translation>Ciel nuageux</translation>
+    </message>
+    <message>
+        <source>Fluorescent lamp</source>
+        <translation>Lampe fluorescente</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Transmission</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Découpe</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Displacement</source>
+        <translation>Déplacement</translation>
+    </message>
+    <message>
+        <source>Bump</source>
+        <translation>Relief</translation>
+    </message>
+    <message>
+        <source>The selected image contains an alpha channel. Do you want to use it?</source>
+        <translation>L’image choisie contient un canal alpha. Voulez-vous l’utiliser ?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ObjectsView</name>
+    <message>
+        <source>Vistrel Lights</source>
+        <translation>Lumières Vistrel</translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation>Spot</translation>
+    </message>
+    <message>
+        <source>Add a spotlight to the model.</source>
+        <translation>Ajouter un spot au modèle.</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Add a rectangular area light to the model.</source>
+        <translation>Ajouter une lumière surfacique rectangulaire au modèle.</translation>
+    </message>
+    <message>
+        <source>Select object</source>
+        <translation>Sélectionner un objet</translation>
+    </message>
+    <message>
+        <source>Select a light, sound source or linked model to edit its properties.</source>
+        <translation>Sélectionnez une lumière, une source sonore ou un modèle lié pour modifier ses propriétés.</translation>
+    </message>
+    <message>
+        <source>Luminous Power</source>
+        <translation>Flux lumineux</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Longueur</translation>
+    </message>
+    <message>
+        <source>Luminous Intensity</source>
+        <translation>Intensité lumineuse</translation>
+    </message>
+    <message>
+        <source>Beam Angle</source>
+        <translation>Angle du faisceau</translation>
+    </message>
+    <message>
+        <source>Load IES Profile</source>
+        <translation>Charger un profil IES</translation>
+    </message>
+    <message>
+        <source>IES Profile</source>
+        <translation>Profil IES</translation>
+    </message>
+    <message>
+        <source>IES Profiles</source>
+        <translation>Profils IES</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::PathField</name>
+    <message>
+        <source>[None]</source>
+        <translation>[Aucun]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RendererSettingsView</name>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Paramètres de fenêtre de Vistrel</translation>
+    </message>
+    <message>
+        <source>Mouse Settings</source>
+        <translation>Paramètres de la souris</translation>
+    </message>
+    <message>
+        <source>Mouse Speed</source>
+        <translation>Vitesse de la souris</translation>
+    </message>
+    <message>
+        <source>Adjusts the speed of the mouse movement.</source>
+        <translation>Règle la vitesse des mouvements de la souris.</translation>
+    </message>
+    <message>
+        <source>Mouse Smoothing</source>
+        <translation>Lissage de la souris</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of mouse-controlled camera rotation.</source>
+        <translation>Règle le lissage de la rotation de la caméra à la souris.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse X-Axis</source>
+        <translation>Inverser l’axe X de la souris</translation>
+    </message>
+    <message>
+        <source>Inverts left/right movement when you look around with the mouse.</source>
+        <translation>Inverse le mouvement gauche-droite quand vous regardez autour de vous avec la souris.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse Y-Axis</source>
+        <translation>Inverser l’axe Y de la souris</translation>
+    </message>
+    <message>
+        <source>Inverts up/down movement when you look around with the mouse.</source>
+        <translation>Inverse le mouvement haut-bas quand vous regardez autour de vous avec la souris.</translation>
+    </message>
+    <message>
+        <source>Invert Gamepad Y-Axis</source>
+        <translation>Inverser l’axe Y de la manette</translation>
+    </message>
+    <message>
+        <source>Inverts up/down when you look around with the gamepad.</source>
+        <translation>Inverse le haut et le bas quand vous regardez autour de vous avec la manette.</translation>
+    </message>
+    <message>
+        <source>Invert SpaceMouse</source>
+        <translation>Inverser la SpaceMouse</translation>
+    </message>
+    <message>
+        <source>Movement Speed</source>
+        <translation>Vitesse de déplacement</translation>
+    </message>
+    <message>
+        <source>Adjusts the movement speed of the camera.</source>
+        <translation>Règle la vitesse de déplacement de la caméra.</translation>
+    </message>
+    <message>
+        <source>Movement Smoothing</source>
+        <translation>Lissage du mouvement</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of camera movement (translation) during Fly mode.</source>
+        <translation>Règle le lissage du déplacement (translation) de la caméra en mode vol.</translation>
+    </message>
+    <message>
+        <source>Height Reference</source>
+        <translation>Référence de hauteur</translation>
+    </message>
+    <message>
+        <source>Spectator Height</source>
+        <translation>Hauteur de l’observateur</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s height. The average US woman is 1.63m tall. The average US man is 1.76m tall.</source>
+        <translation>Change la hauteur des yeux de l’observateur virtuel. Aux États-Unis, une femme mesure en moyenne 1,63 m, un homme 1,76 m.</translation>
+    </message>
+    <message>
+        <source>Spectator Width</source>
+        <translation>Largeur de l’observateur</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s width. Reduce the value if you need to walk though tight spots.</source>
+        <translation>Change la largeur de l’observateur virtuel. Réduisez la valeur pour passer dans des endroits étroits.</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>Screenshot Hotkey</source>
+        <translation>Touche de capture d’écran</translation>
+    </message>
+    <message>
+        <source>[None]</source>
+        <translation>[Aucun]</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Choose a hotkey which triggers a rendering of an image when you press it. Combinations like CTRL + ALT + S are possible. To disable the hotkey, press Clear.</source>
+        <translation>Choisissez une touche qui lance le rendu d’une image. Des combinaisons comme CTRL + ALT + S sont possibles. Pour désactiver la touche, appuyez sur Effacer.</translation>
+    </message>
+    <message>
+        <source>Register Hotkey Without Modifier</source>
+        <translation>Enregistrer la touche sans touche de modification</translation>
+    </message>
+    <message>
+        <source>You did not choose a modifier key.
+
+Modifier Keys include: Ctrl, Alt, Shift etc. and combinations thereof. Not using a modifier key might prevent you from using your keyboard in a normal way.
+
+It&apos;s recommended to choose a hot key with a modifier, e.g. SHIFT + F11. Also Special characters like ENTER, ESCAPE etc. can&apos;t be selected without modifier characters.
+
+Do you want to proceed anyway?</source>
+        <translation>Vous n’avez pas choisi de touche de modification.
+
+Les touches de modification sont Ctrl, Alt, Maj, etc. et leurs combinaisons. Sans elles, vous risquez de ne plus pouvoir utiliser votre clavier normalement.
+
+Nous recommandons une touche avec modification, par exemple MAJ + F11. Les touches spéciales comme ENTRÉE ou ÉCHAP ne peuvent pas être choisies sans touche de modification.
+
+Voulez-vous continuer quand même ?</translation>
+    </message>
+    <message>
+        <source>[Press a key]</source>
+        <translation>[Appuyez sur une touche]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Ui_FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Pour bien commencer</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Premiers pas</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Ouvrir la barre d’outils Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Cliquez avec le bouton droit sur la zone d’outils et ouvrez la barre d’outils Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Démarrer Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Cliquez sur Démarrer pour ouvrir la fenêtre de rendu de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Point de départ</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>Dans la fenêtre de rendu, vous commencez en mode d’accueil. La barre d’outils peut être repliée.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Déplacer</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Marcher / Voler</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Tourner</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbite</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Heure du jour</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Ne plus afficher</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ViewManagementView</name>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoris</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Créer une vue</translation>
+    </message>
+    <message>
+        <source>Edit View</source>
+        <translation>Modifier la vue</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gestion des vues</translation>
+    </message>
+    <message>
+        <source>No favorites available</source>
+        <translation>Aucun favori</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Groupe</translation>
+    </message>
+    <message>
+        <source>No views available</source>
+        <translation>Aucune vue</translation>
+    </message>
+    <message>
+        <source>CAD View Name</source>
+        <translation>Nom de la vue CAO</translation>
+    </message>
+    <message>
+        <source>Linked Visual Preset</source>
+        <translation>Préréglage visuel associé</translation>
+    </message>
+    <message>
+        <source>No Preset is linked. The view will track the current Visual Settings.</source>
+        <translation>Aucun préréglage associé. La vue suit les paramètres visuels actuels.</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Veuillez saisir un nom</translation>
+    </message>
+    <message>
+        <source>Name already exists</source>
+        <translation>Ce nom existe déjà</translation>
+    </message>
+    <message>
+        <source>Unsaved View Changes</source>
+        <translation>Modifications de vue non enregistrées</translation>
+    </message>
+    <message>
+        <source>There are unsaved changes to the current view.
+Do you want to save them?</source>
+        <translation>La vue actuelle a des modifications non enregistrées.
+Voulez-vous les enregistrer ?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsItem</name>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Préréglage personnalisé</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Veuillez saisir un nom</translation>
+    </message>
+    <message>
+        <source>Preset name already exists</source>
+        <translation>Ce nom de préréglage existe déjà</translation>
+    </message>
+    <message>
+        <source>Press ENTER to confirm</source>
+        <translation>Appuyez sur ENTRÉE pour confirmer</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsView</name>
+    <message>
+        <source>All compatible skybox formats</source>
+        <translation>Tous les formats de skybox compatibles</translation>
+    </message>
+    <message>
+        <source>HDR Cross format</source>
+        <translation>Format croix HDR</translation>
+    </message>
+    <message>
+        <source>Image in Long/Lat format</source>
+        <translation>Image au format longitude/latitude</translation>
+    </message>
+    <message>
+        <source>Disables texture rendering. Makes your visualization look like its made out of paper.</source>
+        <translation>Désactive les textures. Votre visualisation semble faite de papier.</translation>
+    </message>
+    <message>
+        <source>Makes the rendering look like polystyrol. The sunlight scatters through thin geometry.</source>
+        <translation>Donne au rendu l’aspect du polystyrène. La lumière du soleil traverse la géométrie fine.</translation>
+    </message>
+    <message>
+        <source>Displays how much light is hitting each surface as a heatmap.</source>
+        <translation>Affiche en carte de chaleur la quantité de lumière reçue par chaque surface.</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Choose the image and video resolution in pixels. Maximum capture resolution is 8192x8192.</source>
+        <translation>Choisissez la résolution des images et des vidéos en pixels. La résolution de capture maximale est de 8192x8192.</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Image JPEG</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Dupliquer</translation>
+    </message>
+    <message>
+        <source>Save as file...</source>
+        <translation>Enregistrer dans un fichier...</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Rétablir la valeur par défaut</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Visual Settings Preset</source>
+        <translation>Préréglage visuel</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>All Supported Formats</source>
+        <translation>Tous les formats pris en charge</translation>
+    </message>
+    <message>
+        <source>Legacy Settings</source>
+        <translation>Anciens paramètres</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Loading skybox from file</source>
+        <translation>Chargement de la skybox depuis un fichier</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load this file.
+Make sure you use an image file with the aspect ratio either 4:3, 3:4 or 2:1.</source>
+        <translation>Vistrel n’a pas pu charger ce fichier.
+Utilisez une image au format 4:3, 3:4 ou 2:1.</translation>
+    </message>
+    <message>
+        <source>Go to knowledge base</source>
+        <translation>Aller à la base de connaissances</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load skybox file {0}.
+Perhaps the installation&apos;s resources are missing.</source>
+        <translation>Vistrel n’a pas pu charger le fichier de skybox {0}.
+Des fichiers de l’installation manquent peut-être.</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio: {0:F2}</source>
+        <translation>Format d’image : {0:F2}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::SearchBox</name>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands</name>
+    <message>
+        <source>An error occurred during the upload, please try again later.</source>
+        <translation>Une erreur s’est produite pendant l’envoi. Veuillez réessayer plus tard.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::CapturePanoramaCommand::Executor</name>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramas</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::StandaloneWebExportCommand::Executor</name>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Version autonome Web</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Envoi en cours…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::UserAccountsLoginWindow</name>
+    <message>
+        <source>Forgot your password? Reset it {0}.</source>
+        <translation>Mot de passe oublié ? Réinitialisez-le {0}.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Value</name>
+    <message>
+        <source>Reset to Default</source>
+        <translation>Rétablir les valeurs par défaut</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Définir la valeur</translation>
+    </message>
+</context>
+<context>
+    <name>VisualSettingsView</name>
+    <message>
+        <source>Desert</source>
+        <translation>Désert</translation>
+    </message>
+    <message>
+        <source>Forest</source>
+        <translation>Forêt</translation>
+    </message>
+    <message>
+        <source>Mountains</source>
+        <translation>Montagnes</translation>
+    </message>
+    <message>
+        <source>Construction Site</source>
+        <translation>Chantier</translation>
+    </message>
+    <message>
+        <source>Town</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>Urban</source>
+        <translation>Urbain</translation>
+    </message>
+    <message>
+        <source>White Cubes</source>
+        <translation>Cubes blancs</translation>
+    </message>
+    <message>
+        <source>White Ground</source>
+        <translation>Sol blanc</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Enregistrer la capture d&apos;écran</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Panorama</source>
+        <translation>Enregistrer le panorama</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Standalone</source>
+        <translation>Enregistrer la version autonome</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Load VUR</source>
+        <translation>Charger VUR</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Update World</source>
+        <translation>Mettre à jour le monde</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Exportation des images...</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Select output directory</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Capturing...</source>
+        <translation>Capture en cours...</translation>
     </message>
 </context>
 </TS>

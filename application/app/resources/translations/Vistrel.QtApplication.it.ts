@@ -2,11 +2,459 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>ImportedTexturePath</name>
+    <message>
+        <source>Imported Texture Path</source>
+        <translation>Percorso delle texture importate</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolBar</name>
+    <message>
+        <source>Home Mode</source>
+        <translation>Modalità iniziale</translation>
+    </message>
+    <message>
+        <source>Collaborative Annotation</source>
+        <translation>Annotazioni condivise</translation>
+    </message>
+    <message>
+        <source>BIM Mode</source>
+        <translation>Modalità BIM</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gestione delle viste</translation>
+    </message>
+    <message>
+        <source>Video Editor</source>
+        <translation>Editor video</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Create a rendering of the current Vistrel view.</source>
+        <translation>Crea un rendering della vista Vistrel attuale.</translation>
+    </message>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Rendering in serie</translation>
+    </message>
+    <message>
+        <source>Create a Batch Rendering of multiple images, mono or stereo panoramas in a row.</source>
+        <translation>Crea in sequenza un rendering in serie di più immagini e panorami mono o stereo.</translation>
+    </message>
+    <message>
+        <source>Mono Panorama</source>
+        <translation>Panorama mono</translation>
+    </message>
+    <message>
+        <source>Create a 360° image of your current position.</source>
+        <translation>Crea un’immagine a 360° della tua posizione attuale.</translation>
+    </message>
+    <message>
+        <source>Stereo Panorama</source>
+        <translation>Panorama stereo</translation>
+    </message>
+    <message>
+        <source>Create a 360° stereo image for Google Cardboard.</source>
+        <translation>Crea un’immagine stereo a 360° per Google Cardboard.</translation>
+    </message>
+    <message>
+        <source>Exe Standalone</source>
+        <translation>Versione autonoma exe</translation>
+    </message>
+    <message>
+        <source>Export the current project as an executable standalone. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Esporta il progetto attuale come versione autonoma eseguibile. Così puoi condividerlo, anche con chi non ha Vistrel né il tuo software CAD.</translation>
+    </message>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Versione autonoma web</translation>
+    </message>
+    <message>
+        <source>Export the current project to the web. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Esporta il progetto attuale sul web. Così puoi condividerlo, anche con chi non ha Vistrel né il tuo software CAD.</translation>
+    </message>
+    <message>
+        <source>Minimap</source>
+        <translation>Minimappa</translation>
+    </message>
+    <message>
+        <source>Toggle the interactive minimap</source>
+        <translation>Mostra o nasconde la minimappa interattiva</translation>
+    </message>
+    <message>
+        <source>Safe Frame</source>
+        <translation>Cornice di sicurezza</translation>
+    </message>
+    <message>
+        <source>Limit the visible area to the projected rendering result</source>
+        <translation>Limita l’area visibile al risultato del rendering proiettato</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Sceglie la proiezione (disattivato per VR, viste sincronizzate ed editor video: solo prospettiva).</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Prospettiva</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Due punti</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Ortografica</translation>
+    </message>
+    <message>
+        <source>Fly Mode</source>
+        <translation>Modalità volo</translation>
+    </message>
+    <message>
+        <source>Walk Mode</source>
+        <translation>Modalità camminata</translation>
+    </message>
+    <message>
+        <source>Navigation Mode</source>
+        <translation>Modalità di navigazione</translation>
+    </message>
+    <message>
+        <source>Choose whether to walk or fly through your scene.</source>
+        <translation>Scegli se camminare o volare nella tua scena.</translation>
+    </message>
+    <message>
+        <source>VR Headset</source>
+        <translation>Visore VR</translation>
+    </message>
+    <message>
+        <source>Enable your Virtual Reality (VR) Headset. Vistrel supports the HTC Vive, Oculus Rift and Windows Mixed Reality Headsets.</source>
+        <translation>Attiva il visore di realtà virtuale (VR). Vistrel supporta HTC Vive, Oculus Rift e i visori Windows Mixed Reality.</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Impostazioni visive</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Visual Settings window</source>
+        <translation>Apri la finestra Impostazioni visive di Vistrel</translation>
+    </message>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Impostazioni della finestra di Vistrel</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Window Settings</source>
+        <translation>Apri le impostazioni della finestra di Vistrel</translation>
+    </message>
+    <message>
+        <source>Help Panel</source>
+        <translation>Pannello della guida</translation>
+    </message>
+    <message>
+        <source>Toggle a sidebar containing contextual help information </source>
+        <translation>Mostra o nasconde una barra laterale con la guida contestuale </translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceholderPanel</name>
+    <message>
+        <source>This panel is not part of this version of Vistrel yet.</source>
+        <translation>Questo pannello non fa ancora parte di questa versione di Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>QFrame</name>
+    <message>
+        <source>Loading…</source>
+        <translation>Caricamento…</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
+    <message>
+        <source>An error occurred while trying to send your feedback. Make sure your internet connection is working and your proxy server is configured correctly in the General Settings window. If the problem persist please contact </source>
+        <translation>Si è verificato un errore durante l’invio del tuo feedback. Controlla la connessione a Internet e la configurazione del proxy nella finestra Impostazioni generali. Se il problema persiste, contatta </translation>
+    </message>
+    <message>
+        <source> directly.</source>
+        <translation> direttamente.</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Move Light</source>
+        <translation>Sposta luce</translation>
+    </message>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Senza titolo]</translation>
+    </message>
+    <message>
+        <source>Your upload size ({0} MB) is exceeding the recommended size of {1} MB. Some users may not be able to properly access and display the standalone once it&apos;s uploaded.
+
+Do you want to continue the upload?</source>
+        <translation>Il caricamento ({0} MB) supera la dimensione consigliata di {1} MB. Alcuni utenti potrebbero non riuscire ad aprire e visualizzare correttamente la versione autonoma una volta caricata.
+
+Vuoi continuare il caricamento?</translation>
+    </message>
+    <message>
+        <source>The uploaded web standalone was not deleted.</source>
+        <translation>La versione autonoma web caricata non è stata eliminata.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
     <message>
         <source>Untitled</source>
         <translation>Senza titolo</translation>
     </message>
+    <message>
+        <source>Login failed please check your username and password</source>
+        <translation>Accesso non riuscito: controlla nome utente e password</translation>
+    </message>
+</context>
+<context>
+    <name>QProgressDialog</name>
+    <message>
+        <source>Progress</source>
+        <translation>Avanzamento</translation>
+    </message>
+</context>
+<context>
+    <name>StandaloneItem</name>
+    <message>
+        <source>Uploaded</source>
+        <translation>Caricato</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_UploadManagementView</name>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Gestisci caricamenti</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Raggruppa per</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Progetto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Visualizza panorama nel browser</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Carica panorama nel cloud</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Vola alla posizione del panorama</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Rimuovi panorama dal cloud …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Elimina panorama ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Altro ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panorami</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Versioni autonome web</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_VisualSettingsView</name>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Qualità di rendering</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Bozza</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Regola la complessità del calcolo della luce e di altre tecniche. Dà un’immagine di qualità migliore ma può ridurre le prestazioni.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principale</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Immagine</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosfera</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>La preimpostazione per la lastra d’orizzonte (se presente) o una skybox personalizzata.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Carica skybox da file</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Cielo</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Cartella predefinita</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Seleziona cartella di uscita</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Le immagini renderizzate vengono salvate per impostazione predefinita in questa cartella. Se non ne scegli una, vanno nella cartella Immagini.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Una qualità di compressione più alta aumenta le dimensioni del file ma riduce gli artefatti di compressione del video. La durata dell’esportazione non dipende da questa impostazione.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>L’opzione «Senza perdita» esporta il video come serie di immagini. Per un file video scegli «Massima» o inferiore.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Fotogrammi al secondo. Il rendering richiede proporzionalmente più tempo; valori più alti danno un video più fluido.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>La risoluzione del panorama: Bassa: 2000x4000 px; Normale: 4000x8000 px; Alta: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Uscita</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Impostazioni visive</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Preimpostazioni</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importa</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Crea preimpostazione</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Preimpostazione personalizzata</translation>
+    </message>
+</context>
+<context>
+    <name>UserAccountsLoginWindow</name>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Account utente (accesso)</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nome utente</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Not registered? Ask your administrator to add an account in the Customer Center.</source>
+        <translation>Non sei registrato? Chiedi al tuo amministratore di creare un account nel Customer Center.</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>grigio</translation>
+    </message>
+    <message>
+        <source>here</source>
+        <translation>qui</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>link</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Accedi</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Senza titolo</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Api</name>
     <message>
         <source>Save Screenshot</source>
         <translation>Salva screenshot</translation>
@@ -27,18 +475,6 @@
         <source>Update World</source>
         <translation>Aggiorna mondo</translation>
     </message>
-    <message>
-        <source>Exporting Images...</source>
-        <translation>Esportazione immagini...</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Seleziona cartella di destinazione</translation>
-    </message>
-    <message>
-        <source>Capturing...</source>
-        <translation>Acquisizione in corso...</translation>
-    </message>
 </context>
 <context>
     <name>Vistrel::App::Console</name>
@@ -49,6 +485,1136 @@
     <message>
         <source>Clear</source>
         <translation>Cancella</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Commands</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Esportazione delle immagini...</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Seleziona cartella di uscita</translation>
+    </message>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Salva screenshot</translation>
+    </message>
+    <message>
+        <source>Capturing...</source>
+        <translation>Acquisizione in corso...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::File</name>
+    <message>
+        <source>invalid
+Texture</source>
+        <translation>texture
+non valida</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui</name>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Senza titolo]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::About</name>
+    <message>
+        <source>Vistrel for SketchUp</source>
+        <translation>Vistrel per SketchUp</translation>
+    </message>
+    <message>
+        <source>Vistrel™</source>
+        <translation>Vistrel™</translation>
+    </message>
+    <message>
+        <source>Vistrel version</source>
+        <translation>Versione di Vistrel</translation>
+    </message>
+    <message>
+        <source>Renderer version</source>
+        <translation>Versione del renderer</translation>
+    </message>
+    <message>
+        <source>Build date</source>
+        <translation>Data di compilazione</translation>
+    </message>
+    <message>
+        <source>License acknowledgement</source>
+        <translation>Riconoscimenti di licenza</translation>
+    </message>
+    <message>
+        <source>Check for new version</source>
+        <translation>Cerca una nuova versione</translation>
+    </message>
+    <message>
+        <source>Visit download area</source>
+        <translation>Visita l’area download</translation>
+    </message>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Account utente (accesso)</translation>
+    </message>
+    <message>
+        <source>User Account (Logout)</source>
+        <translation>Account utente (disconnessione)</translation>
+    </message>
+    <message>
+        <source>Send Personalized Usage Data</source>
+        <translation>Invia dati di utilizzo personalizzati</translation>
+    </message>
+    <message>
+        <source>End User License Agreement</source>
+        <translation>Contratto di licenza con l’utente finale</translation>
+    </message>
+    <message>
+        <source>For more information please read our {0}</source>
+        <translation>Per maggiori informazioni leggi il nostro {0}</translation>
+    </message>
+    <message>
+        <source>Vistrel License</source>
+        <translation>Licenza di Vistrel</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::BatchRendering</name>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Rendering in serie</translation>
+    </message>
+    <message>
+        <source>Render Images</source>
+        <translation>Esegui il rendering delle immagini</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Select all in project</source>
+        <translation>Seleziona tutto nel progetto</translation>
+    </message>
+    <message>
+        <source>Select favorites in project</source>
+        <translation>Seleziona i preferiti nel progetto</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Feedback</name>
+    <message>
+        <source>1. I started Vistrel with…</source>
+        <translation>1. Ho avviato Vistrel con…</translation>
+    </message>
+    <message>
+        <source>2. …</source>
+        <translation>2. …</translation>
+    </message>
+    <message>
+        <source>3. …</source>
+        <translation>3. …</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Da</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Oggetto</translation>
+    </message>
+    <message>
+        <source>e.g.</source>
+        <translation>ad es.</translation>
+    </message>
+    <message>
+        <source>e.g. render image</source>
+        <translation>ad es. rendering immagine</translation>
+    </message>
+    <message>
+        <source>Sending Feedback…</source>
+        <translation>Invio del feedback…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Grazie per il tuo feedback</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Il tuo feedback è stato inviato. Il servizio clienti si occuperà della tua richiesta e ti risponderà.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Puoi chiudere questa finestra</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Knowledge base</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Domande frequenti</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Includi i file di log</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Descrivi il tuo problema</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Invia</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::FirstTips</name>
+    <message>
+        <source>Welcome to Vistrel {0}</source>
+        <translation>Benvenuto in Vistrel {0}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::GeneralSettingsView</name>
+    <message>
+        <source>General Settings</source>
+        <translation>Impostazioni generali</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Rendering</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rete</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferenze</translation>
+    </message>
+    <message>
+        <source>Hardware Features</source>
+        <translation>Funzioni hardware</translation>
+    </message>
+    <message>
+        <source>Auto Resolution</source>
+        <translation>Risoluzione automatica</translation>
+    </message>
+    <message>
+        <source>Auto Upsampling</source>
+        <translation>Sovracampionamento automatico</translation>
+    </message>
+    <message>
+        <source>Grass/Carpet Rendering</source>
+        <translation>Rendering di erba e moquette</translation>
+    </message>
+    <message>
+        <source>Restmode</source>
+        <translation>Modalità riposo</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>Prestazioni</translation>
+    </message>
+    <message>
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Indirizzo</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Proxy can be configured in:</source>
+        <translation>Il proxy si configura in:</translation>
+    </message>
+    <message>
+        <source>the system&apos;s network settings (or the http_proxy and https_proxy variables)</source>
+        <translation>le impostazioni di rete del sistema (o le variabili http_proxy e https_proxy)</translation>
+    </message>
+    <message>
+        <source>Any available Proxy configuration will be activated upon Application Startup.</source>
+        <translation>Qualsiasi configurazione proxy disponibile verrà attivata all’avvio dell’applicazione.</translation>
+    </message>
+    <message>
+        <source>Get notified whenever a new preview version is released</source>
+        <translation>Ricevi un avviso a ogni nuova versione di anteprima</translation>
+    </message>
+    <message>
+        <source>Show First Steps or Latest Changes Window</source>
+        <translation>Mostra la finestra Primi passi o Novità</translation>
+    </message>
+    <message>
+        <source>Suppress Critical Graphics Driver Warnings</source>
+        <translation>Sopprimi gli avvisi critici del driver grafico</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Dynamically reduces the resolution to ensure a smooth navigation and frame rate. If deactivated, the native window resolution will be used. This has no effect on VR or rendered export.</source>
+        <translation>Riduce la risoluzione quando serve per una navigazione e una frequenza dei fotogrammi fluide. Se disattivato, si usa la risoluzione della finestra. Nessun effetto su VR ed esportazioni renderizzate.</translation>
+    </message>
+    <message>
+        <source>Upsampling is automaticaly activated in case the graphics card runs out of memory during capturing. Disable in case of quality degradation.</source>
+        <translation>Il sovracampionamento si attiva da solo se la scheda grafica esaurisce la memoria durante l’acquisizione. Disattivalo se la qualità peggiora.</translation>
+    </message>
+    <message>
+        <source>Enables rendering of geometric grass blades and carpet fibres on materials which contain the grass or carpet keywords or are specified as grass/carpet in the Vistrel material editor.</source>
+        <translation>Rende fili d’erba e fibre di moquette geometrici sui materiali che contengono le parole chiave erba o moquette o che sono definiti così nell’editor dei materiali di Vistrel.</translation>
+    </message>
+    <message>
+        <source>Pauses animations and improves quality when movement stops.</source>
+        <translation>Mette in pausa le animazioni e migliora la qualità quando il movimento si ferma.</translation>
+    </message>
+    <message>
+        <source>Language changes will be applied after restart.</source>
+        <translation>Le modifiche della lingua si applicano dopo il riavvio.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ImportedTexturePath</name>
+    <message>
+        <source>All textures imported via the Material Library or via the Material Package (*.matpkg) will be stored within the folder.</source>
+        <translation>Tutte le texture importate tramite la libreria dei materiali o un pacchetto di materiali (*.matpkg) vengono salvate in questa cartella.</translation>
+    </message>
+    <message>
+        <source>Changes to this setting will have no effect on previously imported materials.</source>
+        <translation>Le modifiche a questa impostazione non hanno effetto sui materiali già importati.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsTextureView</name>
+    <message>
+        <source>Texture file</source>
+        <translation>File di texture</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Usa albedo</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Inverti</translation>
+    </message>
+    <message>
+        <source>Explicit size</source>
+        <translation>Dimensione esplicita</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosità</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Larghezza</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altezza</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotazione</translation>
+    </message>
+    <message>
+        <source>No preview</source>
+        <translation>Nessuna anteprima</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsView</name>
+    <message>
+        <source>Export Material Package</source>
+        <translation>Esporta pacchetto di materiali</translation>
+    </message>
+    <message>
+        <source>Import Material Package</source>
+        <translation>Importa pacchetto di materiali</translation>
+    </message>
+    <message>
+        <source>Material Package</source>
+        <translation>Pacchetto di materiali</translation>
+    </message>
+    <message>
+        <source>Batch import *.matpkg...</source>
+        <translation>Importa *.matpkg in serie...</translation>
+    </message>
+    <message>
+        <source>Vistrel Material Editor - {0}</source>
+        <translation>Editor dei materiali di Vistrel – {0}</translation>
+    </message>
+    <message>
+        <source>A material named “{0}” already exists. Do you want to replace it?</source>
+        <translation>Esiste già un materiale chiamato «{0}». Sostituirlo?</translation>
+    </message>
+    <message>
+        <source>Replace Existing Material?</source>
+        <translation>Sostituire il materiale esistente?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Sostituisci</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Mantieni entrambi</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Image Files</source>
+        <translation>File immagine</translation>
+    </message>
+    <message>
+        <source>Video Texture Files</source>
+        <translation>File di texture video</translation>
+    </message>
+    <message>
+        <source>All Supported Files</source>
+        <translation>Tutti i file supportati</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>General purpose material.</source>
+        <translation>Materiale generico.</translation>
+    </message>
+    <message>
+        <source>Carpet fibres with the color of the surface</source>
+        <translation>Fibre di moquette del colore della superficie</translation>
+    </message>
+    <message>
+        <source>Adds a glossy clear top coat layer to the material, which can be used to simulate car paint.</source>
+        <translation>Aggiunge al materiale uno strato di vernice trasparente lucida, ad esempio per la carrozzeria di un’auto.</translation>
+    </message>
+    <message>
+        <source>Simulates materials like leaves/curtains where the direct light scatters through a single surface.</source>
+        <translation>Simula materiali come foglie o tende, la cui unica superficie è attraversata dalla luce diretta.</translation>
+    </message>
+    <message>
+        <source>Grass blades with the color of the surface.</source>
+        <translation>Fili d’erba del colore della superficie.</translation>
+    </message>
+    <message>
+        <source>Surface emits light based on material parameters.</source>
+        <translation>La superficie emette luce secondo i parametri del materiale.</translation>
+    </message>
+    <message>
+        <source>Transparent water surface.</source>
+        <translation>Superficie d’acqua trasparente.</translation>
+    </message>
+    <message>
+        <source>Coal</source>
+        <translation>Carbone</translation>
+    </message>
+    <message>
+        <source>Green grass</source>
+        <translation>Erba verde</translation>
+    </message>
+    <message>
+        <source>Desert sand</source>
+        <translation>Sabbia del deserto</translation>
+    </message>
+    <message>
+        <source>New concrete</source>
+        <translation>Cemento nuovo</translation>
+    </message>
+    <message>
+        <source>Fresh snow</source>
+        <translation>Neve fresca</translation>
+    </message>
+    <message>
+        <source>Defines pertubations of the surface normals.</source>
+        <translation>Definisce le perturbazioni delle normali della superficie.</translation>
+    </message>
+    <message>
+        <source>Allows rendering of complex surface reliefs via parallax-based depth impressions, but cannot be used with transmittant transparency.</source>
+        <translation>Permette di rendere rilievi di superficie complessi con una profondità a parallasse, ma non si può usare con la trasparenza trasmissiva.</translation>
+    </message>
+    <message>
+        <source>Applies a mask to an opaque surface. Apply to achieve a black/white image-based silhouette.</source>
+        <translation>Applica una maschera a una superficie opaca, per ottenere una silhouette in bianco e nero basata su un’immagine.</translation>
+    </message>
+    <message>
+        <source>Allows full control over light transmittance parameters for (semi)-transparent materials.</source>
+        <translation>Permette il pieno controllo della trasmissione della luce dei materiali (semi)trasparenti.</translation>
+    </message>
+    <message>
+        <source>LCD monitor</source>
+        <translation>Monitor LCD</translation>
+    </message>
+    <message>
+        <source>Cloudy sky</source>
+        <translation>Cielo nuvoloso</translation>
+    </message>
+    <message>
+        <source>Fluorescent lamp</source>
+        <translation>Lampada fluorescente</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Trasmissione</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Ritaglio</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Displacement</source>
+        <translation>Spostamento</translation>
+    </message>
+    <message>
+        <source>Bump</source>
+        <translation>Rilievo</translation>
+    </message>
+    <message>
+        <source>The selected image contains an alpha channel. Do you want to use it?</source>
+        <translation>L’immagine scelta contiene un canale alfa. Vuoi usarlo?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ObjectsView</name>
+    <message>
+        <source>Vistrel Lights</source>
+        <translation>Luci di Vistrel</translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation>Faretto</translation>
+    </message>
+    <message>
+        <source>Add a spotlight to the model.</source>
+        <translation>Aggiungi al modello un faretto.</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>Rettangolo</translation>
+    </message>
+    <message>
+        <source>Add a rectangular area light to the model.</source>
+        <translation>Aggiungi al modello una luce d’area rettangolare.</translation>
+    </message>
+    <message>
+        <source>Select object</source>
+        <translation>Seleziona oggetto</translation>
+    </message>
+    <message>
+        <source>Select a light, sound source or linked model to edit its properties.</source>
+        <translation>Seleziona una luce, una sorgente sonora o un modello collegato per modificarne le proprietà.</translation>
+    </message>
+    <message>
+        <source>Luminous Power</source>
+        <translation>Flusso luminoso</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Larghezza</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Lunghezza</translation>
+    </message>
+    <message>
+        <source>Luminous Intensity</source>
+        <translation>Intensità luminosa</translation>
+    </message>
+    <message>
+        <source>Beam Angle</source>
+        <translation>Angolo del fascio</translation>
+    </message>
+    <message>
+        <source>Load IES Profile</source>
+        <translation>Carica profilo IES</translation>
+    </message>
+    <message>
+        <source>IES Profile</source>
+        <translation>Profilo IES</translation>
+    </message>
+    <message>
+        <source>IES Profiles</source>
+        <translation>Profili IES</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::PathField</name>
+    <message>
+        <source>[None]</source>
+        <translation>[Nessuno]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RendererSettingsView</name>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Impostazioni della finestra di Vistrel</translation>
+    </message>
+    <message>
+        <source>Mouse Settings</source>
+        <translation>Impostazioni del mouse</translation>
+    </message>
+    <message>
+        <source>Mouse Speed</source>
+        <translation>Velocità del mouse</translation>
+    </message>
+    <message>
+        <source>Adjusts the speed of the mouse movement.</source>
+        <translation>Regola la velocità del movimento del mouse.</translation>
+    </message>
+    <message>
+        <source>Mouse Smoothing</source>
+        <translation>Attenuazione del mouse</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of mouse-controlled camera rotation.</source>
+        <translation>Regola l’attenuazione della rotazione della telecamera con il mouse.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse X-Axis</source>
+        <translation>Inverti l’asse X del mouse</translation>
+    </message>
+    <message>
+        <source>Inverts left/right movement when you look around with the mouse.</source>
+        <translation>Inverte il movimento sinistra-destra quando ti guardi intorno con il mouse.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse Y-Axis</source>
+        <translation>Inverti l’asse Y del mouse</translation>
+    </message>
+    <message>
+        <source>Inverts up/down movement when you look around with the mouse.</source>
+        <translation>Inverte il movimento su-giù quando ti guardi intorno con il mouse.</translation>
+    </message>
+    <message>
+        <source>Invert Gamepad Y-Axis</source>
+        <translation>Inverti l’asse Y del gamepad</translation>
+    </message>
+    <message>
+        <source>Inverts up/down when you look around with the gamepad.</source>
+        <translation>Inverte su e giù quando ti guardi intorno con il gamepad.</translation>
+    </message>
+    <message>
+        <source>Invert SpaceMouse</source>
+        <translation>Inverti SpaceMouse</translation>
+    </message>
+    <message>
+        <source>Movement Speed</source>
+        <translation>Velocità di movimento</translation>
+    </message>
+    <message>
+        <source>Adjusts the movement speed of the camera.</source>
+        <translation>Regola la velocità di movimento della telecamera.</translation>
+    </message>
+    <message>
+        <source>Movement Smoothing</source>
+        <translation>Attenuazione del movimento</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of camera movement (translation) during Fly mode.</source>
+        <translation>Regola l’attenuazione del movimento (traslazione) della telecamera in modalità volo.</translation>
+    </message>
+    <message>
+        <source>Height Reference</source>
+        <translation>Riferimento di altezza</translation>
+    </message>
+    <message>
+        <source>Spectator Height</source>
+        <translation>Altezza dell’osservatore</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s height. The average US woman is 1.63m tall. The average US man is 1.76m tall.</source>
+        <translation>Cambia l’altezza degli occhi dell’osservatore virtuale. Negli USA una donna è alta in media 1,63 m, un uomo 1,76 m.</translation>
+    </message>
+    <message>
+        <source>Spectator Width</source>
+        <translation>Larghezza dell’osservatore</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s width. Reduce the value if you need to walk though tight spots.</source>
+        <translation>Cambia la larghezza dell’osservatore virtuale. Riduci il valore per passare in punti stretti.</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Tasti di scelta rapida</translation>
+    </message>
+    <message>
+        <source>Screenshot Hotkey</source>
+        <translation>Tasto screenshot</translation>
+    </message>
+    <message>
+        <source>[None]</source>
+        <translation>[Nessuno]</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Cancella</translation>
+    </message>
+    <message>
+        <source>Choose a hotkey which triggers a rendering of an image when you press it. Combinations like CTRL + ALT + S are possible. To disable the hotkey, press Clear.</source>
+        <translation>Scegli un tasto che esegue il rendering di un’immagine quando lo premi. Sono possibili combinazioni come CTRL + ALT + S. Per disattivarlo, premi Cancella.</translation>
+    </message>
+    <message>
+        <source>Register Hotkey Without Modifier</source>
+        <translation>Registra tasto senza modificatore</translation>
+    </message>
+    <message>
+        <source>You did not choose a modifier key.
+
+Modifier Keys include: Ctrl, Alt, Shift etc. and combinations thereof. Not using a modifier key might prevent you from using your keyboard in a normal way.
+
+It&apos;s recommended to choose a hot key with a modifier, e.g. SHIFT + F11. Also Special characters like ENTER, ESCAPE etc. can&apos;t be selected without modifier characters.
+
+Do you want to proceed anyway?</source>
+        <translation>Non hai scelto un tasto modificatore.
+
+I tasti modificatori sono Ctrl, Alt, Maiusc ecc. e le loro combinazioni. Senza un modificatore potresti non riuscire più a usare la tastiera normalmente.
+
+Si consiglia un tasto con modificatore, ad es. MAIUSC + F11. I tasti speciali come INVIO o ESC non si possono scegliere senza modificatore.
+
+Vuoi continuare comunque?</translation>
+    </message>
+    <message>
+        <source>[Press a key]</source>
+        <translation>[Premi un tasto]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Ui_FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Come iniziare</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Primi passi</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Apri la barra degli strumenti di Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Fai clic con il tasto destro sull’area degli strumenti e apri la barra degli strumenti di Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Avvia Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Fai clic su Avvia per aprire la finestra di rendering di Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Punto di partenza</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>Nella finestra di rendering inizi in modalità iniziale. La barra degli strumenti si può comprimere.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigazione</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Sposta</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Cammina / Vola</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Ruota</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbita</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Ora del giorno</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Non mostrare più</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ViewManagementView</name>
+    <message>
+        <source>Favorites</source>
+        <translation>Preferiti</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Crea vista</translation>
+    </message>
+    <message>
+        <source>Edit View</source>
+        <translation>Modifica vista</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gestione delle viste</translation>
+    </message>
+    <message>
+        <source>No favorites available</source>
+        <translation>Nessun preferito</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppo</translation>
+    </message>
+    <message>
+        <source>No views available</source>
+        <translation>Nessuna vista</translation>
+    </message>
+    <message>
+        <source>CAD View Name</source>
+        <translation>Nome della vista CAD</translation>
+    </message>
+    <message>
+        <source>Linked Visual Preset</source>
+        <translation>Preimpostazione visiva collegata</translation>
+    </message>
+    <message>
+        <source>No Preset is linked. The view will track the current Visual Settings.</source>
+        <translation>Nessuna preimpostazione collegata. La vista segue le impostazioni visive attuali.</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Crea</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Inserisci un nome</translation>
+    </message>
+    <message>
+        <source>Name already exists</source>
+        <translation>Il nome esiste già</translation>
+    </message>
+    <message>
+        <source>Unsaved View Changes</source>
+        <translation>Modifiche alla vista non salvate</translation>
+    </message>
+    <message>
+        <source>There are unsaved changes to the current view.
+Do you want to save them?</source>
+        <translation>La vista attuale ha modifiche non salvate.
+Vuoi salvarle?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsItem</name>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Preimpostazione personalizzata</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Messaggio</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Inserisci un nome</translation>
+    </message>
+    <message>
+        <source>Preset name already exists</source>
+        <translation>Il nome della preimpostazione esiste già</translation>
+    </message>
+    <message>
+        <source>Press ENTER to confirm</source>
+        <translation>Premi INVIO per confermare</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsView</name>
+    <message>
+        <source>All compatible skybox formats</source>
+        <translation>Tutti i formati skybox compatibili</translation>
+    </message>
+    <message>
+        <source>HDR Cross format</source>
+        <translation>Formato a croce HDR</translation>
+    </message>
+    <message>
+        <source>Image in Long/Lat format</source>
+        <translation>Immagine in formato longitudine/latitudine</translation>
+    </message>
+    <message>
+        <source>Disables texture rendering. Makes your visualization look like its made out of paper.</source>
+        <translation>Disattiva le texture. La visualizzazione sembrerà fatta di carta.</translation>
+    </message>
+    <message>
+        <source>Makes the rendering look like polystyrol. The sunlight scatters through thin geometry.</source>
+        <translation>Dà al rendering l’aspetto del polistirolo. La luce del sole attraversa la geometria sottile.</translation>
+    </message>
+    <message>
+        <source>Displays how much light is hitting each surface as a heatmap.</source>
+        <translation>Mostra come mappa di calore quanta luce colpisce ogni superficie.</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Orizzontale</translation>
+    </message>
+    <message>
+        <source>Choose the image and video resolution in pixels. Maximum capture resolution is 8192x8192.</source>
+        <translation>Scegli la risoluzione di immagini e video in pixel. La risoluzione di acquisizione massima è 8192x8192.</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Immagine JPEG</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplica</translation>
+    </message>
+    <message>
+        <source>Save as file...</source>
+        <translation>Salva come file...</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Ripristina il valore predefinito</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Visual Settings Preset</source>
+        <translation>Preimpostazione visiva</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Salva con nome</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>All Supported Formats</source>
+        <translation>Tutti i formati supportati</translation>
+    </message>
+    <message>
+        <source>Legacy Settings</source>
+        <translation>Impostazioni precedenti</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Verticale</translation>
+    </message>
+    <message>
+        <source>Loading skybox from file</source>
+        <translation>Caricamento della skybox da file</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load this file.
+Make sure you use an image file with the aspect ratio either 4:3, 3:4 or 2:1.</source>
+        <translation>Vistrel non è riuscito a caricare questo file.
+Usa un’immagine con proporzioni 4:3, 3:4 o 2:1.</translation>
+    </message>
+    <message>
+        <source>Go to knowledge base</source>
+        <translation>Vai alla knowledge base</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load skybox file {0}.
+Perhaps the installation&apos;s resources are missing.</source>
+        <translation>Vistrel non è riuscito a caricare il file skybox {0}.
+Forse mancano file dell’installazione.</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio: {0:F2}</source>
+        <translation>Proporzioni: {0:F2}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::SearchBox</name>
+    <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands</name>
+    <message>
+        <source>An error occurred during the upload, please try again later.</source>
+        <translation>Si è verificato un errore durante il caricamento. Riprova più tardi.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::CapturePanoramaCommand::Executor</name>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panorami</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::StandaloneWebExportCommand::Executor</name>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Versione autonoma web</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Caricamento in corso…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::UserAccountsLoginWindow</name>
+    <message>
+        <source>Forgot your password? Reset it {0}.</source>
+        <translation>Password dimenticata? Reimpostala {0}.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Value</name>
+    <message>
+        <source>Reset to Default</source>
+        <translation>Ripristina i valori predefiniti</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Imposta valore</translation>
+    </message>
+</context>
+<context>
+    <name>VisualSettingsView</name>
+    <message>
+        <source>Desert</source>
+        <translation>Deserto</translation>
+    </message>
+    <message>
+        <source>Forest</source>
+        <translation>Foresta</translation>
+    </message>
+    <message>
+        <source>Mountains</source>
+        <translation>Montagne</translation>
+    </message>
+    <message>
+        <source>Construction Site</source>
+        <translation>Cantiere</translation>
+    </message>
+    <message>
+        <source>Town</source>
+        <translation>Città</translation>
+    </message>
+    <message>
+        <source>Urban</source>
+        <translation>Urbano</translation>
+    </message>
+    <message>
+        <source>White Cubes</source>
+        <translation>Cubi bianchi</translation>
+    </message>
+    <message>
+        <source>White Ground</source>
+        <translation>Terreno bianco</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Salva screenshot</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Panorama</source>
+        <translation>Salva panorama</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Standalone</source>
+        <translation>Salva versione autonoma</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Load VUR</source>
+        <translation>Carica VUR</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Update World</source>
+        <translation>Aggiorna mondo</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Esportazione immagini...</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Select output directory</source>
+        <translation>Seleziona cartella di destinazione</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Capturing...</source>
+        <translation>Acquisizione in corso...</translation>
     </message>
 </context>
 </TS>

@@ -2,11 +2,459 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL">
 <context>
+    <name>ImportedTexturePath</name>
+    <message>
+        <source>Imported Texture Path</source>
+        <translation>Pad van geïmporteerde texturen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Opslaan</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolBar</name>
+    <message>
+        <source>Home Mode</source>
+        <translation>Beginmodus</translation>
+    </message>
+    <message>
+        <source>Collaborative Annotation</source>
+        <translation>Gezamenlijke aantekeningen</translation>
+    </message>
+    <message>
+        <source>BIM Mode</source>
+        <translation>BIM-modus</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Weergavebeheer</translation>
+    </message>
+    <message>
+        <source>Video Editor</source>
+        <translation>Video-editor</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Schermafbeelding</translation>
+    </message>
+    <message>
+        <source>Create a rendering of the current Vistrel view.</source>
+        <translation>Een rendering van de huidige Vistrel-weergave maken.</translation>
+    </message>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Batchrendering</translation>
+    </message>
+    <message>
+        <source>Create a Batch Rendering of multiple images, mono or stereo panoramas in a row.</source>
+        <translation>Een batchrendering van meerdere beelden en mono- of stereopanorama’s achter elkaar maken.</translation>
+    </message>
+    <message>
+        <source>Mono Panorama</source>
+        <translation>Monopanorama</translation>
+    </message>
+    <message>
+        <source>Create a 360° image of your current position.</source>
+        <translation>Een 360°-beeld van uw huidige positie maken.</translation>
+    </message>
+    <message>
+        <source>Stereo Panorama</source>
+        <translation>Stereopanorama</translation>
+    </message>
+    <message>
+        <source>Create a 360° stereo image for Google Cardboard.</source>
+        <translation>Een 360°-stereobeeld voor Google Cardboard maken.</translation>
+    </message>
+    <message>
+        <source>Exe Standalone</source>
+        <translation>Exe-standalone</translation>
+    </message>
+    <message>
+        <source>Export the current project as an executable standalone. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Het huidige project als uitvoerbare standalone exporteren. Zo kunt u het delen, ook met mensen zonder Vistrel of uw CAD-software.</translation>
+    </message>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Webstandalone</translation>
+    </message>
+    <message>
+        <source>Export the current project to the web. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Het huidige project naar het web exporteren. Zo kunt u het delen, ook met mensen zonder Vistrel of uw CAD-software.</translation>
+    </message>
+    <message>
+        <source>Minimap</source>
+        <translation>Minikaart</translation>
+    </message>
+    <message>
+        <source>Toggle the interactive minimap</source>
+        <translation>De interactieve minikaart tonen of verbergen</translation>
+    </message>
+    <message>
+        <source>Safe Frame</source>
+        <translation>Veilig kader</translation>
+    </message>
+    <message>
+        <source>Limit the visible area to the projected rendering result</source>
+        <translation>Het zichtbare gebied beperken tot het geprojecteerde renderresultaat</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Kiest de projectie (uitgeschakeld voor VR, gesynchroniseerde weergaven en de video-editor: alleen perspectief).</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspectief</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Tweepunts</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Orthografisch</translation>
+    </message>
+    <message>
+        <source>Fly Mode</source>
+        <translation>Vliegmodus</translation>
+    </message>
+    <message>
+        <source>Walk Mode</source>
+        <translation>Loopmodus</translation>
+    </message>
+    <message>
+        <source>Navigation Mode</source>
+        <translation>Navigatiemodus</translation>
+    </message>
+    <message>
+        <source>Choose whether to walk or fly through your scene.</source>
+        <translation>Kies of u door uw scène loopt of vliegt.</translation>
+    </message>
+    <message>
+        <source>VR Headset</source>
+        <translation>VR-headset</translation>
+    </message>
+    <message>
+        <source>Enable your Virtual Reality (VR) Headset. Vistrel supports the HTC Vive, Oculus Rift and Windows Mixed Reality Headsets.</source>
+        <translation>Uw virtualrealityheadset (VR) inschakelen. Vistrel ondersteunt HTC Vive, Oculus Rift en Windows Mixed Reality-headsets.</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Visuele instellingen</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Visual Settings window</source>
+        <translation>Het venster Visuele instellingen van Vistrel openen</translation>
+    </message>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Vistrel-vensterinstellingen</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Window Settings</source>
+        <translation>De vensterinstellingen van Vistrel openen</translation>
+    </message>
+    <message>
+        <source>Help Panel</source>
+        <translation>Helppaneel</translation>
+    </message>
+    <message>
+        <source>Toggle a sidebar containing contextual help information </source>
+        <translation>Een zijbalk met contextuele hulp tonen of verbergen </translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceholderPanel</name>
+    <message>
+        <source>This panel is not part of this version of Vistrel yet.</source>
+        <translation>Dit paneel hoort nog niet bij deze versie van Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>QFrame</name>
+    <message>
+        <source>Loading…</source>
+        <translation>Laden…</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
+    <message>
+        <source>An error occurred while trying to send your feedback. Make sure your internet connection is working and your proxy server is configured correctly in the General Settings window. If the problem persist please contact </source>
+        <translation>Er is een fout opgetreden bij het verzenden van uw feedback. Controleer uw internetverbinding en de proxy-instellingen in het venster Algemene instellingen. Blijft het probleem bestaan, neem dan contact op met </translation>
+    </message>
+    <message>
+        <source> directly.</source>
+        <translation> rechtstreeks.</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Move Light</source>
+        <translation>Lamp verplaatsen</translation>
+    </message>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Naamloos]</translation>
+    </message>
+    <message>
+        <source>Your upload size ({0} MB) is exceeding the recommended size of {1} MB. Some users may not be able to properly access and display the standalone once it&apos;s uploaded.
+
+Do you want to continue the upload?</source>
+        <translation>Uw upload ({0} MB) is groter dan de aanbevolen {1} MB. Sommige gebruikers kunnen de standalone na het uploaden mogelijk niet goed openen en tonen.
+
+Wilt u doorgaan met uploaden?</translation>
+    </message>
+    <message>
+        <source>The uploaded web standalone was not deleted.</source>
+        <translation>De geüploade webstandalone is niet verwijderd.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fout</translation>
+    </message>
     <message>
         <source>Untitled</source>
         <translation>Naamloos</translation>
     </message>
+    <message>
+        <source>Login failed please check your username and password</source>
+        <translation>Aanmelden mislukt: controleer uw gebruikersnaam en wachtwoord</translation>
+    </message>
+</context>
+<context>
+    <name>QProgressDialog</name>
+    <message>
+        <source>Progress</source>
+        <translation>Voortgang</translation>
+    </message>
+</context>
+<context>
+    <name>StandaloneItem</name>
+    <message>
+        <source>Uploaded</source>
+        <translation>Geüpload</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_UploadManagementView</name>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Uploads beheren</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Voorbeeld</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Groeperen op</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Panorama in de browser bekijken</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Panorama naar de cloud uploaden</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Naar de panoramapositie vliegen</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Panorama uit de cloud verwijderen …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Panorama verwijderen ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Meer ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panorama’s</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Webstandalones</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_VisualSettingsView</name>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Renderkwaliteit</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Concept</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Gemiddeld</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoog</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Past de complexiteit van de lichtberekening en andere technieken aan. Geeft een beeld van hogere kwaliteit, maar kan de prestaties verminderen.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Hoofd</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Afbeelding</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosfeer</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>De voorinstelling voor de horizonplaat (indien aanwezig) of een eigen skybox.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Skybox uit bestand laden</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Lucht</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Standaardmap</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Uitvoermap kiezen</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Gerenderde afbeeldingen worden standaard in deze map opgeslagen. Kiest u geen map, dan komen ze in uw map Afbeeldingen.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Een hogere compressiekwaliteit maakt het bestand groter maar vermindert compressieartefacten in de video. De exporttijd hangt niet van deze instelling af.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>De optie ‘Verliesvrij’ exporteert uw video als reeks afbeeldingen. Kies voor een videobestand ‘Maximaal’ of lager.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Beelden per seconde. Renderen duurt naar verhouding langer; hogere waarden geven een vloeiendere video.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>De resolutie van het panorama: Laag: 2000x4000 px; Normaal: 4000x8000 px; Hoog: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Uitvoer</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Visuele instellingen</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Voorinstellingen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importeren</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Voorinstelling maken</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Eigen voorinstelling</translation>
+    </message>
+</context>
+<context>
+    <name>UserAccountsLoginWindow</name>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Gebruikersaccount (aanmelden)</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Gebruikersnaam</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Wachtwoord</translation>
+    </message>
+    <message>
+        <source>Not registered? Ask your administrator to add an account in the Customer Center.</source>
+        <translation>Niet geregistreerd? Vraag uw beheerder een account aan te maken in het klantencentrum.</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>grijs</translation>
+    </message>
+    <message>
+        <source>here</source>
+        <translation>hier</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>link</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Aanmelden</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Naamloos</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Api</name>
     <message>
         <source>Save Screenshot</source>
         <translation>Schermafbeelding opslaan</translation>
@@ -17,7 +465,7 @@
     </message>
     <message>
         <source>Save Standalone</source>
-        <translation>Zelfstandige versie opslaan</translation>
+        <translation>Standalone opslaan</translation>
     </message>
     <message>
         <source>Load VUR</source>
@@ -26,18 +474,6 @@
     <message>
         <source>Update World</source>
         <translation>Wereld bijwerken</translation>
-    </message>
-    <message>
-        <source>Exporting Images...</source>
-        <translation>Afbeeldingen exporteren...</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Uitvoermap kiezen</translation>
-    </message>
-    <message>
-        <source>Capturing...</source>
-        <translation>Bezig met vastleggen...</translation>
     </message>
 </context>
 <context>
@@ -49,6 +485,1136 @@
     <message>
         <source>Clear</source>
         <translation>Wissen</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Commands</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Afbeeldingen worden geëxporteerd...</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Uitvoermap kiezen</translation>
+    </message>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Schermafbeelding opslaan</translation>
+    </message>
+    <message>
+        <source>Capturing...</source>
+        <translation>Bezig met vastleggen...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::File</name>
+    <message>
+        <source>invalid
+Texture</source>
+        <translation>ongeldige
+textuur</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui</name>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Naamloos]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::About</name>
+    <message>
+        <source>Vistrel for SketchUp</source>
+        <translation>Vistrel voor SketchUp</translation>
+    </message>
+    <message>
+        <source>Vistrel™</source>
+        <translation>Vistrel™</translation>
+    </message>
+    <message>
+        <source>Vistrel version</source>
+        <translation>Vistrel-versie</translation>
+    </message>
+    <message>
+        <source>Renderer version</source>
+        <translation>Renderer-versie</translation>
+    </message>
+    <message>
+        <source>Build date</source>
+        <translation>Builddatum</translation>
+    </message>
+    <message>
+        <source>License acknowledgement</source>
+        <translation>Licentievermeldingen</translation>
+    </message>
+    <message>
+        <source>Check for new version</source>
+        <translation>Op nieuwe versie controleren</translation>
+    </message>
+    <message>
+        <source>Visit download area</source>
+        <translation>Naar de downloadomgeving</translation>
+    </message>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Gebruikersaccount (aanmelden)</translation>
+    </message>
+    <message>
+        <source>User Account (Logout)</source>
+        <translation>Gebruikersaccount (afmelden)</translation>
+    </message>
+    <message>
+        <source>Send Personalized Usage Data</source>
+        <translation>Gepersonaliseerde gebruiksgegevens verzenden</translation>
+    </message>
+    <message>
+        <source>End User License Agreement</source>
+        <translation>Licentieovereenkomst voor eindgebruikers</translation>
+    </message>
+    <message>
+        <source>For more information please read our {0}</source>
+        <translation>Lees voor meer informatie onze {0}</translation>
+    </message>
+    <message>
+        <source>Vistrel License</source>
+        <translation>Vistrel-licentie</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::BatchRendering</name>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Batchrendering</translation>
+    </message>
+    <message>
+        <source>Render Images</source>
+        <translation>Afbeeldingen renderen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Select all in project</source>
+        <translation>Alles in het project selecteren</translation>
+    </message>
+    <message>
+        <source>Select favorites in project</source>
+        <translation>Favorieten in het project selecteren</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Feedback</name>
+    <message>
+        <source>1. I started Vistrel with…</source>
+        <translation>1. Ik startte Vistrel met…</translation>
+    </message>
+    <message>
+        <source>2. …</source>
+        <translation>2. …</translation>
+    </message>
+    <message>
+        <source>3. …</source>
+        <translation>3. …</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Naam</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Van</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Onderwerp</translation>
+    </message>
+    <message>
+        <source>e.g.</source>
+        <translation>bijv.</translation>
+    </message>
+    <message>
+        <source>e.g. render image</source>
+        <translation>bijv. afbeelding renderen</translation>
+    </message>
+    <message>
+        <source>Sending Feedback…</source>
+        <translation>Feedback wordt verzonden…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Bedankt voor uw feedback</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Uw feedback is verzonden. Onze klantenservice behandelt uw verzoek en neemt contact met u op.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>U kunt dit venster sluiten</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Kennisbank</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Veelgestelde vragen</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Logbestanden bijvoegen</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Beschrijf uw probleem</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Verzenden</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::FirstTips</name>
+    <message>
+        <source>Welcome to Vistrel {0}</source>
+        <translation>Welkom bij Vistrel {0}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::GeneralSettingsView</name>
+    <message>
+        <source>General Settings</source>
+        <translation>Algemene instellingen</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Renderen</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netwerk</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Voorkeuren</translation>
+    </message>
+    <message>
+        <source>Hardware Features</source>
+        <translation>Hardwarefuncties</translation>
+    </message>
+    <message>
+        <source>Auto Resolution</source>
+        <translation>Automatische resolutie</translation>
+    </message>
+    <message>
+        <source>Auto Upsampling</source>
+        <translation>Automatisch opschalen</translation>
+    </message>
+    <message>
+        <source>Grass/Carpet Rendering</source>
+        <translation>Gras-/tapijtrendering</translation>
+    </message>
+    <message>
+        <source>Restmode</source>
+        <translation>Rustmodus</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>Prestaties</translation>
+    </message>
+    <message>
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adres</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Poort</translation>
+    </message>
+    <message>
+        <source>Proxy can be configured in:</source>
+        <translation>De proxy stelt u in bij:</translation>
+    </message>
+    <message>
+        <source>the system&apos;s network settings (or the http_proxy and https_proxy variables)</source>
+        <translation>de netwerkinstellingen van het systeem (of de variabelen http_proxy en https_proxy)</translation>
+    </message>
+    <message>
+        <source>Any available Proxy configuration will be activated upon Application Startup.</source>
+        <translation>Een beschikbare proxyconfiguratie wordt geactiveerd bij het starten van de toepassing.</translation>
+    </message>
+    <message>
+        <source>Get notified whenever a new preview version is released</source>
+        <translation>Melding ontvangen bij elke nieuwe previewversie</translation>
+    </message>
+    <message>
+        <source>Show First Steps or Latest Changes Window</source>
+        <translation>Venster Eerste stappen of Nieuwste wijzigingen tonen</translation>
+    </message>
+    <message>
+        <source>Suppress Critical Graphics Driver Warnings</source>
+        <translation>Kritieke waarschuwingen van het grafische stuurprogramma onderdrukken</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Taal</translation>
+    </message>
+    <message>
+        <source>Dynamically reduces the resolution to ensure a smooth navigation and frame rate. If deactivated, the native window resolution will be used. This has no effect on VR or rendered export.</source>
+        <translation>Verlaagt de resolutie waar nodig voor een vloeiende navigatie en beeldsnelheid. Uitgeschakeld geldt de resolutie van het venster. Geen effect op VR en gerenderde exports.</translation>
+    </message>
+    <message>
+        <source>Upsampling is automaticaly activated in case the graphics card runs out of memory during capturing. Disable in case of quality degradation.</source>
+        <translation>Opschalen gaat vanzelf aan als de grafische kaart tijdens het vastleggen geen geheugen meer heeft. Schakel het uit als de kwaliteit achteruitgaat.</translation>
+    </message>
+    <message>
+        <source>Enables rendering of geometric grass blades and carpet fibres on materials which contain the grass or carpet keywords or are specified as grass/carpet in the Vistrel material editor.</source>
+        <translation>Rendert geometrische grassprieten en tapijtvezels op materialen die de trefwoorden voor gras of tapijt bevatten of in de Vistrel-materiaaleditor als gras/tapijt zijn ingesteld.</translation>
+    </message>
+    <message>
+        <source>Pauses animations and improves quality when movement stops.</source>
+        <translation>Pauzeert animaties en verbetert de kwaliteit zodra de beweging stopt.</translation>
+    </message>
+    <message>
+        <source>Language changes will be applied after restart.</source>
+        <translation>Taalwijzigingen worden na een herstart toegepast.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ImportedTexturePath</name>
+    <message>
+        <source>All textures imported via the Material Library or via the Material Package (*.matpkg) will be stored within the folder.</source>
+        <translation>Alle texturen die via de materiaalbibliotheek of een materiaalpakket (*.matpkg) zijn geïmporteerd, worden in deze map opgeslagen.</translation>
+    </message>
+    <message>
+        <source>Changes to this setting will have no effect on previously imported materials.</source>
+        <translation>Wijzigingen van deze instelling hebben geen effect op eerder geïmporteerde materialen.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsTextureView</name>
+    <message>
+        <source>Texture file</source>
+        <translation>Textuurbestand</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Albedo gebruiken</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Omkeren</translation>
+    </message>
+    <message>
+        <source>Explicit size</source>
+        <translation>Vaste grootte</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helderheid</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breedte</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hoogte</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotatie</translation>
+    </message>
+    <message>
+        <source>No preview</source>
+        <translation>Geen voorbeeld</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsView</name>
+    <message>
+        <source>Export Material Package</source>
+        <translation>Materiaalpakket exporteren</translation>
+    </message>
+    <message>
+        <source>Import Material Package</source>
+        <translation>Materiaalpakket importeren</translation>
+    </message>
+    <message>
+        <source>Material Package</source>
+        <translation>Materiaalpakket</translation>
+    </message>
+    <message>
+        <source>Batch import *.matpkg...</source>
+        <translation>*.matpkg in batch importeren...</translation>
+    </message>
+    <message>
+        <source>Vistrel Material Editor - {0}</source>
+        <translation>Vistrel-materiaaleditor – {0}</translation>
+    </message>
+    <message>
+        <source>A material named “{0}” already exists. Do you want to replace it?</source>
+        <translation>Er bestaat al een materiaal met de naam ‘{0}’. Wilt u het vervangen?</translation>
+    </message>
+    <message>
+        <source>Replace Existing Material?</source>
+        <translation>Bestaand materiaal vervangen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Vervangen</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Beide behouden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Image Files</source>
+        <translation>Afbeeldingsbestanden</translation>
+    </message>
+    <message>
+        <source>Video Texture Files</source>
+        <translation>Videotextuurbestanden</translation>
+    </message>
+    <message>
+        <source>All Supported Files</source>
+        <translation>Alle ondersteunde bestanden</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Openen</translation>
+    </message>
+    <message>
+        <source>General purpose material.</source>
+        <translation>Materiaal voor algemeen gebruik.</translation>
+    </message>
+    <message>
+        <source>Carpet fibres with the color of the surface</source>
+        <translation>Tapijtvezels in de kleur van het oppervlak</translation>
+    </message>
+    <message>
+        <source>Adds a glossy clear top coat layer to the material, which can be used to simulate car paint.</source>
+        <translation>Voegt een glanzende blanke toplaag aan het materiaal toe, bijvoorbeeld voor autolak.</translation>
+    </message>
+    <message>
+        <source>Simulates materials like leaves/curtains where the direct light scatters through a single surface.</source>
+        <translation>Simuleert materialen als bladeren of gordijnen, waar het directe licht door één oppervlak heen schijnt.</translation>
+    </message>
+    <message>
+        <source>Grass blades with the color of the surface.</source>
+        <translation>Grassprieten in de kleur van het oppervlak.</translation>
+    </message>
+    <message>
+        <source>Surface emits light based on material parameters.</source>
+        <translation>Het oppervlak straalt licht uit volgens de materiaalparameters.</translation>
+    </message>
+    <message>
+        <source>Transparent water surface.</source>
+        <translation>Doorzichtig wateroppervlak.</translation>
+    </message>
+    <message>
+        <source>Coal</source>
+        <translation>Steenkool</translation>
+    </message>
+    <message>
+        <source>Green grass</source>
+        <translation>Groen gras</translation>
+    </message>
+    <message>
+        <source>Desert sand</source>
+        <translation>Woestijnzand</translation>
+    </message>
+    <message>
+        <source>New concrete</source>
+        <translation>Nieuw beton</translation>
+    </message>
+    <message>
+        <source>Fresh snow</source>
+        <translation>Verse sneeuw</translation>
+    </message>
+    <message>
+        <source>Defines pertubations of the surface normals.</source>
+        <translation>Bepaalt verstoringen van de oppervlaktenormalen.</translation>
+    </message>
+    <message>
+        <source>Allows rendering of complex surface reliefs via parallax-based depth impressions, but cannot be used with transmittant transparency.</source>
+        <translation>Maakt complexe oppervlaktereliëfs met een parallax-diepte-effect mogelijk, maar niet samen met doorlatende transparantie.</translation>
+    </message>
+    <message>
+        <source>Applies a mask to an opaque surface. Apply to achieve a black/white image-based silhouette.</source>
+        <translation>Legt een masker op een ondoorzichtig oppervlak, voor een silhouet in zwart-wit op basis van een afbeelding.</translation>
+    </message>
+    <message>
+        <source>Allows full control over light transmittance parameters for (semi)-transparent materials.</source>
+        <translation>Geeft volledige controle over de lichtdoorlatendheid van (half)transparante materialen.</translation>
+    </message>
+    <message>
+        <source>LCD monitor</source>
+        <translation>Lcd-monitor</translation>
+    </message>
+    <message>
+        <source>Cloudy sky</source>
+        <translation>Bewolkte lucht</translation>
+    </message>
+    <message>
+        <source>Fluorescent lamp</source>
+        <translation>Tl-lamp</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Doorlatendheid</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Uitsnede</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normaal</translation>
+    </message>
+    <message>
+        <source>Displacement</source>
+        <translation>Verplaatsing</translation>
+    </message>
+    <message>
+        <source>Bump</source>
+        <translation>Reliëf</translation>
+    </message>
+    <message>
+        <source>The selected image contains an alpha channel. Do you want to use it?</source>
+        <translation>De gekozen afbeelding bevat een alfakanaal. Wilt u het gebruiken?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ObjectsView</name>
+    <message>
+        <source>Vistrel Lights</source>
+        <translation>Vistrel-lampen</translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation>Spot</translation>
+    </message>
+    <message>
+        <source>Add a spotlight to the model.</source>
+        <translation>Een spot aan het model toevoegen.</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>Rechthoek</translation>
+    </message>
+    <message>
+        <source>Add a rectangular area light to the model.</source>
+        <translation>Een rechthoekige vlaklamp aan het model toevoegen.</translation>
+    </message>
+    <message>
+        <source>Select object</source>
+        <translation>Object selecteren</translation>
+    </message>
+    <message>
+        <source>Select a light, sound source or linked model to edit its properties.</source>
+        <translation>Selecteer een lamp, een geluidsbron of een gekoppeld model om de eigenschappen te bewerken.</translation>
+    </message>
+    <message>
+        <source>Luminous Power</source>
+        <translation>Lichtstroom</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breedte</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Lengte</translation>
+    </message>
+    <message>
+        <source>Luminous Intensity</source>
+        <translation>Lichtsterkte</translation>
+    </message>
+    <message>
+        <source>Beam Angle</source>
+        <translation>Stralingshoek</translation>
+    </message>
+    <message>
+        <source>Load IES Profile</source>
+        <translation>IES-profiel laden</translation>
+    </message>
+    <message>
+        <source>IES Profile</source>
+        <translation>IES-profiel</translation>
+    </message>
+    <message>
+        <source>IES Profiles</source>
+        <translation>IES-profielen</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::PathField</name>
+    <message>
+        <source>[None]</source>
+        <translation>[Geen]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RendererSettingsView</name>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Vistrel-vensterinstellingen</translation>
+    </message>
+    <message>
+        <source>Mouse Settings</source>
+        <translation>Muisinstellingen</translation>
+    </message>
+    <message>
+        <source>Mouse Speed</source>
+        <translation>Muissnelheid</translation>
+    </message>
+    <message>
+        <source>Adjusts the speed of the mouse movement.</source>
+        <translation>Past de snelheid van de muisbeweging aan.</translation>
+    </message>
+    <message>
+        <source>Mouse Smoothing</source>
+        <translation>Muisafvlakking</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of mouse-controlled camera rotation.</source>
+        <translation>Past de afvlakking van het draaien van de camera met de muis aan.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse X-Axis</source>
+        <translation>X-as van de muis omkeren</translation>
+    </message>
+    <message>
+        <source>Inverts left/right movement when you look around with the mouse.</source>
+        <translation>Keert de beweging links-rechts om wanneer u met de muis rondkijkt.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse Y-Axis</source>
+        <translation>Y-as van de muis omkeren</translation>
+    </message>
+    <message>
+        <source>Inverts up/down movement when you look around with the mouse.</source>
+        <translation>Keert de beweging op-neer om wanneer u met de muis rondkijkt.</translation>
+    </message>
+    <message>
+        <source>Invert Gamepad Y-Axis</source>
+        <translation>Y-as van de gamepad omkeren</translation>
+    </message>
+    <message>
+        <source>Inverts up/down when you look around with the gamepad.</source>
+        <translation>Keert op en neer om wanneer u met de gamepad rondkijkt.</translation>
+    </message>
+    <message>
+        <source>Invert SpaceMouse</source>
+        <translation>SpaceMouse omkeren</translation>
+    </message>
+    <message>
+        <source>Movement Speed</source>
+        <translation>Bewegingssnelheid</translation>
+    </message>
+    <message>
+        <source>Adjusts the movement speed of the camera.</source>
+        <translation>Past de bewegingssnelheid van de camera aan.</translation>
+    </message>
+    <message>
+        <source>Movement Smoothing</source>
+        <translation>Bewegingsafvlakking</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of camera movement (translation) during Fly mode.</source>
+        <translation>Past de afvlakking van de camerabeweging (verschuiving) in de vliegmodus aan.</translation>
+    </message>
+    <message>
+        <source>Height Reference</source>
+        <translation>Hoogtereferentie</translation>
+    </message>
+    <message>
+        <source>Spectator Height</source>
+        <translation>Ooghoogte van de kijker</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s height. The average US woman is 1.63m tall. The average US man is 1.76m tall.</source>
+        <translation>Wijzigt de ooghoogte van de virtuele kijker. Een Amerikaanse vrouw is gemiddeld 1,63 m lang, een Amerikaanse man 1,76 m.</translation>
+    </message>
+    <message>
+        <source>Spectator Width</source>
+        <translation>Breedte van de kijker</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s width. Reduce the value if you need to walk though tight spots.</source>
+        <translation>Wijzigt de breedte van de virtuele kijker. Verlaag de waarde om door nauwe plekken te lopen.</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Sneltoetsen</translation>
+    </message>
+    <message>
+        <source>Screenshot Hotkey</source>
+        <translation>Sneltoets voor schermafbeelding</translation>
+    </message>
+    <message>
+        <source>[None]</source>
+        <translation>[Geen]</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Wissen</translation>
+    </message>
+    <message>
+        <source>Choose a hotkey which triggers a rendering of an image when you press it. Combinations like CTRL + ALT + S are possible. To disable the hotkey, press Clear.</source>
+        <translation>Kies een toets die bij indrukken een afbeelding rendert. Combinaties als CTRL + ALT + S zijn mogelijk. Druk op Wissen om de toets uit te schakelen.</translation>
+    </message>
+    <message>
+        <source>Register Hotkey Without Modifier</source>
+        <translation>Toets zonder modificatietoets registreren</translation>
+    </message>
+    <message>
+        <source>You did not choose a modifier key.
+
+Modifier Keys include: Ctrl, Alt, Shift etc. and combinations thereof. Not using a modifier key might prevent you from using your keyboard in a normal way.
+
+It&apos;s recommended to choose a hot key with a modifier, e.g. SHIFT + F11. Also Special characters like ENTER, ESCAPE etc. can&apos;t be selected without modifier characters.
+
+Do you want to proceed anyway?</source>
+        <translation>U hebt geen modificatietoets gekozen.
+
+Modificatietoetsen zijn Ctrl, Alt, Shift enz. en combinaties daarvan. Zonder modificatietoets kunt u uw toetsenbord mogelijk niet meer normaal gebruiken.
+
+Kies bij voorkeur een sneltoets met modificatietoets, bijv. SHIFT + F11. Speciale toetsen als ENTER of ESC zijn zonder modificatietoets niet te kiezen.
+
+Wilt u toch doorgaan?</translation>
+    </message>
+    <message>
+        <source>[Press a key]</source>
+        <translation>[Druk op een toets]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Ui_FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Zo begint u</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Eerste stappen</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>De Vistrel-werkbalk openen</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Klik met de rechtermuisknop op het gereedschapsgebied en open de Vistrel-werkbalk.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Vistrel starten</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Klik op Starten om het Vistrel-renderingvenster te openen.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Beginpunt</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>In het renderingvenster begint u in de beginmodus. De werkbalk kan worden ingeklapt.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigatie</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verplaatsen</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Lopen / Vliegen</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Draaien</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Rondcirkelen</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Tijdstip</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Niet meer tonen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ViewManagementView</name>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorieten</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Weergave maken</translation>
+    </message>
+    <message>
+        <source>Edit View</source>
+        <translation>Weergave bewerken</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Weergavebeheer</translation>
+    </message>
+    <message>
+        <source>No favorites available</source>
+        <translation>Geen favorieten</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Groep</translation>
+    </message>
+    <message>
+        <source>No views available</source>
+        <translation>Geen weergaven</translation>
+    </message>
+    <message>
+        <source>CAD View Name</source>
+        <translation>Naam van de CAD-weergave</translation>
+    </message>
+    <message>
+        <source>Linked Visual Preset</source>
+        <translation>Gekoppelde visuele voorinstelling</translation>
+    </message>
+    <message>
+        <source>No Preset is linked. The view will track the current Visual Settings.</source>
+        <translation>Geen voorinstelling gekoppeld. De weergave volgt de huidige visuele instellingen.</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Maken</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Opslaan</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Voer een naam in</translation>
+    </message>
+    <message>
+        <source>Name already exists</source>
+        <translation>Naam bestaat al</translation>
+    </message>
+    <message>
+        <source>Unsaved View Changes</source>
+        <translation>Niet-opgeslagen wijzigingen van de weergave</translation>
+    </message>
+    <message>
+        <source>There are unsaved changes to the current view.
+Do you want to save them?</source>
+        <translation>De huidige weergave heeft niet-opgeslagen wijzigingen.
+Wilt u ze opslaan?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsItem</name>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Eigen voorinstelling</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Voer een naam in</translation>
+    </message>
+    <message>
+        <source>Preset name already exists</source>
+        <translation>Naam van de voorinstelling bestaat al</translation>
+    </message>
+    <message>
+        <source>Press ENTER to confirm</source>
+        <translation>Druk op ENTER om te bevestigen</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsView</name>
+    <message>
+        <source>All compatible skybox formats</source>
+        <translation>Alle compatibele skybox-formaten</translation>
+    </message>
+    <message>
+        <source>HDR Cross format</source>
+        <translation>HDR-kruisformaat</translation>
+    </message>
+    <message>
+        <source>Image in Long/Lat format</source>
+        <translation>Afbeelding in lengte-/breedteformaat</translation>
+    </message>
+    <message>
+        <source>Disables texture rendering. Makes your visualization look like its made out of paper.</source>
+        <translation>Schakelt texturen uit. Uw visualisatie ziet er dan uit als van papier.</translation>
+    </message>
+    <message>
+        <source>Makes the rendering look like polystyrol. The sunlight scatters through thin geometry.</source>
+        <translation>Laat de rendering eruitzien als piepschuim. Het zonlicht schijnt door dunne geometrie.</translation>
+    </message>
+    <message>
+        <source>Displays how much light is hitting each surface as a heatmap.</source>
+        <translation>Toont als warmtekaart hoeveel licht op elk oppervlak valt.</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontaal</translation>
+    </message>
+    <message>
+        <source>Choose the image and video resolution in pixels. Maximum capture resolution is 8192x8192.</source>
+        <translation>Kies de beeld- en videoresolutie in pixels. De hoogste opnameresolutie is 8192x8192.</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>JPEG-afbeelding</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Naam wijzigen</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Dupliceren</translation>
+    </message>
+    <message>
+        <source>Save as file...</source>
+        <translation>Als bestand opslaan...</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Standaardwaarde herstellen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>Visual Settings Preset</source>
+        <translation>Visuele voorinstelling</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Opslaan als</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Openen</translation>
+    </message>
+    <message>
+        <source>All Supported Formats</source>
+        <translation>Alle ondersteunde formaten</translation>
+    </message>
+    <message>
+        <source>Legacy Settings</source>
+        <translation>Oudere instellingen</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Verticaal</translation>
+    </message>
+    <message>
+        <source>Loading skybox from file</source>
+        <translation>Skybox wordt uit bestand geladen</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load this file.
+Make sure you use an image file with the aspect ratio either 4:3, 3:4 or 2:1.</source>
+        <translation>Vistrel kon dit bestand niet laden.
+Gebruik een afbeelding met beeldverhouding 4:3, 3:4 of 2:1.</translation>
+    </message>
+    <message>
+        <source>Go to knowledge base</source>
+        <translation>Naar de kennisbank</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load skybox file {0}.
+Perhaps the installation&apos;s resources are missing.</source>
+        <translation>Vistrel kon het skybox-bestand {0} niet laden.
+Mogelijk ontbreken bestanden van de installatie.</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio: {0:F2}</source>
+        <translation>Beeldverhouding: {0:F2}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::SearchBox</name>
+    <message>
+        <source>Search</source>
+        <translation>Zoeken</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands</name>
+    <message>
+        <source>An error occurred during the upload, please try again later.</source>
+        <translation>Er is een fout opgetreden bij het uploaden. Probeer het later opnieuw.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::CapturePanoramaCommand::Executor</name>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panorama’s</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::StandaloneWebExportCommand::Executor</name>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Webstandalone</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Bezig met uploaden…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::UserAccountsLoginWindow</name>
+    <message>
+        <source>Forgot your password? Reset it {0}.</source>
+        <translation>Wachtwoord vergeten? Stel het {0} opnieuw in.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Value</name>
+    <message>
+        <source>Reset to Default</source>
+        <translation>Standaardwaarden herstellen</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Waarde instellen</translation>
+    </message>
+</context>
+<context>
+    <name>VisualSettingsView</name>
+    <message>
+        <source>Desert</source>
+        <translation>Woestijn</translation>
+    </message>
+    <message>
+        <source>Forest</source>
+        <translation>Bos</translation>
+    </message>
+    <message>
+        <source>Mountains</source>
+        <translation>Bergen</translation>
+    </message>
+    <message>
+        <source>Construction Site</source>
+        <translation>Bouwplaats</translation>
+    </message>
+    <message>
+        <source>Town</source>
+        <translation>Stad</translation>
+    </message>
+    <message>
+        <source>Urban</source>
+        <translation>Stedelijk</translation>
+    </message>
+    <message>
+        <source>White Cubes</source>
+        <translation>Witte kubussen</translation>
+    </message>
+    <message>
+        <source>White Ground</source>
+        <translation>Witte grond</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Schermafbeelding opslaan</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Panorama</source>
+        <translation>Panorama opslaan</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Standalone</source>
+        <translation>Zelfstandige versie opslaan</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Load VUR</source>
+        <translation>VUR laden</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Update World</source>
+        <translation>Wereld bijwerken</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Afbeeldingen exporteren...</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Select output directory</source>
+        <translation>Uitvoermap kiezen</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Capturing...</source>
+        <translation>Bezig met vastleggen...</translation>
     </message>
 </context>
 </TS>

@@ -2,11 +2,459 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
 <context>
+    <name>ImportedTexturePath</name>
+    <message>
+        <source>Imported Texture Path</source>
+        <translation>Ścieżka importowanych tekstur</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolBar</name>
+    <message>
+        <source>Home Mode</source>
+        <translation>Tryb startowy</translation>
+    </message>
+    <message>
+        <source>Collaborative Annotation</source>
+        <translation>Wspólne adnotacje</translation>
+    </message>
+    <message>
+        <source>BIM Mode</source>
+        <translation>Tryb BIM</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Zarządzanie widokami</translation>
+    </message>
+    <message>
+        <source>Video Editor</source>
+        <translation>Edytor wideo</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Zrzut ekranu</translation>
+    </message>
+    <message>
+        <source>Create a rendering of the current Vistrel view.</source>
+        <translation>Utwórz rendering bieżącego widoku Vistrel.</translation>
+    </message>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Renderowanie wsadowe</translation>
+    </message>
+    <message>
+        <source>Create a Batch Rendering of multiple images, mono or stereo panoramas in a row.</source>
+        <translation>Utwórz kolejno renderowanie wsadowe wielu obrazów oraz panoram mono lub stereo.</translation>
+    </message>
+    <message>
+        <source>Mono Panorama</source>
+        <translation>Panorama mono</translation>
+    </message>
+    <message>
+        <source>Create a 360° image of your current position.</source>
+        <translation>Utwórz obraz 360° z bieżącej pozycji.</translation>
+    </message>
+    <message>
+        <source>Stereo Panorama</source>
+        <translation>Panorama stereo</translation>
+    </message>
+    <message>
+        <source>Create a 360° stereo image for Google Cardboard.</source>
+        <translation>Utwórz obraz stereo 360° dla Google Cardboard.</translation>
+    </message>
+    <message>
+        <source>Exe Standalone</source>
+        <translation>Wersja samodzielna exe</translation>
+    </message>
+    <message>
+        <source>Export the current project as an executable standalone. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Eksportuj bieżący projekt jako samodzielny plik wykonywalny. Możesz go wtedy udostępnić także osobom bez Vistrel i bez Twojego oprogramowania CAD.</translation>
+    </message>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Wersja samodzielna web</translation>
+    </message>
+    <message>
+        <source>Export the current project to the web. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Eksportuj bieżący projekt do sieci. Możesz go wtedy udostępnić także osobom bez Vistrel i bez Twojego oprogramowania CAD.</translation>
+    </message>
+    <message>
+        <source>Minimap</source>
+        <translation>Minimapa</translation>
+    </message>
+    <message>
+        <source>Toggle the interactive minimap</source>
+        <translation>Pokaż lub ukryj interaktywną minimapę</translation>
+    </message>
+    <message>
+        <source>Safe Frame</source>
+        <translation>Bezpieczna ramka</translation>
+    </message>
+    <message>
+        <source>Limit the visible area to the projected rendering result</source>
+        <translation>Ogranicz widoczny obszar do rzutowanego wyniku renderowania</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Wybiera rzutowanie (wyłączone dla VR, widoków zsynchronizowanych i edytora wideo: tylko perspektywa).</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspektywa</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Dwupunktowa</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Ortogonalny</translation>
+    </message>
+    <message>
+        <source>Fly Mode</source>
+        <translation>Tryb lotu</translation>
+    </message>
+    <message>
+        <source>Walk Mode</source>
+        <translation>Tryb chodzenia</translation>
+    </message>
+    <message>
+        <source>Navigation Mode</source>
+        <translation>Tryb nawigacji</translation>
+    </message>
+    <message>
+        <source>Choose whether to walk or fly through your scene.</source>
+        <translation>Wybierz, czy chcesz chodzić, czy latać po scenie.</translation>
+    </message>
+    <message>
+        <source>VR Headset</source>
+        <translation>Gogle VR</translation>
+    </message>
+    <message>
+        <source>Enable your Virtual Reality (VR) Headset. Vistrel supports the HTC Vive, Oculus Rift and Windows Mixed Reality Headsets.</source>
+        <translation>Włącz gogle wirtualnej rzeczywistości (VR). Vistrel obsługuje gogle HTC Vive, Oculus Rift i Windows Mixed Reality.</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Ustawienia wizualne</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Visual Settings window</source>
+        <translation>Otwórz okno Ustawienia wizualne Vistrel</translation>
+    </message>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Ustawienia okna Vistrel</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Window Settings</source>
+        <translation>Otwórz ustawienia okna Vistrel</translation>
+    </message>
+    <message>
+        <source>Help Panel</source>
+        <translation>Panel pomocy</translation>
+    </message>
+    <message>
+        <source>Toggle a sidebar containing contextual help information </source>
+        <translation>Pokaż lub ukryj pasek boczny z pomocą kontekstową </translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceholderPanel</name>
+    <message>
+        <source>This panel is not part of this version of Vistrel yet.</source>
+        <translation>Ten panel nie jest jeszcze częścią tej wersji Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>QFrame</name>
+    <message>
+        <source>Loading…</source>
+        <translation>Wczytywanie…</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
+    <message>
+        <source>An error occurred while trying to send your feedback. Make sure your internet connection is working and your proxy server is configured correctly in the General Settings window. If the problem persist please contact </source>
+        <translation>Podczas wysyłania opinii wystąpił błąd. Sprawdź połączenie z internetem i ustawienia proxy w oknie Ustawienia ogólne. Jeśli problem nie ustąpi, skontaktuj się z </translation>
+    </message>
+    <message>
+        <source> directly.</source>
+        <translation> bezpośrednio.</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Opinia</translation>
+    </message>
+    <message>
+        <source>Move Light</source>
+        <translation>Przesuń światło</translation>
+    </message>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Bez tytułu]</translation>
+    </message>
+    <message>
+        <source>Your upload size ({0} MB) is exceeding the recommended size of {1} MB. Some users may not be able to properly access and display the standalone once it&apos;s uploaded.
+
+Do you want to continue the upload?</source>
+        <translation>Rozmiar wysyłki ({0} MB) przekracza zalecane {1} MB. Niektórzy użytkownicy mogą nie móc poprawnie otworzyć i wyświetlić wersji samodzielnej po wysłaniu.
+
+Czy chcesz kontynuować wysyłanie?</translation>
+    </message>
+    <message>
+        <source>The uploaded web standalone was not deleted.</source>
+        <translation>Wysłana wersja samodzielna web nie została usunięta.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Błąd</translation>
+    </message>
     <message>
         <source>Untitled</source>
         <translation>Bez tytułu</translation>
     </message>
+    <message>
+        <source>Login failed please check your username and password</source>
+        <translation>Logowanie nie powiodło się: sprawdź nazwę użytkownika i hasło</translation>
+    </message>
+</context>
+<context>
+    <name>QProgressDialog</name>
+    <message>
+        <source>Progress</source>
+        <translation>Postęp</translation>
+    </message>
+</context>
+<context>
+    <name>StandaloneItem</name>
+    <message>
+        <source>Uploaded</source>
+        <translation>Wysłano</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_UploadManagementView</name>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Zarządzaj wysłanymi</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Podgląd</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Grupuj według</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Wyświetl panoramę w przeglądarce</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Wyślij panoramę do chmury</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Leć do pozycji panoramy</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Usuń panoramę z chmury …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Usuń panoramę ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Więcej ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramy</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Wersje samodzielne web</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_VisualSettingsView</name>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Jakość renderowania</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Szkic</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Średnia</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Wysoka</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Ustawia złożoność obliczeń światła i innych technik. Daje obraz wyższej jakości, ale może obniżyć wydajność.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Główny</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Obraz</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosfera</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>Ustawienie używane dla płyty horyzontu (jeśli jest) lub własnego skyboxa.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Wczytaj skybox z pliku</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Niebo</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Folder domyślny</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Wybierz folder wyjściowy</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Renderowane obrazy są domyślnie zapisywane w tym folderze. Bez wybranego folderu trafiają do folderu Obrazy.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Wyższa jakość kompresji zwiększa rozmiar pliku, ale zmniejsza artefakty kompresji w filmie. Czas eksportu nie zależy od tego ustawienia.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>Opcja „Bezstratna” eksportuje film jako serię obrazów. Aby uzyskać plik wideo, wybierz „Maksymalna” lub niższą.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Klatki na sekundę. Renderowanie trwa odpowiednio dłużej; wyższe wartości dają płynniejszy film.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>Rozdzielczość panoramy: Niska: 2000x4000 px; Normalna: 4000x8000 px; Wysoka: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Wyjście</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Ustawienia wizualne</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ustawienia wstępne</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importuj</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Utwórz ustawienie</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Własne ustawienie</translation>
+    </message>
+</context>
+<context>
+    <name>UserAccountsLoginWindow</name>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Konto użytkownika (logowanie)</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nazwa użytkownika</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Hasło</translation>
+    </message>
+    <message>
+        <source>Not registered? Ask your administrator to add an account in the Customer Center.</source>
+        <translation>Nie masz konta? Poproś administratora o założenie konta w Centrum klienta.</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>szary</translation>
+    </message>
+    <message>
+        <source>here</source>
+        <translation>tutaj</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>łącze</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Zaloguj</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Bez tytułu</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Api</name>
     <message>
         <source>Save Screenshot</source>
         <translation>Zapisz zrzut ekranu</translation>
@@ -27,18 +475,6 @@
         <source>Update World</source>
         <translation>Aktualizuj świat</translation>
     </message>
-    <message>
-        <source>Exporting Images...</source>
-        <translation>Eksportowanie obrazów...</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Wybierz folder wyjściowy</translation>
-    </message>
-    <message>
-        <source>Capturing...</source>
-        <translation>Przechwytywanie...</translation>
-    </message>
 </context>
 <context>
     <name>Vistrel::App::Console</name>
@@ -49,6 +485,1136 @@
     <message>
         <source>Clear</source>
         <translation>Wyczyść</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Commands</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Eksportowanie obrazów...</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Wybierz folder wyjściowy</translation>
+    </message>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Zapisz zrzut ekranu</translation>
+    </message>
+    <message>
+        <source>Capturing...</source>
+        <translation>Przechwytywanie...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::File</name>
+    <message>
+        <source>invalid
+Texture</source>
+        <translation>nieprawidłowa
+tekstura</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui</name>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Bez tytułu]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::About</name>
+    <message>
+        <source>Vistrel for SketchUp</source>
+        <translation>Vistrel dla SketchUp</translation>
+    </message>
+    <message>
+        <source>Vistrel™</source>
+        <translation>Vistrel™</translation>
+    </message>
+    <message>
+        <source>Vistrel version</source>
+        <translation>Wersja Vistrel</translation>
+    </message>
+    <message>
+        <source>Renderer version</source>
+        <translation>Wersja renderera</translation>
+    </message>
+    <message>
+        <source>Build date</source>
+        <translation>Data kompilacji</translation>
+    </message>
+    <message>
+        <source>License acknowledgement</source>
+        <translation>Informacje o licencjach</translation>
+    </message>
+    <message>
+        <source>Check for new version</source>
+        <translation>Sprawdź nową wersję</translation>
+    </message>
+    <message>
+        <source>Visit download area</source>
+        <translation>Przejdź do strefy pobierania</translation>
+    </message>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Konto użytkownika (logowanie)</translation>
+    </message>
+    <message>
+        <source>User Account (Logout)</source>
+        <translation>Konto użytkownika (wylogowanie)</translation>
+    </message>
+    <message>
+        <source>Send Personalized Usage Data</source>
+        <translation>Wysyłaj spersonalizowane dane o użyciu</translation>
+    </message>
+    <message>
+        <source>End User License Agreement</source>
+        <translation>Umowa licencyjna użytkownika końcowego</translation>
+    </message>
+    <message>
+        <source>For more information please read our {0}</source>
+        <translation>Więcej informacji znajdziesz w naszym {0}</translation>
+    </message>
+    <message>
+        <source>Vistrel License</source>
+        <translation>Licencja Vistrel</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::BatchRendering</name>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Renderowanie wsadowe</translation>
+    </message>
+    <message>
+        <source>Render Images</source>
+        <translation>Renderuj obrazy</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Select all in project</source>
+        <translation>Zaznacz wszystko w projekcie</translation>
+    </message>
+    <message>
+        <source>Select favorites in project</source>
+        <translation>Zaznacz ulubione w projekcie</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Feedback</name>
+    <message>
+        <source>1. I started Vistrel with…</source>
+        <translation>1. Uruchomiłem Vistrel z…</translation>
+    </message>
+    <message>
+        <source>2. …</source>
+        <translation>2. …</translation>
+    </message>
+    <message>
+        <source>3. …</source>
+        <translation>3. …</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nazwa</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Od</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Temat</translation>
+    </message>
+    <message>
+        <source>e.g.</source>
+        <translation>np.</translation>
+    </message>
+    <message>
+        <source>e.g. render image</source>
+        <translation>np. renderuj obraz</translation>
+    </message>
+    <message>
+        <source>Sending Feedback…</source>
+        <translation>Wysyłanie opinii…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Opinia</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Dziękujemy za opinię</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Twoja opinia została wysłana. Nasz dział obsługi klienta zajmie się zgłoszeniem i odpowie.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Możesz zamknąć to okno</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Baza wiedzy</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Często zadawane pytania</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Dołącz pliki dziennika</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Opisz swój problem</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Wyślij</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::FirstTips</name>
+    <message>
+        <source>Welcome to Vistrel {0}</source>
+        <translation>Witamy w Vistrel {0}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::GeneralSettingsView</name>
+    <message>
+        <source>General Settings</source>
+        <translation>Ustawienia ogólne</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Renderowanie</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Sieć</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencje</translation>
+    </message>
+    <message>
+        <source>Hardware Features</source>
+        <translation>Funkcje sprzętowe</translation>
+    </message>
+    <message>
+        <source>Auto Resolution</source>
+        <translation>Automatyczna rozdzielczość</translation>
+    </message>
+    <message>
+        <source>Auto Upsampling</source>
+        <translation>Automatyczne skalowanie w górę</translation>
+    </message>
+    <message>
+        <source>Grass/Carpet Rendering</source>
+        <translation>Renderowanie trawy i dywanu</translation>
+    </message>
+    <message>
+        <source>Restmode</source>
+        <translation>Tryb spoczynku</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>Wydajność</translation>
+    </message>
+    <message>
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adres</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Proxy can be configured in:</source>
+        <translation>Proxy można skonfigurować w:</translation>
+    </message>
+    <message>
+        <source>the system&apos;s network settings (or the http_proxy and https_proxy variables)</source>
+        <translation>ustawienia sieci systemu (lub zmienne http_proxy i https_proxy)</translation>
+    </message>
+    <message>
+        <source>Any available Proxy configuration will be activated upon Application Startup.</source>
+        <translation>Dostępna konfiguracja proxy zostanie włączona przy uruchomieniu aplikacji.</translation>
+    </message>
+    <message>
+        <source>Get notified whenever a new preview version is released</source>
+        <translation>Powiadamiaj o każdej nowej wersji zapoznawczej</translation>
+    </message>
+    <message>
+        <source>Show First Steps or Latest Changes Window</source>
+        <translation>Pokaż okno Pierwsze kroki lub Najnowsze zmiany</translation>
+    </message>
+    <message>
+        <source>Suppress Critical Graphics Driver Warnings</source>
+        <translation>Pomijaj krytyczne ostrzeżenia sterownika grafiki</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Język</translation>
+    </message>
+    <message>
+        <source>Dynamically reduces the resolution to ensure a smooth navigation and frame rate. If deactivated, the native window resolution will be used. This has no effect on VR or rendered export.</source>
+        <translation>Obniża rozdzielczość w razie potrzeby, aby nawigacja i liczba klatek były płynne. Wyłączone: używana jest rozdzielczość okna. Bez wpływu na VR i renderowane eksporty.</translation>
+    </message>
+    <message>
+        <source>Upsampling is automaticaly activated in case the graphics card runs out of memory during capturing. Disable in case of quality degradation.</source>
+        <translation>Skalowanie w górę włącza się samo, gdy karcie graficznej zabraknie pamięci podczas przechwytywania. Wyłącz je, jeśli jakość się pogorszy.</translation>
+    </message>
+    <message>
+        <source>Enables rendering of geometric grass blades and carpet fibres on materials which contain the grass or carpet keywords or are specified as grass/carpet in the Vistrel material editor.</source>
+        <translation>Renderuje geometryczne źdźbła trawy i włókna dywanu na materiałach zawierających słowa kluczowe trawy lub dywanu albo oznaczonych tak w edytorze materiałów Vistrel.</translation>
+    </message>
+    <message>
+        <source>Pauses animations and improves quality when movement stops.</source>
+        <translation>Wstrzymuje animacje i poprawia jakość, gdy ruch się zatrzyma.</translation>
+    </message>
+    <message>
+        <source>Language changes will be applied after restart.</source>
+        <translation>Zmiana języka zostanie zastosowana po ponownym uruchomieniu.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ImportedTexturePath</name>
+    <message>
+        <source>All textures imported via the Material Library or via the Material Package (*.matpkg) will be stored within the folder.</source>
+        <translation>Wszystkie tekstury zaimportowane przez bibliotekę materiałów lub pakiet materiałów (*.matpkg) są zapisywane w tym folderze.</translation>
+    </message>
+    <message>
+        <source>Changes to this setting will have no effect on previously imported materials.</source>
+        <translation>Zmiany tego ustawienia nie wpływają na wcześniej zaimportowane materiały.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsTextureView</name>
+    <message>
+        <source>Texture file</source>
+        <translation>Plik tekstury</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Użyj albedo</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Odwróć</translation>
+    </message>
+    <message>
+        <source>Explicit size</source>
+        <translation>Rozmiar jawny</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Jasność</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Szerokość</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Wysokość</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Obrót</translation>
+    </message>
+    <message>
+        <source>No preview</source>
+        <translation>Brak podglądu</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsView</name>
+    <message>
+        <source>Export Material Package</source>
+        <translation>Eksportuj pakiet materiałów</translation>
+    </message>
+    <message>
+        <source>Import Material Package</source>
+        <translation>Importuj pakiet materiałów</translation>
+    </message>
+    <message>
+        <source>Material Package</source>
+        <translation>Pakiet materiałów</translation>
+    </message>
+    <message>
+        <source>Batch import *.matpkg...</source>
+        <translation>Import wsadowy *.matpkg...</translation>
+    </message>
+    <message>
+        <source>Vistrel Material Editor - {0}</source>
+        <translation>Edytor materiałów Vistrel – {0}</translation>
+    </message>
+    <message>
+        <source>A material named “{0}” already exists. Do you want to replace it?</source>
+        <translation>Materiał o nazwie „{0}” już istnieje. Czy chcesz go zastąpić?</translation>
+    </message>
+    <message>
+        <source>Replace Existing Material?</source>
+        <translation>Zastąpić istniejący materiał?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Zastąp</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Zachowaj oba</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Image Files</source>
+        <translation>Pliki obrazów</translation>
+    </message>
+    <message>
+        <source>Video Texture Files</source>
+        <translation>Pliki tekstur wideo</translation>
+    </message>
+    <message>
+        <source>All Supported Files</source>
+        <translation>Wszystkie obsługiwane pliki</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>General purpose material.</source>
+        <translation>Materiał ogólnego przeznaczenia.</translation>
+    </message>
+    <message>
+        <source>Carpet fibres with the color of the surface</source>
+        <translation>Włókna dywanu w kolorze powierzchni</translation>
+    </message>
+    <message>
+        <source>Adds a glossy clear top coat layer to the material, which can be used to simulate car paint.</source>
+        <translation>Dodaje do materiału błyszczącą warstwę bezbarwnego lakieru, np. do lakieru samochodowego.</translation>
+    </message>
+    <message>
+        <source>Simulates materials like leaves/curtains where the direct light scatters through a single surface.</source>
+        <translation>Symuluje materiały takie jak liście lub zasłony, przez których pojedynczą powierzchnię przenika światło bezpośrednie.</translation>
+    </message>
+    <message>
+        <source>Grass blades with the color of the surface.</source>
+        <translation>Źdźbła trawy w kolorze powierzchni.</translation>
+    </message>
+    <message>
+        <source>Surface emits light based on material parameters.</source>
+        <translation>Powierzchnia emituje światło zgodnie z parametrami materiału.</translation>
+    </message>
+    <message>
+        <source>Transparent water surface.</source>
+        <translation>Przezroczysta powierzchnia wody.</translation>
+    </message>
+    <message>
+        <source>Coal</source>
+        <translation>Węgiel</translation>
+    </message>
+    <message>
+        <source>Green grass</source>
+        <translation>Zielona trawa</translation>
+    </message>
+    <message>
+        <source>Desert sand</source>
+        <translation>Piasek pustynny</translation>
+    </message>
+    <message>
+        <source>New concrete</source>
+        <translation>Nowy beton</translation>
+    </message>
+    <message>
+        <source>Fresh snow</source>
+        <translation>Świeży śnieg</translation>
+    </message>
+    <message>
+        <source>Defines pertubations of the surface normals.</source>
+        <translation>Określa zaburzenia normalnych powierzchni.</translation>
+    </message>
+    <message>
+        <source>Allows rendering of complex surface reliefs via parallax-based depth impressions, but cannot be used with transmittant transparency.</source>
+        <translation>Pozwala renderować złożone rzeźbienia powierzchni z głębią paralaksy, ale nie razem z przezroczystością przepuszczającą światło.</translation>
+    </message>
+    <message>
+        <source>Applies a mask to an opaque surface. Apply to achieve a black/white image-based silhouette.</source>
+        <translation>Nakłada maskę na nieprzezroczystą powierzchnię, aby uzyskać czarno-białą sylwetkę na podstawie obrazu.</translation>
+    </message>
+    <message>
+        <source>Allows full control over light transmittance parameters for (semi)-transparent materials.</source>
+        <translation>Daje pełną kontrolę nad przepuszczalnością światła materiałów (pół)przezroczystych.</translation>
+    </message>
+    <message>
+        <source>LCD monitor</source>
+        <translation>Monitor LCD</translation>
+    </message>
+    <message>
+        <source>Cloudy sky</source>
+        <translation>Pochmurne niebo</translation>
+    </message>
+    <message>
+        <source>Fluorescent lamp</source>
+        <translation>Świetlówka</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Przepuszczalność</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Wycięcie</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normalna</translation>
+    </message>
+    <message>
+        <source>Displacement</source>
+        <translation>Przemieszczenie</translation>
+    </message>
+    <message>
+        <source>Bump</source>
+        <translation>Wypukłość</translation>
+    </message>
+    <message>
+        <source>The selected image contains an alpha channel. Do you want to use it?</source>
+        <translation>Wybrany obraz zawiera kanał alfa. Czy chcesz go użyć?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ObjectsView</name>
+    <message>
+        <source>Vistrel Lights</source>
+        <translation>Światła Vistrel</translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation>Reflektor</translation>
+    </message>
+    <message>
+        <source>Add a spotlight to the model.</source>
+        <translation>Dodaj do modelu reflektor.</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>Prostokąt</translation>
+    </message>
+    <message>
+        <source>Add a rectangular area light to the model.</source>
+        <translation>Dodaj do modelu prostokątne światło powierzchniowe.</translation>
+    </message>
+    <message>
+        <source>Select object</source>
+        <translation>Wybierz obiekt</translation>
+    </message>
+    <message>
+        <source>Select a light, sound source or linked model to edit its properties.</source>
+        <translation>Wybierz światło, źródło dźwięku lub powiązany model, aby edytować jego właściwości.</translation>
+    </message>
+    <message>
+        <source>Luminous Power</source>
+        <translation>Strumień świetlny</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Szerokość</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Długość</translation>
+    </message>
+    <message>
+        <source>Luminous Intensity</source>
+        <translation>Światłość</translation>
+    </message>
+    <message>
+        <source>Beam Angle</source>
+        <translation>Kąt wiązki</translation>
+    </message>
+    <message>
+        <source>Load IES Profile</source>
+        <translation>Wczytaj profil IES</translation>
+    </message>
+    <message>
+        <source>IES Profile</source>
+        <translation>Profil IES</translation>
+    </message>
+    <message>
+        <source>IES Profiles</source>
+        <translation>Profile IES</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::PathField</name>
+    <message>
+        <source>[None]</source>
+        <translation>[Brak]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RendererSettingsView</name>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Ustawienia okna Vistrel</translation>
+    </message>
+    <message>
+        <source>Mouse Settings</source>
+        <translation>Ustawienia myszy</translation>
+    </message>
+    <message>
+        <source>Mouse Speed</source>
+        <translation>Szybkość myszy</translation>
+    </message>
+    <message>
+        <source>Adjusts the speed of the mouse movement.</source>
+        <translation>Ustawia szybkość ruchu myszy.</translation>
+    </message>
+    <message>
+        <source>Mouse Smoothing</source>
+        <translation>Wygładzanie myszy</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of mouse-controlled camera rotation.</source>
+        <translation>Ustawia wygładzanie obrotu kamery myszą.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse X-Axis</source>
+        <translation>Odwróć oś X myszy</translation>
+    </message>
+    <message>
+        <source>Inverts left/right movement when you look around with the mouse.</source>
+        <translation>Odwraca ruch lewo-prawo, gdy rozglądasz się myszą.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse Y-Axis</source>
+        <translation>Odwróć oś Y myszy</translation>
+    </message>
+    <message>
+        <source>Inverts up/down movement when you look around with the mouse.</source>
+        <translation>Odwraca ruch góra-dół, gdy rozglądasz się myszą.</translation>
+    </message>
+    <message>
+        <source>Invert Gamepad Y-Axis</source>
+        <translation>Odwróć oś Y gamepada</translation>
+    </message>
+    <message>
+        <source>Inverts up/down when you look around with the gamepad.</source>
+        <translation>Odwraca górę i dół, gdy rozglądasz się gamepadem.</translation>
+    </message>
+    <message>
+        <source>Invert SpaceMouse</source>
+        <translation>Odwróć SpaceMouse</translation>
+    </message>
+    <message>
+        <source>Movement Speed</source>
+        <translation>Szybkość ruchu</translation>
+    </message>
+    <message>
+        <source>Adjusts the movement speed of the camera.</source>
+        <translation>Ustawia szybkość ruchu kamery.</translation>
+    </message>
+    <message>
+        <source>Movement Smoothing</source>
+        <translation>Wygładzanie ruchu</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of camera movement (translation) during Fly mode.</source>
+        <translation>Ustawia wygładzanie ruchu (przesunięcia) kamery w trybie lotu.</translation>
+    </message>
+    <message>
+        <source>Height Reference</source>
+        <translation>Odniesienie wysokości</translation>
+    </message>
+    <message>
+        <source>Spectator Height</source>
+        <translation>Wysokość obserwatora</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s height. The average US woman is 1.63m tall. The average US man is 1.76m tall.</source>
+        <translation>Zmienia wysokość oczu wirtualnego obserwatora. Przeciętna Amerykanka ma 1,63 m wzrostu, przeciętny Amerykanin 1,76 m.</translation>
+    </message>
+    <message>
+        <source>Spectator Width</source>
+        <translation>Szerokość obserwatora</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s width. Reduce the value if you need to walk though tight spots.</source>
+        <translation>Zmienia szerokość wirtualnego obserwatora. Zmniejsz wartość, aby przejść przez wąskie miejsca.</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Skróty klawiszowe</translation>
+    </message>
+    <message>
+        <source>Screenshot Hotkey</source>
+        <translation>Klawisz zrzutu ekranu</translation>
+    </message>
+    <message>
+        <source>[None]</source>
+        <translation>[Brak]</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Wyczyść</translation>
+    </message>
+    <message>
+        <source>Choose a hotkey which triggers a rendering of an image when you press it. Combinations like CTRL + ALT + S are possible. To disable the hotkey, press Clear.</source>
+        <translation>Wybierz klawisz, który po naciśnięciu renderuje obraz. Możliwe są kombinacje, np. CTRL + ALT + S. Aby wyłączyć klawisz, naciśnij Wyczyść.</translation>
+    </message>
+    <message>
+        <source>Register Hotkey Without Modifier</source>
+        <translation>Zarejestruj klawisz bez modyfikatora</translation>
+    </message>
+    <message>
+        <source>You did not choose a modifier key.
+
+Modifier Keys include: Ctrl, Alt, Shift etc. and combinations thereof. Not using a modifier key might prevent you from using your keyboard in a normal way.
+
+It&apos;s recommended to choose a hot key with a modifier, e.g. SHIFT + F11. Also Special characters like ENTER, ESCAPE etc. can&apos;t be selected without modifier characters.
+
+Do you want to proceed anyway?</source>
+        <translation>Nie wybrano klawisza modyfikującego.
+
+Klawisze modyfikujące to Ctrl, Alt, Shift itd. oraz ich kombinacje. Bez modyfikatora możesz nie móc normalnie korzystać z klawiatury.
+
+Zalecamy klawisz z modyfikatorem, np. SHIFT + F11. Klawiszy specjalnych, takich jak ENTER czy ESC, nie można wybrać bez modyfikatora.
+
+Czy mimo to chcesz kontynuować?</translation>
+    </message>
+    <message>
+        <source>[Press a key]</source>
+        <translation>[Naciśnij klawisz]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Ui_FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Jak zacząć</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Pierwsze kroki</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Otwórz pasek narzędzi Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Kliknij prawym przyciskiem obszar narzędzi i otwórz pasek narzędzi Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Uruchom Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Kliknij Start, aby otworzyć okno renderowania Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Punkt początkowy</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>W oknie renderowania zaczynasz w trybie startowym. Pasek narzędzi można zwinąć.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Nawigacja</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Przesuń</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Chodzenie / Lot</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Obróć</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbita</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Pora dnia</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Nie pokazuj ponownie</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ViewManagementView</name>
+    <message>
+        <source>Favorites</source>
+        <translation>Ulubione</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Utwórz widok</translation>
+    </message>
+    <message>
+        <source>Edit View</source>
+        <translation>Edytuj widok</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Zarządzanie widokami</translation>
+    </message>
+    <message>
+        <source>No favorites available</source>
+        <translation>Brak ulubionych</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Grupa</translation>
+    </message>
+    <message>
+        <source>No views available</source>
+        <translation>Brak widoków</translation>
+    </message>
+    <message>
+        <source>CAD View Name</source>
+        <translation>Nazwa widoku CAD</translation>
+    </message>
+    <message>
+        <source>Linked Visual Preset</source>
+        <translation>Powiązane ustawienie wizualne</translation>
+    </message>
+    <message>
+        <source>No Preset is linked. The view will track the current Visual Settings.</source>
+        <translation>Nie powiązano ustawienia. Widok podąża za bieżącymi ustawieniami wizualnymi.</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Utwórz</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Wpisz nazwę</translation>
+    </message>
+    <message>
+        <source>Name already exists</source>
+        <translation>Nazwa już istnieje</translation>
+    </message>
+    <message>
+        <source>Unsaved View Changes</source>
+        <translation>Niezapisane zmiany widoku</translation>
+    </message>
+    <message>
+        <source>There are unsaved changes to the current view.
+Do you want to save them?</source>
+        <translation>Bieżący widok ma niezapisane zmiany.
+Czy chcesz je zapisać?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsItem</name>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Własne ustawienie</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Wiadomość</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Wpisz nazwę</translation>
+    </message>
+    <message>
+        <source>Preset name already exists</source>
+        <translation>Nazwa ustawienia już istnieje</translation>
+    </message>
+    <message>
+        <source>Press ENTER to confirm</source>
+        <translation>Naciśnij ENTER, aby potwierdzić</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsView</name>
+    <message>
+        <source>All compatible skybox formats</source>
+        <translation>Wszystkie zgodne formaty skyboxa</translation>
+    </message>
+    <message>
+        <source>HDR Cross format</source>
+        <translation>Format krzyża HDR</translation>
+    </message>
+    <message>
+        <source>Image in Long/Lat format</source>
+        <translation>Obraz w formacie długość/szerokość</translation>
+    </message>
+    <message>
+        <source>Disables texture rendering. Makes your visualization look like its made out of paper.</source>
+        <translation>Wyłącza tekstury. Wizualizacja wygląda, jakby była z papieru.</translation>
+    </message>
+    <message>
+        <source>Makes the rendering look like polystyrol. The sunlight scatters through thin geometry.</source>
+        <translation>Nadaje renderingowi wygląd styropianu. Światło słońca przenika przez cienką geometrię.</translation>
+    </message>
+    <message>
+        <source>Displays how much light is hitting each surface as a heatmap.</source>
+        <translation>Pokazuje jako mapę cieplną, ile światła pada na każdą powierzchnię.</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Poziomo</translation>
+    </message>
+    <message>
+        <source>Choose the image and video resolution in pixels. Maximum capture resolution is 8192x8192.</source>
+        <translation>Wybierz rozdzielczość obrazów i filmów w pikselach. Największa rozdzielczość przechwytywania to 8192x8192.</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Obraz JPEG</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Zmień nazwę</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplikuj</translation>
+    </message>
+    <message>
+        <source>Save as file...</source>
+        <translation>Zapisz jako plik...</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Przywróć wartość domyślną</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>Visual Settings Preset</source>
+        <translation>Ustawienie wizualne</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Zapisz jako</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>All Supported Formats</source>
+        <translation>Wszystkie obsługiwane formaty</translation>
+    </message>
+    <message>
+        <source>Legacy Settings</source>
+        <translation>Starsze ustawienia</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Pionowo</translation>
+    </message>
+    <message>
+        <source>Loading skybox from file</source>
+        <translation>Wczytywanie skyboxa z pliku</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load this file.
+Make sure you use an image file with the aspect ratio either 4:3, 3:4 or 2:1.</source>
+        <translation>Vistrel nie mógł wczytać tego pliku.
+Użyj obrazu o proporcjach 4:3, 3:4 lub 2:1.</translation>
+    </message>
+    <message>
+        <source>Go to knowledge base</source>
+        <translation>Przejdź do bazy wiedzy</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load skybox file {0}.
+Perhaps the installation&apos;s resources are missing.</source>
+        <translation>Vistrel nie mógł wczytać pliku skyboxa {0}.
+Być może brakuje plików instalacji.</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio: {0:F2}</source>
+        <translation>Proporcje obrazu: {0:F2}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::SearchBox</name>
+    <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands</name>
+    <message>
+        <source>An error occurred during the upload, please try again later.</source>
+        <translation>Podczas wysyłania wystąpił błąd. Spróbuj ponownie później.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::CapturePanoramaCommand::Executor</name>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramy</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::StandaloneWebExportCommand::Executor</name>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Wersja samodzielna web</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Wysyłanie…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::UserAccountsLoginWindow</name>
+    <message>
+        <source>Forgot your password? Reset it {0}.</source>
+        <translation>Nie pamiętasz hasła? Zresetuj je {0}.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Value</name>
+    <message>
+        <source>Reset to Default</source>
+        <translation>Przywróć domyślne</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Ustaw wartość</translation>
+    </message>
+</context>
+<context>
+    <name>VisualSettingsView</name>
+    <message>
+        <source>Desert</source>
+        <translation>Pustynia</translation>
+    </message>
+    <message>
+        <source>Forest</source>
+        <translation>Las</translation>
+    </message>
+    <message>
+        <source>Mountains</source>
+        <translation>Góry</translation>
+    </message>
+    <message>
+        <source>Construction Site</source>
+        <translation>Plac budowy</translation>
+    </message>
+    <message>
+        <source>Town</source>
+        <translation>Miasto</translation>
+    </message>
+    <message>
+        <source>Urban</source>
+        <translation>Miejski</translation>
+    </message>
+    <message>
+        <source>White Cubes</source>
+        <translation>Białe sześciany</translation>
+    </message>
+    <message>
+        <source>White Ground</source>
+        <translation>Biały grunt</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Zapisz zrzut ekranu</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Panorama</source>
+        <translation>Zapisz panoramę</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Standalone</source>
+        <translation>Zapisz wersję samodzielną</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Load VUR</source>
+        <translation>Wczytaj VUR</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Update World</source>
+        <translation>Aktualizuj świat</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Eksportowanie obrazów...</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Select output directory</source>
+        <translation>Wybierz folder wyjściowy</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Capturing...</source>
+        <translation>Przechwytywanie...</translation>
     </message>
 </context>
 </TS>

@@ -2,11 +2,459 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>ImportedTexturePath</name>
+    <message>
+        <source>Imported Texture Path</source>
+        <translation>Caminho das texturas importadas</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolBar</name>
+    <message>
+        <source>Home Mode</source>
+        <translation>Modo inicial</translation>
+    </message>
+    <message>
+        <source>Collaborative Annotation</source>
+        <translation>Anotações colaborativas</translation>
+    </message>
+    <message>
+        <source>BIM Mode</source>
+        <translation>Modo BIM</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gerenciamento de vistas</translation>
+    </message>
+    <message>
+        <source>Video Editor</source>
+        <translation>Editor de vídeo</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Captura de tela</translation>
+    </message>
+    <message>
+        <source>Create a rendering of the current Vistrel view.</source>
+        <translation>Criar uma renderização da vista atual do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Renderização em lote</translation>
+    </message>
+    <message>
+        <source>Create a Batch Rendering of multiple images, mono or stereo panoramas in a row.</source>
+        <translation>Criar em sequência uma renderização em lote de várias imagens e panoramas mono ou estéreo.</translation>
+    </message>
+    <message>
+        <source>Mono Panorama</source>
+        <translation>Panorama mono</translation>
+    </message>
+    <message>
+        <source>Create a 360° image of your current position.</source>
+        <translation>Criar uma imagem 360° da sua posição atual.</translation>
+    </message>
+    <message>
+        <source>Stereo Panorama</source>
+        <translation>Panorama estéreo</translation>
+    </message>
+    <message>
+        <source>Create a 360° stereo image for Google Cardboard.</source>
+        <translation>Criar uma imagem estéreo 360° para o Google Cardboard.</translation>
+    </message>
+    <message>
+        <source>Exe Standalone</source>
+        <translation>Versão autônoma exe</translation>
+    </message>
+    <message>
+        <source>Export the current project as an executable standalone. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Exportar o projeto atual como versão autônoma executável. Assim você pode compartilhá-lo, mesmo com quem não tem o Vistrel nem o seu software CAD.</translation>
+    </message>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Versão autônoma web</translation>
+    </message>
+    <message>
+        <source>Export the current project to the web. This way, you can share it with others, even if they don&apos;t have Vistrel or your CAD software installed.</source>
+        <translation>Exportar o projeto atual para a web. Assim você pode compartilhá-lo, mesmo com quem não tem o Vistrel nem o seu software CAD.</translation>
+    </message>
+    <message>
+        <source>Minimap</source>
+        <translation>Minimapa</translation>
+    </message>
+    <message>
+        <source>Toggle the interactive minimap</source>
+        <translation>Mostrar ou ocultar o minimapa interativo</translation>
+    </message>
+    <message>
+        <source>Safe Frame</source>
+        <translation>Quadro de segurança</translation>
+    </message>
+    <message>
+        <source>Limit the visible area to the projected rendering result</source>
+        <translation>Limitar a área visível ao resultado da renderização projetada</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Seleciona a projeção (desativado para VR, vistas sincronizadas e o editor de vídeo: apenas perspectiva).</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspectiva</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Dois pontos</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Ortográfica</translation>
+    </message>
+    <message>
+        <source>Fly Mode</source>
+        <translation>Modo voo</translation>
+    </message>
+    <message>
+        <source>Walk Mode</source>
+        <translation>Modo caminhada</translation>
+    </message>
+    <message>
+        <source>Navigation Mode</source>
+        <translation>Modo de navegação</translation>
+    </message>
+    <message>
+        <source>Choose whether to walk or fly through your scene.</source>
+        <translation>Escolha se quer caminhar ou voar pela sua cena.</translation>
+    </message>
+    <message>
+        <source>VR Headset</source>
+        <translation>Headset VR</translation>
+    </message>
+    <message>
+        <source>Enable your Virtual Reality (VR) Headset. Vistrel supports the HTC Vive, Oculus Rift and Windows Mixed Reality Headsets.</source>
+        <translation>Ative seu headset de realidade virtual (VR). O Vistrel é compatível com HTC Vive, Oculus Rift e headsets Windows Mixed Reality.</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Configurações visuais</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Visual Settings window</source>
+        <translation>Abrir a janela Configurações visuais do Vistrel</translation>
+    </message>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Configurações de janela do Vistrel</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel Window Settings</source>
+        <translation>Abrir as configurações de janela do Vistrel</translation>
+    </message>
+    <message>
+        <source>Help Panel</source>
+        <translation>Painel de ajuda</translation>
+    </message>
+    <message>
+        <source>Toggle a sidebar containing contextual help information </source>
+        <translation>Mostrar ou ocultar uma barra lateral com ajuda contextual </translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceholderPanel</name>
+    <message>
+        <source>This panel is not part of this version of Vistrel yet.</source>
+        <translation>Este painel ainda não faz parte desta versão do Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>QFrame</name>
+    <message>
+        <source>Loading…</source>
+        <translation>Carregando…</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
+    <message>
+        <source>An error occurred while trying to send your feedback. Make sure your internet connection is working and your proxy server is configured correctly in the General Settings window. If the problem persist please contact </source>
+        <translation>Ocorreu um erro ao enviar seu feedback. Verifique sua conexão com a internet e a configuração do proxy na janela Configurações gerais. Se o problema persistir, entre em contato com </translation>
+    </message>
+    <message>
+        <source> directly.</source>
+        <translation> diretamente.</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Move Light</source>
+        <translation>Mover luz</translation>
+    </message>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Sem título]</translation>
+    </message>
+    <message>
+        <source>Your upload size ({0} MB) is exceeding the recommended size of {1} MB. Some users may not be able to properly access and display the standalone once it&apos;s uploaded.
+
+Do you want to continue the upload?</source>
+        <translation>O tamanho do envio ({0} MB) ultrapassa o recomendado de {1} MB. Alguns usuários talvez não consigam abrir e exibir corretamente a versão autônoma depois de enviada.
+
+Deseja continuar o envio?</translation>
+    </message>
+    <message>
+        <source>The uploaded web standalone was not deleted.</source>
+        <translation>A versão autônoma web enviada não foi excluída.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
     <message>
         <source>Untitled</source>
         <translation>Sem título</translation>
     </message>
+    <message>
+        <source>Login failed please check your username and password</source>
+        <translation>Falha ao entrar: verifique seu nome de usuário e sua senha</translation>
+    </message>
+</context>
+<context>
+    <name>QProgressDialog</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progresso</translation>
+    </message>
+</context>
+<context>
+    <name>StandaloneItem</name>
+    <message>
+        <source>Uploaded</source>
+        <translation>Enviado</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_UploadManagementView</name>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Gerenciar envios</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Prévia</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Agrupar por</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projeto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Ver panorama no navegador</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Enviar panorama para a nuvem</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Voar até a posição do panorama</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Remover panorama da nuvem …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Excluir panorama ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Mais ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramas</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Versões autônomas web</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_VisualSettingsView</name>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Qualidade de renderização</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Rascunho</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Média</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Ajusta a complexidade do cálculo da luz e de outras técnicas. Gera uma imagem de maior qualidade, mas pode afetar o desempenho.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagem</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosfera</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>A predefinição usada para a placa do horizonte (se houver) ou um skybox personalizado.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Carregar skybox de arquivo</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Céu</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Pasta padrão</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Selecionar pasta de saída</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>As imagens renderizadas são salvas por padrão nesta pasta. Sem pasta escolhida, elas vão para a sua pasta Imagens.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Uma qualidade de compressão maior aumenta o tamanho do arquivo, mas reduz os artefatos de compressão do vídeo. O tempo de exportação não depende desta configuração.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>A opção “Sem perdas” exporta seu vídeo como uma série de imagens. Para um arquivo de vídeo, escolha “Máxima” ou inferior.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Quadros por segundo. A renderização leva proporcionalmente mais tempo; valores mais altos dão um vídeo mais fluido.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>A resolução do panorama: Baixa: 2000x4000 px; Normal: 4000x8000 px; Alta: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Configurações visuais</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Criar predefinição</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Predefinição personalizada</translation>
+    </message>
+</context>
+<context>
+    <name>UserAccountsLoginWindow</name>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Conta de usuário (entrar)</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nome de usuário</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Senha</translation>
+    </message>
+    <message>
+        <source>Not registered? Ask your administrator to add an account in the Customer Center.</source>
+        <translation>Não tem cadastro? Peça ao seu administrador para criar uma conta no Centro do cliente.</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>cinza</translation>
+    </message>
+    <message>
+        <source>here</source>
+        <translation>aqui</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>link</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Entrar</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Sem título</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Api</name>
     <message>
         <source>Save Screenshot</source>
         <translation>Salvar captura de tela</translation>
@@ -17,7 +465,7 @@
     </message>
     <message>
         <source>Save Standalone</source>
-        <translation>Salvar versão independente</translation>
+        <translation>Salvar versão autônoma</translation>
     </message>
     <message>
         <source>Load VUR</source>
@@ -26,18 +474,6 @@
     <message>
         <source>Update World</source>
         <translation>Atualizar mundo</translation>
-    </message>
-    <message>
-        <source>Exporting Images...</source>
-        <translation>Exportando imagens...</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Selecionar pasta de saída</translation>
-    </message>
-    <message>
-        <source>Capturing...</source>
-        <translation>Capturando...</translation>
     </message>
 </context>
 <context>
@@ -49,6 +485,1136 @@
     <message>
         <source>Clear</source>
         <translation>Limpar</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Commands</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Exportando imagens...</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Selecionar pasta de saída</translation>
+    </message>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Salvar captura de tela</translation>
+    </message>
+    <message>
+        <source>Capturing...</source>
+        <translation>Capturando...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::File</name>
+    <message>
+        <source>invalid
+Texture</source>
+        <translation>textura
+inválida</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui</name>
+    <message>
+        <source>[Untitled]</source>
+        <translation>[Sem título]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::About</name>
+    <message>
+        <source>Vistrel for SketchUp</source>
+        <translation>Vistrel para SketchUp</translation>
+    </message>
+    <message>
+        <source>Vistrel™</source>
+        <translation>Vistrel™</translation>
+    </message>
+    <message>
+        <source>Vistrel version</source>
+        <translation>Versão do Vistrel</translation>
+    </message>
+    <message>
+        <source>Renderer version</source>
+        <translation>Versão do renderizador</translation>
+    </message>
+    <message>
+        <source>Build date</source>
+        <translation>Data de compilação</translation>
+    </message>
+    <message>
+        <source>License acknowledgement</source>
+        <translation>Reconhecimento de licenças</translation>
+    </message>
+    <message>
+        <source>Check for new version</source>
+        <translation>Procurar nova versão</translation>
+    </message>
+    <message>
+        <source>Visit download area</source>
+        <translation>Visitar a área de downloads</translation>
+    </message>
+    <message>
+        <source>User Account (Login)</source>
+        <translation>Conta de usuário (entrar)</translation>
+    </message>
+    <message>
+        <source>User Account (Logout)</source>
+        <translation>Conta de usuário (sair)</translation>
+    </message>
+    <message>
+        <source>Send Personalized Usage Data</source>
+        <translation>Enviar dados de uso personalizados</translation>
+    </message>
+    <message>
+        <source>End User License Agreement</source>
+        <translation>Contrato de licença do usuário final</translation>
+    </message>
+    <message>
+        <source>For more information please read our {0}</source>
+        <translation>Para mais informações, leia nosso {0}</translation>
+    </message>
+    <message>
+        <source>Vistrel License</source>
+        <translation>Licença do Vistrel</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::BatchRendering</name>
+    <message>
+        <source>Batch Rendering</source>
+        <translation>Renderização em lote</translation>
+    </message>
+    <message>
+        <source>Render Images</source>
+        <translation>Renderizar imagens</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Select all in project</source>
+        <translation>Selecionar tudo no projeto</translation>
+    </message>
+    <message>
+        <source>Select favorites in project</source>
+        <translation>Selecionar favoritos no projeto</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Feedback</name>
+    <message>
+        <source>1. I started Vistrel with…</source>
+        <translation>1. Iniciei o Vistrel com…</translation>
+    </message>
+    <message>
+        <source>2. …</source>
+        <translation>2. …</translation>
+    </message>
+    <message>
+        <source>3. …</source>
+        <translation>3. …</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Assunto</translation>
+    </message>
+    <message>
+        <source>e.g.</source>
+        <translation>por ex.</translation>
+    </message>
+    <message>
+        <source>e.g. render image</source>
+        <translation>por ex. renderizar imagem</translation>
+    </message>
+    <message>
+        <source>Sending Feedback…</source>
+        <translation>Enviando feedback…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Obrigado pelo seu feedback</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Seu feedback foi enviado. Nossa equipe de atendimento cuidará da sua solicitação e responderá a você.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Você pode fechar esta janela</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de conhecimento</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Perguntas frequentes</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Incluir arquivos de log</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Descreva seu problema</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::FirstTips</name>
+    <message>
+        <source>Welcome to Vistrel {0}</source>
+        <translation>Bem-vindo ao Vistrel {0}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::GeneralSettingsView</name>
+    <message>
+        <source>General Settings</source>
+        <translation>Configurações gerais</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>Renderização</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferências</translation>
+    </message>
+    <message>
+        <source>Hardware Features</source>
+        <translation>Recursos de hardware</translation>
+    </message>
+    <message>
+        <source>Auto Resolution</source>
+        <translation>Resolução automática</translation>
+    </message>
+    <message>
+        <source>Auto Upsampling</source>
+        <translation>Aumento de escala automático</translation>
+    </message>
+    <message>
+        <source>Grass/Carpet Rendering</source>
+        <translation>Renderização de grama e carpete</translation>
+    </message>
+    <message>
+        <source>Restmode</source>
+        <translation>Modo de repouso</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>Desempenho</translation>
+    </message>
+    <message>
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Endereço</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Proxy can be configured in:</source>
+        <translation>O proxy é configurado em:</translation>
+    </message>
+    <message>
+        <source>the system&apos;s network settings (or the http_proxy and https_proxy variables)</source>
+        <translation>as configurações de rede do sistema (ou as variáveis http_proxy e https_proxy)</translation>
+    </message>
+    <message>
+        <source>Any available Proxy configuration will be activated upon Application Startup.</source>
+        <translation>Qualquer configuração de proxy disponível será ativada ao iniciar o aplicativo.</translation>
+    </message>
+    <message>
+        <source>Get notified whenever a new preview version is released</source>
+        <translation>Receber um aviso a cada nova versão de prévia</translation>
+    </message>
+    <message>
+        <source>Show First Steps or Latest Changes Window</source>
+        <translation>Mostrar a janela Primeiros passos ou Novidades</translation>
+    </message>
+    <message>
+        <source>Suppress Critical Graphics Driver Warnings</source>
+        <translation>Suprimir avisos críticos do driver gráfico</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Dynamically reduces the resolution to ensure a smooth navigation and frame rate. If deactivated, the native window resolution will be used. This has no effect on VR or rendered export.</source>
+        <translation>Reduz a resolução quando necessário para uma navegação e taxa de quadros fluidas. Desativado, usa a resolução da janela. Sem efeito na VR e nas exportações renderizadas.</translation>
+    </message>
+    <message>
+        <source>Upsampling is automaticaly activated in case the graphics card runs out of memory during capturing. Disable in case of quality degradation.</source>
+        <translation>O aumento de escala é ativado automaticamente se a placa de vídeo ficar sem memória durante a captura. Desative-o se a qualidade piorar.</translation>
+    </message>
+    <message>
+        <source>Enables rendering of geometric grass blades and carpet fibres on materials which contain the grass or carpet keywords or are specified as grass/carpet in the Vistrel material editor.</source>
+        <translation>Renderiza folhas de grama e fibras de carpete geométricas nos materiais que contêm as palavras-chave de grama ou carpete ou que estão definidos assim no editor de materiais do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Pauses animations and improves quality when movement stops.</source>
+        <translation>Pausa as animações e melhora a qualidade quando o movimento para.</translation>
+    </message>
+    <message>
+        <source>Language changes will be applied after restart.</source>
+        <translation>As mudanças de idioma serão aplicadas após reiniciar.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ImportedTexturePath</name>
+    <message>
+        <source>All textures imported via the Material Library or via the Material Package (*.matpkg) will be stored within the folder.</source>
+        <translation>Todas as texturas importadas pela biblioteca de materiais ou por um pacote de materiais (*.matpkg) são salvas nesta pasta.</translation>
+    </message>
+    <message>
+        <source>Changes to this setting will have no effect on previously imported materials.</source>
+        <translation>Alterações nesta configuração não afetam materiais já importados.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsTextureView</name>
+    <message>
+        <source>Texture file</source>
+        <translation>Arquivo de textura</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Usar albedo</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Inverter</translation>
+    </message>
+    <message>
+        <source>Explicit size</source>
+        <translation>Tamanho explícito</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brilho</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largura</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotação</translation>
+    </message>
+    <message>
+        <source>No preview</source>
+        <translation>Sem prévia</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::MaterialsView</name>
+    <message>
+        <source>Export Material Package</source>
+        <translation>Exportar pacote de materiais</translation>
+    </message>
+    <message>
+        <source>Import Material Package</source>
+        <translation>Importar pacote de materiais</translation>
+    </message>
+    <message>
+        <source>Material Package</source>
+        <translation>Pacote de materiais</translation>
+    </message>
+    <message>
+        <source>Batch import *.matpkg...</source>
+        <translation>Importar *.matpkg em lote...</translation>
+    </message>
+    <message>
+        <source>Vistrel Material Editor - {0}</source>
+        <translation>Editor de materiais do Vistrel – {0}</translation>
+    </message>
+    <message>
+        <source>A material named “{0}” already exists. Do you want to replace it?</source>
+        <translation>Já existe um material chamado “{0}”. Deseja substituí-lo?</translation>
+    </message>
+    <message>
+        <source>Replace Existing Material?</source>
+        <translation>Substituir o material existente?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Substituir</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Manter ambos</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Image Files</source>
+        <translation>Arquivos de imagem</translation>
+    </message>
+    <message>
+        <source>Video Texture Files</source>
+        <translation>Arquivos de textura de vídeo</translation>
+    </message>
+    <message>
+        <source>All Supported Files</source>
+        <translation>Todos os arquivos compatíveis</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>General purpose material.</source>
+        <translation>Material de uso geral.</translation>
+    </message>
+    <message>
+        <source>Carpet fibres with the color of the surface</source>
+        <translation>Fibras de carpete da cor da superfície</translation>
+    </message>
+    <message>
+        <source>Adds a glossy clear top coat layer to the material, which can be used to simulate car paint.</source>
+        <translation>Adiciona ao material uma camada de verniz transparente brilhante, por exemplo para pintura automotiva.</translation>
+    </message>
+    <message>
+        <source>Simulates materials like leaves/curtains where the direct light scatters through a single surface.</source>
+        <translation>Simula materiais como folhas ou cortinas, cuja única superfície é atravessada pela luz direta.</translation>
+    </message>
+    <message>
+        <source>Grass blades with the color of the surface.</source>
+        <translation>Folhas de grama da cor da superfície.</translation>
+    </message>
+    <message>
+        <source>Surface emits light based on material parameters.</source>
+        <translation>A superfície emite luz conforme os parâmetros do material.</translation>
+    </message>
+    <message>
+        <source>Transparent water surface.</source>
+        <translation>Superfície de água transparente.</translation>
+    </message>
+    <message>
+        <source>Coal</source>
+        <translation>Carvão</translation>
+    </message>
+    <message>
+        <source>Green grass</source>
+        <translation>Grama verde</translation>
+    </message>
+    <message>
+        <source>Desert sand</source>
+        <translation>Areia do deserto</translation>
+    </message>
+    <message>
+        <source>New concrete</source>
+        <translation>Concreto novo</translation>
+    </message>
+    <message>
+        <source>Fresh snow</source>
+        <translation>Neve fresca</translation>
+    </message>
+    <message>
+        <source>Defines pertubations of the surface normals.</source>
+        <translation>Define as perturbações das normais da superfície.</translation>
+    </message>
+    <message>
+        <source>Allows rendering of complex surface reliefs via parallax-based depth impressions, but cannot be used with transmittant transparency.</source>
+        <translation>Permite renderizar relevos de superfície complexos com profundidade por paralaxe, mas não pode ser usado com transparência transmissiva.</translation>
+    </message>
+    <message>
+        <source>Applies a mask to an opaque surface. Apply to achieve a black/white image-based silhouette.</source>
+        <translation>Aplica uma máscara a uma superfície opaca, para obter uma silhueta em preto e branco baseada em imagem.</translation>
+    </message>
+    <message>
+        <source>Allows full control over light transmittance parameters for (semi)-transparent materials.</source>
+        <translation>Permite controle total da transmissão de luz dos materiais (semi)transparentes.</translation>
+    </message>
+    <message>
+        <source>LCD monitor</source>
+        <translation>Monitor LCD</translation>
+    </message>
+    <message>
+        <source>Cloudy sky</source>
+        <translation>Céu nublado</translation>
+    </message>
+    <message>
+        <source>Fluorescent lamp</source>
+        <translation>Lâmpada fluorescente</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Transmissão</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Recorte</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Displacement</source>
+        <translation>Deslocamento</translation>
+    </message>
+    <message>
+        <source>Bump</source>
+        <translation>Relevo</translation>
+    </message>
+    <message>
+        <source>The selected image contains an alpha channel. Do you want to use it?</source>
+        <translation>A imagem escolhida contém um canal alfa. Deseja usá-lo?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ObjectsView</name>
+    <message>
+        <source>Vistrel Lights</source>
+        <translation>Luzes do Vistrel</translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation>Spot</translation>
+    </message>
+    <message>
+        <source>Add a spotlight to the model.</source>
+        <translation>Adicionar ao modelo um spot.</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>Retângulo</translation>
+    </message>
+    <message>
+        <source>Add a rectangular area light to the model.</source>
+        <translation>Adicionar ao modelo uma luz de área retangular.</translation>
+    </message>
+    <message>
+        <source>Select object</source>
+        <translation>Selecionar objeto</translation>
+    </message>
+    <message>
+        <source>Select a light, sound source or linked model to edit its properties.</source>
+        <translation>Selecione uma luz, uma fonte de som ou um modelo vinculado para editar suas propriedades.</translation>
+    </message>
+    <message>
+        <source>Luminous Power</source>
+        <translation>Fluxo luminoso</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largura</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Comprimento</translation>
+    </message>
+    <message>
+        <source>Luminous Intensity</source>
+        <translation>Intensidade luminosa</translation>
+    </message>
+    <message>
+        <source>Beam Angle</source>
+        <translation>Ângulo do feixe</translation>
+    </message>
+    <message>
+        <source>Load IES Profile</source>
+        <translation>Carregar perfil IES</translation>
+    </message>
+    <message>
+        <source>IES Profile</source>
+        <translation>Perfil IES</translation>
+    </message>
+    <message>
+        <source>IES Profiles</source>
+        <translation>Perfis IES</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::PathField</name>
+    <message>
+        <source>[None]</source>
+        <translation>[Nenhum]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RendererSettingsView</name>
+    <message>
+        <source>Vistrel Window Settings</source>
+        <translation>Configurações de janela do Vistrel</translation>
+    </message>
+    <message>
+        <source>Mouse Settings</source>
+        <translation>Configurações do mouse</translation>
+    </message>
+    <message>
+        <source>Mouse Speed</source>
+        <translation>Velocidade do mouse</translation>
+    </message>
+    <message>
+        <source>Adjusts the speed of the mouse movement.</source>
+        <translation>Ajusta a velocidade do movimento do mouse.</translation>
+    </message>
+    <message>
+        <source>Mouse Smoothing</source>
+        <translation>Suavização do mouse</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of mouse-controlled camera rotation.</source>
+        <translation>Ajusta a suavização da rotação da câmera com o mouse.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse X-Axis</source>
+        <translation>Inverter o eixo X do mouse</translation>
+    </message>
+    <message>
+        <source>Inverts left/right movement when you look around with the mouse.</source>
+        <translation>Inverte o movimento esquerda-direita ao olhar em volta com o mouse.</translation>
+    </message>
+    <message>
+        <source>Invert Mouse Y-Axis</source>
+        <translation>Inverter o eixo Y do mouse</translation>
+    </message>
+    <message>
+        <source>Inverts up/down movement when you look around with the mouse.</source>
+        <translation>Inverte o movimento cima-baixo ao olhar em volta com o mouse.</translation>
+    </message>
+    <message>
+        <source>Invert Gamepad Y-Axis</source>
+        <translation>Inverter o eixo Y do gamepad</translation>
+    </message>
+    <message>
+        <source>Inverts up/down when you look around with the gamepad.</source>
+        <translation>Inverte cima e baixo ao olhar em volta com o gamepad.</translation>
+    </message>
+    <message>
+        <source>Invert SpaceMouse</source>
+        <translation>Inverter SpaceMouse</translation>
+    </message>
+    <message>
+        <source>Movement Speed</source>
+        <translation>Velocidade de movimento</translation>
+    </message>
+    <message>
+        <source>Adjusts the movement speed of the camera.</source>
+        <translation>Ajusta a velocidade de movimento da câmera.</translation>
+    </message>
+    <message>
+        <source>Movement Smoothing</source>
+        <translation>Suavização do movimento</translation>
+    </message>
+    <message>
+        <source>Adjusts the smoothing of camera movement (translation) during Fly mode.</source>
+        <translation>Ajusta a suavização do movimento (translação) da câmera no modo voo.</translation>
+    </message>
+    <message>
+        <source>Height Reference</source>
+        <translation>Referência de altura</translation>
+    </message>
+    <message>
+        <source>Spectator Height</source>
+        <translation>Altura do observador</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s height. The average US woman is 1.63m tall. The average US man is 1.76m tall.</source>
+        <translation>Altera a altura dos olhos do observador virtual. A mulher americana média tem 1,63 m, o homem americano médio 1,76 m.</translation>
+    </message>
+    <message>
+        <source>Spectator Width</source>
+        <translation>Largura do observador</translation>
+    </message>
+    <message>
+        <source>Changes the virtual viewer&apos;s width. Reduce the value if you need to walk though tight spots.</source>
+        <translation>Altera a largura do observador virtual. Reduza o valor para passar por lugares estreitos.</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Teclas de atalho</translation>
+    </message>
+    <message>
+        <source>Screenshot Hotkey</source>
+        <translation>Tecla de captura de tela</translation>
+    </message>
+    <message>
+        <source>[None]</source>
+        <translation>[Nenhum]</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Choose a hotkey which triggers a rendering of an image when you press it. Combinations like CTRL + ALT + S are possible. To disable the hotkey, press Clear.</source>
+        <translation>Escolha uma tecla que renderiza uma imagem ao ser pressionada. Combinações como CTRL + ALT + S são possíveis. Para desativar a tecla, pressione Limpar.</translation>
+    </message>
+    <message>
+        <source>Register Hotkey Without Modifier</source>
+        <translation>Registrar tecla sem modificador</translation>
+    </message>
+    <message>
+        <source>You did not choose a modifier key.
+
+Modifier Keys include: Ctrl, Alt, Shift etc. and combinations thereof. Not using a modifier key might prevent you from using your keyboard in a normal way.
+
+It&apos;s recommended to choose a hot key with a modifier, e.g. SHIFT + F11. Also Special characters like ENTER, ESCAPE etc. can&apos;t be selected without modifier characters.
+
+Do you want to proceed anyway?</source>
+        <translation>Você não escolheu uma tecla modificadora.
+
+Teclas modificadoras são Ctrl, Alt, Shift etc. e suas combinações. Sem uma delas, talvez você não consiga usar o teclado normalmente.
+
+Recomenda-se uma tecla com modificador, por ex. SHIFT + F11. Teclas especiais como ENTER ou ESC não podem ser escolhidas sem modificador.
+
+Deseja continuar mesmo assim?</translation>
+    </message>
+    <message>
+        <source>[Press a key]</source>
+        <translation>[Pressione uma tecla]</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::Ui_FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Como começar</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Primeiros passos</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Abrir a barra de ferramentas do Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Clique com o botão direito na área de ferramentas e abra a barra de ferramentas do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Iniciar o Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Clique em Iniciar para abrir a janela de renderização do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Ponto de partida</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>Na janela de renderização você começa no modo inicial. A barra de ferramentas pode ser recolhida.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navegação</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminhar / Voar</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Órbita</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Hora do dia</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Não mostrar novamente</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::ViewManagementView</name>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Criar vista</translation>
+    </message>
+    <message>
+        <source>Edit View</source>
+        <translation>Editar vista</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gerenciamento de vistas</translation>
+    </message>
+    <message>
+        <source>No favorites available</source>
+        <translation>Nenhum favorito</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>No views available</source>
+        <translation>Nenhuma vista</translation>
+    </message>
+    <message>
+        <source>CAD View Name</source>
+        <translation>Nome da vista CAD</translation>
+    </message>
+    <message>
+        <source>Linked Visual Preset</source>
+        <translation>Predefinição visual vinculada</translation>
+    </message>
+    <message>
+        <source>No Preset is linked. The view will track the current Visual Settings.</source>
+        <translation>Nenhuma predefinição vinculada. A vista acompanha as configurações visuais atuais.</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Criar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Digite um nome</translation>
+    </message>
+    <message>
+        <source>Name already exists</source>
+        <translation>O nome já existe</translation>
+    </message>
+    <message>
+        <source>Unsaved View Changes</source>
+        <translation>Alterações da vista não salvas</translation>
+    </message>
+    <message>
+        <source>There are unsaved changes to the current view.
+Do you want to save them?</source>
+        <translation>A vista atual tem alterações não salvas.
+Deseja salvá-las?</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsItem</name>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Predefinição personalizada</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensagem</translation>
+    </message>
+    <message>
+        <source>Please enter a name</source>
+        <translation>Digite um nome</translation>
+    </message>
+    <message>
+        <source>Preset name already exists</source>
+        <translation>O nome da predefinição já existe</translation>
+    </message>
+    <message>
+        <source>Press ENTER to confirm</source>
+        <translation>Pressione ENTER para confirmar</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::VisualSettingsView</name>
+    <message>
+        <source>All compatible skybox formats</source>
+        <translation>Todos os formatos de skybox compatíveis</translation>
+    </message>
+    <message>
+        <source>HDR Cross format</source>
+        <translation>Formato cruz HDR</translation>
+    </message>
+    <message>
+        <source>Image in Long/Lat format</source>
+        <translation>Imagem no formato longitude/latitude</translation>
+    </message>
+    <message>
+        <source>Disables texture rendering. Makes your visualization look like its made out of paper.</source>
+        <translation>Desativa as texturas. Sua visualização parecerá feita de papel.</translation>
+    </message>
+    <message>
+        <source>Makes the rendering look like polystyrol. The sunlight scatters through thin geometry.</source>
+        <translation>Dá à renderização a aparência de isopor. A luz do sol atravessa a geometria fina.</translation>
+    </message>
+    <message>
+        <source>Displays how much light is hitting each surface as a heatmap.</source>
+        <translation>Mostra como mapa de calor quanta luz atinge cada superfície.</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Choose the image and video resolution in pixels. Maximum capture resolution is 8192x8192.</source>
+        <translation>Escolha a resolução de imagem e vídeo em pixels. A resolução máxima de captura é 8192x8192.</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Imagem JPEG</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renomear</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicar</translation>
+    </message>
+    <message>
+        <source>Save as file...</source>
+        <translation>Salvar como arquivo...</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Restaurar padrão</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Visual Settings Preset</source>
+        <translation>Predefinição visual</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Salvar como</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>All Supported Formats</source>
+        <translation>Todos os formatos compatíveis</translation>
+    </message>
+    <message>
+        <source>Legacy Settings</source>
+        <translation>Configurações antigas</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Loading skybox from file</source>
+        <translation>Carregando skybox de arquivo</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load this file.
+Make sure you use an image file with the aspect ratio either 4:3, 3:4 or 2:1.</source>
+        <translation>O Vistrel não conseguiu carregar este arquivo.
+Use uma imagem com proporção 4:3, 3:4 ou 2:1.</translation>
+    </message>
+    <message>
+        <source>Go to knowledge base</source>
+        <translation>Ir para a base de conhecimento</translation>
+    </message>
+    <message>
+        <source>Vistrel was unable to load skybox file {0}.
+Perhaps the installation&apos;s resources are missing.</source>
+        <translation>O Vistrel não conseguiu carregar o arquivo de skybox {0}.
+Talvez faltem arquivos da instalação.</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio: {0:F2}</source>
+        <translation>Proporção: {0:F2}</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::SearchBox</name>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands</name>
+    <message>
+        <source>An error occurred during the upload, please try again later.</source>
+        <translation>Ocorreu um erro durante o envio. Tente novamente mais tarde.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::CapturePanoramaCommand::Executor</name>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramas</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Sketchup::Plugin::Commands::StandaloneWebExportCommand::Executor</name>
+    <message>
+        <source>Web Standalone</source>
+        <translation>Versão autônoma web</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Enviando…</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::UserAccountsLoginWindow</name>
+    <message>
+        <source>Forgot your password? Reset it {0}.</source>
+        <translation>Esqueceu sua senha? Redefina-a {0}.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Value</name>
+    <message>
+        <source>Reset to Default</source>
+        <translation>Restaurar padrões</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Definir valor</translation>
+    </message>
+</context>
+<context>
+    <name>VisualSettingsView</name>
+    <message>
+        <source>Desert</source>
+        <translation>Deserto</translation>
+    </message>
+    <message>
+        <source>Forest</source>
+        <translation>Floresta</translation>
+    </message>
+    <message>
+        <source>Mountains</source>
+        <translation>Montanhas</translation>
+    </message>
+    <message>
+        <source>Construction Site</source>
+        <translation>Canteiro de obras</translation>
+    </message>
+    <message>
+        <source>Town</source>
+        <translation>Cidade</translation>
+    </message>
+    <message>
+        <source>Urban</source>
+        <translation>Urbano</translation>
+    </message>
+    <message>
+        <source>White Cubes</source>
+        <translation>Cubos brancos</translation>
+    </message>
+    <message>
+        <source>White Ground</source>
+        <translation>Chão branco</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>Salvar captura de tela</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Panorama</source>
+        <translation>Salvar panorama</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Save Standalone</source>
+        <translation>Salvar versão independente</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Load VUR</source>
+        <translation>Carregar VUR</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Update World</source>
+        <translation>Atualizar mundo</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Exporting Images...</source>
+        <translation>Exportando imagens...</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Select output directory</source>
+        <translation>Selecionar pasta de saída</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Capturing...</source>
+        <translation>Capturando...</translation>
     </message>
 </context>
 </TS>
