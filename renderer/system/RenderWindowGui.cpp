@@ -40,7 +40,7 @@ void RenderWindowGui::initialize(const rhi::GPUResourceAllocatorPtr& allocator, 
         return;
     }
     if (m_localization.size() == 0) {
-        m_localization.loadFile(filesystem.getDirectory(FileType::UI, DirType::ReadOnly) / "displayText.csv");
+        m_localization.loadInstalledAndWrittenTables(filesystem);
     }
     auto layer = std::make_unique<rl::gui::noesis::NoesisGuiLayer>();
     try {

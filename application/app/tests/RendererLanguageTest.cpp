@@ -3,7 +3,10 @@
 
 #include <QFile>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "TestEnvironment.h"
@@ -98,3 +101,70 @@ TEST_F(RendererLanguageFiles, FailuresNameWhatFailed)
         EXPECT_EQ(std::string(error.what()).rfind("Resource file for images not found: ", 0), 0u) << error.what();
     }
 }
+
+// What the renderer shows in its window in each shipped language: every key of the installation's
+// English UI table ("data/UI/displayText.csv") and of the English renderer table is in the
+// language's table, in a text of its own (only the listed words read as the English ones).
+struct RendererLanguage {
+    char const* code;
+    std::set<std::string> sharedWithEnglish;
+};
+
+void PrintTo(RendererLanguage const& language, std::ostream* out)
+{
+    *out << language.code;
+}
+
+class RendererTables : public ::testing::TestWithParam<RendererLanguage> {};
+
+TEST_P(RendererTables, HoldEveryTextOfTheRenderersWindowTranslated)
+{
+    std::filesystem::path const source = std::getenv("VISTREL_SOURCE_DIR");
+    std::filesystem::path const tables = source / "application/app/resources/Localization";
+    auto parsed = [](std::filesystem::path const& path) {
+        std::map<QString, QString> entries;
+        RL::parse(QString::fromStdString(path.string()), entries);
+        return entries;
+    };
+    std::map<QString, QString> const english = parsed(tables / "Renderer.resx");
+    std::map<QString, QString> const translated =
+        parsed(tables / ("Renderer." + std::string(GetParam().code) + ".resx"));
+    std::ifstream installed(source / "data/UI/displayText.csv");
+    std::string line;
+    while (std::getline(installed, line)) {
+        if (!line.empty() && line.front() != '#') {
+            QString const key = QString::fromStdString(line.substr(0, line.find(',')));
+            EXPECT_EQ(english.count(key), 1u) << key.toStdString() << " in the English renderer table";
+        }
+    }
+    for (auto const& [key, text] : english) {
+        ASSERT_EQ(translated.count(key), 1u) << key.toStdString();
+        EXPECT_FALSE(translated.at(key).isEmpty()) << key.toStdString();
+        EXPECT_EQ(translated.at(key) == text, GetParam().sharedWithEnglish.count(key.toStdString()) == 1)
+            << key.toStdString() << ": " << translated.at(key).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, RendererTables,
+    ::testing::Values(
+        RendererLanguage{"de",
+                         {"renderer.settings.devices.stereo.title", "renderer.settings.visual.quality.ultra",
+                          "renderer.vrmenu.navigation.title"}},
+        RendererLanguage{"es", {"renderer.settings.visual.quality.ultra", "renderer.settings.visual.title"}},
+        RendererLanguage{"fr",
+                         {"renderer.navigation.perspective", "renderer.settings.visual.quality.ultra",
+                          "renderer.settings.visual.style.title", "renderer.vrmenu.navigation.title"}},
+        RendererLanguage{"it",
+                         {"renderer.settings.devices.stereo.title", "renderer.settings.input.title",
+                          "renderer.settings.visual.quality.ultra"}},
+        RendererLanguage{"nl",
+                         {"renderer.settings.devices.stereo.half", "renderer.settings.devices.stereo.title",
+                          "renderer.settings.devices.vr", "renderer.settings.visual.quality.ultra",
+                          "renderer.vrmenu.camera.title"}},
+        RendererLanguage{"pl", {"renderer.settings.devices.stereo.title", "renderer.settings.visual.quality.ultra"}},
+        RendererLanguage{"pt-BR", {"renderer.settings.visual.quality.ultra", "renderer.settings.visual.title"}}),
+    [](auto const& info) {
+        std::string name = info.param.code;
+        return name == "pt-BR" ? std::string("ptBR") : name;
+    });

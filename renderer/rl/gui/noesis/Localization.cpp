@@ -43,7 +43,8 @@ std::optional<size_t> Localization::load(std::string_view text)
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        if (line.empty() || line.front() == '#') {
+        // Comments, empty lines and the header line the application writes ("key,text").
+        if (line.empty() || line.front() == '#' || (number == 1 && line == "key,text")) {
             continue;
         }
         const size_t comma = line.find(',');
@@ -54,6 +55,18 @@ std::optional<size_t> Localization::load(std::string_view text)
         m_texts[line.substr(0, comma)] = value;
     }
     return std::nullopt;
+}
+
+void Localization::loadInstalledAndWrittenTables(const FilesystemBase& filesystem)
+{
+    constexpr const char* TableName = "displayText.csv";
+    loadFile(filesystem.getDirectory(FileType::UI, DirType::ReadOnly) / TableName);
+    const std::filesystem::path written =
+        filesystem.getDirectory(FileType::Localization, DirType::Writable) / TableName;
+    std::error_code error;
+    if (std::filesystem::exists(written, error)) {
+        loadFile(written);
+    }
 }
 
 bool Localization::loadFile(const std::filesystem::path& file)

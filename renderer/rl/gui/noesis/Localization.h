@@ -7,6 +7,8 @@
 
 #include "rl/gui/kit/BaseComponent.h"
 
+#include "foundation/filesystem/FilesystemBase.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -20,6 +22,10 @@ public:
     // Reads the table's text; answers the line of the first malformed row, or nothing.
     std::optional<size_t> load(std::string_view text);
     bool loadFile(const std::filesystem::path& file);
+    // The installation's table ("displayText.csv" of the read-only UI folder, English), then the
+    // one the application writes for the user's language into the writable localisation folder:
+    // its texts take the place of the installation's, keys it lacks keep theirs.
+    void loadInstalledAndWrittenTables(const FilesystemBase& filesystem);
     void set(const std::string& key, const std::string& value) { m_texts[key] = value; }
 
     const Noesis::String& getValue(const std::string& key) const;

@@ -9,6 +9,7 @@
 #include "rl/gui/kit/GUI.h"
 #include "rl/gui/noesis/GuiServices.h"
 #include "rl/gui/noesis/Localization.h"
+#include "foundation/filesystem/Filesystem.h"
 #include "rl/gui/noesis/MainViewModel.h"
 #include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/ResetTabCommand.h"
@@ -245,6 +246,32 @@ TEST(Localization, ReadsTheTextTableAndMarksMissingKeys)
     ui::Localization broken;
     EXPECT_EQ(broken.load("a,Alpha\nno comma here\n"), std::optional<size_t>(2));
     EXPECT_EQ(broken.load("x,\"open"), std::optional<size_t>(1));
+}
+
+// The application writes the user's language's texts beside the user data; the renderer reads
+// them over the installation's English table.
+TEST(Localization, TheApplicationsWrittenTableTakesThePlaceOfTheInstalledTexts)
+{
+    const std::filesystem::path root = ::vistrel::testing::runRoot() / "ui-tables" / "installed";
+    const std::filesystem::path data = ::vistrel::testing::runRoot() / "ui-tables" / "user";
+    std::filesystem::remove_all(root.parent_path());
+    const Filesystem filesystem(root, data, 1);
+    std::filesystem::create_directories(filesystem.getDirectory(FileType::UI, DirType::ReadOnly));
+    std::ofstream(filesystem.getDirectory(FileType::UI, DirType::ReadOnly) / "displayText.csv")
+        << "renderer.settings.title,Settings\nrenderer.views.title,Views\n";
+
+    ui::Localization english;
+    english.loadInstalledAndWrittenTables(filesystem);
+    EXPECT_EQ(english.getValue("renderer.settings.title"), "Settings") << "nothing written yet: the installation's";
+
+    std::filesystem::create_directories(filesystem.getDirectory(FileType::Localization, DirType::Writable));
+    std::ofstream(filesystem.getDirectory(FileType::Localization, DirType::Writable) / "displayText.csv")
+        << "key,text\nrenderer.settings.title,Einstellungen\n";
+    ui::Localization german;
+    german.loadInstalledAndWrittenTables(filesystem);
+    EXPECT_EQ(german.getValue("renderer.settings.title"), "Einstellungen");
+    EXPECT_EQ(german.getValue("renderer.views.title"), "Views") << "a key the written table lacks keeps its text";
+    EXPECT_EQ(german.getValue("key"), "Missing String") << "the written table's header is no text";
 }
 
 class GuiLayerTest : public LayerTest {
