@@ -30,6 +30,8 @@
 #include "input/MakeSharedInputBase.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/physics/PhysicsDebugDrawer.h"
+#include "sound/Auralization.h"
+#include "foundation/meshes/IndicatorGeometry.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/renderer/RendererWeb.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -389,6 +391,13 @@ void RenderWindow::setupViewerAndRenderer()
     m_debugHighlighter = std::make_unique<rl::selection::Highlighter_DebugUi>(
         m_allocator, m_registry, m_sceneRendering->getModelEntityManager(), m_sceneRendering->getLightManager(),
         *m_executor, *m_spectator, *m_debugSelection);
+    // The sound sources' spheres while s_debug is set; switching it redraws a resting view.
+    m_debugHighlighter->setMoreGeometry(
+        [&auralization = m_world.getAuralization()](rl::meshes::IndicatorGeometry& geometry) {
+            auralization.drawDebugGeom(geometry);
+        });
+    m_registry.s_debug.valueChangedSignal.create_connection(
+        [this](bool, bool) { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());
     m_debugConsole = std::make_unique<editing::selection::DebugSelectionConsole>(
         m_registry, *m_debugSelection, *m_debugHighlighter,
         [this]() -> const world::Camera& { return m_spectator->getCamera(); });

@@ -125,11 +125,14 @@ void Highlighter_DebugUi::drawHighlightsAndSelections(const rhi::RenderTarget& t
                                                       const world::Camera& camera)
 {
     m_camera = camera;
-    if (m_handler.getSelections().empty() && m_handler.getHighlights().empty()) {
+    m_geometry.clearBuffers();
+    if (m_moreGeometry) {
+        m_moreGeometry(m_geometry);
+    }
+    if (m_handler.getSelections().empty() && m_handler.getHighlights().empty() && m_geometry.isEmpty()) {
         return;
     }
     updateCameraBuffer();
-    m_geometry.clearBuffers();
     for (const SingleSelection& selection : m_handler.getSelections()) {
         drawEntities(target, depth, selection);
     }

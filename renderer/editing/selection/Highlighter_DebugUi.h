@@ -18,6 +18,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -58,6 +59,10 @@ public:
                         editing::selection::DebugSelectionHandler& handler);
     ~Highlighter_DebugUi() override;
 
+    // More debug shapes drawn with the picks on every frame (the sound sources' spheres): the
+    // source adds to the geometry, nothing when it has nothing to show. Render thread.
+    void setMoreGeometry(std::function<void(meshes::IndicatorGeometry&)> source) { m_moreGeometry = std::move(source); }
+
     // Draws the selections, then the highlights, over `target` (depth-tested against `depth`
     // when it is a target) as `camera` sees them; nothing when both lists are empty.
     void drawHighlightsAndSelections(const rhi::RenderTarget& target, const rhi::RenderTarget& depth,
@@ -96,6 +101,7 @@ private:
     editing::selection::DebugSelectionHandler& m_handler;
     meshes::IndicatorGeometry m_geometry;
     IndicatorGeometryBuffers m_buffers;
+    std::function<void(meshes::IndicatorGeometry&)> m_moreGeometry;
     world::Camera m_camera;
     std::unique_ptr<world::CameraUbo::CameraBuffer> m_cameraBuffer;
 };
