@@ -33,19 +33,7 @@ layout(set = 0, binding = 1) uniform usampler2D DepthNormals;
 layout(set = 0, binding = 2) uniform usampler2D AlbedoTex;
 layout(set = 0, binding = 3) uniform sampler2DArrayShadow ShadowMapCascades;
 layout(set = 0, binding = 4) uniform sampler2DShadow ShadowMapGlobal;
-#if defined(SUN_OCCLUSION)
-layout(set = 0, binding = 5) uniform sampler2D SunOcclusionTex;
-#endif
-#if defined(CLOUD_SHADOWS)
-layout(set = 0, binding = 8) uniform sampler2D CloudShadowMap;
-layout(std140, set = 0, binding = 9) uniform SunCloudShadowParamsBlock
-{
-    mat4 cloudFromView;
-} SunCloudShadowParams;
-#endif
-#if defined(CIRCUMSOLAR)
-layout(set = 0, binding = 10) uniform samplerCube SkyboxShading;
-#endif
+#include "SunLightInputs.glsl"
 #if defined(SUBSURFACE) || (defined(FILTERED_SHADOWS) && defined(PCSS))
 #define CASCADE_VALUES
 layout(set = 0, binding = 6) uniform sampler2DArray ShadowMapCascadesValue;

@@ -23,9 +23,7 @@ layout(location = 0) out vec4 outColor;
 layout(set = 0, binding = 1) uniform usampler2D DepthNormals;
 layout(set = 0, binding = 2) uniform usampler2D AlbedoTex;
 layout(set = 0, binding = 3) uniform sampler2DShadow ShadowMap;
-#if defined(SUN_OCCLUSION)
-layout(set = 0, binding = 4) uniform sampler2D SunOcclusionTex;
-#endif
+#include "SunLightInputs.glsl"
 layout(std140, set = 0, binding = 5) uniform SunGlobalParamsBlock
 {
     mat4 shadowFromView;
@@ -36,16 +34,6 @@ layout(std140, set = 0, binding = 5) uniform SunGlobalParamsBlock
     // The world's direction to the sun and the sky's light amount (CIRCUMSOLAR).
     vec4 circumsolarSky;
 } SunGlobalParams;
-#if defined(CLOUD_SHADOWS)
-layout(set = 0, binding = 6) uniform sampler2D CloudShadowMap;
-layout(std140, set = 0, binding = 7) uniform SunCloudShadowParamsBlock
-{
-    mat4 cloudFromView;
-} SunCloudShadowParams;
-#endif
-#if defined(CIRCUMSOLAR)
-layout(set = 0, binding = 8) uniform samplerCube SkyboxShading;
-#endif
 
 void main()
 {

@@ -1,0 +1,17 @@
+// What every pass of the sun's light (from the cascades, from the global shadow map, traced) reads
+// besides its own inputs: the sun's occlusion, the clouds' shadow map with its placement, and the
+// sky box for the light around the sun. Declared once here, with bindings above each pass's own,
+// so the three passes agree on them; each takes them by its variant's macros.
+#if defined(SUN_OCCLUSION)
+layout(set = 0, binding = 20) uniform sampler2D SunOcclusionTex;
+#endif
+#if defined(CLOUD_SHADOWS)
+layout(set = 0, binding = 21) uniform sampler2D CloudShadowMap;
+layout(std140, set = 0, binding = 22) uniform SunCloudShadowParamsBlock
+{
+    mat4 cloudFromView;
+} SunCloudShadowParams;
+#endif
+#if defined(CIRCUMSOLAR)
+layout(set = 0, binding = 23) uniform samplerCube SkyboxShading;
+#endif
