@@ -496,8 +496,10 @@ function(vistrel_add_fuzzer)
     XDG_RUNTIME_DIR=${run_root}/xdg VISTREL_TEST_RUN_ROOT=${run_root}
     VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR} VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR}
     VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR})
+  # Cases that only write seeds are fixtures, not tests: they are disabled in their test program
+  # and run here, before the replay that needs them.
   add_test(NAME FuzzSeeds.${F_NAME}
-    COMMAND ${test_env} $<TARGET_FILE:${F_SEEDS_FROM}> --gtest_filter=${F_SEED_FILTER})
+    COMMAND ${test_env} $<TARGET_FILE:${F_SEEDS_FROM}> --gtest_filter=${F_SEED_FILTER} --gtest_also_run_disabled_tests)
   set_tests_properties(FuzzSeeds.${F_NAME} PROPERTIES FIXTURES_SETUP fuzz_seeds_${F_NAME})
   add_test(NAME FuzzReplay.${F_NAME} COMMAND ${test_env} $<TARGET_FILE:${F_NAME}> ${corpus})
   set_tests_properties(FuzzReplay.${F_NAME} PROPERTIES FIXTURES_REQUIRED fuzz_seeds_${F_NAME}

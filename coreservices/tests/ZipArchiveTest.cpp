@@ -188,7 +188,7 @@ TEST_F(ZipArchive, DamagedArchivesAreRefusedAndLeaveTheDestinationAsItWas)
     ExpectNoLeftovers();
 }
 
-TEST_F(ZipArchive, FuzzSeedsWriteTheSeedCorpus)
+TEST_F(ZipArchive, DISABLED_FuzzSeedsWriteTheSeedCorpus)
 {
     fs::path const corpus = vistrel::testing::fuzzCorpusDir("zip_archive_fuzz");
     WriteArchive(root / "good.zip", {{"model/", ""}, {"model/a.gltf", "{}"}, {"b.bin", std::string(300, 'b')}});

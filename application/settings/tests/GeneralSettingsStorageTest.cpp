@@ -209,7 +209,7 @@ TEST(SettingsFiles, AFailedReplaceLeavesTheOldFileWhole)
 }
 
 // Seeds of the general settings file's fuzz target.
-TEST(FuzzSeeds, GeneralSettings)
+TEST(FuzzSeeds, DISABLED_GeneralSettings)
 {
     auto const corpus = vistrel::testing::fuzzCorpusDir("settings_general_file_fuzz");
     nlohmann::json json;

@@ -126,7 +126,7 @@ TEST_F(LegacyImport, FilesThatAreNoPresetsAreRefused)
     EXPECT_EQ(LegacySettingsImporter::LegacySettingsFileExtension, QString(".xml"));
 }
 
-TEST(FuzzSeeds, LegacyPresets)
+TEST(FuzzSeeds, DISABLED_LegacyPresets)
 {
     auto const corpus = vistrel::testing::fuzzCorpusDir("settings_legacy_preset_fuzz");
     Vistrel::testing::WriteText(

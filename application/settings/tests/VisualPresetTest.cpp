@@ -109,7 +109,7 @@ TEST(VisualPreset, NonFiniteFloatsAreWrittenAsTheirDefaults)
     EXPECT_FLOAT_EQ(read.SunPower.get(), 33.0f);
 }
 
-TEST(FuzzSeeds, VisualPresets)
+TEST(FuzzSeeds, DISABLED_VisualPresets)
 {
     auto const corpus = vistrel::testing::fuzzCorpusDir("settings_visual_preset_fuzz");
     Vistrel::testing::WriteText(corpus / "defaults.json", visualSettingsToPreset(VisualSettings()));

@@ -126,7 +126,7 @@ TEST(UpdateDataReplyTest, KindsAndMissingFields)
     }
 }
 
-TEST(UpdateDataReplyTest, FuzzSeedsOfTheUpdateReply)
+TEST(UpdateDataReplyTest, DISABLED_FuzzSeedsOfTheUpdateReply)
 {
     testsupport::WriteReplySeed("update-offer", Offer);
     testsupport::WriteReplySeed("update-empty", "");

@@ -182,7 +182,7 @@ TEST(AccountIdTest, TheIdClaimIsReadOnlyWhenItIsAString)
     EXPECT_EQ(VistrelUser::ParseAccountId(std::nullopt), std::nullopt);
 }
 
-TEST(AccountIdTest, FuzzSeedsOfTheLoginAndTokenReaders)
+TEST(AccountIdTest, DISABLED_FuzzSeedsOfTheLoginAndTokenReaders)
 {
     testsupport::WriteReplySeed("login-ok", R"({"token":"a.b.c"})");
     testsupport::WriteReplySeed("login-null", R"({"token":null})");

@@ -137,7 +137,7 @@ TEST(AlphaMask, TheHeaderTellsAlphaAndDamagedOrForeignFilesHaveNone)
     EXPECT_FALSE(extractor.CanHaveAlphaMask("/a/photo.jpg"));
 }
 
-TEST(AlphaMask, DecodedFuzzSeeds)
+TEST(AlphaMask, DISABLED_DecodedFuzzSeeds)
 {
     const auto dir = vistrel::testing::fuzzCorpusDir("decoded_alpha_fuzz");
     for (const DecodedCase& c : decodedCases()) {
@@ -146,7 +146,7 @@ TEST(AlphaMask, DecodedFuzzSeeds)
     }
 }
 
-TEST(AlphaMask, FuzzSeeds)
+TEST(AlphaMask, DISABLED_FuzzSeeds)
 {
     const auto dir = vistrel::testing::fuzzCorpusDir("png_alpha_fuzz");
     for (const Case& c : cases()) {

@@ -514,7 +514,7 @@ TEST(BitmapTools, PhysicalSizeFromThePicturesResolution)
     }
 }
 
-TEST(BitmapTools, FuzzSeeds)
+TEST(BitmapTools, DISABLED_FuzzSeeds)
 {
     const auto folder = vistrel::testing::fuzzCorpusDir("image_size_fuzz");
     int n = 0;

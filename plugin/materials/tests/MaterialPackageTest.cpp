@@ -588,7 +588,7 @@ TEST(ExchangeableMaterialConversion, TypeNumbersOutsideTheirRangeAreRefused)
 // ---------------------------------------------------------------------------------------------
 // Seeds of the package reader's fuzz target
 
-TEST(MaterialPackage, FuzzSeeds)
+TEST(MaterialPackage, DISABLED_FuzzSeeds)
 {
     const auto corpus = vistrel::testing::fuzzCorpusDir("material_package_fuzz");
     ExchangeableMaterial m;

@@ -225,7 +225,7 @@ TEST_F(StoredMaterials, HostMaterialsKeepTheirRecordInTheirDictionary)
     Eval("$paints.close");
 }
 
-TEST(StoredAttributes, FuzzSeeds)
+TEST(StoredAttributes, DISABLED_FuzzSeeds)
 {
     const auto lights = vistrel::testing::fuzzCorpusDir("stored_light_fuzz");
     std::ostringstream report;
