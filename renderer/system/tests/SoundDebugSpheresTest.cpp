@@ -48,9 +48,8 @@ protected:
 
     std::size_t redPixels(const std::vector<glm::vec3>& pixels)
     {
-        return std::size_t(std::count_if(pixels.begin(), pixels.end(), [](const glm::vec3& p) {
-            return p.r > 0.8f && p.g < 0.2f && p.b < 0.2f;
-        }));
+        return std::size_t(std::count_if(pixels.begin(), pixels.end(),
+                                         [](const glm::vec3& p) { return p.r > 0.8f && p.g < 0.2f && p.b < 0.2f; }));
     }
 };
 
