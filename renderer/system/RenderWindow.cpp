@@ -276,7 +276,7 @@ void RenderWindow::initializeSceneRendering()
     const world::ViewDataManager* views = m_views.get();
     m_world.setSceneExporter([scene, views](world::WorldDataContainer& container, FilesystemBase& filesystem,
                                             world::StandaloneMode mode, const world::ImagePostprocess& copy) {
-        scene->addSceneDataToExport(container, mode);
+        scene->addSceneDataToExport(container, filesystem, mode);
         scene->copyTextures(filesystem, copy, mode);
         container.addViews(views->getViews());
     });

@@ -131,6 +131,57 @@ TEST_F(StandaloneBundles, AWebBundleHoldsTheWorldAndItsConfigurationAndLoadsBack
     std::filesystem::remove_all(bundle());
 }
 
+// A light's profile travels with the bundle: copied into the bundle's profile folder under its
+// unique name, which the bundle's world names instead of the host's path.
+TEST_F(StandaloneBundles, AWebBundleHoldsTheProfilesOfItsLights)
+{
+    const std::string profile = "IESNA:LM-63-2002\n[TEST] lamp\nTILT=NONE\n1 1000 1 3 1 1 2 0.1 0.1 0.1\n1 1 50\n"
+                                "0 90 180\n0\n100 50 10\n";
+    const std::filesystem::path host = installation.parent_path() / (installation.filename().string() + "-host");
+    writeFile(host / "downlight-9f3e2a.ies", profile);
+    const std::wstring path = (host / "downlight-9f3e2a.ies").wstring();
+    LightParams light;
+    light.y = 1.5f;
+    light.red = light.green = light.blue = light.alpha = 255.0f;
+    light.intensity = 500.0f;
+    light.lightDistribution = 1;
+    light.rotation = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    light.lightProfilePath = path.c_str();
+    ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
+    ASSERT_EQ(api.Vistrel_AddLight(handle, 1, &light), OK);
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
+    std::filesystem::remove_all(bundle());
+    ASSERT_EQ(api.Vistrel_StartCreateStandalone(handle, bundle().wstring().c_str(), L"house", 2, &onFinished), OK);
+    const auto report = nextReport();
+    ASSERT_EQ(report.first, 0) << report.second;
+
+    std::string copied;
+    for (const std::string& file : filesBelow(bundle())) {
+        if (file.rfind("Data/IES/", 0) == 0 && file.ends_with("_downlight-9f3e2a.ies")) {
+            copied = file;
+        }
+    }
+    ASSERT_FALSE(copied.empty()) << "the profile is in the bundle";
+    EXPECT_EQ(readFile(bundle() / copied), profile);
+    // The world file names its paths in UTF-16.
+    const auto utf16 = [](const std::string& text) {
+        std::string wide;
+        for (const char c : text) {
+            wide += c;
+            wide += '\0';
+        }
+        return wide;
+    };
+    const std::string world = readFile(bundle() / "Data" / "Maps" / "house.vwf");
+    EXPECT_NE(world.find(utf16(std::filesystem::path(copied).filename().string())), std::string::npos)
+        << "the light names the copy";
+    EXPECT_EQ(world.find(utf16(host.string())), std::string::npos) << "and not the host's folder";
+    std::filesystem::remove_all(bundle());
+    std::filesystem::remove_all(host);
+}
+
 TEST_F(StandaloneBundles, FailedExportsReportOnceAndLeaveTheFolderAsItWas)
 {
     std::filesystem::remove_all(bundle());

@@ -177,12 +177,13 @@ void SceneRenderingManager::unloadAllData()
     m_lightManager.uninitialize();
 }
 
-void SceneRenderingManager::addSceneDataToExport(world::WorldDataContainer& container, world::StandaloneMode mode) const
+void SceneRenderingManager::addSceneDataToExport(world::WorldDataContainer& container, const FilesystemBase& filesystem,
+                                                 world::StandaloneMode mode) const
 {
     container.addMaterials(m_materialDataManager.getMaterialsToSave(mode));
     container.addModelDatas(m_modelDataManager.getModelDatas());
     container.addModelEntites(m_modelEntityManager.getModelEntities());
-    container.addLights(m_lightManager.getLightsToSave());
+    container.addLights(m_lightManager.getLightsToSave(filesystem, true));
 }
 
 void SceneRenderingManager::copyTextures(const FilesystemBase& filesystem, const world::ImagePostprocess& copy,

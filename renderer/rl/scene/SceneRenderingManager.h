@@ -91,8 +91,10 @@ public:
     void unloadAllData();
     // The materials, models, model entities and lights as the world file stores them; the
     // materials name their textures as copyTextures writes them for the mode; the lights are
-    // saved as they are, naming their profiles as they were given.
-    void addSceneDataToExport(world::WorldDataContainer& container, world::StandaloneMode mode) const;
+    // export copies whose light profiles are copied into the profiles folder of `filesystem`
+    // and named as written there.
+    void addSceneDataToExport(world::WorldDataContainer& container, const FilesystemBase& filesystem,
+                              world::StandaloneMode mode) const;
     // Writes the materials' texture files into the textures folder of `filesystem` through `copy`.
     void copyTextures(const FilesystemBase& filesystem, const world::ImagePostprocess& copy,
                       world::StandaloneMode mode) const;

@@ -448,7 +448,7 @@ TEST_F(SceneRenderingManagerTest, TheExportHoldsTheScenesMaterialsModelsAndInsta
     ASSERT_TRUE(switchWorld());
     world::TimeOfDay time(context->registry);
     world::WorldDataContainer container(time);
-    scene->addSceneDataToExport(container, world::StandaloneMode::Plain);
+    scene->addSceneDataToExport(container, context->filesystem, world::StandaloneMode::Plain);
     EXPECT_EQ(container.getMaterials().size(), 2u);
     ASSERT_EQ(container.getModelDatas().size(), 1u);
     EXPECT_EQ(container.getModelDatas()[0]->getEntityId(), CubeModel);

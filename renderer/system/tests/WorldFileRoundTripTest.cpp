@@ -5,7 +5,9 @@
 #include "RunningWindow.h"
 
 #include "cvars/CVarRegistry.h"
-#include "foundation/filesystem/FilesystemBase.h"
+#include "foundation/filesystem/FileUtils.h"
+#include "foundation/filesystem/Filesystem.h"
+#include "rl/scene/SceneRenderingManager.h"
 #include "world/file/WorldFile.h"
 #include "world/file/WorldFileWriter.h"
 #include "world/lights/HemisphericalLight.h"
@@ -31,6 +33,10 @@ EntityId api(std::uint32_t id, std::uint32_t instance = 0)
 // A profile that lights the whole sphere (a point light stays a point light with it).
 const char* const LampProfile = "IESNA:LM-63-2002\n[TEST] lamp\nTILT=NONE\n1 1000 1 3 1 1 2 0.1 0.1 0.1\n1 1 50\n"
                                 "0 90 180\n0\n100 50 10\n";
+
+// A profile lit only up to 80 degrees: a point light that takes it becomes hemispherical.
+const char* const DownlightProfile = "IESNA:LM-63-2002\n[TEST] downlight\nTILT=NONE\n1 1000 1 3 1 1 2 0.1 0.1 0.1\n"
+                                     "1 1 50\n0 45 80\n0\n100 50 10\n";
 
 // A light of the kind with its id and radii as a world file gives them.
 template <typename Kind>
@@ -181,6 +187,20 @@ protected:
         }
     }
 
+    // The lights the render window's light manager holds now, as it sorted them.
+    std::vector<std::shared_ptr<Light>> liveLights()
+    {
+        std::vector<std::shared_ptr<Light>> lights;
+        auto event = std::make_shared<vistrel::Event>();
+        window->enqueueLambdaCommand(
+            [&] {
+                lights = window->getSceneRendering().getLightManager().getLightsToSave(engine->getFilesystem(), false);
+            },
+            event);
+        event->waitOne();
+        return lights;
+    }
+
     CVarRegistry scratchRegistry;
     TimeOfDay scratchTime{scratchRegistry};
     CVarRegistry registry;
@@ -256,6 +276,136 @@ TEST_F(WorldRoundTrip, LightsOfAnEarlierWorldDoNotStayInTheNext)
     WorldDataContainer afterEmpty(scratchTime);
     ASSERT_NO_FATAL_FAILURE(loadAndSave(empty, afterEmpty, "empty"));
     EXPECT_TRUE(afterEmpty.getLights().empty()) << "an empty world has no lights";
+}
+
+// Three lights of two profiles from the host's folders: two share "downlight-9f3e2a.ies", the
+// third has a downward profile of the same name in another folder.
+struct HostProfiles {
+    explicit HostProfiles(const std::filesystem::path& host)
+        : lamp(host / "downlight-9f3e2a.ies")
+        , other(host / "other" / "downlight-9f3e2a.ies")
+    {
+        writeText(lamp, LampProfile);
+        writeText(other, DownlightProfile);
+    }
+
+    void addLights(WorldDataContainer& world) const
+    {
+        std::vector<std::shared_ptr<Light>> lights;
+        for (std::uint32_t id : {1u, 2u, 3u}) {
+            auto made = light<PointLight>(id, 5.0f, 5.0f);
+            made->setTranslation(glm::vec3(float(id), 0, 2));
+            made->setIesProfile(id == 3 ? other : lamp);
+            lights.push_back(made);
+        }
+        world.addLights(lights);
+    }
+
+    // Each light of a loaded world has a profile layer, and the downward profile made the third
+    // light hemispherical: the lights found their own profiles.
+    static void expectProfilesLoaded(const std::vector<std::shared_ptr<Light>>& lights)
+    {
+        ASSERT_EQ(lights.size(), 3u);
+        for (const auto& live : lights) {
+            const bool third = live->getEntityId() == api(3);
+            SCOPED_TRACE(live->getEntityId().toString());
+            EXPECT_NE(live->getIesData().layer, IesProfileData::NO_LAYER) << "the light has its profile";
+            EXPECT_EQ(live->getLightType(), third ? LightType::Hemispherical : LightType::Point);
+        }
+    }
+
+    std::filesystem::path lamp;
+    std::filesystem::path other;
+};
+
+// A saved world holds its lights' profiles: loaded after the files it was given are gone, every
+// light still has its profile, under each naming rule. Lights that share a profile share its
+// copy, and a second profile of the same name keeps its own.
+TEST_F(WorldRoundTrip, ASavedWorldCarriesItsLightProfiles)
+{
+    const HostProfiles host(folder / "host");
+    WorldDataContainer world(time);
+    host.addLights(world);
+    const std::filesystem::path input = folder / "profiles.vwf";
+    WorldFile::save(input, world);
+    const std::filesystem::path profiles =
+        engine->getFilesystem().getDirectory(FileType::IesProfile, DirType::Writable);
+    const struct {
+        const char* name;
+        const char* unique;
+        const char* removeHash;
+        std::filesystem::path shared; // the name of the shared profile's copy
+    } rules[] = {
+        {"unique", "1", "0", util::filesystem::GetUniqueFileName(host.lamp)},
+        {"withoutHash", "0", "1", "downlight.ies"},
+        {"bare", "0", "0", "downlight-9f3e2a.ies"},
+    };
+    for (const auto& rule : rules) {
+        SCOPED_TRACE(rule.name);
+        run("map " + input.string());
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        run(std::string("m_generateUniqueFileNames ") + rule.unique);
+        run(std::string("m_removeIesHashFromFileNames ") + rule.removeHash);
+        const std::filesystem::path output = folder / (std::string(rule.name) + ".vwf");
+        run("mapSave " + output.string());
+        WorldDataContainer saved(scratchTime);
+        WorldFile::load(output, saved);
+        std::map<EntityId, std::filesystem::path> names;
+        for (const auto& record : saved.getLights()) {
+            names[record->getEntityId()] = record->getIesData().path;
+        }
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(names[api(1)], rule.shared);
+        EXPECT_EQ(names[api(2)], rule.shared) << "one copy for both lights";
+        EXPECT_EQ(names[api(3)], util::filesystem::GetUniqueFileName(host.other))
+            << "the other profile of the same name keeps its own copy";
+        EXPECT_EQ(readText(profiles / names[api(1)]), LampProfile);
+        EXPECT_EQ(readText(profiles / names[api(3)]), DownlightProfile);
+    }
+
+    std::filesystem::remove_all(folder / "host");
+    for (const auto& rule : rules) {
+        SCOPED_TRACE(rule.name);
+        run("map " + (folder / (std::string(rule.name) + ".vwf")).string());
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        HostProfiles::expectProfilesLoaded(liveLights());
+    }
+}
+
+// A bundle's world is saved through a file layout rooted in the bundle: its profiles land in the
+// bundle, and a renderer rooted there (as the viewer of the bundle is) loads them after the
+// originals are gone.
+TEST_F(WorldRoundTrip, ABundleCarriesItsLightProfiles)
+{
+    const HostProfiles host(folder / "host");
+    WorldDataContainer world(time);
+    host.addLights(world);
+    const std::filesystem::path input = folder / "profiles.vwf";
+    WorldFile::save(input, world);
+    run("map " + input.string());
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    const std::filesystem::path bundle = folder / "bundle";
+    Filesystem layout(engine->getFilesystem().getDirectory(FileType::Root, DirType::ReadOnly), bundle, 0);
+    auto saved = std::make_shared<vistrel::Event>();
+    window->enqueueLambdaCommand([&] { window->saveWorld("house", layout, StandaloneMode::Web); }, saved);
+    saved->waitOne();
+    EXPECT_FALSE(std::filesystem::exists(engine->getFilesystem().getDirectory(FileType::IesProfile, DirType::Writable)
+                                         / util::filesystem::GetUniqueFileName(host.lamp)))
+        << "the profiles go into the bundle only";
+    window.reset();
+    engine.reset();
+    std::filesystem::remove_all(folder / "host");
+
+    VistrelInitParams params = VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib",
+                                                                   smallViewCommands(32, 32), bundle, L"");
+    engine = std::make_unique<Vistrel>(params);
+    engine->setWindowToBeRenderedIntoAsync(nullptr, nullptr, vistrel::api::Vec<2, int>{{32, 32}}, 1.0f, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr);
+    window = engine->getRenderWindow();
+    ASSERT_NE(window, nullptr);
+    run("map house");
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    HostProfiles::expectProfilesLoaded(liveLights());
 }
 
 } // namespace

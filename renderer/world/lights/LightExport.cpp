@@ -8,7 +8,58 @@
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
 
+#include <map>
+#include <optional>
+#include <system_error>
+
 namespace vistrel::renderer::world {
+
+namespace {
+
+// Copies a profile into the profiles folder of `target` as `name`; a profile already there (a
+// world loaded from the folder it is saved to) stays as it is.
+bool copyProfile(const std::filesystem::path& from, const FilesystemBase& target, const std::filesystem::path& name,
+                 std::string& error)
+{
+    const std::filesystem::path to = target.getFullPath(FileType::IesProfile, name, std::wstring(), DirType::Writable);
+    std::error_code code;
+    if (std::filesystem::equivalent(from, to, code)) {
+        return true;
+    }
+    return util::filesystem::CopyFileToDirectory(from, to, true, error, false);
+}
+
+// The names written by one export and the profile each holds.
+using WrittenProfiles = std::map<std::filesystem::path, std::filesystem::path>;
+
+// The name `from` is written under: lights that share a profile share its copy, and a second
+// profile of the same name (bare names from two folders) takes its unique name instead of
+// overwriting the first. Nothing, with `error` set, when it cannot be written.
+std::optional<std::filesystem::path> exportProfile(const std::filesystem::path& from, const FilesystemBase& target,
+                                                   LightExportNames names, WrittenProfiles& written, std::string& error)
+{
+    std::filesystem::path name = detail::generateWriteName(from, names.unique, names.removeHash);
+    auto known = written.find(name);
+    if (known != written.end() && known->second != from) {
+        name = util::filesystem::GetUniqueFileName(from);
+        known = written.find(name);
+    }
+    if (known != written.end()) {
+        if (known->second == from) {
+            return name;
+        }
+        error = "the profiles " + util::convertToUtf8String(known->second) + " and " + util::convertToUtf8String(from)
+                + " would both be written as " + util::convertToUtf8String(name);
+        return std::nullopt;
+    }
+    if (!copyProfile(from, target, name, error)) {
+        return std::nullopt;
+    }
+    written.emplace(name, from);
+    return name;
+}
+
+} // namespace
 
 std::shared_ptr<Light> copyLight(const std::shared_ptr<Light>& light)
 {
@@ -31,6 +82,7 @@ std::string copyLightsForExport(const std::vector<std::shared_ptr<Light>>& light
                                 const FilesystemBase& target, LightExportNames names)
 {
     std::string lastError;
+    WrittenProfiles written;
     for (const std::shared_ptr<Light>& light : lights) {
         std::shared_ptr<Light> copy = copyLight(light);
         if (!copy) {
@@ -39,15 +91,14 @@ std::string copyLightsForExport(const std::vector<std::shared_ptr<Light>>& light
         if (light->hasAdjustedRadius()) {
             copy->setAdjustedRadius(light->getAdjustedRadius());
         }
+        // A copy starts without the name; the saved light keeps it.
+        copy->setName(light->getName());
         const std::filesystem::path profile = copy->getIesData().path;
         if (!profile.empty()) {
             const std::filesystem::path from = source.getFullPath(FileType::IesProfile, profile);
-            const std::filesystem::path name = detail::generateWriteName(from, names.unique, names.removeHash);
-            const std::filesystem::path to =
-                target.getFullPath(FileType::IesProfile, name, std::wstring(), DirType::Writable);
             std::string error;
-            if (util::filesystem::CopyFileToDirectory(from, to, true, error, false)) {
-                copy->setIesProfile(name);
+            if (const auto name = exportProfile(from, target, names, written, error)) {
+                copy->setIesProfile(*name);
             } else {
                 // The saved light keeps the profile it was given rather than losing it.
                 lastError = error;

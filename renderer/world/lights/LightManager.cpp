@@ -1,7 +1,9 @@
 #include "world/lights/LightManager.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
 #include "world/lights/LightCollisionTest.h"
+#include "world/lights/LightExport.h"
 
 namespace vistrel::renderer::world {
 
@@ -201,7 +203,7 @@ void LightManager::updateBoundingBox()
     }
 }
 
-std::vector<std::shared_ptr<Light>> LightManager::getLightsToSave() const
+std::vector<std::shared_ptr<Light>> LightManager::getLightsToSave(const FilesystemBase& target, bool copy) const
 {
     std::vector<std::shared_ptr<Light>> lights;
     for (LightType type : LIGHT_TYPES) {
@@ -209,7 +211,16 @@ std::vector<std::shared_ptr<Light>> LightManager::getLightsToSave() const
             m_dataManagers[type]->gatherLights(lights);
         }
     }
-    return lights;
+    if (!copy) {
+        return lights;
+    }
+    std::vector<std::shared_ptr<Light>> copies;
+    const LightExportNames names{m_cvars.m_generateUniqueFileNames.value, m_cvars.m_removeIesHashFromFileNames.value};
+    const std::string error = copyLightsForExport(lights, copies, m_filesystem, target, names);
+    if (!error.empty()) {
+        PLOG_ERROR << "Copying Lightprofiles failed: " << error;
+    }
+    return copies;
 }
 
 } // namespace vistrel::renderer::world

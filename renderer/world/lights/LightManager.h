@@ -42,8 +42,12 @@ public:
     void updateBoundingBox() override;
 
     LightDataManager* getLightDataManager(LightType type) const;
-    // The lights of every type for a saved world, as they are.
-    std::vector<std::shared_ptr<Light>> getLightsToSave() const;
+    // The lights of every type for a saved world, point, spot and hemispherical in slot order.
+    // With `copy`, export copies whose light profiles are copied into the profiles folder of
+    // `target` under the names the copies then carry (`m_generateUniqueFileNames`,
+    // `m_removeIesHashFromFileNames`); a failed copy is logged and keeps the profile it names.
+    // Without it, the live lights themselves.
+    std::vector<std::shared_ptr<Light>> getLightsToSave(const FilesystemBase& target, bool copy) const;
 
 private:
     void adjustRadii(bool force);

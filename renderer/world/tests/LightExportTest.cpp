@@ -19,13 +19,14 @@
 namespace vistrel::renderer::world {
 namespace {
 
-TEST(LightExport, CopiesKeepTheirKindValuesAndAdjustedRadius)
+TEST(LightExport, CopiesKeepTheirKindValuesAdjustedRadiusAndName)
 {
     auto spot = std::make_shared<SpotLight>();
     spot->setId(EntityId(EntityIDType::Api, 4, 0));
     spot->setIntensity(250.0f);
     spot->setAngle(0.5f);
     spot->setAdjustedRadius(3.5f);
+    spot->setName("reading lamp");
     const std::vector<std::shared_ptr<Light>> lights{std::make_shared<PointLight>(), nullptr, spot,
                                                      std::make_shared<HemisphericalLight>()};
     std::vector<std::shared_ptr<Light>> out;
@@ -41,6 +42,7 @@ TEST(LightExport, CopiesKeepTheirKindValuesAndAdjustedRadius)
     EXPECT_EQ(out[1]->getIntensity(), 250.0f);
     EXPECT_EQ(std::static_pointer_cast<SpotLight>(out[1])->getAngle(), spot->getAngle());
     EXPECT_EQ(out[1]->getAdjustedRadius(), 3.5f);
+    EXPECT_EQ(out[1]->getName(), "reading lamp") << "a saved light keeps its name";
 }
 
 TEST(LightExport, ProfilesAreCopiedUnderTheNameTheCopyCarries)
