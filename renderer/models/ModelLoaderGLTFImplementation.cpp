@@ -309,9 +309,44 @@ void ModelLoaderGLTFImplementation::readGLTFIntoMesh(const std::filesystem::path
             decryptBufferIfEncrypted(buffer);
         }
     }
+    const std::vector<int> roots = rootNodes();
+    checkNodeGraph(roots);
     std::vector<bool> reached(model.nodes.size(), false);
-    for (const int node : rootNodes()) {
+    for (const int node : roots) {
         readAndAddNodesRecursive(node, glm::mat4(1.0f), mesh, reached, 0);
+    }
+}
+
+// The node graph is walked once without reading anything: a file refused for it (a node reached
+// twice, a chain deeper than MaxNodeDepth, a child out of range) is refused before its nodes'
+// geometry is read, which a deep chain of nodes showing one mesh would make large.
+void ModelLoaderGLTFImplementation::checkNodeGraph(const std::vector<int>& roots) const
+{
+    const std::vector<tinygltf::Node>& nodes = m_document->nodes;
+    std::vector<bool> reached(nodes.size(), false);
+    std::vector<std::pair<int, size_t>> pending; // node and depth
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        pending.emplace_back(*root, 0);
+    }
+    while (!pending.empty()) {
+        const auto [index, depth] = pending.back();
+        pending.pop_back();
+        if (index < 0 || static_cast<size_t>(index) >= nodes.size()) {
+            throw std::runtime_error("Index out of range: node " + std::to_string(index));
+        }
+        if (reached[static_cast<size_t>(index)]) {
+            throw std::runtime_error("Node graph: nodes[" + std::to_string(index)
+                                     + "] is reached a second time (a node has one parent)");
+        }
+        if (depth > MaxNodeDepth) {
+            throw std::runtime_error("Node graph deeper than " + std::to_string(MaxNodeDepth) + " levels at nodes["
+                                     + std::to_string(index) + "]");
+        }
+        reached[static_cast<size_t>(index)] = true;
+        const std::vector<int>& children = nodes[static_cast<size_t>(index)].children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            pending.emplace_back(*child, depth + 1);
+        }
     }
 }
 

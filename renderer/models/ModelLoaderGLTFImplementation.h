@@ -60,6 +60,9 @@ private:
     void readGLTFIntoMesh(const std::filesystem::path& path, const std::string* bytes, GltfMesh& mesh);
     static void decryptBufferIfEncrypted(tinygltf::Buffer& buffer);
     std::vector<int> rootNodes() const;
+    // Throws when the graph below `roots` reaches a node twice, runs deeper than MaxNodeDepth or
+    // names a node that does not exist.
+    void checkNodeGraph(const std::vector<int>& roots) const;
     void readAndAddNodesRecursive(int index, const glm::mat4& parent, GltfMesh& mesh, std::vector<bool>& reached,
                                   size_t depth);
     void readAndAddSingleNodeData(int nodeIndex, const glm::mat4& world, GltfMesh& mesh);

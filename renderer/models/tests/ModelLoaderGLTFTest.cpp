@@ -14,9 +14,11 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace vistrel::renderer::models {
 namespace {
@@ -665,6 +667,61 @@ TEST_F(GltfTest, DeeplyNestedJsonIsRefusedBeforeTheParserRecursesIntoIt)
     EXPECT_FALSE(model.valid);
     EXPECT_NE(model.error.find("extras[0][0]"), std::string::npos) << model.error.substr(0, 200);
     EXPECT_NE(model.error.find("nests deeper than 256 levels"), std::string::npos) << model.error.substr(0, 200);
+}
+
+// The largest memory this process held since the last reset, and the reset (Linux keeps the
+// peak of the resident set per process).
+size_t peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stoul(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+size_t residentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoul(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// A chain of 300 nodes, each showing one mesh of many zero vertices, is a file of a few
+// kilobytes whose first 256 levels would read a hundred megabytes of geometry before the depth
+// refuses it: the graph is refused before any node is read.
+TEST_F(GltfTest, ADeepNodeChainIsRefusedBeforeItsGeometryIsRead)
+{
+    GltfBuilder b;
+    const int mesh = b.addQuadMesh("quad");
+    b.doc["accessors"][0].erase("bufferView");
+    b.doc["accessors"][0]["count"] = 3999;
+    b.doc["meshes"][mesh]["primitives"][0].erase("indices");
+    b.doc["meshes"][mesh]["primitives"][0]["attributes"].erase("TEXCOORD_0");
+    constexpr int Chain = 300;
+    for (int i = 0; i < Chain; ++i) {
+        b.addNode(i + 1 < Chain ? nlohmann::json{{"mesh", mesh}, {"children", {i + 1}}}
+                                : nlohmann::json{{"mesh", mesh}},
+                  i == 0);
+    }
+    const auto path = b.write(modelFolder("deepNodeChain") / "deepNodeChain.gltf");
+    addGltfSeed("deepNodeChain.gltf", b.text());
+    ASSERT_LT(std::filesystem::file_size(path), 16384u);
+
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const size_t before = residentBytes();
+    const GltfModelData model = ModelLoaderGLTF::CreateFromGLTF(fileSystem, path, {});
+    const size_t peak = peakResidentBytes();
+    EXPECT_FALSE(model.valid);
+    EXPECT_NE(model.error.find("Node graph deeper than 256 levels"), std::string::npos) << model.error;
+    ASSERT_GT(peak, 0u);
+    EXPECT_LT(peak - std::min(peak, before), size_t(8) << 20) << "bytes held while the file was refused";
 }
 
 TEST_F(GltfTest, MissingFileIsInvalidNotThrown)

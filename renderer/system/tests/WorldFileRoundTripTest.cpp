@@ -11,13 +11,16 @@
 #include "world/file/WorldFile.h"
 #include "world/file/WorldFileWriter.h"
 #include "world/lights/HemisphericalLight.h"
+#include "world/lights/LightManager.h"
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
 #include "world/models/ModelLoaderRaw.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 
 namespace vistrel::renderer::system::testing {
@@ -248,7 +251,11 @@ TEST_F(WorldRoundTrip, ASavedWorldHoldsWhatWasLoadedFieldByField)
                           &WorldDataContainer::addModelDatas);
         expectSameRecords("instance", world.getModelEntities(), saved.getModelEntities(), entityId,
                           &WorldDataContainer::addModelEntites);
-        expectSameRecords("light", world.getLights(), saved.getLights(), entityId, &WorldDataContainer::addLights);
+        // A light under 0.01 in radius (light 4) is ignored, from a world file too.
+        std::vector<std::shared_ptr<Light>> lit;
+        std::copy_if(world.getLights().begin(), world.getLights().end(), std::back_inserter(lit),
+                     [](const auto& l) { return l->getRadius() >= LightManager::MIN_LIGHT_RADIUS; });
+        expectSameRecords("light", lit, saved.getLights(), entityId, &WorldDataContainer::addLights);
         expectSameRecords(
             "sound source", world.getSounds(), saved.getSounds(),
             [](const sound::SoundSourceParams& s) { return s.id; }, &WorldDataContainer::addSounds);

@@ -681,7 +681,9 @@ std::shared_ptr<ViewEntity> WorldFileReader::view()
         params.camera = camera();
         params.time = timeData();
     } else {
-        // The older 56-byte block: position, roll, pitch, yaw, then the date.
+        // The older 56-byte block: position, roll, pitch, yaw, then the date. The camera's
+        // position, orientation and resolution are set, and marked so: a view saved again keeps
+        // them.
         params.camera.position = raw<glm::vec3>("view position");
         const auto roll = raw<float>("view roll");
         const auto pitch = raw<float>("view pitch");
@@ -689,6 +691,8 @@ std::shared_ptr<ViewEntity> WorldFileReader::view()
         params.camera.orientation = glm::quat(glm::vec3(pitch, yaw, roll));
         params.camera.width = 320;
         params.camera.height = 180;
+        params.camera.setFieldsMask =
+            CameraRecord::POSITION_FIELD | CameraRecord::ORIENTATION_FIELD | CameraRecord::RESOLUTION_FIELD;
         params.time.sunMode = raw<std::uint32_t>("sun mode");
         params.time.day = raw<std::uint32_t>("day");
         params.time.month = raw<std::uint32_t>("month");

@@ -33,11 +33,11 @@ LightDataManager* LightManager::getLightDataManager(LightType type) const
 
 // ---- Collection callbacks ---------------------------------------------------------------------------
 
-// A light that keeps its given radius (a world file's) is taken with its radii as they are,
-// however small: it was part of the world that was saved.
+// A light under 0.01 in radius lights nothing and is ignored, from a world file too. A light that
+// keeps its given radius (a world file's) is not sized again from its intensity.
 void LightManager::onEntityAdded(EntityId id, const std::shared_ptr<Light>& light)
 {
-    if (!light || (!light->keepsGivenRadius() && light->getRadius() < 0.01f)) {
+    if (!light || light->getRadius() < MIN_LIGHT_RADIUS) {
         return;
     }
     if (m_cvars.r_initialLightRadiusAdjustment.value && !light->keepsGivenRadius()) {

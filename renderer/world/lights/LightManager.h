@@ -24,6 +24,8 @@ class LightManager : public LightManagerBase, public CollectionObserver<EntityId
 public:
     // At most this many records are measured synchronously; more go through a completion.
     static constexpr std::size_t SYNCHRONOUS_MEASUREMENTS = 99;
+    // A light added with a smaller radius is ignored.
+    static constexpr float MIN_LIGHT_RADIUS = 0.01f;
 
     LightManager(physics::IPhysics& physics, const CVarRegistry& cvars, FilesystemBase& filesystem);
     ~LightManager() override;

@@ -278,6 +278,61 @@ TEST_F(WorldFileTest, AModelWithoutIndicesReadsBack)
     EXPECT_EQ(loaded.getModelDatas()[0]->getVertices().size(), 3u);
 }
 
+// A view of version 0, as older files hold it: its camera's position, orientation and the
+// 320 x 180 resolution are set and marked set, so that a view saved again keeps them.
+TEST_F(WorldFileTest, AVersionZeroViewKeepsItsCameraFieldsWhenSavedAgain)
+{
+    Bytes bytes = save(WorldDataContainer(time));
+    bytes.resize(bytes.size() - 8); // the empty list of views
+    const auto put = [&bytes](const auto value) {
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
+        bytes.insert(bytes.end(), raw, raw + sizeof(value));
+    };
+    put(std::uint64_t(1));
+    put(std::uint32_t(0x40000000));
+    put(std::uint32_t(0x80000001));
+    put(std::uint32_t(0)); // ViewEntity, version 0
+    put(std::uint32_t(0)); // Entity
+    put(std::uint32_t(0)); // EntityId
+    put(api(5).getFullId());
+    put(glm::mat3(1.0f));
+    put(glm::vec3(0.0f));
+    put(std::uint64_t(0)); // no entity name
+    put(std::uint64_t(4));
+    for (const char16_t c : std::u16string(u"Hall")) {
+        put(c);
+    }
+    const glm::vec3 position(1.0f, 2.0f, 3.0f);
+    const float roll = 0.0f, pitch = 0.25f, yaw = 1.5f;
+    put(position);
+    put(roll);
+    put(pitch);
+    put(yaw);
+    for (const std::uint32_t value : {1u, 21u, 6u, 2024u}) { // sun mode, day, month, year
+        put(value);
+    }
+    put(10.5f);
+    put(glm::vec3(0.0f, 0.0f, 1.0f));
+    writeSeed("view-version-0.vwf", bytes);
+
+    WorldDataContainer loaded(time);
+    load(bytes, loaded);
+    ASSERT_EQ(loaded.getViews().size(), 1u);
+    const CameraRecord& camera = loaded.getViews()[0]->getParams().camera;
+    EXPECT_EQ(camera.setFieldsMask,
+              CameraRecord::POSITION_FIELD | CameraRecord::ORIENTATION_FIELD | CameraRecord::RESOLUTION_FIELD);
+    EXPECT_EQ(camera.position, position);
+    EXPECT_EQ(camera.orientation, glm::quat(glm::vec3(pitch, yaw, roll)));
+    EXPECT_EQ(glm::uvec2(camera.width, camera.height), glm::uvec2(320, 180));
+    EXPECT_EQ(loaded.getViews()[0]->getParams().time.day, 21u);
+
+    WorldDataContainer again(time);
+    load(save(loaded), again);
+    ASSERT_EQ(again.getViews().size(), 1u);
+    EXPECT_EQ(again.getViews()[0]->getParams(), loaded.getViews()[0]->getParams()) << "saved as it was loaded";
+    EXPECT_EQ(again.getViews()[0]->getViewName(), L"Hall");
+}
+
 TEST_F(WorldFileTest, UnknownLightTypesAreRefused)
 {
     WorldDataContainer container(time);

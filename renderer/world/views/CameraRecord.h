@@ -12,6 +12,12 @@
 namespace vistrel::renderer::world {
 
 struct CameraRecord {
+    // Bits of `setFieldsMask` that the world file sets itself, numbered as the interface's camera
+    // record numbers its fields.
+    static constexpr std::uint16_t POSITION_FIELD = 0x0001;
+    static constexpr std::uint16_t ORIENTATION_FIELD = 0x0002;
+    static constexpr std::uint16_t RESOLUTION_FIELD = 0x0008;
+
     std::uint16_t setFieldsMask = 0;
     glm::vec3 position{0.0f};
     // x, y, z, w in the file.
