@@ -36,6 +36,10 @@ class CVarRegistry;
 class CubemapManager;
 } // namespace vistrel::renderer
 
+namespace vistrel::renderer::TextureUtils {
+class ImageLoader;
+}
+
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
 class Texture2D;
@@ -52,6 +56,7 @@ class LightManagerBase;
 class Material;
 class MaterialDataManagerBase;
 struct MaterialParams;
+struct MaterialTextureParameter;
 class ModelEntity;
 class TimeOfDay;
 } // namespace vistrel::renderer::world
@@ -194,6 +199,9 @@ private:
                                    const world::MaterialParams& params, const std::string& name);
     std::string slotFile(const world::Material& material, world::TextureSlot slot, const std::string& name,
                          const char* suffix);
+    // False when the image cannot be converted (it is then left partly converted).
+    static bool prepareSlotImage(TextureUtils::ImageLoader& image, const world::MaterialTextureParameter& parameter,
+                                 float bumpAmount, world::BumpMapType bumpMapType);
 
     const world::MaterialDataManagerBase& m_materials;
     const world::ISpectator& m_spectator;

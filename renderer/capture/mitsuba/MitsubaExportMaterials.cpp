@@ -5,8 +5,12 @@
 #include "foundation/Log.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "textures/ImageLoader.h"
+#include "textures/TexturePreparation.h"
+#include "textures/scene/SceneTextureManagementBase.h"
 #include "world/materials/Material.h"
 #include "world/materials/MaterialDataManagerBase.h"
+#include "world/materials/MaterialTextureRequest.h"
+#include "world/textures/MaterialSceneTextures.h"
 
 #include <tinyxml.h>
 
@@ -261,18 +265,20 @@ std::string MitsubaExport::slotFile(const world::Material& material, TextureSlot
 }
 
 std::string MitsubaExport::prepareMitsubaTextureSlotFileName(TextureSlot slot, const std::filesystem::path& sourcePath,
-                                                             const std::string& name, const std::string& suffix, float,
-                                                             const world::Material&, world::BumpMapType)
+                                                             const std::string& name, const std::string& suffix,
+                                                             float bumpAmount, const world::Material& material,
+                                                             world::BumpMapType bumpMapType)
 {
     auto& cache = m_textureFileCache[static_cast<std::size_t>(slot)];
     if (const auto found = cache.find(sourcePath); found != cache.end()) {
         return found->second;
     }
-    // The image as the file holds it, written as PNG (bump images keep their own kind).
     const std::string file = name + "_" + suffix + ".png";
     TextureUtils::ImageLoader image;
     if (image.loadImage(m_filesystem.getFullPath(FileType::Texture, sourcePath))) {
-        if (!image.saveImage(m_exportDirectory / std::filesystem::path(file))) {
+        if (!prepareSlotImage(image, material.getTextureParams(slot), bumpAmount, bumpMapType)) {
+            PLOG_WARNING << "The texture " << sourcePath.string() << " of the Mitsuba export could not be converted";
+        } else if (!image.saveImage(m_exportDirectory / std::filesystem::path(file))) {
             PLOG_WARNING << "The texture " << file << " of the Mitsuba export could not be written";
         }
     } else {
@@ -280,6 +286,23 @@ std::string MitsubaExport::prepareMitsubaTextureSlotFileName(TextureSlot slot, c
     }
     cache.emplace(sourcePath, file);
     return file;
+}
+
+// The slot's image as the renderer prepares it for the request it makes of the slot: its pixel
+// format and channel, inversion and brightness; a bump image detected as a height or normal map,
+// a height map turned into a normal map (Mitsuba's normal map BSDF reads normals) of the
+// material's bump strength, a normal map's strength adjusted.
+bool MitsubaExport::prepareSlotImage(TextureUtils::ImageLoader& image, const world::MaterialTextureParameter& parameter,
+                                     float bumpAmount, world::BumpMapType bumpMapType)
+{
+    const world::MaterialTextureRequest request =
+        world::MaterialTextureRequest::GetBumpTextureRequest(parameter, 1.0f, bumpAmount, bumpMapType);
+    TextureUtils::TexturePreparationOptions options = SceneTextureManagementBase::PreparationOptionsFor(
+        world::MaterialSceneTextures::ToSceneTextureRequest(request), false);
+    options.mipmaps = false;
+    options.compress = false;
+    options.ycocg = false;
+    return TextureUtils::TexturePreparation::prepare(image, options).isValid();
 }
 
 std::string MitsubaExport::prepareWaterNormalTextureAndReturnFileName()

@@ -12,6 +12,7 @@
 #include "foundation/math/PackedUnitVec3.h"
 #include "foundation/math/XForm.h"
 #include "rhi/tests/RhiTestSupport.h"
+#include "textures/ImageLoader.h"
 #include "world/lights/HemisphericalLight.h"
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
@@ -33,7 +34,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -412,6 +415,142 @@ TEST_F(MitsubaExportTest, MaterialsBecomeBsdfStacks)
         outline(child(scene, "shape"), 0, text);
         EXPECT_NE(text.find(c.expected), std::string::npos) << c.what << "\n" << text;
     }
+}
+
+// The pixels of an image written by the export, as RGBA bytes (grey images as grey bytes).
+TextureUtils::ImageLoader readImage(const std::filesystem::path& file)
+{
+    TextureUtils::ImageLoader image;
+    EXPECT_TRUE(image.loadImage(file)) << file;
+    return image;
+}
+
+std::filesystem::path writeImage(const std::filesystem::path& file, glm::uvec2 size, TextureUtils::PixelFormat format,
+                                 const std::function<std::vector<std::uint8_t>(unsigned, unsigned)>& pixel)
+{
+    std::vector<std::uint8_t> bytes;
+    for (unsigned y = 0; y < size.y; ++y) {
+        for (unsigned x = 0; x < size.x; ++x) {
+            const std::vector<std::uint8_t> p = pixel(x, y);
+            bytes.insert(bytes.end(), p.begin(), p.end());
+        }
+    }
+    TextureUtils::ImageLoader image;
+    EXPECT_TRUE(image.loadFromRawData(bytes, size, format));
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_TRUE(image.saveImage(file)) << file;
+    return file;
+}
+
+// A bump-textured material as Mitsuba reads it, field by field: the normal map BSDF over a rough
+// plastic whose roughness and colour come from textures, each texture with its transform; and
+// the images written as the renderer prepares them: a height map turned into a normal map of the
+// material's bump strength, a normal map kept as one, the roughness image in the grey format
+// its slot takes.
+TEST_F(MitsubaExportTest, ABumpTexturedMaterialIsWrittenFieldByField)
+{
+    using TextureUtils::PixelFormat;
+    const glm::uvec2 size(16, 16);
+    const auto ramp = [](unsigned x, unsigned) { return std::vector<std::uint8_t>{std::uint8_t(x * 16)}; };
+    const std::filesystem::path textures = folder / "textures";
+    const std::filesystem::path heights = writeImage(textures / "stones.png", size, PixelFormat::PF_GREYSCALE, ramp);
+    const std::filesystem::path steep = writeImage(textures / "steep.png", size, PixelFormat::PF_GREYSCALE, ramp);
+    const std::filesystem::path normals =
+        writeImage(textures / "tiles.png", size, PixelFormat::PF_RGB, [](unsigned, unsigned) {
+            return std::vector<std::uint8_t>{180, 128, 240};
+        });
+    const std::filesystem::path colour =
+        writeImage(textures / "colour.png", size, PixelFormat::PF_RGB, [](unsigned, unsigned) {
+            return std::vector<std::uint8_t>{200, 100, 50};
+        });
+    const std::filesystem::path rough =
+        writeImage(textures / "rough.png", size, PixelFormat::PF_RGB, [](unsigned, unsigned) {
+            return std::vector<std::uint8_t>{60, 60, 60};
+        });
+
+    glm::mat3 uv(1.0f);
+    uv[0][0] = 2.0f;
+    uv[2][1] = 0.5f;
+    struct Case {
+        const char* what;
+        std::filesystem::path bump;
+        float amount;
+    };
+    const Case cases[] = {
+        {"height map", heights, 1.0f}, {"stronger height map", steep, 4.0f}, {"normal map", normals, 1.0f}};
+    std::vector<std::shared_ptr<world::ModelEntity>> models;
+    std::uint32_t id = 1;
+    for (const Case& c : cases) {
+        world::MaterialParams params;
+        params.roughness = 0.5f;
+        params.bumpAmount = c.amount;
+        auto material = std::make_shared<world::Material>();
+        material->setMaterialId(EntityId(EntityIDType::Api, id, 0));
+        material->setParams(params);
+        for (const auto& [slot, file] :
+             {std::pair{world::TextureSlot::Albedo, colour}, std::pair{world::TextureSlot::Bump, c.bump},
+              std::pair{world::TextureSlot::Roughness, rough}}) {
+            material->setTextureParams(world::MaterialTextureParameter(slot, file, uv, false, 1.0f, 0));
+            material->setTextureId(slot, 1);
+        }
+        materials.addMaterial(material);
+        models.push_back(
+            quad(10 + id, {rl::IndexCollector(0, 3, material->getMaterialId(), EntityId())}, glm::mat4(1.0f)));
+        ++id;
+    }
+    const TiXmlElement* scene = load(exportScene(models, defaultConfig()));
+
+    const TiXmlElement* shape = child(scene, "shape");
+    std::string first;
+    outline(shape, 0, first);
+    // The texture files are named after the first shape: "<shape>_bump.png".
+    std::string name = attribute(child(child(child(shape, "bsdf"), "texture"), "string"), "value");
+    name = name.substr(0, name.rfind("_bump.png"));
+    EXPECT_EQ(name, "scene_mesh0_0");
+    // The texture transform with its second row negated.
+    const std::string transform = "    transform uvtransform\n      matrix=2 0 0 0 -0 -1 -0.5 -0 0 0 1 0 0 0 0 1 \n";
+    EXPECT_NE(first.find("bsdf normalmap\n  texture bitmap\n    float gamma=1.000000\n    string filename=" + name
+                         + "_bump.png\n" + transform
+                         + "  bsdf roughplastic\n    string distribution=ggx\n"
+                           "    texture bitmap alpha\n      string filename="
+                         + name + "_roughness.png\n"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("    float intIOR=1.500000\n    texture bitmap diffuseReflectance\n      string filename="
+                         + name + "_diffuse.png\n"),
+              std::string::npos)
+        << first;
+
+    // The bump images, one per shape, at the middle texel.
+    std::vector<std::array<int, 4>> middles;
+    for (const TiXmlElement* s = shape; s != nullptr; s = s->NextSiblingElement("shape")) {
+        const TiXmlElement* bitmap = child(child(s, "bsdf"), "texture");
+        TextureUtils::ImageLoader image = readImage(folder / "out" / attribute(child(bitmap, "string"), "value"));
+        ASSERT_EQ(image.getResolution(), size);
+        ASSERT_TRUE(image.convertToPixelFormat(PixelFormat::PF_RGBA));
+        const std::vector<std::uint8_t> bytes = image.getTightlyPackedData();
+        const std::size_t middle = (8 * size.x + 8) * 4;
+        middles.push_back({bytes[middle], bytes[middle + 1], bytes[middle + 2], bytes[middle + 3]});
+    }
+    ASSERT_EQ(middles.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_LT(middles[i][0], 127) << "the normals lean away from rising ground";
+        EXPECT_NEAR(middles[i][1], 127, 1) << "no slope across";
+        EXPECT_GT(middles[i][2], 127) << "up";
+    }
+    EXPECT_LT(middles[1][0], middles[0][0]) << "a stronger bump amount tilts further";
+    EXPECT_NEAR(middles[2][0], 180, 2) << "a normal map keeps its normals";
+    EXPECT_NEAR(middles[2][2], 240, 2);
+
+    TextureUtils::ImageLoader roughness = readImage(folder / "out" / (name + "_roughness.png"));
+    EXPECT_EQ(roughness.getPixelFormat(), PixelFormat::PF_GREYSCALE) << "the roughness slot takes grey images";
+    EXPECT_EQ(roughness.getTightlyPackedData()[0], 60);
+    TextureUtils::ImageLoader albedo = readImage(folder / "out" / (name + "_diffuse.png"));
+    const std::vector<std::uint8_t> texel = albedo.getTightlyPackedData();
+    ASSERT_GE(texel.size(), 3u);
+    EXPECT_EQ(std::vector<std::uint8_t>(texel.begin(), texel.begin() + 3), (std::vector<std::uint8_t>{200, 100, 50}))
+        << "red, green, blue in that order";
 }
 
 TEST_F(MitsubaExportTest, DerivedMaterialValues)

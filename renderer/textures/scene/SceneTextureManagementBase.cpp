@@ -192,6 +192,31 @@ void SceneTextureManagementBase::releaseUnused()
     }
 }
 
+TextureUtils::TexturePreparationOptions
+SceneTextureManagementBase::PreparationOptionsFor(const SceneTextureRequest& request, bool gpuNormalMaps)
+{
+    TextureUtils::TexturePreparationOptions options;
+    options.compress = request.compress;
+    options.fastCompression = true;
+    options.ycocg = request.ycocg && request.slot == SceneTextureSlot::Albedo;
+    options.source = request.source;
+    options.invert = request.isInverted;
+    options.brightness = request.brightness;
+    if (request.slot == SceneTextureSlot::Normal) {
+        options.bump = true;
+        options.bumpMapType = request.bumpMapType;
+        options.bumpAmount = request.bumpAmount;
+        options.gpuNormalMaps = gpuNormalMaps;
+        options.mipmaps = false;
+        options.compress = false;
+    }
+    if (request.slot == SceneTextureSlot::Roughness || request.slot == SceneTextureSlot::Mask) {
+        options.pixelFormat = TextureUtils::PixelFormat::PF_GREYSCALE;
+    }
+    options.alphaAsMask = request.slot == SceneTextureSlot::Mask;
+    return options;
+}
+
 void SceneTextureManagementBase::queueNewRequests()
 {
     for (auto& [id, entry] : m_entries) {
@@ -209,25 +234,8 @@ void SceneTextureManagementBase::queueNewRequests()
         AsyncTextureLoadManager::Request request;
         request.id = id;
         request.file = entry.request.file;
-        request.options.compress = entry.request.compress;
-        request.options.fastCompression = true;
-        request.options.ycocg = entry.request.ycocg && entry.request.slot == SceneTextureSlot::Albedo;
-        request.options.source = entry.request.source;
-        request.options.invert = entry.request.isInverted;
-        request.options.brightness = entry.request.brightness;
+        request.options = PreparationOptionsFor(entry.request, m_gpuNormalMaps);
         request.options.budget = getTexelBudget(entry.request.category);
-        if (entry.request.slot == SceneTextureSlot::Normal) {
-            request.options.bump = true;
-            request.options.bumpMapType = entry.request.bumpMapType;
-            request.options.bumpAmount = entry.request.bumpAmount;
-            request.options.gpuNormalMaps = m_gpuNormalMaps;
-            request.options.mipmaps = false;
-            request.options.compress = false;
-        }
-        if (entry.request.slot == SceneTextureSlot::Roughness || entry.request.slot == SceneTextureSlot::Mask) {
-            request.options.pixelFormat = TextureUtils::PixelFormat::PF_GREYSCALE;
-        }
-        request.options.alphaAsMask = entry.request.slot == SceneTextureSlot::Mask;
         adjustLoadOptions(entry.request, request.options);
         m_loader.addLoadTextureAsyncRequest(request);
     }

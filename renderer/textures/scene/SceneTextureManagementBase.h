@@ -114,6 +114,13 @@ public:
     void setAlbedoCompression(int compression) noexcept { m_albedoCompression = compression; }
     int getAlbedoTextureCompressionSetting() const noexcept { return m_albedoCompression; }
     static unsigned BudgetEdge(int category, int baseExponent);
+    // How the image of a request is prepared, as far as the request itself decides it (no texel
+    // budget, no strategy's own sizes): its channel, inversion, brightness and compression; for
+    // a bump request its kind and strength, level 0 only and uncompressed, the normals of height
+    // maps drawn on the GPU when `gpuNormalMaps`, else made from the image. Exports that write a
+    // slot's image as the renderer would use it prepare it with these options.
+    static TextureUtils::TexturePreparationOptions PreparationOptionsFor(const SceneTextureRequest& request,
+                                                                         bool gpuNormalMaps);
     // The budget of a request's category with the quality level added; no budget when the
     // strategy keeps sizes.
     TextureUtils::TexelBudget getTexelBudget(int category) const;
