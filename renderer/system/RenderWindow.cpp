@@ -217,6 +217,7 @@ void RenderWindow::initializeSceneRendering()
     m_physics = std::make_unique<physics::Physics>(m_registry);
     // The physics world's debug shapes, once switched on, are recorded for the indicator geometry.
     m_physics->setDebugDrawerFactory([] { return std::make_shared<rl::PhysicsDebugDrawer>(); });
+    m_world.setPhysics(m_physics.get());
     m_textures = std::make_unique<world::TextureDataManager>(m_filesystem, m_registry, m_allocator, *m_executor,
                                                              m_vulkan->getDevice(), m_errorState.getGpuMode());
     m_sceneRendering = std::make_unique<rl::SceneRenderingManager>(*m_executor, m_allocator, m_filesystem, m_registry,
@@ -311,6 +312,7 @@ void RenderWindow::uninitializeSceneRendering()
     }
     m_sceneRendering.reset();
     m_textures.reset();
+    m_world.setPhysics(nullptr);
     m_physics.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/text/StringUtils.h"
+#include "physics/IPhysics.h"
 #include "rhi/videotextures/FFmpegDemuxer.h"
 #include "textures/TextureFiles.h"
 #include "world/file/WorldFile.h"
@@ -18,9 +19,21 @@ WorldDataManager::WorldDataManager(FilesystemBase& filesystem, CVarRegistry& cva
     , m_filesystem(filesystem)
     , m_timeOfDay(cvars)
 {
+    cvars.phys_flushTasks.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            if (m_physics) {
+                m_physics->flushTasks();
+            }
+        },
+        obtainSlot());
 }
 
 WorldDataManager::~WorldDataManager() = default;
+
+bool WorldDataManager::isWorldUpdating() const
+{
+    return isUpdating() || (m_physics && m_physics->isUpdating());
+}
 
 void WorldDataManager::postFrameUpdate()
 {

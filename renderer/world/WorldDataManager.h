@@ -16,6 +16,10 @@
 #include <filesystem>
 #include <functional>
 
+namespace vistrel::physics {
+class IPhysics;
+}
+
 namespace vistrel::renderer::world {
 
 class WorldDataManager : public World {
@@ -38,8 +42,12 @@ public:
     void setVideoThumbnailWriter(VideoThumbnailWriter writer) { m_videoThumbnails = std::move(writer); }
     // Once at the end of every frame, after the frame was presented.
     void postFrameUpdate();
-    // Between the application's begin and end of an update.
-    bool isWorldUpdating() const noexcept { return isUpdating(); }
+    // The physics world of the scene rendering while it exists (null without one): the console
+    // command `phys_flushTasks` flushes its tasks, and its pending tasks count as an update.
+    void setPhysics(physics::IPhysics* physics) noexcept { m_physics = physics; }
+    // Between the application's begin and end of an update, or while the physics world has
+    // tasks pending.
+    bool isWorldUpdating() const;
 
     // Writes the world file (".vwf" added to a name without extension) and the texture files of
     // its materials into the textures folder of `filesystem`: copied as they are, or for the web
@@ -53,6 +61,7 @@ public:
 
 private:
     FilesystemBase& m_filesystem;
+    physics::IPhysics* m_physics = nullptr;
     TimeOfDay m_timeOfDay;
     SceneExporter m_sceneExporter;
     VideoThumbnailWriter m_videoThumbnails;

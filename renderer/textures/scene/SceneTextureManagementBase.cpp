@@ -219,6 +219,7 @@ SceneTextureManagementBase::PreparationOptionsFor(const SceneTextureRequest& req
 
 void SceneTextureManagementBase::queueNewRequests()
 {
+    std::vector<AsyncTextureLoadManager::Request> requests;
     for (auto& [id, entry] : m_entries) {
         if (entry.queued) {
             continue;
@@ -237,7 +238,17 @@ void SceneTextureManagementBase::queueNewRequests()
         request.options = PreparationOptionsFor(entry.request, m_gpuNormalMaps);
         request.options.budget = getTexelBudget(entry.request.category);
         adjustLoadOptions(entry.request, request.options);
-        m_loader.addLoadTextureAsyncRequest(request);
+        requests.push_back(std::move(request));
+    }
+    // A small batch found while nothing loads in the background is loaded here, and placed in
+    // this update.
+    const bool here = !requests.empty() && requests.size() <= m_maxSynchronousLoads && !m_loader.isLoadingTextures();
+    for (const AsyncTextureLoadManager::Request& request : requests) {
+        if (here) {
+            m_pendingLoads.push_back(m_loader.loadTextureSynchronously(request));
+        } else {
+            m_loader.addLoadTextureAsyncRequest(request);
+        }
     }
 }
 

@@ -112,6 +112,10 @@ public:
     // 0 plain albedo, 1 RGB-DXT1, 2 YCoCg-DXT5 (as the requests' own setting; strategies that keep
     // all albedo textures in one format follow this one).
     void setAlbedoCompression(int compression) noexcept { m_albedoCompression = compression; }
+    // A batch of at most this many new requests is loaded on the calling thread in the update
+    // that finds it, when the background loads are idle; larger batches load in the background.
+    // 0 (the default) loads every batch in the background.
+    void setMaxSynchronousLoads(unsigned count) noexcept { m_maxSynchronousLoads = count; }
     int getAlbedoTextureCompressionSetting() const noexcept { return m_albedoCompression; }
     static unsigned BudgetEdge(int category, int baseExponent);
     // How the image of a request is prepared, as far as the request itself decides it (no texel
@@ -149,6 +153,8 @@ public:
         std::function<void(TextureId)> unlink;
     };
     void setVideoTextureHooks(VideoTextureHooks hooks) { m_videoHooks = std::move(hooks); }
+    // Whether loads run in the background at all (without, every load runs on the caller's thread).
+    bool isAsyncTextureLoadAvailable() const noexcept { return m_loader.isAsyncTextureLoadAvailable(); }
     bool hasVideoTextureHooks() const noexcept { return static_cast<bool>(m_videoHooks.registerVideo); }
     bool hasVideoTextures() const noexcept { return !m_videoIds.empty(); }
     bool isVideoTexture(TextureId id) const { return m_videoIds.count(id) != 0; }
@@ -245,6 +251,7 @@ private:
     TexelBudgetSettings m_budgetSettings;
     bool m_gpuNormalMaps = true;
     int m_albedoCompression = 2;
+    unsigned m_maxSynchronousLoads = 0;
     int m_qualityLevel = 0;
     MemoryAmount m_sceneTextureMemory{0};
     uint64_t m_downscaledCount = 0;

@@ -26,7 +26,7 @@ public:
         task();
         completion();
     }
-    void flushTasks() override {}
+    void flushTasks() override { ++flushes; }
     bool isUpdating() const override { return updating; }
 
     // Wrapped objects handed in and taken out (the model instances' physics objects).
@@ -125,6 +125,7 @@ public:
     }
 
     bool updating = false;
+    int flushes = 0;
     std::vector<float> hitDistances;
     mutable std::size_t next = 0;
     mutable std::vector<std::size_t> batches;

@@ -1,3 +1,4 @@
+#include "FakePhysics.h"
 #include "LogCapture.h"
 #include "TestImages.h"
 #include "WorldFixture.h"
@@ -117,6 +118,29 @@ TEST_F(WorldDataManagerTest, AWebBundleTakesAVideosThumbnailInItsPlace)
     manager.saveWorldData(folder / "plain.vwf", filesystem, StandaloneMode::Plain);
     EXPECT_EQ(written.size(), 1u);
     EXPECT_EQ(readAll(folder / "plain" / "clip.mp4").size(), 7u);
+}
+
+// The world counts as updating between the application's begin and end of an update and while
+// the physics world has tasks pending; the console's phys_flushTasks flushes those tasks.
+TEST_F(WorldDataManagerTest, PhysicsTasksCountAsAnUpdateAndTheConsoleFlushesThem)
+{
+    testing::FakePhysics physics;
+    EXPECT_FALSE(manager.isWorldUpdating());
+    runCommand(cvars.phys_flushTasks, {});
+    EXPECT_EQ(physics.flushes, 0) << "no physics world yet: nothing to flush";
+    manager.setPhysics(&physics);
+    EXPECT_FALSE(manager.isWorldUpdating());
+    physics.updating = true;
+    EXPECT_TRUE(manager.isWorldUpdating()) << "physics tasks pending";
+    physics.updating = false;
+    manager.setIsUpdating(true);
+    EXPECT_TRUE(manager.isWorldUpdating()) << "between begin and end of an update, physics idle";
+    manager.setIsUpdating(false);
+    runCommand(cvars.phys_flushTasks, {});
+    EXPECT_EQ(physics.flushes, 1);
+    manager.setPhysics(nullptr);
+    runCommand(cvars.phys_flushTasks, {});
+    EXPECT_EQ(physics.flushes, 1);
 }
 
 TEST_F(WorldDataManagerTest, DamagedFileIsLoggedAndLeavesTheWorldAsItWas)

@@ -44,6 +44,9 @@ SceneTextureRequest MaterialSceneTextures::ToSceneTextureRequest(const MaterialT
 
 void MaterialSceneTextures::requestTexture(const MaterialTextureRequest& request, std::size_t user)
 {
+    if (m_registry.m_forceNoTextures.value) {
+        return;
+    }
     if (SceneTextureManagementBase* scene = m_source()) {
         scene->requestTexture(ToSceneTextureRequest(request), user);
     }
@@ -89,6 +92,8 @@ void MaterialSceneTextures::updateSceneTextures(IProgressReport* progress)
                                        glm::uvec2(m_registry.mac_textureResolution.value)});
         scene->setGpuNormalMapGeneration(m_registry.r_gpuNormalMapGen.value);
         scene->setAlbedoCompression(m_registry.m_compressAlbedo.value);
+        scene->setMaxSynchronousLoads(
+            static_cast<unsigned>(std::max(0, m_registry.r_maxSynchronousTextureRequests.value)));
         scene->updateSceneTextures();
     }
     if (progress != nullptr) {

@@ -4,7 +4,9 @@
 // request becomes a scene texture request (file, slot, channel source, inversion, brightness,
 // compression), and the scene texture's id is the material's texture id from the request on;
 // the texture behind it appears when its load finishes. Without a scene texture management
-// (after the texture data is cleared) requests are ignored and no ids are given. Render thread.
+// (after the texture data is cleared), or while `m_forceNoTextures` is on, requests are ignored
+// and no ids are given. Each update hands the management its settings from the console
+// variables first. Render thread.
 
 #include "textures/scene/SceneTextureRequest.h"
 #include "world/materials/ISceneTextureManagement.h"

@@ -34,10 +34,12 @@ TextureDataManager::TextureDataManager(FilesystemBase& filesystem, CVarRegistry&
         m_registry.m_compressAlbedo.set(0, SignalingMode::Emit);
     }
     setGPUResourceAllocator(allocator, 0);
+    // Without asynchronous loading every scene texture is read on the render thread.
+    const bool async = registry.m_loadTexturesAsync.value;
     if (SceneTextureManagementBase::GetAvailableSceneTextureHandling(executor, registry) != 0) {
-        m_sceneTextures = std::make_unique<SceneTextureManagementArrays>(filesystem, executor, allocator);
+        m_sceneTextures = std::make_unique<SceneTextureManagementArrays>(filesystem, executor, allocator, async);
     } else {
-        m_sceneTextures = std::make_unique<SceneTextureManagementBindless>(filesystem, executor, allocator);
+        m_sceneTextures = std::make_unique<SceneTextureManagementBindless>(filesystem, executor, allocator, async);
     }
 }
 

@@ -163,5 +163,42 @@ TEST_F(TextureDataManagerGpuTest, MaterialRequestsShareOneSceneTextureThatLoads)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The console's texture loading switches: without asynchronous loading the scene textures load
+// on the render thread; with m_forceNoTextures a material's texture requests load nothing and
+// give no texture; a batch of at most r_maxSynchronousTextureRequests new requests is placed in
+// the update that finds it.
+TEST_F(TextureDataManagerGpuTest, TheTextureLoadingSwitchesOfTheConsole)
+{
+    context->registry.m_loadTexturesAsync.set(false, SignalingMode::Silent);
+    manager = makeManager(installation);
+    EXPECT_FALSE(manager->getSceneTextureManagement()->isAsyncTextureLoadAvailable());
+    context->registry.m_loadTexturesAsync.set(true, SignalingMode::Silent);
+    manager = makeManager(installation);
+    EXPECT_TRUE(manager->getSceneTextureManagement()->isAsyncTextureLoadAvailable());
+
+    const auto path = writeImage("tdm-switches.png", rgbaPattern({8, 8}), {8, 8});
+    MaterialTextureParameter parameter(TextureSlot::Albedo, path);
+    const MaterialTextureRequest request =
+        MaterialTextureRequest::GetMaterialTextureRequest(parameter, 1.0f, Color(1.0f), false, false, 0);
+    MaterialSceneTextures& textures = manager->getMaterialSceneTextures();
+    context->registry.m_forceNoTextures.set(true, SignalingMode::Silent);
+    textures.requestTexture(request, 0);
+    textures.updateSceneTextures(nullptr);
+    EXPECT_EQ(textures.getMaterialTextureId(request), INVALID_MATERIAL_TEXTURE_ID) << "nothing is loaded";
+    EXPECT_FALSE(manager->getSceneTextureManagement()->isLoadingTextures());
+
+    context->registry.m_forceNoTextures.set(false, SignalingMode::Silent);
+    context->registry.r_maxSynchronousTextureRequests.set(2, SignalingMode::Silent);
+    textures.requestTexture(request, 0);
+    textures.updateSceneTextures(nullptr);
+    const MaterialTextureId id = textures.getMaterialTextureId(request);
+    ASSERT_NE(id, INVALID_MATERIAL_TEXTURE_ID);
+    const SceneTexture& record = manager->getSceneTextureManagement()->getSceneTextureFromTextureId(
+        static_cast<SceneTextureManagementBase::TextureId>(id));
+    EXPECT_NE(record.resolution, glm::uvec2(0)) << "placed in the update that found the request";
+    EXPECT_FALSE(manager->getSceneTextureManagement()->isLoadingTextures());
+    EXPECT_EQ(validationErrors(), "");
+}
+
 } // namespace
 } // namespace vistrel::renderer::world
