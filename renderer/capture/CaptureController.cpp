@@ -96,13 +96,14 @@ void CaptureController::initialize(std::shared_ptr<rhi::GPUResourceAllocator> al
 }
 
 void CaptureController::requestVideoCapturing(const std::string& path, bool hq, bool fixedFPS, int startKeyframeIdx,
-                                              bool saveOutput)
+                                              bool saveOutput, int endKeyframeIdx)
 {
     requestCapturing(Process::Video, path, saveOutput);
     std::lock_guard lock(m_requestMutex);
     m_pending.hq = hq;
     m_pending.fixedFPS = fixedFPS;
     m_pending.startKeyframeIdx = startKeyframeIdx;
+    m_pending.endKeyframeIdx = endKeyframeIdx;
 }
 
 std::shared_ptr<rhi::Texture2D> CaptureController::getPanoramaWipTexture() const
@@ -144,7 +145,9 @@ void CaptureController::connectConsole()
             if (m_registry.vr_hmd.value) {
                 return;
             }
-            requestVideoCapturing("", false, false, m_registry.rec_previewFromKeyframe.value, false);
+            // A preview to a key frame stops there.
+            requestVideoCapturing("", false, false, m_registry.rec_previewFromKeyframe.value, false,
+                                  m_registry.rec_previewToKeyframe.value);
         },
         obtainSlot());
     m_registry.vr_capture.getTriggeredSignal().create_connection([this](const CVarBase&) { requestEyeViewCapture(); },
@@ -421,6 +424,7 @@ void CaptureController::startCapturing(const CaptureRequest& request, rhi::Rende
         params.fixedFPS = request.fixedFPS;
         params.saveOutput = request.saveOutput;
         params.startKeyframeIdx = request.startKeyframeIdx;
+        params.endKeyframeIdx = request.endKeyframeIdx;
         params.path = request.path;
         params.resolution = captureResolution().value_or(glm::uvec2(1920, 1080));
         const VistrelResult started = m_video->start(params);

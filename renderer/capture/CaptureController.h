@@ -82,6 +82,8 @@ public:
         bool fixedFPS = false;
         bool drawProgressBar = false;
         int32_t startKeyframeIdx = 0;
+        // A preview's end key frame (`rec_previewToKeyframe`); -1 to the path's end.
+        int32_t endKeyframeIdx = -1;
         // A headset's eye view: the screenshot's job was queried by the request itself.
         bool eyeView = false;
     };
@@ -102,7 +104,8 @@ public:
 
     // Replaces the pending request's kind, path and output flag; checks nothing.
     void requestCapturing(Process type, const std::string& path, bool saveOutput);
-    void requestVideoCapturing(const std::string& path, bool hq, bool fixedFPS, int startKeyframeIdx, bool saveOutput);
+    void requestVideoCapturing(const std::string& path, bool hq, bool fixedFPS, int startKeyframeIdx, bool saveOutput,
+                               int endKeyframeIdx = -1);
     // A headset's eye view (`vr_capture` while the headset is on): the image of the first eye,
     // or of the view `r_screenshotInstance` selects, written at once to the headset's capture
     // file. It is no capture of its own: nothing else is held or given back. Refused (false,

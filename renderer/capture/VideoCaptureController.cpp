@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace vistrel::renderer::capture {
 
@@ -44,6 +45,11 @@ VistrelResult VideoCaptureController::start(const VideoCaptureParams& params)
     m_params = params;
     const float duration = m_params.videoPath.getDuration();
     m_startProgress = m_params.videoPath.getTimestamp(static_cast<size_t>(params.startKeyframeIdx)) / duration;
+    m_endProgress = 1.0f;
+    if (params.endKeyframeIdx > params.startKeyframeIdx
+        && static_cast<size_t>(params.endKeyframeIdx) < m_params.videoPath.getConstKeyframes().size()) {
+        m_endProgress = m_params.videoPath.getTimestamp(static_cast<size_t>(params.endKeyframeIdx)) / duration;
+    }
     m_numFinishedFrames = 0;
     m_frameFinished = false;
     m_failure = OK;
@@ -60,9 +66,11 @@ VistrelResult VideoCaptureController::start(const VideoCaptureParams& params)
         recording.fps = static_cast<uint32_t>(m_registry.rec_fps.value);
         recording.bitrateMode = static_cast<BitrateMode>(m_registry.rec_bitrateMode.value);
         recording.resolution = m_params.resolution;
+        // A video always has an audio stream; it carries the scene's sound while that plays,
+        // and stays empty otherwise.
+        recording.audio = true;
         if (m_audioSources) {
             if (std::optional<std::vector<VideoAudioSource>> sources = m_audioSources()) {
-                recording.audio = true;
                 recording.audioSources = std::move(*sources);
             }
         }
@@ -87,17 +95,18 @@ float VideoCaptureController::getProgress() const
         const float duration = m_params.videoPath.getDuration();
         progress = duration > 0.0f ? float(m_elapsedSeconds() - m_startTime) / duration + m_startProgress : 1.0f;
     }
-    return std::clamp(progress, 0.0f, 1.0f);
+    return std::clamp(progress, 0.0f, m_endProgress);
 }
 
 bool VideoCaptureController::isDone() const
 {
     if (m_params.fixedFPS) {
-        return m_numFinishedFrames >= static_cast<int32_t>((1.0f - m_startProgress) * float(m_numExpectedFrames));
+        return m_numFinishedFrames
+               >= static_cast<int32_t>((m_endProgress - m_startProgress) * float(m_numExpectedFrames));
     }
     const double elapsed = m_elapsedSeconds ? m_elapsedSeconds() : 0.0;
     return m_numFinishedFrames > 0
-           && elapsed - m_startTime >= double((1.0f - m_startProgress) * m_params.videoPath.getDuration());
+           && elapsed - m_startTime >= double((m_endProgress - m_startProgress) * m_params.videoPath.getDuration());
 }
 
 void VideoCaptureController::update()
@@ -127,6 +136,11 @@ void VideoCaptureController::applyPathToWorldAt(float position)
                                                           glm::vec2(m_registry.r_windowResolution.value));
     }
     resolution = glm::max(resolution, glm::uvec2(1));
+    if (!m_registry.rec_pathDebugOutput.value.empty()) {
+        // The debug file is made (opened for appending and closed) but written nothing into; one
+        // that cannot be opened is passed over.
+        std::ofstream(m_registry.rec_pathDebugOutput.value, std::ios::app);
+    }
     if (m_frameFinished) {
         m_lastCamera = m_camera.getCurrentMainCamera();
     } else if (m_numFinishedFrames == 0) {
@@ -197,7 +211,7 @@ world::Camera VideoCaptureController::getCameraForNextBvhUpdate() const
         const int64_t next = std::min(finished + interval - (finished + interval) % interval,
                                       int64_t(std::max(1, m_numExpectedFrames)) - 1);
         // Frame i shows the path where update places it: i / N after the start key frame.
-        position = std::min(1.0f, getProgressFromFrameId(size_t(next)) + m_startProgress);
+        position = std::min(m_endProgress, getProgressFromFrameId(size_t(next)) + m_startProgress);
     }
     CameraParams params = m_params.videoPath.getCameraParams(position);
     params.setResolution(resolution.x, resolution.y);

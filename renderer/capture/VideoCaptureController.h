@@ -48,6 +48,9 @@ struct VideoCaptureParams {
     bool fixedFPS = false;
     bool saveOutput = false;
     int32_t startKeyframeIdx = 0;
+    // The key frame where the capture stops; -1 (or a key frame not after the start one, or one
+    // the path lacks) runs to the path's end.
+    int32_t endKeyframeIdx = -1;
     std::string path;
     glm::uvec2 resolution{0, 0};
 };
@@ -120,6 +123,8 @@ private:
     int32_t m_numExpectedFrames = 0;
     double m_startTime = 0.0;
     float m_startProgress = 0.0f;
+    // Where on the path (0 to 1) the capture ends.
+    float m_endProgress = 1.0f;
     bool m_savedRenderSoundSources = true;
     VistrelResult m_failure = OK;
     world::Camera m_lastCamera{1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};

@@ -388,7 +388,8 @@ VistrelResult VideoEncoder::initializeAudio()
         PLOG_ERROR << "VideoEncoder: Failed to initialize the resampling context";
         return GENERIC_ERROR;
     }
-    m_samplesPerVideoFrame = static_cast<uint32_t>(rate) / std::max(1u, m_config.fps);
+    // Without sound sources the stream stays empty: a video frame brings no samples.
+    m_samplesPerVideoFrame = m_audioSources.empty() ? 0 : static_cast<uint32_t>(rate) / std::max(1u, m_config.fps);
     m_audioNextPts = 0;
     m_samples.clear();
     return OK;

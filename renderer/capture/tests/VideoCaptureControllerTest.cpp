@@ -15,7 +15,11 @@
 #include "foundation/math/Aabb.h"
 #include "rhi/tests/RhiTestSupport.h"
 
+#include "TestEnvironment.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace vistrel::renderer::capture::video_capture_controller_test {
 
@@ -87,11 +91,25 @@ protected:
     double animationStep = 0.0;
 };
 
-TEST_F(VideoCaptureControllerTest, AFixedRateVideoEndsAfterThePathsFramesFromItsStartKeyFrame)
+// The path's key frames stand at 0, 5 and 10 s: a video from a start key frame runs to the end,
+// or to the end key frame it is given (a preview to a key frame stops there).
+TEST_F(VideoCaptureControllerTest, AFixedRateVideoRunsFromItsStartKeyFrameToItsEndKeyFrame)
 {
-    for (const int start : {0, 1}) {
-        SCOPED_TRACE(start);
-        ASSERT_EQ(controller->start(params(false, start)), OK);
+    struct Case {
+        int start;
+        int end;
+        int frames;
+        float progress;
+    };
+    const Case cases[] = {
+        {0, -1, 300, 1.0f}, {1, -1, 150, 1.0f}, {0, 1, 150, 0.5f},
+        {0, 2, 300, 1.0f},  {1, 1, 150, 1.0f},  {1, 7, 150, 1.0f}, // no end after the start: to the path's end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.start << " to " << c.end);
+        VideoCaptureParams p = params(false, c.start);
+        p.endKeyframeIdx = c.end;
+        ASSERT_EQ(controller->start(p), OK);
         EXPECT_EQ(controller->getNumExpectedFrames(), 300u) << "10 s at 30 frames a second";
         EXPECT_FALSE(registry.s_renderSoundSources.value) << "no sound-source icons in the video";
         int frames = 0;
@@ -100,11 +118,35 @@ TEST_F(VideoCaptureControllerTest, AFixedRateVideoEndsAfterThePathsFramesFromIts
             controller->onCaptureFrameFinished(CaptureTextures{}, executor);
             ++frames;
         }
-        EXPECT_EQ(frames, start == 0 ? 300 : 150);
-        EXPECT_FLOAT_EQ(controller->getProgress(), 1.0f);
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_FLOAT_EQ(controller->getProgress(), c.progress);
         EXPECT_NEAR(animationStep, 1.0 / 30.0, 1e-9);
         controller->stop(executor);
         EXPECT_TRUE(registry.s_renderSoundSources.value);
+    }
+}
+
+// rec_pathDebugOutput names a file that the capture makes (and leaves empty); one in a missing
+// folder is passed over and the capture runs.
+TEST_F(VideoCaptureControllerTest, ThePathDebugFileIsMadeWhereItCanBe)
+{
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "video-path-debug";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const std::filesystem::path& file : {folder / "path.csv", folder / "missing" / "path.csv"}) {
+        SCOPED_TRACE(file.string());
+        registry.rec_pathDebugOutput.set(file.string(), SignalingMode::Silent);
+        ASSERT_EQ(controller->start(params(false)), OK);
+        controller->update();
+        controller->onCaptureFrameFinished(CaptureTextures{}, executor);
+        controller->update();
+        EXPECT_EQ(controller->getNumFinishedFrames(), 1u);
+        const bool made = file.parent_path() == folder;
+        EXPECT_EQ(std::filesystem::exists(file), made);
+        if (made) {
+            EXPECT_EQ(std::filesystem::file_size(file), 0u);
+        }
+        controller->stop(executor);
     }
 }
 
@@ -221,10 +263,12 @@ TEST_F(VideoCaptureControllerTest, PathsThatCannotBeRenderedAndRefusedFilesDoNot
     EXPECT_GE(encoder->ended, 1);
 }
 
-TEST_F(VideoCaptureControllerTest, AVideoGetsASoundTrackOnlyWhileTheScenesSoundPlays)
+// Every saved video has an audio stream; the scene's sounds go into it only while they play.
+TEST_F(VideoCaptureControllerTest, AVideoGetsTheScenesSoundOnlyWhileItPlays)
 {
     ASSERT_EQ(controller->start(params(true)), OK);
-    EXPECT_FALSE(encoder->audio) << "no source of sounds";
+    EXPECT_TRUE(encoder->audio) << "no source of sounds: an empty audio stream";
+    EXPECT_EQ(encoder->audioSources, 0u);
     controller->stop(executor);
 
     bool playing = false;
@@ -235,7 +279,8 @@ TEST_F(VideoCaptureControllerTest, AVideoGetsASoundTrackOnlyWhileTheScenesSoundP
         return std::vector<VideoAudioSource>(2);
     });
     ASSERT_EQ(controller->start(params(true)), OK);
-    EXPECT_FALSE(encoder->audio) << "spatial sound does not play";
+    EXPECT_TRUE(encoder->audio);
+    EXPECT_EQ(encoder->audioSources, 0u) << "spatial sound does not play";
     controller->stop(executor);
     playing = true;
     ASSERT_EQ(controller->start(params(true)), OK);

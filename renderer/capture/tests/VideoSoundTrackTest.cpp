@@ -128,7 +128,8 @@ protected:
     }
     // A 2 s video of 10 frames a second; with sound, a 440 Hz tone at half volume, each video
     // frame's sound appended after the frame as the recorder does (`beforeSound` runs first).
-    void record(const std::filesystem::path& file, bool audio, const std::function<void(int)>& beforeSound = {})
+    void record(const std::filesystem::path& file, bool audio, const std::function<void(int)>& beforeSound = {},
+                bool withSound = true)
     {
         IVideoEncoder::OutputConfig config;
         config.fps = 10;
@@ -137,15 +138,18 @@ protected:
         config.audio = audio;
         config.path = file.string();
         auto position = std::make_shared<uint64_t>(0);
-        encoder->setAudioSources({VideoAudioSource{[position](uint64_t count) {
-                                                       std::vector<int16_t> samples(count);
-                                                       for (int16_t& s : samples) {
-                                                           s = int16_t(8000.0
-                                                                       * std::sin(double((*position)++) * 0.0627));
-                                                       }
-                                                       return samples;
-                                                   },
-                                                   1, [] { return 50.0f; }}});
+        encoder->setAudioSources({});
+        if (withSound) {
+            encoder->setAudioSources({VideoAudioSource{[position](uint64_t count) {
+                                                           std::vector<int16_t> samples(count);
+                                                           for (int16_t& s : samples) {
+                                                               s = int16_t(8000.0
+                                                                           * std::sin(double((*position)++) * 0.0627));
+                                                           }
+                                                           return samples;
+                                                       },
+                                                       1, [] { return 50.0f; }}});
+        }
         ASSERT_EQ(encoder->initialize(config, FileType::Data), OK);
         EXPECT_EQ(encoder->supportsAudio(), audio);
         const std::vector<uint8_t> rgba(16 * 16 * 4, 128);
@@ -233,6 +237,27 @@ TEST_F(VideoSoundTrack, AVideoWithoutSoundHasNoAudioStreamAndRefusesSound)
     EXPECT_EQ(encoder->appendAudioFrame(), INVALID_OPERATION) << "during a capture without a sound track";
     encoder->endCapture();
     EXPECT_TRUE(log.contains("VideoEncoder: Tried to append audio frame to uninitialized encoder."));
+}
+
+// A video recorded while no sound plays still gets its audio stream, and no samples go into it
+// (the file's container leaves a track without samples out, so the file holds no sound).
+TEST_F(VideoSoundTrack, AVideoRecordedWithoutSoundHasAnEmptyAudioStream)
+{
+    const std::filesystem::path file = folder / "quiet.mp4";
+    bool streamOpen = true;
+    size_t buffered = 0;
+    record(
+        file, true,
+        [&](int) {
+            streamOpen = streamOpen && encoder->supportsAudio();
+            buffered += encoder->getBufferedAudioSampleFrames();
+        },
+        false);
+    EXPECT_TRUE(streamOpen) << "the audio stream exists while the video is recorded";
+    EXPECT_EQ(buffered, 0u) << "no samples";
+    const Streams streams = readStreams(file);
+    EXPECT_EQ(streams.video, 1);
+    EXPECT_EQ(streams.audioSeconds, 0.0) << "the file holds no sound";
 }
 
 // Conversions into the encoder's sample format fail while one lives.
