@@ -42,6 +42,7 @@ void RenderWindowGui::initialize(const rhi::GPUResourceAllocatorPtr& allocator, 
     if (m_localization.size() == 0) {
         m_localization.loadInstalledAndWrittenTables(filesystem);
     }
+    m_localization.setAssertMissing(m_registry.r_assertLocalization.value);
     auto layer = std::make_unique<rl::gui::noesis::NoesisGuiLayer>();
     try {
         layer->init(m_registry, allocator, executor, m_localization, miniMap, views, spectator, filesystem, input,

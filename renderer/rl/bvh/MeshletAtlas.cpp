@@ -110,6 +110,10 @@ bool MeshletAtlas::generate(const std::vector<glm::vec3>& positions, const std::
 {
     if (indices.size() % 3 != 0
         || std::any_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i >= positions.size(); })) {
+        if (options.print) {
+            options.print("Mesh refused: " + std::to_string(indices.size()) + " indices are no triangle list over "
+                          + std::to_string(positions.size()) + " vertices");
+        }
         return false;
     }
     const std::size_t faceCount = indices.size() / 3;
@@ -217,9 +221,18 @@ bool MeshletAtlas::generate(const std::vector<glm::vec3>& positions, const std::
         return charts[a].max.y - charts[a].min.y > charts[b].max.y - charts[b].min.y;
     });
     glm::uvec2 used = pack(charts, order, scale, options.padding, options.resolution);
-    for (int attempt = 0; attempt < 64 && used.y > options.resolution; ++attempt) {
+    int attempts = 0;
+    for (; attempts < 64 && used.y > options.resolution; ++attempts) {
         scale *= 0.9f;
         used = pack(charts, order, scale, options.padding, options.resolution);
+    }
+    if (options.print && attempts > 0) {
+        options.print("Charts shrunk " + std::to_string(attempts) + " times to fit the tile of "
+                      + std::to_string(options.resolution) + " texels");
+    }
+    if (options.print && options.verbose) {
+        options.print(std::to_string(faceCount) + " triangles in " + std::to_string(charts.size()) + " charts, "
+                      + std::to_string(used.x) + " x " + std::to_string(used.y) + " texels");
     }
 
     Result out;

@@ -9,9 +9,11 @@
 // borders are split. The output's texel coordinates divided by its width and height lie in
 // [0, 1], and no two output triangles overlap.
 //
-// A plain function object: no state, any thread.
+// A plain function object: no state, any thread (the message function runs on the caller's).
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -25,6 +27,10 @@ public:
         std::uint32_t resolution = 1024;
         std::uint32_t padding = 2;
         std::uint32_t maxChartSize = 1024;
+        // Messages of the unwrapping, one line each, when set: what went wrong (a refused mesh,
+        // charts shrunk to fit the tile) and, with `verbose`, the charts made of every mesh.
+        std::function<void(const std::string&)> print;
+        bool verbose = false;
     };
 
     struct Result {

@@ -19,6 +19,25 @@ namespace vistrel::renderer::rl::bvh {
 
 namespace {
 
+// The unwrapping's messages in the log: 0 none, 1 what went wrong, 2 also every mesh's charts.
+// Release builds take r_xatlasMessageLevelRelease, others r_xatlasMessageLevelNonRelease.
+int messageLevel(const CVarRegistry& registry)
+{
+#ifdef NDEBUG
+    return registry.r_xatlasMessageLevelRelease.value;
+#else
+    return registry.r_xatlasMessageLevelNonRelease.value;
+#endif
+}
+
+void setMessageLevel(MeshletAtlas::Options& options, int level)
+{
+    if (level > 0) {
+        options.print = [](const std::string& line) { PLOG_INFO << "xAtlas: " << line; };
+        options.verbose = level != 1;
+    }
+}
+
 // One worker per hardware thread the process may use (its affinity and thread limit: a 2-core
 // machine gets 4, not one per core of the host it shares), at least 4.
 std::size_t workerCount()
@@ -111,6 +130,7 @@ void MeshletUnwrapper::unwrapSingleMeshlet(const MeshletPtr& meshlet)
     }
     MeshletAtlas::Options options;
     options.resolution = static_cast<std::uint32_t>(std::max(1, m_registry.r_giLightmapSize.value));
+    setMessageLevel(options, messageLevel(m_registry));
     options.padding = meshlet->indices.size() == 3 ? 0 : 2;
     MeshletAtlas::Result atlas;
     if (!MeshletAtlas::generate(positions, meshlet->indices, options, atlas)) {

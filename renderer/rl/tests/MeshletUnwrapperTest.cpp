@@ -8,6 +8,7 @@
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/tests/LogCapture.h"
 #include "world/models/ModelEntity.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,25 @@ TEST_F(UnwrapperFixture, ARefusedMeshletStaysStartedAndIsNotWaitedFor)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << "no wait for the time-out";
     EXPECT_EQ(broken->unwrapState, MESHLET_BEING_UNWRAPPED);
     EXPECT_EQ(broken->vertices.size(), 8u) << "the lists stay as they were";
+}
+
+// The unwrapping's message level (r_xatlasMessageLevelRelease in release builds,
+// r_xatlasMessageLevelNonRelease in others): 0 writes nothing to the log, 1 what went wrong, 2
+// also every mesh's charts.
+TEST_F(UnwrapperFixture, TheMessageLevelChoosesWhatReachesTheLog)
+{
+    for (const int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        registry.r_xatlasMessageLevelRelease.set(level, SignalingMode::Silent);
+        registry.r_xatlasMessageLevelNonRelease.set(level, SignalingMode::Silent);
+        const foundation_test::LogCapture log;
+        const auto broken = boxMeshlet(1);
+        broken->indices.push_back(0);
+        unwrapper.unwrapSingleMeshlet(broken);
+        unwrapper.unwrapSingleMeshlet(boxMeshlet(2));
+        EXPECT_EQ(log.contains("xAtlas: Mesh refused: 37 indices are no triangle list over 8 vertices"), level > 0);
+        EXPECT_EQ(log.contains("xAtlas: 12 triangles in 6 charts"), level == 2);
+    }
 }
 
 TEST_F(UnwrapperFixture, AbortedHighPriorityTasksReturnWithoutUnwrapping)

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace vistrel::ui {
 
@@ -91,6 +92,9 @@ const Noesis::String& Localization::getValue(const std::string& key) const
     const auto it = m_texts.find(key);
     if (it != m_texts.end()) {
         return it->second;
+    }
+    if (m_assertMissing) {
+        throw std::logic_error("Localization string does not exist: " + key);
     }
     PLOG_WARNING << "Unable to find translation for key " << key;
     return m_texts.emplace(key, "Missing String").first->second;

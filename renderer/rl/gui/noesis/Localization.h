@@ -3,7 +3,8 @@
 // The UI text table: one text per key in the current language, read from "displayText.csv"
 // (lines of key, comma, text; a text in double quotes may hold commas and doubled quotes; lines
 // starting with '#' and empty lines are skipped). A key the table lacks reads "Missing String",
-// with one warning per key. Render thread only.
+// with one warning per key; with missing keys asserted (`r_assertLocalization`) reading it
+// throws instead. Render thread only.
 
 #include "rl/gui/kit/BaseComponent.h"
 
@@ -27,12 +28,16 @@ public:
     // its texts take the place of the installation's, keys it lacks keep theirs.
     void loadInstalledAndWrittenTables(const FilesystemBase& filesystem);
     void set(const std::string& key, const std::string& value) { m_texts[key] = value; }
+    // Whether a key the table lacks is a fault (std::logic_error naming the key) rather than read
+    // as "Missing String".
+    void setAssertMissing(bool on) noexcept { m_assertMissing = on; }
 
     const Noesis::String& getValue(const std::string& key) const;
     size_t size() const noexcept { return m_texts.size(); }
 
 private:
     mutable std::map<std::string, Noesis::String> m_texts;
+    bool m_assertMissing = false;
 };
 
 } // namespace vistrel::ui

@@ -243,6 +243,10 @@ TEST(Localization, ReadsTheTextTableAndMarksMissingKeys)
     EXPECT_EQ(table.getValue("b"), "Beta, with \"quotes\"");
     EXPECT_EQ(table.getValue("c"), "");
     EXPECT_EQ(table.getValue("missing"), "Missing String");
+    // r_assertLocalization: a missing key is a fault, a present one reads as before.
+    table.setAssertMissing(true);
+    EXPECT_THROW(table.getValue("absent"), std::logic_error);
+    EXPECT_EQ(table.getValue("a"), "Alpha");
     ui::Localization broken;
     EXPECT_EQ(broken.load("a,Alpha\nno comma here\n"), std::optional<size_t>(2));
     EXPECT_EQ(broken.load("x,\"open"), std::optional<size_t>(1));
