@@ -34,6 +34,12 @@ void ManagedTexture2DArray::extendArrayLocked()
     m_layers.resize(count + m_step);
 }
 
+void ManagedTexture2DArray::setStep(size_t step)
+{
+    std::lock_guard lock(m_layersMutex);
+    m_step = std::max<size_t>(step, 1);
+}
+
 void ManagedTexture2DArray::extendArray()
 {
     std::lock_guard lock(m_layersMutex);

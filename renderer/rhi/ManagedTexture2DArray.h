@@ -61,6 +61,8 @@ public:
     void updateGpuTexture(RenderExecutor& executor);
     // Grows the array by one step.
     void extendArray();
+    // The number of layers the array grows by from now on (at least 1).
+    void setStep(size_t step);
 
     size_t getLayerCount() const;
     glm::uvec2 getResolution() const noexcept { return m_resolution; }

@@ -44,8 +44,8 @@ void SceneTextureManagementArrays::initManagedTextureArrays()
     m_arrays.clear();
     m_textures.assign(SlotArrayCount + 1, nullptr);
     for (size_t slot = 0; slot < SlotArrayCount; ++slot) {
-        m_arrays.push_back(std::make_shared<rhi::ManagedTexture2DArray>(ArrayGrowthStep, m_layerResolution,
-                                                                        m_formats[slot], ArrayNames[slot]));
+        m_arrays.push_back(std::make_shared<rhi::ManagedTexture2DArray>(
+            getTexelBudgetSettings().arrayGrowthStep, m_layerResolution, m_formats[slot], ArrayNames[slot]));
     }
     m_arrays.push_back(std::make_shared<rhi::ManagedTexture2DArray>(VideoArrayGrowthStep, m_layerResolution,
                                                                     rhi::TextureFormat::RGBA_8, "Video"));
@@ -53,6 +53,9 @@ void SceneTextureManagementArrays::initManagedTextureArrays()
 
 void SceneTextureManagementArrays::prepareNewLoads()
 {
+    for (size_t slot = 0; slot < SlotArrayCount && slot < m_arrays.size(); ++slot) {
+        m_arrays[slot]->setStep(getTexelBudgetSettings().arrayGrowthStep);
+    }
     if (getTexelBudgetSettings().arrayLayerResolution == m_layerResolution && wantedFormats() == m_formats) {
         return;
     }

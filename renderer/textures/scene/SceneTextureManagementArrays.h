@@ -31,7 +31,6 @@ namespace vistrel::renderer {
 
 class SceneTextureManagementArrays : public SceneTextureManagementBase {
 public:
-    static constexpr size_t ArrayGrowthStep = 16;
     static constexpr size_t SlotArrayCount = 4;
     static constexpr const char* ArrayNames[SlotArrayCount] = {"Albedo", "Normal", "Roughness", "Mask"};
     // The array index of the videos' layers, and how many layers it grows by (video layers

@@ -103,6 +103,8 @@ public:
         float threshold = 0.75f;
         unsigned maxSide = 16384;
         glm::uvec2 arrayLayerResolution{1024, 1024};
+        // The layers a slot's texture array grows by when it is full.
+        unsigned arrayGrowthStep = 16;
     };
     void setTexelBudgetSettings(const TexelBudgetSettings& settings) noexcept { m_budgetSettings = settings; }
     const TexelBudgetSettings& getTexelBudgetSettings() const noexcept { return m_budgetSettings; }

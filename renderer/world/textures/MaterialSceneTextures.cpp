@@ -89,7 +89,8 @@ void MaterialSceneTextures::updateSceneTextures(IProgressReport* progress)
         scene->setTexelBudgetSettings({m_registry.r_textureBaseResolutionExponent.value,
                                        m_registry.r_textureDownscaleThreshold.value,
                                        static_cast<unsigned>(m_registry.r_sceneTextureMaxSize.value),
-                                       glm::uvec2(m_registry.mac_textureResolution.value)});
+                                       glm::uvec2(m_registry.mac_textureResolution.value),
+                                       static_cast<unsigned>(m_registry.r_textureArrayOverallocation.value)});
         scene->setGpuNormalMapGeneration(m_registry.r_gpuNormalMapGen.value);
         scene->setAlbedoCompression(m_registry.m_compressAlbedo.value);
         scene->setMaxSynchronousLoads(

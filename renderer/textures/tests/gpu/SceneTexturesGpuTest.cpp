@@ -193,6 +193,31 @@ TEST_F(SceneTexturesGpuTest, ArraysHoldOneArrayPerSlotAtTheLayerSize)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A slot's texture array grows by the step it is given (r_textureArrayOverallocation): four
+// textures take two steps of three layers, or one of sixteen.
+TEST_F(SceneTexturesGpuTest, ArraysGrowByTheirStep)
+{
+    const auto small = writeImage("step.png", solidRgba({4, 4}, {5, 6, 7, 255}), {4, 4});
+    for (const unsigned step : {3u, 16u}) {
+        SCOPED_TRACE(step);
+        SceneTextureManagementArrays textures(installation, executor(), m_allocator);
+        SceneTextureManagementBase::TexelBudgetSettings settings;
+        settings.arrayLayerResolution = {8, 8};
+        settings.arrayGrowthStep = step;
+        textures.setTexelBudgetSettings(settings);
+        textures.setAlbedoCompression(0);
+        for (const auto& file : {brick, plaster, floor, small}) {
+            textures.requestTexture(requestFor(file), 0);
+        }
+        ASSERT_TRUE(textures.finishLoading(20s));
+        const auto arrays = textures.getSceneTextureArrays();
+        ASSERT_FALSE(arrays.empty());
+        ASSERT_TRUE(arrays[0]);
+        EXPECT_EQ(arrays[0]->getTextureLayerCount(), step == 3u ? 6u : 16u);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SceneTexturesGpuTest, ArraySettingsChangesRebuildTheArraysAndLoadAgain)
 {
     SceneTextureManagementArrays textures(installation, executor(), m_allocator);
