@@ -130,6 +130,9 @@ TEST_F(RendererOverlaysTest, TheScreenTextIsWrittenInTheInstallationsFontUntilIt
 TEST_F(RendererOverlaysTest, TheLoadingScreenStaysWhileTheModelsTexturesLoadAndGoesWhenTheyAreLoaded)
 {
     context->registry.g_displayLoadingScreen.set(true, SignalingMode::Emit);
+    // The texture loads in the background, as larger batches do (a batch this small would be
+    // loaded in the update that finds it).
+    context->registry.r_maxSynchronousTextureRequests.set(0, SignalingMode::Silent);
     EXPECT_TRUE(loadingScreenShows()) << "at start";
     // A model arrives with a texture; the world's switch ends the loading screen's variable.
     // Large and noisy enough that its load is still under way when the switch has returned.
