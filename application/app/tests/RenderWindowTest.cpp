@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "ChildProcess.h"
@@ -109,6 +111,17 @@ TEST_P(RenderWindowOnADesktop, TheScreenShowsTheRenderersFrameInsideTheMainWindo
     EXPECT_LT(sky.r, sky.b) << "sky: " << sky.r << "," << sky.g << "," << sky.b;
 
     Vistrel::testing::CloseStudio(peer);
+
+    // A plain start reads every file of console commands it looks for (the installation carries
+    // empty ones), expects the software device's fallback mode and loads no texture twice.
+    std::ifstream log(std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel" / "Logs"
+                      / "VistrelRenderer.log");
+    for (std::string line; std::getline(log, line);) {
+        for (char const* warning :
+             {"could not load config", "Unknown GPU vendor ID", "already loaded but without mipmaps"}) {
+            EXPECT_EQ(line.find(warning), std::string::npos) << line;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, RenderWindowOnADesktop, ::testing::Bool(),

@@ -427,5 +427,7 @@ if $PROGRAM_NAME == __FILE__
     end
   end
   refuse.call("takes no arguments, #{operands.size} given") unless operands.empty?
+  # Each line reaches the person at once, also through a pipe (run.sh copies it into its log).
+  $stdout.sync = true
   RunSampleHouse.run(pictures)
 end
