@@ -9,25 +9,40 @@ set -euo pipefail
 
 usage() {
   cat <<'TEXT'
-Usage: scripts/run.sh
+Usage: run.sh
 Installs the Debian packages that are missing, builds the main job optimised (-O2, assertions off,
 without the tests and benchmarks) into build-main/ and runs it: the renderer's device report, then
 the stand-in host with the sample house, whose plug-in starts VistrelStudio. With a display the
-render window stays open until it is closed; without one the job runs under Xvfb and writes
-pictures of the window before and after an edit of the house into build-main/pictures/. The logs
+render window stays open until it is closed; without one the job runs under Xvfb with openbox
+managing its windows, writes pictures of the window before and after an edit of the house into
+build-main/pictures/ and checks what they show (build-main/bin/vistrel-check-pictures). The logs
 go to build-main/logs/ (renderer.log: this run's part of the renderer's own log).
 
 Options:
   -h, --help  show this text and end
+  --version   show the version and end
 Environment:
   VISTREL_LOG_TERMINAL_LEVEL=2  show VistrelStudio's full trace (every task of the link) here too
 TEXT
 }
+# The product's version, as every program of the build names it: the project's version with a
+# fourth part.
+version() {
+  local project
+  project=$(sed -n 's/^project(Vistrel VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+  echo "${project}.0"
+}
+refuse() {
+  echo "run.sh: $1 (see run.sh --help)" >&2
+  exit 2
+}
 case "${1:-}" in
   -h | --help) usage; exit 0 ;;
-  "") ;;
-  *) echo "run.sh: unknown argument '$1' (see scripts/run.sh --help)" >&2; exit 2 ;;
+  --version) echo "run.sh $(version)"; exit 0 ;;
+  --) shift ;;
+  -?*) refuse "unknown option '$1'" ;;
 esac
+[ "$#" -eq 0 ] || refuse "takes no arguments, $# given"
 
 source "$(dirname "$0")/env.sh"
 
@@ -81,5 +96,9 @@ else
     echo "run: shared-memory objects of the link were left behind: $(ls /dev/shm | grep "$channel" | tr '\n' ' ')" >&2
     exit 1
   fi
+  # What the pictures show: the house, its sky and shadow, and the edit.
+  pictures="$build_dir/pictures"
+  "$build_dir/bin/vistrel-check-pictures" "$pictures/house-before-edit.png" "$pictures/house-after-edit.png" \
+    "$(cat "$pictures/render-area.txt")"
 fi
 echo "run: logs: VistrelStudio's $VISTREL_LOG_PATH, the renderer's $logs/renderer.log (this run's part of $renderer_log)"

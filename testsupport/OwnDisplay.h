@@ -21,9 +21,10 @@ namespace vistrel::testing {
 
 class OwnDisplay {
 public:
-    // Starts Xvfb on the first free display and points DISPLAY at it. False (DISPLAY unchanged)
-    // when the server does not start; the caller then runs on whatever display it had.
-    bool start()
+    // Starts Xvfb on the first free display and points DISPLAY at it, with openbox managing it
+    // unless `manage` is false. False (DISPLAY unchanged) when the server does not start; the
+    // caller then runs on whatever display it had.
+    bool start(bool manage = true)
     {
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0) {
@@ -71,7 +72,9 @@ public:
             return false;
         }
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        startWindowManager();
+        if (manage) {
+            startWindowManager();
+        }
         return true;
     }
 

@@ -1,6 +1,7 @@
 // Every program answers --help with its usage and --version with its version, refuses an unknown
 // argument or a wrong number of them with one line that says what was wrong, and works when run
-// from another folder with relative paths. Each runs as a process of its own, in a fresh folder.
+// from another folder with relative paths. Each runs as a process of its own, in a fresh folder;
+// the scripts a person runs (the main job, the sample host) through their interpreters.
 #include "CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,9 @@ std::size_t lines(std::string const& text)
 
 struct Program {
     char const* name;
-    char const* path; // below the build tree
+    char const* path; // below the build tree, or for a script below the source tree
     std::vector<std::string> tooMany;
+    char const* interpreter = nullptr; // a script's
 };
 
 void PrintTo(Program const& program, std::ostream* out)
@@ -98,13 +100,23 @@ std::vector<Program> const& programs()
         {"vistrel-blue-noise-tables", "bin/vistrel-blue-noise-tables", {"a.cpp", "b.cpp"}},
         {"vistrel-check-pictures", "bin/vistrel-check-pictures", {"a.png", "b.png", "800x560+0+40", "d"}},
         {"VistrelStudio", "VistrelStudio.app/Contents/MacOS/VistrelStudio", {"0000ABCD", "extra"}},
+        {"run.sh", "scripts/run.sh", {"a", "b"}, "/bin/bash"},
+        {"RunSampleHouse.rb", "plugin/host/samples/RunSampleHouse.rb", {"a", "b"}, "/usr/bin/ruby"},
     };
     return all;
 }
 
 class EveryProgram : public ::testing::TestWithParam<Program> {
 protected:
-    std::filesystem::path program() const { return vistrel::testing::binaryDir() / GetParam().path; }
+    // Runs the program, a script through its interpreter, with the arguments in `folder`.
+    Outcome run(std::vector<std::string> arguments, std::filesystem::path const& folder) const
+    {
+        if (GetParam().interpreter == nullptr) {
+            return runProgram(vistrel::testing::binaryDir() / GetParam().path, arguments, folder);
+        }
+        arguments.insert(arguments.begin(), (vistrel::testing::sourceDir() / GetParam().path).string());
+        return runProgram(GetParam().interpreter, arguments, folder);
+    }
     std::filesystem::path folder(std::string const& what) const
     {
         return vistrel::testing::runRoot() / GetParam().name / what;
@@ -114,7 +126,7 @@ protected:
 TEST_P(EveryProgram, AnswersHelpWithItsUsageAndWritesNothing)
 {
     for (char const* help : {"--help", "-h"}) {
-        Outcome const result = runProgram(program(), {help}, folder("help"));
+        Outcome const result = run({help}, folder("help"));
         EXPECT_EQ(result.exitCode, 0) << help << result.err;
         EXPECT_EQ(result.out.rfind(std::string("Usage: ") + GetParam().name, 0), 0u) << result.out;
         EXPECT_NE(result.out.find("--version"), std::string::npos) << result.out;
@@ -125,14 +137,14 @@ TEST_P(EveryProgram, AnswersHelpWithItsUsageAndWritesNothing)
 
 TEST_P(EveryProgram, AnswersVersionWithTheProductsVersion)
 {
-    Outcome const result = runProgram(program(), {"--version"}, folder("version"));
+    Outcome const result = run({"--version"}, folder("version"));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, std::string(GetParam().name) + " " + vistrel::commandline::CommandLine::version() + "\n");
 }
 
 TEST_P(EveryProgram, RefusesAnUnknownOptionWithOneLine)
 {
-    Outcome const result = runProgram(program(), {"--frobnicate"}, folder("unknown"));
+    Outcome const result = run({"--frobnicate"}, folder("unknown"));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
@@ -142,7 +154,7 @@ TEST_P(EveryProgram, RefusesAnUnknownOptionWithOneLine)
 
 TEST_P(EveryProgram, RefusesTooManyArgumentsWithOneLine)
 {
-    Outcome const result = runProgram(program(), GetParam().tooMany, folder("many"));
+    Outcome const result = run(GetParam().tooMany, folder("many"));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(lines(result.err), 1u) << result.err;
     EXPECT_NE(result.err.find(std::to_string(GetParam().tooMany.size()) + " given"), std::string::npos) << result.err;
@@ -153,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::ValuesIn(programs())
                          [](::testing::TestParamInfo<Program> const& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
+                             std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
 

@@ -1,4 +1,5 @@
-// The main job end to end, as ./scripts/run.sh runs it without a display: the stand-in host opens
+// The main job end to end, as ./scripts/run.sh runs it without a display (Xvfb with openbox
+// managing its windows; see CMakeLists.txt): the stand-in host opens
 // the sample house, loads the plug-in, which starts VistrelStudio; the host takes a picture of
 // the render window, edits the house, takes a second one and quits; every process ends and no
 // shared-memory name of the link is left, and the renderer names its frame times. A second case
@@ -35,6 +36,8 @@ TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no display: run under xvfb-run";
     }
+    // As on a person's desktop, where the window manager frames and maps the job's windows.
+    EXPECT_TRUE(Vistrel::testing::XWindow::displayIsManaged()) << "no window manager manages the display";
     std::filesystem::remove_all(pictureFolder());
     // The host waits twice for the picture to settle: a small view draws its frames sooner.
     HostRun run(sampleScript(), {"--pictures", pictureFolder().string()}, vistrel::testing::runRoot() / "logs", {},

@@ -6,6 +6,7 @@
 
 #include "Utilities/Path.h"
 #include "logging/Log.h"
+#include "tasks/CancelException.h"
 #include "text/Translate.h"
 
 namespace Vistrel::Api {
@@ -13,15 +14,22 @@ namespace Vistrel::Api {
 namespace {
 
 // The current task's result as the capture's file or folder; the current task is settled by the
-// renderer's callbacks, or here when the start failed.
-Task<String> resultOf(Task<void> task, String const& output)
+// renderer's callbacks, or here when the start failed. A failure is logged with what failed and
+// into what, since the renderer's result names only its code.
+Task<String> resultOf(Task<void> task, String const& what, String const& output)
 {
-    return task.then([output] { return output; });
+    Task<String> result = task.then([output] { return output; });
+    result.onReject([what, output](std::exception const& error) {
+        if (dynamic_cast<CancelException const*>(&error) == nullptr) {
+            Log::Error("{} into {} failed: {}", what, output.empty() ? String("no file") : output, error.what());
+        }
+    });
+    return result;
 }
 
 // Starts a capture of the begun task into `output`; a start the renderer refuses ends the task,
 // a started capture is cancelled with it.
-Task<String> startCapture(Task<void> task, String const& output, char const* name,
+Task<String> startCapture(Task<void> task, String const& what, String const& output, char const* name,
                           VistrelResult (&start)(IVistrel*, wchar_t const*, void (*)(int), void (*)(float)))
 {
     try {
@@ -29,22 +37,23 @@ Task<String> startCapture(Task<void> task, String const& output, char const* nam
               &StaticCallback::Progress);
     } catch (std::exception const& error) {
         task.reject(error);
-        return resultOf(task, output);
+        return resultOf(task, what, output);
     }
     task.onCancel([] { CheckNoThrow("Vistrel_CancelCapturing", Vistrel_CancelCapturing); });
-    return resultOf(task, output);
+    return resultOf(task, what, output);
 }
 
 } // namespace
 
 Task<String> CaptureScreenshot(String const& path, std::map<String, String> const& overrides)
 {
-    Task<void> task = BeginTask(tr("Save Screenshot"), overrides, nullptr);
+    String const what = tr("Save Screenshot");
+    Task<void> task = BeginTask(what, overrides, nullptr);
     if (!task.isPending()) {
-        return resultOf(task, String());
+        return resultOf(task, what, path);
     }
     String const output = path.empty() ? String(Path::TempFilename(".png").string()) : path;
-    return startCapture(task, output, "Vistrel_StartScreenshotCapturing", Vistrel_StartScreenshotCapturing);
+    return startCapture(task, what, output, "Vistrel_StartScreenshotCapturing", Vistrel_StartScreenshotCapturing);
 }
 
 Task<String> CapturePanorama(String const& path, bool stereo)
@@ -53,24 +62,26 @@ Task<String> CapturePanorama(String const& path, bool stereo)
     camera.setDepthOfFieldAmount(0.0f);
     std::map<String, String> const overrides = {
         {"r_bloomIntensity", "0"}, {"r_vignette", "0"}, {"r_lensFlare", "0"}, {"r_chromaticAberration", "0"}};
-    Task<void> task = BeginTask(tr("Save Panorama"), overrides, &camera);
+    String const what = tr("Save Panorama");
+    Task<void> task = BeginTask(what, overrides, &camera);
     if (!task.isPending()) {
-        return resultOf(task, String());
+        return resultOf(task, what, path);
     }
     if (stereo) {
         task.reject(Exception("Stereo panoramas not currently supported"));
-        return resultOf(task, String());
+        return resultOf(task, what, path);
     }
     String const output = path.empty() ? String(Path::TempFilename(".jpg").string()) : path;
     Log::Debug("Destination: {}", output);
-    return startCapture(task, output, "Vistrel_StartPanoramaCapturing", Vistrel_StartPanoramaCapturing);
+    return startCapture(task, what, output, "Vistrel_StartPanoramaCapturing", Vistrel_StartPanoramaCapturing);
 }
 
 Task<String> CaptureStandalone(String const& folder, StandaloneMode mode)
 {
-    Task<void> task = BeginTask(tr("Save Standalone"), {}, nullptr);
+    String const what = tr("Save Standalone");
+    Task<void> task = BeginTask(what, {}, nullptr);
     if (!task.isPending()) {
-        return resultOf(task, String());
+        return resultOf(task, what, folder);
     }
     std::filesystem::path const base = folder.empty() ? Path::TempFolder("Standalone") : std::filesystem::path(folder);
     std::filesystem::path const target = base / "model";
@@ -81,7 +92,7 @@ Task<String> CaptureStandalone(String const& folder, StandaloneMode mode)
     } catch (std::exception const& error) {
         task.reject(error);
     }
-    return resultOf(task, String(base));
+    return resultOf(task, what, String(base));
 }
 
 Task<void> SaveVur(std::filesystem::path const& path)

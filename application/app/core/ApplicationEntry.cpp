@@ -115,8 +115,9 @@ vistrel::commandline::CommandLine commandLine()
         "  VISTREL_LOG_PATH            the log file (by default a new one per start in the company\n"
         "                              folder, of which the newest are kept)\n"
         "  VISTREL_LOG_LEVEL           lowest level written to the log (0 trace ... 5 critical; 2)\n"
-        "  VISTREL_LOG_TERMINAL_LEVEL  lowest level also written to the terminal (3, warnings;\n"
-        "                              2 adds the trace of every task of the link)",
+        "  VISTREL_LOG_TERMINAL_LEVEL  lowest level also written to the terminal (3, warnings, and\n"
+        "                              the line naming the log; 2 adds the progress and the trace of\n"
+        "                              every task of the link)",
         0, 1);
 }
 

@@ -13,10 +13,11 @@ namespace Vistrel::App {
 
 namespace {
 
-// Information a person at the terminal needs: progress, and where the log is.
+// Information a person at the terminal needs below the terminal level: where the log is (the
+// progress of the start and of captures shows in the application's own windows and stays in the log).
 bool forTheTerminal(QString const& message)
 {
-    return message.startsWith(QLatin1String("[Progress] ")) || message.startsWith(QLatin1String("Log path: "));
+    return message.startsWith(QLatin1String("Log path: "));
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 // Where every log line of the application ends: the Qt message handler filters by level,
 // shortens long messages, stamps them and writes them to the debug console (or keeps them for
 // it), to the log file, and to standard output with the marker "[QtApp] " those a person at the
-// terminal needs: from the terminal level up (warnings unless set otherwise), and progress and
-// the log file's path (lines starting "[Progress] " or "Log path: "). Lines of all threads are
-// written one at a time.
+// terminal needs: from the terminal level up (warnings unless set otherwise), and the log file's
+// path (the line starting "Log path: "). Lines of all threads are written one at a time.
 
 #include <QPointer>
 #include <QString>

@@ -149,9 +149,8 @@ VistrelRenderWindow::VistrelRenderWindow(std::shared_ptr<IVistrel> renderer, flo
     format.setAlphaBufferSize(8);
     setFormat(format);
     resize(size);
-    show();
+    showUnmanaged();
     connect(this, &QWindow::screenChanged, this, &VistrelRenderWindow::windowScreenChanged);
-    show();
     setTitle(QStringLiteral("VistrelRendererConsumer"));
     start(pixelRatio < 0 && screen() != nullptr ? static_cast<float>(screen()->devicePixelRatio()) : pixelRatio);
 }
@@ -166,6 +165,19 @@ VistrelRenderWindow::~VistrelRenderWindow()
     m_renderer.reset();
     if (m_connection != nullptr) {
         xcb_disconnect(static_cast<xcb_connection_t*>(m_connection));
+    }
+}
+
+void VistrelRenderWindow::showUnmanaged()
+{
+    // On X the window is only made, not mapped: mapped on its own, a window manager would frame
+    // it as a top-level window and, when the main view's container takes it in, withdraw it from
+    // under the container, which leaves the render view blank. The container maps it inside the
+    // main window when that is shown; until then the renderer presents into the unmapped window.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        create();
+    } else {
+        show();
     }
 }
 

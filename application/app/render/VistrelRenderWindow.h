@@ -60,6 +60,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Shows the window where it can be shown on its own; on X makes its native window only.
+    void showUnmanaged();
     void start(float pixelRatio);
     void mouseButton(QMouseEvent* event, bool press);
     std::uint16_t rendererKey(QKeyEvent const* event) const;

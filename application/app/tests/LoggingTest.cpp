@@ -110,14 +110,17 @@ TEST_F(MessageHandler, TheTerminalGetsWarningsAndAboveUnlessItsLevelIsLower)
         qInfo("Send: World::update(record) with its JSON");
         qWarning("a warning for the user");
         qInfo("[Progress] Sending geometry - Started");
+        qInfo("Log path: /somewhere/VistrelStudio.log");
     });
-    EXPECT_NE(terminal.find("[Information] [Progress] Sending geometry - Started"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("[Information] Log path: /somewhere/VistrelStudio.log"), std::string::npos) << terminal;
+    EXPECT_EQ(terminal.find("[Progress] Sending geometry"), std::string::npos) << terminal;
     EXPECT_EQ(terminal.find("Send: World::update"), std::string::npos) << terminal;
     EXPECT_NE(terminal.find("[QtApp] "), std::string::npos) << terminal;
     EXPECT_NE(terminal.find("[Warning] a warning for the user"), std::string::npos) << terminal;
     // The log file holds both.
     std::string const text = logText(file);
     EXPECT_NE(text.find("Send: World::update"), std::string::npos);
+    EXPECT_NE(text.find("[Progress] Sending geometry - Started"), std::string::npos);
     EXPECT_NE(text.find("a warning for the user"), std::string::npos);
 
     Logging::instance().open(file, 2, 256, 2);

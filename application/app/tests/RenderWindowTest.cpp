@@ -1,12 +1,18 @@
-// The render window under an X server: VistrelStudio, started by the plug-in peer, opens its main
-// view on the peer's command, and the renderer presents into the window's X window.
+// The render window on an X server as a person's desktop has it: VistrelStudio, started by the
+// plug-in peer, opens its main view on the peer's command, the render window sits inside the main
+// window, and the screen shows the renderer's frame there. Each case runs on an X server of its
+// own, with openbox managing it (windows are framed, reparented and mapped by the manager) and
+// without a window manager.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "ChildProcess.h"
+#include "OwnDisplay.h"
 #include "StudioProcess.h"
 #include "TestEnvironment.h"
 #include "XWindow.h"
@@ -16,10 +22,47 @@ using Vistrel::testing::ChildProcess;
 using Vistrel::testing::XWindow;
 using Pixel = XWindow::Pixel;
 
-TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
+namespace {
+
+// The X window the application names in its line "NAME N presents".
+std::uint32_t presentedXWindow(ChildProcess& peer, std::string const& name)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "no display: run under xvfb-run";
+    std::regex const presents(name + R"( (\d+) presents)");
+    for (auto line = peer.readLine(120s); line; line = peer.readLine(120s)) {
+        std::smatch match;
+        if (std::regex_search(*line, match, presents)) {
+            return static_cast<std::uint32_t>(std::stoul(match[1]));
+        }
+    }
+    return 0;
+}
+
+bool xWindowHolds(std::uint32_t ancestor, std::uint32_t window)
+{
+    for (std::uint32_t at = XWindow(window).parent(); at != 0; at = XWindow(at).parent()) {
+        if (at == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The flat light grey an unpainted Qt window shows.
+bool unpaintedQtGrey(Pixel const& p)
+{
+    return p.r > 200 && p.r == p.g && p.g == p.b;
+}
+
+} // namespace
+
+class RenderWindowOnADesktop : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RenderWindowOnADesktop, TheScreenShowsTheRenderersFrameInsideTheMainWindow)
+{
+    bool const managed = GetParam();
+    vistrel::testing::OwnDisplay display;
+    if (!display.start(managed)) {
+        GTEST_SKIP() << "Xvfb did not start";
     }
     ChildProcess peer(
         (vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
@@ -28,33 +71,60 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
         {{"QT_QPA_PLATFORM", "xcb"}, {"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
     ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
     peer.writeLine("send WindowManagement::openMainView -");
-    std::regex const presents(R"(Render window (\d+) presents)");
-    std::uint32_t window = 0;
-    for (auto line = peer.readLine(120s); line; line = peer.readLine(120s)) {
-        std::smatch match;
-        if (std::regex_search(*line, match, presents)) {
-            window = static_cast<std::uint32_t>(std::stoul(match[1]));
-            break;
+    std::uint32_t const render = presentedXWindow(peer, "Render window");
+    ASSERT_NE(render, 0u) << "the main view never presented";
+    std::uint32_t const main = presentedXWindow(peer, "Main window");
+    ASSERT_NE(main, 0u) << "the main window never showed";
+
+    ASSERT_EQ(XWindow::displayIsManaged(), managed) << "openbox did not take the display";
+    // Inside the main window, which maps it; the main window itself in the manager's frame.
+    EXPECT_TRUE(xWindowHolds(main, render)) << "the render window is not inside the main window";
+    ASSERT_TRUE(XWindow(render).waitForViewable(true, 30s)) << "the render window is not shown";
+    ASSERT_TRUE(XWindow(main).waitForViewable(true, 30s));
+    if (managed) {
+        EXPECT_NE(XWindow(main).parent(), XWindow(main).root()) << "the main window is not framed";
+    }
+    // The renderer's frame of an empty world: the sky at the top of the window.
+    EXPECT_TRUE(XWindow(render).waitForPixels(
+        [](std::vector<Pixel> const& seen, int) { return seen.front().r < seen.front().b; }, 30s));
+
+    // What a person sees there: the screen's pixels where the render window lies show the
+    // frame, nothing of the grey of an unpainted window (the haze at the horizon may be as
+    // light, but it is never a neutral grey).
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(XWindow(render).screenPosition(x, y));
+    ASSERT_FALSE(XWindow(render).pixels(width, height).empty());
+    XWindow const screen(XWindow(main).root());
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<Pixel> const shown = screen.pixels(screenWidth, screenHeight);
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(screenWidth * screenHeight));
+    ASSERT_TRUE(x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight)
+        << width << "x" << height << "+" << x << "+" << y;
+    std::size_t grey = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            grey += unpaintedQtGrey(shown[static_cast<std::size_t>(row) * screenWidth + column]) ? 1 : 0;
         }
     }
-    ASSERT_NE(window, 0u) << "the main view never presented";
-
-    // Inside the main window, which maps it; the renderer's next frame fills it again.
-    ASSERT_TRUE(XWindow(window).waitForViewable(true, 30s));
-    EXPECT_TRUE(XWindow(window).waitForPixels(
-        [](std::vector<Pixel> const& seen, int) { return seen.front().r < seen.front().b; }, 30s));
-    int width = 0, height = 0;
-    std::vector<Pixel> const pixels = XWindow(window).pixels(width, height);
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
-    ASSERT_GT(width, 0);
-    // The renderer's frame of an empty world: the sky at the top of the window, nothing of the
-    // flat light grey an unpainted Qt window shows (the haze at the horizon may be as light, but
-    // it is never a neutral grey).
-    Pixel const first = pixels.front();
-    EXPECT_LT(first.r, first.b) << "sky: " << first.r << "," << first.g << "," << first.b;
-    std::size_t const light = static_cast<std::size_t>(std::count_if(
-        pixels.begin(), pixels.end(), [](Pixel const& p) { return p.r > 200 && p.r == p.g && p.g == p.b; }));
-    EXPECT_EQ(light, 0u);
+    EXPECT_EQ(grey, 0u) << "of " << width * height << " pixels";
+    Pixel const sky = shown[static_cast<std::size_t>(y) * screenWidth + x + width / 2];
+    EXPECT_LT(sky.r, sky.b) << "sky: " << sky.r << "," << sky.g << "," << sky.b;
 
     Vistrel::testing::CloseStudio(peer);
+
+    // A plain start reads every file of console commands it looks for (the installation carries
+    // empty ones), expects the software device's fallback mode and loads no texture twice.
+    std::ifstream log(std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel" / "Logs"
+                      / "VistrelRenderer.log");
+    for (std::string line; std::getline(log, line);) {
+        for (char const* warning :
+             {"could not load config", "Unknown GPU vendor ID", "already loaded but without mipmaps"}) {
+            EXPECT_EQ(line.find(warning), std::string::npos) << line;
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, RenderWindowOnADesktop, ::testing::Bool(),
+                         [](::testing::TestParamInfo<bool> const& info) {
+                             return info.param ? "WithOpenbox" : "WithoutAWindowManager";
+                         });

@@ -1,11 +1,15 @@
 // Screenshots from the application: the screenshot command names the file after the settings and
 // the time, the renderer bridge runs the capture as a renderer task that resolves with the file,
-// refuses a second task while one runs, and a cancelled capture ends the task as cancelled.
+// refuses a second task while one runs, a capture that cannot be written says so with its file,
+// and a cancelled capture ends the task as cancelled.
 // A renderer runs in this process, headless, with the validation layer on.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <fstream>
+
+#include "CapturingLogger.h"
 #include "HeadlessRenderer.h"
 #include "render/ScreenshotCommands.h"
 #include "services/Dependency.h"
@@ -61,6 +65,27 @@ TEST_F(Screenshots, TheBridgeResolvesWithTheFileAndRefusesASecondTaskMeanwhile)
     temporary.onResolve([&](String const& path) { written = path; });
     EXPECT_EQ(std::filesystem::path(written).extension(), ".png");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(written)));
+}
+
+TEST_F(Screenshots, AFileThatCannotBeWrittenIsLoggedAsAnErrorWithItsPath)
+{
+    // A folder where a file stands: nothing can be written below it.
+    std::ofstream(folder / "plain-file") << "not a folder";
+    std::filesystem::path const file = folder / "plain-file" / "shot.png";
+    testsupport::LogCapture capture;
+    Task<String> screenshot = Api::CaptureScreenshot(String(file.string()));
+    ASSERT_TRUE(settle(screenshot));
+    ASSERT_TRUE(screenshot.isRejected());
+    EXPECT_STREQ(screenshot.error()->what(), "VistrelResult: IO_ERROR");
+    std::size_t named = 0;
+    for (auto const& line : capture.logger().lines()) {
+        named += line.level == Log::Level::Error
+                         && line.text.find("Save Screenshot into " + file.string() + " failed: VistrelResult: IO_ERROR")
+                                != std::string::npos
+                     ? 1
+                     : 0;
+    }
+    EXPECT_EQ(named, 1u) << ::testing::PrintToString(capture.logger().texts());
 }
 
 TEST_F(Screenshots, CancellingTheTaskCancelsTheCaptureAndFreesTheBridge)

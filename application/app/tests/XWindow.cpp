@@ -1,5 +1,6 @@
 #include "XWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -122,12 +123,58 @@ std::string XWindow::waitForCaption(std::string const& expected, std::chrono::mi
 
 bool XWindow::waitForViewable(bool shown, std::chrono::milliseconds timeout) const
 {
+    // A window becomes viewable also when an ancestor is mapped (the main window around a render
+    // window, a window manager's frame), which sends it no event: look at least every 50 ms.
     auto const until = std::chrono::steady_clock::now() + timeout;
     bool seen = viewable();
-    while (seen != shown && waitForEvent(until)) {
+    while (seen != shown
+           && waitForEvent(std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)))) {
         seen = viewable();
     }
     return seen == shown;
+}
+
+std::uint32_t XWindow::parent() const
+{
+    xcb_query_tree_reply_t* reply = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_window), nullptr);
+    std::uint32_t const found = reply != nullptr ? reply->parent : 0;
+    std::free(reply);
+    return found;
+}
+
+std::uint32_t XWindow::root() const
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+}
+
+bool XWindow::screenPosition(int& x, int& y) const
+{
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, m_window, root(), 0, 0), nullptr);
+    if (reply == nullptr) {
+        return false;
+    }
+    x = reply->dst_x;
+    y = reply->dst_y;
+    std::free(reply);
+    return true;
+}
+
+bool XWindow::displayIsManaged()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    bool managed = false;
+    if (xcb_connection_has_error(connection) == 0) {
+        xcb_window_t const root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, root, atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        managed = reply != nullptr && xcb_get_property_value_length(reply) == 4;
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return managed;
 }
 
 bool XWindow::requestClose() const

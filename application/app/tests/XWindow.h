@@ -52,6 +52,16 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
+    // The window that holds this one in the X tree (0 for the root window); under a window
+    // manager a top-level window's is the manager's frame.
+    std::uint32_t parent() const;
+    // The root window of the window's screen.
+    std::uint32_t root() const;
+    // The window's top-left corner on its screen; false when the window does not exist.
+    bool screenPosition(int& x, int& y) const;
+    // Whether a window manager manages the display in DISPLAY: the root window names its check
+    // window.
+    static bool displayIsManaged();
     // The window manager's request to close the window (WM_DELETE_WINDOW); whether the X server
     // took it.
     bool requestClose() const;

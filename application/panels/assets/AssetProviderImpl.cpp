@@ -39,7 +39,11 @@ AssetProviderImpl::AssetProviderImpl()
 {
     fs::path const settings = SettingsFolder();
     m_assetFolder = settings / ApiVersion;
-    Json const stored = LoadJson(settings / "settings.json");
+    // The file is written only once a person changes the asset folder or goes offline: without
+    // it the defaults hold, which is no cause for a warning.
+    std::error_code missing;
+    Json const stored =
+        std::filesystem::exists(settings / "settings.json", missing) ? LoadJson(settings / "settings.json") : Json();
     std::string folder;
     if (SafeJsonRead(stored)["assetFolder"] >> folder) {
         m_assetFolder = folder;

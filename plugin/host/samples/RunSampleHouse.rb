@@ -3,13 +3,14 @@
 #
 #   ruby RunSampleHouse.rb                 stays open until the render window is closed, then ends
 #                                          the host, which closes the application
-#   ruby RunSampleHouse.rb --pictures DIR  (on an X display without a window manager, e.g. Xvfb)
-#       once the application has the model and its picture has settled, takes a picture of the
-#       main window (its toolbar and render view), edits the house (moves the front door,
-#       recolours the brick), waits for the edit to reach the application and its picture to
-#       settle again, takes a second picture, writes the render view's place in them (WxH+X+Y)
-#       to DIR/render-area.txt, prints where all are and ends the host, which closes the application (the renderer
-#       prints its frame times as it ends).
+#   ruby RunSampleHouse.rb --pictures DIR  (on an X display, e.g. Xvfb with openbox)
+#       closes the welcome window a first start shows over the main window; once the
+#       application has the model and its picture has settled, takes a picture of the main
+#       window (its toolbar and render view), edits the house (moves the front door, recolours
+#       the brick), waits for the edit to reach the application and its picture to settle again,
+#       takes a second picture, writes the render view's place in them (WxH+X+Y) to
+#       DIR/render-area.txt, prints where all are and ends the host, which closes the
+#       application (the renderer prints its frame times as it ends).
 #
 # Environment: VISTREL_PLUGIN_BINARY_DIR (folder of vistrel_sketchup_bridge.so),
 # VISTREL_APPLICATION_PATH (the VistrelStudio.app bundle), VISTREL_LOG_PATH (the application's log,
@@ -41,6 +42,13 @@ module RunSampleHouse
                         # application if they ran at every turn of the host's event loop
 
   module_function
+
+  # The product's version, as every program of the build names it: the project's version with a
+  # fourth part.
+  def version
+    project = File.read(File.expand_path('../../../CMakeLists.txt', __dir__))
+    "#{project[/project\(Vistrel VERSION ([\d.]+)/, 1] or raise 'the project names no version'}.0"
+  end
 
   def fail!(message)
     warn "host: #{message}"
@@ -88,22 +96,41 @@ module RunSampleHouse
     nil
   end
 
-  # The render window's X id: the largest mapped top-level window of our application whose name
-  # holds "Vistrel" (other programs on the same X server, other Vistrel instances among them, are
-  # left alone). With `with_view`, only a window that already holds its render view counts: while
-  # the application starts, its progress window may be the only one up (on a loaded machine for
-  # many seconds), and it goes again.
+  # The X windows of our application whose name holds "Vistrel", as [id, area]: anywhere in the
+  # tree, since a window manager reparents each top-level window into a frame of its own (other
+  # programs on the same X server, other Vistrel instances among them, are left alone).
+  def application_windows(name = /Vistrel/)
+    pid = application_pid or return []
+    tree = IO.popen(%w[xwininfo -root -tree], err: File::NULL, &:read)
+    found = tree.scan(/^\s+(0x\h+) "([^"]*)":.*?\s(\d+)x(\d+)\+/).filter_map do |id, title, w, h|
+      [id, w.to_i * h.to_i] if title.match?(name)
+    end
+    found.select do |id, _|
+      IO.popen(['xprop', '-id', id, '_NET_WM_PID'], err: File::NULL, &:read)[/= (\d+)/, 1].to_i == pid
+    end
+  end
+
+  # The render window's X id: the largest window of our application whose name holds "Vistrel".
+  # With `with_view`, only a shown window that already holds its render view counts: while the
+  # application starts, its progress window may be the only one up (on a loaded machine for many
+  # seconds), and it goes again.
   def render_window(with_view: false)
-    pid = application_pid or return nil
-    tree = IO.popen(%w[xwininfo -root -children], err: File::NULL, &:read)
-    candidates = tree.scan(/^\s+(0x\h+) "([^"]*Vistrel[^"]*)":.*?\s(\d+)x(\d+)\+/).map do |id, _name, w, h|
-      [id, w.to_i * h.to_i]
-    end
-    candidates.select! do |id, area|
-      area >= 100 * 100 && IO.popen(['xprop', '-id', id, '_NET_WM_PID'], err: File::NULL, &:read)[/= (\d+)/, 1].to_i == pid
-    end
-    candidates.select! { |id, _| render_view?(id) } if with_view
+    candidates = application_windows.select { |_, area| area >= 100 * 100 }
+    candidates.select! { |id, _| viewable?(id) && render_view?(id) } if with_view
     candidates.max_by { |_, area| area }&.first
+  end
+
+  def viewable?(window)
+    IO.popen(['xwininfo', '-id', window], err: File::NULL, &:read).include?('Map State: IsViewable')
+  end
+
+  # The welcome window with the first steps opens over the main window at a first start: closed,
+  # as a person closes it, with its key (Escape), before the pictures are taken.
+  def close_first_tips
+    tips = application_windows(/\AHow To Get Started\z/).map(&:first).find { |id| viewable?(id) } or return
+    system('xdotool', 'windowfocus', tips, 'key', '--window', tips, 'Escape') or
+      fail!("could not press a key in the welcome window #{tips}")
+    poll_until(PANEL_WAIT) { !viewable?(tips) } or fail!("the welcome window #{tips} did not close")
   end
 
   # The application's log (the plug-in's child inherits this host's environment).
@@ -310,6 +337,7 @@ module RunSampleHouse
     window = nil
     poll_until(WINDOW_WAIT) { window = render_window(with_view: true) }
     fail!('the render window did not appear') if window.nil?
+    close_first_tips
     shown = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     # The model has been drawn when the picture differs from the empty world's, looked at before
     # the renderer switched to the model. A look that may have come after the switch does not
@@ -358,34 +386,48 @@ end
 
 if $PROGRAM_NAME == __FILE__
   usage = <<~TEXT
-    Usage: ruby RunSampleHouse.rb [--pictures DIR]
+    Usage: RunSampleHouse.rb [--pictures DIR]
     The stand-in host opens the sample house, loads the Vistrel plug-in and starts VistrelStudio
     through it. Without --pictures it runs until the render window is closed. With --pictures
-    (on an X display without a window manager, e.g. Xvfb) it takes pictures of the render window
-    before and after an edit of the house, and one with the views panel open, into DIR and ends.
+    (on an X display, e.g. Xvfb with openbox) it takes pictures of the render window before and
+    after an edit of the house, and one with the views panel open, into DIR and ends.
 
     Options:
       --pictures DIR  take the three pictures into DIR
       -h, --help      show this text and end
+      --version       show the version and end
   TEXT
+  name = File.basename(__FILE__)
   refuse = lambda do |what|
-    warn "RunSampleHouse.rb: #{what} (see RunSampleHouse.rb --help)"
+    warn "#{name}: #{what} (see #{name} --help)"
     exit 2
   end
   pictures = nil
+  operands = []
   arguments = ARGV.dup
   until arguments.empty?
     argument = arguments.shift
     case argument
+    when '--'
+      operands.concat(arguments)
+      arguments.clear
     when '-h', '--help'
       puts usage
+      exit 0
+    when '--version'
+      puts "#{name} #{RunSampleHouse.version}"
       exit 0
     when '--pictures'
       pictures = arguments.shift or refuse.call('--pictures needs a folder')
       pictures = File.expand_path(pictures)
+    when /\A-./
+      refuse.call("unknown option '#{argument}'")
     else
-      refuse.call("unknown argument '#{argument}'")
+      operands << argument
     end
   end
+  refuse.call("takes no arguments, #{operands.size} given") unless operands.empty?
+  # Each line reaches the person at once, also through a pipe (run.sh copies it into its log).
+  $stdout.sync = true
   RunSampleHouse.run(pictures)
 end

@@ -35,8 +35,11 @@ glm::vec4 windTravel(const glm::vec3& direction, float strength, float seconds)
 } // namespace
 
 WindProperties::WindProperties(CVarRegistry& registry, TextureDataManager& textureDataManager)
+    // A texture of its own, outside the cache: the wind reads the noise signed, the grass reads
+    // the same file unsigned and mipmapped, and the cache, keyed by the file, would answer one
+    // reading for the other.
     : m_noiseTexture(textureDataManager.getTextureFromFile(NoiseTextureFile, rhi::SamplerSpecification::LinearRepeat,
-                                                           LoadTextureFlagBits::SignedNormalized, false))
+                                                           LoadTextureFlagBits::SignedNormalized, true))
 {
     registry.g_windReset.getTriggeredSignal().create_connection([this](const CVarBase&) { reset(); }, obtainSlot());
     registry.g_hour.valueChangedSignal.create_connection(

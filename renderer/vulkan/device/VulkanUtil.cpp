@@ -7,6 +7,13 @@
 
 namespace vistrel::renderer::vulkan {
 
+namespace {
+
+// Vulkan's registered vendor ID of Mesa (VK_VENDOR_ID_MESA), which its software device reports.
+constexpr uint32_t MesaVendorId = 0x10005;
+
+} // namespace
+
 rhi::GpuMode determineGpuModeFromVendorId(uint32_t vendorId)
 {
     switch (vendorId) {
@@ -17,6 +24,12 @@ rhi::GpuMode determineGpuModeFromVendorId(uint32_t vendorId)
     case 0x8086:
         return rhi::GpuMode::INTEL;
     case 0x106B:
+        return rhi::GpuMode::APPLE;
+    case MesaVendorId:
+        // Mesa's software device (lavapipe) is the device of machines without a GPU: the fallback
+        // mode is its expected mode, not a surprise worth a warning.
+        PLOG_INFO << "Mesa's software device (vendor ID 0x" << std::hex << vendorId << std::dec
+                  << ") uses the fallback GPU mode (the mode of Apple GPUs)";
         return rhi::GpuMode::APPLE;
     default:
         PLOG_WARNING << "Unknown GPU vendor ID 0x" << std::hex << vendorId << std::dec

@@ -273,8 +273,11 @@ TEST_P(VendorTable, GivesModeAndName)
     const std::string vendorHex = vendor.str();
     EXPECT_EQ(determineGpuModeFromVendorId(GetParam().vendor), GetParam().mode);
     EXPECT_EQ(getVulkanVendorString(GetParam().vendor), GetParam().name);
+    // Mesa's software device, the device of machines without a GPU, is expected: no warning.
+    bool const mesa = GetParam().vendor == 0x10005;
     EXPECT_EQ(log.contains("Unknown GPU vendor ID 0x" + vendorHex + ", using the fallback GPU mode"),
-              std::string(GetParam().name) == "Unknown");
+              std::string(GetParam().name) == "Unknown" && !mesa);
+    EXPECT_EQ(log.contains("Mesa's software device (vendor ID 0x10005) uses the fallback GPU mode"), mesa);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vendors, VendorTable,
