@@ -157,6 +157,42 @@ TEST(StudioPanelsInHost, ViewsMadeInThePanelAndScenesAddedInTheHostReachTheOther
     })) << listed();
 }
 
+// A person turns the host's view close to the block, keeps it as a scene and goes back to the
+// first scene. A click on the new view in the views panel selects its scene in the host and
+// brings the render view close to the block: the red block fills far more of the picture.
+TEST(StudioPanelsInHost, AViewClickedInTheViewsPanelSelectsItsSceneAndMovesThePicture)
+{
+    Product product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    std::string const panel = "MainView/ViewManagementView";
+    ASSERT_EQ(product.studio("click MainView/viewManagementButton"), "OK");
+    ASSERT_TRUE(Shows(product, panel + "/createView"));
+    ASSERT_EQ(product.host("look 0 -260 140 0 0 40"), "OK");
+    ASSERT_EQ(product.host("add-scene Close"), "OK");
+    ASSERT_EQ(product.host("select-scene Top"), "OK");
+    EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) { return Contains(a, "Close"); }))
+        << product.studio("texts " + panel);
+    auto const redness = [](QImage const& picture) {
+        testing::MeanColour const all = testing::MeanColourOf(picture, 0.0, 0.0, 1.0, 1.0);
+        return all.r - all.b;
+    };
+    QImage const far = product.capture("far", QuickFrames);
+    ASSERT_FALSE(far.isNull()) << product.logs();
+
+    ASSERT_EQ(product.studio("click-text " + panel + " Close"), "OK");
+    EXPECT_EQ(product.host("wait-selected-scene Close"), "SCENE Close") << product.logs();
+    // The camera flies there: pictures are taken until one shows it arrived (or a minute passed).
+    double const before = redness(far);
+    double seen = before;
+    auto const until = std::chrono::steady_clock::now() + 60s;
+    for (int i = 0; seen <= before + 20.0 && std::chrono::steady_clock::now() < until; ++i) {
+        QImage const close = product.capture("close" + std::to_string(i), QuickFrames);
+        ASSERT_FALSE(close.isNull());
+        seen = redness(close);
+    }
+    EXPECT_GT(seen, before + 20.0) << product.logs();
+}
+
 // At night: the objects panel's spot light button starts the host's placement tool; the light
 // put down on the ground right of the block with two clicks stands in the host's model with its
 // proxy geometry and shines in the picture, and its brightness turned up in the panel lights the
