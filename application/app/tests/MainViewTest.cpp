@@ -112,8 +112,9 @@ TEST_F(MainView, TheKeyLeftOfOneOpensAndClosesTheConsole)
     EXPECT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the console did not close";
 }
 
-// A right click in the render view opens its context menu at the pointer; its "Help" entry,
-// chosen with the keyboard, opens the help panel beside the view.
+// A right click in the render view opens its context menu at the pointer; its entries, chosen
+// with the keyboard, act: "Help" opens the help panel beside the view, "Screenshot" asks where
+// to save the picture.
 TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
 {
     XWindow const render(renderWindow);
@@ -131,6 +132,17 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
     // The last entry, reached from the bottom.
     xdotool("key Up Return");
     EXPECT_TRUE(main.waitForPixels(panelAtTheRight(true), 30s)) << "the help panel did not open";
+
+    // Again, and the entry above it: the screenshot asks where to save the picture.
+    std::vector<std::uint32_t> const open = XWindow::shownPopups();
+    xdotool("mousemove --sync " + into + "140 100");
+    xdotool("mousemove --sync " + into + "150 110");
+    xdotool("click 3");
+    ASSERT_TRUE(popupShows(open, 30s)) << "no context menu the second time";
+    xdotool("key Up Up Return");
+    EXPECT_EQ(std::system("timeout 30 xdotool search --sync --limit 1 --name 'Save Screenshot' >/dev/null"), 0)
+        << "no dialog asked where to save the screenshot";
+    xdotool("key Escape");
 }
 
 } // namespace Vistrel::apptests
