@@ -58,6 +58,20 @@ bool popupShows(std::vector<std::uint32_t> const& before, std::chrono::milliseco
     return false;
 }
 
+// Waits until the shown pop-up windows are those given (a menu closed has gone); whether they
+// came to be.
+bool popupsAre(std::vector<std::uint32_t> const& shown, std::chrono::milliseconds timeout)
+{
+    auto const until = std::chrono::steady_clock::now() + timeout;
+    while (XWindow::shownPopups() != shown) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
 } // namespace
 
 namespace Vistrel::apptests {
@@ -123,22 +137,21 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
     ASSERT_TRUE(render.waitForPixels(consoleShown(false), 30s)) << "the sky should show first";
     ASSERT_TRUE(main.waitForPixels(panelAtTheRight(false), 30s)) << "no side panel at first";
     std::vector<std::uint32_t> const before = XWindow::shownPopups();
-    std::string const into = "--window " + std::to_string(renderWindow) + " ";
     // The pointer comes into the view and rests; the right button is pressed and let go there.
-    xdotool("mousemove --sync " + into + "120 90");
-    xdotool("mousemove --sync " + into + "130 100");
-    xdotool("click 3");
+    // (The window is raised first: the tests beside this one show their windows on this display.)
+    std::string const raise = "windowraise " + std::to_string(window) + " ";
+    std::string const into = "mousemove --window " + std::to_string(renderWindow) + " ";
+    xdotool(raise + into + "120 90 " + into + "130 100 click 3");
     ASSERT_TRUE(popupShows(before, 30s)) << "no context menu";
     // The last entry, reached from the bottom.
     xdotool("key Up Return");
     EXPECT_TRUE(main.waitForPixels(panelAtTheRight(true), 30s)) << "the help panel did not open";
 
-    // Again, and the entry above it: the screenshot asks where to save the picture.
-    std::vector<std::uint32_t> const open = XWindow::shownPopups();
-    xdotool("mousemove --sync " + into + "140 100");
-    xdotool("mousemove --sync " + into + "150 110");
-    xdotool("click 3");
-    ASSERT_TRUE(popupShows(open, 30s)) << "no context menu the second time";
+    // Again, once the menu has gone, and the entry above it: the screenshot asks where to save
+    // the picture.
+    ASSERT_TRUE(popupsAre(before, 30s)) << "the menu stayed open";
+    xdotool(raise + into + "140 100 " + into + "150 110 click 3");
+    ASSERT_TRUE(popupShows(before, 30s)) << "no context menu the second time";
     xdotool("key Up Up Return");
     EXPECT_EQ(std::system("timeout 30 xdotool search --sync --limit 1 --name 'Save Screenshot' >/dev/null"), 0)
         << "no dialog asked where to save the screenshot";
