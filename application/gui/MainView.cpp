@@ -15,6 +15,7 @@
 #include "Dialogs.h"
 #include "IMainViewHost.h"
 #include "MainToolBar.h"
+#include "RenderViewMenu.h"
 #include "StyleSheets.h"
 #include "Vistrel.h"
 #include "logging/Log.h"
@@ -148,6 +149,8 @@ void MainView::buildRenderArea()
     m_renderArea->setFocusPolicy(Qt::StrongFocus);
     m_renderArea->setFocus();
     Vistrel_RegisterMovementModeChanged(m_renderer.get(), setMovementModeForToolBar);
+    m_renderViewMenu = new Vistrel::Gui::RenderViewMenu(m_renderer.get(), m_toolBar->m_screenshotAction,
+                                                        m_toolBar->m_helpAction, this);
     // Only the last resize of a burst reaches the renderer, 0.1 s after it.
     m_renderArea->installEventFilter(this);
 }

@@ -22,7 +22,8 @@ class QWindow;
 
 namespace Vistrel::Gui {
 class IMainViewHost;
-}
+class RenderViewMenu;
+} // namespace Vistrel::Gui
 
 class MainView : public QMainWindow, public Vistrel::ViewModel::IProjectionNavigationHandler {
     Q_OBJECT
@@ -102,6 +103,7 @@ private:
     QWidget* m_viewManagementView = nullptr;
     QBoxLayout* m_panelLayout = nullptr;
     QWindow* m_renderWindow = nullptr;
+    Vistrel::Gui::RenderViewMenu* m_renderViewMenu = nullptr;
     std::shared_ptr<void> m_resize;
     bool m_forwardingKey = false;
 };

@@ -300,10 +300,20 @@ module Sketchup
       @active_tool_id, @active_tool_name = SELECTION_TOOL
     end
 
+    class << self
+      # Set when the host runs for a person. The stand-in host has no view that a person can point
+      # into, so a tool that waits for clicks in the model (a light's placement) would wait for
+      # ever: instead the host gives a tool pushed onto the stack the two points a person would:
+      # a quarter of the view's height below its middle, then its middle. A light is put down
+      # before what the view looks at and shines at it.
+      attr_accessor :points_for_person
+    end
+
     def push_tool(tool)
       @stack << tool
       tool.activate if tool.respond_to?(:activate)
       change_to(50_000 + @stack.length, 'RubyTool')
+      put_down_for_person(tool) if Tools.points_for_person && !@putting_down
       true
     end
 
@@ -315,6 +325,28 @@ module Sketchup
     end
 
     def active_tool = @stack.last
+
+    # On the next turn of the event loop, while the tool is still the active one: at each point a
+    # move there, then the click that starts its rubber band and the one that puts it down. A
+    # tool that the clicks push in turn (the light's edit tool, once the light is placed) gets no
+    # points of its own.
+    def put_down_for_person(tool)
+      UI.start_timer(0) do
+        view = @model.active_view
+        x = view.vpwidth / 2
+        @putting_down = true
+        begin
+          [view.vpheight * 3 / 4, view.vpheight / 2].each do |y|
+            break unless active_tool.equal?(tool)
+
+            tool.onMouseMove(0, x, y, view) if tool.respond_to?(:onMouseMove)
+            2.times { tool.onLButtonDown(0, x, y, view) if active_tool.equal?(tool) && tool.respond_to?(:onLButtonDown) }
+          end
+        ensure
+          @putting_down = false
+        end
+      end
+    end
 
     # The host's tool change (by the user, or by the stand-in's script).
     def change_to(id, name)

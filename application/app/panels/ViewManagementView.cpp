@@ -43,14 +43,18 @@ ViewManagementItem* rowItem(QListView* list, int row)
     return ListViewHelper::getItem<ViewManagementItem>(list->model()->index(row, 0));
 }
 
-// The view of the first selected row, or none.
+// The view of the first selected row, or none. A click or an arrow key selects the row's shown
+// item only, not the sort key beside it, so the row is found by its selected item (a selected row
+// in Qt's sense has every column selected).
 View const* selectedView(QListView* list)
 {
-    QModelIndexList const rows = list->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
+    QModelIndexList const items = list->selectionModel()->selectedIndexes();
+    auto const shown = std::find_if(items.begin(), items.end(),
+                                    [list](QModelIndex const& index) { return index.column() == list->modelColumn(); });
+    if (shown == items.end()) {
         return nullptr;
     }
-    ViewManagementItem* item = ListViewHelper::getItem<ViewManagementItem>(rows.first());
+    ViewManagementItem* item = ListViewHelper::getItem<ViewManagementItem>(*shown);
     return item != nullptr ? item->view() : nullptr;
 }
 

@@ -7,11 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "gui/Dialogs.h"
 #include "settings/Settings.h"
 #include "tasks/CancelException.h"
 #include "tasks/Dispatch.h"
 #include "views/ViewManagement.h"
 #include "Utilities/Path.h"
+#include "Vistrel.h"
 #include "api/Api.h"
 #include "services/Dependency.h"
 #include "tasks/ProgressMonitor.h"
@@ -44,6 +46,27 @@ std::string fileNamePart(std::string name)
         }
     }
     return name;
+}
+
+// The longest file name the file systems take, in bytes.
+constexpr std::size_t LongestFileName = 255;
+
+// prefix + the view's name + suffix, the name cut (at a whole character) where the whole would not
+// fit in a file name: a long view name still gets its picture, under the start of its name.
+std::string fittingFileName(std::string const& prefix, std::string const& name, std::string const& suffix)
+{
+    std::string part = fileNamePart(name);
+    std::size_t const room =
+        prefix.size() + suffix.size() < LongestFileName ? LongestFileName - prefix.size() - suffix.size() : 0;
+    if (part.size() > room) {
+        std::size_t cut = room;
+        // Back over UTF-8 continuation bytes to the start of the character that does not fit.
+        while (cut > 0 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        part.resize(cut);
+    }
+    return prefix + part + suffix;
 }
 
 // What a batch moves and gives back: the renderer's camera, projection and sun, and the views
@@ -93,9 +116,11 @@ public:
             visual->setCameraProjection(view.VisualParams.camera);
             visual->setCameraPose(view.CameraPose, false);
         }
-        String const file((m_folder / (m_prefix + fileNamePart(view.Name) + m_suffix)).string());
+        m_current = view.Name;
+        String const file((m_folder / fittingFileName(m_prefix, view.Name, m_suffix)).string());
         return DispatchTask().then([this, i, count, file] {
             throwIfCancelled();
+            showViewBeforeCapture();
             m_capture = Api::CaptureScreenshot(file);
             std::shared_ptr<Progress> const progress = m_progress;
             m_capture.onProgress([progress, i, count](double share) {
@@ -133,8 +158,23 @@ public:
     }
 
     std::size_t size() const noexcept { return m_ids.size(); }
+    // The name of the view being rendered; empty before the first.
+    std::string const& current() const noexcept { return m_current; }
 
 private:
+    // The renderer takes a new camera at the end of a frame and holds its camera while a capture
+    // runs: a capture started at once would show the view before. The camera goes out now (a
+    // capture before may have held it back) and the capture waits until two frames have ended,
+    // the first one ending after the change arrived and the second showing it.
+    static void showViewBeforeCapture()
+    {
+        if (!Api::IsReady()) {
+            return;
+        }
+        Api::Flush(false);
+        Api::CheckNoThrow("Vistrel_WaitForNumFramesRendered", Vistrel_WaitForNumFramesRendered, std::size_t(2));
+    }
+
     void throwIfCancelled() const
     {
         if (m_cancelled) {
@@ -150,6 +190,7 @@ private:
     Dependency<ViewModel::ViewManagement> m_views;
     VisualState m_saved;
     Task<String> m_capture;
+    std::string m_current;
     bool m_cancelled = false;
 };
 
@@ -188,11 +229,18 @@ Task<void> batchScreenshotsInto(std::filesystem::path const& folder, std::vector
         if (ended && ended->isResolved()) {
             result.resolve();
         } else if (ended && ended->error() != nullptr) {
+            // The person waits for pictures: a render that failed says which and why, and that
+            // the rest of the batch was not rendered.
+            std::string const view = batch->current().empty() ? std::string(tr("the first view")) : batch->current();
+            Gui::ShowWarningWithoutWaiting(
+                Format(tr("Batch rendering stopped at \"{}\": {}"), view, std::string(ended->error()->what())));
             result.reject(*ended->error());
         } else {
             result.reject(CancelException("Cancelled"));
         }
     });
+    // A failure is told to the person above; the chain's own rejection needs no other reader.
+    chain.onReject([](std::exception const&) {});
     return result;
 }
 
@@ -205,7 +253,8 @@ void batchScreenshots(QWidget* parent, std::vector<std::string> const& viewIds)
     if (chosen.isEmpty()) {
         return;
     }
-    batchScreenshotsInto(std::filesystem::u8path(chosen.toStdString()), viewIds);
+    // How the batch ended the person sees: its pictures, or the message of a render that failed.
+    batchScreenshotsInto(std::filesystem::u8path(chosen.toStdString()), viewIds).onReject([](std::exception const&) {});
 }
 
 void singleScreenshot(QWidget* parent)

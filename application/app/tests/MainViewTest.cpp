@@ -2,6 +2,12 @@
 // server: its close button, its caption, and the key left of 1 that opens the console.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "Include/Shared/ViewManagement/Document.h"
 #include "StudioWithMainView.h"
 #include "XWindow.h"
@@ -18,6 +24,52 @@ auto consoleShown(bool shown)
         XWindow::Pixel const corner = pixels[static_cast<std::size_t>(5 * width + 5)];
         return (corner.r > corner.b) == shown;
     };
+}
+
+// The right part of the main window is light grey or white, as a side panel, not the sky.
+auto panelAtTheRight(bool shown)
+{
+    return [shown](std::vector<XWindow::Pixel> const& pixels, int width) {
+        int const height = static_cast<int>(pixels.size()) / width;
+        XWindow::Pixel const at = pixels[static_cast<std::size_t>((height / 2) * width + width - 30)];
+        bool const panel = at.r > 200 && std::abs(at.r - at.b) < 16 && std::abs(at.g - at.b) < 16;
+        return panel == shown;
+    };
+}
+
+// Real X input (XTest), as a person's mouse and keyboard give it.
+void xdotool(std::string const& arguments)
+{
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+// Waits until a pop-up window that was not shown before is; gives whether one came.
+bool popupShows(std::vector<std::uint32_t> const& before, std::chrono::milliseconds timeout)
+{
+    auto const until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        for (std::uint32_t const popup : XWindow::shownPopups()) {
+            if (std::find(before.begin(), before.end(), popup) == before.end()) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// Waits until the shown pop-up windows are those given (a menu closed has gone); whether they
+// came to be.
+bool popupsAre(std::vector<std::uint32_t> const& shown, std::chrono::milliseconds timeout)
+{
+    auto const until = std::chrono::steady_clock::now() + timeout;
+    while (XWindow::shownPopups() != shown) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
 }
 
 } // namespace
@@ -72,6 +124,38 @@ TEST_F(MainView, TheKeyLeftOfOneOpensAndClosesTheConsole)
     EXPECT_TRUE(view.waitForPixels(consoleShown(true), 30s)) << "the console did not open";
     view.pressKey(49);
     EXPECT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the console did not close";
+}
+
+// A right click in the render view opens its context menu at the pointer; its entries, chosen
+// with the keyboard, act: "Help" opens the help panel beside the view, "Screenshot" asks where
+// to save the picture.
+TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
+{
+    XWindow const render(renderWindow);
+    XWindow const main(window);
+    ASSERT_TRUE(render.waitForViewable(true, 30s));
+    ASSERT_TRUE(render.waitForPixels(consoleShown(false), 30s)) << "the sky should show first";
+    ASSERT_TRUE(main.waitForPixels(panelAtTheRight(false), 30s)) << "no side panel at first";
+    std::vector<std::uint32_t> const before = XWindow::shownPopups();
+    // The pointer comes into the view and rests; the right button is pressed and let go there.
+    // (The window is raised first: the tests beside this one show their windows on this display.)
+    std::string const raise = "windowraise " + std::to_string(window) + " ";
+    std::string const into = "mousemove --window " + std::to_string(renderWindow) + " ";
+    xdotool(raise + into + "120 90 " + into + "130 100 click 3");
+    ASSERT_TRUE(popupShows(before, 30s)) << "no context menu";
+    // The last entry, reached from the bottom.
+    xdotool("key Up Return");
+    EXPECT_TRUE(main.waitForPixels(panelAtTheRight(true), 30s)) << "the help panel did not open";
+
+    // Again, once the menu has gone, and the entry above it: the screenshot asks where to save
+    // the picture.
+    ASSERT_TRUE(popupsAre(before, 30s)) << "the menu stayed open";
+    xdotool(raise + into + "140 100 " + into + "150 110 click 3");
+    ASSERT_TRUE(popupShows(before, 30s)) << "no context menu the second time";
+    xdotool("key Up Up Return");
+    EXPECT_EQ(std::system("timeout 30 xdotool search --sync --limit 1 --name 'Save Screenshot' >/dev/null"), 0)
+        << "no dialog asked where to save the screenshot";
+    xdotool("key Escape");
 }
 
 } // namespace Vistrel::apptests

@@ -3,11 +3,14 @@
 // pixels, and the batch rendering dialog renders the chosen views into files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "HeadlessRenderer.h"
 #include "gui/NegativeSlider.h"
@@ -168,14 +171,32 @@ TEST_F(PanelsOnTheRenderer, TheBatchDialogRendersTheChosenViewsIntoFiles)
     EXPECT_EQ(dialog.rows().size(), 3u);
     EXPECT_FALSE(dialog.rows()[0]->isSelected());
     EXPECT_FALSE(dialog.renderButton()->isEnabled());
+    // The header's menu button opens the menu at the pointer; the entry is clicked once it shows
+    // (the menu waits for the person in its own event loop).
+    auto const choose = [&dialog](QString const& entry) {
+        QTimer::singleShot(0, [entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no menu is open";
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entry) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+            menu->close();
+            ADD_FAILURE() << "the menu shows no " << entry.toStdString();
+        });
+        QTest::mouseClick(dialog.header()->findChild<QToolButton*>(QStringLiteral("batchMenu")), Qt::LeftButton);
+    };
     // Choosing the favourites leaves exactly them chosen.
-    dialog.rows()[0]->setSelected(true);
-    dialog.menu()->actions()[1]->trigger();
+    QTest::mouseClick(dialog.rows()[0]->nameLabel(), Qt::LeftButton);
+    ASSERT_TRUE(dialog.rows()[0]->isSelected());
+    choose(QStringLiteral("Select favorites in project"));
     EXPECT_FALSE(dialog.rows()[0]->isSelected());
     EXPECT_TRUE(dialog.rows()[1]->isSelected());
     EXPECT_FALSE(dialog.rows()[2]->isSelected());
     EXPECT_EQ(dialog.header()->checkBox()->checkState(), Qt::PartiallyChecked);
-    dialog.menu()->actions()[0]->trigger();
+    choose(QStringLiteral("Select all in project"));
     EXPECT_TRUE(dialog.rows()[0]->isSelected() && dialog.rows()[2]->isSelected());
     EXPECT_EQ(dialog.header()->checkBox()->checkState(), Qt::Checked);
 }

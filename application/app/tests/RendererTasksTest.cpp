@@ -7,8 +7,18 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 
 #include "HeadlessRenderer.h"
+#include "panels/BatchRendering.h"
+#include "panels/BatchRenderingItem.h"
 #include "render/ScreenshotCommands.h"
 #include "services/Dependency.h"
 #include "services/DependencyManager.h"
@@ -294,6 +304,112 @@ TEST_F(BatchScreenshots, CancellingStopsTheRestAndAFailureEndsTheBatch)
     Task<void> empty = Commands::batchScreenshotsInto(folder, {});
     ASSERT_TRUE(settle(empty));
     EXPECT_TRUE(empty.isResolved());
+    expectTheStateGivenBack();
+}
+
+// A person ticks views in the batch rendering dialog and renders them: each picture is taken
+// from its own view's camera, a view of a very long name gets a picture under a name that fits,
+// and a render that fails says so.
+TEST_F(BatchScreenshots, TheViewsTickedInTheDialogAreRenderedFromTheirOwnCameras)
+{
+    // Three more views of the document: one looks up into the sky, one down at the ground below
+    // the horizon, one (looking up too) has a name longer than a file name may be.
+    auto const looking = [](std::string id, std::string name, double pitch) {
+        ViewManagement::View view;
+        view.Id = std::move(id);
+        view.Name = std::move(name);
+        view.DocumentId = "doc";
+        view.CameraPose.Position = {0.0, 1.5, 0.0};
+        // A turn by the pitch about the x axis (up from the horizon for a positive pitch).
+        view.CameraPose.Orientation = {std::sin(pitch / 2.0), 0.0, 0.0, std::cos(pitch / 2.0)};
+        view.VisualParams.camera.FieldOfView.Angle = 1.0f;
+        return view;
+    };
+    std::string longName;
+    while (longName.size() < 300) {
+        longName += "Fa\xC3\xA7"
+                    "ade "; // a two-byte letter, so that a cut could split one
+    }
+    views->addView(looking("v-sky", "Sky", 1.2));
+    views->addView(looking("v-ground", "Ground", -1.2));
+    views->addView(looking("v-long", longName, 1.2));
+    views->selectDocument("doc");
+
+    Task<void> batch;
+    std::filesystem::path into = folder;
+    Gui::BatchRendering dialog(views.get(), nullptr, [&batch, &into](QWidget*, std::vector<std::string> const& ids) {
+        batch = Commands::batchScreenshotsInto(into, ids);
+    });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto const tick = [&dialog](std::string const& id) {
+        for (Gui::BatchRenderingItem* row : dialog.rows()) {
+            if (row->guid() == id) {
+                QTest::mouseClick(row->nameLabel(), Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row for " << id;
+    };
+    for (char const* id : {"v-sky", "v-ground", "v-long"}) {
+        tick(id);
+    }
+    ASSERT_TRUE(dialog.renderButton()->isEnabled());
+    QTest::mouseClick(dialog.renderButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(settle(batch));
+    ASSERT_TRUE(batch.isResolved()) << (batch.error() != nullptr ? batch.error()->what() : "");
+
+    std::map<std::string, QImage> pictures;
+    for (std::string const& name : filesInFolder()) {
+        EXPECT_LE(name.size(), 255u) << name;
+        std::string const view = name.substr(std::string("Vistrel_2026-12-17_21-30-00_").size());
+        pictures[view] = QImage(QString::fromStdString((folder / name).string())).convertToFormat(QImage::Format_RGB32);
+    }
+    ASSERT_EQ(pictures.size(), 3u);
+    ASSERT_TRUE(pictures.count("Sky.png") == 1 && pictures.count("Ground.png") == 1);
+    std::string shortened;
+    for (auto const& [name, picture] : pictures) {
+        if (name != "Sky.png" && name != "Ground.png") {
+            shortened = name;
+        }
+    }
+    ASSERT_GT(shortened.size(), 100u) << "the long name's picture keeps the start of its name";
+    EXPECT_EQ(longName.compare(0, shortened.size() - 4, shortened, 0, shortened.size() - 4), 0) << shortened;
+    EXPECT_EQ(QString::fromUtf8(shortened.c_str()).toUtf8().toStdString(), shortened) << "no letter was cut in half";
+    // Blue sky above, the darker ground below: each picture shows its own view's camera.
+    auto const blueness = [](QImage const& picture) {
+        double sum = 0.0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                QColor const c = picture.pixelColor(x, y);
+                sum += c.blue() - c.red();
+            }
+        }
+        return sum / (picture.width() * picture.height());
+    };
+    EXPECT_GT(blueness(pictures["Sky.png"]), blueness(pictures["Ground.png"]) + 20.0);
+    EXPECT_NEAR(blueness(pictures[shortened]), blueness(pictures["Sky.png"]), 10.0);
+    expectTheStateGivenBack();
+
+    // Into a folder that cannot be made, the first render fails and a message says so.
+    std::ofstream(folder / "a-file") << "not a folder";
+    into = folder / "a-file" / "inside";
+    monitor->records.clear();
+    dialog.show();
+    tick("v-sky");
+    QTest::mouseClick(dialog.renderButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle(batch));
+    EXPECT_TRUE(batch.isRejected());
+    QMessageBox* said = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
+            said = box;
+        }
+    }
+    ASSERT_NE(said, nullptr) << "no message";
+    EXPECT_NE(said->text().indexOf(QStringLiteral("\"Sky\"")), -1) << said->text().toStdString();
+    said->close();
     expectTheStateGivenBack();
 }
 

@@ -3,6 +3,7 @@
 // through its test automation socket and reads the render view's pictures back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -156,6 +157,42 @@ TEST(StudioPanelsInHost, ViewsMadeInThePanelAndScenesAddedInTheHostReachTheOther
     })) << listed();
 }
 
+// A person turns the host's view close to the block, keeps it as a scene and goes back to the
+// first scene. A click on the new view in the views panel selects its scene in the host and
+// brings the render view close to the block: the red block fills far more of the picture.
+TEST(StudioPanelsInHost, AViewClickedInTheViewsPanelSelectsItsSceneAndMovesThePicture)
+{
+    Product product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    std::string const panel = "MainView/ViewManagementView";
+    ASSERT_EQ(product.studio("click MainView/viewManagementButton"), "OK");
+    ASSERT_TRUE(Shows(product, panel + "/createView"));
+    ASSERT_EQ(product.host("look 0 -260 140 0 0 40"), "OK");
+    ASSERT_EQ(product.host("add-scene Close"), "OK");
+    ASSERT_EQ(product.host("select-scene Top"), "OK");
+    EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) { return Contains(a, "Close"); }))
+        << product.studio("texts " + panel);
+    auto const redness = [](QImage const& picture) {
+        testing::MeanColour const all = testing::MeanColourOf(picture, 0.0, 0.0, 1.0, 1.0);
+        return all.r - all.b;
+    };
+    QImage const far = product.capture("far", QuickFrames);
+    ASSERT_FALSE(far.isNull()) << product.logs();
+
+    ASSERT_EQ(product.studio("click-text " + panel + " Close"), "OK");
+    EXPECT_EQ(product.host("wait-selected-scene Close"), "SCENE Close") << product.logs();
+    // The camera flies there: pictures are taken until one shows it arrived (or a minute passed).
+    double const before = redness(far);
+    double seen = before;
+    auto const until = std::chrono::steady_clock::now() + 60s;
+    for (int i = 0; seen <= before + 20.0 && std::chrono::steady_clock::now() < until; ++i) {
+        QImage const close = product.capture("close" + std::to_string(i), QuickFrames);
+        ASSERT_FALSE(close.isNull());
+        seen = redness(close);
+    }
+    EXPECT_GT(seen, before + 20.0) << product.logs();
+}
+
 // At night: the objects panel's spot light button starts the host's placement tool; the light
 // put down on the ground right of the block with two clicks stands in the host's model with its
 // proxy geometry and shines in the picture, and its brightness turned up in the panel lights the
@@ -194,6 +231,61 @@ TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTh
     QImage const brighter = product.capture("brighter", LightFrames);
     ASSERT_FALSE(brighter.isNull());
     EXPECT_GT(groundNearLight(brighter), groundNearLight(lit) + 4.0);
+}
+
+// At night a person adds a spot light and then a rectangular one from the objects window. The
+// stand-in host has no view to point into, so it puts each down where its view looks (as it
+// does for a person): the light stands in the host's model, the objects window shows its values
+// and the picture is lit where none was before.
+TEST(StudioPanelsInHost, LightsAddedFromTheObjectsWindowStandInTheModelTheWindowAndThePicture)
+{
+    Product product(StudioInHost::Sun::Night);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    ASSERT_EQ(product.host("points-for-person"), "OK");
+    ASSERT_EQ(product.host("command Vistrel Objects"), "OK");
+    ASSERT_TRUE(Shows(product, "ObjectsView/btnSpot"));
+    QImage const dark = product.capture("dark", QuickFrames);
+    ASSERT_FALSE(dark.isNull()) << product.logs();
+    // How far two pictures differ: the mean of the pixels' largest channel difference.
+    auto const difference = [](QImage const& a, QImage const& b) {
+        QImage const x = a.convertToFormat(QImage::Format_RGB32);
+        QImage const y = b.convertToFormat(QImage::Format_RGB32).scaled(x.size());
+        double sum = 0.0;
+        for (int row = 0; row < x.height(); ++row) {
+            for (int column = 0; column < x.width(); ++column) {
+                QRgb const p = x.pixel(column, row);
+                QRgb const q = y.pixel(column, row);
+                sum += std::max(
+                    {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            }
+        }
+        return sum / (x.width() * x.height());
+    };
+
+    struct Light {
+        char const* button;
+        char const* definition;
+        char const* shown;
+        char const* picture;
+    };
+    QImage before = dark;
+    for (Light const& light : {Light{"btnSpot", "Vistrel.SpotLight", "ObjectsView/spotLuminous", "spot"},
+                               Light{"btnRect", "Vistrel.RectangularLight", "ObjectsView/rectLuminous", "rectangle"}}) {
+        SCOPED_TRACE(light.definition);
+        std::string const drawn = product.host("updates");
+        ASSERT_EQ(product.studio(std::string("click ObjectsView/") + light.button), "OK");
+        ASSERT_EQ(product.host(std::string("wait-placed ") + light.definition),
+                  std::string("PLACED ") + light.definition)
+            << product.logs();
+        EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
+        EXPECT_TRUE(Shows(product, light.shown)) << "the objects window shows the new light";
+        QImage const lit = product.capture(light.picture, LightFrames);
+        ASSERT_FALSE(lit.isNull());
+        EXPECT_GT(Brightest(lit, 0.0, 0.0, 1.0, 1.0), Brightest(dark, 0.0, 0.0, 1.0, 1.0) + 20.0)
+            << "a light shines in the night";
+        EXPECT_GT(difference(lit, before), 3.0) << "the new light changed the picture";
+        before = lit;
+    }
 }
 
 // The materials window opened from the host lists the host model's materials; the block's

@@ -14,7 +14,10 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <thread>
+#include <tuple>
 
 #include "ChildProcess.h"
 #include "RecordingApplication.h"
@@ -29,6 +32,7 @@
 #include "panels/ViewManagementView.h"
 #include "settings/Settings.h"
 #include "views/Objects.h"
+#include "views/IVisualHandler.h"
 #include "views/ViewManagement.h"
 
 using namespace std::chrono_literals;
@@ -58,6 +62,26 @@ public:
     CustomObjects::ICustomObjectsVISTREL* objects = nullptr;
 };
 
+// The renderer's camera as the views model moves it: the poses it was given, the last first.
+class RecordingCamera final : public ViewModel::IVisualHandler {
+public:
+    Vistrel::ViewManagement::CameraPose getCameraPose() override { return pose; }
+    void setCameraPose(Vistrel::ViewManagement::CameraPose const& to, bool) override
+    {
+        pose = to;
+        ++moves;
+    }
+    Vistrel::ViewManagement::Camera getCameraProjection() override { return {}; }
+    void setCameraProjection(Vistrel::ViewManagement::Camera const&) override {}
+    Vistrel::ViewManagement::SunPosition getSunPosition() override { return {}; }
+    void setSunPosition(Vistrel::ViewManagement::SunPosition const&) override {}
+    void projection(ViewModel::ProjectionState) override {}
+    void clear() override {}
+
+    Vistrel::ViewManagement::CameraPose pose;
+    int moves = 0;
+};
+
 class ViewsPanel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,7 +91,7 @@ protected:
         auto const channel = peer->readLineStartingWith("CHANNEL ", 10s);
         ASSERT_TRUE(channel);
         link = std::make_unique<VistrelLink_VISTREL>(channel->substr(8), &application);
-        model = std::make_unique<ViewModel::ViewManagement>(link->ViewManagementPLUGIN(), nullptr,
+        model = std::make_unique<ViewModel::ViewManagement>(link->ViewManagementPLUGIN(), &camera,
                                                             &*Dependency<Settings::Settings>(), nullptr);
         application.views = model.get();
         panel = std::make_unique<Gui::ViewManagementView>(nullptr, nullptr);
@@ -145,6 +169,35 @@ protected:
         return Vistrel::testing::Hex(Vistrel::testing::Bytes(text.begin(), text.end()));
     }
 
+    // Where a person's click on the row lands: the row's name, or the row's empty middle; the
+    // widget under that point takes the press, as under a real pointer.
+    enum class On { Name, Row };
+    void clickRow(QListView* list, int row, On on, bool twice = false) const
+    {
+        QWidget* viewport = list->viewport();
+        QRect const area = list->visualRect(list->model()->index(row, 0));
+        ASSERT_FALSE(area.isEmpty()) << "row " << row << " is not shown";
+        auto* item = ListViewHelper::getItem<Gui::ViewManagementItem>(list->model()->index(row, 0));
+        auto* name = item->findChild<QLabel*>(QStringLiteral("viewsText"));
+        QPoint const point = on == On::Name ? name->mapTo(viewport, name->rect().center())
+                                            : QPoint(area.center().x() + 40, area.center().y());
+        QWidget* target = viewport->childAt(point);
+        target = target != nullptr ? target : viewport;
+        QPoint const at = target->mapFrom(viewport, point);
+        if (twice) {
+            QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        }
+    }
+    // The view the plug-in is told to select next, or "(none)".
+    std::string pluginSelects() { return pluginReceives("ViewManagementPLUGIN::selectView"); }
+    static std::string selecting(std::string const& id)
+    {
+        return Vistrel::testing::Hex(Vistrel::testing::ArchiveOf(id));
+    }
+
+    RecordingCamera camera;
     PanelApplication application;
     std::unique_ptr<Vistrel::testing::ChildProcess> peer;
     std::unique_ptr<VistrelLink_VISTREL> link;
@@ -239,6 +292,63 @@ TEST_F(ViewsPanel, AddedAndRenamedViewsReachThePluginAndTheHostsScenesShow)
     QTest::keyClicks(search, "x");
     EXPECT_TRUE(panel->list->isHidden()) << "nothing found";
     EXPECT_FALSE(panel->noList->isHidden());
+}
+
+// A person visits the saved views with the mouse and the keyboard: each view reached is selected
+// on the link (the host's scene follows) and the renderer's camera moves to the view's pose.
+TEST_F(ViewsPanel, AViewClickedDoubleClickedOrReachedWithTheArrowKeysIsSelectedAndMovesTheCamera)
+{
+    hostSends("addDocument", Vistrel::ViewManagement::Document{"doc-1", "House", "/models/house.skp", true});
+    hostSends("selectDocument", std::string("doc-1"));
+    // Listed by name: Garden, Kitchen, Terrace; each stands somewhere else.
+    std::map<std::string, double> const standsAt{{"view-g", 3.0}, {"view-k", 1.0}, {"view-t", 2.0}};
+    for (auto const& [id, name, favorite] :
+         {std::tuple{"view-k", "Kitchen", true}, std::tuple{"view-t", "Terrace", false},
+          std::tuple{"view-g", "Garden", true}}) {
+        Vistrel::ViewManagement::View view = scene(id, name, favorite);
+        view.CameraPose.Position.x = standsAt.at(id);
+        hostSends("addView", view);
+    }
+    ASSERT_EQ(rowNames(panel->list), (std::vector<std::string>{"Garden", "Kitchen", "Terrace"}));
+    QApplication::processEvents();
+    auto const cameraAt = [this](std::string const& id) {
+        return camera.pose.Position.x == (id == "view-g" ? 3.0 : id == "view-k" ? 1.0 : 2.0);
+    };
+
+    struct Step {
+        char const* what;
+        std::function<void()> act;
+        char const* selected;
+    };
+    std::vector<Step> const steps{
+        {"a click on Kitchen's name", [this] { clickRow(panel->list, 1, On::Name); }, "view-k"},
+        {"the down arrow", [this] { QTest::keyClick(panel->list, Qt::Key_Down); }, "view-t"},
+        {"the up arrow twice",
+         [this] {
+             QTest::keyClick(panel->list, Qt::Key_Up);
+             ASSERT_EQ(pluginSelects(), selecting("view-k"));
+             QTest::keyClick(panel->list, Qt::Key_Up);
+         },
+         "view-g"},
+        {"a double click on Terrace's row", [this] { clickRow(panel->list, 2, On::Row, true); }, "view-t"},
+        {"a click on Kitchen among the favourites", [this] { clickRow(panel->favorites, 1, On::Name); }, "view-k"},
+    };
+    for (Step const& step : steps) {
+        step.act();
+        EXPECT_EQ(pluginSelects(), selecting(step.selected)) << step.what;
+        ASSERT_TRUE(model->hasCurrentView()) << step.what;
+        EXPECT_EQ(model->currentView().Id, step.selected) << step.what;
+        EXPECT_TRUE(cameraAt(step.selected)) << step.what << ": the camera stands at " << camera.pose.Position.x;
+        QModelIndexList const shown = panel->list->selectionModel()->selectedIndexes();
+        ASSERT_EQ(shown.size(), 1) << step.what;
+        EXPECT_EQ(ListViewHelper::getItem<Gui::ViewManagementItem>(shown.front())->view()->Id, step.selected)
+            << step.what << ": the row shows as selected";
+    }
+    // Clicking the current view again selects nothing new and leaves the camera.
+    int const moves = camera.moves;
+    clickRow(panel->list, 1, On::Name);
+    EXPECT_FALSE(peer->readLineStartingWith("GOT ViewManagementPLUGIN::selectView", 300ms));
+    EXPECT_EQ(camera.moves, moves);
 }
 
 TEST_F(ViewsPanel, ALightEditedInTheObjectsPanelReachesThePluginInOneBracket)

@@ -216,4 +216,27 @@ void XWindow::pressKey(std::uint8_t keyCode) const
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
+std::vector<std::uint32_t> XWindow::shownPopups()
+{
+    std::vector<std::uint32_t> popups;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_screen_t const* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr)) {
+        xcb_window_t const* children = xcb_query_tree_children(tree);
+        for (int i = xcb_query_tree_children_length(tree) - 1; i >= 0; --i) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+            if (attributes != nullptr && attributes->override_redirect != 0
+                && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+                popups.push_back(children[i]);
+            }
+            std::free(attributes);
+        }
+        std::free(tree);
+    }
+    xcb_disconnect(connection);
+    return popups;
+}
+
 } // namespace Vistrel::testing

@@ -68,6 +68,9 @@ public:
     // A press and a release of the key with this X key code.
     void pressKey(std::uint8_t keyCode) const;
 
+    // The shown windows that no window manager frames (pop-up menus, tool tips), top first.
+    static std::vector<std::uint32_t> shownPopups();
+
 private:
     // Waits up to the time left for an event of the window; false when the time is up.
     bool waitForEvent(std::chrono::steady_clock::time_point until) const;

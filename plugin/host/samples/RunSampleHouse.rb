@@ -314,6 +314,8 @@ module RunSampleHouse
       ENV['VISTREL_LOG_PATH'] ||= File.join(pictures, 'application.log')
     end
     install_console
+    # A person here has no host view to click into: the host puts down what a tool places.
+    Sketchup::Tools.points_for_person = true
     started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     loaded_from = renderer_log_size
     house = SampleHouse.build(Sketchup.active_model, textures)

@@ -19,6 +19,14 @@
 #                       tool's click on the ground at the point (inches), then Escape, as the
 #                       designer places an asset; "HOST PLACED <definition name> <asset id>" of
 #                       the instance it added
+#   look EX EY EZ TX TY TZ  the view's camera at the eye, looking at the target (inches), as a
+#                       person turns the host's view; "HOST OK"
+#   select-scene NAME   selects the scene (the host's own way, which moves its camera); "HOST OK"
+#   wait-selected-scene NAME  waits until the selected scene is NAME, "HOST SCENE <name>"
+#   points-for-person   the host puts down what a tool places, as for a person (the tool gets
+#                       its two points where the view looks and below it); "HOST OK"
+#   wait-placed DEFINITION  waits until an instance of the definition stands in the model,
+#                       "HOST PLACED <definition name>"
 #   faces DEFINITION    "HOST FACES <n>" the faces of the named component definition's own
 #                       entities (a placed light's proxy geometry)
 #   colour MATERIAL     "HOST COLOUR r g b" of the model's material
@@ -153,6 +161,28 @@ module StudioHost
       return say('ERROR place-asset takes two numbers') unless numbers.length == 2 && numbers.all?
 
       place_asset(model, numbers)
+    when 'look'
+      numbers = words[1..].map { |w| Float(w, exception: false) }
+      return say('ERROR look takes six numbers') unless numbers.length == 6 && numbers.all?
+
+      model.active_view.camera = Sketchup::Camera.new(numbers[0, 3], numbers[3, 3], [0, 0, 1])
+      say('OK')
+    when 'select-scene'
+      name = words[1..].join(' ')
+      page = model.pages.to_a.find { |p| p.name == name } or return say("ERROR no scene #{name}")
+      model.pages.selected_page = page
+      say('OK')
+    when 'wait-selected-scene'
+      name = words[1..].join(' ')
+      UI.run_until(WAIT) { model.pages.selected_page&.name == name }
+      say("SCENE #{model.pages.selected_page&.name}")
+    when 'points-for-person'
+      Sketchup::Tools.points_for_person = true
+      say('OK')
+    when 'wait-placed'
+      name = words[1].to_s
+      placed = UI.run_until(WAIT) { model.entities.any? { |e| e.respond_to?(:definition) && e.definition.name == name } }
+      placed ? say("PLACED #{name}") : say("ERROR nothing named #{name} was placed")
     when 'faces'
       definition = model.definitions[words[1].to_s] or return say("ERROR no definition #{words[1]}")
       say("FACES #{definition.entities.grep(Sketchup::Face).length}")
