@@ -122,6 +122,41 @@ check(UI.run_until(10) { window.shown_menus.include?('Extensions/Vistrel') }, 'R
 OwnDisplay.keys('Up', 'Return')
 check(opened.call(ABOUT), "the menu's About opens '#{ABOUT}' in front")
 
+# The visual settings stay in front of the maximised main window while a person works in it and
+# in the host's window: the first tips closed (Escape), the main window maximised with a double
+# click on its title bar, the visual settings opened with the main window's toolbar button, then
+# clicks in the main window (its toolbar) after one in the host's.
+tips = OwnDisplay.viewable_windows('How To Get Started').first
+if tips
+  system('xdotool', 'windowactivate', '--sync', tips.to_s)
+  OwnDisplay.keys('Escape')
+  check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('How To Get Started').empty? }, 'Escape closes the tips')
+end
+main = main_window.call.first
+geometry = lambda do |window|
+  info = IO.popen(['xwininfo', '-id', window.to_s], &:read)
+  %w[X Y].map { |a| info[/Absolute upper-left #{a}:\s+(-?\d+)/, 1].to_i } + %w[Width Height].map { |a| info[/#{a}:\s+(\d+)/, 1].to_i }
+end
+x, y, width, = geometry.call(main)
+system('xdotool', 'mousemove', (x + width / 2).to_s, (y - 10).to_s, 'click', '--repeat', '2', '1')
+check(UI.run_until(WAIT) { geometry.call(main)[2] > 1800 }, "a double click on its title maximises the main window: #{geometry.call(main)}")
+check(studio('click MainView/visualSettingsButton') == 'OK', 'the visual settings button')
+settings = nil
+check(UI.run_until(WAIT) { (settings = OwnDisplay.viewable_windows('Visual Settings').first) }, 'the visual settings show')
+above = -> { OwnDisplay.stacking.index(settings).to_i > OwnDisplay.stacking.index(main).to_i }
+check(UI.run_until(WAIT) { above.call }, 'the visual settings open above the main window')
+# An empty stretch of the main window's toolbar, between its middle button and its right ones,
+# beside the host's window.
+mx, my, mw, = geometry.call(main)
+outside = [mx + mw * 49 / 64, my + 20]
+[host, main].each do |clicked|
+  system('xdotool', 'windowactivate', '--sync', host.to_s) if clicked == host
+  OwnDisplay.click([outside[0], outside[1], 0, 0])
+  check(UI.run_until(WAIT) { OwnDisplay.active_window == main }, 'a click in the main window activates it')
+  check(UI.run_until(WAIT) { above.call && OwnDisplay.viewable_windows('Visual Settings').include?(settings) },
+        "the visual settings stay above the maximised main window: #{OwnDisplay.stacking.inspect}")
+end
+
 # The studio is the host's child: it has ended once no process of that name has this parent.
 def studio_running?
   Dir.glob('/proc/[0-9]*/stat').any? do |stat|

@@ -59,10 +59,12 @@ module OwnDisplay
     text.scan(/0x\h+/).map(&:hex)
   end
 
-  # A person's click in the middle of the rectangle [x, y, width, height] on the screen.
+  # A person's click in the middle of the rectangle [x, y, width, height] on the screen. The X
+  # server takes the pointer's move and the click in order; xdotool's --sync would wait for a
+  # move that never comes when the pointer is already there.
   def click(place)
     x, y, width, height = place
-    system('xdotool', 'mousemove', '--sync', (x + width / 2).to_s, (y + height / 2).to_s, 'click', '1')
+    system('xdotool', 'mousemove', (x + width / 2).to_s, (y + height / 2).to_s, 'click', '1')
   end
 
   def keys(*names) = system('xdotool', 'key', '--delay', '60', *names)
