@@ -109,9 +109,14 @@ module UI
     attr_reader :host_window
 
     # Opens the host's window with its menus and shown toolbars, once; answers it.
+    # Without Tk's wish the host goes on without its window and says so once.
     def open_host_window
       @host_window = nil if @host_window && !@host_window.open?
       @host_window ||= HostWindow.new(menus, toolbars)
+    rescue SystemCallError => e
+      warn "host: no host window (#{e.message}); install Debian's tk for it" unless @host_window_refused
+      @host_window_refused = true
+      nil
     end
 
     def messagebox(text, _type = MB_OK, _title = nil)
