@@ -33,8 +33,8 @@ PACKAGES=(
   # the main job: screenshots of the render window without a display, a key pressed in it, and
   # their checker
   imagemagick x11-utils xdotool libpng-dev
-  # plug-in
-  ruby ruby-dev
+  # plug-in; the stand-in host's window for a person (Tk's wish)
+  ruby ruby-dev tk
 )
 
 # Further packages a caller asks for (scripts/setup-bench-peers.sh: the benchmarks' peers).

@@ -41,9 +41,25 @@ void startModalTimeout(QDialog& dialog)
     timer->start();
 }
 
+// On macOS an application-modal alert comes up above the application's floating panels; under
+// an X window manager a box without a parent opens below every window kept on top (the panels'
+// window levels, the progress window), so the box keeps itself on top and takes the focus.
+void putInFront(QMessageBox& box)
+{
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, &box, [guarded = QPointer<QMessageBox>(&box)] {
+        if (guarded && guarded->isVisible()) {
+            guarded->raise();
+            guarded->activateWindow();
+        }
+    });
+}
+
 int showBox(QMessageBox::Icon icon, char const* title, String const& text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, QObject::tr(title), QString::fromStdString(text), buttons);
+    putInFront(box);
     return ExecModal(box);
 }
 
@@ -53,6 +69,7 @@ void showBoxWithoutWaiting(QMessageBox::Icon icon, char const* title, String con
     auto* box = new QMessageBox(icon, QObject::tr(title), QString::fromStdString(text), QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
+    putInFront(*box);
     ExecAsync(*box);
 }
 

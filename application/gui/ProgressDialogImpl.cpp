@@ -1,6 +1,7 @@
 #include "ProgressDialogImpl.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -44,9 +45,16 @@ void ProgressDialogImpl::insert(std::shared_ptr<Progress> progress)
     // Told on the loop's next turn, not from inside whoever failed the operation: that may be a
     // destructor during an exception's unwinding (the start-up failing), where a modal box would
     // wait for an answer that a process on its way out cannot take.
-    progress->failed([](std::exception const& error) {
+    // The failed operation leaves the window first: kept on top, it would cover the box and its OK.
+    QPointer<ProgressDialogImpl> const self(this);
+    progress->failed([self](std::exception const& error) {
         std::string const text = error.what();
-        QTimer::singleShot(0, QCoreApplication::instance(), [text] { ShowException(std::runtime_error(text)); });
+        QTimer::singleShot(0, QCoreApplication::instance(), [self, text] {
+            if (self) {
+                self->update();
+            }
+            ShowException(std::runtime_error(text));
+        });
     });
     updateSoon();
 }

@@ -1,6 +1,8 @@
 #include "SearchBox.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 
@@ -10,6 +12,42 @@
 namespace {
 
 QColor const PassiveFrameColor(120, 120, 120);
+
+// The layout below `root` that holds `widget` directly, or null.
+QLayout* layoutHolding(QLayout* root, QWidget* widget)
+{
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (int i = 0; i < root->count(); ++i) {
+        QLayoutItem* item = root->itemAt(i);
+        if (item->widget() == widget) {
+            return root;
+        }
+        if (QLayout* found = layoutHolding(item->layout(), widget)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The push button of style class "searchButton" right after `widget` in its row, or null.
+QPushButton* searchButtonBeside(QWidget* widget)
+{
+    QWidget* parent = widget->parentWidget();
+    QLayout* row = parent != nullptr ? layoutHolding(parent->layout(), widget) : nullptr;
+    if (row == nullptr) {
+        return nullptr;
+    }
+    int const at = row->indexOf(widget);
+    for (int i = at + 1; i < row->count(); ++i) {
+        auto* button = qobject_cast<QPushButton*>(row->itemAt(i)->widget());
+        if (button != nullptr) {
+            return button->property("class").toString() == QStringLiteral("searchButton") ? button : nullptr;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -65,6 +103,24 @@ void SearchBox::onTextEdited(QString const& text)
     m_clearButton->setVisible(!text.isEmpty());
     m_searchText = text;
     emit textEdited(text);
+}
+
+void SearchBox::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    if (m_searchButton != nullptr) {
+        return;
+    }
+    m_searchButton = searchButtonBeside(this);
+    if (m_searchButton == nullptr) {
+        return;
+    }
+    m_searchButton->setIcon(QIcon(QStringLiteral(":/Resources/icons/search.svg")));
+    m_searchButton->setIconSize(QSize(21, 21));
+    m_searchButton->setToolTip(searchPlaceholderText());
+    m_searchButton->setFocusPolicy(Qt::NoFocus);
+    m_searchButton->setCursor(Qt::PointingHandCursor);
+    connect(m_searchButton, &QPushButton::clicked, m_entry, [this] { m_entry->setFocus(Qt::MouseFocusReason); });
 }
 
 void SearchBox::focusIn()

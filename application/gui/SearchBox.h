@@ -2,7 +2,10 @@
 
 // The panels' search field: an entry with a placeholder and a clear button (shown while there
 // is text) in a frame whose border shows whether the entry has the focus. textEdited is raised
-// for every edit by the user and for every clear, never for text set from code. Main thread.
+// for every edit by the user and for every clear, never for text set from code. The panels' forms
+// put a square search button (style class "searchButton") beside the box in its row: the box
+// takes it on its first show, gives it the magnifier and makes a click on it put the keyboard
+// focus into the entry. Main thread.
 
 #include <QColor>
 #include <QFrame>
@@ -44,9 +47,14 @@ public:
     void focusOut();
     LineEditSearch* entry() const { return m_entry; }
     QPushButton* clearButton() const { return m_clearButton; }
+    // The search button beside the box, once taken (null before the first show, or without one).
+    QPushButton* searchButton() const { return m_searchButton; }
 
 signals:
     void textEdited(QString const& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void clear();
@@ -55,6 +63,7 @@ private slots:
 private:
     LineEditSearch* m_entry;
     QPushButton* m_clearButton;
+    QPushButton* m_searchButton = nullptr;
     QString m_searchText;
     QColor m_activeFrameColor;
 };

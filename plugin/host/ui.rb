@@ -1,6 +1,9 @@
 # The stand-in host's user interface: commands, toolbars and menus that record what the plug-in
 # puts into them, message boxes that record their texts, and timers run by the stand-in's event
-# loop on the main thread (a clock that tests may also move forward).
+# loop on the main thread (a clock that tests may also move forward). For a person at the host,
+# the menus, shown toolbars and message boxes are also in the host's window (host_window.rb).
+
+require_relative 'host_window'
 
 module UI
   MB_OK = 0
@@ -53,9 +56,14 @@ module UI
       self
     end
 
-    def show = (@visible = true)
+    def show
+      @visible = true
+      UI.open_host_window if HostWindow.wanted?
+      true
+    end
+
     def hide = (@visible = false)
-    def restore = (@visible = true)
+    def restore = show
     def visible? = @visible
   end
 
@@ -94,13 +102,26 @@ module UI
     def refresh_count = (@refresh_count ||= 0)
     def timers = (@timers ||= {})
 
-    def menu(name = 'Extensions')
-      @menus ||= {}
-      @menus[name] ||= Menu.new(name)
+    def menus = (@menus ||= {})
+    def menu(name = 'Extensions') = (menus[name] ||= Menu.new(name))
+
+    # The host's window, once opened (nil before).
+    attr_reader :host_window
+
+    # Opens the host's window with its menus and shown toolbars, once; answers it.
+    # Without Tk's wish the host goes on without its window and says so once.
+    def open_host_window
+      @host_window = nil if @host_window && !@host_window.open?
+      @host_window ||= HostWindow.new(menus, toolbars)
+    rescue SystemCallError => e
+      warn "host: no host window (#{e.message}); install Debian's tk for it" unless @host_window_refused
+      @host_window_refused = true
+      nil
     end
 
     def messagebox(text, _type = MB_OK, _title = nil)
       messages << text.to_s
+      @host_window&.show_message(text)
       IDOK
     end
 
@@ -155,6 +176,7 @@ module UI
       deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + timeout
       loop do
         fire_due_timers
+        @host_window&.poll
         result = yield
         return result if result
         return result if Process.clock_gettime(Process::CLOCK_MONOTONIC) >= deadline

@@ -18,6 +18,8 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +177,39 @@ TEST(Paths, ExtensionsDirectoriesAndJoins)
         << "a private folder";
 }
 
+// What the plug-in wrote into its process folder goes with the process: a child process writes a
+// file there and ends normally, and neither the file nor the folder is left.
+TEST(Paths, TheProcessTemporaryFolderGoesWhenTheProcessEnds)
+{
+    using namespace System::IO::Path;
+    int ends[2];
+    ASSERT_EQ(0, ::pipe(ends));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ends[0]);
+        const std::string folder = GetProcessTempFolder();
+        std::ofstream(Combine(folder, "texture.png")) << "png";
+        const std::string told = folder + "\n";
+        const bool sent = ::write(ends[1], told.data(), told.size()) == static_cast<ssize_t>(told.size());
+        std::exit(sent && std::filesystem::exists(Combine(folder, "texture.png")) ? 0 : 1);
+    }
+    ::close(ends[1]);
+    std::string folder;
+    char c = 0;
+    while (::read(ends[0], &c, 1) == 1 && c != '\n') {
+        folder.push_back(c);
+    }
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child wrote its file";
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(GetPrivateTempFolder(), GetDirectoryName(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    EXPECT_NE(folder, GetProcessTempFolder()) << "each process a folder of its own";
+}
+
 TEST(Paths, FileNamesAreCleanedAndShortened)
 {
     const IO::FilenameSanitizer sanitizer(".png", "texture");
@@ -231,7 +266,7 @@ TEST(LightProfiles, EqualBytesShareOneFileNamedByTheirDigest)
     const std::string street = IO::IesLightCache::GetIesTempFilePath(bytes, "a/b/street.ies");
     EXPECT_EQ(street, IO::IesLightCache::GetIesTempFilePath(bytes, "street"));
     EXPECT_EQ(street, IO::IesLightCache::GetIesTempFilePath(bytes, "a\\b\\street.ies"));
-    EXPECT_EQ(System::IO::Path::Combine(System::IO::Path::GetPrivateTempFolder(),
+    EXPECT_EQ(System::IO::Path::Combine(System::IO::Path::GetProcessTempFolder(),
                                         "street-a9993e364706816aba3e25717850c26c9cd0d89d.ies"),
               street);
     EXPECT_EQ("IesProfile-a9993e364706816aba3e25717850c26c9cd0d89d.ies",

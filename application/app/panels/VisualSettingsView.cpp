@@ -17,9 +17,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Vistrel.h"
@@ -722,6 +724,22 @@ void VisualSettingsView::onPanelShowHide()
     m_ui->listPanel->setVisible(!m_ui->listPanel->isVisible());
     QCoreApplication::processEvents();
     resize(1, height());
+    keepOnScreen();
+}
+
+void VisualSettingsView::keepOnScreen()
+{
+    QScreen const* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect const area = screen->availableGeometry();
+    QRect const frame = frameGeometry();
+    int const x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    int const y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) {
+        move(pos() + QPoint(x - frame.left(), y - frame.top()));
+    }
 }
 
 bool VisualSettingsView::eventFilter(QObject* watched, QEvent* event)

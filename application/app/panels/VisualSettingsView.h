@@ -133,6 +133,9 @@ private:
     void updatePreset();
     void selectCurrentPreset();
     void updateVisibility();
+    // Moves the window back onto its screen's free area where a change of its size took it over
+    // an edge (the preset list shown beside the controls widens it to the right).
+    void keepOnScreen();
     // The rows again from the view model (after a preset went there that the list still showed).
     void rebuildList();
     int rowOfName(std::string const& name) const;

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QLineEdit>
@@ -223,6 +224,29 @@ TEST_F(VisualSettingsWindow, CopiesAndImportsGetTheFirstFreeName)
     EXPECT_EQ(model.presets().back().name, "Night 1");
     EXPECT_EQ(model.currentPreset().name, "Night 1") << "an import becomes the active preset";
     EXPECT_TRUE(static_cast<Settings::VisualSettings&>(settings()) == night);
+}
+
+// The preset list, shown with its button beside the controls, widens the window: a window near
+// the screen's right edge stays on the screen, and so does the narrower one when the list goes.
+TEST_F(VisualSettingsWindow, ThePresetListKeepsTheWindowOnTheScreen)
+{
+    QRect const area = window->screen()->availableGeometry();
+    QPushButton* const toggle = window->findChild<QPushButton*>("delimiter");
+    ASSERT_NE(toggle, nullptr);
+    window->move(area.right() + 1 - window->frameGeometry().width(), area.top());
+    int const narrow = window->frameGeometry().width();
+    for (bool const shown : {true, false}) {
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QRect const frame = window->frameGeometry();
+        EXPECT_EQ(window->findChild<QWidget*>("listPanel")->isVisible(), shown);
+        if (shown) {
+            EXPECT_GT(frame.width(), narrow) << "the list widens the window";
+        }
+        EXPECT_GE(frame.left(), area.left()) << "shown " << shown;
+        EXPECT_TRUE(frame.right() <= area.right() || frame.left() == area.left())
+            << "shown " << shown << ": " << frame.left() << ".." << frame.right() << " on " << area.right();
+    }
 }
 
 TEST_F(VisualSettingsWindow, TheLightViewLimitsStayTenApartAndOrthographicHidesTheLens)

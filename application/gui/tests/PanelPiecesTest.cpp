@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -146,6 +149,46 @@ TEST_F(Search, TheFrameShowsTheFocus)
     EXPECT_TRUE(QTest::qWaitFor([&] { return box.styleSheet().contains(QStringLiteral("#ff7800")); }, 2000));
     box.entry()->clearFocus();
     EXPECT_TRUE(box.styleSheet().contains(QStringLiteral("#787878")));
+}
+
+// The square button that the panels' forms put beside the box, as a person meets it: it shows a
+// magnifier (dark pixels on its face), and a click on it puts the keyboard focus into the entry,
+// where typing then searches.
+TEST(SearchButton, ShowsTheMagnifierAndAClickPutsTheFocusIntoTheEntry)
+{
+    QWidget panel;
+    auto* row = new QHBoxLayout(&panel);
+    auto* box = new Vistrel::SearchBox(QStringLiteral("closeButton"), QColor(255, 120, 0), &panel);
+    auto* button = new QPushButton(&panel);
+    button->setFixedSize(32, 32);
+    button->setProperty("class", QStringLiteral("searchButton"));
+    button->setStyleSheet(QStringLiteral("border: none; background-color: transparent;"));
+    auto* elsewhere = new QLineEdit(&panel);
+    row->addWidget(elsewhere);
+    row->addWidget(box);
+    row->addWidget(button);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QApplication::setActiveWindow(&panel);
+    ASSERT_EQ(box->searchButton(), button);
+
+    QImage const face = button->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            dark += qGray(face.pixel(x, y)) < 140 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 20) << "the button's face is blank";
+
+    elsewhere->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere->hasFocus(); }, 2000));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->entry()->hasFocus(); }, 2000));
+    QSignalSpy edits(box, &Vistrel::SearchBox::textEdited);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("sky"));
+    EXPECT_EQ(box->searchString(), "sky");
+    EXPECT_EQ(edits.count(), 3);
 }
 
 } // namespace Vistrel::guitests::pieces

@@ -91,17 +91,26 @@ TEST_F(ProgressWindow, TellsAFailureOnceInABoxOnTheNextTurnAndDropsTheOperation)
 {
     std::shared_ptr<Progress> const work = Progress::Create(String("Export"));
     dialog->insert(work);
+    widget().show();
+    ASSERT_TRUE(widget().isVisible());
     int boxes = 0;
     QString shownText;
+    bool progressShownWithTheBox = true;
+    bool boxOnTop = false;
     auto const press = PressInNextBox([&](QMessageBox& box) {
         ++boxes;
         shownText = box.windowTitle() + ": " + box.text();
+        // The window kept on top would cover the box and its OK.
+        progressShownWithTheBox = widget().isVisible();
+        boxOnTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         return box.button(QMessageBox::Ok);
     });
     work->fail(std::runtime_error("the disk is full"));
     EXPECT_EQ(boxes, 0) << "not from inside the failing caller";
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes == 1; }, 3000));
     EXPECT_EQ(shownText, "Exception: the disk is full");
+    EXPECT_FALSE(progressShownWithTheBox);
+    EXPECT_TRUE(boxOnTop);
     EXPECT_TRUE(dialog->activeTasks().empty());
 }
 

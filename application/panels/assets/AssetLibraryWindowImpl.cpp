@@ -21,6 +21,7 @@
 #include "gui/Dialogs.h"
 #include "gui/Widget.h"
 #include "assets/AssetListView.h"
+#include "assets/AssetService.h"
 #include "logging/Log.h"
 #include "tasks/Dispatch.h"
 #include "tasks/MainThread.h"
@@ -112,6 +113,14 @@ void AssetLibraryWindowImpl::setupUi()
     auto* main = new QVBoxLayout(this);
     main->setSpacing(4);
     main->setContentsMargins(4, 4, 1, 4);
+    m_ui.notice = new QLabel(this);
+    m_ui.notice->setObjectName(QStringLiteral("assetLibraryNotice"));
+    m_ui.notice->setWordWrap(true);
+    m_ui.notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_ui.notice->setStyleSheet(
+        QStringLiteral("QLabel { background-color: #FFF4E5; border: 1px solid #FF7800; padding: 8px; }"));
+    m_ui.notice->hide();
+    main->addWidget(m_ui.notice);
     auto* mainSplitter = new QSplitter(Qt::Horizontal, this);
     main->addWidget(mainSplitter);
     auto* filters = new QSplitter(Qt::Vertical, mainSplitter);
@@ -218,6 +227,7 @@ Task<void> AssetLibraryWindowImpl::refresh(bool force)
                                })
                                .then([self, expanded] {
                                    if (self) {
+                                       self->m_ui.notice->hide();
                                        self->rebuild();
                                        if (QTreeWidgetItem* const top = self->m_ui.categories->topLevelItem(0)) {
                                            top->setExpanded(expanded);
@@ -233,12 +243,37 @@ Task<void> AssetLibraryWindowImpl::refresh(bool force)
         Task<void>(m_refreshTask).onReject([](std::exception const& error) {
             Log::Warning("The asset library was not refreshed: {}", error.what());
         });
+        Task<void>(chain).onReject([self](std::exception const& error) {
+            if (self && dynamic_cast<CancelException const*>(&error) == nullptr) {
+                self->tellNotLoaded(error.what());
+            }
+        });
         if (std::shared_ptr<ProgressMonitor> const monitor = Dependency<ProgressMonitor>().lock(true)) {
             monitor->add(m_refreshTask, String(DialogText("Refreshing Assets ...")));
         }
     }
     updateUI();
     return m_refreshTask;
+}
+
+void AssetLibraryWindowImpl::tellNotLoaded(std::string const& reason)
+{
+    QString text;
+    if (!Assets::GetApi()) {
+        text = DialogText("The asset library cannot load its assets: this installation has no address for the "
+                          "maker's web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). "
+                          "Set the services' address and start Vistrel again.");
+    } else {
+        text = DialogText("The asset library could not load its assets: %1. Check the connection to the maker's "
+                          "web services and open the asset library again.")
+                   .arg(QString::fromStdString(reason));
+    }
+    if (!m_provider->offline()) {
+        text +=
+            QStringLiteral(" ") + DialogText("Assets downloaded before stay usable with \"Offline Asset Library\".");
+    }
+    m_ui.notice->setText(text);
+    m_ui.notice->show();
 }
 
 void AssetLibraryWindowImpl::rebuild()

@@ -39,6 +39,9 @@ public:
     Task<void> const& refreshTask() const noexcept { return m_refreshTask; }
     Task<void> const& downloadTask() const noexcept { return m_downloadTask; }
     AssetListView* listView() const noexcept { return m_ui.list; }
+    // What the window tells when it has no assets to show because they could not be loaded
+    // (hidden otherwise).
+    QLabel* notice() const noexcept { return m_ui.notice; }
     Assets::AssetSet const& filteredAssets() const noexcept { return m_filteredAssets; }
 
 private:
@@ -54,11 +57,14 @@ private:
         QPointer<QLabel> progressLabel;
         QPointer<QPushButton> cancel;
         QPointer<QCheckBox> offline;
+        QPointer<QLabel> notice;
     };
 
     void setupUi();
     void rebuild();
     void updateUI();
+    // Tells why the assets could not be loaded (the service's address missing, or the error).
+    void tellNotLoaded(std::string const& reason);
     void applySearch();
     void onCategoryChanged(QTreeWidgetItem* current);
     void onTagChanged(QListWidgetItem* item);

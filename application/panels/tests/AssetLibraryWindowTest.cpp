@@ -188,3 +188,37 @@ TEST_F(AssetLibraryWindowTest, TheOfflineSwitchAsksForTheFolderAndShowsOnlyAsset
 }
 
 } // namespace PanelsTests
+
+namespace PanelsTests {
+
+// Without the maker's services the window does not stay empty without a word: it says why no
+// asset shows and what a person can do. With a service that answers, the notice stays hidden.
+TEST_F(CatalogueFixture, TheAssetLibraryTellsWhyItShowsNoAssets)
+{
+    struct Case {
+        bool withService;
+        char const* told; // empty: no notice
+    };
+    for (Case const& c : {Case{false, "no address for the maker's web services"}, Case{true, ""}}) {
+        Assets::SetApi(c.withService ? Network::RestAPI::Create(service->origin() + "/v5/") : nullptr);
+        // A provider of its own: the last fetch's result is kept by the provider.
+        provider = std::make_shared<Assets::AssetProviderImpl>();
+        provider->setAssetFolder(folder / (c.withService ? "served" : "unserved"));
+        DependencyManager::RegisterShared<Assets::AssetProvider>(provider);
+        Gui::AssetLibraryWindowImpl window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(testsupport::ProcessUntil([&] { return !window.refreshTask(); }));
+        QLabel* notice = window.notice();
+        ASSERT_NE(notice, nullptr);
+        if (*c.told == '\0') {
+            EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(testsupport::ProcessUntil([&] { return notice->isVisible(); }));
+        EXPECT_TRUE(notice->text().contains(c.told)) << notice->text().toStdString();
+        EXPECT_TRUE(notice->text().contains("VISTREL_HOST_PRODUCTION_API")) << notice->text().toStdString();
+    }
+}
+
+} // namespace PanelsTests

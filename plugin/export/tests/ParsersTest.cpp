@@ -309,7 +309,9 @@ TEST_F(Parsers, TexturesAreWrittenIntoAFolderOfThisUserAlone)
 {
     const std::string privateFolder = System::IO::Path::GetPrivateTempFolder();
     TextureDirectories directories;
-    EXPECT_EQ(System::IO::Path::Combine(privateFolder, "Vistrel/SketchupTextures"), directories.TextureDirectory);
+    EXPECT_EQ(System::IO::Path::Combine(System::IO::Path::GetProcessTempFolder(), "Vistrel/SketchupTextures"),
+              directories.TextureDirectory);
+    EXPECT_EQ(privateFolder, std::filesystem::path(System::IO::Path::GetProcessTempFolder()).parent_path().string());
     struct stat status {};
     ASSERT_EQ(0, lstat(privateFolder.c_str(), &status));
     EXPECT_EQ(getuid(), status.st_uid);

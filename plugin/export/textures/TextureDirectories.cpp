@@ -6,7 +6,7 @@ namespace Vistrel::Sketchup::Plugin::Export {
 
 TextureDirectories::TextureDirectories()
     : TextureDirectory(System::IO::Path::Combine(
-        System::IO::Path::Combine(System::IO::Path::GetPrivateTempFolder(), "Vistrel"), "SketchupTextures"))
+        System::IO::Path::Combine(System::IO::Path::GetProcessTempFolder(), "Vistrel"), "SketchupTextures"))
 {
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Where texture files are written: <private temporary folder>/Vistrel/SketchupTextures, shared by
-// all rendered models of the process. The private folder belongs to this user alone (mode 0700,
-// System::IO::Path::GetPrivateTempFolder), so no other user can place or read texture files there.
+// Where texture files are written: <process temporary folder>/Vistrel/SketchupTextures, shared by
+// all rendered models of the process. The folder belongs to this user alone (mode 0700, inside
+// System::IO::Path::GetPrivateTempFolder), so no other user can place or read texture files
+// there, and goes with its files when the process ends (System::IO::Path::GetProcessTempFolder).
 
 #include <string>
 

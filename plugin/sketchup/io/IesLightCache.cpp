@@ -39,7 +39,7 @@ std::string IesLightCache::GetIesTempFilePath(const std::vector<char>& bytes, co
     const auto& invalid = System::IO::Path::GetInvalidPathChars();
     const bool clean = std::none_of(copy.begin(), copy.end(), [&invalid](char c) { return invalid.count(c) != 0; });
     const std::string prefix = clean ? System::IO::Path::GetFileNameWithoutExtension(copy) : "IesProfile";
-    return System::IO::Path::Combine(System::IO::Path::GetPrivateTempFolder(),
+    return System::IO::Path::Combine(System::IO::Path::GetProcessTempFolder(),
                                      prefix + "-" + sha1Digits(bytes) + ".ies");
 }
 

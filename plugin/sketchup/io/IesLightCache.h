@@ -5,8 +5,9 @@
 // so equal profiles share one file; each path is written once per run. The rendered model owns
 // one cache for its life.
 //
-// The files sit in the plug-in's private temporary folder (not the shared one), so no other user
-// can place a link under a predictable profile name. CreateFileIfNotExist may be called from any
+// The files sit in this process's folder of the plug-in's private temporary folder (not the shared
+// one), so no other user can place a link under a predictable profile name, and they go with the
+// process. CreateFileIfNotExist may be called from any
 // thread; GetIesTempFilePath needs no lock.
 
 #include "io/IFileSystemProvider.h"

@@ -1,5 +1,6 @@
 #include "io/Path.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -92,9 +93,45 @@ std::string GetPrivateTempFolder()
     return folder;
 }
 
+namespace {
+
+// Removes the process folder, with whatever is left in it, when the process ends normally; a
+// forked child that ends leaves its parent's folder alone.
+struct ProcessFolderRemoval {
+    std::string folder;
+    pid_t owner = getpid();
+    ~ProcessFolderRemoval()
+    {
+        if (getpid() != owner) {
+            return;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+} // namespace
+
+std::string GetProcessTempFolder()
+{
+    static const std::string folder = [] {
+        const std::string path = Combine(GetPrivateTempFolder(), "run-" + std::to_string(static_cast<long>(getpid())));
+        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+            throw std::runtime_error("Cannot create the temporary folder " + path);
+        }
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) {
+            throw std::runtime_error("The temporary folder " + path + " is not this process's");
+        }
+        static const ProcessFolderRemoval removal{path};
+        return path;
+    }();
+    return folder;
+}
+
 std::string GetTempFileName()
 {
-    return Combine(GetPrivateTempFolder(), "vistrel-" + std::to_string(std::rand()));
+    return Combine(GetProcessTempFolder(), "vistrel-" + std::to_string(std::rand()));
 }
 
 const std::set<char>& GetInvalidPathChars()

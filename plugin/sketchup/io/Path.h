@@ -23,8 +23,14 @@ bool IsPathRooted(const std::string& path);
 // The private (0700) per-user folder "vistrel-<uid>" of the system's temporary folder, made when
 // missing. Throws std::runtime_error when it cannot be made or is not private.
 std::string GetPrivateTempFolder();
-// A fresh name in a private (0700) per-user folder of the system's temporary folder; no file is
-// made. Throws std::runtime_error when the private folder cannot be made safely.
+// This process's own folder "run-<pid>" (0700) inside the private one: what the plug-in writes
+// for the renderer while it runs (textures, light profiles, scratch files). It is removed with
+// all it holds when the process ends normally, so that nothing stays in the temporary folder;
+// the shared levels above it stay for the user's other processes. Throws like
+// GetPrivateTempFolder.
+std::string GetProcessTempFolder();
+// A fresh name in this process's temporary folder (GetProcessTempFolder); no file is made.
+// Throws std::runtime_error when the folder cannot be made safely.
 std::string GetTempFileName();
 // The sixteen characters ,[]{}()!;"'*?<>| that no path may hold.
 const std::set<char>& GetInvalidPathChars();

@@ -14,8 +14,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "WebServicesSetup.h"
 #include "gui/Dialogs.h"
 #include "gui/StyleSheets.h"
+#include "web/AllWebServicesEndpointOptions.h"
 #include "panels/feedback/FeedbackViewModel.h"
 
 namespace Vistrel::Gui::Feedback {
@@ -262,6 +264,15 @@ void Feedback::on_sendButton_released()
         emit field->textChanged(field->text());
     }
     if (!Acceptable(m_ui->name) || !Acceptable(m_ui->from) || !Acceptable(m_ui->subject)) {
+        return;
+    }
+    // Without the maker's services there is nobody to send to: say so at once, rather than wait
+    // on a placeholder host and then blame the person's connection.
+    if (!WebServicesSetup::IsConfiguredAddress(Endpoints::AllWebServicesEndpointOptions::Feedback.Default())) {
+        ShowError(String(tr("Your feedback cannot be sent from this installation: it has no address for the maker's "
+                            "web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What "
+                            "you wrote stays in this form; you can also send it to ")
+                         + SupportAddress + "."));
         return;
     }
     setEnabled(false);

@@ -194,7 +194,11 @@ void Ui_FirstTips::retranslateUi(QDialog* dialog)
     dialog->setWindowTitle(tr("How To Get Started"));
     firstStepsLabel->setText(tr("First Steps"));
     openVistrelToolbarLabel->setText(tr("Open the Vistrel toolbar"));
-    openVistrelHintLabel->setText(tr("Right click the tool area and open the Vistrel toolbar."));
+    // The host here is the stand-in host: its window holds the Vistrel toolbar and the Extensions
+    // menu; there is no tool area to right-click.
+    openVistrelHintLabel->setText(
+        tr("In the host's window, the Vistrel toolbar lies below the menu bar; its commands are also in the "
+           "Extensions menu, under Vistrel."));
     startVistrelGroupLabel->setText(tr("Start Vistrel"));
     startVistrelHintLabel->setText(tr("Click the Start button to open the Vistrel Render Window."));
     startingPointGroupLabel->setText(tr("Starting point"));
@@ -219,8 +223,9 @@ FirstTips::FirstTips(QWidget* parent)
     ApplyStyles(this, ":/Resources/vistrel.css", ":/Resources/materials.css");
     m_ui->setupUi(this);
     FixWidgetSize(this, true);
+    // The edition's name is this platform's.
     m_ui->howToGetStartedLabel->setText(QString::fromStdString(
-        Format(tr("Welcome to Vistrel {0}").toStdString(), "Mac " + s_firstTipsVersions->ReadProductVersion())));
+        Format(tr("Welcome to Vistrel {0}").toStdString(), "Linux " + s_firstTipsVersions->ReadProductVersion())));
     m_ui->dontShow->setChecked(!s_firstTipsSettings->ShowFirstTips.get());
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->dontShow, &QCheckBox::stateChanged,

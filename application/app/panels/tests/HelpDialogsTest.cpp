@@ -126,6 +126,12 @@ TEST_F(HelpDialogsTest, TheFirstTipsShowOnceAndNotAgainAfterDoNotShow)
         ASSERT_NE(tips, nullptr);
         EXPECT_TRUE(tips->isVisible());
         EXPECT_FALSE(tips->uiPtr()->dontShow->isChecked());
+        // The welcome names this platform's edition, and the first step points at the host's own
+        // window, where the toolbar and the Extensions menu are.
+        EXPECT_TRUE(tips->uiPtr()->howToGetStartedLabel->text().startsWith("Welcome to Vistrel Linux "))
+            << tips->uiPtr()->howToGetStartedLabel->text().toStdString();
+        QString const firstStep = tips->uiPtr()->openVistrelHintLabel->text();
+        EXPECT_TRUE(firstStep.contains("Extensions") && !firstStep.contains("Right click")) << firstStep.toStdString();
         // The tips' pictures: the start button, the first steps, rotating, orbiting (twice), shift.
         int pictures = 0;
         for (QLabel const* label : tips->findChildren<QLabel*>()) {

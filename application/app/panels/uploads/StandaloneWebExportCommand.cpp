@@ -9,6 +9,7 @@
 #include "Include/Shared/ViewManagement/Document.h"
 #include "account/IAuthenticationManager.h"
 #include "api/Api.h"
+#include "panels/uploads/UploadManagementView.h"
 #include "panels/uploads/WebStandaloneProvider.h"
 #include "panels/uploads/ZipArchiveWriter.h"
 #include "tasks/AsyncTask.h"
@@ -90,6 +91,11 @@ bool StandaloneWebExportCommand::Executor::confirmUploadSize(int sizeInBytes)
 void StandaloneWebExportCommand::Executor::Execute()
 {
     if (m_view != nullptr && m_view->IsUpdateInProgress()) {
+        return;
+    }
+    // Without the services' address the export could only end in an upload error: say so first.
+    if (!UploadManagementView::ServicesConfigured()) {
+        Gui::ShowError(UploadManagementView::NotConfiguredText().toStdString());
         return;
     }
     Api::CaptureStandalone(String(), 2)

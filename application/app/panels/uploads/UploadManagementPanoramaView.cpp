@@ -197,7 +197,7 @@ void UploadManagementPanoramaView::refresh()
         })
         .except([self](std::exception const& error) {
             if (self != nullptr) {
-                Vistrel::Gui::ShowException(error);
+                UploadManagementView::ShowFailure(error);
             }
         });
 }
@@ -402,6 +402,10 @@ void UploadManagementPanoramaView::onSelectionChanged()
 
 void UploadManagementPanoramaView::onUpload()
 {
+    if (!UploadManagementView::ServicesConfigured()) {
+        Vistrel::Gui::ShowError(UploadManagementView::NotConfiguredText().toStdString());
+        return;
+    }
     for (PanoramaPtr const& panorama : selectedItems()) {
         s_panoramaPageProgress->add(s_panoramaPage->upload(panorama), PageTr("Panorama").toStdString())
             ->setText(PageTr("Uploading\u2026").toStdString());
@@ -431,7 +435,7 @@ void UploadManagementPanoramaView::onDelete()
     }
     for (PanoramaPtr const& panorama : selected) {
         s_panoramaPage->remove(panorama).onReject(
-            [](std::exception const& error) { Vistrel::Gui::ShowException(error); });
+            [](std::exception const& error) { UploadManagementView::ShowFailure(error); });
     }
 }
 

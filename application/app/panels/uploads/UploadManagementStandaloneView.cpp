@@ -91,7 +91,7 @@ StandaloneItem::StandaloneItem(WebStandaloneData const& entry, QWidget* parent)
             return;
         }
         s_webExportsPage->remove(entry).onReject(
-            [](std::exception const& error) { Vistrel::Gui::ShowException(error); });
+            [](std::exception const& error) { UploadManagementView::ShowFailure(error); });
     });
     applyProperty(m_ui->link, "class", "inactiveLink");
 }
@@ -160,7 +160,7 @@ void UploadManagementStandaloneView::refresh()
                 self->update();
             }
         })
-        .except([](std::exception const& error) { Vistrel::Gui::ShowException(error); });
+        .except([](std::exception const& error) { UploadManagementView::ShowFailure(error); });
 }
 
 void UploadManagementStandaloneView::update()

@@ -7,10 +7,14 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "WebServicesSetup.h"
 #include "gui/Dialogs.h"
 #include "gui/StyleSheets.h"
+#include "logging/Log.h"
+#include "web/AllWebServicesEndpointOptions.h"
 #include "panels/uploads/UploadManagementPanoramaView.h"
 #include "panels/uploads/UploadManagementStandaloneView.h"
 
@@ -193,8 +197,35 @@ void UploadManagementView::refresh()
     m_webExports->refresh();
 }
 
+bool UploadManagementView::ServicesConfigured()
+{
+    using namespace Vistrel::Endpoints;
+    return Vistrel::WebServicesSetup::IsConfiguredAddress(AllWebServicesEndpointOptions::Panorama.Default())
+           && Vistrel::WebServicesSetup::IsConfiguredAddress(AllWebServicesEndpointOptions::WebStandalone.Default());
+}
+
+void UploadManagementView::ShowFailure(std::exception const& error)
+{
+    if (ServicesConfigured()) {
+        Vistrel::Gui::ShowException(error);
+    } else {
+        Vistrel::Log::Warning("Uploads without the maker's web services: {}", error.what());
+    }
+}
+
+QString UploadManagementView::NotConfiguredText()
+{
+    return tr("Uploads need the maker's web services, and this installation has no address for them (the setting "
+              "VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the "
+              "cloud. Set the services' address and start Vistrel again.");
+}
+
 void UploadManagementView::showEvent(QShowEvent* event)
 {
     refresh();
     QDialog::showEvent(event);
+    // Told once the window is up, in front of it, without holding up the window.
+    if (!ServicesConfigured()) {
+        QTimer::singleShot(0, this, [] { Vistrel::Gui::ShowErrorWithoutWaiting(NotConfiguredText().toStdString()); });
+    }
 }

@@ -55,6 +55,15 @@ public:
 
     void bind(Vistrel::ViewModel::ViewManagement* viewManagement);
     void refresh();
+
+    // Whether this installation has an address for the maker's upload services (the panoramas'
+    // and the web exports'); the build's placeholder hosts are none.
+    static bool ServicesConfigured();
+    // Tells a failure of the pages' work: the error, or, without the services' address, nothing
+    // more (the window told why when it was shown) than a log line.
+    static void ShowFailure(std::exception const& error);
+    // What the window tells when it is shown without the services' address.
+    static QString NotConfiguredText();
     Ui_UploadManagementView* uiPtr() const { return m_ui; }
     UploadManagementPanoramaView* panoramaPage() const { return m_panoramas; }
     UploadManagementStandaloneView* webExportsPage() const { return m_webExports; }

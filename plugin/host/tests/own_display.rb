@@ -1,0 +1,71 @@
+# An X server of the test's own, managed by openbox as a person's desktop is: the host window's
+# tests move the pointer and look at which window is in front, which the suite's shared display
+# cannot promise while other tests run on it. DISPLAY points at it until the test ends.
+
+module OwnDisplay
+  module_function
+
+  # Starts Xvfb on a free display and openbox on it; answers once openbox manages the display.
+  def start(width: 1920, height: 1080)
+    reader, writer = IO.pipe
+    @server = Process.spawn('Xvfb', '-displayfd', writer.fileno.to_s, '-screen', '0', "#{width}x#{height}x24",
+                            '-nolisten', 'tcp', '-noreset', writer.fileno => writer, %i[out err] => File::NULL)
+    writer.close
+    number = reader.gets&.strip
+    reader.close
+    raise 'Xvfb did not start' if number.nil? || number.empty?
+
+    ENV['DISPLAY'] = ":#{number}"
+    @manager = Process.spawn('openbox', '--sm-disable', '--config-file', '/etc/xdg/openbox/rc.xml',
+                             %i[out err] => File::NULL)
+    at_exit { stop }
+    600.times do
+      return true if managed?
+      raise 'openbox ended before managing the display' if Process.wait(@manager, Process::WNOHANG)
+
+      sleep 0.05
+    end
+    raise 'openbox did not take the display in 30 s'
+  end
+
+  def managed? = IO.popen(%w[xprop -root _NET_SUPPORTING_WM_CHECK], err: File::NULL, &:read).include?('window id')
+
+  def stop
+    [@manager, @server].compact.each do |pid|
+      Process.kill('TERM', pid)
+      Process.wait(pid)
+    rescue SystemCallError
+      nil
+    end
+    @manager = @server = nil
+  end
+
+  # The X windows whose name is exactly `name` (or matches the pattern, a regular expression
+  # string) and that are viewable (shown on the screen).
+  def viewable_windows(name = nil, pattern: "^#{Regexp.escape(name)}$")
+    ids = IO.popen(['xdotool', 'search', '--onlyvisible', '--name', pattern], err: File::NULL,
+                   &:read).split.map(&:to_i)
+    ids.select { |id| IO.popen(['xwininfo', '-id', id.to_s], err: File::NULL, &:read).include?('IsViewable') }
+  end
+
+  # The window that the window manager holds active (in front, with the keyboard).
+  def active_window
+    IO.popen(%w[xprop -root _NET_ACTIVE_WINDOW], err: File::NULL, &:read)[/window id # (0x\h+)/, 1]&.hex
+  end
+
+  # The client windows from the bottom of the stack to its top, as the window manager keeps them.
+  def stacking
+    text = IO.popen(%w[xprop -root _NET_CLIENT_LIST_STACKING], err: File::NULL, &:read)
+    text.scan(/0x\h+/).map(&:hex)
+  end
+
+  # A person's click in the middle of the rectangle [x, y, width, height] on the screen. The X
+  # server takes the pointer's move and the click in order; xdotool's --sync would wait for a
+  # move that never comes when the pointer is already there.
+  def click(place)
+    x, y, width, height = place
+    system('xdotool', 'mousemove', (x + width / 2).to_s, (y + height / 2).to_s, 'click', '1')
+  end
+
+  def keys(*names) = system('xdotool', 'key', '--delay', '60', *names)
+end
