@@ -408,6 +408,13 @@ bool MainView::forwardToRenderWindow(QKeyEvent* event)
     return true;
 }
 
+bool MainView::consoleOpen() const
+{
+    // While the renderer's console is open the keys are text typed into it, not shortcuts.
+    bool open = false;
+    return m_renderer != nullptr && Vistrel_IsConsoleOpen(m_renderer.get(), &open) == OK && open;
+}
+
 void MainView::keyPressEvent(QKeyEvent* event)
 {
     if (!forwardToRenderWindow(event)) {
@@ -423,7 +430,7 @@ void MainView::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     QWidget const* focus = QApplication::focusWidget();
-    if (focus == nullptr || qstrcmp(focus->metaObject()->className(), "QLineEdit") != 0) {
+    if ((focus == nullptr || qstrcmp(focus->metaObject()->className(), "QLineEdit") != 0) && !consoleOpen()) {
         switch (event->key()) {
         case Qt::Key_Escape:
             setModeHome();

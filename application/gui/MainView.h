@@ -92,6 +92,7 @@ private:
     // Passes a key that reached the window itself on to the renderer; false when it stays here
     // (no render window, a text field has the focus, or the key came from the renderer).
     bool forwardToRenderWindow(QKeyEvent* event);
+    bool consoleOpen() const;
 
     MainToolBar* m_toolBar = nullptr;
     std::shared_ptr<IVistrel> m_renderer;

@@ -1,4 +1,4 @@
-// Switching the render window's console on and off.
+// Switching the render window's console on and off, and whether it is open.
 
 #include "api/ApiBoundary.h"
 
@@ -19,6 +19,20 @@ extern "C" VistrelResult Vistrel_SetConsoleEnabled(IVistrel* handle, bool enable
             return INVALID_PARAMETER;
         }
         handle->getConsole().setEnabled(enabled);
+        return OK;
+    });
+}
+
+extern "C" VistrelResult Vistrel_IsConsoleOpen(IVistrel* handle, bool* open)
+{
+    return api::guarded("Vistrel_IsConsoleOpen", handle, [&]() -> VistrelResult {
+        if (!api::running(handle)) {
+            return ENGINE_NOT_INITIALIZED;
+        }
+        if (open == nullptr) {
+            return api::fail(handle, INVALID_PARAMETER, "Vistrel_IsConsoleOpen: open is NULL");
+        }
+        *open = handle->getConsole().isActive();
         return OK;
     });
 }

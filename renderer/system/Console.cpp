@@ -191,6 +191,7 @@ void Console::toggle()
         m_scroll = 0;
         std::lock_guard lock(m_linesMutex);
         m_inputLine.clear();
+        m_cursor = 0;
     } else {
         m_pointerControl.reset();
     }
@@ -200,6 +201,7 @@ bool Console::processKey(uint16_t key)
 {
     std::unique_lock lock(m_linesMutex);
     const auto length = static_cast<int32_t>(m_inputLine.size());
+    keepCursorInLine();
     switch (key) {
     case Backspace:
         if (length + m_cursor > 0) {
@@ -263,6 +265,12 @@ void Console::browseTypedLines(int direction)
         m_historyIndex = std::max(m_historyIndex - 1, 0);
     }
     m_inputLine = m_typedLines[static_cast<size_t>(count - 1 - m_historyIndex)];
+    keepCursorInLine();
+}
+
+void Console::keepCursorInLine()
+{
+    m_cursor = std::clamp(m_cursor, -static_cast<int32_t>(m_inputLine.size()), 0);
 }
 
 void Console::processTypedCharacter(wchar_t character)
@@ -277,6 +285,7 @@ void Console::processTypedCharacter(wchar_t character)
 
 void Console::insertAtCursor(char character)
 {
+    keepCursorInLine();
     const auto length = static_cast<int32_t>(m_inputLine.size());
     m_inputLine.insert(static_cast<size_t>(length + m_cursor), 1, character);
 }
@@ -383,6 +392,7 @@ void Console::setInputLine(const std::string& line)
 {
     std::lock_guard lock(m_linesMutex);
     m_inputLine = line;
+    keepCursorInLine();
 }
 
 std::vector<Console::Line> Console::getHistory() const

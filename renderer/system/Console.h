@@ -133,6 +133,8 @@ public:
 
 private:
     void insertAtCursor(char character);
+    // The cursor back within the input line after the line changed under it (the lines mutex held).
+    void keepCursorInLine();
     void browseTypedLines(int direction);
 
     CVarRegistry& m_registry;

@@ -11,6 +11,21 @@ void DateParamsAPILayer::setDate(const TimeData& date, SetType type)
     m_current = date;
     m_setType = type;
     m_pending = true;
+    if (type != SetType::TimeZone) {
+        m_requested = std::make_pair(date, type);
+    }
+}
+
+bool DateParamsAPILayer::restoreRequestedDate()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_requested) {
+        return false;
+    }
+    m_current = m_requested->first;
+    m_setType = m_requested->second;
+    m_pending = true;
+    return true;
 }
 
 TimeData DateParamsAPILayer::getDate() const

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -24,6 +26,10 @@ public:
 
     void setDate(const TimeData& date, SetType type);
     TimeData getDate() const;
+    // Hands the last date and hour (or sun direction) the application set to the sun's variables
+    // once more at the next frame: the sun back where the scene has it after the hour keys moved
+    // it. False when the application never set one.
+    bool restoreRequestedDate();
     void setCallback(ChangedCallback callback) { m_callback.store(callback); }
 
     // Once per frame on the render thread.
@@ -37,6 +43,7 @@ private:
     TimeData m_current;
     SetType m_setType = SetType::Full;
     bool m_pending = false;
+    std::optional<std::pair<TimeData, SetType>> m_requested;
     std::atomic<ChangedCallback> m_callback{nullptr};
 };
 

@@ -18,6 +18,7 @@
 #include "control/camera/CameraControl.h"
 #include "control/views/ViewDataManager.h"
 #include "control/handlers/InputHandler.h"
+#include "control/handlers/KeyCodes.h"
 #include "control/spectator/PhysicWalkingBody.h"
 #include "control/spectator/Spectator.h"
 #include "control/spectator/SpectatorTeleporter.h"
@@ -496,6 +497,17 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
         {[interaction](const input::InputEvent& e) { interaction->handleMouseMove(e); },
          [interaction](const input::InputEvent& e) { interaction->handleMousePress(e); },
          [interaction](const input::InputEvent& e) { interaction->handleMouseClick(e); }});
+    // Home resets the sun's offsets (the sky keys' binding) and gives the sun back the date and
+    // hour the application set: the day a person ran away from with the hour keys comes back.
+    if (!m_registry.i_onlyFlyingControls.value) {
+        m_input->addMapping(
+            input::InputEvent(input::InputDevice::Keyboard, input::KeyCode::Home, input::InputAction::Pressed),
+            [this](const input::InputEvent&) {
+                if (m_inputHandler && !m_inputHandler->isInputBlocked() && !m_world.getTimeOfDay().hasFixedSunVec()) {
+                    m_dateLayer.restoreRequestedDate();
+                }
+            });
+    }
     // The console's editing keys run after the handlers' bindings of the same keys.
     m_console.setInput(m_input);
 }
@@ -734,6 +746,11 @@ void RenderWindow::setCameraParams(const CameraParams& params, uint32_t flags)
     CameraParams rest = params;
     rest.markFieldsNotSet(CameraParams::POSITION | CameraParams::ORIENTATION | CameraParams::ORTHO_WINDOW);
     m_cameraControl->updateCameraParams(rest);
+    if (mask & (CameraParams::EXPOSURE | CameraParams::AUTO_EXPOSURE)) {
+        // A new exposure setting leaves the converged picture as it is but not its brightness: the
+        // frames go on until the exposure has settled again and show it.
+        m_settlingSeconds = 0.0;
+    }
     if (mask & CameraParams::PROJECTION) {
         m_registry.r_projectionType.set(params.getProjectionType(), SignalingMode::Emit);
     }

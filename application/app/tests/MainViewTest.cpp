@@ -1,5 +1,6 @@
 // The main view of VistrelStudio, started by the plug-in peer, as a person uses it under an X
-// server: its close button, its caption, and the key left of 1 that opens the console.
+// server: its close button, its caption, the key left of 1 that opens the console, and the text
+// typed into the console, which the main window's shortcuts leave alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,6 +157,35 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
     EXPECT_EQ(std::system("timeout 30 xdotool search --sync --limit 1 --name 'Save Screenshot' >/dev/null"), 0)
         << "no dialog asked where to save the screenshot";
     xdotool("key Escape");
+}
+
+TEST_F(MainView, TextTypedIntoTheConsoleIsNoShortcutOfTheMainWindow)
+{
+    XWindow const view(renderWindow);
+    ASSERT_TRUE(view.waitForViewable(true, 30s));
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the sky should show in the corner first";
+    int fullWidth = 0;
+    int height = 0;
+    ASSERT_FALSE(view.pixels(fullWidth, height).empty());
+    // The help panel beside the render area, or the views panel, narrows it.
+    auto const narrower = [fullWidth](std::vector<XWindow::Pixel> const&, int width) { return width < fullWidth; };
+
+    view.pressKey(49);
+    ASSERT_TRUE(view.waitForPixels(consoleShown(true), 30s)) << "the console did not open";
+    // "help", "fff" and "m" with backspaces and Escape between them, the keys of the help panel,
+    // the views panel, the mini map and the home mode (X key codes of a US keyboard).
+    for (std::uint8_t key : {43, 26, 46, 33, 36, 22, 22, 41, 41, 41, 22, 22, 22, 22, 58, 9, 36}) {
+        view.pressKey(key);
+    }
+    view.pressKey(49);
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the console did not close";
+    int width = 0;
+    ASSERT_FALSE(view.pixels(width, height).empty());
+    EXPECT_EQ(width, fullWidth) << "typing into the console opened a panel of the main window";
+
+    // With the console closed, H is the help panel's key again.
+    view.pressKey(43);
+    EXPECT_TRUE(view.waitForPixels(narrower, 30s)) << "H did not open the help panel";
 }
 
 } // namespace Vistrel::apptests

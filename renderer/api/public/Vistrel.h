@@ -75,6 +75,8 @@ VistrelResult Vistrel_GetSupportedGPUFeatureFlags(GPUFeatureFlags* flags);
 
 // Console.
 VistrelResult Vistrel_SetConsoleEnabled(IVistrel* handle, bool enabled);
+// Whether the console is open: while it is, the keys a person types are the console's.
+VistrelResult Vistrel_IsConsoleOpen(IVistrel* handle, bool* open);
 
 // Camera.
 VistrelResult Vistrel_GetCamera(IVistrel* handle, CameraParams* out);

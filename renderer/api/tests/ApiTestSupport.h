@@ -33,6 +33,7 @@ namespace vistrel::api_testing {
     X(Vistrel_RegisterOnHmdUsageChanged)                                                                               \
     X(Vistrel_GetSupportedGPUFeatureFlags)                                                                             \
     X(Vistrel_SetConsoleEnabled)                                                                                       \
+    X(Vistrel_IsConsoleOpen)                                                                                           \
     X(Vistrel_GetCamera)                                                                                               \
     X(Vistrel_SetCamera)                                                                                               \
     X(Vistrel_RegisterCameraParamsChanged)                                                                             \

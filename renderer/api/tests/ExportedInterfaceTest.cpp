@@ -97,6 +97,19 @@ TEST_F(ExportedInterface, RendersWithoutADisplayFromStartToStop)
     EXPECT_EQ(api.Vistrel_GetRenderWindowHandle(handle, &native), OK);
     EXPECT_NE(native, nullptr);
     EXPECT_EQ(api.Vistrel_SetConsoleEnabled(handle, true), OK);
+    // The key left of 1 opens and closes the console; the application asks whether it is open.
+    bool open = true;
+    EXPECT_EQ(api.Vistrel_IsConsoleOpen(handle, &open), OK);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(api.Vistrel_HandleKeyDown(handle, 10, false, L'a'), OK);
+    EXPECT_EQ(api.Vistrel_HandleKeyUp(handle, 10), OK);
+    EXPECT_EQ(api.Vistrel_IsConsoleOpen(handle, &open), OK);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(api.Vistrel_HandleKeyDown(handle, 10, false, L'a'), OK);
+    EXPECT_EQ(api.Vistrel_HandleKeyUp(handle, 10), OK);
+    EXPECT_EQ(api.Vistrel_IsConsoleOpen(handle, &open), OK);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(api.Vistrel_IsConsoleOpen(handle, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_TriggerWindowFocusChanged(handle, false), OK);
     EXPECT_EQ(api.Vistrel_UpdateRendererScaleFactor(handle, 1.0f), OK);
     EXPECT_EQ(api.Vistrel_SystemSleep(handle), OK);
@@ -210,6 +223,8 @@ TEST_F(ExportedInterface, AMissingOrStaleHandleIsNotInitialized)
         EXPECT_EQ(api.Vistrel_ExecuteConsoleCommand(h, L"g_delay 1", true), ENGINE_NOT_INITIALIZED);
         EXPECT_EQ(api.Vistrel_WaitForNumFramesRendered(h, 1), ENGINE_NOT_INITIALIZED);
         EXPECT_EQ(api.Vistrel_SetConsoleEnabled(h, true), ENGINE_NOT_INITIALIZED);
+        bool open = false;
+        EXPECT_EQ(api.Vistrel_IsConsoleOpen(h, &open), ENGINE_NOT_INITIALIZED);
         EXPECT_EQ(api.Vistrel_GetVersion(h, text, sizeof text), ENGINE_NOT_INITIALIZED);
     }
     EXPECT_EQ(api.Vistrel_GetLastError(nullptr, text, sizeof text), ENGINE_NOT_INITIALIZED);

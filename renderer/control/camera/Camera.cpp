@@ -5,6 +5,8 @@
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/MathUtils.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -166,11 +168,31 @@ glm::mat3 Camera::getRotationMat3() const
     return glm::mat3(getViewMatrix());
 }
 
+namespace {
+
+// The horizontal axis about which a change of pitch turns a view: across the view direction. For
+// a view straight up or down, the camera's own right axis.
+glm::vec3 pitchAxis(const glm::quat& rotation)
+{
+    const glm::vec3 view = rotation * glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::vec3 across = glm::cross(view, glm::vec3(0.0f, 1.0f, 0.0f));
+    return glm::length(across) > 1e-5f ? glm::normalize(across) : rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+
+// The view's pitch: its angle above the horizon, whatever way it faces (Euler angles of a view
+// that faces away from -Z put the turn into their first component).
+float pitchOf(const glm::quat& rotation)
+{
+    const glm::vec3 view = glm::normalize(rotation * glm::vec3(0.0f, 0.0f, -1.0f));
+    return std::asin(std::clamp(view.y, -1.0f, 1.0f));
+}
+
+} // namespace
+
 glm::quat Camera::rotationWithPitch(float pitch) const
 {
-    glm::vec3 angles = util::math::EulerFromQuat(getRotation());
-    angles.x = pitch;
-    return util::math::QuatFromEuler(angles);
+    const glm::quat rotation = getRotation();
+    return glm::normalize(glm::angleAxis(pitch - pitchOf(rotation), pitchAxis(rotation)) * rotation);
 }
 
 glm::quat Camera::getRotationWithTwoPointPitch() const
@@ -325,11 +347,10 @@ void Camera::applyTwoPointProjection()
     if (!m_twoPoint) {
         return;
     }
+    // The view turned level about the horizontal axis across it; its up and roll stay.
     const glm::quat q = util::math::QuatFromLookAtUp(getView(), getUp());
-    glm::vec3 angles = util::math::EulerFromQuat(q);
-    const float pitch = std::clamp(angles.x, -TWO_POINT_PITCH_LIMIT, TWO_POINT_PITCH_LIMIT);
-    angles.x = 0.0f;
-    const glm::quat level = util::math::QuatFromEuler(angles);
+    const float pitch = std::clamp(pitchOf(q), -TWO_POINT_PITCH_LIMIT, TWO_POINT_PITCH_LIMIT);
+    const glm::quat level = glm::normalize(glm::angleAxis(-pitch, pitchAxis(q)) * q);
     Frustum::setupViewMatrix(getPosition(), level * glm::vec3(0.0f, 0.0f, -1.0f), level * glm::vec3(0.0f, 1.0f, 0.0f),
                              level * glm::vec3(1.0f, 0.0f, 0.0f));
     glm::mat4 projection = getProjectionMatrix();

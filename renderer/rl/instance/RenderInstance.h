@@ -396,6 +396,8 @@ private:
     // Final image (RenderInstanceFinalImage.cpp).
     std::unique_ptr<post::AutoExposure> m_autoExposure;
     world::ExposureUpdateMode m_exposureUpdateMode = world::ExposureUpdateMode::Gradual;
+    // The camera's exposure and automatic exposure at the last frame's exposure.
+    std::optional<std::pair<float, bool>> m_lastExposureSetting;
     std::optional<std::chrono::steady_clock::time_point> m_lastFinalImage;
     // startPipeline drew the scene of this frame (a skipped frame measures no histogram).
     bool m_sceneDrawnThisFrame = false;

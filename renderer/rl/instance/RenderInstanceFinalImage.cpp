@@ -68,8 +68,15 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
         drawn ? std::dynamic_pointer_cast<rhi::Texture2D>(m_viewDepthTarget.getTexture()) : nullptr;
     m_autoExposure->setWhiteBackgroundShown(!m_atmosphere && !m_background.skyboxComposite);
     const double seconds = frameDuration();
-    m_autoExposure->calcExposure(std::exchange(m_exposureUpdateMode, world::ExposureUpdateMode::Gradual), currentCamera,
-                                 sceneTexture, depthTexture, seconds);
+    world::ExposureUpdateMode mode = std::exchange(m_exposureUpdateMode, world::ExposureUpdateMode::Gradual);
+    // A new exposure setting of the camera (a person moving its slider, switching automatic
+    // exposure) shows at once: a slow frame adapts by only a few hundredths of a second's worth.
+    const std::pair<float, bool> setting(currentCamera.getExposure(), currentCamera.getAutoexposure());
+    if (m_lastExposureSetting && *m_lastExposureSetting != setting && mode == world::ExposureUpdateMode::Gradual) {
+        mode = world::ExposureUpdateMode::Instant;
+    }
+    m_lastExposureSetting = setting;
+    m_autoExposure->calcExposure(mode, currentCamera, sceneTexture, depthTexture, seconds);
     const post::TonemapParameters parameters = post::TonemapParameters::createTonemapParameters(
         registry, m_autoExposure->getCurrentExposureTexture(), m_bloomGlareTarget, m_captureProcess,
         m_autoExposure->getHistogram());

@@ -6,10 +6,11 @@ namespace vistrel::renderer::rl {
 
 rhi::DrawCall makeFrameOnScreenDrawCall(const rhi::RenderExecutor& executor, const rhi::RenderTarget& left,
                                         const rhi::RenderTarget* right, const rhi::RenderTarget& target,
-                                        glm::uvec2 size)
+                                        glm::uvec2 size, bool keepAspect)
 {
     rhi::shader::UberParams params;
     params.setEmptyMacro("DUAL_RENDERING", right != nullptr);
+    params.setEmptyMacro("SAFE_FRAME", keepAspect && right == nullptr);
     rhi::DrawCall call;
     call.setShader("Vistrel/Frame/Stereo.glsl", params);
     call.setRenderTargets(target);

@@ -616,8 +616,9 @@ rhi::DrawCall Renderer::makeOnScreenDrawCall(const EyeResults& results, const rh
     // The pixels of the image drawn into: the window's size may be reported before its image
     // has taken it on.
     const glm::uvec2 size = targetSize.x > 0 && targetSize.y > 0 ? targetSize : m_windowSize;
+    const bool safeFrame = m_registry.r_showCaptureSafeFrame.value && !m_registry.r_captureOriginalRes.value;
     return makeFrameOnScreenDrawCall(m_executor, results[EyeSelection::LEFT],
-                                     dual ? &results[EyeSelection::RIGHT] : nullptr, target, size);
+                                     dual ? &results[EyeSelection::RIGHT] : nullptr, target, size, safeFrame);
 }
 
 void Renderer::setConsole(ConsoleState* console, OverlayFont* font)

@@ -170,6 +170,52 @@ TEST_F(ConsoleEditing, CursorKeysEditTheInputLine)
     EXPECT_EQ(console->getInputLine(), "xc") << "caret and grave accent toggle the console, never typed";
 }
 
+TEST_F(ConsoleEditing, TheCursorStaysWithinALineThatChangedUnderIt)
+{
+    // A cursor left at the start of a longer line: the line emptied by closing and opening the
+    // console, or replaced by a shorter typed line, is typed into and edited without a fault.
+    type("abcdef");
+    for (int i = 0; i < 6; ++i) {
+        console->processKey(Console::LeftArrow);
+    }
+    console->toggle();
+    console->toggle();
+    EXPECT_EQ(console->getCursor(), 0);
+    console->processKey(Console::Backspace);
+    console->processKey(Console::ForwardDelete);
+    type("ab");
+    EXPECT_EQ(console->getInputLine(), "ab");
+    console->processReturn();
+    type("abcdef");
+    console->processKey(Console::Home);
+    console->processKey(Console::UpArrow);
+    EXPECT_EQ(console->getInputLine(), "ab");
+    EXPECT_GE(console->getCursor(), -2);
+    type("x");
+    console->processKey(Console::Backspace);
+    EXPECT_EQ(console->getInputLine(), "ab");
+    EXPECT_EQ(log.count("basic_string"), 0u);
+}
+
+TEST_F(ConsoleEditing, AnUnknownWordTypedInTheConsoleIsAnsweredWithWhereTheNamesAre)
+{
+    type("help");
+    console->processKey(Console::Return);
+    runFrames(1);
+    const std::vector<Console::Line> lines = console->getHistory();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4].text, "exception: CVar 'help' not found");
+    EXPECT_NE(lines[lines.size() - 2].text.find("Tab on an empty line lists every variable"), std::string::npos);
+    EXPECT_NE(lines.back().text.find("g_writeManual 1"), std::string::npos);
+    // A command file's unknown line is only logged.
+    const size_t shown = console->getHistory().size();
+    const auto script = folder / "install" / "unknown.cfg";
+    writeText(script, "help\n");
+    console->loadConfig(script, false);
+    runFrames(1);
+    EXPECT_EQ(console->getHistory().size(), shown);
+}
+
 TEST_F(ConsoleEditing, ClosedConsoleIgnoresTypingAndDisabledStaysClosed)
 {
     console->toggle();

@@ -1,5 +1,7 @@
 // The final images placed in the window: one image over the whole window, or with DUAL_RENDERING
-// the left eye's image on the left half and the right eye's on the right half.
+// the left eye's image on the left half and the right eye's on the right half. With SAFE_FRAME
+// (the view shown at a capture's aspect ratio) the image keeps its own aspect ratio, centred, with
+// dark bars beside or above and below it.
 #include "FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -16,6 +18,9 @@ layout(std140, set = 0, binding = 2) uniform StereoParamsBlock
     uint vulkan;
 } StereoParams;
 
+// Beside an image shown at its own aspect ratio.
+const vec3 SafeFrameBars = vec3(0.02);
+
 void main()
 {
     vec2 uv = gl_FragCoord.xy / max(StereoParams.windowSize, vec2(1.0));
@@ -28,6 +33,19 @@ void main()
         outColor = textureLod(FrameL, vec2(uv.x * 2.0, uv.y), 0.0);
     } else {
         outColor = textureLod(FrameR, vec2(uv.x * 2.0 - 1.0, uv.y), 0.0);
+    }
+#elif defined(SAFE_FRAME)
+    vec2 frame = vec2(textureSize(FrameL, 0));
+    vec2 window = max(StereoParams.windowSize, vec2(1.0));
+    float frameAspect = frame.x / max(frame.y, 1.0);
+    float windowAspect = window.x / window.y;
+    vec2 scale = frameAspect < windowAspect ? vec2(frameAspect / windowAspect, 1.0)
+                                            : vec2(1.0, windowAspect / frameAspect);
+    vec2 placed = (uv - 0.5) / scale + 0.5;
+    if (any(lessThan(placed, vec2(0.0))) || any(greaterThan(placed, vec2(1.0)))) {
+        outColor = vec4(SafeFrameBars, 1.0);
+    } else {
+        outColor = textureLod(FrameL, placed, 0.0);
     }
 #else
     outColor = textureLod(FrameL, uv, 0.0);

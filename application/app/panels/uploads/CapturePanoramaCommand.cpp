@@ -7,8 +7,12 @@
 #include "panels/uploads/PanoramaProvider.h"
 #include "settings/Settings.h"
 #include "tasks/ProgressMonitor.h"
+#include "text/Format.h"
 #include "text/Translate.h"
 #include "usage/UserActionCollector.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace Vistrel::Sketchup::Plugin::Commands {
 
@@ -43,6 +47,12 @@ void Captured(bool stereo, CameraParams const& camera, String const& image)
             entry.view.position = Vector3(position[0], position[1], position[2]);
             entry.view.orientation = Vector4(orientation[0], orientation[1], orientation[2], orientation[3]);
             s_capturePanoramas->update(entry);
+            // The capture's own file is a temporary one: the person is told where the panorama
+            // is kept. On the loop's next turn, not from inside the task that settles.
+            String const kept(entry.filepath);
+            QTimer::singleShot(0, QCoreApplication::instance(), [kept] {
+                Gui::ShowInformation(Format("The panorama is saved to {}. Manage Uploads lists it.", kept));
+            });
         })
         .onReject(ShowFailure);
 }

@@ -1,0 +1,269 @@
+// The viewer's modes as a person switches them, in a render window (under xvfb-run, validation
+// layer on and silent), standing on a white ground under the sky: two-point perspective looking
+// down keeps the ground below and the sky above whichever way the view faces, the exposure
+// setting brightens and darkens a resting picture with automatic exposure on and off, Home brings
+// back the day that the hour keys ran away from, and the safe frame shows the capture's aspect
+// ratio between bars.
+
+#include "PlaceholderTestScene.h"
+#include "WindowedEngine.h"
+
+#include "control/handlers/KeyCodes.h"
+#include "input/InputBase.h"
+#include "system/DateParamsAPILayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace vistrel::renderer::system::testing {
+namespace viewermodestest {
+
+constexpr uint16_t Width = 64;
+constexpr uint16_t Height = 48;
+
+bool isSky(const glm::vec3& pixel)
+{
+    return pixel.b > pixel.r + 0.03f;
+}
+
+bool isGround(const glm::vec3& pixel)
+{
+    return pixel.b <= pixel.r + 0.03f && pixel.r + pixel.g + pixel.b > 0.3f;
+}
+
+class ViewerModes : public WindowedEngine {
+protected:
+    ViewerModes()
+        : WindowedEngine(Width, Height)
+    {
+        moreStartCommands.push_back(L"r_subsampleAutomatic 0");
+    }
+    void SetUp() override
+    {
+        WindowedEngine::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        world::WorldDataManager& world = window->getWorld();
+        addWhiteGround(world, world::EntityId(world::EntityIDType::Api, 50, 0), "viewerGround");
+        if (HasFatalFailure()) {
+            return;
+        }
+        world.switchBufferInNextFrame(world::World::SwitchCallback());
+        TimeData date;
+        date.day = 21;
+        date.month = 6;
+        date.year = 2026;
+        date.hour = 12.0f;
+        date.timeZone = 2.0f;
+        window->getDateParamsAPILayer().setDate(date, DateParamsAPILayer::SetType::Full);
+        standLookingAlongMinusZ(0.0f, 1.7f, 0.0f);
+    }
+    static glm::vec3 at(const std::vector<glm::vec3>& pixels, int column, int row)
+    {
+        return pixels.at(size_t(row) * Width + size_t(column));
+    }
+    // A coarse map of the picture for a failure's message: sky, ground, dark.
+    static std::string map(const std::vector<glm::vec3>& pixels)
+    {
+        std::string text = "\n";
+        for (int row = 0; row < Height; row += 6) {
+            char line[160];
+            const glm::vec3 a = at(pixels, 1, row), b = at(pixels, 32, row);
+            std::snprintf(line, sizeof line, "row %d: col1 %.2f %.2f %.2f col32 %.2f %.2f %.2f\n", row, a.r, a.g, a.b,
+                          b.r, b.g, b.b);
+            text += line;
+        }
+        for (int row = 0; row < Height; row += 4) {
+            for (int column = 0; column < Width; column += 2) {
+                const glm::vec3 p = at(pixels, column, row);
+                text += isSky(p) ? 's' : isGround(p) ? 'g' : '.';
+            }
+            text += '\n';
+        }
+        return text;
+    }
+    void send(const CameraParams& camera, CameraTransitionFlags flags = CAMERA_TRANSITION_NONE)
+    {
+        window->getCameraApiLayer().addParamsChange(camera, flags);
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    }
+};
+
+// Looking down at the ground from either side of the scene: with two-point perspective the view
+// is levelled and the picture shifted, the ground still below and the sky above.
+TEST_F(ViewerModes, TwoPointPerspectiveLookingDownKeepsTheGroundBelowAndTheSkyAbove)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    for (const float yaw : {0.0f, 2.5f, -2.0f}) {
+        SCOPED_TRACE("yaw " + std::to_string(yaw));
+        CameraParams camera;
+        camera.setTwoPoint(false);
+        camera.setPitchYawRoll(-0.3f, yaw, 0.0f);
+        send(camera);
+        const std::vector<glm::vec3> plain = picture();
+        CameraParams twoPoint;
+        twoPoint.setTwoPoint(true);
+        send(twoPoint);
+        const std::vector<glm::vec3> levelled = pictureShowing([](const std::vector<glm::vec3>& pixels) {
+            return isSky(at(pixels, Width / 2, 2)) && isGround(at(pixels, Width / 2, Height - 3));
+        });
+        for (const auto* pixels : {&plain, &levelled}) {
+            EXPECT_TRUE(isSky(at(*pixels, Width / 2, 2))) << "sky at the top" << map(*pixels);
+            EXPECT_TRUE(isGround(at(*pixels, Width / 2, Height - 3))) << "ground at the foot" << map(*pixels);
+        }
+        const CameraParams seen = window->getCameraParams();
+        EXPECT_TRUE(seen.twoPoint);
+    }
+}
+
+// The camera's exposure setting brightens and darkens the picture at once, with automatic
+// exposure on (it sets how bright the metered scene shows) and off (the camera's own exposure),
+// also after automatic exposure was switched off and on again.
+TEST_F(ViewerModes, TheExposureSettingBrightensThePictureWithAutomaticExposureOnAndOff)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    const auto mean = [](const std::vector<glm::vec3>& pixels) {
+        glm::vec3 sum(0.0f);
+        for (const glm::vec3& p : pixels) {
+            sum += p;
+        }
+        return (sum.r + sum.g + sum.b) / (3.0f * float(pixels.size()));
+    };
+    console("r_rollingAverageConvergenceFrames 2");
+    const auto brightness = [&](bool automatic, float exposure) {
+        CameraParams camera;
+        camera.setAutoexposure(automatic);
+        camera.setExposure(exposure);
+        // The converged view rests (draws and presents nothing new) before the setting moves.
+        auto idle = std::make_shared<vistrel::Event>();
+        window->setOnLoopModeIdleCallback(idle);
+        idle->waitForN(1);
+        window->setOnLoopModeIdleCallback(nullptr);
+        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        return mean(picture());
+    };
+    for (const bool automatic : {true, false, true, false}) {
+        SCOPED_TRACE(automatic ? "automatic exposure" : "the camera's exposure");
+        const float dark = brightness(automatic, 0.1f);
+        const float bright = brightness(automatic, 0.75f);
+        EXPECT_GT(bright, dark + 0.1f);
+        EXPECT_GT(bright, 0.4f) << "not dark whatever is set";
+    }
+}
+
+// Holding U runs the hour back past midnight into the night; Home gives the sun back the date and
+// hour the application set, and the day shows again.
+TEST_F(ViewerModes, HomeBringsBackTheDayThatTheHourKeysRanAwayFrom)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    const CVarRegistry& registry = engine->getCVarRegistry();
+    // The camera's own exposure: the automatic one shows the night as bright as it can.
+    console("r_autoExposure 0");
+    const float noon = at(picture(), Width / 2, 4).b;
+    ASSERT_GT(noon, 0.4f) << "the noon sky";
+    const auto key = [&](uint16_t code, bool down) {
+        std::lock_guard lock(window->getGuiMutex());
+        if (down) {
+            window->getInput()->handleKeyDown(code);
+        } else {
+            window->getInput()->handleKeyUp(code);
+        }
+    };
+    key(input::KeyCode::U, true);
+    for (int frame = 0; frame < 400 && registry.g_hour.value > -0.5f; ++frame) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    }
+    key(input::KeyCode::U, false);
+    ASSERT_LE(registry.g_hour.value, -0.5f) << "the held key ran the hour back";
+    const std::vector<glm::vec3> night = pictureShowing(
+        [noon](const std::vector<glm::vec3>& pixels) { return at(pixels, Width / 2, 4).b < noon * 0.5f; });
+    EXPECT_LT(at(night, Width / 2, 4).b, noon * 0.5f) << "night" << map(night);
+
+    key(input::KeyCode::Home, true);
+    key(input::KeyCode::Home, false);
+    for (int frame = 0; frame < 20 && registry.g_hour.value != 12.0f; ++frame) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    }
+    EXPECT_EQ(registry.g_hour.value, 12.0f) << "the hour the application set";
+    const std::vector<glm::vec3> day = pictureShowing(
+        [noon](const std::vector<glm::vec3>& pixels) { return at(pixels, Width / 2, 4).b > noon - 0.1f; });
+    EXPECT_GT(at(day, Width / 2, 4).b, noon - 0.1f) << "the day is back" << map(day);
+}
+
+// Walking from a view 3 m above the ground: the viewer comes down onto it and stands with its eyes
+// at their height above it, never below it.
+TEST_F(ViewerModes, AWalkingViewerStandsOnTheGround)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    standLookingAlongMinusZ(0.0f, 3.0f, 0.0f);
+    console("sp_fly 0");
+    const CVarRegistry& registry = engine->getCVarRegistry();
+    const auto eyeHeight = [&] { return window->getCameraParams().position[1]; };
+    float lowest = eyeHeight();
+    for (int frame = 0; frame < 300; ++frame) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        lowest = std::min(lowest, eyeHeight());
+        if (frame > 30 && std::abs(eyeHeight() - 1.7f) < 0.1f) {
+            break;
+        }
+    }
+    EXPECT_FALSE(registry.sp_fly.value) << "still walking";
+    EXPECT_NEAR(eyeHeight(), 1.7f, 0.1f) << "the eyes at their height above the ground";
+    EXPECT_GT(lowest, 1.0f) << "never under the ground";
+}
+
+// The safe frame in a window wider than the capture: the picture at the capture's aspect ratio
+// in the middle, dark bars on either side, and the whole window again once it is switched off.
+class SafeFrame : public WindowedEngine {
+protected:
+    static constexpr uint16_t WideWidth = 160;
+    static constexpr uint16_t WideHeight = 96;
+    SafeFrame()
+        : WindowedEngine(WideWidth, WideHeight)
+    {
+    }
+    static bool dark(const glm::vec3& pixel) { return pixel.r + pixel.g + pixel.b < 0.1f; }
+    static glm::vec3 at(const std::vector<glm::vec3>& pixels, int column, int row)
+    {
+        return pixels.at(size_t(row) * WideWidth + size_t(column));
+    }
+};
+
+TEST_F(SafeFrame, ShowsTheCapturesAspectRatioBetweenBars)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    standLookingAlongMinusZ(0.0f, 1.7f, 0.0f);
+    const auto framed = [](bool shown) {
+        return [shown](const std::vector<glm::vec3>& pixels) {
+            const bool bars = dark(at(pixels, 6, 20)) && dark(at(pixels, WideWidth - 7, 20));
+            return bars == shown && !dark(at(pixels, WideWidth / 2, 20));
+        };
+    };
+    std::vector<glm::vec3> pixels = picture();
+    EXPECT_TRUE(framed(false)(pixels)) << "the sky across the whole window";
+    // A square capture: 96 x 96 of the 160 x 96 window, 32 columns of bar on either side.
+    console("r_captureResolution 96 96");
+    console("r_showCaptureSafeFrame 1");
+    pixels = pictureShowing(framed(true));
+    EXPECT_TRUE(framed(true)(pixels)) << "bars beside the square picture";
+    EXPECT_FALSE(dark(at(pixels, 40, 20))) << "the picture reaches to a column past the bar";
+    console("r_showCaptureSafeFrame 0");
+    pixels = pictureShowing(framed(false));
+    EXPECT_TRUE(framed(false)(pixels)) << "the whole window again";
+}
+
+} // namespace viewermodestest
+} // namespace vistrel::renderer::system::testing
