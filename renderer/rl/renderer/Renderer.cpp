@@ -67,6 +67,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_localShadows(sceneRenderingManager, registry, executor)
     , m_stereoRecycler(executor, registry)
     , m_stereoMode(registry.r_stereoMode.value)
+    , m_sectionPlane(registry.r_sectionPlane.value)
 {
     // The wind carries the clouds; the horizon plate's image comes through the scene's textures.
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
@@ -94,6 +95,15 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         [this](int, int value) {
             m_stereoMode = value;
             updateStereoRenderInstances();
+        },
+        obtainSlot());
+    // The host sets its active section plane as r_sectionPlane (the zero vector when it shows none).
+    registry.r_sectionPlane.valueChangedSignal.create_connection(
+        [this](const glm::vec4&, const glm::vec4& plane) {
+            m_sectionPlane = SectionPlaneState(plane);
+            for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+                instance->setSectionPlane(m_sectionPlane.getPlaneIfEnabled());
+            }
         },
         obtainSlot());
     registry.vr_captureMode.valueChangedSignal.create_connection(
@@ -181,6 +191,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
     }
     instance->setGiBVHUpdater(m_giBVHUpdater);
     instance->setDDGI(m_ddgi.get());
+    instance->setSectionPlane(m_sectionPlane.getPlaneIfEnabled());
     return instance;
 }
 

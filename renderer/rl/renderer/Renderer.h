@@ -45,6 +45,7 @@
 #include "control/automatic/ExposureControl.h"
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
+#include "foundation/math/SectionPlaneState.h"
 #include "rhi/GPUJobRunner.h"
 
 #include <atomic>
@@ -210,6 +211,9 @@ public:
     const StereoRecycler& getStereoRecycler() const noexcept { return m_stereoRecycler; }
     // The grass of the views (null unless the scene is the desktop scene rendering manager).
     GrassRenderer* getGrassRenderer() noexcept { return m_grass.get(); }
+    // The plane every view cuts its scene with (r_sectionPlane, followed on each change; the zero
+    // vector: none).
+    const SectionPlaneState& getSectionPlane() const noexcept { return m_sectionPlane; }
 
     // ---- Overlays (RendererOverlays.cpp) -------------------------------------------------------
     // The frame clock the screen text and overlays follow (the render window's timer); by default
@@ -413,6 +417,7 @@ private:
     std::chrono::steady_clock::time_point m_lastFocusUpdate = std::chrono::steady_clock::now();
     std::unique_ptr<rhi::GPUJobRunner> m_jobRunner;
     int m_stereoMode = 0;
+    SectionPlaneState m_sectionPlane;
     // Shared by the updaters: their builds never overlap.
     std::mutex m_bvhBuildMutex;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
