@@ -86,6 +86,12 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         m_raytracedSunlight =
             std::make_unique<vulkan::VulkanRaytracingSunlight>(registry, m_targetManager, *scene, executor);
         m_raytracedSunlight->initialize(&m_timeOfDay);
+        // The mini map follows the main camera until the render window gives it the viewer.
+        m_miniMap = std::make_unique<overlay::MiniMap>(
+            executor, errorState, registry, *scene,
+            overlay::MiniMapBase::Viewer{
+                [this] { return m_renderInstances.empty() ? glm::vec3(0.0f) : getMainCamera().getPosition(); }, {}},
+            m_allocator);
     }
     // Budgets in milliseconds, taken in whole microseconds.
     m_jobRunner = std::make_unique<rhi::GPUJobRunner>(
