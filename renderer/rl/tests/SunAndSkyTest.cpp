@@ -382,7 +382,7 @@ TEST_F(NightSkyTest, StarsShineAtNightAsBrightAsTheirVariableMakesThem)
     const auto shining = [](const std::vector<float>& light) {
         std::vector<bool> mask(light.size());
         for (size_t i = 0; i < light.size(); ++i) {
-            mask[i] = light[i] > 1e-5f;
+            mask[i] = light[i] > 1e-7f;
         }
         return mask;
     };

@@ -69,12 +69,13 @@ layout(std140, set = 0, binding = 3) uniform NightSkyParamsBlock
     float padding1;
 } NightSkyParams;
 
-// Star cells on each face of a cube around the viewer; a tenth of the cells holds a star.
+// Star cells on each face of a cube around the viewer; one in 50 holds a star.
 const float StarCells = 320.0;
-const float StarShare = 0.1;
+const float StarShare = 0.02;
 // A star's radiance at brightness 1 (before r_starBrightness' factor of 5), and its core's size
-// in cells (spread over a pixel where the pixel is wider).
-const float StarRadiance = 0.004;
+// in cells. A star keeps its radiance where a pixel is wider than its core: it is shown at least
+// a pixel wide, as the eye sees a point of light.
+const float StarRadiance = 0.005;
 const float StarCore = 0.12;
 // The full moon's radiance at g_moonPower 1, and the dark side's share of it (earthshine).
 const float MoonRadiance = 2.0;
@@ -115,9 +116,9 @@ vec3 stars(vec3 direction, float footprint)
     float pixel = footprint * 0.5 * StarCells;
     float core = clamp(max(StarCore, 0.5 * pixel), StarCore, 0.5);
     vec2 offset = grid - centre;
-    float falloff = exp(-dot(offset, offset) / (2.0 * core * core)) * (StarCore * StarCore) / (core * core);
+    float falloff = exp(-dot(offset, offset) / (2.0 * core * core));
     // Few bright stars, many faint ones; some bluish, some reddish.
-    float magnitude = pow(h.y / StarShare * 0.999 + 0.001, 4.0) * 8.0 + 0.1;
+    float magnitude = pow(h.y, 8.0) * 4.0 + 0.15;
     vec3 tint = mix(vec3(1.0, 0.85, 0.7), vec3(0.8, 0.9, 1.0), h.z);
     return tint * (StarRadiance * magnitude * falloff);
 }
