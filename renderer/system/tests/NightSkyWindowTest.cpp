@@ -56,10 +56,12 @@ TEST_F(NightSkyWindow, StarsShineAtNightUntilTheirBrightnessIsNone)
     if (IsSkipped()) {
         return;
     }
-    const std::vector<glm::vec3> night = pictureShowing([](const std::vector<glm::vec3>& p) { return starPixels(p) > 5; });
+    const std::vector<glm::vec3> night =
+        pictureShowing([](const std::vector<glm::vec3>& p) { return starPixels(p) > 5; });
     EXPECT_GT(starPixels(night), 5u) << "stars over the horizon";
     console("r_starBrightness 0");
-    const std::vector<glm::vec3> dark = pictureShowing([](const std::vector<glm::vec3>& p) { return starPixels(p) == 0; });
+    const std::vector<glm::vec3> dark =
+        pictureShowing([](const std::vector<glm::vec3>& p) { return starPixels(p) == 0; });
     EXPECT_EQ(starPixels(dark), 0u) << "no stars at brightness 0";
 }
 
