@@ -282,7 +282,14 @@ public:
     // while r_meshletBBBvh is on and sys_gpu is 2 or more (null otherwise), rebuilt when the scene
     // changed; a readback that finds many meshlets newly hit rebuilds the GI structure.
     gi::hwrt::MeshletBoundingBoxBvh* getMeshletBBBvh() const noexcept { return m_meshletBBBvh.get(); }
-    void setSunShadowStatusCallback(void (*callback)(int status)) noexcept { m_sunShadowStatusCallback = callback; }
+    // Told when ray-traced sun shadows switch off (0: their structure's build ran out of memory)
+    // or on again (1). Only the first callback given is kept: false, and the one kept stays,
+    // when one was given before. Any thread.
+    bool setOnRayTracedSunShadowsStatusChangeCallback(void (*callback)(int32_t status)) noexcept
+    {
+        void (*none)(int32_t) = nullptr;
+        return callback != nullptr && m_sunShadowStatusCallback.compare_exchange_strong(none, callback);
+    }
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getShadowBVHUpdater() const noexcept
     {
         return m_shadowBVHUpdater;
@@ -440,7 +447,7 @@ private:
     bool m_rayTracedSunShadowsStopped = false;
     // The sun's global shadow map was redrawn since the shadow updater last asked for a build.
     bool m_globalShadowMapChanged = true;
-    void (*m_sunShadowStatusCallback)(int status) = nullptr;
+    std::atomic<void (*)(int32_t)> m_sunShadowStatusCallback{nullptr};
     // The elapsed time the shutter effect follows (seconds since construction).
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
