@@ -198,6 +198,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
     instance->setGiBVHUpdater(m_giBVHUpdater);
     instance->setDDGI(m_ddgi.get());
     instance->setSectionPlane(m_sectionPlane.getPlaneIfEnabled());
+    instance->setScreenText(m_screenText);
     return instance;
 }
 
