@@ -7,6 +7,7 @@
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/bvh/BvhDebugDraw.h"
 #include "rl/frame/LayeredAccumulator.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -587,6 +588,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
             m_renderInstances[i]->setCurrentCameraAsLastCamera();
         }
     }
+    drawBvhDebugView(results);
     drawPreCaptureOverlays(results);
     deliverCaptureFrame(results, skipping);
     return results;

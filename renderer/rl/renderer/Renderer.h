@@ -87,7 +87,8 @@ class AuxRenderablesManager;
 class ISceneRenderingManager;
 namespace bvh {
 class AccelerationStructureUpdaterBase;
-}
+class BvhDebugDraw;
+} // namespace bvh
 namespace gi::hwrt {
 class GIPathSpaceFiltering;
 }
@@ -234,6 +235,12 @@ public:
     site::FootprintImageRenderer& getFootprintImageRenderer() noexcept { return *m_footprint; }
     // The stacked screen text onto the target.
     void drawText(const rhi::RenderTarget& target) const;
+    // The developer's view of a tracing structure over the main view's final image, asked for on
+    // the console: r_shadowBVHDebugDraw 0 or 1 shows the shadow structure's sun or lights
+    // instance, else r_giDebugDraw 1 to 12 shows the GI structure in that debug mode (the shadow
+    // structure in it too, wireframe without one). Its mode's name, or why nothing could be
+    // drawn, stands in the screen text.
+    void drawBvhDebugView(const EyeResults& results);
 
     // ---- Acceleration structures of ray-traced shadows ---------------------------------------
     // The shadow updater ("Sun BVH updater") lives while r_rtxSunLight or r_rtxArtificialLights
@@ -432,6 +439,8 @@ private:
     std::unique_ptr<gi::hwrt::GIPathSpaceFiltering> m_psf;
     std::unique_ptr<gi::hwrt::GIDynamicDiffuse> m_ddgi;
     std::unique_ptr<gi::hwrt::MeshletBoundingBoxBvh> m_meshletBBBvh;
+    // Made when a BVH debug view is first asked for.
+    std::unique_ptr<bvh::BvhDebugDraw> m_bvhDebugDraw;
     // Whether the boxes were last told of a running capture.
     bool m_meshletBoxesCapturing = false;
     // Frames the capture has waited for the boxes' counts.
