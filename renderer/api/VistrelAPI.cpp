@@ -2,7 +2,9 @@
 
 #include "api/ApiBoundary.h"
 
+#include "rl/renderer/Renderer.h"
 #include "system/GlobalInitializerHelper.h"
+#include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 
 #include "standalone/StandaloneExport.h"
@@ -277,13 +279,17 @@ extern "C" VistrelResult Vistrel_RegisterOnHmdUsageChanged(IVistrel* handle, voi
 }
 
 extern "C" VistrelResult
-Vistrel_RegisterOnRayTracedSunShadowsStatusChange(IVistrel* handle,
-                                                  void (* /*callback*/)(RayTracedSunShadowStatusChange))
+Vistrel_RegisterOnRayTracedSunShadowsStatusChange(IVistrel* handle, void (*callback)(RayTracedSunShadowStatusChange))
 {
     return api::withWindow("Vistrel_RegisterOnRayTracedSunShadowsStatusChange", handle,
-                           [&](system::RenderWindow&) -> VistrelResult {
-                               // Only the full scene renderer reports ray-traced sun shadows; it is not running here.
-                               return INVALID_OPERATION;
+                           [&](system::RenderWindow& window) -> VistrelResult {
+                               // Only the desktop scene renderer reports ray-traced sun shadows; it keeps
+                               // the first callback given.
+                               rl::Renderer* renderer = window.findRenderer();
+                               return renderer != nullptr
+                                              && renderer->setOnRayTracedSunShadowsStatusChangeCallback(callback)
+                                          ? OK
+                                          : INVALID_OPERATION;
                            });
 }
 

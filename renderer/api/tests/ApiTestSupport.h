@@ -31,6 +31,7 @@ namespace vistrel::api_testing {
     X(Vistrel_GetDataDirectory)                                                                                        \
     X(Vistrel_GetRenderWindowHandle)                                                                                   \
     X(Vistrel_RegisterOnHmdUsageChanged)                                                                               \
+    X(Vistrel_RegisterOnRayTracedSunShadowsStatusChange)                                                               \
     X(Vistrel_GetSupportedGPUFeatureFlags)                                                                             \
     X(Vistrel_SetConsoleEnabled)                                                                                       \
     X(Vistrel_IsConsoleOpen)                                                                                           \

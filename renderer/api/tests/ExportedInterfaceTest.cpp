@@ -298,6 +298,10 @@ TEST_F(ExportedInterface, EachFamilyRefusesBadArgumentsWhileRendering)
     EXPECT_NE(lastError().find("There is already an Vistrel window open!"), std::string::npos);
     EXPECT_EQ(api.Vistrel_RegisterOnHmdUsageChanged(handle, [](int, bool) {}), OK);
     EXPECT_EQ(api.Vistrel_RegisterOnHmdUsageChanged(handle, [](int, bool) {}), INVALID_OPERATION);
+    // The desktop renderer keeps the first callback for its ray-traced sun shadows' status.
+    EXPECT_EQ(api.Vistrel_RegisterOnRayTracedSunShadowsStatusChange(handle, [](RayTracedSunShadowStatusChange) {}), OK);
+    EXPECT_EQ(api.Vistrel_RegisterOnRayTracedSunShadowsStatusChange(handle, [](RayTracedSunShadowStatusChange) {}),
+              INVALID_OPERATION);
 
     EXPECT_EQ(api.Vistrel_GetCamera(handle, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(lastError(), "cameraParams is NULL");

@@ -40,6 +40,9 @@ class RenderingMode;
 namespace post {
 class TemporalAA;
 }
+namespace overlay {
+class ScreenText;
+}
 
 class RenderInstanceBase : public rhi::GPUResourceAllocatorUser, public RendererSubclass {
 public:
@@ -92,9 +95,12 @@ public:
     // The pooled target of a view's final 8-bit image of this size (readable by transfers).
     static rhi::RenderTargetParameters FinalImageParameters(const char* name, glm::uvec2 size);
 
-    // Draws the targets fb_showRt names side by side over the colour target.
+    // Draws the targets fb_showRt names side by side over the colour target, each labelled with
+    // its name and view parameter in the screen text (when one was given) above its tile.
     void debugDrawFramebuffer(const rhi::RenderTarget& colourTarget, const rhi::RenderTarget& depthStencilTarget) const;
     static DebugViewRequest ParseDebugViewRequest(std::string_view value);
+    // The window's screen text, which the debug view labels its tiles in; null: no labels.
+    void setScreenText(std::shared_ptr<overlay::ScreenText> screenText) { m_screenText = std::move(screenText); }
 
 protected:
     bool isAnimatedVegetation(GeometryType geometry) const;
@@ -110,6 +116,9 @@ protected:
     world::CameraUbo::CameraBuffer cameraBuffer;
     std::shared_ptr<rhi::UniformBuffer> gBufferUbo;
     CullingId cullingId;
+
+private:
+    std::shared_ptr<overlay::ScreenText> m_screenText;
 };
 
 RenderStyle determineRenderStyle(const CVarRegistry& registry);

@@ -1,6 +1,7 @@
 // RenderInstanceBase: the render-target debug view that fb_showRt asks for.
 
 #include "rl/instance/RenderInstanceBase.h"
+#include "rl/overlay/ScreenText.h"
 
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
@@ -83,8 +84,14 @@ void RenderInstanceBase::debugDrawFramebuffer(const rhi::RenderTarget& colourTar
     if (request.index && *request.index >= 0 && size_t(*request.index) < matches.size()) {
         matches = {matches[size_t(*request.index)]};
     }
+    const float h = 1.0f / float(matches.size());
     for (size_t j = 0; j < matches.size(); ++j) {
         const rhi::RenderTarget& shown = matches[j].second;
+        if (m_screenText) {
+            m_screenText->printMessage(overlay::ScreenTextType::Shadowed, 0.0f,
+                                       glm::vec2(float(j) * h + h / 2.0f, 0.9f), "%s %s", matches[j].first.c_str(),
+                                       request.viewParameter.c_str());
+        }
         if (!shown.isTexture()) {
             continue;
         }

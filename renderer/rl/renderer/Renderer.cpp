@@ -7,6 +7,7 @@
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/bvh/BvhDebugDraw.h"
 #include "rl/frame/LayeredAccumulator.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -67,6 +68,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_localShadows(sceneRenderingManager, registry, executor)
     , m_stereoRecycler(executor, registry)
     , m_stereoMode(registry.r_stereoMode.value)
+    , m_sectionPlane(registry.r_sectionPlane.value)
 {
     // The wind carries the clouds; the horizon plate's image comes through the scene's textures.
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
@@ -85,6 +87,12 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         m_raytracedSunlight =
             std::make_unique<vulkan::VulkanRaytracingSunlight>(registry, m_targetManager, *scene, executor);
         m_raytracedSunlight->initialize(&m_timeOfDay);
+        // The mini map follows the main camera until the render window gives it the viewer.
+        m_miniMap = std::make_unique<overlay::MiniMap>(
+            executor, errorState, registry, *scene,
+            overlay::MiniMapBase::Viewer{
+                [this] { return m_renderInstances.empty() ? glm::vec3(0.0f) : getMainCamera().getPosition(); }, {}},
+            m_allocator);
     }
     // Budgets in milliseconds, taken in whole microseconds.
     m_jobRunner = std::make_unique<rhi::GPUJobRunner>(
@@ -94,6 +102,15 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         [this](int, int value) {
             m_stereoMode = value;
             updateStereoRenderInstances();
+        },
+        obtainSlot());
+    // The host sets its active section plane as r_sectionPlane (the zero vector when it shows none).
+    registry.r_sectionPlane.valueChangedSignal.create_connection(
+        [this](const glm::vec4&, const glm::vec4& plane) {
+            m_sectionPlane = SectionPlaneState(plane);
+            for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+                instance->setSectionPlane(m_sectionPlane.getPlaneIfEnabled());
+            }
         },
         obtainSlot());
     registry.vr_captureMode.valueChangedSignal.create_connection(
@@ -181,6 +198,8 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
     }
     instance->setGiBVHUpdater(m_giBVHUpdater);
     instance->setDDGI(m_ddgi.get());
+    instance->setSectionPlane(m_sectionPlane.getPlaneIfEnabled());
+    instance->setScreenText(m_screenText);
     return instance;
 }
 
@@ -569,6 +588,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
             m_renderInstances[i]->setCurrentCameraAsLastCamera();
         }
     }
+    drawBvhDebugView(results);
     drawPreCaptureOverlays(results);
     deliverCaptureFrame(results, skipping);
     return results;

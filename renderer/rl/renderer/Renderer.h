@@ -41,6 +41,7 @@
 #include "control/automatic/ExposureControl.h"
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
+#include "foundation/math/SectionPlaneState.h"
 #include "rhi/GPUJobRunner.h"
 
 #include <atomic>
@@ -82,7 +83,8 @@ class AuxRenderablesManager;
 class ISceneRenderingManager;
 namespace bvh {
 class AccelerationStructureUpdaterBase;
-}
+class BvhDebugDraw;
+} // namespace bvh
 namespace gi::hwrt {
 class GIPathSpaceFiltering;
 }
@@ -206,6 +208,9 @@ public:
     const StereoRecycler& getStereoRecycler() const noexcept { return m_stereoRecycler; }
     // The grass of the views (null unless the scene is the desktop scene rendering manager).
     GrassRenderer* getGrassRenderer() noexcept { return m_grass.get(); }
+    // The plane every view cuts its scene with (r_sectionPlane, followed on each change; the zero
+    // vector: none).
+    const SectionPlaneState& getSectionPlane() const noexcept { return m_sectionPlane; }
 
     // ---- Overlays (RendererOverlays.cpp) -------------------------------------------------------
     // The frame clock the screen text and overlays follow (the render window's timer); by default
@@ -226,6 +231,12 @@ public:
     site::FootprintImageRenderer& getFootprintImageRenderer() noexcept { return *m_footprint; }
     // The stacked screen text onto the target.
     void drawText(const rhi::RenderTarget& target) const;
+    // The developer's view of a tracing structure over the main view's final image, asked for on
+    // the console: r_shadowBVHDebugDraw 0 or 1 shows the shadow structure's sun or lights
+    // instance, else r_giDebugDraw 1 to 12 shows the GI structure in that debug mode (the shadow
+    // structure in it too, wireframe without one). Its mode's name, or why nothing could be
+    // drawn, stands in the screen text.
+    void drawBvhDebugView(const EyeResults& results);
 
     // ---- Acceleration structures of ray-traced shadows ---------------------------------------
     // The shadow updater ("Sun BVH updater") lives while r_rtxSunLight or r_rtxArtificialLights
@@ -274,7 +285,14 @@ public:
     // while r_meshletBBBvh is on and sys_gpu is 2 or more (null otherwise), rebuilt when the scene
     // changed; a readback that finds many meshlets newly hit rebuilds the GI structure.
     gi::hwrt::MeshletBoundingBoxBvh* getMeshletBBBvh() const noexcept { return m_meshletBBBvh.get(); }
-    void setSunShadowStatusCallback(void (*callback)(int status)) noexcept { m_sunShadowStatusCallback = callback; }
+    // Told when ray-traced sun shadows switch off (0: their structure's build ran out of memory)
+    // or on again (1). Only the first callback given is kept: false, and the one kept stays,
+    // when one was given before. Any thread.
+    bool setOnRayTracedSunShadowsStatusChangeCallback(void (*callback)(int32_t status)) noexcept
+    {
+        void (*none)(int32_t) = nullptr;
+        return callback != nullptr && m_sunShadowStatusCallback.compare_exchange_strong(none, callback);
+    }
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getShadowBVHUpdater() const noexcept
     {
         return m_shadowBVHUpdater;
@@ -409,6 +427,7 @@ private:
     std::chrono::steady_clock::time_point m_lastFocusUpdate = std::chrono::steady_clock::now();
     std::unique_ptr<rhi::GPUJobRunner> m_jobRunner;
     int m_stereoMode = 0;
+    SectionPlaneState m_sectionPlane;
     // Shared by the updaters: their builds never overlap.
     std::mutex m_bvhBuildMutex;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
@@ -416,6 +435,8 @@ private:
     std::unique_ptr<gi::hwrt::GIPathSpaceFiltering> m_psf;
     std::unique_ptr<gi::hwrt::GIDynamicDiffuse> m_ddgi;
     std::unique_ptr<gi::hwrt::MeshletBoundingBoxBvh> m_meshletBBBvh;
+    // Made when a BVH debug view is first asked for.
+    std::unique_ptr<bvh::BvhDebugDraw> m_bvhDebugDraw;
     // Whether the boxes were last told of a running capture.
     bool m_meshletBoxesCapturing = false;
     // Frames the capture has waited for the boxes' counts.
@@ -431,7 +452,7 @@ private:
     bool m_rayTracedSunShadowsStopped = false;
     // The sun's global shadow map was redrawn since the shadow updater last asked for a build.
     bool m_globalShadowMapChanged = true;
-    void (*m_sunShadowStatusCallback)(int status) = nullptr;
+    std::atomic<void (*)(int32_t)> m_sunShadowStatusCallback{nullptr};
     // The elapsed time the shutter effect follows (seconds since construction).
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };

@@ -3,7 +3,10 @@
 
 #include "rl/renderer/Renderer.h"
 
+#include "rl/bvh/BvhDebugDraw.h"
 #include "rl/scene/SceneRenderingManager.h"
+
+#include "rhi/Texture2D.h"
 
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "world/textures/TextureDataManager.h"
@@ -89,6 +92,38 @@ void Renderer::drawText(const rhi::RenderTarget& target) const
 {
     if (m_screenText && m_screenText->hasTextToRender()) {
         m_screenText->renderStackedText(target);
+    }
+}
+
+void Renderer::drawBvhDebugView(const EyeResults& results)
+{
+    const int giMode = m_registry.r_giDebugDraw.value;
+    const int shadowInstance = m_registry.r_shadowBVHDebugDraw.value;
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    const rhi::RenderTarget& image = results.targets[0];
+    if ((giMode <= 0 && shadowInstance < 0) || scene == nullptr || m_renderInstances.empty() || !image.isTexture()) {
+        return;
+    }
+    if (!m_bvhDebugDraw) {
+        m_bvhDebugDraw =
+            std::make_unique<bvh::BvhDebugDraw>(m_executor, m_registry, m_targetManager, getUsedGpu(), *scene);
+    }
+    const bool shadows = shadowInstance >= 0;
+    const auto mode = bvh::BvhDebugDraw::DebugMode(giMode > 0 ? giMode : 1);
+    const std::pair<rhi::RenderTarget, std::string> drawn = m_bvhDebugDraw->draw(
+        shadows ? m_shadowBVHUpdater : m_giBVHUpdater, getMainCamera(), nullptr, shadows ? shadowInstance : 0, mode);
+    const auto texture = std::dynamic_pointer_cast<rhi::Texture2D>(drawn.first.getTexture());
+    if (texture) {
+        const glm::vec2 size(image.getTargetTextureResolution());
+        m_screenTextureDrawer.drawTextureOnScreen(image, texture, glm::vec2(-1.0f), glm::vec2(1.0f), size,
+                                                  rhi::BlendState(), Color(1.0f), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f),
+                                                  0.0f, nullptr, false);
+    }
+    if (m_screenText) {
+        const char* structure = shadows ? (shadowInstance == 0 ? "sun shadow" : "lights' shadow") : "GI";
+        const std::string& text = texture ? drawn.second : drawn.second.empty() ? std::string("No BVH") : drawn.second;
+        m_screenText->printMessage(overlay::ScreenTextType::Shadowed, 0.0f, "BVH debug view (%s): %s", structure,
+                                   text.c_str());
     }
 }
 

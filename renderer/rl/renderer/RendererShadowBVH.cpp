@@ -126,8 +126,8 @@ void Renderer::stopRayTracedSunShadows()
         updateRenderInstanceShadowBVHUpdater(nullptr);
     }
     LOGE << "Ray traced sun shadows turned of because sun shadow BVH build was out of memory.";
-    if (m_sunShadowStatusCallback) {
-        m_sunShadowStatusCallback(0);
+    if (void (*callback)(int32_t) = m_sunShadowStatusCallback.load()) {
+        callback(0);
     } else {
         m_errorState.setLastError(rhi::RendererErrorState::ErrorStateType::ResourceAllocationNonFatal,
                                   "Ray traced sun shadow BVH build out of memory.");
@@ -140,8 +140,8 @@ void Renderer::startRayTracedSunShadows()
         m_shadowBVHUpdater->resetReadyAndOutOfMemory();
     }
     m_rayTracedSunShadowsStopped = false;
-    if (m_sunShadowStatusCallback) {
-        m_sunShadowStatusCallback(1);
+    if (void (*callback)(int32_t) = m_sunShadowStatusCallback.load()) {
+        callback(1);
     }
 }
 

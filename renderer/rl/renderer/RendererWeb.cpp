@@ -27,6 +27,7 @@
 #include "control/camera/CameraControl.h"
 #include "control/environment/HorizonPlate.h"
 #include "foundation/filesystem/FilesystemBase.h"
+#include "foundation/math/SectionPlaneState.h"
 #include "textures/cubemaps/CubemapManager.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "world/lights/LightManager.h"
@@ -134,6 +135,15 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
     m_instances[0]->getSelectionHighlight().setDataProvider(m_highlightProvider);
     m_instances[0]->setAuxRenderablesDrawer(m_auxDrawer.get());
+    // The view cuts its scene with the host's active section plane (the zero vector: none).
+    m_instances[0]->setSectionPlane(SectionPlaneState(m_registry.r_sectionPlane.value).getPlaneIfEnabled());
+    m_registry.r_sectionPlane.valueChangedSignal.create_connection(
+        [this](const glm::vec4&, const glm::vec4& plane) {
+            for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
+                instance->setSectionPlane(SectionPlaneState(plane).getPlaneIfEnabled());
+            }
+        },
+        obtainSlot());
     // A redraw asked for, or a new depth bias, makes every local shadow map stale.
     for (const CVarBase* variable : shadowMapInvalidatingVariables(m_registry)) {
         variable->getTriggeredSignal().create_connection(

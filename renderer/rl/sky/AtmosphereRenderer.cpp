@@ -20,6 +20,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vistrel::renderer::rl {
@@ -35,7 +36,44 @@ struct CloudShadowAaParams {
     float weight = 1.0f;
 };
 
+// "NightSkyParams", 96 bytes.
+struct NightSkyParams {
+    glm::mat4 skyRotation{1.0f};
+    glm::vec4 moonDirection{0.0f};
+    float starBrightness = 0.0f;
+    float moonPower = 0.0f;
+    float padding[2] = {0.0f, 0.0f};
+};
+static_assert(sizeof(NightSkyParams) == 96);
+
+// The moon's angular radius at r_moonSize 1 (radians), and how far it stands from the point
+// opposite the sun, towards the sun's side of the sky frame (radians).
+constexpr float MoonRadius = 0.0045f;
+constexpr float MoonFromOpposition = 0.4f;
+
 } // namespace
+
+AtmosphereRenderer::NightSky AtmosphereRenderer::NightSkyFor(const glm::vec3& sunDirection,
+                                                             const CVarRegistry* registry)
+{
+    NightSky night;
+    const glm::vec3 s = glm::length(sunDirection) > 0.0f ? glm::normalize(sunDirection) : glm::vec3(0.0f, 1.0f, 0.0f);
+    // The frame that turns with the sun (the time of day's sky rotation): its axes a, s, b.
+    const glm::vec3 across = glm::cross(glm::vec3(1.0f, 0.0f, 0.0f), s);
+    glm::vec3 a(1.0f, 0.0f, 0.0f);
+    glm::vec3 b(0.0f, 0.0f, 1.0f);
+    if (glm::length(across) >= 1e-6f) {
+        a = glm::normalize(across);
+        b = glm::cross(a, s);
+        night.skyRotation = glm::transpose(glm::mat3(a, s, b));
+    }
+    night.moonDirection = glm::normalize(-s * std::cos(MoonFromOpposition) + b * std::sin(MoonFromOpposition));
+    const float moonSize = registry ? registry->r_moonSize.value : 1.0f;
+    night.moonRadius = MoonRadius * moonSize;
+    night.starBrightness = (registry ? registry->r_starBrightness.value : 1.0f) * 5.0f;
+    night.moonPower = registry ? registry->g_moonPower.value : 1.0f;
+    return night;
+}
 
 AtmosphereRenderer::AtmosphereRenderer(rhi::RenderExecutor& executor, std::shared_ptr<rhi::RenderTargetManager> manager,
                                        rhi::GPUResourceAllocatorPtr allocator, const CVarRegistry* registry)
@@ -84,6 +122,13 @@ rhi::DrawCall AtmosphereRenderer::drawAtmosphereDrawCall(const glm::mat4& invers
     call.setShader("Vistrel/Lighting/SkyAtmosphere.glsl", macros);
     SetSkyPipelineState(call);
     call.attachResource("SkyAtmosphereParams", rhi::DataBlock<128>::fromValue(parameters));
+    const NightSky night = NightSkyFor(parameters.sunDirection, m_registry);
+    NightSkyParams nightParams;
+    nightParams.skyRotation = glm::mat4(night.skyRotation);
+    nightParams.moonDirection = glm::vec4(night.moonDirection, night.moonRadius);
+    nightParams.starBrightness = night.starBrightness;
+    nightParams.moonPower = night.moonPower;
+    call.attachResource("NightSkyParams", rhi::DataBlock<128>::fromValue(nightParams));
     const std::vector<glm::vec4>& multiple = sky::MultipleScattering::forAlbedo(parameters.groundAlbedo)->texels();
     call.attachResource("SkyMultipleScattering",
                         rhi::DataBlock<128>(multiple.data(), multiple.size() * sizeof(glm::vec4)));

@@ -22,6 +22,7 @@
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderTarget.h"
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -115,6 +116,18 @@ public:
     // `fullUpdate` off writes only the pixels of `parameters.updateCoordinate`.
     rhi::DrawCall drawAtmosphereDrawCall(const glm::mat4& inverseViewProjection, const glm::vec3& eye,
                                          SkyAtmosphereParams& parameters, DrawType type, bool fullUpdate) const;
+    // The night sky shown once the sun has set: the stars turn with the sun (the time of day's sky
+    // rotation, world to the stars' frame); the moon stands near the point opposite the sun, its
+    // disc r_moonSize times 0.26 degrees wide in radius and g_moonPower times as bright; the stars
+    // shine r_starBrightness times 5 (without a registry the variables' defaults hold).
+    struct NightSky {
+        glm::mat3 skyRotation{1.0f};
+        glm::vec3 moonDirection{0.0f, 1.0f, 0.0f};
+        float moonRadius = 0.0f;
+        float starBrightness = 0.0f;
+        float moonPower = 0.0f;
+    };
+    static NightSky NightSkyFor(const glm::vec3& sunDirection, const CVarRegistry* registry);
     // The parameters block of the sky for the given view (sun, intensity, ground, height).
     static SkyAtmosphereParams MakeParams(const glm::mat4& inverseViewProjection, const glm::vec3& eye,
                                           const Parameters& parameters);

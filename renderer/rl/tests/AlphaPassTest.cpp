@@ -556,7 +556,8 @@ TEST_F(AlphaPassTest, ClearCoatRequestsReflectionsAndTakesTheTracedResult)
     EXPECT_EQ(counts[CoatPixel], 1u);
     EXPECT_EQ(counts[PlainPixel], 0u);
     EXPECT_EQ(requests[4 * 8 + 2].x, glm::floatBitsToUint(depth[CoatPixel].x)) << "the coat's depth";
-    EXPECT_NEAR(PackedUnitVec3::Unpack(requests[4 * 8 + 2].y).z, 1.0f, 1e-3f) << "the coat's normal";
+    EXPECT_NEAR(decodeNormalWord(requests[4 * 8 + 2].y).z, 1.0f, 2e-3f) << "the coat's normal, as the tracer reads it";
+    EXPECT_LT(decodeNormalWordValue(requests[4 * 8 + 2].y), 0.05f) << "a polished coat";
     EXPECT_EQ(glm::uvec2(requests[4 * 8 + 6]), glm::uvec2(0u)) << "no request from the plain wall";
 
     const rhi::RenderTarget target = makeScene();

@@ -91,7 +91,8 @@ TEST_F(RendererShadowBVHTest, AfterAnOutOfMemoryStopNoUpdaterComesBackUntilTheSh
     EXPECT_FALSE(renderer->getShadowBVHUpdater()) << "stopped until started again";
 
     static int status = -1;
-    renderer->setSunShadowStatusCallback([](int value) { status = value; });
+    EXPECT_TRUE(renderer->setOnRayTracedSunShadowsStatusChangeCallback([](int32_t value) { status = value; }));
+    EXPECT_FALSE(renderer->setOnRayTracedSunShadowsStatusChangeCallback([](int32_t) {})) << "the first one stays";
     renderer->startRayTracedSunShadows();
     EXPECT_EQ(status, 1);
     frame();

@@ -5,6 +5,7 @@
 
 #include "FrameTestSupport.h"
 
+#include "rl/overlay/ScreenText.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/sky/SkyScreenRenderer.h"
 
@@ -19,6 +20,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -448,6 +450,33 @@ TEST_F(RendererTest, ACutToADarkerViewIsExposedAtOnceWhenAskedFor)
     const float cut = show(3.0f);
     EXPECT_GT(cut, white * 5.0f) << "the dark quad is exposed at once";
     EXPECT_NEAR(show(3.0f), cut, cut * 0.02f) << "and stays so";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The render-target debug view labels each of its tiles in the screen text, under the tile's
+// middle: the target's name and the view parameter, for the frame that drew them.
+TEST_F(RendererTest, TheDebugViewLabelsItsTilesInTheScreenText)
+{
+    context->registry.fb_showRt.set("GBuffer-AlbedoMaterial GBuffer-Normal -UINT_RGB", SignalingMode::Emit);
+    frame();
+    const std::vector<overlay::ScreenMessage>& messages = renderer->getScreenText()->getScreenMessages();
+    struct Label {
+        const char* text;
+        float x;
+    };
+    for (const Label& label :
+         {Label{"GBuffer-AlbedoMaterial UINT_RGB", 0.25f}, Label{"GBuffer-Normal UINT_RGB", 0.75f}}) {
+        const auto found = std::find_if(messages.begin(), messages.end(),
+                                        [&](const overlay::ScreenMessage& m) { return m.text == label.text; });
+        ASSERT_NE(found, messages.end()) << label.text;
+        EXPECT_TRUE(found->hasPosition);
+        EXPECT_FLOAT_EQ(found->screenPosition.x, label.x) << label.text;
+        EXPECT_FLOAT_EQ(found->screenPosition.y, 0.9f);
+    }
+    renderer->postFrameUpdate();
+    context->registry.fb_showRt.set("", SignalingMode::Emit);
+    frame();
+    EXPECT_TRUE(renderer->getScreenText()->getScreenMessages().empty()) << "shown for the frame that drew the tiles";
     EXPECT_EQ(validationErrors(), "");
 }
 

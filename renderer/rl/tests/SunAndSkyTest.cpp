@@ -14,8 +14,11 @@
 
 #include "rhi/RenderTargetManager.h"
 
+#include "cvars/CVarRegistry.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -198,13 +201,14 @@ class SkyTest : public FrameTest {
 protected:
     // The sky of `sun` over land of `land` (the default land without one).
     std::vector<glm::vec4> drawSky(const world::Camera& cameraToUse, const glm::vec3& sun,
-                                   const std::optional<glm::vec3>& land = std::nullopt)
+                                   const std::optional<glm::vec3>& land = std::nullopt,
+                                   const CVarRegistry* registry = nullptr)
     {
         world::Camera camera = cameraToUse;
         const world::CameraUbo::CameraBuffer buffer =
             world::CameraUbo::makeCameraBuffer(camera, m_allocator, "SkyTest");
         m_renderTargets->resizeRelativeFramebufferTextures(Size, nullptr);
-        AtmosphereRenderer atmosphere(executor(), m_renderTargets);
+        AtmosphereRenderer atmosphere(executor(), m_renderTargets, nullptr, registry);
         if (land) {
             atmosphere.setLandAlbedo(*land);
         }
@@ -334,6 +338,94 @@ TEST_F(SkyTest, ALowSunReddensTheSkyTowardsIt)
         ASSERT_GT(l.b, 0.0f);
         EXPECT_GT(l.r / l.b, h.r / h.b) << "row " << row;
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The night sky once the sun has set: stars, as bright as r_starBrightness makes them, turning
+// with the sun; the moon's disc near the point opposite the sun, as wide as r_moonSize makes it.
+// Neither shows in the day's sky.
+class NightSkyTest : public SkyTest {
+protected:
+    // Pixels above the brightest the air scatters at night (the stars' and the moon's).
+    static size_t brightPixels(const std::vector<glm::vec4>& sky, float above)
+    {
+        return size_t(std::count_if(sky.begin(), sky.end(), [above](const glm::vec4& c) { return c.g > above; }));
+    }
+    static world::Camera lookingAt(const glm::vec3& direction, float fieldOfView)
+    {
+        world::Camera camera(fieldOfView, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+        const glm::vec3 up = std::abs(direction.y) < 0.99f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f, 0.0f, -1.0f);
+        camera.setupViewMatrix(glm::vec3(0.0f), direction, up);
+        return camera;
+    }
+    const glm::vec3 night = glm::normalize(glm::vec3(0.3f, -0.6f, 0.5f));
+    const glm::vec3 day = glm::normalize(glm::vec3(0.3f, 0.6f, 0.5f));
+};
+
+TEST_F(NightSkyTest, StarsShineAtNightAsBrightAsTheirVariableMakesThem)
+{
+    CVarRegistry& registry = context->registry;
+    registry.g_moonPower.set(0.0f, SignalingMode::Emit);
+    // The stars' light of each pixel looking up under the sun: the sky at r_starBrightness
+    // `brightness` less the sky without stars.
+    const auto starLight = [&](const glm::vec3& sun, float brightness) {
+        registry.r_starBrightness.set(0.0f, SignalingMode::Emit);
+        const std::vector<glm::vec4> air = drawSky(upCamera(), sun, std::nullopt, &registry);
+        registry.r_starBrightness.set(brightness, SignalingMode::Emit);
+        const std::vector<glm::vec4> sky = drawSky(upCamera(), sun, std::nullopt, &registry);
+        std::vector<float> light(sky.size());
+        for (size_t i = 0; i < sky.size(); ++i) {
+            light[i] = sky[i].g - air[i].g;
+        }
+        return light;
+    };
+    const auto shining = [](const std::vector<float>& light) {
+        std::vector<bool> mask(light.size());
+        for (size_t i = 0; i < light.size(); ++i) {
+            mask[i] = light[i] > 1e-7f;
+        }
+        return mask;
+    };
+    const std::vector<float> stars = starLight(night, 1.0f);
+    ASSERT_EQ(stars.size(), size_t(Size.x * Size.y));
+    const std::vector<bool> where = shining(stars);
+    const size_t count = size_t(std::count(where.begin(), where.end(), true));
+    EXPECT_GT(count, 8u) << "stars over the whole night sky";
+    EXPECT_LT(count, stars.size() / 2) << "points, not a glow";
+    const std::vector<float> brighter = starLight(night, 4.0f);
+    for (size_t i = 0; i < stars.size(); ++i) {
+        EXPECT_NEAR(brighter[i], 4.0f * stars[i], 0.02f * stars[i] + 1e-6f) << "pixel " << i;
+    }
+    // Turned with the sun: another night hour shows other stars in the same place.
+    EXPECT_NE(shining(starLight(glm::normalize(glm::vec3(-0.3f, -0.6f, 0.5f)), 1.0f)), where);
+    // By day the sky is the air's alone.
+    const std::vector<float> byDay = starLight(day, 300.0f);
+    EXPECT_EQ(std::count(byDay.begin(), byDay.end(), 0.0f), std::ptrdiff_t(byDay.size()));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(NightSkyTest, TheMoonsDiscStandsOppositeTheSunAsWideAsItsVariableMakesIt)
+{
+    CVarRegistry& registry = context->registry;
+    registry.r_starBrightness.set(0.0f, SignalingMode::Emit);
+    const AtmosphereRenderer::NightSky sky = AtmosphereRenderer::NightSkyFor(night, &registry);
+    EXPECT_GT(sky.moonDirection.y, 0.0f) << "the moon is up while the sun is down";
+    EXPECT_LT(glm::dot(sky.moonDirection, night), -0.8f) << "near the point opposite the sun";
+    // A 10 degree view of the moon: 0.31 degrees a pixel.
+    const world::Camera camera = lookingAt(sky.moonDirection, glm::radians(10.0f));
+    const auto disc = [&](float size) {
+        registry.r_moonSize.set(size, SignalingMode::Emit);
+        const std::vector<glm::vec4> drawn = drawSky(camera, night, std::nullopt, &registry);
+        EXPECT_GT(drawn[pixel(16, 16)].g, 0.5f) << "the moon's middle at size " << size;
+        return brightPixels(drawn, 0.1f);
+    };
+    const size_t small = disc(4.0f);
+    const size_t large = disc(8.0f);
+    // Radii of about 3.3 and 6.6 pixels: some 35 and 140 pixels.
+    EXPECT_GT(small, 20u);
+    EXPECT_NEAR(double(large) / double(small), 4.0, 1.0) << "twice as wide, four times the area";
+    registry.g_moonPower.set(0.0f, SignalingMode::Emit);
+    EXPECT_EQ(brightPixels(drawSky(camera, night, std::nullopt, &registry), 0.1f), 0u) << "no moon without its light";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -143,7 +143,18 @@ rhi::RenderTarget AlphaPass::drawAlpha(GBuffer& gbuffer, const rhi::RenderTarget
 {
     const bool fog = parameters.fogResult.hasFog();
     const bool layers = hasTransparentCommands() || drawsWater();
-    if ((!layers && !fog) || !parameters.cameraBuffer || !parameters.cameraBuffer->buffer) {
+    const bool coat = drawClearCoat();
+    if (!coat) {
+        m_lastClearCoatReflections = rhi::RenderTarget();
+    }
+    if ((!layers && !fog && !coat) || !parameters.cameraBuffer || !parameters.cameraBuffer->buffer) {
+        return scene;
+    }
+    // The coats under the transparent layers and the fog.
+    if (coat) {
+        renderClearCoat(gbuffer, scene, parameters);
+    }
+    if (!layers && !fog) {
         return scene;
     }
     rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];

@@ -107,16 +107,23 @@ public:
     rhi::DrawCall prepareAlphaPassDrawCall(rhi::shader::UberParams params, const AlphaPassParameters& parameters,
                                            int reflectionLayer, std::optional<int> numSpecLayers) const;
     // The clear coat of opaque clear-coat surfaces as one more reflective layer: their reflection
-    // requests (counted in the stencil of the G-buffer depth), and the traced reflection added
-    // over them into `target` (`final`: the pixels counted exactly once, else by the quality
-    // state). Both wait for a GI pass to trace the requests: the layered path does not call them
-    // yet.
+    // requests (with `countInStencil`, counted in the stencil of the G-buffer depth), and the
+    // traced reflection added over them into `target` (with `selectByCount`, `final`: the pixels
+    // counted exactly once, else by the quality state; without it every clear-coat pixel).
     void clearCoatReflectionRequests(int numSpecLayers, const rhi::RenderTarget& specTiles,
                                      const rhi::RenderTarget& specFullRes, const GBuffer& gbuffer,
-                                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo);
+                                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, bool countInStencil = true);
     void clearCoatComposite(int numSpecLayers, bool final, const AlphaPassParameters& parameters,
                             const rhi::RenderTarget& specularResult, const GBuffer& gbuffer,
-                            const rhi::RenderTarget& target);
+                            const rhi::RenderTarget& target, bool selectByCount = true);
+    // The coat's reflections of the frame: requested for every clear-coat pixel, traced by the GI
+    // pass on their own (so that the transparent layers keep their counts and requests) and added
+    // over the opaque scene before the layers are drawn over it. Nothing without a GI pass to
+    // trace them or below the traced reflection modes.
+    void renderClearCoat(const GBuffer& gbuffer, const rhi::RenderTarget& scene, const AlphaPassParameters& parameters);
+    // The coat's last traced reflections (empty when none were traced); the GI pass's result
+    // target, which its next trace of the frame (the transparent layers') reuses.
+    const rhi::RenderTarget& getLastClearCoatReflections() const noexcept { return m_lastClearCoatReflections; }
     void copyDepthColorPrePass(unsigned layer, const rhi::RenderTarget& depthStencil,
                                const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
                                const rhi::RenderTarget& background, const rhi::RenderTarget& current);
@@ -177,6 +184,7 @@ private:
     std::shared_ptr<rhi::UniformBuffer> m_commonParametersBuffer;
     std::array<uint8_t, CommonParametersSize> m_commonBlock{};
     rhi::RenderTarget m_lastReflections;
+    rhi::RenderTarget m_lastClearCoatReflections;
 };
 
 } // namespace vistrel::renderer::rl

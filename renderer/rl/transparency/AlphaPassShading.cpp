@@ -233,7 +233,7 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
 
 void AlphaPass::clearCoatReflectionRequests(int numSpecLayers, const rhi::RenderTarget& specTiles,
                                             const rhi::RenderTarget& specFullRes, const GBuffer& gbuffer,
-                                            const std::shared_ptr<rhi::UniformBuffer>& cameraUbo)
+                                            const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, bool countInStencil)
 {
     const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
     rhi::shader::UberParams params;
@@ -246,9 +246,11 @@ void AlphaPass::clearCoatReflectionRequests(int numSpecLayers, const rhi::Render
     call.setRenderTargets(rhi::attachStencilOnly(depth));
     lighting::setScreenPassState(call, rhi::BlendState());
     // Every kept pixel adds its coat to the count of reflective items.
-    call.pipelineState.depthStencil.stencil = rhi::StencilState(
-        true, rhi::StencilOperationState(StencilOperation::KEEP, StencilOperation::INCREMENT_AND_CLAMP,
-                                         StencilOperation::KEEP, CompareOperator::ALWAYS, 0xFF, 0xFF, 0xFF));
+    if (countInStencil) {
+        call.pipelineState.depthStencil.stencil = rhi::StencilState(
+            true, rhi::StencilOperationState(StencilOperation::KEEP, StencilOperation::INCREMENT_AND_CLAMP,
+                                             StencilOperation::KEEP, CompareOperator::ALWAYS, 0xFF, 0xFF, 0xFF));
+    }
     call.uniformBuffer("CameraDataUbo", cameraUbo);
     call.uniformSampler("NormalsMaterialType", gbuffer[GBufferTarget::NORMAL], lighting::nearestClampSampler());
     call.uniformSampler("AlbedoMaterialType", gbuffer[GBufferTarget::ALBEDO_MATERIAL], lighting::nearestClampSampler());
@@ -272,7 +274,7 @@ void AlphaPass::clearCoatReflectionRequests(int numSpecLayers, const rhi::Render
 
 void AlphaPass::clearCoatComposite(int numSpecLayers, bool final, const AlphaPassParameters& parameters,
                                    const rhi::RenderTarget& specularResult, const GBuffer& gbuffer,
-                                   const rhi::RenderTarget& target)
+                                   const rhi::RenderTarget& target, bool selectByCount)
 {
     if (!specularResult.isValid() || parameters.cameraBuffer == nullptr) {
         return;
@@ -290,7 +292,10 @@ void AlphaPass::clearCoatComposite(int numSpecLayers, bool final, const AlphaPas
     rhi::DrawCall call;
     call.setShader(ClearCoatShader, params);
     // The depth is read as well (the coat's view angle): attached for its stencil only.
-    if (final) {
+    if (!selectByCount) {
+        call.setRenderTargets(rhi::attachStencilOnly(depth));
+        lighting::setScreenPassState(call, rhi::BlendState());
+    } else if (final) {
         setFullScreenSelection(call, rhi::attachStencilOnly(depth), CompareOperator::EQUAL, 1);
     } else if (quality) {
         setFullScreenSelection(call, rhi::attachStencilOnly(depth), CompareOperator::LESS_OR_EQUAL, 2);
@@ -315,6 +320,27 @@ void AlphaPass::clearCoatComposite(int numSpecLayers, bool final, const AlphaPas
     call.attachResource("AlphaLayerParam", rhi::DataBlock<64>::fromValue(m_tileGrid));
     call.setupFullscreenDraw();
     executor.executeDrawCall(call);
+}
+
+void AlphaPass::renderClearCoat(const GBuffer& gbuffer, const rhi::RenderTarget& scene,
+                                const AlphaPassParameters& parameters)
+{
+    m_lastClearCoatReflections = rhi::RenderTarget();
+    const settings::ReflectionMode mode = getAlphaReflectionMode(m_layerCount - 1, parameters);
+    if (!parameters.gi || !parameters.giInputs || !parameters.cameraBuffer || mode < settings::ReflectionMode::MEDIUM) {
+        return;
+    }
+    m_tileGrid = detail::getLayerTileGrid(m_layerCount);
+    rhi::RenderTarget requests = requestTarget("AlphaClearCoatRayRequests", rhi::TextureFormat::RG_32UI, true);
+    rhi::RenderTarget tiles =
+        requestTarget("AlphaClearCoatTiledRayRequests", rhi::TextureFormat::RG_32UI, true, glm::vec2(0.5f));
+    executor.clearRenderTargets(glm::uvec4(0u), requests);
+    executor.clearRenderTargets(glm::uvec4(0u), tiles);
+    clearCoatReflectionRequests(1, tiles, requests, gbuffer, parameters.cameraBuffer->buffer, false);
+    const gi::GIBase::AlphaRayRequests rays(requests, gi::GIBase::AlphaRayRequests::RequestType::FULL_RESOLUTION,
+                                            glm::ivec2(0, 1));
+    m_lastClearCoatReflections = parameters.gi->renderAlphaReflections(rays, *parameters.giInputs, mode);
+    clearCoatComposite(1, true, parameters, m_lastClearCoatReflections, gbuffer, scene, false);
 }
 
 void AlphaPass::copyDepthColorPrePass(unsigned layer, const rhi::RenderTarget& depthStencil,

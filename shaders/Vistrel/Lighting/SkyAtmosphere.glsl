@@ -55,6 +55,98 @@ layout(std140, set = 0, binding = 2) uniform SkyMultipleScatteringBlock
 {
     vec4 texels[MultipleHeights * MultipleSunCosines];
 } SkyMultipleScattering;
+// The night sky, shown once the sun has set (faded in while it sinks the first degrees below the
+// horizon): the stars, fixed in the frame that turns with the sun (`skyRotation`), and the moon's
+// disc in `moonDirection` (w: its angular radius), lit by the sun from below the horizon. Both in
+// the renderer's light units, seen through the air of the view ray.
+layout(std140, set = 0, binding = 3) uniform NightSkyParamsBlock
+{
+    mat4 skyRotation;
+    vec4 moonDirection;
+    float starBrightness;
+    float moonPower;
+    float padding0;
+    float padding1;
+} NightSkyParams;
+
+// Star cells on each face of a cube around the viewer; one in 50 holds a star.
+const float StarCells = 320.0;
+const float StarShare = 0.02;
+// A star's radiance at brightness 1 (before r_starBrightness' factor of 5), and its core's size
+// in cells. A star keeps its radiance where a pixel is wider than its core: it is shown at least
+// a pixel wide, as the eye sees a point of light.
+const float StarRadiance = 0.005;
+const float StarCore = 0.12;
+// The full moon's radiance at g_moonPower 1, and the dark side's share of it (earthshine).
+const float MoonRadiance = 2.0;
+const float Earthshine = 0.02;
+
+vec3 hash3(vec3 p)
+{
+    p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+    p += dot(p, p.yxz + 33.33);
+    return fract((p.xxy + p.yxx) * p.zyx);
+}
+
+// The stars' radiance in a direction of the stars' frame; `footprint` is the pixel's width in the
+// same units as a face's coordinates.
+vec3 stars(vec3 direction, float footprint)
+{
+    vec3 a = abs(direction);
+    float major = max(a.x, max(a.y, a.z));
+    vec2 uv;
+    float face;
+    if (major == a.x) {
+        uv = direction.yz / a.x;
+        face = direction.x > 0.0 ? 0.0 : 1.0;
+    } else if (major == a.y) {
+        uv = direction.xz / a.y;
+        face = direction.y > 0.0 ? 2.0 : 3.0;
+    } else {
+        uv = direction.xy / a.z;
+        face = direction.z > 0.0 ? 4.0 : 5.0;
+    }
+    vec2 grid = (uv * 0.5 + 0.5) * StarCells;
+    vec2 cell = floor(grid);
+    vec3 h = hash3(vec3(cell, face * 977.0 + 13.0));
+    if (h.x > StarShare) {
+        return vec3(0.0);
+    }
+    vec2 centre = cell + 0.2 + 0.6 * hash3(h * 57.0 + 1.7).xy;
+    float pixel = footprint * 0.5 * StarCells;
+    float core = clamp(max(StarCore, 0.5 * pixel), StarCore, 0.5);
+    vec2 offset = grid - centre;
+    float falloff = exp(-dot(offset, offset) / (2.0 * core * core));
+    // Few bright stars, many faint ones; some bluish, some reddish.
+    float magnitude = pow(h.y, 8.0) * 4.0 + 0.15;
+    vec3 tint = mix(vec3(1.0, 0.85, 0.7), vec3(0.8, 0.9, 1.0), h.z);
+    return tint * (StarRadiance * magnitude * falloff);
+}
+
+// The moon's radiance in a direction; `footprint` is the pixel's width in radians.
+vec3 moon(vec3 direction, vec3 sun, float footprint)
+{
+    vec3 towards = NightSkyParams.moonDirection.xyz;
+    float radius = NightSkyParams.moonDirection.w;
+    if (radius <= 0.0 || NightSkyParams.moonPower <= 0.0) {
+        return vec3(0.0);
+    }
+    // A disc narrower than the pixel spreads its light over the pixel.
+    float shown = max(radius, 0.5 * footprint);
+    float spread = (radius * radius) / (shown * shown);
+    vec3 e1 = normalize(abs(towards.y) < 0.99 ? cross(towards, vec3(0.0, 1.0, 0.0)) : cross(towards, vec3(1.0, 0.0, 0.0)));
+    vec3 e2 = cross(e1, towards);
+    vec2 p = vec2(dot(direction, e1), dot(direction, e2)) / shown;
+    float r2 = dot(p, p);
+    if (dot(direction, towards) <= 0.0 || r2 >= 1.0) {
+        return vec3(0.0);
+    }
+    vec3 normal = e1 * p.x + e2 * p.y - towards * sqrt(1.0 - r2);
+    float lit = max(dot(normal, sun), 0.0);
+    float edge = clamp((1.0 - sqrt(r2)) * shown / max(footprint, 1e-6), 0.0, 1.0);
+    return vec3(1.0, 0.97, 0.9) * (MoonRadiance * NightSkyParams.moonPower * spread * edge * (lit + Earthshine));
+}
+
 // Metres above the land from which the sky's ground is seen (at least the viewer's height).
 const float LandViewHeight = 50.0;
 
@@ -168,8 +260,9 @@ vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2
 // The radiance seen in a direction: the air's scattered sunlight up to the top of the atmosphere
 // or, below the horizon, up to the ground, and there the ground (of `groundAlbedo`, diffuse) lit
 // by the sun through the air and by the sky, seen through the air in front of it. The distant
-// ground so fades into the haze of the horizon.
-vec3 sky(vec3 direction)
+// ground so fades into the haze of the horizon. After sunset the stars and the moon shine above
+// the horizon; `footprint` is the pixel's width in radians.
+vec3 sky(vec3 direction, float footprint)
 {
     float height = SkyAtmosphereParams.viewerHeight;
     if (direction.y < 0.0) {
@@ -192,7 +285,14 @@ vec3 sky(vec3 direction)
         vec3 skylight = Pi * inScattered(origin, up, sun, sphereExit(origin, up, AtmosphereRadius), skyDepth);
         radiance += SkyAtmosphereParams.groundAlbedo / Pi * (sunlight + skylight) * extinction(viewDepth);
     }
-    return SkyAtmosphereParams.sunIntensity * radiance;
+    radiance *= SkyAtmosphereParams.sunIntensity;
+    float night = clamp(-sun.y * 10.0, 0.0, 1.0);
+    if (ground <= 0.0 && night > 0.0) {
+        vec3 starDirection = mat3(NightSkyParams.skyRotation) * direction;
+        vec3 light = NightSkyParams.starBrightness * stars(starDirection, footprint) + moon(direction, sun, footprint);
+        radiance += night * light * extinction(viewDepth);
+    }
+    return radiance;
 }
 
 void main()
@@ -205,6 +305,8 @@ void main()
     vec2 ndc = inUv * 2.0 - 1.0;
     vec4 near = SkyAtmosphereParams.inverseViewProjection * vec4(ndc, 1.0, 1.0);
     vec3 direction = normalize(near.xyz / near.w - SkyAtmosphereParams.eyePosition);
-    outColor = vec4(sky(direction), 1.0);
+    // Taken before any branch, where the neighbouring pixels' directions are known.
+    float footprint = length(fwidth(direction));
+    outColor = vec4(sky(direction, footprint), 1.0);
 }
 #endif

@@ -1,7 +1,7 @@
 // The clear coat of opaque clear-coat surfaces (material type code 2 in the G-buffer's albedo
 // word), reflected like one more layer of the transparency pass.
 // - SPEC_REQUEST_PASS: every clear-coat pixel writes a reflection request (its depth bits and its
-//   shading normal, as the transparent surfaces and the water do) into "SpecRequestsTiled" (one
+//   shading normal word with the coat's roughness, as the transparent surfaces and the water do) into "SpecRequestsTiled" (one
 //   request per 2 x 2 pixels) and, with FULL_RES_SPEC, into "SpecRequestsFullres"; other pixels
 //   are discarded, so the stencil counts the coat of the kept ones.
 // - otherwise (composite): the traced reflection ("SpecularResult") is added over the clear-coat
@@ -31,8 +31,10 @@ layout(set = 0, binding = 8, rgba16f) uniform image2D CurrentSceneBuffer;
 #endif
 
 const uint ClearCoatType = 2u;
-// The coat's reflectance at normal incidence (a varnish of refractive index 1.5).
+// The coat's reflectance at normal incidence (a varnish of refractive index 1.5) and its
+// roughness (a polished varnish: nearly a mirror).
 const float CoatF0 = 0.04;
+const float CoatRoughness = 0.02;
 
 void main()
 {
@@ -43,7 +45,9 @@ void main()
     vec3 normal = decodeNormalWord(texelFetch(NormalsMaterialType, pixel, 0).r);
 #if defined(SPEC_REQUEST_PASS)
     float depth = texelFetch(GBufferDepth, pixel, 0).r;
-    uvec2 request = uvec2(floatBitsToUint(depth), encodeDirection(normal));
+    // As the transparent surfaces ask: the depth bits and the shading normal word with the
+    // roughness, which the tracer reads.
+    uvec2 request = uvec2(floatBitsToUint(depth), encodeNormalWord(normal, CoatRoughness));
     ivec2 tile = pixel / 2;
     if (all(lessThan(tile, imageSize(SpecRequestsTiled)))) {
         imageStore(SpecRequestsTiled, tile, uvec4(request, 0u, 0u));
