@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "StudioInHost.h"
+#include "TestEnvironment.h"
 
 namespace Vistrel::apptests::panelsinhost {
 
@@ -235,6 +237,28 @@ TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMater
     }
     ASSERT_FALSE(recoloured.isNull());
     EXPECT_LT(redness(recoloured), redness(red) - 20.0);
+}
+
+// The about box opened from the host names the day the application was built, which the build
+// wrote into the application's information list.
+TEST(StudioPanelsInHost, TheAboutBoxShowsTheDayTheApplicationWasBuilt)
+{
+    Product product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    std::filesystem::path const list = vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents" / "Info.plist";
+    std::ifstream stream(list);
+    std::string const text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::size_t const key = text.find("<key>VersionBuildDate</key>");
+    ASSERT_NE(key, std::string::npos) << list;
+    std::size_t const start = text.find("<string>", key) + 8;
+    std::string const date = text.substr(start, text.find("</string>", start) - start);
+    ASSERT_EQ(date.size(), 10u) << date;
+    EXPECT_EQ(date[4], '-');
+    EXPECT_EQ(date[7], '-');
+
+    ASSERT_EQ(product.host("command About"), "OK");
+    ASSERT_TRUE(Shows(product, "About/date"));
+    EXPECT_EQ(product.studio("text About/date"), "OK  - " + date);
 }
 
 } // namespace Vistrel::apptests::panelsinhost
