@@ -384,6 +384,24 @@ TEST_F(MaterialsViewTest, ATextureSlotTakesAnImageFileAndTheRemoveButtonTakesItO
 }
 
 // Degrees typed into the rotation field are kept in radians: 90 turns the texture a quarter.
+// Moving on to another window saves the selected material, as closing the window does.
+TEST_F(MaterialsViewTest, LeavingTheWindowSavesTheSelectedMaterial)
+{
+    selectAndBind(7);
+    std::vector<std::int64_t> saved;
+    QObject::connect(panel.get(), &Gui::MaterialsView::onSave,
+                     [&saved](Materials::Listing::MaterialEntryId const& id) { saved.push_back(id.id); });
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(saved, (std::vector<std::int64_t>{7}));
+    panel->close();
+    EXPECT_EQ(saved, (std::vector<std::int64_t>{7, 7}));
+}
+
 TEST_F(MaterialsViewTest, TheRotationIsTypedInDegreesAndStoredInRadians)
 {
     data.albedoProperties.DiffuseTexture.FilePath = SaveImage(folder, "bricks.png", Qt::red);
