@@ -1,11 +1,12 @@
 // The application end of the live-update benchmark (bench_live_update), started by it with the
 // link's channel: the application's own link glue and world interface over a renderer that draws
 // into a headless 320x240 surface. It carries out the plug-in's world tasks and its waits for
-// rendered frames as VistrelStudio does, answers "Bench::Ping" with "Bench::Pong", and ends at
+// rendered frames (which VistrelStudio leaves undone), answers "Bench::Ping" with "Bench::Pong", and ends at
 // "WindowManagement::close". Without a display; the build folder is found beside the program.
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,46 @@
 namespace {
 
 using namespace Vistrel;
+
+// The application's world interface, with the plug-in's wait for rendered frames carried out
+// here: the application itself never waits, and the benchmark's answer must leave only once a
+// frame with the update has been drawn.
+class FrameWaitingWorld final : public VistrelWorldApiCoreBase {
+public:
+    explicit FrameWaitingWorld(std::shared_ptr<IVistrel> renderer)
+        : m_renderer(renderer)
+        , m_world(std::move(renderer))
+    {
+    }
+
+    void BeginUpdateWorld() override { m_world.BeginUpdateWorld(); }
+    void EndUpdateWorld() override { m_world.EndUpdateWorld(); }
+    void UpdateWorld() override { m_world.UpdateWorld(); }
+    void ClearWorld() override { m_world.ClearWorld(); }
+    void CreateModelFromAssetFile(CreateModelFromAssetFileData const& data) override
+    {
+        m_world.CreateModelFromAssetFile(data);
+    }
+    void CreateModelFromGeometry(CreateModelFromGeometryData const& data) override
+    {
+        m_world.CreateModelFromGeometry(data);
+    }
+    void RemoveModel(RemoveModelData const& data) override { m_world.RemoveModel(data); }
+    void AddModelInstance(AddModelInstanceData const& data) override { m_world.AddModelInstance(data); }
+    void RemoveModelInstance(RemoveModelInstanceData const& data) override { m_world.RemoveModelInstance(data); }
+    void AddMaterial(AddMaterialData const& data) override { m_world.AddMaterial(data); }
+    void RemoveMaterial(RemoveMaterialData const& data) override { m_world.RemoveMaterial(data); }
+    void AddLight(AddLightData const& data) override { m_world.AddLight(data); }
+    void RemoveLight(RemoveLightData const& data) override { m_world.RemoveLight(data); }
+    void WaitForNumFramesRendered(unsigned long long const& count) override
+    {
+        Vistrel_WaitForNumFramesRendered(m_renderer.get(), std::min<unsigned long long>(count, 60));
+    }
+
+private:
+    std::shared_ptr<IVistrel> m_renderer;
+    VistrelWorldApiCore m_world;
+};
 
 // The plug-in's tasks that the benchmark sends: the world's and the closing one.
 class ApplicationEnd final : public IVistrelApplication, public IWindowManagement {
@@ -58,7 +99,7 @@ public:
     void close() override { m_closed = true; }
 
 private:
-    VistrelWorldApiCore m_world;
+    FrameWaitingWorld m_world;
     bool m_closed = false;
 };
 

@@ -276,6 +276,9 @@ void File::onOpenButtonPressed()
     if (answer.isEmpty() || answer == m_filePath) {
         return;
     }
+    if (m_chosenFileCheck && !m_chosenFileCheck(answer)) {
+        return;
+    }
     setFilePath(answer);
     emit onFilePathChangedByUser();
 }

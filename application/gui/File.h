@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -86,6 +88,9 @@ public:
     // Kept for the owner; the preview is not rotated.
     float rotation() const { return m_rotation; }
     void setRotation(float rotation);
+    // Asked about each file the user chooses in the dialog, before it is taken: false refuses it
+    // (the check tells the user why) and the field keeps its path. None: every file is taken.
+    void setChosenFileCheck(std::function<bool(QString const&)> check) { m_chosenFileCheck = std::move(check); }
     bool acceptsVideoFiles() const { return m_acceptsVideoFiles; }
     void setAcceptsVideoFiles(bool accepts) { m_acceptsVideoFiles = accepts; }
 
@@ -147,6 +152,7 @@ private:
     QString m_thumbnailFilePath;
     QPixmap m_pixmap;
     QPixmap m_nullPixmap;
+    std::function<bool(QString const&)> m_chosenFileCheck;
     int m_stretch[3] = {20, 60, 20};
     int m_bright = 100;
     float m_rotation = 0;

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "StyleProperties.h"
+#include "macos/GuiToolkitStandIns.h"
 
 namespace Vistrel::Gui {
 
@@ -18,6 +19,9 @@ HoverRefreshFilter* HoverRefreshFilter::Install()
     if (installed == nullptr) {
         installed = new HoverRefreshFilter(application);
         application->installEventFilter(installed);
+        // The window manager asks for a refresh when the application or the host becomes active
+        // or inactive: an inactive application shows nothing hovered.
+        detail::SetHoverStatesRefresher(&RefreshHoverStates);
     }
     return installed;
 }

@@ -2,7 +2,8 @@
 
 // The application-wide watch that keeps the widgets' "hover" property current: every mouse
 // movement, enter, leave, show, hide, close and hover event anywhere queues a recomputation of
-// the hover states. It never takes an event. Main thread.
+// the hover states, and so does every change of the application's active state that the window
+// manager sees. It never takes an event. Main thread.
 
 #include <QObject>
 

@@ -32,9 +32,26 @@ void ApplyStyles(QWidget& widget, char const* resource)
     widget.setStyleSheet(QString::fromStdString(LoadText(resource)));
 }
 
+namespace {
+
+std::function<void()>& HoverStatesRefresher()
+{
+    static std::function<void()> refresher;
+    return refresher;
+}
+
+} // namespace
+
 void RefreshHoverStates()
 {
-    // Hover states follow the next mouse move; the toolkit's refresh replaces this.
+    if (std::function<void()> const& refresher = HoverStatesRefresher()) {
+        refresher();
+    }
+}
+
+void SetHoverStatesRefresher(std::function<void()> refresher)
+{
+    HoverStatesRefresher() = std::move(refresher);
 }
 
 } // namespace Vistrel::detail

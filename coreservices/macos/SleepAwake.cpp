@@ -8,12 +8,6 @@ SleepAwakeNotificationHandler* sleepAwakeNotificationHandler = nullptr;
 
 } // namespace
 
-void SleepAwakeNotificationHandler::registerSleepAwakeNotifiers()
-{
-    // Linux has no counterpart of the workspace's will-sleep and did-wake notices for an
-    // application: nothing is subscribed, so the callables are kept but never called here.
-}
-
 void SleepAwakeNotificationHandler::receiveSleepNote()
 {
     if (m_willSleepCallback) {

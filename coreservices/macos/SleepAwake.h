@@ -1,7 +1,8 @@
 #pragma once
 
 // Callbacks for when the machine is about to sleep and when it has woken. Set and clear them on
-// the main thread; they run on the thread that delivers the system's notices.
+// the main thread; they run on the thread that delivers the system's notices (on Linux the main
+// thread, from the login manager's signal on the system bus, SleepAwakeLinux.cpp).
 
 #include <functional>
 
@@ -29,6 +30,7 @@ public:
         m_didAwakeCallback = nullptr;
     }
 
+    // Subscribes the two notes below to the system's notices; never unsubscribed.
     void registerSleepAwakeNotifiers();
 
     // The subscribed handlers: each calls its callable when one is set.

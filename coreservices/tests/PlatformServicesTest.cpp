@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QProcess>
+
 #include "CapturingLogger.h"
+#include "QtTestLoop.h"
 #include "ServicesTestSupport.h"
 #include "Utilities/Environment.h"
 #include "macos/MetalDevice.h"
@@ -39,6 +45,54 @@ TEST(SleepAwake, TheLatestCallbackRunsOnItsNotice)
     handler->receiveWakeNote();
     EXPECT_EQ(calls.size(), 2u);
     EXPECT_EQ(detail::CurrentSleepAwakeHandler(), handler);
+}
+
+// The login manager on a private system bus: the machine's sleep and wake as it announces them.
+TEST(SleepAwake, TheLoginManagersSleepSignalRunsTheCallbacks)
+{
+    testsupport::GuiApplication application;
+    QProcess bus;
+    bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    ASSERT_TRUE(bus.waitForReadyRead(10000));
+    QString const address = QString::fromUtf8(bus.readLine()).trimmed();
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+    {
+        QDBusConnection manager = QDBusConnection::connectToBus(address, "fake-login-manager");
+        ASSERT_TRUE(manager.isConnected());
+        ASSERT_TRUE(manager.registerService("org.freedesktop.login1"));
+
+        std::vector<std::string> calls;
+        SetWillSleepCallback([&] { calls.push_back("sleep"); });
+        SetDidAwakeCallback([&] { calls.push_back("wake"); });
+        auto const announce = [&manager](bool sleeping) {
+            QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/login1",
+                                                             "org.freedesktop.login1.Manager", "PrepareForSleep");
+            signal << sleeping;
+            ASSERT_TRUE(manager.send(signal));
+        };
+        announce(true);
+        ASSERT_TRUE(testsupport::ProcessUntil([&] { return calls.size() == 1; })) << "no sleep note";
+        announce(false);
+        ASSERT_TRUE(testsupport::ProcessUntil([&] { return calls.size() == 2; })) << "no wake note";
+        EXPECT_EQ(calls, (std::vector<std::string>{"sleep", "wake"}));
+
+        // The same signal from another sender on the bus is not the login manager's.
+        QDBusConnection other = QDBusConnection::connectToBus(address, "another-sender");
+        QDBusMessage forged =
+            QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep");
+        forged << true;
+        ASSERT_TRUE(other.send(forged));
+        // A round trip of the other sender: the bus has passed its signal on before the next.
+        ASSERT_TRUE(other.interface()->isServiceRegistered("org.freedesktop.login1").value());
+        announce(false);
+        ASSERT_TRUE(testsupport::ProcessUntil([&] { return calls.size() >= 3; }));
+        EXPECT_EQ(calls, (std::vector<std::string>{"sleep", "wake", "wake"})) << "the forged sleep note was taken";
+        ClearSleepAwakeCallbacks();
+    }
+    QDBusConnection::disconnectFromBus("fake-login-manager");
+    QDBusConnection::disconnectFromBus("another-sender");
+    bus.terminate();
+    bus.waitForFinished(5000);
 }
 
 struct VersionCase {

@@ -16,6 +16,7 @@
 #include "Utilities/Environment.h"
 #include "Vistrel.h"
 #include "api/Api.h"
+#include "macos/NotificationCenter.h"
 #include "macos/SleepAwake.h"
 #include "render/VistrelApiInitializer.h"
 #include "render/ScreenshotCommands.h"
@@ -169,6 +170,8 @@ VistrelCore::~VistrelCore()
     }
     m_closing = true;
     VistrelWorldApiCore::SetLoadingHandler(nullptr);
+    // The application's notifications go with it: none is left to answer into a closed program.
+    NotificationCenter::clear_all();
     ClearSleepAwakeCallbacks();
     m_linkTimer.stop();
     Api::SetInitialized(false);

@@ -16,7 +16,7 @@
 
 #include "gui/Slider.h"
 #include "gui/Value.h"
-#include "panels/PathField.h"
+#include "gui/File.h"
 
 namespace {
 
@@ -457,7 +457,7 @@ void Ui_VisualSettingsView::setupSkyTab()
         clear.value("skyClearCloudsLatitude", "Latitude", "m", 0, 10000, 0, false, "The latitude cloud offset.");
     Column skybox = sky.group("skySkyboxWidget");
     skySkyboxWidget = sky.last();
-    skySkyboxFile = new Vistrel::Gui::PathField(skySkyboxWidget);
+    skySkyboxFile = new Vistrel::File(skySkyboxWidget);
     skySkyboxFile->setObjectName(QStringLiteral("skySkyboxFile"));
     skySkyboxFile->setText(tr("Load Skybox from File"));
     skySkyboxFile->setFileDialogText(tr("Load Skybox from File"));
@@ -532,7 +532,7 @@ void Ui_VisualSettingsView::setupOutputTab()
         "outputImageFormat", "File Format",
         {"Portable Network Graphics (*.png)", "JPEG Image (*.jpg)", "OpenEXR (*.exr)", "Targa File (*.tga)"});
     outputImageFormat->setMinimumSize(265, 26);
-    outputImageFolder = new Vistrel::Gui::PathField(outputPage);
+    outputImageFolder = new Vistrel::File(outputPage);
     outputImageFolder->setObjectName(QStringLiteral("outputImageFolder"));
     outputImageFolder->setText(tr("Default Folder"));
     outputImageFolder->setFileDialogText(tr("Select output directory"));

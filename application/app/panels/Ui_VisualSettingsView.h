@@ -17,11 +17,9 @@ class QTabWidget;
 class QWidget;
 
 namespace Vistrel {
+class File;
 class Slider;
 class Value;
-namespace Gui {
-class PathField;
-}
 } // namespace Vistrel
 
 class Ui_VisualSettingsView {
@@ -113,7 +111,7 @@ public:
     Vistrel::Value* skyClearCloudsLongitude;
     Vistrel::Value* skyClearCloudsLatitude;
     QWidget* skySkyboxWidget;
-    Vistrel::Gui::PathField* skySkyboxFile;
+    Vistrel::File* skySkyboxFile;
     QWidget* skySkyboxFileWidget;
     QCheckBox* skySkyboxBrightest;
     QCheckBox* skySkyboxNormalize;
@@ -130,7 +128,7 @@ public:
     QWidget* outputDepthWidget;
     Vistrel::Value* outputDepth;
     QComboBox* outputImageFormat;
-    Vistrel::Gui::PathField* outputImageFolder;
+    Vistrel::File* outputImageFolder;
     QCheckBox* outputImageAutomaticNaming;
     QComboBox* outputVideoQuality;
     QLabel* outputVideoQualityWarning;

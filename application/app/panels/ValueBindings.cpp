@@ -40,18 +40,17 @@ void bind(Vistrel::Value* widget, SingleValueObject<int>* setting, std::function
     });
 }
 
-void bind(Gui::PathField* field, SingleValueObject<std::string>* setting,
-          std::function<void(std::string const&)> callback)
+void bind(File* field, SingleValueObject<std::string>* setting, std::function<void(std::string const&)> callback)
 {
-    auto push = [field = QPointer<Gui::PathField>(field)](std::string const& path) {
+    auto push = [field = QPointer<File>(field)](std::string const& path) {
         if (field) {
             field->setFilePath(QString::fromStdString(path));
         }
     };
     push(setting->get());
     setting->addChangedEvent(push);
-    QObject::connect(field, &Gui::PathField::onFilePathChanged, field, [field, setting, callback] {
-        setting->set(field->filePath().toStdString());
+    QObject::connect(field, &File::onFilePathChanged, field, [field, setting, callback] {
+        setting->set(field->filePath().toUtf8().toStdString());
         if (callback) {
             callback(setting->get());
         }

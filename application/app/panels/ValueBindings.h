@@ -10,7 +10,7 @@
 #include <QPointer>
 
 #include "gui/Slider.h"
-#include "panels/PathField.h"
+#include "gui/File.h"
 #include "gui/Value.h"
 #include "settings/SingleValueObject.h"
 
@@ -22,8 +22,7 @@ void bind(Vistrel::Value* widget, SingleValueObject<float>* setting, std::functi
 void bind(Vistrel::Value* widget, SingleValueObject<int>* setting, std::function<void(int)> callback = {});
 
 // The field's path, as UTF-8.
-void bind(Gui::PathField* field, SingleValueObject<std::string>* setting,
-          std::function<void(std::string const&)> callback = {});
+void bind(File* field, SingleValueObject<std::string>* setting, std::function<void(std::string const&)> callback = {});
 
 // A step slider over an enumeration, the step being the value.
 template <class E>

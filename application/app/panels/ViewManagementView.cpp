@@ -23,6 +23,7 @@
 #include "panels/ButtonsFrame.h"
 #include "panels/ViewManagementItem.h"
 #include "text/StringFunctions.h"
+#include "viewmanagement/ViewRecordEquality.h"
 #include "views/IRendererVisualHandler.h"
 
 namespace Vistrel::Gui {
@@ -56,13 +57,6 @@ View const* selectedView(QListView* list)
     }
     ViewManagementItem* item = ListViewHelper::getItem<ViewManagementItem>(*shown);
     return item != nullptr ? item->view() : nullptr;
-}
-
-// The views are equal as the panel counts changes: name, favourite, link, identity.
-bool sameView(View const& a, View const& b)
-{
-    return a.Id == b.Id && a.Name == b.Name && a.DocumentId == b.DocumentId && a.Favorite == b.Favorite
-           && a.VisualPresetId == b.VisualPresetId;
 }
 
 QPushButton* button(QWidget* parent, char const* name, QString const& text)
@@ -730,7 +724,7 @@ void ViewManagementView::saveChanges()
     if (!m_editView || m_vm == nullptr) {
         return;
     }
-    bool const changed = m_mode == Mode::Create || !sameView(*m_editView, *m_savedView);
+    bool const changed = m_mode == Mode::Create || !(*m_editView == *m_savedView);
     if (changed && m_mode == Mode::Create) {
         {
             auto const guard = m_vm->blockViewHandler();
@@ -812,7 +806,7 @@ bool ViewManagementView::tryCancelModeEditCreate()
     if (m_mode == Mode::Management) {
         return true;
     }
-    if (m_mode == Mode::Create || !sameView(*m_editView, *m_savedView)) {
+    if (m_mode == Mode::Create || !(*m_editView == *m_savedView)) {
         QMessageBox box(QMessageBox::NoIcon, tr("Unsaved View Changes"),
                         tr("There are unsaved changes to the current view.\nDo you want to save them?"),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);

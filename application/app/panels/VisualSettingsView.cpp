@@ -26,6 +26,7 @@
 
 #include "Vistrel.h"
 #include "gui/Dialogs.h"
+#include "gui/File.h"
 #include "gui/SearchBox.h"
 #include "gui/StyleProperties.h"
 #include "gui/StyleSheets.h"
@@ -210,8 +211,8 @@ VisualSettingsView::VisualSettingsView(Settings::LegacySettingsImporter* importe
     connect(m_ui->outputWidth, &QLineEdit::textChanged, this, &VisualSettingsView::updateAspectRatio);
     connect(m_ui->outputHeight, &QLineEdit::textChanged, this, &VisualSettingsView::updateAspectRatio);
     connect(m_ui->outputVideoQuality, index, this, &VisualSettingsView::outputVideoQualityUpdate);
-    connect(m_ui->skySkyboxFile, &PathField::onFileNamePressed, m_ui->skySkyboxFile, &PathField::onOpenButtonPressed);
-    connect(m_ui->skySkyboxFile, &PathField::onFilePathChanged, this, &VisualSettingsView::skySkyboxFileUpdate);
+    connect(m_ui->skySkyboxFile, &File::onFileNamePressed, m_ui->skySkyboxFile, &File::onOpenButtonPressed);
+    connect(m_ui->skySkyboxFile, &File::onFilePathChanged, this, &VisualSettingsView::skySkyboxFileUpdate);
     connect(m_ui->mainScaleMinimum, &Value::valueChanged, this, &VisualSettingsView::mainScaleMinimumChanged);
     connect(m_ui->mainScaleMaximum, &Value::valueChanged, this, &VisualSettingsView::mainScaleMaximumChanged);
 }
@@ -902,7 +903,7 @@ void VisualSettingsView::skySkyboxNormalizeUpdate()
 
 void VisualSettingsView::skySkyboxFileUpdate()
 {
-    PathField* field = m_ui->skySkyboxFile;
+    File* field = m_ui->skySkyboxFile;
     if (m_ui->skySkyboxWidget->isVisible() && !field->isEmpty()) {
         QString const path = field->filePath();
         if (QFileInfo::exists(path)) {

@@ -22,7 +22,7 @@
 #include "assets/AssetProviderImpl.h"
 #include "assets/AssetService.h"
 #include "gui/Color.h"
-#include "materials/MaterialsTextureView.h"
+#include "gui/File.h"
 #include "materials/MaterialsView.h"
 #include "materials/MaterialsViewForm.h"
 #include "network/RestAPI.h"
@@ -199,7 +199,7 @@ TEST(MaterialsEditorEnds, EditsInThePanelReachThePlugInsMaterial)
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::darkRed);
     ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-    window.textureView(0)->setFilePath(QString::fromStdString(file.string()));
+    window.form()->albedoTexture->setFilePath(QString::fromStdString(file.string()));
     EXPECT_EQ(plugin.modified.back().albedoProperties.DiffuseTexture.FilePath, file.string());
 
     window.close();

@@ -1,9 +1,9 @@
-// The plug-in's wait for rendered frames, carried out by the world interface against a renderer in
-// this process: the wait returns once frames were drawn, a long wait is refused, and without a
-// renderer the failure is logged and nothing waits.
+// The plug-in's wait for rendered frames as the application's world interface takes it, beside a
+// renderer in this process: it holds nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "CapturingLogger.h"
 #include "HeadlessRenderer.h"
@@ -23,22 +23,19 @@ std::size_t linesAt(testsupport::CapturingLogger const& logger, Log::Level level
     }));
 }
 
-TEST_F(FrameWait, WaitsForDrawnFramesRefusesLongWaitsAndReportsAMissingRenderer)
+// The task changes nothing in the application: a wait for more frames than the renderer will
+// ever draw returns (a wait would hold this thread, and the plug-in's later tasks, for good), and
+// without a renderer nothing fails.
+TEST_F(FrameWait, TheApplicationNeverHoldsItsThreadForFrames)
 {
     testsupport::LogCapture capture;
     VistrelWorldApiCore world(renderer);
-    world.WaitForNumFramesRendered(0);
-    world.WaitForNumFramesRendered(2);
-    EXPECT_EQ(linesAt(capture.logger(), Log::Level::Warning, "") + linesAt(capture.logger(), Log::Level::Error, ""), 0u)
-        << ::testing::PrintToString(capture.logger().texts());
-
-    world.WaitForNumFramesRendered(VistrelWorldApiCore::MaxFramesToWaitFor + 1);
-    EXPECT_EQ(linesAt(capture.logger(), Log::Level::Warning, "WaitForNumFramesRendered(61) refused"), 1u)
-        << ::testing::PrintToString(capture.logger().texts());
-
+    for (unsigned long long const count : {0ull, 2ull, 61ull, std::numeric_limits<unsigned long long>::max()}) {
+        world.WaitForNumFramesRendered(count);
+    }
     Api::SetInstance(nullptr);
     world.WaitForNumFramesRendered(1);
-    EXPECT_EQ(linesAt(capture.logger(), Log::Level::Error, "Vistrel_WaitForNumFramesRendered"), 1u)
+    EXPECT_EQ(linesAt(capture.logger(), Log::Level::Warning, "") + linesAt(capture.logger(), Log::Level::Error, ""), 0u)
         << ::testing::PrintToString(capture.logger().texts());
 }
 

@@ -19,7 +19,7 @@
 #include "gui/StyleProperties.h"
 #include "gui/StyleSheets.h"
 #include "panels/BatchRenderingItem.h"
-#include "panels/PathField.h"
+#include "gui/File.h"
 #include "panels/ViewManagementItem.h"
 #include "panels/ViewManagementView.h"
 #include "views/ViewManagement.h"
@@ -212,9 +212,9 @@ TEST_F(PanelIcons, TheBatchHeadersMenuButtonShowsTheChevron)
     EXPECT_GT(pixelsNear(drawn(menu), PencilGrey), 8);
 }
 
-TEST_F(PanelIcons, APathFieldsOpenButtonShowsTheFolder)
+TEST_F(PanelIcons, AFileFieldsOpenButtonShowsTheFolder)
 {
-    auto* field = new Gui::PathField(window.get());
+    auto* field = new File(window.get());
     layout->addWidget(field);
     showWindow();
     auto* open = field->findChild<QPushButton*>(QStringLiteral("fileOpenButton"));

@@ -17,11 +17,14 @@
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QTest>
+#include <QImage>
 
 #include <filesystem>
 #include <fstream>
 
+#include "QtTestLoop.h"
 #include "TestEnvironment.h"
+#include "gui/File.h"
 #include "gui/Slider.h"
 #include "gui/Value.h"
 #include "panels/GeneralSettingsView.h"
@@ -82,6 +85,8 @@ VisualPreset presetOf(std::string id, std::string name, Settings::VisualSettings
 // A window over a views model of two presets, Day (the defaults) and Night.
 class VisualSettingsWindow : public ::testing::Test {
 protected:
+    static std::string folderForOutput() { return (vistrel::testing::runRoot() / "settings-panels-out").string(); }
+
     void SetUp() override
     {
         resetSettings();
@@ -159,6 +164,41 @@ TEST_F(VisualSettingsWindow, ChoosingAPresetAppliesAllItsValuesAndTheControlsSho
     clickRow("Day");
     EXPECT_TRUE(static_cast<Settings::VisualSettings&>(settings()) == Settings::VisualSettings());
     EXPECT_FLOAT_EQ(form->imageSaturation->value(), 100.0f);
+}
+
+// A sky box image shows in its file field with a thumbnail; the field's remove button clears it,
+// and with it the setting and the sky box's own controls. The output folder is a field alike.
+TEST_F(VisualSettingsWindow, AChosenSkyBoxIsClearedWithTheFieldsRemoveButton)
+{
+    auto* const form = window->form();
+    QTabBar* const tabs = form->tabWidget->tabBar();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->tabText(tab) == "Sky") {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        }
+    }
+    form->skySource->setCurrentIndex(1);
+    ASSERT_TRUE(form->skySkyboxWidget->isVisible());
+    std::filesystem::path const file = vistrel::testing::runRoot() / "settings-panels-sky.png";
+    QImage sky(64, 32, QImage::Format_RGB32);
+    sky.fill(QColor(90, 140, 220));
+    ASSERT_TRUE(sky.save(QString::fromStdString(file.string())));
+    settings().SkyboxFile.set(file.string());
+    EXPECT_EQ(form->skySkyboxFile->filePath().toStdString(), file.string());
+    EXPECT_TRUE(form->skySkyboxFileWidget->isEnabled());
+
+    auto* const remove = form->skySkyboxFile->findChild<QPushButton*>("fileRemoveButton");
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(testsupport::ProcessUntil([remove] { return remove->isVisible() && !remove->rect().isEmpty(); }));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_TRUE(form->skySkyboxFile->isEmpty());
+    EXPECT_EQ(settings().SkyboxFile.get(), "");
+    EXPECT_FALSE(form->skySkyboxFileWidget->isEnabled());
+    EXPECT_FALSE(remove->isVisible());
+
+    EXPECT_EQ(form->outputImageFolder->metaObject()->className(), std::string("Vistrel::File"));
+    settings().ScreenshotAutoFolder.set(folderForOutput());
+    EXPECT_EQ(form->outputImageFolder->filePath().toStdString(), folderForOutput());
 }
 
 TEST_F(VisualSettingsWindow, AnEditGoesIntoTheActivePresetAndToThePlugin)

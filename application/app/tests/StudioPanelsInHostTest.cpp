@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <string>
 
 #include "StudioInHost.h"
+#include "TestEnvironment.h"
 
 namespace Vistrel::apptests::panelsinhost {
 
@@ -327,6 +330,90 @@ TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMater
     }
     ASSERT_FALSE(recoloured.isNull());
     EXPECT_LT(redness(recoloured), redness(red) - 20.0);
+}
+
+// The sums of the brightness steps between neighbouring pixels across and down inside the
+// region: stripes across the picture step down, stripes down it step across.
+std::pair<double, double> BrightnessSteps(QImage const& picture, double left, double top, double right, double bottom)
+{
+    int const x0 = static_cast<int>(left * picture.width()), x1 = static_cast<int>(right * picture.width());
+    int const y0 = static_cast<int>(top * picture.height()), y1 = static_cast<int>(bottom * picture.height());
+    double across = 0.0, down = 0.0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            int const here = qGray(picture.pixel(x, y));
+            across += std::abs(qGray(picture.pixel(x + 1, y)) - here);
+            down += std::abs(qGray(picture.pixel(x, y + 1)) - here);
+        }
+    }
+    return {across, down};
+}
+
+// A texture's rotation typed in degrees in the materials window goes to the plug-in in the host,
+// which hands the material to the renderer: 90 turns the block's stripes a quarter.
+TEST(StudioPanelsInHost, ARotationTypedInTheMaterialsWindowTurnsTheTextureAQuarter)
+{
+    Product product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    std::filesystem::path const file = product.folder() / "stripes.png";
+    QImage stripes(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            stripes.setPixelColor(x, y, y % 4 < 2 ? Qt::black : Qt::white);
+        }
+    }
+    ASSERT_TRUE(stripes.save(QString::fromStdString(file.string())));
+    ASSERT_EQ(product.host("set-texture Block " + file.string()), "OK");
+
+    ASSERT_EQ(product.host("command Material Editor"), "OK");
+    ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) { return Contains(a, "Block"); }))
+        << product.studio("texts MaterialsView");
+    ASSERT_EQ(product.studio("click-text MaterialsView/materialsList Block"), "OK");
+    ASSERT_TRUE(product.studioUntil("text MaterialsView/albedoTexture/fileLinkButton", [](std::string const& a) {
+        return Contains(a, "str");
+    })) << product.studio("text MaterialsView/albedoTexture/fileLinkButton");
+    // The file's name opens the texture's own editor.
+    ASSERT_EQ(product.studio("click MaterialsView/albedoTexture/fileLinkButton"), "OK");
+    ASSERT_TRUE(Shows(product, "MaterialsView/texture0/transformEnabled"));
+    std::string drawn = product.host("updates");
+    ASSERT_EQ(product.studio("click MaterialsView/texture0/transformEnabled"), "OK");
+    EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
+    QImage const straight = product.capture("straight", QuickFrames);
+    ASSERT_FALSE(straight.isNull());
+
+    drawn = product.host("updates");
+    ASSERT_EQ(product.studio("type MaterialsView/texture0/transformRotation/valueEditor 90"), "OK");
+    ASSERT_EQ(product.studio("keys MaterialsView/texture0/transformRotation/valueEditor Return"), "OK");
+    EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
+    QImage const turned = product.capture("turned", QuickFrames);
+    ASSERT_FALSE(turned.isNull());
+    auto const [straightAcross, straightDown] = BrightnessSteps(straight, 0.44, 0.38, 0.56, 0.52);
+    auto const [turnedAcross, turnedDown] = BrightnessSteps(turned, 0.44, 0.38, 0.56, 0.52);
+    // Measured here: about 2,000 across and 15,000 down before, the other way round after.
+    EXPECT_GT(straightDown, 4.0 * straightAcross) << "stripes across the block";
+    EXPECT_GT(turnedAcross, 4.0 * turnedDown) << "stripes down the block";
+}
+
+// The about box opened from the host names the day the application was built, which the build
+// wrote into the application's information list.
+TEST(StudioPanelsInHost, TheAboutBoxShowsTheDayTheApplicationWasBuilt)
+{
+    Product product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    std::filesystem::path const list = vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents" / "Info.plist";
+    std::ifstream stream(list);
+    std::string const text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::size_t const key = text.find("<key>VersionBuildDate</key>");
+    ASSERT_NE(key, std::string::npos) << list;
+    std::size_t const start = text.find("<string>", key) + 8;
+    std::string const date = text.substr(start, text.find("</string>", start) - start);
+    ASSERT_EQ(date.size(), 10u) << date;
+    EXPECT_EQ(date[4], '-');
+    EXPECT_EQ(date[7], '-');
+
+    ASSERT_EQ(product.host("command About"), "OK");
+    ASSERT_TRUE(Shows(product, "About/date"));
+    EXPECT_EQ(product.studio("text About/date"), "OK  - " + date);
 }
 
 } // namespace Vistrel::apptests::panelsinhost

@@ -1,12 +1,12 @@
 #include "views/RendererVisualHandler.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "Vistrel.h"
 #include "api/Api.h"
 #include "logging/Log.h"
-#include "text/Format.h"
+#include "time/ReadableTimeStruct.h"
+#include "viewmanagement/ViewRecordDebug.h"
 
 namespace Vistrel::View {
 
@@ -21,39 +21,24 @@ namespace {
 
 constexpr CameraTransitionFlags WithTransition = static_cast<CameraTransitionFlags>(2);
 
-// "Latitude: …, Longitude: …, NorthAngle: …, LocalTime: … (TZ:…)" for the date's debug lines.
-std::string placeAndTimeText(PlaceAndTimeSunPosition const& sun)
-{
-    std::time_t const local = static_cast<std::time_t>(sun.LocalTime.Timestamp + sun.LocalTime.Offset);
-    std::tm parts{};
-    char when[32] = "?";
-    if (gmtime_r(&local, &parts) != nullptr) {
-        std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &parts);
-    }
-    return std::string(Format("Latitude: {}, Longitude: {}, NorthAngle: {}, LocalTime: {} (TZ:{})", sun.Latitude,
-                              sun.Longitude, sun.NorthAngle, when, sun.LocalTime.Offset / 3600.0));
-}
-
 // The renderer's date record of a place-and-time sun; the north angle and place also go to
-// their console variables.
+// their console variables. The renderer counts the days of a month from 0.
 TimeData dateOf(PlaceAndTimeSunPosition const& sun)
 {
     Api::SetProperty("g_latitude", String(sun.Latitude));
     Api::SetProperty("g_longitude", String(sun.Longitude));
     Api::SetProperty("g_trueNorthRotationOffset", String(sun.NorthAngle));
     TimeData date;
-    std::time_t const local = static_cast<std::time_t>(sun.LocalTime.Timestamp + sun.LocalTime.Offset);
-    std::tm parts{};
-    gmtime_r(&local, &parts);
+    ReadableTimeStruct const local(static_cast<double>(sun.LocalTime.Timestamp + sun.LocalTime.Offset));
     date.sunMode = SUN_FROM_DATE;
-    date.day = parts.tm_mday - 1;
-    date.month = parts.tm_mon + 1;
-    date.year = parts.tm_year + 1900;
-    date.hour = static_cast<float>(parts.tm_hour + parts.tm_min / 60.0 + parts.tm_sec / 3600.0);
+    date.day = local.day - 1;
+    date.month = local.month;
+    date.year = local.year;
+    date.hour = static_cast<float>(local.hour + local.hour_t());
     date.timeZone = static_cast<float>(sun.LocalTime.Offset / 3600.0);
     date.longitude = sun.Longitude;
     date.latitude = sun.Latitude;
-    Log::Debug("[PlaceAndTimeSunPosition] Set {}", placeAndTimeText(sun));
+    Log::Debug("[PlaceAndTimeSunPosition] Set {}", toString(sun));
     return date;
 }
 
@@ -64,13 +49,10 @@ PlaceAndTimeSunPosition placeAndTimeOf(TimeData const& date)
     sun.Longitude = date.longitude;
     sun.NorthAngle = static_cast<float>(Api::GetProperty("g_trueNorthRotationOffset", false));
     sun.LocalTime.Offset = static_cast<std::int32_t>(date.timeZone * 3600.0f);
-    std::tm midnight{};
-    midnight.tm_year = date.year - 1900;
-    midnight.tm_mon = date.month - 1;
-    midnight.tm_mday = date.day + 1;
-    double const local = static_cast<double>(timegm(&midnight)) + static_cast<double>(date.hour * 3600.0f);
-    sun.LocalTime.Timestamp = static_cast<std::int64_t>(local) - sun.LocalTime.Offset;
-    Log::Debug("[PlaceAndTimeSunPosition] Get {}", placeAndTimeText(sun));
+    ReadableTimeStruct local(date.year, date.month, date.day + 1);
+    local += date.hour * 3600.0f;
+    sun.LocalTime.Timestamp = static_cast<std::int64_t>(static_cast<double>(local)) - sun.LocalTime.Offset;
+    Log::Debug("[PlaceAndTimeSunPosition] Get {}", toString(sun));
     return sun;
 }
 

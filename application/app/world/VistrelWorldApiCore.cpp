@@ -246,15 +246,7 @@ void VistrelWorldApiCore::EndUpdateWorld()
     AfterAll(instances, true).onResolve(&showLoadErrors);
 }
 
-void VistrelWorldApiCore::WaitForNumFramesRendered(unsigned long long const& count)
-{
-    if (count > MaxFramesToWaitFor) {
-        Log::Warning("WaitForNumFramesRendered({}) refused: at most {} frames are waited for", count,
-                     MaxFramesToWaitFor);
-        return;
-    }
-    Api::FnNoThrow(Vistrel_WaitForNumFramesRendered, "Vistrel_WaitForNumFramesRendered")(std::size_t(count));
-}
+void VistrelWorldApiCore::WaitForNumFramesRendered(unsigned long long const&) {}
 
 void VistrelWorldApiCore::UpdateWorld()
 {

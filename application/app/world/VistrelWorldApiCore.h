@@ -47,13 +47,9 @@ public:
     void RemoveMaterial(RemoveMaterialData const& data) override;
     void AddLight(AddLightData const& data) override;
     void RemoveLight(RemoveLightData const& data) override;
-    // Holds the application's main thread (and with it the plug-in's later tasks) until the
-    // renderer has drawn count whole frames after the call, so that what the plug-in sent before
-    // is on the screen. Without a running renderer the failure is logged and nothing waits; a
-    // count above MaxFramesToWaitFor is refused with a warning, so that no task can hold the
-    // application for long.
+    // Does nothing: the application's main thread never waits for the renderer's frames on the
+    // plug-in's behalf (only the task's receive line is written).
     void WaitForNumFramesRendered(unsigned long long const& count) override;
-    static constexpr unsigned long long MaxFramesToWaitFor = 60;
 
     // An asset instance's rotation and scale from the asset's frame (metres, y up) into the
     // world's (inches, z up); the translation stays.

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "gui/Dialogs.h"
+#include "gui/StyleSheets.h"
 #include "gui/Widget.h"
 #include "assets/AssetListView.h"
 #include "assets/AssetService.h"
@@ -58,12 +59,7 @@ AssetLibraryWindowImpl::AssetLibraryWindowImpl(QWidget* parent)
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     SetWindowLevel(this, WindowManager::Floating);
-    setStyleSheet(QStringLiteral("#AssetItem, #AssetPopup { background: white; }"
-                                 "#AssetPopup { border: 1px solid black; }"
-                                 "#AssetPopup QLabel { font-size: 12px; }"
-                                 "#AssetPopup #name { font-weight: bold; }"
-                                 "QPushButton:flat { padding: 0; margin: 0; border: none; background: none; }"
-                                 "QPushButton:flat:hover { color: orange; }"));
+    ApplyStyles(this, ":/Resources/AssetLibraryWindow.css");
     setupUi();
     FixWidgetSize(this, false);
 
@@ -104,6 +100,15 @@ AssetLibraryWindowImpl::AssetLibraryWindowImpl(QWidget* parent)
     connect(m_ui.categories, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { onCategoryChanged(current); });
     connect(m_ui.tags, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { onTagChanged(item); });
+}
+
+AssetLibraryWindowImpl::~AssetLibraryWindowImpl()
+{
+    // The child widgets outlive this window's members: the search field losing the focus as it
+    // goes, say, would otherwise start a search on a window half destroyed.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+    }
 }
 
 void AssetLibraryWindowImpl::setupUi()

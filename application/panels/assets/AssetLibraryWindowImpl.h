@@ -32,6 +32,7 @@ class AssetLibraryWindowImpl final : public AssetLibraryWindow {
     Q_OBJECT
 public:
     explicit AssetLibraryWindowImpl(QWidget* parent = nullptr);
+    ~AssetLibraryWindowImpl() override;
 
     Task<void> refresh(bool force) override;
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/Dialogs.h"
+#include "gui/StyleSheets.h"
 #include "settings/Settings.h"
 
 namespace Vistrel::Gui {
@@ -24,6 +25,7 @@ ImportedTexturePath::ImportedTexturePath(QWidget* parent)
     resize(400, 300);
     setWindowTitle(QCoreApplication::translate("ImportedTexturePath", "Imported Texture Path"));
     SetWindowLevel(this, WindowManager::ModalPanel);
+    ApplyStyles(this, ":/Resources/materials.css");
     auto* column = new QVBoxLayout(this);
     m_topText = new QLabel(this);
     m_topText->setObjectName(QStringLiteral("topText"));

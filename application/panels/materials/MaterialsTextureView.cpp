@@ -1,120 +1,197 @@
 #include "materials/MaterialsTextureView.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFormLayout>
+#include <QCoreApplication>
+#include <QFrame>
 #include <QHBoxLayout>
-#include <QImage>
+#include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
-#include "gui/PreviewLoader.h"
+#include "gui/File.h"
+#include "gui/Image.h"
+#include "gui/MeasurementValue.h"
+#include "gui/SvgIcons.h"
 #include "gui/Value.h"
+
+namespace Vistrel::Calculator {
+
+double RadianToDegree(double x)
+{
+    return x / 3.141592653589793 * 180.0;
+}
+
+} // namespace Vistrel::Calculator
 
 namespace Vistrel::Gui {
 
 namespace {
 
-constexpr int PreviewSize = 128;
+using Materials::Textures::TextureSlotData;
 
-Value* MakeValue(QWidget* parent, char const* name, float minimum, float maximum)
+QString Text(char const* source)
 {
-    auto* value = new Value(parent);
-    value->setObjectName(QString::fromLatin1(name));
-    value->setDecimals(Value::Decimals2);
-    value->setMinimum(minimum);
-    value->setMaximum(maximum);
-    return value;
+    return QCoreApplication::translate("MaterialsTextureView", source);
+}
+
+// A row of the transformation: its text, the measurement field and a spacer (stretches 12, 33, 55).
+MeasurementValue* AddMeasurementRow(QVBoxLayout* column, QWidget* parent, char const* rowName, char const* labelName,
+                                    char const* fieldName, char const* text, char const* tip)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QString::fromLatin1(rowName));
+    row->setToolTip(Text(tip));
+    auto* layout = new QHBoxLayout(row);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(Text(text), row);
+    label->setObjectName(QString::fromLatin1(labelName));
+    auto* field = new MeasurementValue(row);
+    field->setObjectName(QString::fromLatin1(fieldName));
+    layout->addWidget(label);
+    layout->addWidget(field);
+    layout->addStretch();
+    layout->setStretch(0, 12);
+    layout->setStretch(1, 33);
+    layout->setStretch(2, 55);
+    column->addWidget(row);
+    return field;
 }
 
 } // namespace
 
-MaterialsTextureView::MaterialsTextureView(MaterialsTextureView* albedo, QWidget* parent)
+MaterialsTextureView::MaterialsTextureView(File* file, MaterialsTextureView* albedo, QWidget* parent)
     : QWidget(parent)
+    , m_file(file)
     , m_albedo(albedo)
 {
-    setObjectName(QStringLiteral("MaterialsTextureView"));
+    if (objectName().isEmpty()) {
+        setObjectName(QStringLiteral("MaterialsTextureView"));
+    }
+    resize(444, 653);
+    setFocusPolicy(Qt::ClickFocus);
     auto* column = new QVBoxLayout(this);
-    auto* fileRow = new QHBoxLayout();
-    m_fileName = new QLineEdit(this);
+    column->setSpacing(6);
+    column->setContentsMargins(8, 6, 8, 8);
+
+    auto* top = new QVBoxLayout();
+    top->setSpacing(0);
+    m_fileName = new QLabel(this);
     m_fileName->setObjectName(QStringLiteral("fileName"));
-    m_fileName->setReadOnly(true);
-    m_fileName->setToolTip(QStringLiteral("<b>") + tr("Texture file") + QStringLiteral("</b>"));
-    m_open = new QToolButton(this);
-    m_open->setObjectName(QStringLiteral("open"));
-    m_open->setText(QStringLiteral("..."));
-    m_link = new QPushButton(tr("Use Albedo"), this);
-    m_link->setObjectName(QStringLiteral("useAlbedo"));
-    m_link->setVisible(false);
-    fileRow->addWidget(m_fileName, 1);
-    fileRow->addWidget(m_link);
-    fileRow->addWidget(m_open);
-    column->addLayout(fileRow);
-    m_image = new QLabel(this);
+    m_fileName->setMaximumSize(424, 16777215);
+    m_fileName->setTextFormat(Qt::PlainText);
+    m_fileName->setToolTip(QStringLiteral("<b>") + Text("Image") + QStringLiteral("</b>"));
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("materialsTextureImage"));
+    frame->setMinimumSize(424, 325);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    m_image = new Image(frame);
     m_image->setObjectName(QStringLiteral("image"));
-    m_image->setFixedSize(PreviewSize, PreviewSize);
-    m_image->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_image);
-    auto* form = new QFormLayout();
-    m_brightness = MakeValue(this, "brightness", 0, 200);
-    m_inverted = new QCheckBox(tr("Invert"), this);
+    m_image->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    m_image->setMinimumSize(424, 335);
+    m_image->setHasOpenButton(true);
+    frameLayout->addWidget(m_image);
+    top->addWidget(m_fileName);
+    top->addWidget(frame);
+    column->addLayout(top);
+
+    m_topSpacer = new QLabel(this);
+    m_topSpacer->setObjectName(QStringLiteral("topspacer"));
+    m_topSpacer->setMinimumSize(0, 25);
+    column->addWidget(m_topSpacer);
+    m_brightness = new Value(this);
+    m_brightness->setObjectName(QStringLiteral("brightness"));
+    m_brightness->setText(Text("Brightness"));
+    m_brightness->setUnits(QStringLiteral("%"));
+    m_brightness->setToolTip(Text("Allows brightness reduction of the texture."));
+    column->addWidget(m_brightness);
+    m_inverted = new QCheckBox(Text("Inverted"), this);
     m_inverted->setObjectName(QStringLiteral("inverted"));
-    m_transform = new QCheckBox(tr("Explicit size"), this);
+    m_inverted->setToolTip(Text("Inverts the texture's color"));
+    // The check boxes take clicks on their box and text only: they are as wide as those.
+    column->addWidget(m_inverted, 0, Qt::AlignLeft);
+    m_topLine = new QFrame(this);
+    m_topLine->setObjectName(QStringLiteral("topline"));
+    m_topLine->setStyleSheet(QStringLiteral("margin-top: 0; margin-bottom: 2px;"));
+    m_topLine->setFrameShadow(QFrame::Plain);
+    m_topLine->setFrameShape(QFrame::HLine);
+    m_topLine->setProperty("class", QStringLiteral("line"));
+    column->addWidget(m_topLine);
+    m_transformEnabled = new QCheckBox(Text("Explicit Texture Transformation"), this);
+    m_transformEnabled->setObjectName(QStringLiteral("transformEnabled"));
+    m_transformEnabled->setToolTip(Text("Controls the scaling and orientation. When inactive, the original texture "
+                                        "transformation provided by the CAD will be used."));
+    column->addWidget(m_transformEnabled, 0, Qt::AlignLeft);
+
+    m_transform = new QWidget(this);
     m_transform->setObjectName(QStringLiteral("transform"));
-    m_width = MakeValue(this, "width", 0.001f, 1000);
-    m_height = MakeValue(this, "height", 0.001f, 1000);
-    m_rotation = MakeValue(this, "rotation", -360, 360);
-    form->addRow(tr("Brightness"), m_brightness);
-    form->addRow(QString(), m_inverted);
-    form->addRow(QString(), m_transform);
-    form->addRow(tr("Width"), m_width);
-    form->addRow(tr("Height"), m_height);
-    form->addRow(tr("Rotation"), m_rotation);
-    column->addLayout(form);
+    m_transform->setProperty("light", true);
+    auto* transform = new QVBoxLayout(m_transform);
+    transform->setSpacing(6);
+    transform->setContentsMargins(0, 0, 0, 0);
+    m_width = AddMeasurementRow(transform, m_transform, "widget_2", "label", "frame", "Width", "Width of the texture.");
+    m_height =
+        AddMeasurementRow(transform, m_transform, "widget", "label_3", "frame_2", "Height", "Height of the texture.");
+    m_rotation = new Value(m_transform);
+    m_rotation->setObjectName(QStringLiteral("transformRotation"));
+    m_rotation->setProperty("imaximum", 360);
+    m_rotation->setDisabledValueIsDefault(true);
+    m_rotation->setText(Text("Rotation"));
+    m_rotation->setUnits(QStringLiteral("\u00b0"));
+    m_rotation->setToolTip(Text("Angle of rotation applied to the texture."));
+    transform->addWidget(m_rotation);
+    transform->addStretch();
+    column->addWidget(m_transform);
     column->addStretch();
+    for (int place = 1; place <= 5; ++place) {
+        column->setStretch(place, 1);
+    }
+    column->setStretch(6, 100);
     setEnabled(false);
 
-    connect(m_open, &QToolButton::clicked, this, &MaterialsTextureView::onOpenButton);
-    connect(m_transform, &QCheckBox::toggled, this, &MaterialsTextureView::onTransformEnabled);
-    connect(m_link, &QPushButton::clicked, this, &MaterialsTextureView::sigLinkPressed);
-}
-
-double MaterialsTextureView::RadianToDegree(double radian)
-{
-    return radian * 180.0 / M_PI;
-}
-
-void MaterialsTextureView::bind(Materials::Textures::TextureSlotData* slot, std::function<void()> update)
-{
-    // A reference belongs to the slot that was edited; the panel links the new one again.
-    dropReference();
-    m_slot = slot;
-    m_update = std::move(update);
-    setEnabled(m_slot != nullptr);
-    if (m_slot != nullptr) {
-        bindGUI();
+    connect(m_image, &Image::openButtonClicked, m_file, &File::onOpenButtonPressed);
+    connect(m_file, &File::onFilePathChanged, this, &MaterialsTextureView::onFilePathChanged);
+    if (m_albedo != nullptr) {
+        connect(m_albedo, &MaterialsTextureView::sigUpdate, this, &MaterialsTextureView::onAlbedoUpdated);
     }
 }
 
-void MaterialsTextureView::bindGUI()
+void MaterialsTextureView::bind(TextureSlotData* slot, std::function<void()> update)
 {
-    m_fileName->setText(QString::fromStdString(m_slot->FilePath));
-    updateLink();
+    // A reference belongs to the slot that was edited: kept, it would hand the albedo's next
+    // file to the new slot over the texture that slot has. The panel links the new one again.
+    disconnect(m_referenceConnection);
+    m_reference = nullptr;
+    m_slot = slot;
+    setEnabled(true);
+    m_update = std::move(update);
+    bindGUI(false);
+}
+
+QString MaterialsTextureView::filePath() const
+{
+    return m_file->filePath();
+}
+
+void MaterialsTextureView::bindGUI(bool notify)
+{
+    m_brightness->setEnabled(m_slot->CanModifyBrightness);
     m_binder.bind(m_brightness, &m_slot->Brightness, [this](double) { updateImage(true); });
     m_binder.bind(m_inverted, &m_slot->IsInverted, [this](bool) { updateImage(true); });
-    m_binder.bind(m_transform, &m_slot->UseExplicitTransformation, [this](bool) { changed(); });
-    m_binder.bind(m_width, &m_slot->Width, [this](double) { changed(); });
-    m_binder.bind(m_height, &m_slot->Height, [this](double) { changed(); });
-    m_binder.bind(m_rotation, &m_slot->Rotation, [this](double) { changed(); });
-    onTransformEnabled(m_slot->UseExplicitTransformation);
-    updateImage(false);
+    // The control shows degrees, the slot keeps radians.
+    m_binder.bind(
+        m_rotation, &m_slot->Rotation, [this](double) { changed(); }, Calculator::RadianToDegree(1.0));
+    m_width->bind(&m_slot->Width, [this](double) { changed(); });
+    m_height->bind(&m_slot->Height, [this](double) { changed(); });
+    {
+        QSignalBlocker const block(m_file);
+        m_file->setFilePath(QString::fromStdString(m_slot->FilePath));
+    }
+    m_transform->setEnabled(m_slot->UseExplicitTransformation);
+    m_binder.bind(m_transformEnabled, &m_slot->UseExplicitTransformation,
+                  [this](bool enabled) { onTransformEnabled(enabled); });
+    updateImage(notify);
 }
 
 void MaterialsTextureView::changed()
@@ -127,34 +204,26 @@ void MaterialsTextureView::changed()
 
 void MaterialsTextureView::updateImage(bool notify)
 {
-    QImage const image(m_slot != nullptr ? QString::fromStdString(m_slot->FilePath) : QString());
-    if (image.isNull()) {
-        m_image->setPixmap(QPixmap());
-        m_image->setText(m_slot != nullptr && !m_slot->FilePath.empty() ? tr("No preview") : QString());
-    } else {
-        QImage preview = image.scaled(PreviewSize, PreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (m_slot->IsInverted) {
-            preview.invertPixels();
-        }
-        m_image->setPixmap(QPixmap::fromImage(preview));
-    }
+    m_file->setBright(static_cast<int>(m_slot->Brightness));
+    m_file->setInverted(m_slot->IsInverted);
+    m_file->setRotation(static_cast<float>(m_slot->Rotation));
+    bool const video = m_file->isVideoFile();
+    m_brightness->setVisible(!video);
+    m_inverted->setVisible(!video);
+    m_topLine->setVisible(!video);
+    m_topSpacer->setVisible(video);
+    m_image->setImage(m_file->preview().toImage());
+    setElidedText(m_fileName, m_file->fileName(), 0);
     if (notify) {
         changed();
     }
 }
 
-QString MaterialsTextureView::filePath() const
+void MaterialsTextureView::resetSlot()
 {
-    return m_fileName->text();
-}
-
-void MaterialsTextureView::setFilePath(QString const& file)
-{
-    // The user's own file ends a link before it is taken, so nothing of it is reset afterwards.
-    dropReference();
-    m_fileName->setText(file);
-    onFilePathChanged();
-    emit sigFileChosenByUser();
+    TextureSlotData fresh;
+    fresh.SlotType = m_slot->SlotType;
+    *m_slot = fresh;
 }
 
 void MaterialsTextureView::onFilePathChanged()
@@ -162,120 +231,117 @@ void MaterialsTextureView::onFilePathChanged()
     if (m_slot == nullptr) {
         return;
     }
-    Materials::Textures::TextureSlotData const old = *m_slot;
-    Materials::Textures::TextureSlotData fresh;
-    fresh.SlotType = old.SlotType;
-    QString const file = m_fileName->text();
-    if (!file.isEmpty()) {
-        fresh.FilePath = file.toUtf8().toStdString();
-        fresh.Title = QFileInfo(file).completeBaseName().toUtf8().toStdString();
-        if (m_albedo == nullptr) {
-            fresh.Width = old.Width;
-            fresh.Height = old.Height;
-            fresh.Rotation = old.Rotation;
-        }
-        // The tile size of an image that says its resolution: its size in metres.
-        QImage const image(file);
-        if (m_albedo != nullptr && !image.isNull() && image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
-            fresh.Width = static_cast<double>(image.width()) / image.dotsPerMeterX();
-            fresh.Height = static_cast<double>(image.height()) / image.dotsPerMeterY();
-        }
+    TextureSlotData const old = *m_slot;
+    resetSlot();
+    if (!m_file->isEmpty()) {
+        m_slot->FilePath = m_file->filePath().toUtf8().toStdString();
+        m_slot->ThumbnailFilePath = m_file->thumbnailFilePath().toUtf8().toStdString();
+        m_slot->Title = m_file->fileName().toUtf8().toStdString();
+        m_slot->Width = old.Width;
+        m_slot->Height = old.Height;
+        m_slot->Rotation = old.Rotation;
     }
-    *m_slot = fresh;
-    bindGUI();
-    updateImage(true);
+    if (m_albedo != nullptr) {
+        onTransformEnabled(false);
+    }
+    bindGUI(true);
+}
+
+void MaterialsTextureView::showTransformation()
+{
+    m_width->set(m_slot->Width);
+    m_height->set(m_slot->Height);
+    QSignalBlocker const block(m_rotation);
+    m_rotation->setValue(static_cast<float>(m_slot->Rotation * Calculator::RadianToDegree(1.0)));
 }
 
 void MaterialsTextureView::onTransformEnabled(bool enabled)
 {
-    m_width->setEnabled(enabled);
-    m_height->setEnabled(enabled);
-    m_rotation->setEnabled(enabled);
-    Materials::Textures::TextureSlotData const* const reference =
-        m_reference != nullptr ? m_reference->slot() : nullptr;
-    if (enabled || m_slot == nullptr || m_slot->FilePath.empty() || reference == nullptr) {
+    m_transform->setEnabled(enabled);
+    if (m_slot == nullptr || m_slot->FilePath.empty()) {
         return;
     }
-    // Back from an explicit transformation, a linked slot takes the reference's again.
-    m_slot->Rotation = reference->Rotation;
-    m_slot->Width = reference->Width;
-    m_slot->Height = reference->Height;
-    m_binder.bind(m_width, &m_slot->Width, [this](double) { changed(); });
-    m_binder.bind(m_height, &m_slot->Height, [this](double) { changed(); });
-    m_binder.bind(m_rotation, &m_slot->Rotation, [this](double) { changed(); });
+    if (!enabled) {
+        if (m_reference != nullptr && m_reference->model() != nullptr) {
+            TextureSlotData const& reference = *m_reference->model();
+            m_slot->Rotation = reference.Rotation;
+            m_slot->Width = reference.Width;
+            m_slot->Height = reference.Height;
+        } else {
+            m_slot->Rotation = 0.0;
+            setModelImageSize();
+        }
+        showTransformation();
+    }
+    updateImage(true);
 }
 
-bool MaterialsTextureView::holdsVideoFile() const
+void MaterialsTextureView::setModelImageSize()
 {
-    QString const path = filePath();
-    return !path.isEmpty() && isVideoFile(QFileInfo(path).suffix());
+    m_slot->Width = 1.0;
+    m_slot->Height = 1.0;
+    if (m_albedo != nullptr) {
+        TextureSlotData const* const albedo = m_albedo->model();
+        if (albedo != nullptr && !albedo->FilePath.empty()) {
+            m_slot->Width = albedo->Width;
+            m_slot->Height = albedo->Height;
+        }
+        return;
+    }
+    QImageReader reader(QString::fromStdString(m_slot->FilePath));
+    QImage const image = reader.read();
+    if (image.isNull() || image.dotsPerMeterX() <= 0 || image.dotsPerMeterY() <= 0) {
+        return;
+    }
+    // The tile has the image's printed size.
+    m_slot->Width = static_cast<double>(image.width()) / image.dotsPerMeterX();
+    m_slot->Height = static_cast<double>(image.height()) / image.dotsPerMeterY();
 }
 
-void MaterialsTextureView::setLinkVisible(bool visible)
+void MaterialsTextureView::onAlbedoUpdated()
 {
-    m_linkVisible = visible;
-    updateLink();
-}
-
-void MaterialsTextureView::setLinkEnabled(bool enabled)
-{
-    m_link->setEnabled(enabled);
-}
-
-void MaterialsTextureView::updateLink()
-{
-    m_link->setVisible(m_linkVisible && filePath().isEmpty());
+    if (m_slot == nullptr || m_slot->UseExplicitTransformation) {
+        return;
+    }
+    setModelImageSize();
+    m_width->set(m_slot->Width);
+    m_height->set(m_slot->Height);
 }
 
 void MaterialsTextureView::setReferenceTexture(MaterialsTextureView* reference)
 {
     if (reference != nullptr) {
-        if (reference != m_reference) {
-            disconnect(m_referenceConnection);
-            m_reference = reference;
-            m_referenceConnection =
-                connect(reference, &MaterialsTextureView::sigUpdate, this, &MaterialsTextureView::setByReference);
-        }
+        disconnect(m_referenceConnection);
+        m_reference = reference;
+        m_referenceConnection =
+            connect(reference, &MaterialsTextureView::sigUpdate, this, &MaterialsTextureView::setByReference);
         setByReference();
         return;
     }
     if (m_reference == nullptr) {
         return;
     }
-    dropReference();
+    disconnect(m_referenceConnection);
+    m_reference = nullptr;
     if (m_slot == nullptr) {
         return;
     }
-    // The slot keeps the file it took and loses the rest.
-    Materials::Textures::TextureSlotData fresh;
-    fresh.SlotType = m_slot->SlotType;
-    if (!m_slot->FilePath.empty()) {
-        fresh.FilePath = m_slot->FilePath;
-        fresh.Title = m_slot->Title;
-    }
-    *m_slot = fresh;
-    bindGUI();
-    updateImage(true);
-}
-
-void MaterialsTextureView::dropReference()
-{
-    disconnect(m_referenceConnection);
-    m_reference = nullptr;
+    std::string const file = m_slot->FilePath;
+    resetSlot();
+    m_slot->FilePath = file;
+    bindGUI(true);
 }
 
 void MaterialsTextureView::setByReference()
 {
-    Materials::Textures::TextureSlotData const* const reference =
-        m_reference != nullptr ? m_reference->slot() : nullptr;
+    TextureSlotData const* const reference = m_reference != nullptr ? m_reference->model() : nullptr;
     if (m_slot == nullptr || reference == nullptr || reference->FilePath.empty()
-        || (!m_acceptsVideoFiles && m_reference->holdsVideoFile())) {
+        || (!m_file->acceptsVideoFiles() && m_reference->file()->isVideoFile())) {
         return;
     }
     if (m_slot->FilePath != reference->FilePath) {
         m_slot->UseExplicitTransformation = false;
         m_slot->FilePath = reference->FilePath;
-        m_slot->Title = reference->Title;
         m_slot->IsEmbedded = true;
         m_slot->Brightness = 100.0;
         m_slot->IsInverted = false;
@@ -285,16 +351,7 @@ void MaterialsTextureView::setByReference()
         m_slot->Width = reference->Width;
         m_slot->Height = reference->Height;
     }
-    bindGUI();
-    updateImage(true);
-}
-
-void MaterialsTextureView::onOpenButton()
-{
-    QString const file = QFileDialog::getOpenFileName(this, m_fileDialogText, m_fileName->text(), m_filter);
-    if (!file.isEmpty()) {
-        setFilePath(file);
-    }
+    bindGUI(true);
 }
 
 } // namespace Vistrel::Gui

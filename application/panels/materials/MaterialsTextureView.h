@@ -1,12 +1,13 @@
 #pragma once
 
 // The editor of one texture slot of the selected material (one per texture tab: albedo, height,
-// roughness, transparency): the image file with a preview, brightness, inversion, and the tile
-// size and rotation when the explicit transformation is on. A new file resets the slot (its
-// slot type stays) and takes the tile size from the image's resolution. An editor can take the
-// texture of another one (its reference, the albedo editor) and then follows it: the referenced
-// file, and its tile size and rotation while this slot has no explicit transformation. Main
-// thread.
+// roughness, transparency): the preview of the tab's file, brightness, inversion, and the tile
+// size and rotation when the explicit transformation is on (the rotation is shown in degrees and
+// kept in radians). The file itself is chosen and removed in the panel's file field of the tab,
+// which the editor listens to: a new file resets the slot (its slot type stays), removing it
+// resets the whole slot. The albedo editor is the size source of the others: while their
+// transformation is not explicit they take the albedo's tile size. An editor can take the texture
+// of another one (its reference, the albedo editor) and then follows it. Main thread.
 
 #include <QString>
 #include <QWidget>
@@ -17,92 +18,84 @@
 #include "gui/Binder.h"
 
 class QCheckBox;
+class QFrame;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 namespace Vistrel {
+class File;
+class Image;
+class MeasurementValue;
 class Value;
-}
+} // namespace Vistrel
+
+namespace Vistrel::Calculator {
+
+// x / pi * 180.
+double RadianToDegree(double x);
+
+} // namespace Vistrel::Calculator
 
 namespace Vistrel::Gui {
 
 class MaterialsTextureView final : public QWidget {
     Q_OBJECT
 public:
-    // albedo: the albedo tab's editor, whose size a linked editor follows; null for the albedo tab.
-    MaterialsTextureView(MaterialsTextureView* albedo, QWidget* parent);
+    // file: the panel's file field of this tab (not owned); albedo: the albedo tab's editor, null
+    // for the albedo editor itself.
+    MaterialsTextureView(File* file, MaterialsTextureView* albedo, QWidget* parent);
 
-    // The slot to edit (null: none, the editor is disabled); update runs after every change.
-    // Drops the reference without touching either slot.
+    // The slot to edit, which must outlive the binding; update runs after every change. Ends a
+    // link to a reference without touching either slot.
     void bind(Materials::Textures::TextureSlotData* slot, std::function<void()> update);
-    // As the user choosing the file (empty: removing it); ends a link to a reference.
-    void setFilePath(QString const& file);
+    Materials::Textures::TextureSlotData* model() const noexcept { return m_slot; }
+    File* file() const noexcept { return m_file; }
     QString filePath() const;
-    Materials::Textures::TextureSlotData* slot() const noexcept { return m_slot; }
-    QLabel* preview() const { return m_image; }
 
     // Links to the reference's texture and takes it at once (null: unlinks; the slot keeps its
-    // file and loses the rest of what it took).
+    // file and loses the rest).
     void setReferenceTexture(MaterialsTextureView* reference);
     MaterialsTextureView* reference() const noexcept { return m_reference; }
-    // Whether the file may be a video (a video reference is not taken otherwise).
-    void setAcceptsVideoFiles(bool accepts) { m_acceptsVideoFiles = accepts; }
-    bool acceptsVideoFiles() const noexcept { return m_acceptsVideoFiles; }
-    bool holdsVideoFile() const;
-    // The caption and the filter of the open button's file chooser.
-    void setFileDialogText(QString const& caption) { m_fileDialogText = caption; }
-    void setFilter(QString const& filter) { m_filter = filter; }
-    QString const& fileDialogText() const noexcept { return m_fileDialogText; }
-    QString const& filter() const noexcept { return m_filter; }
-    // The "Use Albedo" link, shown only while the slot has no file; it emits sigLinkPressed.
-    void setLinkVisible(bool visible);
-    void setLinkEnabled(bool enabled);
-    QPushButton* linkButton() const { return m_link; }
+    // Width and height from the albedo's slot, or (the albedo editor) from the image's printed
+    // size; 1 x 1 m when neither says.
+    void setModelImageSize();
 
-    static double RadianToDegree(double radian);
+    Image* image() const noexcept { return m_image; }
 
 signals:
     void sigUpdate();
-    // After setFilePath: the user chose or removed the file.
-    void sigFileChosenByUser();
-    void sigLinkPressed();
 
 public slots:
-    void onFilePathChanged();
+    void onAlbedoUpdated();
     void onTransformEnabled(bool enabled);
     // The reference changed: take its file, and its size and rotation unless explicit.
     void setByReference();
-    void onOpenButton();
+    void onFilePathChanged();
 
 private:
-    void bindGUI();
+    void bindGUI(bool notify);
     void updateImage(bool notify);
     void changed();
-    void updateLink();
-    // Forgets the reference without touching the slot.
-    void dropReference();
+    void resetSlot();
+    void showTransformation();
 
-    MaterialsTextureView* m_albedo;
-    MaterialsTextureView* m_reference = nullptr;
-    QMetaObject::Connection m_referenceConnection;
-    bool m_acceptsVideoFiles = false;
-    bool m_linkVisible = false;
-    QString m_fileDialogText;
-    QString m_filter;
+    Binder m_binder;
+    File* m_file;
     Materials::Textures::TextureSlotData* m_slot = nullptr;
     std::function<void()> m_update;
-    Binder m_binder;
-    QLineEdit* m_fileName;
-    QToolButton* m_open;
-    QPushButton* m_link;
-    QLabel* m_image;
+    MaterialsTextureView* m_reference = nullptr;
+    QMetaObject::Connection m_referenceConnection;
+    MaterialsTextureView* m_albedo;
+
+    QLabel* m_fileName;
+    Image* m_image;
+    QLabel* m_topSpacer;
     Value* m_brightness;
     QCheckBox* m_inverted;
-    QCheckBox* m_transform;
-    Value* m_width;
-    Value* m_height;
+    QFrame* m_topLine;
+    QCheckBox* m_transformEnabled;
+    QWidget* m_transform;
+    MeasurementValue* m_width;
+    MeasurementValue* m_height;
     Value* m_rotation;
 };
 

@@ -18,6 +18,7 @@
 #include "gui/Color.h"
 #include "gui/Dialogs.h"
 #include "gui/ListViewHelper.h"
+#include "gui/StyleSheets.h"
 #include "gui/SvgIcons.h"
 #include "materials/ImportedTexturePath.h"
 #include "materials/MaterialSettings.h"
@@ -84,6 +85,7 @@ MaterialsView::MaterialsView(QWidget* parent)
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     SetWindowLevel(this, WindowManager::Floating);
+    ApplyStyles(this, ":/Resources/materials.css");
     m_ui->setupUi(this);
     FixWidgetSize(this, true);
 
@@ -333,6 +335,8 @@ void MaterialsView::showData()
     m_ui->noSelection->hide();
     m_ui->editor->show();
     m_ui->editor->setEnabled(true);
+    m_ui->viewTabs->hide();
+    m_ui->viewMain->show();
 }
 
 } // namespace Vistrel::Gui

@@ -26,6 +26,10 @@ class QMenu;
 class QTabBar;
 class Ui_MaterialsView;
 
+namespace Vistrel {
+class File;
+}
+
 namespace Vistrel::Gui {
 
 class ImportedTexturePath;
@@ -67,6 +71,12 @@ public:
     // The row of the list that shows the entry, or -1.
     int rowOf(EntryId const& id) const;
 
+    // Opens the texture tabs on the tab (0 albedo, 1 height, 2 roughness, 3 transparency).
+    void texturePressed(int tab);
+    // The tab is shown only while the field holds a file; an empty field's slot gets its default
+    // look and size. Whether the field is empty.
+    bool setupTexture(File* file, int tab);
+
     // The file-dialog filter of material packages.
     QString const& packageFilter() const noexcept { return m_packageFilter; }
 
@@ -80,6 +90,8 @@ signals:
     void onStartImport(std::string const& packageFile, std::string const& materialName);
 
 public slots:
+    void currentTabChanged();
+    void onTabsBack();
     void updateType();
     void albedoImageFadeUpdate();
     void albedoTextureUpdate();
@@ -100,7 +112,7 @@ public slots:
     void onExport();
     void onImport();
     void onBatchImport();
-    void currentTabChanged();
+    void onGreyScaleConversion();
 
 protected:
     bool event(QEvent* event) override;
@@ -116,6 +128,9 @@ private:
     void bindEditor();
     void setupTransparencyMode();
     void updateTintColorState();
+    // Whether a file chosen for a texture field can be read as an image (or is a video the field
+    // takes); a refused one is reported to the user.
+    bool acceptsTexture(File const& file, QString const& path);
     // The "Use Albedo" links are enabled while the albedo holds a still image.
     void updateTexturesLinks();
     // Sets the slot's flag and links its editor to the albedo editor or unlinks it.

@@ -2,8 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPushButton>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -54,22 +55,35 @@ void MaterialsView::setupEditor()
 
     setupTooltips();
 
-    m_tabBar = new QTabBar(m_ui->editor);
+    m_tabBar = new QTabBar(this);
     m_tabBar->setObjectName(QStringLiteral("textureTabs"));
-    for (char const* title : {"Albedo", "Height", "Roughness", "Transparency"}) {
-        m_tabBar->addTab(tr(title));
-    }
-    m_ui->texturesLayout->insertWidget(0, m_tabBar);
+    m_tabBar->setIconSize(File::iconSize());
+    m_tabBar->setExpanding(false);
+    m_tabBar->setDrawBase(false);
+    m_tabBar->setElideMode(Qt::ElideRight);
+    m_tabBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    File* const files[] = {m_ui->albedoTexture, m_ui->bumpTexture, m_ui->reflectionsTexture, m_ui->transparencyTexture};
+    char const* const titles[] = {"Albedo", "Height", "Roughness", "Transparency"};
     MaterialsTextureView* albedo = nullptr;
     for (int tab = 0; tab < 4; ++tab) {
-        auto* view = new MaterialsTextureView(albedo, m_ui->textures);
+        QString const title = tr(titles[tab]);
+        m_tabBar->addTab(title);
+        m_tabBar->setTabToolTip(tab, title);
+        auto* view = new MaterialsTextureView(files[tab], albedo, this);
         view->setObjectName(QStringLiteral("texture%1").arg(tab));
         albedo = albedo != nullptr ? albedo : view;
         m_textureViews.push_back(view);
-        m_ui->textures->addWidget(view);
+        m_ui->tabsContent->layout()->addWidget(view);
+        view->hide();
+        connect(view, &MaterialsTextureView::sigUpdate, this,
+                [this, tab, file = files[tab]] { m_tabBar->setTabIcon(tab, file->icon()); });
     }
-    m_textureViews[AlbedoTab]->setAcceptsVideoFiles(true);
-    m_textureViews[TransparencyTab]->setAcceptsVideoFiles(true);
+    m_ui->tabsLayout->addWidget(m_tabBar);
+    m_ui->tabsLayout->addStretch();
+    m_ui->viewTabs->hide();
+    connect(m_tabBar, &QTabBar::currentChanged, this, &MaterialsView::currentTabChanged);
+    connect(m_ui->tabsBack, &QPushButton::clicked, this, &MaterialsView::onTabsBack);
+
     QString const images = QString::fromLatin1(FilterImages);
     QString const videos = QString::fromLatin1(FilterVideos);
     QString const imageFilter = tr("Image Files") + " (" + images + ")";
@@ -77,25 +91,25 @@ void MaterialsView::setupEditor()
     QString const imagesOnly = tr("All Supported Files") + " (" + images + ");;" + imageFilter;
     QString const imagesAndVideos =
         tr("All Supported Files") + " (" + images + " " + videos + ");;" + imageFilter + ";;" + videoFilter;
-    for (MaterialsTextureView* view : m_textureViews) {
-        view->setFileDialogText(tr("Open"));
-        view->setFilter(view->acceptsVideoFiles() ? imagesAndVideos : imagesOnly);
+    for (File* file : files) {
+        file->setFileDialogText(tr("Open"));
+        file->setFilter(file->acceptsVideoFiles() ? imagesAndVideos : imagesOnly);
+        file->setChosenFileCheck([this, file](QString const& path) { return acceptsTexture(*file, path); });
     }
-    for (MaterialsTextureView* view : {m_textureViews[HeightTab], m_textureViews[RoughnessTab]}) {
-        view->setLinkVisible(true);
-    }
-    connect(m_textureViews[HeightTab], &MaterialsTextureView::sigLinkPressed, this,
-            &MaterialsView::bumpTextureFromAlbedo);
-    connect(m_textureViews[HeightTab], &MaterialsTextureView::sigFileChosenByUser, this,
-            [this] { bumpTextureUpdate(true); });
-    connect(m_textureViews[RoughnessTab], &MaterialsTextureView::sigLinkPressed, this,
-            &MaterialsView::reflectionsTextureFromAlbedo);
-    connect(m_textureViews[RoughnessTab], &MaterialsTextureView::sigFileChosenByUser, this,
-            [this] { reflectionsTextureUpdate(true); });
-    connect(m_tabBar, &QTabBar::currentChanged, this, &MaterialsView::currentTabChanged);
-    connect(m_textureViews[AlbedoTab], &MaterialsTextureView::sigFileChosenByUser, this,
+    connect(m_ui->albedoTexture, &File::onFilePathChangedByUser, this,
             &MaterialsView::onAlbedoTexturePathChangedByUser);
     connect(m_ui->types, qOverload<int>(&QComboBox::currentIndexChanged), this, &MaterialsView::onUpdateType);
+    connect(m_ui->albedoTexture, &File::onFilePathChanged, this, &MaterialsView::albedoTextureUpdate);
+    connect(m_ui->albedoTexture, &File::onFileNamePressed, this, [this] { texturePressed(AlbedoTab); });
+    connect(m_ui->bumpTexture, &File::onGreyScaleConversion, this, &MaterialsView::onGreyScaleConversion);
+    connect(m_ui->bumpTexture, &File::onFilePathChanged, this, [this] { bumpTextureUpdate(true); });
+    connect(m_ui->bumpTexture, &File::onLinkPressed, this, &MaterialsView::bumpTextureFromAlbedo);
+    connect(m_ui->bumpTexture, &File::onFileNamePressed, this, [this] { texturePressed(HeightTab); });
+    connect(m_ui->reflectionsTexture, &File::onFilePathChanged, this, [this] { reflectionsTextureUpdate(true); });
+    connect(m_ui->reflectionsTexture, &File::onLinkPressed, this, &MaterialsView::reflectionsTextureFromAlbedo);
+    connect(m_ui->reflectionsTexture, &File::onFileNamePressed, this, [this] { texturePressed(RoughnessTab); });
+    connect(m_ui->transparencyTexture, &File::onFilePathChanged, this, &MaterialsView::transparencyTextureUpdate);
+    connect(m_ui->transparencyTexture, &File::onFileNamePressed, this, [this] { texturePressed(TransparencyTab); });
     connect(m_ui->transparencyType, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { transparencyTypeUpdate(true); });
     connect(m_ui->bumpType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
@@ -163,7 +177,64 @@ void MaterialsView::setupTooltips()
 
 void MaterialsView::currentTabChanged()
 {
-    m_ui->textures->setCurrentIndex(m_tabBar->currentIndex());
+    int const current = m_tabBar->currentIndex();
+    for (int tab = 0; tab < static_cast<int>(m_textureViews.size()); ++tab) {
+        m_textureViews[static_cast<std::size_t>(tab)]->setVisible(tab == current);
+    }
+}
+
+void MaterialsView::onTabsBack()
+{
+    m_ui->viewMain->show();
+    m_ui->viewTabs->hide();
+}
+
+void MaterialsView::texturePressed(int tab)
+{
+    m_ui->viewMain->hide();
+    m_ui->viewTabs->show();
+    m_tabBar->hide();
+    m_tabBar->show();
+    m_tabBar->setCurrentIndex(tab);
+    currentTabChanged();
+}
+
+bool MaterialsView::setupTexture(File* file, int tab)
+{
+    bool const empty = file->isEmpty();
+    m_tabBar->setTabVisible(tab, !empty);
+    updateTexturesLinks();
+    if (empty) {
+        {
+            QSignalBlocker const block(file);
+            file->setFilePath(QString());
+        }
+        if (Materials::Textures::TextureSlotData* slot = m_textureViews[static_cast<std::size_t>(tab)]->model()) {
+            Materials::Textures::TextureSlotData const defaults;
+            slot->Brightness = defaults.Brightness;
+            slot->IsInverted = defaults.IsInverted;
+            slot->Width = defaults.Width;
+            slot->Height = defaults.Height;
+            slot->Rotation = defaults.Rotation;
+        }
+        return true;
+    }
+    m_tabBar->setTabIcon(tab, file->icon());
+    return false;
+}
+
+bool MaterialsView::acceptsTexture(File const& file, QString const& path)
+{
+    // A file no image reader can decode (a text file named .png, say) would reach the renderer as
+    // a missing texture without a word: it is refused, and the slot keeps what it had.
+    bool const video = file.acceptsVideoFiles() && isVideoFile(QFileInfo(path).suffix());
+    if (video || QImageReader(path).canRead()) {
+        return true;
+    }
+    ShowError(tr("The file \"{0}\" cannot be used as a texture: it is not an image that can be read.")
+                  .replace(QStringLiteral("{0}"), path)
+                  .toStdString());
+    return false;
 }
 
 void MaterialsView::bind(Materials::MaterialData* data)
@@ -279,13 +350,12 @@ std::uint32_t MaterialsView::typeFlags() const
 
 bool MaterialsView::albedoHasFile() const
 {
-    return !m_textureViews[AlbedoTab]->filePath().isEmpty();
+    return !m_ui->albedoTexture->isEmpty();
 }
 
 bool MaterialsView::albedoIsVideo() const
 {
-    QString const path = m_textureViews[AlbedoTab]->filePath();
-    return !path.isEmpty() && isVideoFile(QFileInfo(path).suffix());
+    return m_ui->albedoTexture->isVideoFile();
 }
 
 void MaterialsView::onUpdateType()
@@ -322,7 +392,6 @@ void MaterialsView::updateType()
     m_ui->blockWater->setVisible((flags & MaterialSettings::ShowWater) != 0);
     bool const textures = (flags & (MaterialSettings::ShowTexture | MaterialSettings::ShowTransparency)) != 0;
     m_tabBar->setVisible(textures);
-    m_ui->textures->setVisible(textures);
     transparencyTypeUpdate(false);
 }
 
@@ -388,7 +457,7 @@ void MaterialsView::bumpTypeUpdate()
         if (m_data != nullptr) {
             // A mask removed by a displacement map comes back from the mask's editor.
             m_data->transparencyProperties.MaskTexture.FilePath =
-                displacement ? std::string() : m_textureViews[TransparencyTab]->filePath().toStdString();
+                displacement ? std::string() : m_ui->transparencyTexture->filePath().toUtf8().toStdString();
         }
     }
     m_ui->bumpIntensity->setVisible(item == 1);
@@ -415,9 +484,10 @@ void MaterialsView::bumpTypeUpdate()
 
 void MaterialsView::albedoTextureUpdate()
 {
+    bool const empty = setupTexture(m_ui->albedoTexture, AlbedoTab);
     if (m_data != nullptr) {
         Materials::MaterialData& data = *m_data;
-        if (!albedoHasFile() || albedoIsVideo()) {
+        if (empty || albedoIsVideo()) {
             // A linked slot loses the albedo's file and its link; an empty one stays linked, so
             // that it takes the next albedo image.
             if (data.bumpProperties.UseAlbedo && !data.bumpProperties.BumpTexture.FilePath.empty()) {
@@ -437,7 +507,6 @@ void MaterialsView::albedoTextureUpdate()
             }
         }
     }
-    updateTexturesLinks();
     updateTintColorState();
     albedoImageFadeUpdate();
     setupTransparencyMode();
@@ -472,14 +541,13 @@ void MaterialsView::bumpTextureUpdate(bool resetRef)
     if (resetRef && m_data != nullptr) {
         linkToAlbedo(m_data->bumpProperties.UseAlbedo, m_textureViews[HeightTab], false);
     }
-    bool const empty = m_textureViews[HeightTab]->filePath().isEmpty();
-    updateTexturesLinks();
+    bool const empty = setupTexture(m_ui->bumpTexture, HeightTab);
     m_ui->bumpIntensity->setEnabled(!empty);
     m_ui->bumpAmount->setEnabled(!empty);
     // With the signals on: a changed item runs its handler and is reported.
     if (empty) {
         m_ui->bumpType->setCurrentIndex(0);
-    } else if (isNormalBumpMapType(m_textureViews[HeightTab]->filePath())) {
+    } else if (m_ui->bumpTexture->isNormalMap()) {
         m_ui->bumpType->setCurrentIndex(1);
     }
 }
@@ -489,8 +557,7 @@ void MaterialsView::reflectionsTextureUpdate(bool resetRef)
     if (resetRef && m_data != nullptr) {
         linkToAlbedo(m_data->reflectiveProperties.UseAlbedo, m_textureViews[RoughnessTab], false);
     }
-    bool const empty = m_textureViews[RoughnessTab]->filePath().isEmpty();
-    updateTexturesLinks();
+    bool const empty = setupTexture(m_ui->reflectionsTexture, RoughnessTab);
     // A roughness texture replaces the roughness value.
     m_ui->reflectionsRoughness->setEnabled(empty);
 }
@@ -498,28 +565,36 @@ void MaterialsView::reflectionsTextureUpdate(bool resetRef)
 void MaterialsView::updateTexturesLinks()
 {
     bool const linkable = albedoHasFile() && !albedoIsVideo();
-    for (MaterialsTextureView* view : {m_textureViews[HeightTab], m_textureViews[RoughnessTab]}) {
-        if (view->filePath().isEmpty()) {
-            view->setLinkEnabled(linkable);
+    for (File* file : {m_ui->bumpTexture, m_ui->reflectionsTexture}) {
+        if (file->isEmpty()) {
+            file->setLinkEnabled(linkable);
         }
+    }
+}
+
+void MaterialsView::onGreyScaleConversion()
+{
+    if (m_ui->bumpType->currentIndex() == 1) {
+        m_ui->bumpType->setCurrentIndex(0);
     }
 }
 
 void MaterialsView::onAlbedoTexturePathChangedByUser()
 {
-    QString const path = m_textureViews[AlbedoTab]->filePath();
+    QString const path = m_ui->albedoTexture->filePath();
     if (path.isEmpty() || !HasAlphaChannel(path)) {
         return;
     }
     if (AskConfirmation(tr("The selected image contains an alpha channel. Do you want to use it?"))) {
         // The albedo image also serves as the transparency mask.
-        m_textureViews[TransparencyTab]->setFilePath(path);
+        m_ui->transparencyTexture->setFilePath(path);
     }
 }
 
 void MaterialsView::transparencyTextureUpdate()
 {
-    bool const empty = m_textureViews[TransparencyTab]->filePath().isEmpty();
+    setupTexture(m_ui->transparencyTexture, TransparencyTab);
+    bool const empty = m_ui->transparencyTexture->isEmpty();
     m_ui->transparencyFrostedGlass->setEnabled(empty);
     if (m_data == nullptr) {
         return;

@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "gui/Color.h"
+#include "gui/File.h"
 #include "gui/Value.h"
 
 namespace {
@@ -96,6 +96,17 @@ QComboBox* MakeCombo(char const* name, int items)
     return combo;
 }
 
+// A texture file field with the form's stretches (31, 60, 17).
+Vistrel::File* AddFile(QVBoxLayout* block, QWidget* parent, char const* name)
+{
+    auto* file = new Vistrel::File(parent);
+    file->setObjectName(QString::fromLatin1(name));
+    file->setStretchLeft(31);
+    file->setStretchRight(17);
+    block->addWidget(file);
+    return file;
+}
+
 QWidget* AddBlock(QVBoxLayout* column, QWidget* parent, char const* name, QVBoxLayout*& layout)
 {
     auto* block = new QWidget(parent);
@@ -149,16 +160,23 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     rightColumn->addWidget(noSelection);
     editor = new QWidget(right);
     editor->setObjectName(QStringLiteral("editor"));
-    auto* column = new QVBoxLayout(editor);
+    auto* views = new QVBoxLayout(editor);
+    views->setContentsMargins(0, 0, 0, 0);
+    setupTabsView(views);
+    viewMain = new QWidget(editor);
+    viewMain->setObjectName(QStringLiteral("viewMain"));
+    views->addWidget(viewMain);
+    auto* column = new QVBoxLayout(viewMain);
+    column->setSpacing(4);
     column->setContentsMargins(0, 0, 0, 0);
     types = new QComboBox(nullptr);
     types->setObjectName(QStringLiteral("types"));
     types->setMinimumSize(180, 34);
-    typeWidget = AddRow(column, editor, "typeWidget", "label_2", types);
+    typeWidget = AddRow(column, viewMain, "typeWidget", "label_2", types);
     typeWidget->setProperty("light", true);
 
     QVBoxLayout* block = nullptr;
-    blockIllumination = AddBlock(column, editor, "blockIllumination", block);
+    blockIllumination = AddBlock(column, viewMain, "blockIllumination", block);
     blockIllumination->setProperty("light", true);
     AddTitle(block, blockIllumination, "label_4");
     illumination = AddValue(block, blockIllumination, "illumination");
@@ -170,13 +188,13 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
         AddRow(block, blockIllumination, "illuminationColorWidget", "label_10", illuminationColor);
     AddLine(block, blockIllumination, "line_5");
 
-    blockCarpet = AddBlock(column, editor, "blockCarpet", block);
+    blockCarpet = AddBlock(column, viewMain, "blockCarpet", block);
     AddTitle(block, blockCarpet, "label_13");
     carpetHeight = AddPercent(block, blockCarpet, "carpetHeight");
     carpetHeightVariation = AddPercent(block, blockCarpet, "carpetHeightVariation");
     AddLine(block, blockCarpet, "line");
 
-    blockGrass = AddBlock(column, editor, "blockGrass", block);
+    blockGrass = AddBlock(column, viewMain, "blockGrass", block);
     AddTitle(block, blockGrass, "label_15");
     grassHeight = AddPercent(block, blockGrass, "grassHeight");
     grassHeightVariation = AddPercent(block, blockGrass, "grassHeightVariation");
@@ -184,13 +202,7 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     setupTextureBlock(column);
     setupTransparencyBlock(column);
     setupWaterBlock(column);
-
-    texturesLayout = new QVBoxLayout();
-    textures = new QStackedWidget(editor);
-    textures->setObjectName(QStringLiteral("textures"));
-    texturesLayout->addWidget(textures);
-    column->addLayout(texturesLayout);
-    column->addStretch();
+    column->addStretch(100);
     rightColumn->addWidget(editor);
     scroll->setWidget(right);
     splitter->addWidget(scroll);
@@ -198,14 +210,41 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     retranslateUi(dialog);
 }
 
+// The texture tabs view: the back button (the panel adds its tab bar after it) and the content
+// that holds the slot editors; hidden until a texture is opened.
+void Ui_MaterialsView::setupTabsView(QVBoxLayout* views)
+{
+    viewTabs = new QWidget(editor);
+    viewTabs->setObjectName(QStringLiteral("viewTabs"));
+    auto* column = new QVBoxLayout(viewTabs);
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+    tabsLayout = new QHBoxLayout();
+    tabsLayout->setSpacing(0);
+    tabsLayout->setContentsMargins(0, 0, 0, 0);
+    tabsBack = new QPushButton(viewTabs);
+    tabsBack->setObjectName(QStringLiteral("tabsBack"));
+    tabsBack->setCursor(Qt::PointingHandCursor);
+    tabsLayout->addWidget(tabsBack);
+    column->addLayout(tabsLayout);
+    tabsContent = new QWidget(viewTabs);
+    tabsContent->setObjectName(QStringLiteral("tabsContent"));
+    tabsContent->setProperty("light", true);
+    auto* content = new QVBoxLayout(tabsContent);
+    content->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(tabsContent);
+    views->addWidget(viewTabs);
+}
+
 // The texture block: albedo colour, tint and image fade, the height map and the reflections.
 void Ui_MaterialsView::setupTextureBlock(QVBoxLayout* column)
 {
     QVBoxLayout* block = nullptr;
-    blockTexture = AddBlock(column, editor, "blockTexture", block);
+    blockTexture = AddBlock(column, viewMain, "blockTexture", block);
     blockTexture->setProperty("light", true);
     block->setSpacing(8);
     AddTitle(block, blockTexture, "label_9");
+    albedoTexture = AddFile(block, blockTexture, "albedoTexture");
     albedoColor = MakeColor("albedoColor");
     albedoColorWidget =
         AddRow(block, blockTexture, "albedoColorWidget", "albedoColorText", albedoColor, &albedoColorText);
@@ -216,6 +255,10 @@ void Ui_MaterialsView::setupTextureBlock(QVBoxLayout* column)
     AddTitle(block, blockTexture, "label_17");
     bumpType = MakeCombo("bumpType", 3);
     bumpTypeWidget = AddRow(block, blockTexture, "bumpTypeWidget", "bumpTypeText", bumpType);
+    bumpTexture = AddFile(block, blockTexture, "bumpTexture");
+    bumpTexture->setGrayscale(true);
+    bumpTexture->setBumpMap(true);
+    bumpTexture->setAcceptsVideoFiles(false);
     bumpAmount = AddValue(block, blockTexture, "bumpAmount");
     bumpAmount->setDecimals(Vistrel::Value::Decimals2);
     bumpAmount->setDefaultValue(0);
@@ -229,6 +272,9 @@ void Ui_MaterialsView::setupTextureBlock(QVBoxLayout* column)
     bumpIntensity->setDecimals(Vistrel::Value::Decimals1);
     AddLine(block, blockTexture, "line_6");
     AddTitle(block, blockTexture, "label_20");
+    reflectionsTexture = AddFile(block, blockTexture, "reflectionsTexture");
+    reflectionsTexture->setGrayscale(true);
+    reflectionsTexture->setAcceptsVideoFiles(false);
     reflectionsRoughness = AddValue(block, blockTexture, "reflectionsRoughness");
     reflectionsRoughness->setDefaultValue(90);
     reflectionsRoughness->setDecimals(Vistrel::Value::Decimals1);
@@ -246,12 +292,14 @@ void Ui_MaterialsView::setupTextureBlock(QVBoxLayout* column)
 void Ui_MaterialsView::setupTransparencyBlock(QVBoxLayout* column)
 {
     QVBoxLayout* block = nullptr;
-    blockTransparency = AddBlock(column, editor, "blockTransparency", block);
+    blockTransparency = AddBlock(column, viewMain, "blockTransparency", block);
     AddLine(block, blockTransparency, "line_2");
     transparencyTitle = AddTitle(block, blockTransparency, "transparencyTitle");
     transparencyTitleCutout = AddTitle(block, blockTransparency, "transparencyTitleCutout");
     transparencyType = MakeCombo("transparencyType", 2);
     transparencyTypeWidget = AddRow(block, blockTransparency, "transparencyTypeWidget", "label_21", transparencyType);
+    transparencyTexture = AddFile(block, blockTransparency, "transparencyTexture");
+    transparencyTexture->setAlphaChannel(true);
     blockTransmittance = new QWidget(blockTransparency);
     blockTransmittance->setObjectName(QStringLiteral("blockTransmittance"));
     auto* transmittance = new QVBoxLayout(blockTransmittance);
@@ -276,7 +324,7 @@ void Ui_MaterialsView::setupTransparencyBlock(QVBoxLayout* column)
 void Ui_MaterialsView::setupWaterBlock(QVBoxLayout* column)
 {
     QVBoxLayout* block = nullptr;
-    blockWater = AddBlock(column, editor, "blockWater", block);
+    blockWater = AddBlock(column, viewMain, "blockWater", block);
     AddTitle(block, blockWater, "label_16");
     waterColor = MakeColor("waterColor");
     widget_3 = AddRow(block, blockWater, "widget_3", "label_5", waterColor);
@@ -329,6 +377,17 @@ void Ui_MaterialsView::retranslateUi(QDialog* dialog)
     value(grassHeightVariation, "Height Variation", "%",
           "Controls the variation of the grass blades regarding height and size.");
     label("label_9", "Albedo");
+    albedoTexture->setText(text("Texture"));
+    albedoTexture->setToolTip(text("Allows for image-based albedo color values."));
+    bumpTexture->setText(text("Texture"));
+    bumpTexture->setLinkText(text("Use Albedo"));
+    reflectionsTexture->setText(text("Texture"));
+    reflectionsTexture->setLinkText(text("Use Albedo"));
+    reflectionsTexture->setToolTip(
+        text("Allows specifying roughness values across the surface by providing a grayscale texture where high "
+             "values (white) indicate a high roughness."));
+    transparencyTexture->setText(text("Texture"));
+    transparencyTexture->setToolTip(text("Allows for specification of varying opacity values across the surface."));
     albedoColorWidget->setToolTip(
         text("According to physically based rendering, the albedo is a measure of the diffuse reflectance and can "
              "be interpreted as the object's color. Reference average sRGB (brightness) values are:"));

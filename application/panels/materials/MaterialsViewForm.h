@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 class QTabBar;
 class QToolButton;
 class QVBoxLayout;
@@ -22,6 +21,7 @@ class QWidget;
 
 namespace Vistrel {
 class Color;
+class File;
 class Value;
 } // namespace Vistrel
 
@@ -31,6 +31,7 @@ public:
     void retranslateUi(QDialog* dialog);
 
 private:
+    void setupTabsView(QVBoxLayout* views);
     void setupTextureBlock(QVBoxLayout* column);
     void setupTransparencyBlock(QVBoxLayout* column);
     void setupWaterBlock(QVBoxLayout* column);
@@ -43,6 +44,13 @@ public:
     QToolButton* openImportedTexturePath = nullptr;
     QWidget* editor = nullptr;
     QLabel* noSelection = nullptr;
+    // The editor shows one of two views: the main view (type and blocks), or the texture tabs
+    // (back button, the panel's tab bar, one slot editor per tab in tabsContent).
+    QWidget* viewMain = nullptr;
+    QWidget* viewTabs = nullptr;
+    QHBoxLayout* tabsLayout = nullptr;
+    QPushButton* tabsBack = nullptr;
+    QWidget* tabsContent = nullptr;
     QWidget* typeWidget = nullptr;
     QComboBox* types = nullptr;
 
@@ -66,11 +74,14 @@ public:
     QWidget* widget_4 = nullptr;
     QLabel* albedoTintColorText = nullptr;
     Vistrel::Color* albedoTintColor = nullptr;
+    Vistrel::File* albedoTexture = nullptr;
     Vistrel::Value* albedoImageFade = nullptr;
     QWidget* bumpTypeWidget = nullptr;
     QComboBox* bumpType = nullptr;
+    Vistrel::File* bumpTexture = nullptr;
     Vistrel::Value* bumpAmount = nullptr;
     Vistrel::Value* bumpIntensity = nullptr;
+    Vistrel::File* reflectionsTexture = nullptr;
     Vistrel::Value* reflectionsRoughness = nullptr;
     Vistrel::Value* reflectionsMetallic = nullptr;
     Vistrel::Value* reflectionsSpecular = nullptr;
@@ -80,6 +91,7 @@ public:
     QLabel* transparencyTitleCutout = nullptr;
     QWidget* transparencyTypeWidget = nullptr;
     QComboBox* transparencyType = nullptr;
+    Vistrel::File* transparencyTexture = nullptr;
     QWidget* blockTransmittance = nullptr;
     QCheckBox* transparencyFrostedGlass = nullptr;
     Vistrel::Value* transparencyOpacity = nullptr;
@@ -96,7 +108,4 @@ public:
     Vistrel::Value* waveHeight = nullptr;
     Vistrel::Value* waveScale = nullptr;
     Vistrel::Value* detailCausticsIntensity = nullptr;
-
-    QVBoxLayout* texturesLayout = nullptr;
-    QStackedWidget* textures = nullptr;
 };

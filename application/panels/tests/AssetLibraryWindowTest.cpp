@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -99,6 +100,24 @@ TEST_F(AssetLibraryWindowTest, ShowsTheCatalogueByCategoryWithCounts)
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"Tree"}));
     EXPECT_EQ(categories()->topLevelItem(0)->child(0)->text(0), "Furniture (2)");
     EXPECT_EQ(tagTexts(), (std::vector<QString>{"outdoor (1)"}));
+}
+
+// The window's look is its own style sheet resource: a tile is white, the search field italic
+// while it is empty.
+TEST_F(AssetLibraryWindowTest, TakesItsLookFromItsStyleSheet)
+{
+    QFile sheet(QStringLiteral(":/Resources/AssetLibraryWindow.css"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    EXPECT_EQ(window->styleSheet(), QString::fromUtf8(sheet.readAll()));
+    Gui::AssetItem* const lamp = tile("Lamp");
+    ASSERT_NE(lamp, nullptr);
+    lamp->ensurePolished();
+    EXPECT_EQ(lamp->palette().color(QPalette::Window), QColor(Qt::white));
+    auto* search = window->findChild<QLineEdit*>("searchEdit");
+    ASSERT_TRUE(search->property("empty").toBool());
+    EXPECT_TRUE(search->font().italic());
+    QTest::keyClicks(search, "L");
+    EXPECT_FALSE(search->font().italic());
 }
 
 TEST_F(AssetLibraryWindowTest, SearchAndTagsNarrowTheGrid)

@@ -3,6 +3,7 @@
 // material, a texture slot taking an image file, and the imported textures folder dialog.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,9 @@
 
 #include "PanelsTestSupport.h"
 #include "gui/Color.h"
+#include "gui/File.h"
+#include "gui/Image.h"
+#include "gui/MeasurementValue.h"
 #include "gui/Value.h"
 #include "MessageBoxPress.h"
 #include "materials/HasAlphaChannel.h"
@@ -51,6 +55,88 @@ MaterialEntry Entry(std::int64_t id, std::string name, VistrelMaterialType type)
     entry.type = type;
     entry.color = RGBA{100, 100, 100, 255};
     return entry;
+}
+
+// Answers the modal dialogs that come up, one after the other, as a person does: a file chooser
+// gets the files typed into its name field (none: Cancel), a message box a click on the button
+// of the next text. What the dialogs showed is kept.
+struct DialogAnswers {
+    QStringList files;
+    std::deque<QString> buttons;
+    QString caption;
+    QStringList filters;
+    std::vector<QString> boxes;
+};
+
+std::shared_ptr<QTimer> Answer(DialogAnswers& answers)
+{
+    auto timer = std::make_shared<QTimer>();
+    timer->setInterval(10);
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [&answers, last = QPointer<QWidget>()]() mutable {
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == last || !modal->isVisible()) {
+            return;
+        }
+        last = modal;
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            answers.caption = dialog->windowTitle();
+            answers.filters = dialog->nameFilters();
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            if (answers.files.isEmpty()) {
+                QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            QString typed = answers.files.size() == 1 ? answers.files.front() : QString();
+            if (answers.files.size() > 1) {
+                typed = "\"" + answers.files.join("\" \"") + "\"";
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+            QTest::mouseClick(box->button(QDialogButtonBox::Open), Qt::LeftButton);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            answers.boxes.push_back(box->windowTitle() + "|" + box->text());
+            QString const wanted = answers.buttons.empty() ? QString() : answers.buttons.front();
+            if (!answers.buttons.empty()) {
+                answers.buttons.pop_front();
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == wanted) {
+                    button->click();
+                    return;
+                }
+            }
+            box->reject();
+        }
+    });
+    timer->start();
+    return timer;
+}
+
+// A click on the button once the window has laid it out, as a person sees it before clicking.
+void ClickWhenLaidOut(QPushButton* button)
+{
+    ASSERT_TRUE(testsupport::ProcessUntil([button] { return button->isVisible() && !button->rect().isEmpty(); }));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The file chosen in the field's own file dialog, as a person picks it.
+void Choose(File* field, std::string const& file)
+{
+    DialogAnswers answers;
+    answers.files << QString::fromStdString(file);
+    std::shared_ptr<QTimer> const answering = Answer(answers);
+    ClickWhenLaidOut(field->findChild<QPushButton*>(QStringLiteral("fileOpenButton")));
+}
+
+// A click on the field's remove button.
+void Remove(File* field)
+{
+    ClickWhenLaidOut(field->findChild<QPushButton*>(QStringLiteral("fileRemoveButton")));
+}
+
+// The field's name button: the file's name, or the "Use Albedo" link while it holds none.
+QPushButton* NameButton(File* field)
+{
+    return field->findChild<QPushButton*>(QStringLiteral("fileLinkButton"));
 }
 
 class MaterialsViewTest : public ::testing::Test {
@@ -156,6 +242,24 @@ TEST_F(MaterialsViewTest, ARowShowsItsTypesPictureInTheMaterialsColour)
     EXPECT_EQ(water.pixelColor(4, 4).alpha(), 0) << "beside the drop's tip";
 }
 
+// The window and its imported-textures dialog take their look from the materials style sheet:
+// the file fields' links are blue, the "light" blocks white.
+TEST_F(MaterialsViewTest, TakesItsLookFromTheMaterialsStyleSheet)
+{
+    QFile sheet(QStringLiteral(":/Resources/materials.css"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QString const text = QString::fromUtf8(sheet.readAll());
+    EXPECT_EQ(panel->styleSheet(), text);
+    EXPECT_EQ(panel->importedTexturesDialog()->styleSheet(), text);
+    selectAndBind(7);
+    QPushButton* const link = NameButton(panel->form()->bumpTexture);
+    ASSERT_TRUE(link->isVisible());
+    EXPECT_EQ(link->palette().color(QPalette::ButtonText), QColor(0x00, 0x66, 0xBF));
+    QWidget* const block = panel->form()->blockTexture;
+    ASSERT_TRUE(block->isVisible());
+    EXPECT_EQ(block->palette().color(QPalette::Window), QColor(Qt::white));
+}
+
 TEST_F(MaterialsViewTest, AColourChangeWritesTheMaterialAndReportsTheEntry)
 {
     selectAndBind(7);
@@ -195,30 +299,151 @@ TEST_F(MaterialsViewTest, TheTypeDecidesWhichBlocksAreShown)
     EXPECT_FALSE(panel->form()->reflectionsMetallic->isEnabled());
 }
 
-TEST_F(MaterialsViewTest, ATextureSlotTakesAnImageFileAndStartsAfresh)
+// As a person types a number into a number field and presses Return.
+void TypeValue(Value* value, QString const& text)
+{
+    auto* edit = value->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// A click on the box of a check box.
+void ClickCheckBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+// The name of the field's file, clicked: the texture tabs open on that slot's editor.
+void OpenTab(File* field)
+{
+    ClickWhenLaidOut(NameButton(field));
+}
+
+// Typed into a measurement field and confirmed with Return.
+void TypeMeasure(MeasurementValue* value, QString const& text)
+{
+    value->field()->selectAll();
+    QTest::keyClicks(value->field(), text);
+    QTest::keyClick(value->field(), Qt::Key_Return);
+}
+
+// The editor's own control of that name.
+template <class T>
+T* EditorControl(Gui::MaterialsTextureView* view, char const* name)
+{
+    return view->findChild<T*>(QString::fromLatin1(name));
+}
+
+TEST_F(MaterialsViewTest, ATextureSlotTakesAnImageFileAndTheRemoveButtonTakesItOff)
 {
     selectAndBind(7);
-    fs::path const file = SaveImage(folder, "bricks.png", Qt::blue, 32);
+    Ui_MaterialsView* const ui = panel->form();
+    std::string const file = SaveImage(folder, "bricks.png", Qt::blue, 32);
+    data.albedoProperties.DiffuseTexture.Width = 3.0;
 
     QSignalSpy updates(panel.get(), &Gui::MaterialsView::onModelUpdated);
-    Gui::MaterialsTextureView* const albedo = panel->textureView(0);
-    albedo->setFilePath(QString::fromStdString(file.string()));
+    Choose(ui->albedoTexture, file);
     Materials::Textures::TextureSlotData const& slot = data.albedoProperties.DiffuseTexture;
-    EXPECT_EQ(slot.FilePath, file.string());
-    EXPECT_EQ(slot.Title, "bricks");
+    EXPECT_EQ(slot.FilePath, file);
+    EXPECT_EQ(slot.Title, "bricks.png");
     EXPECT_EQ(static_cast<int>(slot.SlotType), 2);
-    EXPECT_DOUBLE_EQ(slot.Brightness, 100.0);
+    EXPECT_DOUBLE_EQ(slot.Brightness, 100.0) << "a new file starts afresh";
+    EXPECT_DOUBLE_EQ(slot.Width, 3.0) << "the albedo keeps its tile size";
     EXPECT_GE(updates.count(), 1);
-    EXPECT_FALSE(albedo->preview()->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_TRUE(panel->tabBar()->isTabVisible(0));
 
-    // The height tab's slot takes its tile size from the image's resolution.
-    panel->textureView(1)->setFilePath(QString::fromStdString(file.string()));
-    EXPECT_DOUBLE_EQ(data.bumpProperties.BumpTexture.Width, 2.0);
-    EXPECT_DOUBLE_EQ(data.bumpProperties.BumpTexture.Height, 1.0);
+    // The other slots take the albedo's tile size, whatever their image's resolution.
+    Choose(ui->transparencyTexture, SaveImage(folder, "mask.png", Qt::white, 64));
+    EXPECT_TRUE(panel->tabBar()->isTabVisible(3));
+    EXPECT_DOUBLE_EQ(data.transparencyProperties.MaskTexture.Width, 3.0);
+    EXPECT_DOUBLE_EQ(data.transparencyProperties.MaskTexture.Height, 1.0);
 
-    albedo->setFilePath(QString());
+    // The slot's editor shows the field's preview at its own size, with an open button.
+    OpenTab(ui->albedoTexture);
+    ASSERT_TRUE(ui->viewTabs->isVisible());
+    EXPECT_FALSE(ui->viewMain->isVisible());
+    Gui::MaterialsTextureView* const albedo = panel->textureView(0);
+    ASSERT_TRUE(albedo->isVisible());
+    EXPECT_GE(albedo->image()->width(), 424);
+    EXPECT_GE(albedo->image()->height(), 335);
+    EXPECT_TRUE(albedo->image()->hasOpenButton());
+    QImage const shown = albedo->image()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    QTest::mouseClick(ui->tabsBack, Qt::LeftButton);
+    EXPECT_TRUE(ui->viewMain->isVisible());
+
+    Remove(ui->albedoTexture);
     EXPECT_TRUE(slot.FilePath.empty());
+    EXPECT_TRUE(slot.Title.empty());
+    EXPECT_DOUBLE_EQ(slot.Width, 1.0) << "the whole slot is reset";
     EXPECT_EQ(static_cast<int>(slot.SlotType), 2);
+    EXPECT_FALSE(panel->tabBar()->isTabVisible(0));
+    EXPECT_TRUE(ui->albedoTexture->isEmpty());
+}
+
+// Degrees typed into the rotation field are kept in radians: 90 turns the texture a quarter.
+// Moving on to another window saves the selected material, as closing the window does.
+TEST_F(MaterialsViewTest, LeavingTheWindowSavesTheSelectedMaterial)
+{
+    selectAndBind(7);
+    std::vector<std::int64_t> saved;
+    QObject::connect(panel.get(), &Gui::MaterialsView::onSave,
+                     [&saved](Materials::Listing::MaterialEntryId const& id) { saved.push_back(id.id); });
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(saved, (std::vector<std::int64_t>{7}));
+    panel->close();
+    EXPECT_EQ(saved, (std::vector<std::int64_t>{7, 7}));
+}
+
+TEST_F(MaterialsViewTest, TheRotationIsTypedInDegreesAndStoredInRadians)
+{
+    data.albedoProperties.DiffuseTexture.FilePath = SaveImage(folder, "bricks.png", Qt::red);
+    data.albedoProperties.DiffuseTexture.UseExplicitTransformation = true;
+    data.albedoProperties.DiffuseTexture.Rotation = 0.5 * 3.141592653589793 / 2.0;
+    selectAndBind(7);
+    OpenTab(panel->form()->albedoTexture);
+    Gui::MaterialsTextureView* const albedo = panel->textureView(0);
+    auto* const rotation = EditorControl<Value>(albedo, "transformRotation");
+    EXPECT_NEAR(rotation->value(), 45.0f, 1e-3f) << "shown in degrees";
+    QSignalSpy updates(panel.get(), &Gui::MaterialsView::onModelUpdated);
+    TypeValue(rotation, "90");
+    EXPECT_NEAR(data.albedoProperties.DiffuseTexture.Rotation, 3.141592653589793 / 2.0, 1e-6);
+    EXPECT_GE(updates.count(), 1);
+    EXPECT_DOUBLE_EQ(Calculator::RadianToDegree(1.0), 180.0 / 3.141592653589793);
+}
+
+// A file no image reader takes (a text file named .png) is refused with a message, and the slot
+// keeps the texture it had.
+TEST_F(MaterialsViewTest, AFileThatIsNoImageIsRefusedWithAMessage)
+{
+    std::string const bricks = SaveImage(folder, "bricks.png", Qt::red);
+    data.albedoProperties.DiffuseTexture.FilePath = bricks;
+    data.albedoProperties.DiffuseTexture.Brightness = 40.0;
+    selectAndBind(7);
+    fs::path const text = folder / "notes.png";
+    std::ofstream(text) << "these are notes, not a picture";
+    DialogAnswers answers;
+    answers.files << QString::fromStdString(text.string());
+    answers.buttons.push_back("OK");
+    {
+        std::shared_ptr<QTimer> const answering = Answer(answers);
+        QTest::mouseClick(panel->form()->albedoTexture->findChild<QPushButton*>(QStringLiteral("fileOpenButton")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(testsupport::ProcessUntil([&answers] { return !answers.boxes.empty(); }));
+    }
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_NE(answers.boxes[0].indexOf("notes.png"), -1) << answers.boxes[0].toStdString();
+    EXPECT_NE(answers.boxes[0].indexOf("not an image"), -1) << answers.boxes[0].toStdString();
+    EXPECT_EQ(data.albedoProperties.DiffuseTexture.FilePath, bricks);
+    EXPECT_DOUBLE_EQ(data.albedoProperties.DiffuseTexture.Brightness, 40.0);
+    EXPECT_EQ(panel->form()->albedoTexture->filePath().toStdString(), bricks);
 }
 
 TEST_F(MaterialsViewTest, TheImportedTexturesFolderIsSavedOnlyAfterAChoice)
@@ -259,22 +484,6 @@ TEST_F(MaterialsViewTest, TheOverwriteQuestionDoesNotWaitAndAYesAllowsIt)
     }));
     box->button(QMessageBox::No)->click();
     EXPECT_EQ(allowed, 1);
-}
-
-// As a person types a number into a number field and presses Return.
-void TypeValue(Value* value, QString const& text)
-{
-    auto* edit = value->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-// A click on the box of a check box.
-void ClickCheckBox(QCheckBox* box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
 TEST_F(MaterialsViewTest, EachNumberFieldStoresItsFieldWithItsScale)
@@ -398,7 +607,7 @@ TEST_F(MaterialsViewTest, ADisplacementMapTakesTheMaskAwayAndABumpMapBringsItBac
     fs::path const mask = SaveImage(folder, "mask.png", Qt::white);
     selectAndBind(7);
     Ui_MaterialsView* const ui = panel->form();
-    panel->textureView(3)->setFilePath(QString::fromStdString(mask.string()));
+    Choose(ui->transparencyTexture, mask.string());
     ASSERT_EQ(data.transparencyProperties.MaskTexture.FilePath, mask.string());
     // With a mask the frosted glass box is off and disabled.
     EXPECT_FALSE(ui->transparencyFrostedGlass->isEnabled());
@@ -422,7 +631,7 @@ TEST_F(MaterialsViewTest, AFullImageFadeDisablesTheAlbedoColour)
     EXPECT_FALSE(ui->albedoTintColor->isEnabled());
     EXPECT_TRUE(ui->albedoColor->isEnabled());
 
-    panel->textureView(0)->setFilePath(QString::fromStdString(file.string()));
+    Choose(ui->albedoTexture, file.string());
     EXPECT_TRUE(ui->albedoImageFade->isEnabled());
     EXPECT_TRUE(ui->albedoTintColor->isEnabled());
     ui->albedoImageFade->setValue(99.9f);
@@ -539,29 +748,24 @@ TEST_F(MaterialsViewTest, OnlyPartlyTransparentPixelsCountAsAnAlphaChannel)
 TEST_F(MaterialsViewTest, AnAlbedoImageWithAlphaOffersItselfAsTheMask)
 {
     selectAndBind(7);
-    QString asked;
+    Ui_MaterialsView* const ui = panel->form();
+    fs::path const file = AlphaImage(folder, "leaf.png", {128});
+    DialogAnswers answers;
+    answers.files << QString::fromStdString(file.string());
+    answers.buttons.push_back("&Yes");
     {
-        fs::path const file = AlphaImage(folder, "leaf.png", {128});
-        auto const press = testsupport::PressInNextMessageBox([&asked](QMessageBox& box) -> QAbstractButton* {
-            asked = box.text();
-            return box.button(QMessageBox::Yes);
-        });
-        panel->textureView(0)->setFilePath(QString::fromStdString(file.string()));
-        EXPECT_EQ(asked, "The selected image contains an alpha channel. Do you want to use it?");
-        EXPECT_EQ(data.transparencyProperties.MaskTexture.FilePath, file.string());
-        EXPECT_EQ(panel->textureView(3)->filePath().toStdString(), file.string());
+        std::shared_ptr<QTimer> const answering = Answer(answers);
+        QTest::mouseClick(ui->albedoTexture->findChild<QPushButton*>(QStringLiteral("fileOpenButton")), Qt::LeftButton);
     }
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_TRUE(answers.boxes[0].endsWith("The selected image contains an alpha channel. Do you want to use it?"));
+    EXPECT_EQ(data.transparencyProperties.MaskTexture.FilePath, file.string());
+    EXPECT_EQ(ui->transparencyTexture->filePath().toStdString(), file.string());
     // An image whose pixels are only fully opaque or fully transparent asks nothing.
-    panel->textureView(3)->setFilePath(QString());
+    Remove(ui->transparencyTexture);
     fs::path const cutout = AlphaImage(folder, "cutout.png", {0, 255});
-    panel->textureView(0)->setFilePath(QString::fromStdString(cutout.string()));
+    Choose(ui->albedoTexture, cutout.string());
     EXPECT_TRUE(data.transparencyProperties.MaskTexture.FilePath.empty());
-}
-
-// The editor's own number field of that name.
-Value* EditorValue(Gui::MaterialsTextureView* view, char const* name)
-{
-    return view->findChild<Value*>(QString::fromLatin1(name));
 }
 
 TEST_F(MaterialsViewTest, UseAlbedoMakesTheHeightSlotFollowTheAlbedoImage)
@@ -582,15 +786,13 @@ TEST_F(MaterialsViewTest, UseAlbedoMakesTheHeightSlotFollowTheAlbedoImage)
     EXPECT_FALSE(data.bumpProperties.UseAlbedo);
     EXPECT_FALSE(ui->bumpAmount->isEnabled());
     // Only an empty slot offers the link; the albedo holds an image, so it is enabled.
-    panel->tabBar()->setCurrentIndex(1);
-    ASSERT_TRUE(height->linkButton()->isVisible());
-    EXPECT_TRUE(height->linkButton()->isEnabled());
-    panel->tabBar()->setCurrentIndex(2);
-    EXPECT_FALSE(panel->textureView(2)->linkButton()->isVisible());
+    ASSERT_TRUE(NameButton(ui->bumpTexture)->isVisible());
+    EXPECT_EQ(NameButton(ui->bumpTexture)->text(), "Use Albedo");
+    EXPECT_TRUE(NameButton(ui->bumpTexture)->isEnabled());
+    EXPECT_EQ(NameButton(ui->reflectionsTexture)->toolTip().toStdString(), relief) << "a file, not the link";
 
-    panel->tabBar()->setCurrentIndex(1);
     QSignalSpy updates(panel.get(), &Gui::MaterialsView::onModelUpdated);
-    QTest::mouseClick(height->linkButton(), Qt::LeftButton);
+    ClickWhenLaidOut(NameButton(ui->bumpTexture));
     EXPECT_TRUE(data.bumpProperties.UseAlbedo);
     EXPECT_EQ(height->reference(), albedo);
     EXPECT_EQ(slot.FilePath, bricks);
@@ -598,40 +800,67 @@ TEST_F(MaterialsViewTest, UseAlbedoMakesTheHeightSlotFollowTheAlbedoImage)
     EXPECT_DOUBLE_EQ(slot.Width, 2.5);
     EXPECT_DOUBLE_EQ(slot.Height, 1.5);
     EXPECT_DOUBLE_EQ(slot.Rotation, 0.5);
-    EXPECT_EQ(height->filePath().toStdString(), bricks);
-    EXPECT_FALSE(height->linkButton()->isVisible());
+    EXPECT_EQ(ui->bumpTexture->filePath().toStdString(), bricks);
     EXPECT_TRUE(ui->bumpAmount->isEnabled());
+    EXPECT_TRUE(panel->tabBar()->isTabVisible(1));
     EXPECT_GE(updates.count(), 1);
 
     // A new albedo image and a new albedo tile size reach the linked slot.
-    albedo->setFilePath(QString::fromStdString(stones));
+    Choose(ui->albedoTexture, stones);
     EXPECT_EQ(slot.FilePath, stones);
-    panel->tabBar()->setCurrentIndex(0);
-    ClickCheckBox(albedo->findChild<QCheckBox*>("transform"));
-    TypeValue(EditorValue(albedo, "width"), "4");
+    OpenTab(ui->albedoTexture);
+    ClickCheckBox(EditorControl<QCheckBox>(albedo, "transformEnabled"));
+    TypeMeasure(EditorControl<MeasurementValue>(albedo, "frame"), "4");
     EXPECT_DOUBLE_EQ(slot.Width, 4.0);
 
     // Back from its own explicit size, the linked slot takes the albedo's again.
     panel->tabBar()->setCurrentIndex(1);
-    auto* const transform = height->findChild<QCheckBox*>("transform");
+    ASSERT_TRUE(height->isVisible());
+    auto* const transform = EditorControl<QCheckBox>(height, "transformEnabled");
     ClickCheckBox(transform);
     ASSERT_TRUE(slot.UseExplicitTransformation);
-    TypeValue(EditorValue(height, "width"), "7");
+    TypeMeasure(EditorControl<MeasurementValue>(height, "frame"), "7");
     EXPECT_DOUBLE_EQ(slot.Width, 7.0);
     ClickCheckBox(transform);
     EXPECT_FALSE(slot.UseExplicitTransformation);
     EXPECT_DOUBLE_EQ(slot.Width, 4.0);
-    EXPECT_FLOAT_EQ(EditorValue(height, "width")->value(), 4.0f);
+    EXPECT_EQ(EditorControl<MeasurementValue>(height, "frame")->field()->text(), "4");
+    QTest::mouseClick(ui->tabsBack, Qt::LeftButton);
 
-    // The user's own height image ends the link and keeps its tile size from its resolution.
-    height->setFilePath(QString::fromStdString(relief));
+    // The user's own height image ends the link.
+    Choose(ui->bumpTexture, relief);
     EXPECT_FALSE(data.bumpProperties.UseAlbedo);
     EXPECT_EQ(height->reference(), nullptr);
     EXPECT_EQ(slot.FilePath, relief);
     EXPECT_FALSE(slot.IsEmbedded);
-    EXPECT_DOUBLE_EQ(slot.Width, 2.0);
-    albedo->setFilePath(QString::fromStdString(bricks));
+    Choose(ui->albedoTexture, bricks);
     EXPECT_EQ(slot.FilePath, relief);
+}
+
+// Switching the albedo's explicit transformation off gives it the image's printed size, which
+// every slot without its own transformation takes.
+TEST_F(MaterialsViewTest, TheSlotsTakeTheAlbedosTileSize)
+{
+    QImage image(2048, 1024, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    image.setDotsPerMeterX(3937);
+    image.setDotsPerMeterY(3937);
+    std::string const albedoFile = (folder / "printed.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(albedoFile)));
+    data.albedoProperties.DiffuseTexture.FilePath = albedoFile;
+    data.albedoProperties.DiffuseTexture.UseExplicitTransformation = true;
+    data.transparencyProperties.MaskTexture.FilePath = SaveImage(folder, "mask.png", Qt::white);
+    data.bumpProperties.BumpTexture.FilePath = SaveImage(folder, "relief.png", Qt::white);
+    data.bumpProperties.BumpTexture.UseExplicitTransformation = true;
+    data.bumpProperties.BumpTexture.Width = 5.0;
+    selectAndBind(7);
+    OpenTab(panel->form()->albedoTexture);
+    ClickCheckBox(EditorControl<QCheckBox>(panel->textureView(0), "transformEnabled"));
+    EXPECT_NEAR(data.albedoProperties.DiffuseTexture.Width, 2048.0 / 3937.0, 1e-9);
+    EXPECT_NEAR(data.albedoProperties.DiffuseTexture.Height, 1024.0 / 3937.0, 1e-9);
+    EXPECT_NEAR(data.transparencyProperties.MaskTexture.Width, 2048.0 / 3937.0, 1e-9);
+    EXPECT_NEAR(data.transparencyProperties.MaskTexture.Height, 1024.0 / 3937.0, 1e-9);
+    EXPECT_DOUBLE_EQ(data.bumpProperties.BumpTexture.Width, 5.0) << "its own transformation";
 }
 
 TEST_F(MaterialsViewTest, AMaterialWhoseTexturesAreTheAlbedoImageComesUpLinked)
@@ -650,7 +879,7 @@ TEST_F(MaterialsViewTest, AMaterialWhoseTexturesAreTheAlbedoImageComesUpLinked)
     EXPECT_EQ(panel->textureView(2)->reference(), albedo);
     // A roughness texture replaces the roughness value.
     EXPECT_FALSE(ui->reflectionsRoughness->isEnabled());
-    albedo->setFilePath(QString::fromStdString(stones));
+    Choose(ui->albedoTexture, stones);
     EXPECT_EQ(data.bumpProperties.BumpTexture.FilePath, stones);
     EXPECT_EQ(data.reflectiveProperties.RoughnessTexture.FilePath, stones);
 
@@ -665,8 +894,8 @@ TEST_F(MaterialsViewTest, AMaterialWhoseTexturesAreTheAlbedoImageComesUpLinked)
     EXPECT_FALSE(data.bumpProperties.UseAlbedo);
     EXPECT_TRUE(data.reflectiveProperties.UseAlbedo);
     EXPECT_EQ(panel->textureView(1)->reference(), nullptr);
-    albedo->setFilePath(QString::fromStdString(stones));
-    albedo->setFilePath(QString::fromStdString(bricks));
+    Choose(ui->albedoTexture, stones);
+    Choose(ui->albedoTexture, bricks);
     EXPECT_EQ(data.bumpProperties.BumpTexture.FilePath, stones);
     EXPECT_EQ(data.reflectiveProperties.RoughnessTexture.FilePath, bricks);
 }
@@ -677,7 +906,6 @@ TEST_F(MaterialsViewTest, ALinkedSlotTakesTheFirstAlbedoImageAndLosesItWithTheAl
     data.bumpProperties.BumpMapType = RendererApi::BumpMapKind::Displacement;
     selectAndBind(7);
     Ui_MaterialsView* const ui = panel->form();
-    Gui::MaterialsTextureView* const albedo = panel->textureView(0);
     EXPECT_TRUE(data.bumpProperties.UseAlbedo);
     EXPECT_TRUE(data.reflectiveProperties.UseAlbedo);
     // Without a height image the height map is a bump map and takes no input.
@@ -685,10 +913,10 @@ TEST_F(MaterialsViewTest, ALinkedSlotTakesTheFirstAlbedoImageAndLosesItWithTheAl
     EXPECT_EQ(data.bumpProperties.BumpMapType, RendererApi::BumpMapKind::Bump);
     EXPECT_FALSE(ui->bumpAmount->isEnabled());
     EXPECT_FALSE(ui->bumpIntensity->isEnabled());
-    EXPECT_FALSE(panel->textureView(1)->linkButton()->isEnabled());
+    EXPECT_FALSE(NameButton(ui->bumpTexture)->isEnabled());
 
     std::string const bricks = SaveImage(folder, "bricks.png", Qt::red);
-    albedo->setFilePath(QString::fromStdString(bricks));
+    Choose(ui->albedoTexture, bricks);
     EXPECT_EQ(data.bumpProperties.BumpTexture.FilePath, bricks);
     EXPECT_EQ(data.reflectiveProperties.RoughnessTexture.FilePath, bricks);
     EXPECT_TRUE(ui->bumpAmount->isEnabled());
@@ -696,7 +924,7 @@ TEST_F(MaterialsViewTest, ALinkedSlotTakesTheFirstAlbedoImageAndLosesItWithTheAl
     ui->bumpType->setCurrentIndex(2);
 
     // Removing the albedo image takes it and the link from both slots.
-    albedo->setFilePath(QString());
+    Remove(ui->albedoTexture);
     for (Materials::Textures::TextureSlotData const* slot :
          {&data.bumpProperties.BumpTexture, &data.reflectiveProperties.RoughnessTexture}) {
         EXPECT_TRUE(slot->FilePath.empty());
@@ -705,12 +933,12 @@ TEST_F(MaterialsViewTest, ALinkedSlotTakesTheFirstAlbedoImageAndLosesItWithTheAl
     EXPECT_FALSE(data.bumpProperties.UseAlbedo);
     EXPECT_FALSE(data.reflectiveProperties.UseAlbedo);
     EXPECT_EQ(panel->textureView(1)->reference(), nullptr);
-    EXPECT_TRUE(panel->textureView(1)->filePath().isEmpty());
+    EXPECT_TRUE(ui->bumpTexture->filePath().isEmpty());
     EXPECT_EQ(ui->bumpType->currentIndex(), 0);
     EXPECT_FALSE(ui->bumpAmount->isEnabled());
     EXPECT_TRUE(ui->reflectionsRoughness->isEnabled());
     // The next albedo image is not taken: the link is gone.
-    albedo->setFilePath(QString::fromStdString(bricks));
+    Choose(ui->albedoTexture, bricks);
     EXPECT_TRUE(data.bumpProperties.BumpTexture.FilePath.empty());
 }
 
@@ -720,14 +948,14 @@ TEST_F(MaterialsViewTest, AVideoAlbedoIsNotTakenByTheHeightSlot)
     std::ofstream(clip) << "not decoded here";
     data.albedoProperties.DiffuseTexture.FilePath = clip.string();
     selectAndBind(7);
-    Gui::MaterialsTextureView* const height = panel->textureView(1);
-    EXPECT_FALSE(height->linkButton()->isEnabled());
-    EXPECT_FALSE(panel->textureView(2)->linkButton()->isEnabled());
+    Ui_MaterialsView* const ui = panel->form();
+    EXPECT_FALSE(NameButton(ui->bumpTexture)->isEnabled());
+    EXPECT_FALSE(NameButton(ui->reflectionsTexture)->isEnabled());
     EXPECT_FALSE(panel->form()->transparencyTypeWidget->isVisible());
     // Linking anyway leaves the slot as it was.
     panel->bumpTextureFromAlbedo();
     EXPECT_TRUE(data.bumpProperties.BumpTexture.FilePath.empty());
-    EXPECT_TRUE(height->filePath().isEmpty());
+    EXPECT_TRUE(ui->bumpTexture->filePath().isEmpty());
 }
 
 TEST_F(MaterialsViewTest, UnlinkingKeepsTheFileAndResetsTheRest)
@@ -739,8 +967,11 @@ TEST_F(MaterialsViewTest, UnlinkingKeepsTheFileAndResetsTheRest)
     albedoSlot.Rotation = 1.0;
     Materials::Textures::TextureSlotData slot;
     slot.SlotType = Materials::Textures::TextureSlotType(4);
-    Gui::MaterialsTextureView albedo(nullptr, nullptr);
-    Gui::MaterialsTextureView height(&albedo, nullptr);
+    QWidget fields;
+    auto* albedoFile = new File(&fields);
+    auto* heightFile = new File(&fields);
+    Gui::MaterialsTextureView albedo(albedoFile, nullptr, nullptr);
+    Gui::MaterialsTextureView height(heightFile, &albedo, nullptr);
     albedo.bind(&albedoSlot, {});
     height.bind(&slot, {});
     height.setReferenceTexture(&albedo);
@@ -758,62 +989,9 @@ TEST_F(MaterialsViewTest, UnlinkingKeepsTheFileAndResetsTheRest)
     EXPECT_DOUBLE_EQ(slot.Rotation, 0.0);
     EXPECT_EQ(updates.count(), 1);
     // Unlinked, the albedo's changes no longer reach the slot.
-    albedo.setFilePath(QString());
+    albedoFile->clear();
     EXPECT_EQ(slot.FilePath, bricks);
-}
-
-// Answers the modal dialogs that come up, one after the other, as a person does: a file chooser
-// gets the files typed into its name field (none: Cancel), a message box a click on the button
-// of the next text. What the dialogs showed is kept.
-struct DialogAnswers {
-    QStringList files;
-    std::deque<QString> buttons;
-    QString caption;
-    QStringList filters;
-    std::vector<QString> boxes;
-};
-
-std::shared_ptr<QTimer> Answer(DialogAnswers& answers)
-{
-    auto timer = std::make_shared<QTimer>();
-    timer->setInterval(10);
-    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [&answers, last = QPointer<QWidget>()]() mutable {
-        QWidget* const modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == last || !modal->isVisible()) {
-            return;
-        }
-        last = modal;
-        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            answers.caption = dialog->windowTitle();
-            answers.filters = dialog->nameFilters();
-            auto* box = dialog->findChild<QDialogButtonBox*>();
-            if (answers.files.isEmpty()) {
-                QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-                return;
-            }
-            QString typed = answers.files.size() == 1 ? answers.files.front() : QString();
-            if (answers.files.size() > 1) {
-                typed = "\"" + answers.files.join("\" \"") + "\"";
-            }
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
-            QTest::mouseClick(box->button(QDialogButtonBox::Open), Qt::LeftButton);
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            answers.boxes.push_back(box->windowTitle() + "|" + box->text());
-            QString const wanted = answers.buttons.empty() ? QString() : answers.buttons.front();
-            if (!answers.buttons.empty()) {
-                answers.buttons.pop_front();
-            }
-            for (QAbstractButton* button : box->buttons()) {
-                if (button->text() == wanted) {
-                    button->click();
-                    return;
-                }
-            }
-            box->reject();
-        }
-    });
-    timer->start();
-    return timer;
+    EXPECT_TRUE(albedoSlot.FilePath.empty());
 }
 
 // An empty package file of that name in the folder, as its path.
@@ -941,19 +1119,20 @@ TEST_F(MaterialsViewTest, EachTextureSlotOpensItsChooserWithItsFilter)
     QStringList const imagesOnly{"All Supported Files (" + images + ")", "Image Files (" + images + ")"};
     QStringList const imagesAndVideos{"All Supported Files (" + images + " " + videos + ")",
                                       "Image Files (" + images + ")", "Video Texture Files (" + videos + ")"};
-    std::vector<std::pair<int, QStringList>> const tabs = {
-        {0, imagesAndVideos}, {1, imagesOnly}, {2, imagesOnly}, {3, imagesAndVideos}};
-    for (auto const& tab : tabs) {
-        panel->tabBar()->setCurrentIndex(tab.first);
-        Gui::MaterialsTextureView* const view = panel->textureView(tab.first);
+    Ui_MaterialsView* const ui = panel->form();
+    std::vector<std::pair<File*, QStringList>> const fields = {{ui->albedoTexture, imagesAndVideos},
+                                                               {ui->bumpTexture, imagesOnly},
+                                                               {ui->reflectionsTexture, imagesOnly},
+                                                               {ui->transparencyTexture, imagesAndVideos}};
+    for (auto const& [field, filters] : fields) {
         DialogAnswers answers;
         {
             std::shared_ptr<QTimer> const answering = Answer(answers);
-            QTest::mouseClick(view->findChild<QToolButton*>("open"), Qt::LeftButton);
+            QTest::mouseClick(field->findChild<QPushButton*>("fileOpenButton"), Qt::LeftButton);
         }
-        EXPECT_EQ(answers.caption, "Open") << tab.first;
-        EXPECT_EQ(answers.filters, tab.second) << tab.first;
-        EXPECT_TRUE(view->filePath().isEmpty()) << "cancelled, tab " << tab.first;
+        EXPECT_EQ(answers.caption, "Open") << field->objectName().toStdString();
+        EXPECT_EQ(answers.filters, filters) << field->objectName().toStdString();
+        EXPECT_TRUE(field->filePath().isEmpty()) << "cancelled, " << field->objectName().toStdString();
     }
 }
 
@@ -961,14 +1140,8 @@ TEST_F(MaterialsViewTest, AHeightImageThatIsANormalMapSelectsNormalMap)
 {
     selectAndBind(7);
     QComboBox* const type = panel->form()->bumpType;
-    Gui::MaterialsTextureView* const height = panel->textureView(1);
-    panel->tabBar()->setCurrentIndex(1);
-    auto const choose = [height](std::string const& file) {
-        DialogAnswers answers;
-        answers.files << QString::fromStdString(file);
-        std::shared_ptr<QTimer> const answering = Answer(answers);
-        QTest::mouseClick(height->findChild<QToolButton*>("open"), Qt::LeftButton);
-    };
+    File* const height = panel->form()->bumpTexture;
+    auto const choose = [height](std::string const& file) { Choose(height, file); };
     // A picture of flat normals, and one of grey heights.
     choose(SaveImage(folder, "relief.png", QColor(128, 128, 128)));
     EXPECT_EQ(type->currentIndex(), 0);
@@ -976,11 +1149,14 @@ TEST_F(MaterialsViewTest, AHeightImageThatIsANormalMapSelectsNormalMap)
     EXPECT_EQ(type->currentIndex(), 1);
     EXPECT_EQ(data.bumpProperties.BumpMapType, RendererApi::BumpMapKind::Normal);
     EXPECT_TRUE(panel->form()->bumpIntensity->isEnabled());
-    // A height picture chosen afterwards leaves the user's type as it is.
+    // A grey height picture chosen afterwards, shown grey by the field, is a bump map again.
     choose(SaveImage(folder, "relief2.png", QColor(128, 128, 128)));
-    EXPECT_EQ(type->currentIndex(), 1);
-    height->setFilePath(QString());
     EXPECT_EQ(type->currentIndex(), 0);
+    EXPECT_EQ(data.bumpProperties.BumpMapType, RendererApi::BumpMapKind::Bump);
+    type->setCurrentIndex(1);
+    Remove(height);
+    EXPECT_EQ(type->currentIndex(), 0);
+    EXPECT_FALSE(panel->form()->bumpAmount->isEnabled());
 }
 
 TEST(MaterialNames, KeepingBothTakesTheFirstFreeNumber)

@@ -91,6 +91,9 @@ TEST_F(AutoUpdaterTest, TheStartUpCheckCanBeSuppressedButNotWhenForced)
     m_updater.run(true);
     EXPECT_EQ(checks(), 1u);
     EXPECT_EQ(m_shown.size(), 1u);
+    // Before a plug-in has named its host, the check names the host the product is made for.
+    QUrlQuery const query = MakerServiceStandIn::queryOf(m_service.requestsTo("/update_data").at(0).http);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("HostProgramName")), "SketchUp");
 }
 
 TEST_F(AutoUpdaterTest, WhatEachWayOfCheckingShows)

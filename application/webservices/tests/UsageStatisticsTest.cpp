@@ -87,6 +87,7 @@ TEST_F(UsageStatisticsTest, TheStartUpRecordGoesOutWithTheFirstTick)
     nlohmann::json const& startup = body["Actions"][0];
     EXPECT_EQ(startup["ActionType"], "Startup");
     EXPECT_EQ(startup["OsName"], "Linux");
+    EXPECT_EQ(startup["HostApplicationName"], "SketchUp") << "the host before a plug-in names it";
     EXPECT_TRUE(startup["SendPersonalizedUsageData"].get<bool>());
     EXPECT_TRUE(startup.contains("Ram"));
     EXPECT_TRUE(startup.contains("CpuProfiles"));

@@ -8,7 +8,7 @@
 
 namespace Vistrel {
 
-// Without a plug-in: no host, no version.
+// Without a plug-in: "SketchUp" at the product's version.
 template <>
 Dependency<IHostVersionReader> Instantiate<IHostVersionReader>();
 
