@@ -53,11 +53,14 @@ template <class Json>
 }
 
 template <class T>
-struct IsNumberSequence : std::false_type {};
+struct IsNumberSequence : std::false_type {
+};
 template <class E, class A>
-struct IsNumberSequence<std::vector<E, A>> : std::is_arithmetic<E> {};
+struct IsNumberSequence<std::vector<E, A>> : std::is_arithmetic<E> {
+};
 template <class E, class A>
-struct IsNumberSequence<std::list<E, A>> : std::is_arithmetic<E> {};
+struct IsNumberSequence<std::list<E, A>> : std::is_arithmetic<E> {
+};
 
 } // namespace jsonNumberDetail
 
