@@ -40,7 +40,8 @@ struct Receiver {
         // A second mapping of the area, as the peer writes it.
         int resultCode = 0;
         int errorNumber = 0;
-        bytes = static_cast<char*>(AcquireSharedMemory(name.c_str(), Area::FullSize, descriptor, resultCode, errorNumber));
+        bytes =
+            static_cast<char*>(AcquireSharedMemory(name.c_str(), Area::FullSize, descriptor, resultCode, errorNumber));
     }
     std::string channel;
     std::unique_ptr<Area> area;
