@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "json/JsonNumber.h"
 #include "logging/Log.h"
 
 #include "SettingJson.h"
@@ -55,7 +56,7 @@ void from_json(nlohmann::ordered_json const& json, VisualSettingsJson& record)
         return;
     }
     if (auto const version = json.find("Version"); version != json.end()) {
-        record.Version = version->get<std::int32_t>();
+        record.Version = jsonNumber<std::int32_t>(*version);
     }
     if (auto const settings = json.find("Settings"); settings != json.end()) {
         from_json(*settings, record.Settings);

@@ -4,6 +4,8 @@
 // never throws, and every typed read either succeeds and overwrites its target or fails and
 // leaves it as it was: a missing member quietly, a member of the wrong kind with one error line.
 // A record's reader sets its defaults first and then reads each member through [] and >>.
+// Numbers are read through jsonNumber: one that the target's type cannot hold, or that is not
+// finite, is a member of the wrong kind like any other.
 
 #include <array>
 #include <cstddef>
@@ -16,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Ptr.h"
+#include "json/JsonNumber.h"
 #include "logging/Log.h"
 #include "text/String.h"
 
@@ -32,7 +35,7 @@ template <class T>
 bool operator>>(nlohmann::json const& value, T& target)
 {
     try {
-        T converted = value.get<T>();
+        T converted = jsonValueAs<T>(value);
         target = std::move(converted);
         return true;
     } catch (std::exception const& error) {
@@ -124,7 +127,7 @@ public:
     T get() const
     {
         try {
-            return m_value->get<T>();
+            return jsonValueAs<T>(*m_value);
         } catch (...) {
             return T{};
         }

@@ -1,7 +1,13 @@
 // Tolerant JSON reading, JSON caches in front of producers, and the collection helpers.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iomanip>
+#include <limits>
 #include <list>
+#include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +165,110 @@ TEST_F(SafeReading, WritingThroughTheIndexMakesAnObject)
     EXPECT_EQ(translations % "en-US", json("Chair"));
     EXPECT_EQ(&(translations % "de-DE"), &json_undefined);
     EXPECT_EQ(&(json::array() % "x"), &json_undefined);
+}
+
+// Numbers from outside JSON through the one checked read: what each type holds reads (a fraction
+// cut toward zero for integers), anything else throws the library's error with its id.
+struct NumberCase {
+    char const* name;
+    json value;
+    std::function<std::string(json const&)> read;
+    char const* expected; // the value read, or the id of the error: "302" or "406"
+};
+
+void PrintTo(NumberCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+template <class T>
+std::function<std::string(json const&)> As()
+{
+    return [](json const& value) {
+        std::ostringstream text;
+        text << std::setprecision(17) << +jsonNumber<T>(value);
+        return text.str();
+    };
+}
+
+class CheckedNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(CheckedNumbers, ReadWhatTheTypeHoldsAndRefuseTheRest)
+{
+    std::string outcome;
+    try {
+        outcome = GetParam().read(GetParam().value);
+    } catch (json::exception const& error) {
+        outcome = std::to_string(error.id);
+        if (error.id == 406) {
+            EXPECT_NE(std::string(error.what()).find("is outside the range of a"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(outcome, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckedNumbers,
+    ::testing::Values(
+        NumberCase{"Int", 3, As<std::int32_t>(), "3"},
+        NumberCase{"FractionCutTowardZero", 2.9, As<std::int32_t>(), "2"},
+        NumberCase{"NegativeFractionCutTowardZero", -2.9, As<std::int32_t>(), "-2"},
+        NumberCase{"TrueAsOne", true, As<std::int32_t>(), "1"},
+        NumberCase{"LargestInt", 2147483647, As<std::int32_t>(), "2147483647"},
+        NumberCase{"LargestIntWithAFraction", 2147483647.5, As<std::int32_t>(), "2147483647"},
+        NumberCase{"LowestInt", -2147483648LL, As<std::int32_t>(), "-2147483648"},
+        NumberCase{"AboveInt", 2147483648LL, As<std::int32_t>(), "406"},
+        NumberCase{"AboveIntAsFraction", 2147483648.0, As<std::int32_t>(), "406"},
+        NumberCase{"BelowInt", -2147483649LL, As<std::int32_t>(), "406"},
+        NumberCase{"HugeForInt", 4.4e90, As<std::int32_t>(), "406"},
+        NumberCase{"TextForInt", "3", As<std::int32_t>(), "302"},
+        NumberCase{"NullForInt", nullptr, As<std::int32_t>(), "302"},
+        NumberCase{"ArrayForInt", json::array({1}), As<std::int32_t>(), "302"},
+        NumberCase{"NegativeForUnsigned", -1, As<std::uint32_t>(), "406"},
+        NumberCase{"SmallNegativeFractionForUnsigned", -0.5, As<std::uint32_t>(), "0"},
+        NumberCase{"LargestUnsigned", 4294967295U, As<std::uint32_t>(), "4294967295"},
+        NumberCase{"LargestInt64", 9223372036854775807LL, As<std::int64_t>(), "9223372036854775807"},
+        NumberCase{"AboveInt64", 9223372036854775808ULL, As<std::int64_t>(), "406"},
+        NumberCase{"AboveInt64AsFraction", 9223372036854775808.0, As<std::int64_t>(), "406"},
+        NumberCase{"LargestUint64", 18446744073709551615ULL, As<std::uint64_t>(), "18446744073709551615"},
+        NumberCase{"AboveUint64AsFraction", 18446744073709551616.0, As<std::uint64_t>(), "406"},
+        NumberCase{"NegativeForUint64", -1, As<std::uint64_t>(), "406"},
+        NumberCase{"SmallByte", 127, As<std::int8_t>(), "127"}, NumberCase{"AboveByte", 128, As<std::int8_t>(), "406"},
+        NumberCase{"LargestFloat", 3.4028234663852886e38, As<float>(), "3.4028234663852886e+38"},
+        NumberCase{"AboveFloat", 1e39, As<float>(), "406"}, NumberCase{"BelowFloat", -1e39, As<float>(), "406"},
+        NumberCase{"TinyForFloat", 1e-50, As<float>(), "0"},
+        NumberCase{"LargestUint64ForFloat", 18446744073709551615ULL, As<float>(), "1.8446744073709552e+19"},
+        NumberCase{"LargeDouble", 1e308, As<double>(), "1e+308"},
+        NumberCase{"InfinityForDouble", std::numeric_limits<double>::infinity(), As<double>(), "406"},
+        NumberCase{"NotANumberForInt", std::numeric_limits<double>::quiet_NaN(), As<std::int32_t>(), "406"},
+        NumberCase{"TextForDouble", "1.5", As<double>(), "302"}, NumberCase{"Boolean", true, As<bool>(), "1"},
+        NumberCase{"NumberForBoolean", 1, As<bool>(), "302"}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(SafeReading, ANumberOutsideTheTargetsRangeIsAMemberOfTheWrongKind)
+{
+    json const document = {{"n", 4.4e90}, {"u", -1}, {"l", {1, 2.5, true}}, {"bad", {1, 1e12}}};
+    SafeJsonRead const read(document);
+    int target = 7;
+    EXPECT_FALSE(read["n"] >> target);
+    EXPECT_EQ(target, 7);
+    unsigned int positive = 7;
+    EXPECT_FALSE(read["u"] >> positive);
+    EXPECT_EQ(positive, 7u);
+    EXPECT_EQ(read["n"].get<int>(), 0);
+    int const converted = read["n"];
+    EXPECT_EQ(converted, 0);
+    std::vector<int> numbers{9};
+    EXPECT_TRUE(read["l"] >> numbers);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 1}));
+    EXPECT_FALSE(read["bad"] >> numbers);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 1}));
+    auto const lines = m_log.logger().lines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (auto const& line : lines) {
+        EXPECT_EQ(line.level, Log::Level::Error);
+        EXPECT_NE(line.text.find("out_of_range"), std::string::npos) << line.text;
+    }
 }
 
 class JsonCache : public ::testing::Test {

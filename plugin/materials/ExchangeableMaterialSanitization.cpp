@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <stdexcept>
+#include <cstdint>
+
+#include "json/JsonNumber.h"
 
 namespace Vistrel::FileFormats::ExchangeableMaterials {
 
@@ -50,13 +51,7 @@ bool BumpMapType_SanitizationRequired(const nlohmann::json& value)
     if (kind == value.end()) {
         return false;
     }
-    if (kind->is_boolean()) {
-        return !kind->get<bool>();
-    }
-    if (!kind->is_number()) {
-        throw std::runtime_error("Wrong JSON format");
-    }
-    return std::trunc(kind->get<double>()) == 0.0;
+    return jsonNumber<std::int32_t>(*kind) == 0;
 }
 
 void BumpMapType_Sanitize(nlohmann::json& value)

@@ -4,8 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <limits>
+#include "json/JsonNumber.h"
+
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,47 +18,18 @@ namespace {
 
 constexpr const char* WrongFormat = "Wrong JSON format";
 
+// Any number that a float holds (true reads as 1); a number beyond its range is refused.
 template <typename Json>
 float readFloat(const Json& value)
 {
-    if (value.is_boolean()) {
-        return value.template get<bool>() ? 1.0f : 0.0f;
-    }
-    if (!value.is_number()) {
-        throw std::runtime_error(WrongFormat);
-    }
-    const double number = value.template get<double>();
-    if (std::isfinite(number) && std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
-        return number < 0.0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    }
-    return static_cast<float>(number);
+    return jsonNumber<float>(value);
 }
 
 // The integral part of any number (true reads as 1); numbers outside the 32-bit range are refused.
 template <typename Json>
 std::int32_t readInt(const Json& value)
 {
-    if (value.is_boolean()) {
-        return value.template get<bool>() ? 1 : 0;
-    }
-    if (value.is_number_integer()) {
-        const auto number = value.template get<std::int64_t>();
-        if (value.is_number_unsigned() && value.template get<std::uint64_t>() > std::uint64_t{INT32_MAX}) {
-            throw std::runtime_error(WrongFormat);
-        }
-        if (number < INT32_MIN || number > INT32_MAX) {
-            throw std::runtime_error(WrongFormat);
-        }
-        return static_cast<std::int32_t>(number);
-    }
-    if (!value.is_number()) {
-        throw std::runtime_error(WrongFormat);
-    }
-    const double number = std::trunc(value.template get<double>());
-    if (!(number >= INT32_MIN && number <= INT32_MAX)) {
-        throw std::runtime_error(WrongFormat);
-    }
-    return static_cast<std::int32_t>(number);
+    return jsonNumber<std::int32_t>(value);
 }
 
 template <typename Json>

@@ -4,7 +4,8 @@
 //   handshake <host name>|<host version>      after the plug-in's handshake
 //   task <interface>::<method>                for every task received
 // It answers "WindowManagement::openAbout" with "WindowManagementPLUGIN::onCloseMainView",
-// "WindowManagement::openFeedback" with a task nobody handles,
+// "WindowManagement::openFeedback" with a task nobody handles, a material selection whose payload
+// is cut short and another task nobody handles,
 // "WindowManagement::openUploadManagement" with a request to place the local asset "A-7" named
 // "Oak" (a one-triangle outline), "WindowManagement::openMaterials" with a request for the
 // material list, answering the list ("entries <names>") by selecting "Slate" and its values by
@@ -27,9 +28,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -48,6 +51,25 @@ public:
 
 private:
     std::ofstream m_file;
+};
+
+// Payload bytes sent as they are.
+class RawBytes final : public Vistrel::ISerialisable {
+public:
+    explicit RawBytes(std::string bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
+    std::size_t getSizeOfAllContents() const override { return m_bytes.size(); }
+    void serialise(char** cursor) const override
+    {
+        std::memcpy(*cursor, m_bytes.data(), m_bytes.size());
+        *cursor += m_bytes.size();
+    }
+    void deSerialise(char**, unsigned long) override {}
+
+private:
+    std::string m_bytes;
 };
 
 template <class T>
@@ -118,6 +140,10 @@ int main(int argc, char** argv)
         }
         if (type == "WindowManagement::openFeedback") {
             end->addTask(Vistrel::IVistrelLink::createTaskBlockType("Nobody", "listens"));
+            // A selection needs 8 bytes.
+            end->addTask(Vistrel::IVistrelLink::createTaskBlockType("MaterialsPLUGIN", "UpdateSelection"),
+                         RawBytes("\x01\x02\x03"));
+            end->addTask(Vistrel::IVistrelLink::createTaskBlockType("Nobody", "listensAfterTheBadOne"));
         }
         if (type == "WindowManagement::openUploadManagement") {
             Vistrel::Assets::Placement::AssetPlacementEventArgs asset;

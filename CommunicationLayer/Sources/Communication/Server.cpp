@@ -142,7 +142,7 @@ bool Server::takePublishedTask(std::string& type, std::unique_ptr<IPayload>& pay
 {
     bool taken = false;
     try {
-        parseReceivedTask(type, payload);
+        ReadPublishedTask(m_direction.taskArea, m_payloadAreas, m_pluginEnd, type, payload);
         if (toQueue) {
             firstWaiting = m_queue.pushTaskToConsume(std::move(type), std::move(payload));
         }
@@ -169,10 +169,11 @@ bool Server::takePublishedTask(std::string& type, std::unique_ptr<IPayload>& pay
     return taken;
 }
 
-void Server::parseReceivedTask(std::string& type, std::unique_ptr<IPayload>& payload)
+void Server::ReadPublishedTask(const SharedMemoryHandler_IPC_TaskBlock& area, PayloadAreaReader& payloadAreas,
+                               bool pluginEnd, std::string& type, std::unique_ptr<IPayload>& payload)
 {
-    type = m_direction.taskArea.getType();
-    const std::uint8_t hasPayload = m_direction.taskArea.getHasSharedDataByte();
+    type = area.getType();
+    const std::uint8_t hasPayload = area.getHasSharedDataByte();
     if (hasPayload > 1) {
         throw VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
                                           "Server::parseReceivedTask: the task \""
@@ -182,10 +183,10 @@ void Server::parseReceivedTask(std::string& type, std::unique_ptr<IPayload>& pay
     }
     payload.reset();
     if (hasPayload == 1) {
-        const char* nameField = m_direction.taskArea.getSharedDataPath();
+        const char* nameField = area.getSharedDataPath();
         // Only payload areas of this link are ever opened, never an object the peer merely names.
         if (!VistrelObjectIdHandler::GetInstance().isPeerPayloadAreaName(nameField, SharedMemoryHandler::NameFieldSize,
-                                                                         m_pluginEnd)) {
+                                                                         pluginEnd)) {
             throw VistrelLinkExceptionWarning(
                 __FILE_NAME__, __LINE__,
                 "Server::parseReceivedTask: the task \"" + printableAreaText(type.data(), type.size())
@@ -193,7 +194,7 @@ void Server::parseReceivedTask(std::string& type, std::unique_ptr<IPayload>& pay
                     + printableAreaText(nameField, SharedMemoryHandler::NameFieldSize) + "\"",
                 std::string());
         }
-        payload = m_payloadAreas.read(std::string(nameField), m_direction.taskArea.getSharedDataSize());
+        payload = payloadAreas.read(std::string(nameField), area.getSharedDataSize());
     }
 }
 

@@ -45,6 +45,13 @@ public:
     // queue; the owner then takes tasks until none is left. An empty function stops the calls.
     void setTaskArrivedNotifier(std::function<void()> notifier);
 
+    // Copies the task that the peer published in area out: its type and, when it has one, the
+    // payload of the peer's payload area that it names, read through payloadAreas. Throws the
+    // link's warning that drops a task that does not hold up; pluginEnd tells which end
+    // receives.
+    static void ReadPublishedTask(const SharedMemoryHandler_IPC_TaskBlock& area, PayloadAreaReader& payloadAreas,
+                                  bool pluginEnd, std::string& type, std::unique_ptr<IPayload>& payload);
+
 private:
     void receiveTasks();
     // With the receive lock held, once the consume semaphore was taken: copies the published
@@ -53,8 +60,6 @@ private:
     // Gives whether a task was taken; firstWaiting tells whether it was queued while none was.
     bool takePublishedTask(std::string& type, std::unique_ptr<IPayload>& payload, bool toQueue,
                            bool& firstWaiting) noexcept;
-    // Copies the published task out; throws the warning that drops it.
-    void parseReceivedTask(std::string& type, std::unique_ptr<IPayload>& payload);
     void notifyTaskArrived() noexcept;
 
     std::atomic<bool> m_running{false};

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/Exception.h"
+#include "json/JsonNumber.h"
 #include "logging/Log.h"
 #include "tasks/AsyncTask.h"
 
@@ -153,11 +154,8 @@ namespace {
 // A number (or a boolean, as 0 or 1); another kind keeps 0 and writes one error line.
 double ReadJsonNumber(Json const& value, char const* name)
 {
-    if (value.is_number()) {
-        return value.get<double>();
-    }
-    if (value.is_boolean()) {
-        return value.get<bool>() ? 1.0 : 0.0;
+    if (value.is_number() || value.is_boolean()) {
+        return jsonNumber<double>(value);
     }
     if (!value.is_null()) {
         Log::Error("Expected a number for \"{}\", found: {}", name, value.dump());

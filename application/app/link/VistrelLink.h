@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "Communication/IVistrelLink.h"
 #include "Include/Shared/CerealSerialisable.h"
@@ -57,6 +58,20 @@ public:
             throw std::runtime_error("payload not read to its end");
         }
         return value;
+    }
+
+    // load for the task interfaceName::methodName, whose payload is a typeText; a failure's text
+    // names the task and the type, then the serialiser's reason.
+    template <class T>
+    static T load(std::unique_ptr<Vistrel::IPayload>& payload, char const* interfaceName, char const* methodName,
+                  char const* typeText)
+    {
+        try {
+            return load<T>(payload);
+        } catch (std::exception const& error) {
+            throw std::runtime_error(std::string("The payload of ") + interfaceName + "::" + methodName + " holds no "
+                                     + typeText + ": " + error.what());
+        }
     }
 
 private:

@@ -43,7 +43,7 @@ void VistrelLink_VISTREL::on(char const* interfaceName, char const* methodName, 
     registerConsumerMethod(
         IVistrelLink::createTaskBlockType(interfaceName, methodName),
         [this, interfaceName, methodName, logType, accessor, operation](std::unique_ptr<IPayload>& payload) {
-            T const value = load<T>(payload);
+            T const value = load<T>(payload, interfaceName, methodName, logType);
             if (needLog()) {
                 logReceive(interfaceName, methodName, logType, CerealSerialisable<T>(value).json().c_str());
             }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "RecordingApplication.h"
@@ -169,16 +171,19 @@ TEST_F(PluginInterface, AnUnreadablePayloadEndsItsTaskAndTheNextOneIsTaken)
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(peer->readLineStartingWith("SENT ", 10s));
     }
-    bool failed = false;
+    std::vector<std::string> failures;
     auto const deadline = std::chrono::steady_clock::now() + 20s;
     while (application.calls.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         try {
             link->consumeNextTask();
-        } catch (std::exception const&) {
-            failed = true;
+        } catch (std::exception const& error) {
+            failures.emplace_back(error.what());
         }
     }
-    EXPECT_TRUE(failed);
+    // The error names the task and what its payload was to hold.
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].rfind("The payload of WindowManagement::showErrorMessage holds no std::string: ", 0), 0u)
+        << failures[0];
     ASSERT_EQ(application.calls.size(), 2u);
     EXPECT_EQ(application.calls[0], std::make_pair(std::string("WindowManagement::showErrorMessage"),
                                                    Vistrel::CerealSerialisable<std::string>(std::string()).json()));

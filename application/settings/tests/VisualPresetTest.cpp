@@ -67,6 +67,9 @@ TEST(VisualPreset, MissingKeysAndEmptyTextGiveDefaults)
     EXPECT_FLOAT_EQ(cut.Saturation.get(), 1.0f);
 }
 
+// A preset whose version (4.4e90) no 32-bit integer holds; the key "Setngs" is misspelt.
+std::string const HugeVersionPreset = R"({"Setngs": {}, "Version": 4)" + std::string(89, '4') + "0}";
+
 struct BadPresetCase {
     std::string name;
     std::string text;
@@ -96,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadPresetCase{"BoolForEnumeration", R"({"Settings": {"RenderQuality": {"Value": true}}})", "type_error"},
         BadPresetCase{"HugeFractionForEnumeration", R"({"Settings": {"RenderingStyle": {"Value": 5.5e22}}})",
                       "out_of_range"},
+        BadPresetCase{"HugeVersion", HugeVersionPreset, "out_of_range"},
+        BadPresetCase{"VersionBeyondInt", R"({"Version": 2147483650, "Settings": {}})", "out_of_range"},
+        BadPresetCase{"NegativeForUnsigned", R"({"Settings": {"ScreenshotResolutionX": {"Value": -1}}})",
+                      "out_of_range"},
+        BadPresetCase{"FloatBeyondItsRange", R"({"Settings": {"Saturation": {"Value": 1e39}}})", "out_of_range"},
         BadPresetCase{"Malformed", R"({"Settings": )", "parse_error"}),
     [](auto const& info) { return info.param.name; });
 
@@ -118,4 +126,5 @@ TEST(FuzzSeeds, DISABLED_VisualPresets)
     Vistrel::testing::WriteText(corpus / "no_value.json", R"({"Settings": {"Saturation": {}}})");
     Vistrel::testing::WriteText(corpus / "cut.json", R"({"Settings": )");
     Vistrel::testing::WriteText(corpus / "huge_number.json", R"({"Settings": {"RenderingStyle": {"Value": 5.5e22}}})");
+    Vistrel::testing::WriteText(corpus / "huge_version.json", HugeVersionPreset);
 }

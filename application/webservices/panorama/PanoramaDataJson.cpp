@@ -68,12 +68,8 @@ void PanoramaData::from_json(nlohmann::json const& json)
     read["accountViewLink"] >> accountViewLink;
     read["projectName"] >> projectName;
     read["filepath"] >> local.filepath;
-    nlohmann::json const& date = json % "date";
-    if (date.is_number()) {
-        local.date = date.is_number_float() ? static_cast<std::int64_t>(date.get<double>()) : date.get<std::int64_t>();
-    } else {
-        date >> local.date;
-    }
+    // A fraction is cut toward zero; a number beyond the type's range is refused with an error line.
+    read["date"] >> local.date;
     nlohmann::json const& viewValue = json % "view";
     if (!viewValue.is_null()) {
         if (viewValue.is_object() && viewValue.contains("position") && viewValue.contains("orientation")) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/JsonNumber.h"
+
 namespace Vistrel::UpdateNotifications {
 
 namespace {
@@ -37,7 +39,7 @@ void from_json(nlohmann::json const& json, UpdateDataResponse& response)
     response.kind = ReleaseKindFromString(json.at("kind").get<std::string>()).value_or(ReleaseKind::Release);
     response.noData = false;
     if (json.contains("size")) {
-        response.size = json.at("size").get<std::int64_t>();
+        response.size = jsonNumber<std::int64_t>(json.at("size"));
     }
     if (json.contains("sha256")) {
         response.sha256 = json.at("sha256").get<std::string>();

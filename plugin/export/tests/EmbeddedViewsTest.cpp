@@ -47,6 +47,9 @@ TEST(EmbeddedViews, ReadingAcceptsLooseVersionsAndNullPartsAndRejectsBadShapes)
         {R"({"ViewReference":{"TypeName":"V","Version":1,"Name":"A"},"FavoriteState":{"TypeName":"F","Version":1,"IsFavorite":1}})",
          302},
         {R"([1, 2])", 304},
+        {R"({"ViewReference":{"TypeName":"V","Version":4.4e90,"Name":"A"}})", 406},
+        {R"({"ViewReference":{"TypeName":"V","Version":4294967297,"Name":"A"}})", 406},
+        {R"({"ViewReference":{"TypeName":"V","Version":"1","Name":"A"}})", 302},
     };
     for (const auto& c : bad) {
         try {

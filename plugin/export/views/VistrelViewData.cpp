@@ -2,20 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/JsonNumber.h"
+
 namespace Vistrel::VistrelViews {
 
 namespace {
 
-// Any number or a boolean: integers as they are, floating point truncated, booleans 0 or 1.
+// Any number or a boolean: integers as they are, floating point truncated, booleans 0 or 1; a
+// number outside the 32-bit range is refused.
 std::int32_t readVersion(const nlohmann::json& value)
 {
-    if (value.is_boolean()) {
-        return value.get<bool>() ? 1 : 0;
-    }
-    if (value.is_number_float()) {
-        return static_cast<std::int32_t>(value.get<double>());
-    }
-    return value.get<std::int32_t>();
+    return jsonNumber<std::int32_t>(value);
 }
 
 std::string readText(const nlohmann::json& value)

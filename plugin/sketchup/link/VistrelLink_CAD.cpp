@@ -4,6 +4,7 @@
 #include "Communication/IVistrelLink.h"
 #include "Include/Shared/CerealSerialisable.h"
 #include "Include/Shared/Link/LinkTasks.h"
+#include "link/ReceivedPayload.h"
 
 namespace Vistrel {
 
@@ -146,31 +147,20 @@ VistrelLink_CAD::~VistrelLink_CAD() = default;
 
 namespace {
 
-// Decodes a task's payload as one value of T; a task without payload gives the default value.
-template <class T>
-T load(std::unique_ptr<IPayload>& payload)
-{
-    T value{};
-    if (payload && payload->size() > 0) {
-        char* cursor = const_cast<char*>(payload->data());
-        CerealSerialisable<T>(value).deSerialise(&cursor, payload->size());
-    }
-    return value;
-}
-
 // Registers one request of the application: its payload decoded and handed to the plug-in's
 // handler of that interface, when the plug-in has one.
 template <class Handler, class Owner, class T>
 void onRequest(IVistrelLink& link, IPlugin* plugin, const char* interfaceName, Handler* (IPlugin::*handlerOf)(),
                const char* method, void (Owner::*operation)(const T&))
 {
-    link.registerConsumerMethod(IVistrelLink::createTaskBlockType(interfaceName, method),
-                                [plugin, handlerOf, operation](std::unique_ptr<IPayload>& payload) {
-                                    const T value = load<T>(payload);
-                                    if (Handler* handler = (plugin->*handlerOf)()) {
-                                        (handler->*operation)(value);
-                                    }
-                                });
+    link.registerConsumerMethod(
+        IVistrelLink::createTaskBlockType(interfaceName, method),
+        [plugin, handlerOf, interfaceName, method, operation](std::unique_ptr<IPayload>& payload) {
+            const T value = LoadReceivedPayload<T>(payload, interfaceName, method);
+            if (Handler* handler = (plugin->*handlerOf)()) {
+                (handler->*operation)(value);
+            }
+        });
 }
 
 // The same for a request without payload.

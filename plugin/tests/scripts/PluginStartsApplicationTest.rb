@@ -37,10 +37,16 @@ require 'stringio'
 console = StringIO.new
 $stdout = console
 command('Feedback').invoke
-reported = UI.run_until(10) { console.string.include?('Link: ') }
+reported = UI.run_until(10) { console.string.include?('Nobody::listensAfterTheBadOne') }
 $stdout = STDOUT
 check(reported, "unknown task reported: #{console.string.inspect}")
 check(console.string.include?('Nobody::listens'), "the report names the task: #{console.string.inspect}")
+# A task whose payload does not hold its value is reported, naming it, and the one after it is
+# taken as well.
+bad = console.string.index('The payload of MaterialsPLUGIN::UpdateSelection cannot be read')
+check(bad, "the unreadable payload reported: #{console.string.inspect}")
+check(bad && console.string.index('Nobody::listens') < bad &&
+      bad < console.string.index('Nobody::listensAfterTheBadOne'), "in their order: #{console.string.inspect}")
 
 # The host quits: the plug-in asks the application to close and delivers it.
 quit_and_check_the_application_closed

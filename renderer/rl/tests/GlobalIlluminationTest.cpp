@@ -903,6 +903,19 @@ protected:
         with = lightBuffer();
         return true;
     }
+    // Frames until a still view's accumulation converged with no structure build pending; false
+    // after many. Until then the light buffer changes from frame to frame (by some 4 % here).
+    bool framesUntilConverged()
+    {
+        for (int i = 0; i < 300; ++i) {
+            frame();
+            if (mode->getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGED
+                && !renderer->isUpdatingAnyBvh(&renderer->getMainCamera())) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Frames with global illumination on until its structure is built and it traced once.
     bool framesUntilTraced()
     {
@@ -1454,6 +1467,8 @@ TEST_F(GlobalIlluminationTest, TheMeshletBoxesCountTheRaysThatReachTheWallAndThe
     std::vector<glm::vec4> without;
     std::vector<glm::vec4> plain;
     ASSERT_TRUE(lightWithoutAndWithGi(40, without, plain));
+    ASSERT_TRUE(framesUntilConverged());
+    plain = lightBuffer();
     EXPECT_EQ(renderer->getMeshletBBBvh(), nullptr);
 
     // A still view accumulates long enough for a readback (33 traces).
@@ -1477,7 +1492,9 @@ TEST_F(GlobalIlluminationTest, TheMeshletBoxesCountTheRaysThatReachTheWallAndThe
         frame();
     }
     EXPECT_GT(wall->getMeshletHitCount(0), 0u);
-    frames(40);
+    // The readback lands after as many frames as the machine's load makes it take: the picture
+    // compared is the converged one, whatever frame that is reached in.
+    ASSERT_TRUE(framesUntilConverged());
     const std::vector<glm::vec4> counted = lightBuffer();
     for (const auto& [low, high] : {std::pair{0.1f, 0.45f}, std::pair{-1.8f, -1.2f}}) {
         const glm::vec3 before = floorMean(plain, low, high);

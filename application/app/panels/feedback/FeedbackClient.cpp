@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/JsonNumber.h"
 #include "network/HttpRequests.h"
 #include "text/Format.h"
 #include "web/AllWebServicesEndpointOptions.h"
@@ -113,7 +114,7 @@ std::shared_ptr<OngoingFeedbackRequest> FeedbackClient::UploadMetaDataSync(Feedb
             if (!parsed.is_object() || !parsed.contains("id") || !parsed.contains("uploadUrl")) {
                 throw std::runtime_error(Format("Response didn't contain all valid fields: {}", parsed.dump()));
             }
-            result->id = parsed["id"].get<std::int64_t>();
+            result->id = jsonNumber<std::int64_t>(parsed["id"]);
             result->uploadUrl = parsed["uploadUrl"].get<std::string>();
         });
     return result;

@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
             Vector3(1, 2, 3), Vector4(0, 0, 0, 1), 0, 0},
         EntryCase{"viewWithoutOrientation", R"({"view": {"position": {}}})", "", Vector3(), Vector4(0, 0, 0, 1), 0, 1},
         EntryCase{"fractionalDate", R"({"date": 12.7})", "", Vector3(), Vector4(0, 0, 0, 1), 12, 0},
+        EntryCase{"dateBeyondItsRange", R"({"date": 1e30})", "", Vector3(), Vector4(0, 0, 0, 1), 0, 1},
+        EntryCase{"dateAsText", R"({"date": "12"})", "", Vector3(), Vector4(0, 0, 0, 1), 0, 1},
         EntryCase{"notAnObject", R"([1, 2])", "", Vector3(), Vector4(0, 0, 0, 1), 0, 0}),
     [](auto const& info) { return std::string(info.param.name); });
 
