@@ -38,11 +38,8 @@
 #include <thread>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -60,12 +57,7 @@ struct LiveUpdate {
         , glue(channel, &plugin, version)
     {
         glue.link().registerConsumerMethod("Bench::Pong", [this](std::unique_ptr<IPayload>&) { ++answers; });
-        const std::string program =
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_live_update_application").string();
-        char* arguments[] = {const_cast<char*>(program.c_str()), channel.data(), nullptr};
-        if (posix_spawn(&peer, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
-            throw std::runtime_error("cannot start " + program);
-        }
+        peer = Bench::StartLiveUpdateApplication(channel);
         PeerProcessWatch::applicationStarted(peer);
         buildModel();
         instance.Start();

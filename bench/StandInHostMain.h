@@ -12,8 +12,14 @@
 #include <ruby.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
+
+#include <spawn.h>
+
+extern char** environ;
 
 namespace Vistrel::Bench {
 
@@ -64,6 +70,20 @@ inline int BenchmarkMain(int argc, char** argv, int (*peer)(const char*), const 
             atEnd();
         }
     });
+}
+
+// Starts the live-update benchmarks' application end (bench_live_update_application, beside this
+// program) on the link channel and gives its process; throws when it cannot be started.
+inline pid_t StartLiveUpdateApplication(std::string channel)
+{
+    const std::string program =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_live_update_application").string();
+    char* arguments[] = {const_cast<char*>(program.c_str()), channel.data(), nullptr};
+    pid_t peer = 0;
+    if (posix_spawn(&peer, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        throw std::runtime_error("cannot start " + program);
+    }
+    return peer;
 }
 
 } // namespace Vistrel::Bench

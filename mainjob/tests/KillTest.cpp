@@ -34,8 +34,9 @@ protected:
 
 TEST_F(MainJobKill, TheApplicationKilledDuringTheExportLeavesTheHostRunningWithAMessage)
 {
-    HostRun run(killScript(), {"application"}, vistrel::testing::runRoot() / "logs-application-killed", {},
-                HostRun::RenderView::Small);
+    // The export's progress reaches the terminal only with the full trace.
+    HostRun run(killScript(), {"application"}, vistrel::testing::runRoot() / "logs-application-killed",
+                {{"VISTREL_LOG_TERMINAL_LEVEL", "2"}}, HostRun::RenderView::Small);
     // The application shows the export's first step once the plug-in has begun to read and send
     // the model; the large terrace keeps it busy for seconds after that.
     ASSERT_TRUE(run.waitForLine("Sending geometry - Started", 120s)) << run.logs();

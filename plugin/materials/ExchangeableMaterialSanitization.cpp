@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "json/JsonNumber.h"
+#include "Utilities/JsonFiles.h"
 
 namespace Vistrel::FileFormats::ExchangeableMaterials {
 

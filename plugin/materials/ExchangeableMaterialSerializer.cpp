@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "json/JsonNumber.h"
+#include "Utilities/JsonFiles.h"
 
 #include <cstdint>
 #include <sstream>

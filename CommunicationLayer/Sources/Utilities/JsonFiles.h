@@ -1,13 +1,15 @@
 #pragma once
 
 // JSON documents on disk, synchronously or on a worker thread, a recursive filter, and the JSON
-// forms of the geometric value types.
+// forms of the geometric value types. It also hands on the checked read of numbers
+// (jsonNumber<T>), which the plug-in reaches only through the link library.
 
 #include <filesystem>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include "json/JsonNumber.h"
 #include "math/Vector3.h"
 #include "math/Vector4.h"
 #include "math/ViewData.h"

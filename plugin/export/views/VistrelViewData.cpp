@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "json/JsonNumber.h"
+#include "Utilities/JsonFiles.h"
 
 namespace Vistrel::VistrelViews {
 

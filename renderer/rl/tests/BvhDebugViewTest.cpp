@@ -75,7 +75,25 @@ protected:
         return results[Renderer::EyeSelection::LEFT].isValid() ? readPixels(results[Renderer::EyeSelection::LEFT])
                                                                : std::vector<uint32_t>();
     }
-    bool said(const std::string& text) const { return std::find(messages.begin(), messages.end(), text) != messages.end(); }
+    // Frames until the corner's sky and the middle hold still from one frame to the next (the sky's
+    // and the traced light's background work lands at a frame that follows the machine's load).
+    std::vector<uint32_t> settledImage()
+    {
+        std::vector<uint32_t> last = image();
+        for (int frames = 0; frames < 120 && !last.empty(); ++frames) {
+            std::vector<uint32_t> next = image();
+            if (next.size() == last.size() && glm::distance(channels(next[0]), channels(last[0])) < 1.0f / 255.0f
+                && glm::distance(channels(next[Middle]), channels(last[Middle])) < 1.0f / 255.0f) {
+                return next;
+            }
+            last = std::move(next);
+        }
+        return last;
+    }
+    bool said(const std::string& text) const
+    {
+        return std::find(messages.begin(), messages.end(), text) != messages.end();
+    }
 
     std::vector<std::string> messages;
     const world::EntityId CubeModel{world::EntityIDType::Api, 95, 0};
@@ -87,7 +105,7 @@ TEST_P(BvhDebugViewTest, TheConsoleShowsTheGiStructureOverTheViewUntilSwitchedOf
     frame();
     renderer->setGlobalIllumination(true);
     ASSERT_TRUE(framesUntilBuilt(true));
-    const std::vector<uint32_t> view = image();
+    const std::vector<uint32_t> view = settledImage();
     ASSERT_EQ(view.size(), size_t(FrameSize.x * FrameSize.y));
 
     console("r_giDebugDraw", "3");
@@ -102,7 +120,8 @@ TEST_P(BvhDebugViewTest, TheConsoleShowsTheGiStructureOverTheViewUntilSwitchedOf
     const glm::uvec2 size = target.getTargetTextureResolution();
     const glm::vec3 expected =
         glm::clamp(glm::vec3(readColours(target)[size_t(size.y / 2) * size.x + size.x / 2]), 0.0f, 1.0f);
-    EXPECT_LT(glm::distance(channels(debug[Middle]), expected), 3.0f / 255.0f) << "the cube's face as the structure holds it";
+    EXPECT_LT(glm::distance(channels(debug[Middle]), expected), 3.0f / 255.0f)
+        << "the cube's face as the structure holds it";
     if (GetParam()) {
         EXPECT_LT(glm::distance(expected, glm::vec3(0.5f, 0.5f, 1.0f)), 0.02f) << "its normal faces the camera";
     }
@@ -114,7 +133,7 @@ TEST_P(BvhDebugViewTest, TheConsoleShowsTheGiStructureOverTheViewUntilSwitchedOf
     image();
     EXPECT_TRUE(said("BVH debug view (sun shadow): No BVH")) << "no ray-traced sun shadows asked for";
     console("r_shadowBVHDebugDraw", "-1");
-    const std::vector<uint32_t> back = image();
+    const std::vector<uint32_t> back = settledImage();
     EXPECT_TRUE(messages.empty());
     EXPECT_LT(glm::distance(channels(back[0]), channels(view[0])), 3.0f / 255.0f) << "the view again";
     EXPECT_EQ(validationErrors(), "");
