@@ -495,6 +495,40 @@ TEST_F(SettingsMenuTabs, TheQualityDropDownWritesOnlyTheChosenQuality)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// In a window lower than the menu, the wheel over the menu scrolls it: the Input tab's last
+// switch comes into the window and takes its click.
+TEST_F(GuiLayerTest, TheWheelScrollsAMenuTallerThanTheWindow)
+{
+    const glm::uvec2 size(320, 240);
+    initLayer(size);
+    commands.run();
+    frame();
+    const Noesis::Rect button = element("SettingsButton")->GetLayoutRect();
+    ASSERT_TRUE(click(glm::ivec2(int(button.x + 5), int(button.y + 5))));
+    frame();
+    const Noesis::Rect tab = element("InputTab")->GetLayoutRect();
+    ASSERT_TRUE(click(glm::ivec2(int(tab.x + tab.width / 2), int(tab.y + tab.height / 2))));
+    frame();
+    Noesis::FrameworkElement* last = element("InvertGamepadYCheckBox");
+    ASSERT_NE(last, nullptr);
+    EXPECT_GT(last->GetLayoutRect().y, float(size.y)) << "below the window at first";
+
+    const glm::ivec2 over(200, 120);
+    input::MouseWheelEventData wheel;
+    wheel.delta = -240;
+    wheel.pixelPosition = glm::vec2(over);
+    layer->movePointer(over);
+    EXPECT_TRUE(layer->offerEvent(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Wheel, input::InputAction::Axis, wheel), over));
+    frame();
+    const Noesis::Rect shown = last->GetLayoutRect();
+    ASSERT_LT(shown.y + shown.height, float(size.y)) << "scrolled into the window";
+    EXPECT_TRUE(click(glm::ivec2(int(shown.x + 8), int(shown.y + shown.height / 2))));
+    commands.run();
+    EXPECT_TRUE(registry.i_gamepadInvertY.value);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(GuiLayerTest, AMissingMainDocumentFailsTheStart)
 {
     filesystem =
