@@ -339,11 +339,10 @@ TEST_F(GuiLayerTest, AClickOnTheSettingsMenuChangesItsVariableAndItsPixels)
 // The settings menu opened in a window tall enough for its longest tab.
 class SettingsMenuTabs : public GuiLayerTest {
 protected:
-    static constexpr glm::uvec2 Size{320, 480};
-
-    void open()
+    void open(glm::uvec2 size = glm::uvec2(320, 480))
     {
-        initLayer(Size);
+        windowSize = size;
+        initLayer(windowSize);
         commands.run();
         frame();
         const Noesis::Rect button = element("SettingsButton")->GetLayoutRect();
@@ -361,7 +360,7 @@ protected:
     {
         const Noesis::Rect rect = rectOf(name);
         EXPECT_GT(rect.width, 0.0f) << name << " is laid out";
-        EXPECT_LT(rect.y + rect.height, float(Size.y)) << name << " lies inside the window";
+        EXPECT_LT(rect.y + rect.height, float(windowSize.y)) << name << " lies inside the window";
         return click(glm::ivec2(int(rect.x + rect.width * share), int(rect.y + rect.height * 0.5f)));
     }
     // The pixels of an element's rectangle in a frame.
@@ -370,12 +369,14 @@ protected:
         std::vector<uint32_t> inside;
         for (int y = int(rect.y); y < int(rect.y + rect.height); ++y) {
             for (int x = int(rect.x); x < int(rect.x + rect.width); ++x) {
-                inside.push_back(pixels[size_t(y) * Size.x + size_t(x)]);
+                inside.push_back(pixels[size_t(y) * windowSize.x + size_t(x)]);
             }
         }
         return inside;
     }
     Noesis::TabControl* tabs() { return dynamic_cast<Noesis::TabControl*>(element("SettingsTabs")); }
+
+    glm::uvec2 windowSize;
 };
 
 // Each control of each tab, clicked as a person does: on its box, its radio button, or at a
@@ -497,21 +498,12 @@ TEST_F(SettingsMenuTabs, TheQualityDropDownWritesOnlyTheChosenQuality)
 
 // In a window lower than the menu, the wheel over the menu scrolls it: the Input tab's last
 // switch comes into the window and takes its click.
-TEST_F(GuiLayerTest, TheWheelScrollsAMenuTallerThanTheWindow)
+TEST_F(SettingsMenuTabs, TheWheelScrollsAMenuTallerThanTheWindow)
 {
-    const glm::uvec2 size(320, 240);
-    initLayer(size);
-    commands.run();
+    open(glm::uvec2(320, 240));
+    ASSERT_TRUE(clickAt("InputTab", 0.5f));
     frame();
-    const Noesis::Rect button = element("SettingsButton")->GetLayoutRect();
-    ASSERT_TRUE(click(glm::ivec2(int(button.x + 5), int(button.y + 5))));
-    frame();
-    const Noesis::Rect tab = element("InputTab")->GetLayoutRect();
-    ASSERT_TRUE(click(glm::ivec2(int(tab.x + tab.width / 2), int(tab.y + tab.height / 2))));
-    frame();
-    Noesis::FrameworkElement* last = element("InvertGamepadYCheckBox");
-    ASSERT_NE(last, nullptr);
-    EXPECT_GT(last->GetLayoutRect().y, float(size.y)) << "below the window at first";
+    EXPECT_GT(rectOf("InvertGamepadYCheckBox").y, float(windowSize.y)) << "below the window at first";
 
     const glm::ivec2 over(200, 120);
     input::MouseWheelEventData wheel;
@@ -521,9 +513,7 @@ TEST_F(GuiLayerTest, TheWheelScrollsAMenuTallerThanTheWindow)
     EXPECT_TRUE(layer->offerEvent(
         input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Wheel, input::InputAction::Axis, wheel), over));
     frame();
-    const Noesis::Rect shown = last->GetLayoutRect();
-    ASSERT_LT(shown.y + shown.height, float(size.y)) << "scrolled into the window";
-    EXPECT_TRUE(click(glm::ivec2(int(shown.x + 8), int(shown.y + shown.height / 2))));
+    ASSERT_TRUE(clickAt("InvertGamepadYCheckBox", 0.05f)) << "scrolled into the window";
     commands.run();
     EXPECT_TRUE(registry.i_gamepadInvertY.value);
     EXPECT_EQ(validationErrors(), "");
