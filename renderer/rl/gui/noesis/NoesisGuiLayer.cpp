@@ -75,7 +75,11 @@ void forEachComponent(Each each)
     each(FancyBorderGroupBox::StaticGetClassType(), creatorOf<FancyBorderGroupBox>());
     each(RadioButtonCheckedConverter::StaticGetClassType(), creatorOf<RadioButtonCheckedConverter>());
     each(TimeTape::StaticGetClassType(), creatorOf<TimeTape>());
+    using HelpVariantConverter = Noesis::EnumConverter<MainViewModel::ControlsHelpVariant>;
+    each(HelpVariantConverter::StaticGetClassType(), creatorOf<HelpVariantConverter>());
     each(BooleanToFloatConverter::StaticGetClassType(), creatorOf<BooleanToFloatConverter>());
+    using TapeModeConverter = Noesis::EnumConverter<TimeTape::Mode>;
+    each(TapeModeConverter::StaticGetClassType(), creatorOf<TapeModeConverter>());
 }
 } // namespace
 

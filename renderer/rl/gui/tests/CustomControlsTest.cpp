@@ -23,6 +23,7 @@
 #include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/ResizerControl.h"
 #include "rl/gui/noesis/ListBoxScrollOffsetMediator.h"
+#include "rl/gui/noesis/MainViewModel.h"
 #include "rl/gui/noesis/MiniMapControl.h"
 #include "rl/gui/noesis/NoSizeDecorator.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
@@ -88,7 +89,10 @@ TEST(Components, AreRegisteredUnderTheirDocumentNames)
         {"Vistrel.Ui.FancyBorderGroupBox", noesis::FancyBorderGroupBox::StaticGetClassType()},
         {"Vistrel.Ui.RadioButtonCheckedConverter", noesis::RadioButtonCheckedConverter::StaticGetClassType()},
         {"Vistrel.Ui.TimeTape", noesis::TimeTape::StaticGetClassType()},
+        {"Converter<ControlsHelpVariant>",
+         EnumConverter<noesis::MainViewModel::ControlsHelpVariant>::StaticGetClassType()},
         {"Vistrel.Ui.BooleanToFloatConverter", noesis::BooleanToFloatConverter::StaticGetClassType()},
+        {"Converter<TimeTapeMode>", EnumConverter<noesis::TimeTape::Mode>::StaticGetClassType()},
     };
     const InstalledDocuments documents;
     noesis::RegisterComponents();

@@ -16,6 +16,7 @@
 #include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/ResetTabCommand.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
+#include "rl/gui/noesis/TimeTape.h"
 #include "rl/gui/noesis/ValueConverters.h"
 #include "rl/gui/noesis/VistrelProviders.h"
 
@@ -216,6 +217,21 @@ TEST(ValueConverters, ConvertByTheirRules)
     RadToDegreeConverter degrees;
     EXPECT_TRUE(degrees.TryConvert(Box(1.0f), nullptr, nullptr, out));
     EXPECT_FLOAT_EQ(Unbox<float>(out), 57.29578f);
+
+    // An enumeration's converter: values to their names and back; others refused.
+    Noesis::EnumConverter<TimeTape::Mode> mode;
+    EXPECT_TRUE(mode.TryConvert(Box(TimeTape::Mode::MINUTES_AND_SECONDS), nullptr, nullptr, out));
+    EXPECT_EQ(Unbox<Noesis::String>(out), "MINUTES_AND_SECONDS");
+    EXPECT_TRUE(mode.TryConvertBack(Box(Noesis::String("HOURS")), nullptr, nullptr, out));
+    EXPECT_EQ(Unbox<int>(out), 0);
+    for (const Noesis::Ptr<Noesis::BaseComponent>& refused : {Box(2), Box(-1), Box(0.5f), Box(Noesis::String("1"))}) {
+        EXPECT_FALSE(mode.TryConvert(refused, nullptr, nullptr, out));
+    }
+    EXPECT_FALSE(mode.TryConvertBack(Box(Noesis::String("hours")), nullptr, nullptr, out));
+    EXPECT_FALSE(mode.TryConvertBack(Box(1), nullptr, nullptr, out));
+    Noesis::EnumConverter<MainViewModel::ControlsHelpVariant> variant;
+    EXPECT_TRUE(variant.TryConvert(Box(MainViewModel::ControlsHelpVariant::WEB_ORTHOGRAPHIC), nullptr, nullptr, out));
+    EXPECT_EQ(Unbox<Noesis::String>(out), "WEB_ORTHOGRAPHIC");
 }
 
 TEST(VistrelFontProvider, RedirectsTheLocaleFontByLanguage)
