@@ -614,6 +614,11 @@ void RenderWindow::initGui()
     m_gui->setSize(m_registry.r_renderingResolution.value);
 }
 
+rl::gui::noesis::NoesisGuiLayer* RenderWindow::getGuiLayer() const
+{
+    return m_gui ? m_gui->layer() : nullptr;
+}
+
 void RenderWindow::assignThread(std::shared_ptr<std::thread> thread)
 {
     m_thread = std::move(thread);

@@ -97,6 +97,9 @@ namespace auxrenderables {
 class AuralizationToAuxRenderablesUpdateHelper;
 class AuxRenderablesManager;
 } // namespace auxrenderables
+namespace gui::noesis {
+class NoesisGuiLayer;
+}
 namespace selection {
 class Highlighter_DebugUi;
 }
@@ -220,6 +223,8 @@ public:
     world::EntityGroupManager& getEntityGroupManager() { return m_entityGroupManager; }
     editing::site::GroupIntersectionManager& getGroupIntersectionManager() { return m_groupIntersections; }
     std::mutex& getGuiMutex() { return m_guiMutex; }
+    // The in-viewport UI's layer while showGui is on, else null; used under the GUI lock.
+    rl::gui::noesis::NoesisGuiLayer* getGuiLayer() const;
     const TimerBase& getTimer() const { return m_timer; }
     WindowWrapper& getWindowWrapper() { return *m_window; }
     // Frames that had a swapchain to present to since the window was built.

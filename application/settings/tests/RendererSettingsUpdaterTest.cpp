@@ -105,6 +105,7 @@ TEST_F(SettingsToRenderer, ValuesAreConvertedAndPrinted)
         {[](auto& s) { s.LightBrightness.set(50.0f); }, {{"r_lightBrightness", "0.062500"}}},
         {[](auto& s) { s.StarsMoonPower.set(50.0f); }, {{"r_starBrightness", "0.250000"}, {"g_moonPower", "0.250000"}}},
         {[](auto& s) { s.RestMode.set(false); }, {{"r_restmode", "1"}}},
+        {[](auto& s) { s.RenderSoundSources.set(false); }, {{"s_renderSoundSources", "0"}}},
         {[](auto& s) { s.RenderingStyle.set(BasicTypes::RenderingStyle::Polystyrol); },
          {{"r_lightview", "0"}, {"r_polystyrolMode", "1"}, {"r_paperModelMode", "0"}}},
         {[](auto& s) { s.LightViewMinimum.set(7.0f); },

@@ -6,6 +6,7 @@
 #include "WindowedEngine.h"
 
 #include "sound/Auralization.h"
+#include "world/World.h"
 #include "world/WorldDataManager.h"
 
 #include <algorithm>
@@ -71,6 +72,42 @@ TEST_F(SoundDebugSpheres, ASourceShowsAsARedSphereWhileSDebugIsSet)
 
     console("s_debug 0");
     EXPECT_EQ(redPixels(pictureShowing([this](const auto& pixels) { return redPixels(pixels) == 0; })), 0u);
+    console("s_auralization 0");
+}
+
+// A source given by the host through the C interface is recorded in the world as the interface
+// records it (kind 1); it plays after the next world switch, and its sphere stands where the host
+// placed it.
+TEST_F(SoundDebugSpheres, AHostsSourceShowsAfterTheWorldSwitchWhereTheHostPlacedIt)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    writeClick(engine->getFilesystem().getDirectory(FileType::Sound, DirType::Writable, true) / "click.wav");
+    console("s_auralization 1");
+    console("s_debug 1");
+    standLookingAlongMinusZ(0.0f, 1.8f, 3.0f);
+    const auto redOnTheLeft = [this](const std::vector<glm::vec3>& pixels) {
+        std::size_t left = 0;
+        std::size_t right = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const glm::vec3& p = pixels[i];
+            if (p.r > 0.8f && p.g < 0.2f && p.b < 0.2f) {
+                ++((i % Width) < Width / 2 ? left : right);
+            }
+        }
+        return left > 10 && right == 0;
+    };
+    EXPECT_EQ(redPixels(picture()), 0u) << "no source yet";
+
+    sound::SoundSourceParams source(world::EntityId(world::EntityIDType::Api, 3, 0), L"click.wav", -0.8f, 1.8f, 0.0f);
+    source.setMaxDist(30.0f);
+    window->getWorld().addSoundSource(source);
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    EXPECT_TRUE(redOnTheLeft(pictureShowing(redOnTheLeft))) << "the sphere left of the middle, at the host's place";
+    const auto applied = window->getWorld().getAuralization().getSoundRenderer().getSoundSource(source.getID());
+    ASSERT_NE(applied, nullptr) << "the sound renderer plays it";
+    EXPECT_TRUE(applied->isValid());
     console("s_auralization 0");
 }
 

@@ -132,23 +132,27 @@ void Control::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args)
 
 void Control::OnTemplateChanged(BaseComponent*, FrameworkElement*, BaseComponent*, FrameworkElement*) {}
 
+void Control::presentAsChild(BaseComponent* content, TextAlignment alignment)
+{
+    ClearVisualChildren();
+    if (auto* element = dynamic_cast<UIElement*>(content)) {
+        AddVisualChild(element);
+    } else if (content != nullptr) {
+        Ptr<BaseComponent> text = CoerceToKind(Ptr<BaseComponent>(content), ValueKind::String);
+        if (Boxing::CanUnbox<String>(text)) {
+            Ptr<TextBlock> block = MakePtr<TextBlock>();
+            block->SetText(Boxing::Unbox<String>(text));
+            block->SetValue(TextBlock::TextAlignmentProperty, alignment);
+            block->SetValue(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Center);
+            AddVisualChild(block);
+        }
+    }
+}
+
 void ContentControl::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args)
 {
     if (args.prop == ContentProperty) {
-        ClearVisualChildren();
-        BaseComponent* content = args.newValue.GetPtr();
-        if (auto* element = dynamic_cast<UIElement*>(content)) {
-            AddVisualChild(element);
-        } else if (content != nullptr) {
-            Ptr<BaseComponent> text = CoerceToKind(args.newValue, ValueKind::String);
-            if (Boxing::CanUnbox<String>(text)) {
-                Ptr<TextBlock> block = MakePtr<TextBlock>();
-                block->SetText(Boxing::Unbox<String>(text));
-                block->SetValue(TextBlock::TextAlignmentProperty, textAlignment());
-                block->SetValue(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Center);
-                AddVisualChild(block);
-            }
-        }
+        presentAsChild(args.newValue.GetPtr(), textAlignment());
     }
     Control::OnPropertyChanged(args);
 }

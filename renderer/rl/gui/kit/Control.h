@@ -39,6 +39,9 @@ protected:
     // The room the control keeps around its content (frame and padding), and extra room on the
     // left for a glyph of its own (check boxes).
     virtual Thickness contentInset() const;
+    // Makes the content the control's one visual child: an element as it is, anything else as
+    // its text in a text block of that alignment, nothing for null.
+    void presentAsChild(BaseComponent* content, TextAlignment alignment);
 
 private:
     Ptr<FrameworkElement> m_templateRoot;

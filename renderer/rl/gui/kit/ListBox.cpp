@@ -92,7 +92,7 @@ ListBox::~ListBox()
 BaseComponent* ListBox::GetSelectedItem() const
 {
     const int index = GetSelectedIndex();
-    return index >= 0 && size_t(index) < m_items.size() ? m_items[size_t(index)]->GetDataContext() : nullptr;
+    return index >= 0 && size_t(index) < m_items.size() ? m_source->GetComponent(size_t(index)) : nullptr;
 }
 
 ListBoxItem* ListBox::GetItemContainer(size_t index) const noexcept
@@ -103,7 +103,7 @@ ListBoxItem* ListBox::GetItemContainer(size_t index) const noexcept
 int ListBox::IndexOf(const BaseComponent* item) const noexcept
 {
     for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].GetPtr() == item || m_items[i]->GetDataContext() == item) {
+        if (m_items[i].GetPtr() == item || m_source->GetComponent(i) == item) {
             return int(i);
         }
     }
@@ -164,14 +164,19 @@ void ListBox::rebuild()
     for (size_t i = 0; i < count; ++i) {
         Ptr<ListBoxItem> item = MakePtr<ListBoxItem>();
         BaseComponent* entry = m_source->GetComponent(i);
-        item->SetDataContext(entry);
-        if (itemTemplate != nullptr) {
-            if (Ptr<FrameworkElement> content = itemTemplate->LoadContent()) {
-                item->SetContent(content.GetPtr());
-            }
-        } else if (Boxing::CanUnbox<String>(entry)) {
-            // Without a template a text entry shows as its text.
+        if (dynamic_cast<UIElement*>(entry) != nullptr) {
+            // A written element keeps the list's data context.
             item->SetContent(entry);
+        } else {
+            item->SetDataContext(entry);
+            if (itemTemplate != nullptr) {
+                if (Ptr<FrameworkElement> content = itemTemplate->LoadContent()) {
+                    item->SetContent(content.GetPtr());
+                }
+            } else if (Boxing::CanUnbox<String>(entry)) {
+                // Without a template a text entry shows as its text.
+                item->SetContent(entry);
+            }
         }
         m_panel->AddChild(item);
         m_items.push_back(std::move(item));
@@ -211,6 +216,15 @@ void ListBox::applySelection()
 void ListBox::OnSelectionChanged(const SelectionChangedEventArgs& args)
 {
     m_selectionChanged(this, args);
+}
+
+void ListBox::AddItem(const Ptr<BaseComponent>& entry)
+{
+    if (!m_written) {
+        m_written = MakePtr<ObservableCollection<BaseComponent>>();
+        SetValue(ItemsSourceProperty, m_written.GetPtr());
+    }
+    m_written->Add(entry);
 }
 
 void ListBox::OnItemPressed(int index)

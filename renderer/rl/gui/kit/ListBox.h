@@ -9,12 +9,12 @@
 // template a text entry shows as its text.
 
 #include "rl/gui/kit/Control.h"
+#include "rl/gui/kit/ObservableCollection.h"
 
 #include <vector>
 
 namespace Noesis {
 
-class BaseObservableCollection;
 class DataTemplate;
 class ScrollViewer;
 class StackPanel;
@@ -65,6 +65,9 @@ public:
 
     // A press on the item of that index: selects it.
     virtual void OnItemPressed(int index);
+    // An entry written in the document: the list shows its written entries while no items
+    // source replaces them. An element entry shows as it is, under the list's data context.
+    void AddItem(const Ptr<BaseComponent>& entry);
 
 protected:
     void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
@@ -82,6 +85,7 @@ private:
     Ptr<StackPanel> m_panel;
     std::vector<Ptr<ListBoxItem>> m_items;
     Ptr<BaseObservableCollection> m_source;
+    Ptr<ObservableCollection<BaseComponent>> m_written;
     uint64_t m_sourceToken = 0;
     // The entry selected after the last change, for the next change's removed items.
     Ptr<BaseComponent> m_selected;

@@ -19,6 +19,7 @@
 #include "rl/gui/kit/ScrollBar.h"
 #include "rl/gui/kit/Slider.h"
 #include "rl/gui/kit/Storyboard.h"
+#include "rl/gui/kit/TabControl.h"
 #include "rl/gui/kit/TextBlock.h"
 #include "rl/gui/kit/Thumb.h"
 #include "rl/gui/kit/TypeClass.h"
@@ -83,6 +84,8 @@ const std::map<std::string, Creator>& builtinTypes()
         {"ControlTemplate", creatorOf<DataTemplate>()},
         {"Expander", creatorOf<Expander>()},
         {"GroupBox", creatorOf<GroupBox>()},
+        {"TabControl", creatorOf<TabControl>()},
+        {"TabItem", creatorOf<TabItem>()},
         {"Path", creatorOf<Path>()},
         {"Storyboard", creatorOf<Storyboard>()},
         {"FloatAnimation", creatorOf<FloatAnimation>()},
@@ -520,7 +523,13 @@ private:
     void addContent(const pugi::xml_node& node, const Ptr<BaseComponent>& object, const Ptr<BaseComponent>& child,
                     const pugi::xml_node& childNode)
     {
-        if (auto* panel = dynamic_cast<Panel*>(object.GetPtr())) {
+        if (auto* tabs = dynamic_cast<TabControl*>(object.GetPtr())) {
+            auto* item = dynamic_cast<TabItem*>(child.GetPtr());
+            if (item == nullptr) {
+                fail(childNode, std::string("A tab control holds tab items only: '") + childNode.name() + "'");
+            }
+            tabs->AddItem(item);
+        } else if (auto* panel = dynamic_cast<Panel*>(object.GetPtr())) {
             auto* element = dynamic_cast<UIElement*>(child.GetPtr());
             if (element == nullptr) {
                 fail(childNode, std::string("A panel holds elements only: '") + childNode.name() + "'");
@@ -537,6 +546,8 @@ private:
                 fail(childNode, std::string("'") + node.name() + "' holds one content");
             }
             headered->SetValueObject(HeaderedContentControl::ContentProperty, child);
+        } else if (auto* list = dynamic_cast<ListBox*>(object.GetPtr())) {
+            list->AddItem(child);
         } else if (auto* storyboard = dynamic_cast<Storyboard*>(object.GetPtr())) {
             auto* animation = dynamic_cast<Timeline*>(child.GetPtr());
             if (animation == nullptr) {

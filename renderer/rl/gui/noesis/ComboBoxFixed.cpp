@@ -16,8 +16,10 @@ void ComboBoxFixed::OnSelectionChanged(const Noesis::SelectionChangedEventArgs& 
     }
     const int selected = GetSelectedIndex();
     m_refreshing = true;
-    SetSelectedIndex(-1);
-    SetSelectedIndex(selected);
+    // The passing "nothing selected" stays in the box: a bound source gets only the choice
+    // (a setting bound to the index would otherwise go to its lowest value and back).
+    SetValueFromBinding(SelectedIndexProperty, Noesis::Boxing::Box(-1));
+    SetValueFromBinding(SelectedIndexProperty, Noesis::Boxing::Box(selected));
     m_refreshing = false;
     ComboBox::OnSelectionChanged(args);
 }

@@ -6,6 +6,7 @@
 // device and projection, and the child view models of the menus. Most properties are views of
 // console variables, watched for changes. Render thread only.
 
+#include "rl/gui/kit/EnumConverter.h"
 #include "rl/gui/kit/INotifyPropertyChanged.h"
 #include "rl/gui/kit/TypeClass.h"
 #include "rl/gui/kit/Types.h"
@@ -130,3 +131,13 @@ Noesis::String getControlsHelpImageFromControlsHelpVariant(const FilesystemBase&
 } // namespace detail
 
 } // namespace vistrel::renderer::rl::gui::noesis
+
+template <>
+struct Noesis::EnumNames<vistrel::renderer::rl::gui::noesis::MainViewModel::ControlsHelpVariant> {
+    static constexpr const char* Type = "ControlsHelpVariant";
+    static std::vector<std::string> Values()
+    {
+        return {"PC_FULL", "PC_STANDALONE", "PC_ORTHOGRAPHIC", "PC_ORTHOGRAPHIC_STANDALONE",
+                "GAMEPAD", "WEB",           "WEB_ORTHOGRAPHIC"};
+    }
+};

@@ -38,42 +38,48 @@
 #include <string>
 
 namespace {
+template <typename T>
+Noesis::ComponentCreator creatorOf()
+{
+    return [] { return Noesis::Ptr<Noesis::BaseComponent>(new T()); };
+}
+
 // The program's components, in registration order.
 template <typename Each>
 void forEachComponent(Each each)
 {
     using namespace vistrel::renderer::rl::gui::noesis;
-    each(SettingsMenuControl::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new SettingsMenuControl()); });
-    each(MultiplyConverter::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new MultiplyConverter()); });
-    each(RadToDegreeConverter::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new RadToDegreeConverter()); });
-    each(TimeToStringConverter::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new TimeToStringConverter()); });
-    each(InverseBooleanConverter::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new InverseBooleanConverter()); });
-    each(InverseBooleanToVisibilityConverter::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new InverseBooleanToVisibilityConverter()); });
-    each(LogarithmicConverter::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new LogarithmicConverter()); });
-    each(RadioButtonCheckedConverter::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new RadioButtonCheckedConverter()); });
-    each(TimeTape::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new TimeTape()); });
-    each(MiniMapControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new MiniMapControl()); });
-    each(BooleanToFloatConverter::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new BooleanToFloatConverter()); });
-    each(ViewExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ViewExpander()); });
-    each(ListBoxScrollOffsetMediator::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new ListBoxScrollOffsetMediator()); });
-    each(ComboBoxFixed::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ComboBoxFixed()); });
-    each(HidingExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new HidingExpander()); });
-    each(FancyBorderGroupBox::StaticGetClassType(),
-         [] { return Noesis::Ptr<Noesis::BaseComponent>(new FancyBorderGroupBox()); });
-    each(LoopScroll::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new LoopScroll()); });
-    each(ResizerControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ResizerControl()); });
-    each(VrViewScroller::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new VrViewScroller()); });
-    each(VrMenuControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new VrMenuControl()); });
+    each(MiniMapControl::StaticGetClassType(), creatorOf<MiniMapControl>());
+    each(ViewExpander::StaticGetClassType(), creatorOf<ViewExpander>());
+    each(SettingsMenuControl::StaticGetClassType(), creatorOf<SettingsMenuControl>());
+    each(ListBoxScrollOffsetMediator::StaticGetClassType(), creatorOf<ListBoxScrollOffsetMediator>());
+    // A view entry made from a document: the first view's id, named "DefaultView", no picture.
+    each(ViewListEntry::StaticGetClassType(), [] {
+        return Noesis::Ptr<Noesis::BaseComponent>(
+            new ViewListEntry(vistrel::renderer::world::EntityId(vistrel::renderer::world::EntityIDType::Api, 0, 0),
+                              "DefaultView", nullptr));
+    });
+    each(MultiplyConverter::StaticGetClassType(), creatorOf<MultiplyConverter>());
+    each(RadToDegreeConverter::StaticGetClassType(), creatorOf<RadToDegreeConverter>());
+    each(TimeToStringConverter::StaticGetClassType(), creatorOf<TimeToStringConverter>());
+    each(InverseBooleanConverter::StaticGetClassType(), creatorOf<InverseBooleanConverter>());
+    each(InverseBooleanToVisibilityConverter::StaticGetClassType(), creatorOf<InverseBooleanToVisibilityConverter>());
+    each(VrMenuControl::StaticGetClassType(), creatorOf<VrMenuControl>());
+    each(LogarithmicConverter::StaticGetClassType(), creatorOf<LogarithmicConverter>());
+    each(LoopScroll::StaticGetClassType(), creatorOf<LoopScroll>());
+    each(ComboBoxFixed::StaticGetClassType(), creatorOf<ComboBoxFixed>());
+    each(VrViewScroller::StaticGetClassType(), creatorOf<VrViewScroller>());
+    each(ResizerControl::StaticGetClassType(), creatorOf<ResizerControl>());
+    each(HidingExpander::StaticGetClassType(), creatorOf<HidingExpander>());
+    each(NoSizeDecorator::StaticGetClassType(), creatorOf<NoSizeDecorator>());
+    each(FancyBorderGroupBox::StaticGetClassType(), creatorOf<FancyBorderGroupBox>());
+    each(RadioButtonCheckedConverter::StaticGetClassType(), creatorOf<RadioButtonCheckedConverter>());
+    each(TimeTape::StaticGetClassType(), creatorOf<TimeTape>());
+    using HelpVariantConverter = Noesis::EnumConverter<MainViewModel::ControlsHelpVariant>;
+    each(HelpVariantConverter::StaticGetClassType(), creatorOf<HelpVariantConverter>());
+    each(BooleanToFloatConverter::StaticGetClassType(), creatorOf<BooleanToFloatConverter>());
+    using TapeModeConverter = Noesis::EnumConverter<TimeTape::Mode>;
+    each(TapeModeConverter::StaticGetClassType(), creatorOf<TapeModeConverter>());
 }
 } // namespace
 

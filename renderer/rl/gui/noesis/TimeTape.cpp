@@ -30,7 +30,7 @@ const Noesis::DependencyProperty* TimeTape::VisibleWidthProperty =
     Noesis::DependencyProperty::Register("VisibleWidth", TimeTape::StaticGetClassType(), 100.0f);
 const Noesis::DependencyProperty* TimeTape::TapeModeProperty =
     Noesis::DependencyProperty::Register("TapeMode", TimeTape::StaticGetClassType(), TimeTape::Mode::HOURS,
-                                         Noesis::PropertyFlags::None, {}, {"HOURS", "MINUTES_AND_SECONDS"});
+                                         Noesis::PropertyFlags::None, {}, Noesis::EnumNames<TimeTape::Mode>::Values());
 const Noesis::DependencyProperty* TimeTape::TickSpacingProperty =
     Noesis::DependencyProperty::Register("TickSpacing", TimeTape::StaticGetClassType(), 20.0f);
 

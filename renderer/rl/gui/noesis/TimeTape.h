@@ -6,6 +6,7 @@
 // its size, start or end changes. The label count is capped (MaxLabels) and the hours kept
 // within two days, so an outsized value cannot flood the tree.
 
+#include "rl/gui/kit/EnumConverter.h"
 #include "rl/gui/kit/Panel.h"
 
 #include <cstdint>
@@ -61,3 +62,9 @@ void drawLimits(TimeTape& tape, float start, float end);
 } // namespace detail
 
 } // namespace vistrel::renderer::rl::gui::noesis
+
+template <>
+struct Noesis::EnumNames<vistrel::renderer::rl::gui::noesis::TimeTape::Mode> {
+    static constexpr const char* Type = "TimeTapeMode";
+    static std::vector<std::string> Values() { return {"HOURS", "MINUTES_AND_SECONDS"}; }
+};

@@ -22,13 +22,26 @@
 #include "rl/gui/noesis/LoopScroll.h"
 #include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/ResizerControl.h"
+#include "rl/gui/noesis/ListBoxScrollOffsetMediator.h"
+#include "rl/gui/noesis/MainViewModel.h"
+#include "rl/gui/noesis/MiniMapControl.h"
+#include "rl/gui/noesis/NoSizeDecorator.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
+#include "rl/gui/noesis/TimeTape.h"
+#include "rl/gui/noesis/ValueConverters.h"
+#include "rl/gui/noesis/ViewExpander.h"
+#include "rl/gui/noesis/ViewExpanderViewModel.h"
+#include "rl/gui/noesis/VrMenuControl.h"
+#include "rl/gui/noesis/VrViewScroller.h"
 
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +61,71 @@ struct InstalledDocuments {
     }
     ~InstalledDocuments() { GUI::SetXamlProvider(nullptr); }
 };
+
+// The program's components under the names its documents use, each made by its own creator;
+// unregistered again, no name is left.
+TEST(Components, AreRegisteredUnderTheirDocumentNames)
+{
+    const std::pair<const char*, const TypeClass*> components[] = {
+        {"Vistrel.Ui.MiniMapControl", noesis::MiniMapControl::StaticGetClassType()},
+        {"Vistrel.Ui.ViewExpander", noesis::ViewExpander::StaticGetClassType()},
+        {"Vistrel.Ui.SettingsMenuControl", noesis::SettingsMenuControl::StaticGetClassType()},
+        {"Vistrel.Ui.ListBoxScrollOffsetMediator", noesis::ListBoxScrollOffsetMediator::StaticGetClassType()},
+        {"ViewEntry", noesis::ViewListEntry::StaticGetClassType()},
+        {"Vistrel.Ui.MultiplyConverter", noesis::MultiplyConverter::StaticGetClassType()},
+        {"Vistrel.Ui.RadToDegreeConverter", noesis::RadToDegreeConverter::StaticGetClassType()},
+        {"Vistrel.Ui.TimeToStringConverter", noesis::TimeToStringConverter::StaticGetClassType()},
+        {"Vistrel.Ui.InverseBooleanConverter", noesis::InverseBooleanConverter::StaticGetClassType()},
+        {"Vistrel.Ui.InverseBooleanToVisibilityConverter",
+         noesis::InverseBooleanToVisibilityConverter::StaticGetClassType()},
+        {"Vistrel.Ui.VrMenuControl", noesis::VrMenuControl::StaticGetClassType()},
+        {"Vistrel.Ui.LogarithmicConverter", noesis::LogarithmicConverter::StaticGetClassType()},
+        {"Vistrel.Ui.LoopScroll", noesis::LoopScroll::StaticGetClassType()},
+        {"Vistrel.Ui.ComboBoxFixed", noesis::ComboBoxFixed::StaticGetClassType()},
+        {"Vistrel.Ui.VrViewScroller", noesis::VrViewScroller::StaticGetClassType()},
+        {"Vistrel.Ui.ResizerControl", noesis::ResizerControl::StaticGetClassType()},
+        {"Vistrel.Ui.HidingExpander", noesis::HidingExpander::StaticGetClassType()},
+        {"Vistrel.Ui.NoSizeDecorator", noesis::NoSizeDecorator::StaticGetClassType()},
+        {"Vistrel.Ui.FancyBorderGroupBox", noesis::FancyBorderGroupBox::StaticGetClassType()},
+        {"Vistrel.Ui.RadioButtonCheckedConverter", noesis::RadioButtonCheckedConverter::StaticGetClassType()},
+        {"Vistrel.Ui.TimeTape", noesis::TimeTape::StaticGetClassType()},
+        {"Converter<ControlsHelpVariant>",
+         EnumConverter<noesis::MainViewModel::ControlsHelpVariant>::StaticGetClassType()},
+        {"Vistrel.Ui.BooleanToFloatConverter", noesis::BooleanToFloatConverter::StaticGetClassType()},
+        {"Converter<TimeTapeMode>", EnumConverter<noesis::TimeTape::Mode>::StaticGetClassType()},
+    };
+    const InstalledDocuments documents;
+    noesis::RegisterComponents();
+    for (const auto& [name, type] : components) {
+        ComponentCreator creator;
+        EXPECT_EQ(FindComponent(name, &creator), type) << name;
+        ASSERT_TRUE(creator) << name;
+        const Ptr<BaseComponent> made = creator();
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(made->GetClassType(), type) << name;
+    }
+    noesis::UnregisterComponents();
+    for (const auto& [name, type] : components) {
+        EXPECT_EQ(FindComponent(name), nullptr) << name;
+    }
+}
+
+// Each of the custom controls stands in one of the installation's documents.
+TEST(Components, TheCustomControlsAreUsedByTheInstalledDocuments)
+{
+    std::string documents;
+    const std::filesystem::path folder = vistrel::testing::binaryDir() / "lib" / "SystemData" / "UI";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".xaml") {
+            std::ifstream in(entry.path());
+            documents.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    for (const char* control : {"SettingsMenuControl", "HidingExpander", "FancyBorderGroupBox", "ComboBoxFixed",
+                                "NoSizeDecorator", "ResizerControl"}) {
+        EXPECT_NE(documents.find(std::string("<v:") + control), std::string::npos) << control;
+    }
+}
 
 TEST(ResizerControl, DraggingTheThumbResizesWithinTheBoundsAndADoubleClickRestoresTheFirstSize)
 {

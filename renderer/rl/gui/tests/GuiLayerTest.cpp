@@ -6,7 +6,9 @@
 #include "GuiTestSupport.h"
 
 #include "rl/gui/kit/ButtonBase.h"
+#include "rl/gui/kit/ComboBox.h"
 #include "rl/gui/kit/GUI.h"
+#include "rl/gui/kit/TabControl.h"
 #include "rl/gui/noesis/GuiServices.h"
 #include "rl/gui/noesis/Localization.h"
 #include "foundation/filesystem/Filesystem.h"
@@ -14,6 +16,7 @@
 #include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/ResetTabCommand.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
+#include "rl/gui/noesis/TimeTape.h"
 #include "rl/gui/noesis/ValueConverters.h"
 #include "rl/gui/noesis/VistrelProviders.h"
 
@@ -214,6 +217,21 @@ TEST(ValueConverters, ConvertByTheirRules)
     RadToDegreeConverter degrees;
     EXPECT_TRUE(degrees.TryConvert(Box(1.0f), nullptr, nullptr, out));
     EXPECT_FLOAT_EQ(Unbox<float>(out), 57.29578f);
+
+    // An enumeration's converter: values to their names and back; others refused.
+    Noesis::EnumConverter<TimeTape::Mode> mode;
+    EXPECT_TRUE(mode.TryConvert(Box(TimeTape::Mode::MINUTES_AND_SECONDS), nullptr, nullptr, out));
+    EXPECT_EQ(Unbox<Noesis::String>(out), "MINUTES_AND_SECONDS");
+    EXPECT_TRUE(mode.TryConvertBack(Box(Noesis::String("HOURS")), nullptr, nullptr, out));
+    EXPECT_EQ(Unbox<int>(out), 0);
+    for (const Noesis::Ptr<Noesis::BaseComponent>& refused : {Box(2), Box(-1), Box(0.5f), Box(Noesis::String("1"))}) {
+        EXPECT_FALSE(mode.TryConvert(refused, nullptr, nullptr, out));
+    }
+    EXPECT_FALSE(mode.TryConvertBack(Box(Noesis::String("hours")), nullptr, nullptr, out));
+    EXPECT_FALSE(mode.TryConvertBack(Box(1), nullptr, nullptr, out));
+    Noesis::EnumConverter<MainViewModel::ControlsHelpVariant> variant;
+    EXPECT_TRUE(variant.TryConvert(Box(MainViewModel::ControlsHelpVariant::WEB_ORTHOGRAPHIC), nullptr, nullptr, out));
+    EXPECT_EQ(Unbox<Noesis::String>(out), "WEB_ORTHOGRAPHIC");
 }
 
 TEST(VistrelFontProvider, RedirectsTheLocaleFontByLanguage)
@@ -331,6 +349,189 @@ TEST_F(GuiLayerTest, AClickOnTheSettingsMenuChangesItsVariableAndItsPixels)
     const glm::ivec2 scene(5, 150);
     EXPECT_FALSE(layer->isPositionOverUi(scene));
     EXPECT_FALSE(click(scene));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The settings menu opened in a window tall enough for its longest tab.
+class SettingsMenuTabs : public GuiLayerTest {
+protected:
+    void open(glm::uvec2 size = glm::uvec2(320, 480))
+    {
+        windowSize = size;
+        initLayer(windowSize);
+        commands.run();
+        frame();
+        const Noesis::Rect button = element("SettingsButton")->GetLayoutRect();
+        ASSERT_TRUE(click(glm::ivec2(int(button.x + 5), int(button.y + 5))));
+        frame();
+    }
+    Noesis::Rect rectOf(const char* name)
+    {
+        Noesis::FrameworkElement* found = element(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found != nullptr ? found->GetLayoutRect() : Noesis::Rect{};
+    }
+    // A click at a share of the element's width, in its middle row.
+    bool clickAt(const char* name, float share)
+    {
+        const Noesis::Rect rect = rectOf(name);
+        EXPECT_GT(rect.width, 0.0f) << name << " is laid out";
+        EXPECT_LT(rect.y + rect.height, float(windowSize.y)) << name << " lies inside the window";
+        return click(glm::ivec2(int(rect.x + rect.width * share), int(rect.y + rect.height * 0.5f)));
+    }
+    // The pixels of an element's rectangle in a frame.
+    std::vector<uint32_t> pixelsOf(const std::vector<uint32_t>& pixels, const Noesis::Rect& rect) const
+    {
+        std::vector<uint32_t> inside;
+        for (int y = int(rect.y); y < int(rect.y + rect.height); ++y) {
+            for (int x = int(rect.x); x < int(rect.x + rect.width); ++x) {
+                inside.push_back(pixels[size_t(y) * windowSize.x + size_t(x)]);
+            }
+        }
+        return inside;
+    }
+    Noesis::TabControl* tabs() { return dynamic_cast<Noesis::TabControl*>(element("SettingsTabs")); }
+
+    glm::uvec2 windowSize;
+};
+
+// Each control of each tab, clicked as a person does: on its box, its radio button, or at a
+// place of its slider's track. Every one writes its variable once the render loop's queue runs,
+// and its pixels change.
+TEST_F(SettingsMenuTabs, EveryControlOfEveryTabChangesItsVariableAndThePicture)
+{
+    open();
+    ASSERT_NE(tabs(), nullptr);
+    struct Control {
+        int tab;
+        const char* name;
+        float share; // where along the control the click lands
+        std::function<bool()> changed;
+    };
+    const auto near = [](float value, float wanted, float tolerance) { return std::abs(value - wanted) <= tolerance; };
+    const Control controls[] = {
+        {0, "LightViewRadio", 0.05f, [&] { return registry.r_lightView.value; }},
+        {0, "PolystyrolRadio", 0.05f, [&] { return registry.r_polystyrolMode.value && !registry.r_lightView.value; }},
+        {0, "OutlinesSlider", 0.75f, [&] { return near(registry.r_outlines.value, 0.75f, 0.05f); }},
+        {0, "AutoExposureCheckBox", 0.05f, [&] { return !registry.r_autoExposure.value; }},
+        {0, "ExposureBrightnessSlider", 0.9f, [&] { return near(registry.r_exposureBrightness.value, 0.9f, 0.05f); }},
+        {0, "FieldOfViewSlider", 0.1f, [&] { return near(registry.r_fov.value, 39.0f, 4.0f); }},
+        {1, "MouseSpeedSlider", 0.9f, [&] { return near(registry.sp_mouseSpeedMultiplier.value, 2.71f, 0.15f); }},
+        {1, "MouseSmoothingSlider", 0.9f, [&] { return near(registry.sp_mouseSmoothing.value, 0.45f, 0.03f); }},
+        {1, "MovementSpeedSlider", 0.5f, [&] { return near(registry.sp_moveSpeedMultiplier.value, 5.05f, 0.5f); }},
+        {1, "MovementSmoothingSlider", 0.8f, [&] { return near(registry.sp_flySmoothing.value, 0.8f, 0.05f); }},
+        {1, "SpectatorHeightSlider", 0.1f, [&] { return near(registry.sp_height.value, 0.75f, 0.15f); }},
+        {1, "SpectatorWidthSlider", 0.9f, [&] { return near(registry.sp_diameter.value, 1.81f, 0.15f); }},
+        {1, "InvertMouseXCheckBox", 0.05f, [&] { return registry.i_mouseInvertX.value; }},
+        {1, "InvertMouseYCheckBox", 0.05f, [&] { return registry.i_mouseInvertY.value; }},
+        {1, "InvertGamepadYCheckBox", 0.05f, [&] { return registry.i_gamepadInvertY.value; }},
+        {2, "HeadsetCheckBox", 0.05f, [&] { return registry.vr_hmd.value; }},
+        {2, "StereoFullRadio", 0.05f, [&] { return registry.r_stereoMode.value == 2; }},
+        {3, "AutoResolutionCheckBox", 0.05f, [&] { return !registry.r_subsampleAutomatic.value; }},
+        {3, "GrassCheckBox", 0.05f, [&] { return !registry.r_grass.value; }},
+    };
+    const char* headers[] = {"VisualTab", "InputTab", "DevicesTab", "PerformanceTab"};
+    for (const Control& control : controls) {
+        if (tabs()->GetSelectedIndex() != control.tab) {
+            const std::vector<uint32_t> before = frame();
+            ASSERT_TRUE(clickAt(headers[control.tab], 0.5f)) << headers[control.tab];
+            EXPECT_EQ(tabs()->GetSelectedIndex(), control.tab);
+            EXPECT_NE(frame(), before) << "the page of " << headers[control.tab] << " shows";
+        }
+        const std::vector<uint32_t> before = frame();
+        const Noesis::Rect rect = rectOf(control.name);
+        EXPECT_FALSE(control.changed()) << control.name;
+        ASSERT_TRUE(clickAt(control.name, control.share)) << control.name;
+        commands.run();
+        EXPECT_TRUE(control.changed()) << control.name;
+        EXPECT_NE(pixelsOf(frame(), rect), pixelsOf(before, rect)) << control.name << " shows its new value";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// "Reset current" puts back the settings of the tab shown, and only those; "Reset all" those of
+// every tab.
+TEST_F(SettingsMenuTabs, ResetCurrentResetsTheTabShownAndResetAllEveryTab)
+{
+    open();
+    ASSERT_NE(tabs(), nullptr);
+    const auto changeEveryTab = [this] {
+        registry.r_fov.set(60.0f, SignalingMode::Emit);
+        registry.sp_mouseSpeedMultiplier.set(2.0f, SignalingMode::Emit);
+        registry.r_stereoMode.set(1, SignalingMode::Emit);
+        registry.r_grass.set(false, SignalingMode::Emit);
+    };
+    // Per tab: whether its setting is back, for Visual, Input, Devices and Performance.
+    const auto restored = [this] {
+        return std::vector<bool>{registry.r_fov.value == 90.0f, registry.sp_mouseSpeedMultiplier.value == 1.0f,
+                                 registry.r_stereoMode.value == 0, registry.r_grass.value};
+    };
+    changeEveryTab();
+    std::vector<bool> wanted(4, false);
+    const char* headers[] = {"InputTab", "DevicesTab", "PerformanceTab", "VisualTab"};
+    const int indices[] = {1, 2, 3, 0};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(clickAt(headers[i], 0.5f));
+        frame();
+        ASSERT_TRUE(clickAt("ResetCurrentButton", 0.5f));
+        commands.run();
+        wanted[size_t(indices[i])] = true;
+        EXPECT_EQ(restored(), wanted) << "after resetting " << headers[i];
+    }
+    changeEveryTab();
+    EXPECT_EQ(restored(), std::vector<bool>(4, false));
+    ASSERT_TRUE(clickAt("ResetAllButton", 0.5f));
+    commands.run();
+    EXPECT_EQ(restored(), std::vector<bool>(4, true));
+}
+
+// The quality drop-down: a press opens it, a press on an entry chooses it; the setting goes
+// straight to the choice, never through "nothing chosen" (which would be the lowest quality).
+TEST_F(SettingsMenuTabs, TheQualityDropDownWritesOnlyTheChosenQuality)
+{
+    open();
+    NotificationLog log(*layer->getMainViewModel()->getSettingsMenuViewModel());
+    auto* box = dynamic_cast<Noesis::ComboBox*>(element("QualityComboBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetSelectedIndex(), 2) << "sys_spec 2";
+    const std::pair<const char*, int> choices[] = {{"QualityDraftEntry", 0}, {"QualityUltraEntry", 3}};
+    int notifications = 0;
+    for (const auto& [entry, quality] : choices) {
+        const std::vector<uint32_t> closed = frame();
+        ASSERT_TRUE(clickAt("QualityComboBox", 0.5f));
+        EXPECT_TRUE(box->GetIsDropDownOpen());
+        const std::vector<uint32_t> opened = frame();
+        EXPECT_NE(opened, closed) << "the entries show";
+        ASSERT_TRUE(clickAt(entry, 0.5f)) << entry;
+        commands.run();
+        EXPECT_EQ(registry.sys_spec.value, quality);
+        EXPECT_EQ(log.count("RenderQuality"), ++notifications) << "one change, to " << quality;
+        EXPECT_FALSE(box->GetIsDropDownOpen());
+        EXPECT_EQ(box->GetSelectedIndex(), quality);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// In a window lower than the menu, the wheel over the menu scrolls it: the Input tab's last
+// switch comes into the window and takes its click.
+TEST_F(SettingsMenuTabs, TheWheelScrollsAMenuTallerThanTheWindow)
+{
+    open(glm::uvec2(320, 240));
+    ASSERT_TRUE(clickAt("InputTab", 0.5f));
+    frame();
+    EXPECT_GT(rectOf("InvertGamepadYCheckBox").y, float(windowSize.y)) << "below the window at first";
+
+    const glm::ivec2 over(200, 120);
+    input::MouseWheelEventData wheel;
+    wheel.delta = -240;
+    wheel.pixelPosition = glm::vec2(over);
+    layer->movePointer(over);
+    EXPECT_TRUE(layer->offerEvent(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Wheel, input::InputAction::Axis, wheel), over));
+    frame();
+    ASSERT_TRUE(clickAt("InvertGamepadYCheckBox", 0.05f)) << "scrolled into the window";
+    commands.run();
+    EXPECT_TRUE(registry.i_gamepadInvertY.value);
     EXPECT_EQ(validationErrors(), "");
 }
 

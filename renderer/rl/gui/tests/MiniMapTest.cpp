@@ -122,6 +122,50 @@ TEST_F(MiniMapInViewport, ShowsThePictureWithTheViewersMarkerAndAClickSendsTheVi
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The handle in the map's corner: dragged, the map grows with it and shows more of the picture;
+// a double click on it gives the map its first size back.
+TEST_F(MiniMapInViewport, TheHandleInItsCornerSizesTheMap)
+{
+    initLayer(glm::uvec2(300, 300));
+    context->registry.r_miniMap.set(true, SignalingMode::Emit);
+    frame();
+    const std::vector<uint32_t> small = frame();
+    ASSERT_EQ(control()->GetLayoutRect().width, 160.0f);
+    Noesis::FrameworkElement* handle = element("MiniMapResizer")->FindName("ResizerThumb");
+    ASSERT_NE(handle, nullptr);
+    const Noesis::Rect grip = handle->GetLayoutRect();
+    const glm::ivec2 from(int(grip.x + grip.width * 0.5f), int(grip.y + grip.height * 0.5f));
+    const auto mouse = [this](input::InputAction action, glm::ivec2 at) {
+        input::MouseEventData data;
+        data.leftButton = action != input::InputAction::Released;
+        data.pixelPosition = glm::vec2(at);
+        layer->movePointer(at);
+        return layer->offerEvent(input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, action, data),
+                                 at);
+    };
+    EXPECT_TRUE(mouse(input::InputAction::Pressed, from)) << "the UI's";
+    layer->movePointer(from + glm::ivec2(60, 20));
+    EXPECT_TRUE(mouse(input::InputAction::Released, from + glm::ivec2(60, 20)));
+    const std::vector<uint32_t> large = frame();
+    const Noesis::Rect area = control()->GetLayoutRect();
+    EXPECT_EQ(area.width, 220.0f);
+    EXPECT_EQ(area.height, 180.0f);
+    const glm::ivec2 added(int(area.x + 200), int(area.y + area.height - 10));
+    EXPECT_TRUE(blue(pixel(large, added))) << "the picture where the map grew: " << std::hex << pixel(large, added);
+    EXPECT_FALSE(blue(pixel(small, added)));
+
+    const Noesis::Rect moved = handle->GetLayoutRect();
+    const glm::ivec2 at(int(moved.x + moved.width * 0.5f), int(moved.y + moved.height * 0.5f));
+    mouse(input::InputAction::Pressed, at);
+    mouse(input::InputAction::Released, at);
+    mouse(input::InputAction::DoubleClick, at);
+    mouse(input::InputAction::Released, at);
+    frame();
+    EXPECT_EQ(control()->GetLayoutRect().width, 160.0f) << "its first size";
+    EXPECT_EQ(control()->GetLayoutRect().height, 160.0f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(MiniMapInViewport, ItsViewModelKeepsTheShownAreaAndResolutionInBoundsAndTheWheelZooms)
 {
     const Noesis::Ptr<MiniMapViewModel> held = Noesis::MakePtr<MiniMapViewModel>(context->registry, *map, viewer);

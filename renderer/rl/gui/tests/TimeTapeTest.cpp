@@ -1,11 +1,17 @@
 // The time tape: its labels, their places and the tape's width in both modes, the shaded
-// limits, redraws on start and end changes, and the cap on the labels of an outsized clip.
+// limits, redraws on start and end changes, and the cap on the labels of an outsized clip; and
+// the tape drawn on this machine's device, pixels read back.
+
+#include "GuiTestSupport.h"
 
 #include "rl/gui/kit/Image.h"
 #include "rl/gui/kit/Line.h"
 #include "rl/gui/kit/TextBlock.h"
 #include "rl/gui/kit/View.h"
+#include "rl/gui/kit/GUI.h"
+#include "rl/gui/kit/XamlReader.h"
 #include "rl/gui/noesis/TimeTape.h"
+#include "rl/gui/noesis/VistrelNoesisRenderDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +124,68 @@ TEST(TimeTape, DrawsSecondsWithShadedLimits)
     on.tape->SetMaxValue(1e6f);
     on.tape->Redraw();
     EXPECT_EQ(on.labels().size(), size_t(TimeTape::MaxLabels));
+}
+
+// Hours 6 to 9 over a grey strip: a white tick above and below each label, the labels between
+// them; in seconds mode the parts outside the limits darker.
+class TimeTapeDrawn : public GuiTest {};
+
+TEST_F(TimeTapeDrawn, ShowsItsTicksLabelsAndShades)
+{
+    Noesis::RegisterComponent<TimeTape>();
+    const Noesis::XamlResult result = Noesis::ParseXaml(R"(
+<Grid xmlns:x="x" xmlns:v="clr-namespace:Vistrel.Ui" Background="#808080" Foreground="White">
+  <v:TimeTape x:Name="tape" Height="30" HorizontalAlignment="Left" VerticalAlignment="Top" StartValue="6" EndValue="9"/>
+</Grid>)");
+    Noesis::UnregisterComponent(TimeTape::StaticGetClassType());
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* root = dynamic_cast<Noesis::FrameworkElement*>(result.root.GetPtr());
+    auto* tape = dynamic_cast<TimeTape*>(root->FindName("tape"));
+    ASSERT_NE(tape, nullptr);
+    const glm::uvec2 size(600, 30);
+    const Noesis::Ptr<noesis::VistrelNoesisRenderDevice> device =
+        Noesis::MakePtr<noesis::VistrelNoesisRenderDevice>(sharedAllocator(), executor());
+    const Noesis::Ptr<Noesis::IView> view = Noesis::GUI::CreateView(root);
+    view->SetSize(size.x, size.y);
+    view->GetRenderer()->Init(device);
+    const rhi::RenderTarget target = makeTarget(size);
+    drawView(*view, *device, target);
+    const auto at = [&size](const std::vector<uint32_t>& pixels, int x, int y) {
+        const uint32_t p = pixels[size_t(y) * size.x + size_t(x)];
+        return glm::ivec3(int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF));
+    };
+    const auto white = [](glm::ivec3 p) { return p.r > 220 && p.g > 220 && p.b > 220; };
+    const std::vector<uint32_t> hours = drawView(*view, *device, target);
+    for (int tick : {130, 150, 170}) {
+        EXPECT_TRUE(white(at(hours, tick, 1))) << "the upper tick at " << tick;
+        EXPECT_TRUE(white(at(hours, tick, 28))) << "the lower tick at " << tick;
+        EXPECT_FALSE(white(at(hours, tick + 9, 1))) << "between the ticks";
+    }
+    int lit = 0;
+    for (int x = 122; x < 138; ++x) {
+        for (int y = 8; y < 22; ++y) {
+            lit += at(hours, x, y).r > 160 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 10) << "the label 06:00 between its ticks";
+    EXPECT_FALSE(white(at(hours, 300, 1))) << "no tick past the end hour";
+
+    // Seconds, the clip 30 s long, shown from 10 s to 20 s: the tape begins half its visible
+    // width (100) before the first second.
+    tape->SetValue(TimeTape::TapeModeProperty, TimeTape::Mode::MINUTES_AND_SECONDS);
+    tape->SetMaxValue(30.0f);
+    tape->SetStartValue(10.0f);
+    tape->SetEndValue(20.0f);
+    drawView(*view, *device, target);
+    const std::vector<uint32_t> seconds = drawView(*view, *device, target);
+    const glm::ivec3 before = at(seconds, 240, 26);
+    const glm::ivec3 inside = at(seconds, 340, 26);
+    const glm::ivec3 after = at(seconds, 460, 26);
+    EXPECT_LT(before.g, inside.g - 40) << "shaded before the start";
+    EXPECT_LT(after.g, inside.g - 40) << "shaded after the end";
+    EXPECT_TRUE(white(at(seconds, 50 + 10 * 20, 1))) << "the tick of 00:10";
+    view->GetRenderer()->Shutdown();
+    EXPECT_EQ(validationErrors(), "");
 }
 
 } // namespace timetapetest

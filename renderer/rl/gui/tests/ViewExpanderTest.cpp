@@ -7,6 +7,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "rl/gui/kit/ButtonBase.h"
 #include "rl/gui/kit/ListBox.h"
 #include "rl/gui/kit/ScrollViewer.h"
 #include "rl/gui/noesis/ListBoxScrollOffsetMediator.h"
@@ -194,6 +195,41 @@ TEST_F(ViewExpanderInViewport, AClickFliesToTheEntryAgainOnTheSelectedOneAndADou
     EXPECT_EQ(viewer.targetFlags, JumpToViewCommand::InstantTransition);
     EXPECT_EQ(model()->getViewsListBoxSelectedIndex(), 1);
     EXPECT_EQ(validationErrors(), "");
+}
+
+// The pin on the list's tab, on at first, keeps it shown. Unpinned, the list slides up out of
+// sight once the pointer has left it, leaving its tab, and slides down again when the pointer
+// comes onto the tab.
+TEST_F(ViewExpanderInViewport, UnpinnedTheListSlidesAwayWhenLeftAndBackWhenItsTabIsTouched)
+{
+    auto* pin = dynamic_cast<Noesis::ToggleButton*>(control->FindName("PinButton"));
+    Noesis::FrameworkElement* panel = control->FindName("ViewListExpander");
+    ASSERT_NE(pin, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(pin->GetIsChecked());
+    const glm::ivec2 row = rowPoint(0);
+    const std::vector<uint32_t> shown = draw();
+    window->MouseMove(2, Size.y - 2);
+    settle();
+    EXPECT_FLOAT_EQ(panel->GetRenderOffset().y, 0.0f) << "pinned";
+
+    const Noesis::Rect tab = pin->GetLayoutRect();
+    press(glm::ivec2(int(tab.x + tab.width / 2), int(tab.y + tab.height / 2)));
+    EXPECT_FALSE(pin->GetIsChecked());
+    window->MouseMove(2, Size.y - 2);
+    settle();
+    settle();
+    EXPECT_LT(panel->GetRenderOffset().y, -40.0f) << "up, out of sight";
+    const std::vector<uint32_t> away = draw();
+    EXPECT_NE(pixel(away, row), pixel(shown, row)) << "the first entry is gone";
+
+    const Noesis::Rect hidden = pin->GetLayoutRect();
+    const float top = hidden.y + panel->GetRenderOffset().y;
+    window->MouseMove(int(hidden.x + hidden.width / 2), int(top + hidden.height / 2));
+    settle();
+    settle();
+    EXPECT_FLOAT_EQ(panel->GetRenderOffset().y, 0.0f) << "back with the pointer on its tab";
+    EXPECT_EQ(pixel(draw(), row), pixel(shown, row));
 }
 
 TEST_F(ViewExpanderInViewport, TheWheelScrollsByOneEntryAndThePageButtonsByOnePageCutAtTheListsEdge)

@@ -13,6 +13,7 @@
 #include "rl/gui/kit/Panel.h"
 #include "rl/gui/kit/Slider.h"
 #include "rl/gui/kit/Storyboard.h"
+#include "rl/gui/kit/TabControl.h"
 #include "rl/gui/kit/TextBlock.h"
 #include "rl/gui/kit/View.h"
 #include "rl/gui/kit/XamlReader.h"
@@ -236,6 +237,7 @@ TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
         {"<Grid><Grid.Width>3</Grid.Width></Grid>", "Unknown property element 'Grid.Width'", 1, 7},
         {"<Grid xmlns:x=\"x\"><Grid.Resources><Storyboard x:Key=\"s\"><Border/></Storyboard></Grid.Resources></Grid>",
          "A storyboard holds animations only: 'Border'", 1, 57},
+        {"<TabControl><Border/></TabControl>", "A tab control holds tab items only: 'Border'", 1, 13},
     };
     int seed = 0;
     for (const Case& c : cases) {
@@ -249,6 +251,51 @@ TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
         EXPECT_EQ(result.line, c.line) << c.xaml << ": " << result.error;
         EXPECT_EQ(result.column, c.column) << c.xaml << ": " << result.error;
     }
+}
+
+// Tabs: the first page shows, a press on another header shows its page instead; the hidden
+// page's elements stay in the tree and keep their bindings. A list's written entries are its
+// items, elements under the list's data context.
+TEST(XamlReader, TabsShowOnePageAtATimeAndListsShowTheirWrittenEntries)
+{
+    const XamlResult result = ParseXaml(R"(
+<StackPanel xmlns:x="x" Width="200">
+  <TabControl x:Name="tabs">
+    <TabItem x:Name="first" Header="One" Width="60" Height="20"><Border x:Name="page1" Height="40" Background="#FF0000"/></TabItem>
+    <TabItem x:Name="second" Header="Two" Width="60" Height="20"><Border x:Name="page2" Height="40" Background="#00FF00"/></TabItem>
+  </TabControl>
+  <ListBox x:Name="list"><TextBlock Text="a"/><TextBlock Text="b"/></ListBox>
+</StackPanel>)");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* root = dynamic_cast<FrameworkElement*>(result.root.GetPtr());
+    const Ptr<View> view(new View(root));
+    view->SetSize(200, 200);
+    view->Update(0.0);
+    auto* tabs = dynamic_cast<TabControl*>(root->FindName("tabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetItemsCount(), 2u);
+    const auto shown = [root](const char* name) {
+        for (const UIElement* e = root->FindName(name); e != nullptr; e = e->GetVisualParent()) {
+            if (e->GetVisibility() != Visibility::Visible) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(shown("page1"));
+    EXPECT_FALSE(shown("page2")) << "in the tree, collapsed";
+    const Rect header = root->FindName("second")->GetLayoutRect();
+    EXPECT_EQ(header.x, 60.0f) << "the headers stand in a row";
+    view->MouseButtonDown(int(header.x + 5), int(header.y + 5), MouseButton::Left);
+    view->MouseButtonUp(int(header.x + 5), int(header.y + 5), MouseButton::Left);
+    view->Update(0.0);
+    EXPECT_EQ(tabs->GetSelectedIndex(), 1);
+    EXPECT_FALSE(shown("page1"));
+    EXPECT_TRUE(shown("page2"));
+    EXPECT_EQ(root->FindName("page2")->GetLayoutRect().y, 20.0f) << "below the headers";
+    auto* list = dynamic_cast<ListBox*>(root->FindName("list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemsCount(), 2u);
 }
 
 TEST(XamlReader, RefusesDocumentsNestedTooDeepAlsoThroughTemplates)

@@ -1,0 +1,115 @@
+// The settings menu in the render window (under xvfb-run, validation layer on and silent), used
+// as a person uses it: a click on the small button in the lower right corner opens it, a press
+// far right on the brightness slider of its Visual tab brightens the rendered picture beside
+// the menu, and "Reset tab" gives the picture its first brightness back.
+
+#include "WindowedEngine.h"
+
+#include "rl/gui/kit/FrameworkElement.h"
+#include "rl/gui/kit/View.h"
+#include "rl/gui/noesis/NoesisGuiLayer.h"
+
+#include "input/InputBase.h"
+#include "input/InputEvent.h"
+
+#include <optional>
+#include <vector>
+
+namespace vistrel::renderer::system::testing {
+namespace settingsmenuwindowtest {
+
+constexpr uint16_t Width = 320;
+constexpr uint16_t Height = 240;
+
+class SettingsMenuWindow : public WindowedEngine {
+protected:
+    SettingsMenuWindow()
+        : WindowedEngine(Width, Height)
+    {
+        // The brightness is told by pictures taken apart: the shading resolution stays put.
+        moreStartCommands.push_back(L"r_subsampleAutomatic 0");
+    }
+
+    // Where the named element of the in-viewport UI lies in the window, once laid out.
+    std::optional<Noesis::Rect> rectOf(const char* name)
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        rl::gui::noesis::NoesisGuiLayer* layer = window->getGuiLayer();
+        if (layer == nullptr || !layer->getMainView() || layer->getMainView()->GetContent() == nullptr) {
+            return std::nullopt;
+        }
+        const Noesis::FrameworkElement* element = layer->getMainView()->GetContent()->FindName(name);
+        if (element == nullptr || element->GetLayoutRect().width <= 0.0f) {
+            return std::nullopt;
+        }
+        return element->GetLayoutRect();
+    }
+    // The pointer moved to the pixel, the left button pressed and released there, frames between.
+    void press(glm::vec2 pixel)
+    {
+        const glm::vec2 uv = pixel / glm::vec2(Width - 1, Height - 1);
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
+            window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uv, pixel);
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uv, pixel);
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(3));
+    }
+    // The mean of the picture left of the menu.
+    static float brightness(const std::vector<glm::vec3>& pixels, float menuLeft)
+    {
+        float sum = 0.0f;
+        size_t count = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (float(i % Width) < menuLeft - 4.0f) {
+                sum += pixels[i].r + pixels[i].g + pixels[i].b;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / float(count) : 0.0f;
+    }
+};
+
+TEST_F(SettingsMenuWindow, ItsBrightnessSliderBrightensThePictureAndResetTabGivesItBack)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    standLookingAlongMinusZ(0.0f, 1.8f, 5.0f);
+    picture();
+    std::optional<Noesis::Rect> button = rectOf("SettingsButton");
+    ASSERT_TRUE(button.has_value()) << "the UI is laid out";
+    press(glm::vec2(button->x + button->width * 0.5f, button->y + button->height * 0.5f));
+    std::optional<Noesis::Rect> slider;
+    for (int frames = 0; frames < 20 && !(slider = rectOf("ExposureBrightnessSlider")); ++frames) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    }
+    ASSERT_TRUE(slider.has_value()) << "the menu opened";
+    const std::optional<Noesis::Rect> menu = rectOf("SettingsMenu");
+    ASSERT_TRUE(menu.has_value());
+    const float first = brightness(picture(), menu->x);
+
+    press(glm::vec2(slider->x + slider->width * 0.95f, slider->y + slider->height * 0.5f));
+    const float brighter = brightness(pictureShowing([&](const std::vector<glm::vec3>& pixels) {
+                                          return brightness(pixels, menu->x) > first * 1.15f;
+                                      }),
+                                      menu->x);
+    EXPECT_GT(brighter, first * 1.15f) << "the exposure the slider set shows in the picture";
+
+    const std::optional<Noesis::Rect> reset = rectOf("ResetCurrentButton");
+    ASSERT_TRUE(reset.has_value());
+    press(glm::vec2(reset->x + reset->width * 0.5f, reset->y + reset->height * 0.5f));
+    const float back = brightness(pictureShowing([&](const std::vector<glm::vec3>& pixels) {
+                                      return brightness(pixels, menu->x) < first * 1.05f;
+                                  }),
+                                  menu->x);
+    EXPECT_NEAR(back, first, first * 0.05f) << "the first brightness again";
+}
+
+} // namespace settingsmenuwindowtest
+} // namespace vistrel::renderer::system::testing
