@@ -170,6 +170,16 @@ protected:
         panel->bind(&data);
     }
 
+    // The material shown with a video file (one no decoder reads) as its albedo texture.
+    Ui_MaterialsView* selectWithVideoAlbedo()
+    {
+        fs::path const clip = folder / "clip.mp4";
+        std::ofstream(clip) << "not decoded here";
+        data.albedoProperties.DiffuseTexture.FilePath = clip.string();
+        selectAndBind(7);
+        return panel->form();
+    }
+
     fs::path folder;
     std::unique_ptr<Gui::MaterialsView> panel;
     Materials::MaterialData data;
@@ -944,11 +954,7 @@ TEST_F(MaterialsViewTest, ALinkedSlotTakesTheFirstAlbedoImageAndLosesItWithTheAl
 
 TEST_F(MaterialsViewTest, AVideoAlbedoIsNotTakenByTheHeightSlot)
 {
-    fs::path const clip = folder / "clip.mp4";
-    std::ofstream(clip) << "not decoded here";
-    data.albedoProperties.DiffuseTexture.FilePath = clip.string();
-    selectAndBind(7);
-    Ui_MaterialsView* const ui = panel->form();
+    Ui_MaterialsView* const ui = selectWithVideoAlbedo();
     EXPECT_FALSE(NameButton(ui->bumpTexture)->isEnabled());
     EXPECT_FALSE(NameButton(ui->reflectionsTexture)->isEnabled());
     EXPECT_FALSE(panel->form()->transparencyTypeWidget->isVisible());
@@ -956,6 +962,38 @@ TEST_F(MaterialsViewTest, AVideoAlbedoIsNotTakenByTheHeightSlot)
     panel->bumpTextureFromAlbedo();
     EXPECT_TRUE(data.bumpProperties.BumpTexture.FilePath.empty());
     EXPECT_TRUE(ui->bumpTexture->filePath().isEmpty());
+}
+
+// A video's slot has no brightness or inversion: its editor hides them (and their line) and
+// keeps their place empty; a video the renderer cannot read shows the placeholder picture. An
+// image brings them back.
+TEST_F(MaterialsViewTest, AVideoSlotHidesBrightnessAndInversion)
+{
+    Ui_MaterialsView* const ui = selectWithVideoAlbedo();
+    OpenTab(ui->albedoTexture);
+    Gui::MaterialsTextureView* const albedo = panel->textureView(0);
+    ASSERT_TRUE(albedo->isVisible());
+    auto const shown = [albedo](char const* name) { return EditorControl<QWidget>(albedo, name)->isVisible(); };
+    EXPECT_FALSE(shown("brightness"));
+    EXPECT_FALSE(shown("inverted"));
+    EXPECT_FALSE(shown("topline"));
+    EXPECT_TRUE(shown("topspacer"));
+    QImage const placeholder = albedo->image()->grab().toImage();
+    int orange = 0;
+    for (int y = 0; y < placeholder.height(); ++y) {
+        for (int x = 0; x < placeholder.width(); ++x) {
+            orange += placeholder.pixelColor(x, y) == QColor(255, 120, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(orange, placeholder.width() * placeholder.height() / 3) << "the placeholder picture";
+
+    QTest::mouseClick(ui->tabsBack, Qt::LeftButton);
+    Choose(ui->albedoTexture, SaveImage(folder, "bricks.png", Qt::red));
+    OpenTab(ui->albedoTexture);
+    EXPECT_TRUE(shown("brightness"));
+    EXPECT_TRUE(shown("inverted"));
+    EXPECT_TRUE(shown("topline"));
+    EXPECT_FALSE(shown("topspacer"));
 }
 
 TEST_F(MaterialsViewTest, UnlinkingKeepsTheFileAndResetsTheRest)
