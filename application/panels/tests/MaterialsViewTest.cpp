@@ -1174,6 +1174,45 @@ TEST_F(MaterialsViewTest, EachTextureSlotOpensItsChooserWithItsFilter)
     }
 }
 
+// The main view shows each slot's file as a thumbnail beside its name, as the material uses it:
+// the albedo in colour, the height and roughness maps grey, the transparency mask as the
+// picture's alpha.
+TEST_F(MaterialsViewTest, TheMainViewShowsEachTexturesThumbnailAsTheMaterialUsesIt)
+{
+    selectAndBind(7);
+    QImage picture(64, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(255, 0, 0, 128));
+    std::string const file = (folder / "halfred.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    Ui_MaterialsView* const ui = panel->form();
+    enum Look { Colour, Grey, Alpha };
+    std::vector<std::pair<File*, Look>> const fields = {{ui->albedoTexture, Colour},
+                                                        {ui->bumpTexture, Grey},
+                                                        {ui->reflectionsTexture, Grey},
+                                                        {ui->transparencyTexture, Alpha}};
+    for (auto const& [field, look] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        Choose(field, file);
+        auto* const thumbnail = field->findChild<QPushButton*>(QStringLiteral("fileImageButton"));
+        ASSERT_TRUE(thumbnail->isVisible());
+        QImage const shown = thumbnail->icon().pixmap(File::iconSize()).toImage();
+        ASSERT_FALSE(shown.isNull());
+        QColor const middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        bool const grey = std::abs(middle.red() - middle.green()) < 4 && std::abs(middle.green() - middle.blue()) < 4;
+        switch (look) {
+        case Colour:
+            EXPECT_GT(middle.red(), middle.green() + 100) << middle.name().toStdString();
+            break;
+        case Grey:
+            EXPECT_TRUE(grey && middle.red() < 110) << middle.name().toStdString();
+            break;
+        case Alpha:
+            EXPECT_TRUE(grey && std::abs(middle.red() - 128) < 8) << middle.name().toStdString();
+            break;
+        }
+    }
+}
+
 TEST_F(MaterialsViewTest, AHeightImageThatIsANormalMapSelectsNormalMap)
 {
     selectAndBind(7);
