@@ -206,7 +206,8 @@ TEST_F(MaterialsViewTest, ListsByNameAndASelectionWaitsForThePlugIn)
         names.push_back(entry.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Asphalt", "brick", "pond"}));
-    EXPECT_FALSE(panel->form()->editor->isVisible());
+    EXPECT_TRUE(panel->form()->viewUnselected->isVisible());
+    EXPECT_FALSE(panel->form()->viewMain->isVisible());
 
     std::vector<std::int64_t> selected;
     QObject::connect(panel.get(), &Gui::MaterialsView::onSelected,
@@ -215,11 +216,12 @@ TEST_F(MaterialsViewTest, ListsByNameAndASelectionWaitsForThePlugIn)
     QRect const row = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(selected, (std::vector<std::int64_t>{7}));
-    EXPECT_FALSE(panel->form()->editor->isEnabled());
+    EXPECT_FALSE(panel->form()->viewMain->isEnabled());
 
     selectAndBind(7);
-    EXPECT_TRUE(panel->form()->editor->isVisible());
-    EXPECT_TRUE(panel->form()->editor->isEnabled());
+    EXPECT_FALSE(panel->form()->viewUnselected->isVisible());
+    EXPECT_TRUE(panel->form()->viewMain->isVisible());
+    EXPECT_TRUE(panel->form()->viewMain->isEnabled());
     EXPECT_TRUE(panel->windowTitle().endsWith("brick"));
     EXPECT_FLOAT_EQ(panel->form()->reflectionsRoughness->value(), 25.0f);
 }
