@@ -270,6 +270,12 @@ TEST_F(MaterialsViewTest, TakesItsLookFromTheMaterialsStyleSheet)
     QWidget* const block = panel->form()->blockTexture;
     ASSERT_TRUE(block->isVisible());
     EXPECT_EQ(block->palette().color(QPalette::Window), QColor(Qt::white));
+    // The texture tabs' back button is a white 40-pixel square.
+    QPushButton* const back = panel->form()->tabsBack;
+    back->ensurePolished();
+    EXPECT_EQ(back->minimumSize(), QSize(40, 40));
+    EXPECT_EQ(back->maximumSize(), QSize(40, 40));
+    EXPECT_EQ(back->palette().color(QPalette::Button), QColor(Qt::white));
 }
 
 TEST_F(MaterialsViewTest, AColourChangeWritesTheMaterialAndReportsTheEntry)
