@@ -1000,6 +1000,10 @@ Textur</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>Das gewählte Bild enthält einen Alphakanal. Möchten Sie ihn verwenden?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Die Datei „{0}“ kann nicht als Textur verwendet werden: Sie ist kein lesbares Bild.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>

@@ -1000,6 +1000,10 @@ no válida</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>La imagen elegida contiene un canal alfa. ¿Desea usarlo?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>El archivo &quot;{0}&quot; no se puede usar como textura: no es una imagen que se pueda leer.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>

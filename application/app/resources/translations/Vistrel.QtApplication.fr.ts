@@ -1000,6 +1000,10 @@ non valide</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>L’image choisie contient un canal alpha. Voulez-vous l’utiliser ?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Le fichier « {0} » ne peut pas servir de texture : ce n’est pas une image lisible.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>

@@ -1000,6 +1000,10 @@ non valida</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>L’immagine scelta contiene un canale alfa. Vuoi usarlo?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Il file &quot;{0}&quot; non può essere usato come texture: non è un&apos;immagine leggibile.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>

@@ -1000,6 +1000,10 @@ textuur</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>De gekozen afbeelding bevat een alfakanaal. Wilt u het gebruiken?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Het bestand &quot;{0}&quot; kan niet als textuur worden gebruikt: het is geen leesbare afbeelding.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>

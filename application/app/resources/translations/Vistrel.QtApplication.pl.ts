@@ -1000,6 +1000,10 @@ tekstura</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>Wybrany obraz zawiera kanał alfa. Czy chcesz go użyć?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Pliku „{0}” nie można użyć jako tekstury: nie jest to obraz, który da się odczytać.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>

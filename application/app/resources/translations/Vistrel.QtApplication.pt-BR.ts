@@ -1000,6 +1000,10 @@ inválida</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>A imagem escolhida contém um canal alfa. Deseja usá-lo?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>O arquivo &quot;{0}&quot; não pode ser usado como textura: não é uma imagem que possa ser lida.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
