@@ -226,6 +226,21 @@ QWindow* VistrelCore::createRenderWindow(float const& pixelRatio, std::function<
     m_renderWindow = new VistrelRenderWindow(
         m_renderer, pixelRatio, [this] { rendererFailed(); }, std::move(keyRelease), size);
     Api::SetInitialized(true);
+    // The camera and sun the person changes in the render view go to the host through the views
+    // model, which does not hand them back to the renderer.
+    std::weak_ptr<ViewModel::ViewManagement> const views = m_views;
+    m_visualHandler->followRenderer(m_renderer.get(), {[views](Vistrel::ViewManagement::CameraPose const& pose) {
+                                                           if (auto const model = views.lock()) {
+                                                               auto const guard = model->blockVisualHandler();
+                                                               model->syncCameraPose(pose);
+                                                           }
+                                                       },
+                                                       [views](Vistrel::ViewManagement::SunPosition const& sun) {
+                                                           if (auto const model = views.lock()) {
+                                                               auto const guard = model->blockVisualHandler();
+                                                               model->syncSunPosition(sun);
+                                                           }
+                                                       }});
     if (Api::IsHostWorldExpected()) {
         // A host that sends no model soon does not keep its date from the renderer, nor the
         // loading screen over the window.

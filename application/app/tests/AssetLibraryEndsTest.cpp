@@ -186,7 +186,7 @@ TEST(MaterialsEditorEnds, EditsInThePanelReachThePlugInsMaterial)
     Materials::MaterialData data;
     data.albedoProperties.DiffuseColor = RGBA{128, 128, 128, 255};
     model.UpdateSelected(data);
-    ASSERT_TRUE(window.form()->editor->isVisible());
+    ASSERT_TRUE(window.form()->viewMain->isVisible());
 
     window.form()->albedoColor->setColor(QColor(200, 20, 10));
     ASSERT_FALSE(plugin.modified.empty());

@@ -215,13 +215,14 @@ TEST(StudioLibrariesInHost, AnImageChosenForTheAlbedoSlotTexturesTheHostsMateria
     std::string const moss = MossImage(product);
 
     SelectMaterial(product, "Block");
+    // The albedo's file field in the main view, its open button.
     ASSERT_TRUE(product.shows("MaterialsView/albedoTexture/fileOpenButton"));
     std::string const drawn = product.host("updates");
     ASSERT_EQ(product.studio("click-to-open MaterialsView/albedoTexture/fileOpenButton"), "OK");
     AnswerFileDialog(product, moss);
     // The slot's image is saved into the host's material when the person, back in the window,
     // moves on to the main window.
-    ASSERT_EQ(product.studio("click MaterialsView/label_9"), "OK");
+    ASSERT_EQ(product.studio("click MaterialsView/searchEdit"), "OK");
     ASSERT_EQ(product.studio("click MainView/renderArea"), "OK");
     EXPECT_EQ(product.host("wait-texture Block"), "TEXTURE moss.png") << product.logs();
     EXPECT_NE(product.host("wait-updates " + UpdatesIn(drawn)), drawn);

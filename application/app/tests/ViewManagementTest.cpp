@@ -39,6 +39,25 @@ public:
     int clears = 0;
 };
 
+// The plug-in's side: the camera poses and suns it is sent.
+class SyncsHeard final : public Vistrel::ViewManagement::IViewManagementPLUGIN {
+public:
+    void addPreset(VisualPreset const&) override {}
+    void addView(Vistrel::ViewManagement::View const&) override {}
+    void modifyView(Vistrel::ViewManagement::View const&) override {}
+    void selectView(std::string const&) override {}
+    void selectDocument(std::string const&) override {}
+    void syncCameraPose(CameraPose const& pose) override { poses.push_back(pose); }
+    void syncCameraProjection(Camera const&) override {}
+    void syncSunPosition(SunPosition const& sun) override { suns.push_back(sun); }
+    void syncPreset(std::string const&) override {}
+    void modifyPreset(VisualPreset const&) override {}
+    void deletePreset(std::string const&) override {}
+
+    std::vector<CameraPose> poses;
+    std::vector<SunPosition> suns;
+};
+
 Document document(std::string id)
 {
     return Document{std::move(id), "Model", "/models/a.skp", true};
@@ -216,6 +235,40 @@ TEST_F(Views, TheDefaultPresetIsTheDefaultSettingsAndBecomesCurrent)
     EXPECT_EQ(model.currentPreset().name, "Custom Preset");
     EXPECT_EQ(model.currentPreset().id.size(), 36u);
     EXPECT_EQ(settings.Saturation.get(), 100.0f);
+}
+
+// The camera and sun of the plug-in go to the renderer and not back; those the renderer reports
+// (the person changed them there) go to the plug-in and not back to the renderer.
+TEST(ViewSyncs, GoToTheOtherSideOnly)
+{
+    RecordingVisual visual;
+    Settings::VisualSettings settings;
+    SyncsHeard plugin;
+    ViewModel::ViewManagement model{&plugin, &visual, &settings, nullptr};
+    CameraPose hosts;
+    hosts.Position = {1.0, 2.0, 3.0};
+    hosts.Orientation = {0.0, 0.0, 0.0, 1.0};
+    model.syncCameraPose(hosts);
+    model.syncSunPosition(ExplicitSunPosition{0.5f, 1.0f});
+    EXPECT_EQ(visual.pose.Position.z, 3.0);
+    EXPECT_EQ(std::get<ExplicitSunPosition>(visual.sun).Azimuth, 1.0f);
+    EXPECT_TRUE(plugin.poses.empty());
+    EXPECT_TRUE(plugin.suns.empty());
+
+    CameraPose walked = hosts;
+    walked.Position.z = 7.0;
+    visual.pose = walked;
+    visual.sun = ExplicitSunPosition{0.25f, 2.0f};
+    {
+        auto const guard = model.blockVisualHandler();
+        model.syncCameraPose(walked);
+        model.syncSunPosition(visual.sun);
+    }
+    ASSERT_EQ(plugin.poses.size(), 1u);
+    EXPECT_EQ(plugin.poses[0].Position.z, 7.0);
+    ASSERT_EQ(plugin.suns.size(), 1u);
+    EXPECT_EQ(std::get<ExplicitSunPosition>(plugin.suns[0]).Azimuth, 2.0f);
+    EXPECT_TRUE(visual.transitions.size() == 1u) << "the renderer is not moved again";
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 // The host's camera, projection and sun reach the renderer: the plug-in peer sends the views
 // tasks to VistrelStudio with its main view open, and the application's log shows what the
-// renderer reports back after each change.
+// renderer reports back after each change. The camera and sun a person changes in the render
+// view go back to the host: the peer shows the tasks it receives.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <regex>
+#include <thread>
+#include <variant>
 #include <vector>
 
 #include "StudioWithMainView.h"
+#include "XWindow.h"
 #include "views/OneLineJson.h"
 
 using namespace Vistrel::ViewManagement;
@@ -71,6 +76,18 @@ std::pair<std::vector<double>, std::string> numbersOf(std::string const& text)
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// The value of a task the peer received ("GOT <type> <payload in hex>").
+template <class T>
+T payloadOf(std::string const& line)
+{
+    Vistrel::testing::Bytes const bytes = Vistrel::testing::Unhex(line.substr(line.rfind(' ') + 1));
+    T value{};
+    Vistrel::CerealSerialisable<T> wrapper(value);
+    char* cursor = const_cast<char*>(bytes.data());
+    wrapper.deSerialise(&cursor, bytes.size());
+    return value;
 }
 
 } // namespace
@@ -171,6 +188,48 @@ TEST_F(ViewSync, ValuesThatAreNoCameraOrSunAreRefusedAndChangeNothing)
     line = lineWith("syncCameraProjection(): the renderer's projection: ");
     ASSERT_TRUE(line);
     EXPECT_TRUE(reports(*line, OneLineJson(lens)));
+}
+
+// The host hears the camera and the sun a person changes in the render view, and not its own
+// camera and sun back: the first of each that it hears is the person's.
+TEST_F(ViewSync, TheCameraAndSunChangedInTheRenderViewReachTheHost)
+{
+    using namespace std::chrono_literals;
+    using Vistrel::testing::XWindow;
+    CameraPose const hosts = pose({1.5, -2.25, 3.0}, {0.5, 0.5, 0.5, 0.5});
+    send("syncCameraPose", hosts);
+    ASSERT_TRUE(lineWith("syncCameraPose(): the renderer's camera pose: "));
+    PlaceAndTimeSunPosition noon;
+    noon.Latitude = 48.5f;
+    noon.Longitude = 11.5f;
+    noon.LocalTime.Timestamp = 1438430400; // 2015-08-01 12:00 UTC
+    noon.LocalTime.Offset = 0;
+    send("syncSunPosition", SunPosition(noon));
+    ASSERT_TRUE(lineWith("syncSunPosition(): the renderer's sun: "));
+
+    // W held down walks forward; U held down turns the hours back (X key codes 25 and 30).
+    XWindow const render(renderWindow);
+    ASSERT_TRUE(render.waitForViewable(true, 30s));
+    render.sendKey(25, true);
+    auto const camera = peer->readLineStartingWith("GOT ViewManagementPLUGIN::syncCameraPose ", 60s);
+    render.sendKey(25, false);
+    ASSERT_TRUE(camera) << "the host heard no camera";
+    CameraPose const heard = payloadOf<CameraPose>(*camera);
+    EXPECT_FALSE(std::abs(heard.Position.x - hosts.Position.x) < 1e-3
+                 && std::abs(heard.Position.y - hosts.Position.y) < 1e-3
+                 && std::abs(heard.Position.z - hosts.Position.z) < 1e-3)
+        << "the host heard its own camera back: " << *camera;
+
+    render.sendKey(30, true);
+    auto const sun = peer->readLineStartingWith("GOT ViewManagementPLUGIN::syncSunPosition ", 60s);
+    render.sendKey(30, false);
+    ASSERT_TRUE(sun) << "the host heard no sun";
+    SunPosition const told = payloadOf<SunPosition>(*sun);
+    ASSERT_TRUE(std::holds_alternative<PlaceAndTimeSunPosition>(told)) << *sun;
+    PlaceAndTimeSunPosition const earlier = std::get<PlaceAndTimeSunPosition>(told);
+    EXPECT_LT(earlier.LocalTime.Timestamp + earlier.LocalTime.Offset, noon.LocalTime.Timestamp)
+        << "the host heard its own sun back, or a later one";
+    EXPECT_NEAR(earlier.Latitude, noon.Latitude, 1e-3);
 }
 
 // The windows of the settings, the views and the lights open in the application's process from

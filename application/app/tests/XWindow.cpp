@@ -196,23 +196,26 @@ bool XWindow::requestClose() const
 
 void XWindow::pressKey(std::uint8_t keyCode) const
 {
+    sendKey(keyCode, true);
+    sendKey(keyCode, false);
+}
+
+void XWindow::sendKey(std::uint8_t keyCode, bool down) const
+{
     xcb_screen_t const* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    for (std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE)}) {
-        xcb_key_press_event_t key{};
-        key.response_type = type;
-        key.detail = keyCode;
-        key.time = XCB_CURRENT_TIME;
-        key.root = screen->root;
-        key.event = m_window;
-        key.child = XCB_NONE;
-        key.event_x = 10;
-        key.event_y = 10;
-        key.same_screen = 1;
-        xcb_send_event(m_connection, 1, m_window,
-                       type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                       reinterpret_cast<char const*>(&key));
-    }
-    // A round trip: the server has taken the keys before this returns.
+    xcb_key_press_event_t key{};
+    key.response_type = down ? std::uint8_t(XCB_KEY_PRESS) : std::uint8_t(XCB_KEY_RELEASE);
+    key.detail = keyCode;
+    key.time = XCB_CURRENT_TIME;
+    key.root = screen->root;
+    key.event = m_window;
+    key.child = XCB_NONE;
+    key.event_x = 10;
+    key.event_y = 10;
+    key.same_screen = 1;
+    xcb_send_event(m_connection, 1, m_window, down ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                   reinterpret_cast<char const*>(&key));
+    // A round trip: the server has taken the key before this returns.
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 

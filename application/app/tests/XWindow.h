@@ -67,6 +67,8 @@ public:
     bool requestClose() const;
     // A press and a release of the key with this X key code.
     void pressKey(std::uint8_t keyCode) const;
+    // Only the press (down) or only the release: a key held between them.
+    void sendKey(std::uint8_t keyCode, bool down) const;
 
     // The shown windows that no window manager frames (pop-up menus, tool tips), top first.
     static std::vector<std::uint32_t> shownPopups();

@@ -1,10 +1,16 @@
 #include "views/RendererVisualHandler.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <cmath>
+#include <cstdlib>
+#include <exception>
 
 #include "Vistrel.h"
 #include "api/Api.h"
 #include "logging/Log.h"
+#include "tasks/MainThread.h"
 #include "time/ReadableTimeStruct.h"
 #include "viewmanagement/ViewRecordDebug.h"
 
@@ -20,6 +26,82 @@ using ViewManagement::SunPosition;
 namespace {
 
 constexpr CameraTransitionFlags WithTransition = static_cast<CameraTransitionFlags>(2);
+
+// The handler that hears the renderer's reports (the renderer's callbacks are plain functions);
+// read and written on the main thread only.
+RendererVisualHandler* gFollowing = nullptr;
+
+// How often, in milliseconds, the renderer reports its camera's position and orientation, and
+// how long a report waits for those that follow it (a held key reports every frame).
+constexpr char const* HeavyReportInterval = "100";
+constexpr int GatherMilliseconds = 100;
+
+// Called on the render thread.
+void ReportToMainThread(void (RendererVisualHandler::*reported)())
+{
+    try {
+        InvokeOnMainThread(
+            [reported] {
+                if (gFollowing != nullptr) {
+                    (gFollowing->*reported)();
+                }
+            },
+            true);
+    } catch (std::exception const& error) {
+        Log::Warning("A change of the renderer's camera or sun is not followed: {}", error.what());
+    }
+}
+
+void OnCameraParams(CameraParams params)
+{
+    if ((params.getSetFields() & (CameraParams::POSITION | CameraParams::ORIENTATION)) != 0) {
+        ReportToMainThread(&RendererVisualHandler::cameraReported);
+    }
+}
+
+void OnDateParams(TimeData)
+{
+    ReportToMainThread(&RendererVisualHandler::dateReported);
+}
+
+bool Near(double a, double b, double tolerance)
+{
+    return std::abs(a - b) <= tolerance * std::max(1.0, std::abs(b));
+}
+
+// The renderer keeps its camera in single precision; a quaternion and its negation are one
+// orientation.
+bool SamePose(CameraPose const& a, CameraPose const& b)
+{
+    constexpr double Tolerance = 1e-4;
+    bool const position = Near(a.Position.x, b.Position.x, Tolerance) && Near(a.Position.y, b.Position.y, Tolerance)
+                          && Near(a.Position.z, b.Position.z, Tolerance);
+    auto const sameOrientation = [&](double sign) {
+        return Near(a.Orientation.x, sign * b.Orientation.x, Tolerance)
+               && Near(a.Orientation.y, sign * b.Orientation.y, Tolerance)
+               && Near(a.Orientation.z, sign * b.Orientation.z, Tolerance)
+               && Near(a.Orientation.w, sign * b.Orientation.w, Tolerance);
+    };
+    return position && (sameOrientation(1.0) || sameOrientation(-1.0));
+}
+
+// Whether the suns show the same time (a place-and-time sun: its local time to the second) or
+// stand in the same place (an explicit one). The place of a place-and-time sun is not compared:
+// it reaches the renderer's variables apart from the date, a frame earlier or later.
+bool SameSun(SunPosition const& a, SunPosition const& b)
+{
+    if (auto const* first = std::get_if<PlaceAndTimeSunPosition>(&a)) {
+        auto const* second = std::get_if<PlaceAndTimeSunPosition>(&b);
+        return second != nullptr
+               && std::llabs((first->LocalTime.Timestamp + first->LocalTime.Offset)
+                             - (second->LocalTime.Timestamp + second->LocalTime.Offset))
+                      <= 1;
+    }
+    auto const* first = std::get_if<ExplicitSunPosition>(&a);
+    auto const* second = std::get_if<ExplicitSunPosition>(&b);
+    return first != nullptr && second != nullptr && std::abs(first->Altitude - second->Altitude) <= 1e-4f
+           && std::abs(first->Azimuth - second->Azimuth) <= 1e-4f;
+}
 
 // The renderer's date record of a place-and-time sun; the north angle and place also go to
 // their console variables. The renderer counts the days of a month from 0.
@@ -82,6 +164,7 @@ void RendererVisualHandler::setCameraPose(CameraPose const& pose, bool withTrans
     params.setOrientationQuat(static_cast<float>(pose.Orientation.w), static_cast<float>(pose.Orientation.x),
                               static_cast<float>(pose.Orientation.y), static_cast<float>(pose.Orientation.z));
     Api::SetCameraParams(params, withTransition ? WithTransition : CAMERA_TRANSITION_NONE);
+    m_pose = pose;
 }
 
 Camera RendererVisualHandler::getCameraProjection()
@@ -149,6 +232,7 @@ SunPosition RendererVisualHandler::getSunPosition()
 void RendererVisualHandler::setSunPosition(SunPosition const& sun)
 {
     m_sun = sun;
+    m_knownSun = sun;
     TimeData date;
     if (auto const* explicitSun = std::get_if<ExplicitSunPosition>(&sun)) {
         float const altitude = explicitSun->Altitude, azimuth = explicitSun->Azimuth;
@@ -166,6 +250,85 @@ void RendererVisualHandler::setSunPosition(SunPosition const& sun)
         TimeData sent = date;
         Api::CheckNoThrow("Vistrel_SetFullDate", Vistrel_SetFullDate, &sent);
     });
+}
+
+RendererVisualHandler::~RendererVisualHandler()
+{
+    if (gFollowing == this) {
+        gFollowing = nullptr;
+    }
+}
+
+void RendererVisualHandler::followRenderer(IVistrel* renderer, RendererChanges changes)
+{
+    m_changes = std::move(changes);
+    gFollowing = this;
+    if (renderer == nullptr) {
+        return;
+    }
+    VistrelResult const camera = Vistrel_RegisterCameraParamsChanged(renderer, &OnCameraParams);
+    VistrelResult const date = Vistrel_SetDateParamsChangedCallback(renderer, &OnDateParams);
+    if (camera != OK || date != OK) {
+        Log::Warning("The renderer's camera and sun changes do not reach the host: the renderer answered {} and {}",
+                     static_cast<int>(camera), static_cast<int>(date));
+    }
+    // The position and orientation are reported only when asked for, and then this often.
+    Api::SetProperty("api_cameraHeavyReportInterval", HeavyReportInterval);
+}
+
+void RendererVisualHandler::cameraReported()
+{
+    gather(m_cameraPending, &RendererVisualHandler::cameraChanged);
+}
+
+void RendererVisualHandler::dateReported()
+{
+    gather(m_datePending, &RendererVisualHandler::dateChanged);
+}
+
+void RendererVisualHandler::gather(bool& pending, void (RendererVisualHandler::*look)())
+{
+    if (pending) {
+        return;
+    }
+    pending = true;
+    QTimer::singleShot(GatherMilliseconds, QCoreApplication::instance(), [look] {
+        if (gFollowing != nullptr) {
+            (gFollowing->*look)();
+        }
+    });
+}
+
+void RendererVisualHandler::cameraChanged()
+{
+    m_cameraPending = false;
+    CameraPose const pose = getCameraPose();
+    // The renderer took the pose given to it.
+    if (m_pose && SamePose(pose, *m_pose)) {
+        return;
+    }
+    m_pose = pose;
+    if (m_changes.pose) {
+        m_changes.pose(pose);
+    }
+}
+
+void RendererVisualHandler::dateChanged()
+{
+    m_datePending = false;
+    SunPosition const sun = getSunPosition();
+    // The first report is the renderer's own sun, from before anyone set one.
+    if (!m_knownSun) {
+        m_knownSun = sun;
+        return;
+    }
+    if (SameSun(sun, *m_knownSun)) {
+        return;
+    }
+    m_knownSun = sun;
+    if (m_changes.sun) {
+        m_changes.sun(sun);
+    }
 }
 
 std::shared_ptr<IRendererVisualHandler> CreateRendererVisualHandler(std::shared_ptr<IVistrel> const&)

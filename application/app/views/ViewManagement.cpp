@@ -162,6 +162,14 @@ void ViewManagement::syncSunPosition(SunPosition const& sun)
         Log::Warning("ViewManagement::syncSunPosition(): refused, {}", problem);
         return;
     }
+    // A sun the person set in the application goes to the plug-in as well; one from the
+    // plug-in does not go back to it.
+    if (auto* view = viewSide()) {
+        view->syncSunPosition(sun);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->syncSunPosition(sun);
+    }
     if (IVisualHandler* visual = handleVisual()) {
         visual->setSunPosition(sun);
         Log::Information("ViewManagement::syncSunPosition(): the renderer's sun: {}",

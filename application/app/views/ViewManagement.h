@@ -126,8 +126,10 @@ public:
     // The visual settings panel; told at once whether its projection control may be used.
     void setPresetsHandler(IPresetsHandler* handler);
 
-    // Echo blocks: the views panel, the visual settings panel, the renderer following a view.
+    // Echo blocks: the views panel, the visual settings panel, the renderer following a view,
+    // the renderer's own change (the person moved its camera or sun).
     Guard blockViewHandler() { return handlerBlockEcho(HandlerType::View); }
+    Guard blockVisualHandler() { return handlerBlockEcho(HandlerType::Visual); }
     Guard blockPresetsHandler() { return handlerBlockEcho(HandlerType::Presets); }
     Guard blockViewAndCommLayerHandler() { return handlerBlockEcho(HandlerType::ViewAndCommLayer); }
     HandlerType block() const noexcept { return m_block; }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "gui/Dialogs.h"
+#include "gui/Element.h"
 #include "gui/StyleSheets.h"
 #include "gui/Widget.h"
 #include "assets/AssetListView.h"
@@ -131,45 +132,30 @@ void AssetLibraryWindowImpl::setupUi()
     auto* filters = new QSplitter(Qt::Vertical, mainSplitter);
     mainSplitter->addWidget(filters);
 
-    auto* first = new QWidget(filters);
-    auto* firstColumn = new QVBoxLayout(first);
-    firstColumn->setContentsMargins(0, 0, 0, 0);
-    firstColumn->setSpacing(8);
     // The sheet's "#searchEdit[empty]" rule follows the field's "empty" property.
-    m_ui.search = new LineEdit(first);
+    m_ui.search = new LineEdit(filters);
     m_ui.search->setObjectName(QStringLiteral("searchEdit"));
     m_ui.search->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    firstColumn->addWidget(m_ui.search);
-    m_ui.categories = new QTreeWidget(first);
+    m_ui.categories = new QTreeWidget(filters);
     m_ui.categories->setObjectName(QStringLiteral("categories"));
     m_ui.categories->setColumnCount(1);
     m_ui.categories->setHeaderHidden(true);
     m_ui.categories->setMinimumSize(100, 100);
     m_ui.categories->setFrameShape(QFrame::NoFrame);
     m_ui.categories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    firstColumn->addWidget(m_ui.categories);
-    filters->addWidget(first);
+    m_ui.categories->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    filters->addWidget(Element::Column(m_ui.search, m_ui.categories).widget());
 
-    auto* second = new QWidget(filters);
-    auto* secondColumn = new QVBoxLayout(second);
-    secondColumn->setContentsMargins(0, 0, 0, 0);
-    secondColumn->setSpacing(8);
-    auto* tagsRow = new QHBoxLayout();
-    tagsRow->setSpacing(8);
-    m_ui.tagsLabel = new QLabel(second);
+    m_ui.tagsLabel = new QLabel(filters);
     m_ui.tagsLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    tagsRow->addWidget(m_ui.tagsLabel);
-    tagsRow->addStretch();
-    m_ui.clear = new Button(DialogText("Clear"), second);
-    tagsRow->addWidget(m_ui.clear);
-    secondColumn->addLayout(tagsRow);
-    m_ui.tags = new QListWidget(second);
+    m_ui.clear = new Button(DialogText("Clear"), filters);
+    m_ui.tags = new QListWidget(filters);
     m_ui.tags->setObjectName(QStringLiteral("tags"));
     m_ui.tags->setMinimumSize(100, 100);
     m_ui.tags->setFrameShape(QFrame::NoFrame);
     m_ui.tags->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    secondColumn->addWidget(m_ui.tags);
-    filters->addWidget(second);
+    m_ui.tags->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    filters->addWidget(Element::Column(Element::Row(m_ui.tagsLabel, nullptr, m_ui.clear), m_ui.tags).widget());
 
     m_ui.scroll = new QScrollArea(mainSplitter);
     m_ui.scroll->setObjectName(QStringLiteral("listScroll"));

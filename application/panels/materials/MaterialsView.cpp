@@ -97,9 +97,14 @@ MaterialsView::MaterialsView(QWidget* parent)
     m_batchMenu = new QMenu(this);
     m_batchMenu->addAction(tr("Batch import *.matpkg..."), this, &MaterialsView::onBatchImport);
     connect(m_ui->batchButton, &QPushButton::clicked, this, [this] { m_batchMenu->popup(QCursor::pos()); });
-    connect(m_ui->openImportedTexturePath, &QToolButton::clicked, this, [this] { ExecModal(*m_importedTextures); });
+    connect(m_ui->openImportedTexturePath, &QPushButton::clicked, this, [this] { ExecModal(*m_importedTextures); });
 
     setupEditor();
+    // Return confirms the number typed into a field: no button of the window answers it (the
+    // dialog would click its first button, the imported textures' or a preview's open button).
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+    }
     connect(m_ui->searchEdit, &QLineEdit::textEdited, this, [this](QString const& text) {
         m_searchText = text;
         m_list->searchUpdate();
@@ -174,7 +179,7 @@ void MaterialsView::select(EntryId const& id)
     } else {
         m_list->select(m_current);
     }
-    m_ui->editor->setEnabled(true);
+    enableViews(true);
     m_ui->materialsList->viewport()->update();
 }
 
@@ -185,7 +190,7 @@ void MaterialsView::onSelectionChanged()
         return;
     }
     // The editor waits for the plug-in's answer (select and bind).
-    m_ui->editor->setEnabled(false);
+    enableViews(false);
     // Copies: the view model may hand over a new list before the signal returns.
     Entry const entry = m_entries[static_cast<std::size_t>(row)];
     emit onSelected(entry.id);
@@ -326,17 +331,23 @@ void MaterialsView::closeEvent(QCloseEvent* event)
 
 void MaterialsView::hideData()
 {
-    m_ui->editor->hide();
-    m_ui->noSelection->show();
+    m_ui->viewUnselected->show();
+    m_ui->viewMain->hide();
+    m_ui->viewTabs->hide();
 }
 
 void MaterialsView::showData()
 {
-    m_ui->noSelection->hide();
-    m_ui->editor->show();
-    m_ui->editor->setEnabled(true);
+    m_ui->viewUnselected->hide();
+    enableViews(true);
     m_ui->viewTabs->hide();
     m_ui->viewMain->show();
+}
+
+void MaterialsView::enableViews(bool enabled)
+{
+    m_ui->viewMain->setEnabled(enabled);
+    m_ui->viewTabs->setEnabled(enabled);
 }
 
 } // namespace Vistrel::Gui

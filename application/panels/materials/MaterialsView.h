@@ -142,6 +142,8 @@ private:
     bool albedoIsVideo() const;
     void hideData();
     void showData();
+    // The main and tabs views take input (not while a selection waits for the plug-in).
+    void enableViews(bool enabled);
     void updateCAD();
     void updateCADForDeactivate();
     void showItemMenu(QString const& name);

@@ -4,13 +4,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMargins>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSplitter>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,7 +47,8 @@ QLabel* AddTitle(QVBoxLayout* block, QWidget* parent, char const* name)
     return title;
 }
 
-void AddLine(QVBoxLayout* block, QWidget* parent, char const* name)
+// A separator of the style sheet's class "line".
+QFrame* AddLine(QVBoxLayout* block, QWidget* parent, char const* name)
 {
     auto* line = new QFrame(parent);
     line->setObjectName(QString::fromLatin1(name));
@@ -53,6 +56,7 @@ void AddLine(QVBoxLayout* block, QWidget* parent, char const* name)
     line->setFrameShadow(QFrame::Plain);
     line->setProperty("class", QStringLiteral("line"));
     block->addWidget(line);
+    return line;
 }
 
 // A row of a text, a control and an empty label after it.
@@ -117,6 +121,25 @@ QWidget* AddBlock(QVBoxLayout* column, QWidget* parent, char const* name, QVBoxL
     return block;
 }
 
+// The object, named.
+template <class T>
+T* Named(T* object, char const* name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+// A box layout of that name, spacing and margins, on the widget when one is given.
+template <class Box>
+Box* MakeBox(char const* name, int spacing, QMargins const& margins, QWidget* on = nullptr)
+{
+    auto* box = on != nullptr ? new Box(on) : new Box();
+    box->setObjectName(QString::fromLatin1(name));
+    box->setSpacing(spacing);
+    box->setContentsMargins(margins);
+    return box;
+}
+
 } // namespace
 
 void Ui_MaterialsView::setupUi(QDialog* dialog)
@@ -125,58 +148,107 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
         dialog->setObjectName(QStringLiteral("MaterialsView"));
     }
     dialog->resize(692, 809);
-    auto* main = new QHBoxLayout(dialog);
-    auto* splitter = new QSplitter(Qt::Horizontal, dialog);
-    main->addWidget(splitter);
+    auto* top = MakeBox<QVBoxLayout>("verticalLayout_9", 0, QMargins(0, 0, 0, 0), dialog);
+    auto* columns = MakeBox<QHBoxLayout>("horizontalLayout", 4, QMargins(4, 4, 4, 4));
+    top->addLayout(columns);
+    // The line above the bottom bar is a plain sunken one.
+    QFrame* const line = AddLine(top, dialog, "line_3");
+    line->setFrameShadow(QFrame::Sunken);
+    line->setProperty("class", QVariant());
+    auto* bottom = MakeBox<QHBoxLayout>("horizontalLayout_2", 4, QMargins(4, 4, 4, 4));
+    top->addLayout(bottom);
 
-    auto* listPane = new QWidget(splitter);
-    auto* listColumn = new QVBoxLayout(listPane);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    searchLayout = new QHBoxLayout();
-    searchEdit = new QLineEdit(listPane);
-    searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    // Left column: the search row, then the list under its title and batch button.
+    auto* left = Named(new QVBoxLayout(), "verticalLayout");
+    left->setSpacing(4);
+    searchLayout = Named(new QHBoxLayout(), "searchLayout");
+    searchLayout->setSpacing(0);
+    searchEdit = Named(new QLineEdit(dialog), "searchEdit");
+    searchEdit->setMinimumSize(0, 32);
     searchLayout->addWidget(searchEdit);
-    batchButton = new QPushButton(listPane);
-    batchButton->setObjectName(QStringLiteral("batchButton"));
-    searchLayout->addWidget(batchButton);
-    listColumn->addLayout(searchLayout);
-    materialsList = new QListView(listPane);
-    materialsList->setObjectName(QStringLiteral("materialsList"));
-    materialsList->setMinimumWidth(224);
-    listColumn->addWidget(materialsList, 1);
-    openImportedTexturePath = new QToolButton(listPane);
-    openImportedTexturePath->setObjectName(QStringLiteral("openImportedTexturePath"));
-    listColumn->addWidget(openImportedTexturePath);
-    splitter->addWidget(listPane);
+    materialsSearchButton = Named(new QPushButton(dialog), "materialsSearchButton");
+    materialsSearchButton->setFixedSize(32, 32);
+    materialsSearchButton->setProperty("class", QStringLiteral("searchButton"));
+    searchLayout->addWidget(materialsSearchButton);
+    left->addLayout(searchLayout);
+    auto* listBox = Named(new QWidget(dialog), "widget");
+    listBox->setProperty("light", true);
+    auto* listColumn = MakeBox<QVBoxLayout>("verticalLayout_15", 4, QMargins(4, 0, 4, 4), listBox);
+    auto* titleRow = Named(new QHBoxLayout(), "horizontalLayout_10");
+    auto* title = Named(new QLabel(listBox), "label");
+    title->setTextFormat(Qt::PlainText);
+    titleRow->addWidget(title);
+    batchButton = Named(new QPushButton(listBox), "batchButton");
+    batchButton->setMinimumSize(32, 32);
+    batchButton->setMaximumHeight(32);
+    batchButton->setCursor(Qt::PointingHandCursor);
+    batchButton->setFlat(true);
+    batchButton->setProperty("light", true);
+    titleRow->addWidget(batchButton);
+    listColumn->addLayout(titleRow);
+    materialsList = Named(new QListView(listBox), "materialsList");
+    materialsList->setMinimumSize(232, 0);
+    materialsList->setMaximumSize(232, 16777215);
+    materialsList->setFrameShape(QFrame::NoFrame);
+    materialsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listColumn->addWidget(materialsList);
+    left->addWidget(listBox);
+    columns->addLayout(left, 10);
 
-    auto* scroll = new QScrollArea(splitter);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* right = new QWidget(scroll);
-    auto* rightColumn = new QVBoxLayout(right);
-    noSelection = new QLabel(right);
-    noSelection->setObjectName(QStringLiteral("noSelection"));
+    // Right column: the hint, the texture tabs and the main view; the panel shows one of them.
+    auto* content = Named(new QVBoxLayout(), "contentLayout");
+    columns->addLayout(content, 90);
+    viewUnselected = Named(new QWidget(dialog), "viewUnselected");
+    viewUnselected->setMinimumSize(0, 10);
+    auto* hint = Named(new QVBoxLayout(viewUnselected), "verticalLayout_3");
+    auto* picture = Named(new QLabel(viewUnselected), "label_14");
+    picture->setAlignment(Qt::AlignCenter);
+    hint->addWidget(picture);
+    noSelection = Named(new QLabel(viewUnselected), "label_12");
     noSelection->setAlignment(Qt::AlignCenter);
-    rightColumn->addWidget(noSelection);
-    editor = new QWidget(right);
-    editor->setObjectName(QStringLiteral("editor"));
-    auto* views = new QVBoxLayout(editor);
-    views->setContentsMargins(0, 0, 0, 0);
-    setupTabsView(views);
-    viewMain = new QWidget(editor);
-    viewMain->setObjectName(QStringLiteral("viewMain"));
-    views->addWidget(viewMain);
-    auto* column = new QVBoxLayout(viewMain);
-    column->setSpacing(4);
-    column->setContentsMargins(0, 0, 0, 0);
-    types = new QComboBox(nullptr);
-    types->setObjectName(QStringLiteral("types"));
-    types->setMinimumSize(180, 34);
-    typeWidget = AddRow(column, viewMain, "typeWidget", "label_2", types);
+    hint->addWidget(noSelection);
+    hint->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    content->addWidget(viewUnselected);
+    setupTabsView(content, dialog);
+    viewMain = Named(new QWidget(dialog), "viewMain");
+    content->addWidget(viewMain);
+    auto* mainColumn = MakeBox<QVBoxLayout>("verticalLayout_13", 4, QMargins(0, 0, 0, 0), viewMain);
+    typeWidget = Named(new QWidget(viewMain), "typeWidget");
     typeWidget->setProperty("light", true);
+    auto* typeRow = Named(new QHBoxLayout(typeWidget), "horizontalLayout_7");
+    typeRow->setContentsMargins(6, 8, 23, 6);
+    auto* typeText = Named(new QLabel(typeWidget), "label_2");
+    typeText->setTextFormat(Qt::PlainText);
+    typeRow->addWidget(typeText);
+    types = Named(new QComboBox(typeWidget), "types");
+    types->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    types->setMinimumSize(180, 34);
+    typeRow->addWidget(types);
+    auto* typeRest = Named(new QLabel(typeWidget), "label_3");
+    typeRest->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    typeRow->addWidget(typeRest);
+    typeRow->setStretch(0, 9);
+    typeRow->setStretch(1, 1);
+    typeRow->setStretch(2, 10);
+    mainColumn->addWidget(typeWidget);
+
+    auto* scroll = Named(new QScrollArea(viewMain), "scrollArea");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setLineWidth(0);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll->setWidgetResizable(true);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setProperty("light", true);
+    auto* blocks = Named(new QWidget(), "scrollAreaContents");
+    blocks->setGeometry(0, 0, 421, 905);
+    blocks->setProperty("light", true);
+    auto* column = Named(new QVBoxLayout(blocks), "verticalLayout_4");
+    column->setContentsMargins(4, 4, 4, 23);
+    scrollAreaContents = blocks;
 
     QVBoxLayout* block = nullptr;
-    blockIllumination = AddBlock(column, viewMain, "blockIllumination", block);
+    blockIllumination = AddBlock(column, blocks, "blockIllumination", block);
     blockIllumination->setProperty("light", true);
     AddTitle(block, blockIllumination, "label_4");
     illumination = AddValue(block, blockIllumination, "illumination");
@@ -188,13 +260,13 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
         AddRow(block, blockIllumination, "illuminationColorWidget", "label_10", illuminationColor);
     AddLine(block, blockIllumination, "line_5");
 
-    blockCarpet = AddBlock(column, viewMain, "blockCarpet", block);
+    blockCarpet = AddBlock(column, blocks, "blockCarpet", block);
     AddTitle(block, blockCarpet, "label_13");
     carpetHeight = AddPercent(block, blockCarpet, "carpetHeight");
     carpetHeightVariation = AddPercent(block, blockCarpet, "carpetHeightVariation");
     AddLine(block, blockCarpet, "line");
 
-    blockGrass = AddBlock(column, viewMain, "blockGrass", block);
+    blockGrass = AddBlock(column, blocks, "blockGrass", block);
     AddTitle(block, blockGrass, "label_15");
     grassHeight = AddPercent(block, blockGrass, "grassHeight");
     grassHeightVariation = AddPercent(block, blockGrass, "grassHeightVariation");
@@ -202,19 +274,26 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     setupTextureBlock(column);
     setupTransparencyBlock(column);
     setupWaterBlock(column);
-    column->addStretch(100);
-    rightColumn->addWidget(editor);
-    scroll->setWidget(right);
-    splitter->addWidget(scroll);
-    splitter->setStretchFactor(1, 2);
+    column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    column->setStretch(column->count() - 1, 100);
+    scroll->setWidget(blocks);
+    mainColumn->addWidget(scroll);
+
+    // Bottom bar: the imported textures' folder.
+    openImportedTexturePath = Named(new QPushButton(dialog), "openImportedTexturePath");
+    openImportedTexturePath->setMinimumSize(32, 32);
+    openImportedTexturePath->setMaximumHeight(32);
+    openImportedTexturePath->setProperty("class", QStringLiteral("flatButton"));
+    bottom->addWidget(openImportedTexturePath);
+    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     retranslateUi(dialog);
 }
 
 // The texture tabs view: the back button (the panel adds its tab bar after it) and the content
 // that holds the slot editors; hidden until a texture is opened.
-void Ui_MaterialsView::setupTabsView(QVBoxLayout* views)
+void Ui_MaterialsView::setupTabsView(QVBoxLayout* views, QWidget* dialog)
 {
-    viewTabs = new QWidget(editor);
+    viewTabs = new QWidget(dialog);
     viewTabs->setObjectName(QStringLiteral("viewTabs"));
     auto* column = new QVBoxLayout(viewTabs);
     column->setSpacing(0);
@@ -240,7 +319,7 @@ void Ui_MaterialsView::setupTabsView(QVBoxLayout* views)
 void Ui_MaterialsView::setupTextureBlock(QVBoxLayout* column)
 {
     QVBoxLayout* block = nullptr;
-    blockTexture = AddBlock(column, viewMain, "blockTexture", block);
+    blockTexture = AddBlock(column, scrollAreaContents, "blockTexture", block);
     blockTexture->setProperty("light", true);
     block->setSpacing(8);
     AddTitle(block, blockTexture, "label_9");
@@ -292,7 +371,7 @@ void Ui_MaterialsView::setupTextureBlock(QVBoxLayout* column)
 void Ui_MaterialsView::setupTransparencyBlock(QVBoxLayout* column)
 {
     QVBoxLayout* block = nullptr;
-    blockTransparency = AddBlock(column, viewMain, "blockTransparency", block);
+    blockTransparency = AddBlock(column, scrollAreaContents, "blockTransparency", block);
     AddLine(block, blockTransparency, "line_2");
     transparencyTitle = AddTitle(block, blockTransparency, "transparencyTitle");
     transparencyTitleCutout = AddTitle(block, blockTransparency, "transparencyTitleCutout");
@@ -324,7 +403,7 @@ void Ui_MaterialsView::setupTransparencyBlock(QVBoxLayout* column)
 void Ui_MaterialsView::setupWaterBlock(QVBoxLayout* column)
 {
     QVBoxLayout* block = nullptr;
-    blockWater = AddBlock(column, viewMain, "blockWater", block);
+    blockWater = AddBlock(column, scrollAreaContents, "blockWater", block);
     AddTitle(block, blockWater, "label_16");
     waterColor = MakeColor("waterColor");
     widget_3 = AddRow(block, blockWater, "widget_3", "label_5", waterColor);
@@ -355,6 +434,7 @@ void Ui_MaterialsView::retranslateUi(QDialog* dialog)
             found->setText(text(source));
         }
     };
+    label("label", "Materials");
     auto const value = [&text](Vistrel::Value* control, char const* source, char const* units, char const* tip) {
         control->setText(text(source));
         control->setUnits(QString::fromUtf8(units));

@@ -15,7 +15,6 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QTabBar;
-class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -31,7 +30,7 @@ public:
     void retranslateUi(QDialog* dialog);
 
 private:
-    void setupTabsView(QVBoxLayout* views);
+    void setupTabsView(QVBoxLayout* views, QWidget* dialog);
     void setupTextureBlock(QVBoxLayout* column);
     void setupTransparencyBlock(QVBoxLayout* column);
     void setupWaterBlock(QVBoxLayout* column);
@@ -39,14 +38,17 @@ private:
 public:
     QHBoxLayout* searchLayout = nullptr;
     QLineEdit* searchEdit = nullptr;
+    QPushButton* materialsSearchButton = nullptr;
     QPushButton* batchButton = nullptr;
     QListView* materialsList = nullptr;
-    QToolButton* openImportedTexturePath = nullptr;
-    QWidget* editor = nullptr;
+    QPushButton* openImportedTexturePath = nullptr;
+    // The right-hand column shows one of three views: the hint while no material is selected
+    // (its text is noSelection), the main view (type and the blocks in a scroll area), or the
+    // texture tabs (back button, the panel's tab bar, one slot editor per tab in tabsContent).
+    QWidget* viewUnselected = nullptr;
     QLabel* noSelection = nullptr;
-    // The editor shows one of two views: the main view (type and blocks), or the texture tabs
-    // (back button, the panel's tab bar, one slot editor per tab in tabsContent).
     QWidget* viewMain = nullptr;
+    QWidget* scrollAreaContents = nullptr;
     QWidget* viewTabs = nullptr;
     QHBoxLayout* tabsLayout = nullptr;
     QPushButton* tabsBack = nullptr;

@@ -170,6 +170,16 @@ protected:
         panel->bind(&data);
     }
 
+    // The material shown with a video file (one no decoder reads) as its albedo texture.
+    Ui_MaterialsView* selectWithVideoAlbedo()
+    {
+        fs::path const clip = folder / "clip.mp4";
+        std::ofstream(clip) << "not decoded here";
+        data.albedoProperties.DiffuseTexture.FilePath = clip.string();
+        selectAndBind(7);
+        return panel->form();
+    }
+
     fs::path folder;
     std::unique_ptr<Gui::MaterialsView> panel;
     Materials::MaterialData data;
@@ -196,7 +206,8 @@ TEST_F(MaterialsViewTest, ListsByNameAndASelectionWaitsForThePlugIn)
         names.push_back(entry.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Asphalt", "brick", "pond"}));
-    EXPECT_FALSE(panel->form()->editor->isVisible());
+    EXPECT_TRUE(panel->form()->viewUnselected->isVisible());
+    EXPECT_FALSE(panel->form()->viewMain->isVisible());
 
     std::vector<std::int64_t> selected;
     QObject::connect(panel.get(), &Gui::MaterialsView::onSelected,
@@ -205,11 +216,12 @@ TEST_F(MaterialsViewTest, ListsByNameAndASelectionWaitsForThePlugIn)
     QRect const row = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(selected, (std::vector<std::int64_t>{7}));
-    EXPECT_FALSE(panel->form()->editor->isEnabled());
+    EXPECT_FALSE(panel->form()->viewMain->isEnabled());
 
     selectAndBind(7);
-    EXPECT_TRUE(panel->form()->editor->isVisible());
-    EXPECT_TRUE(panel->form()->editor->isEnabled());
+    EXPECT_FALSE(panel->form()->viewUnselected->isVisible());
+    EXPECT_TRUE(panel->form()->viewMain->isVisible());
+    EXPECT_TRUE(panel->form()->viewMain->isEnabled());
     EXPECT_TRUE(panel->windowTitle().endsWith("brick"));
     EXPECT_FLOAT_EQ(panel->form()->reflectionsRoughness->value(), 25.0f);
 }
@@ -258,6 +270,12 @@ TEST_F(MaterialsViewTest, TakesItsLookFromTheMaterialsStyleSheet)
     QWidget* const block = panel->form()->blockTexture;
     ASSERT_TRUE(block->isVisible());
     EXPECT_EQ(block->palette().color(QPalette::Window), QColor(Qt::white));
+    // The texture tabs' back button is a white 40-pixel square.
+    QPushButton* const back = panel->form()->tabsBack;
+    back->ensurePolished();
+    EXPECT_EQ(back->minimumSize(), QSize(40, 40));
+    EXPECT_EQ(back->maximumSize(), QSize(40, 40));
+    EXPECT_EQ(back->palette().color(QPalette::Button), QColor(Qt::white));
 }
 
 TEST_F(MaterialsViewTest, AColourChangeWritesTheMaterialAndReportsTheEntry)
@@ -944,11 +962,7 @@ TEST_F(MaterialsViewTest, ALinkedSlotTakesTheFirstAlbedoImageAndLosesItWithTheAl
 
 TEST_F(MaterialsViewTest, AVideoAlbedoIsNotTakenByTheHeightSlot)
 {
-    fs::path const clip = folder / "clip.mp4";
-    std::ofstream(clip) << "not decoded here";
-    data.albedoProperties.DiffuseTexture.FilePath = clip.string();
-    selectAndBind(7);
-    Ui_MaterialsView* const ui = panel->form();
+    Ui_MaterialsView* const ui = selectWithVideoAlbedo();
     EXPECT_FALSE(NameButton(ui->bumpTexture)->isEnabled());
     EXPECT_FALSE(NameButton(ui->reflectionsTexture)->isEnabled());
     EXPECT_FALSE(panel->form()->transparencyTypeWidget->isVisible());
@@ -956,6 +970,38 @@ TEST_F(MaterialsViewTest, AVideoAlbedoIsNotTakenByTheHeightSlot)
     panel->bumpTextureFromAlbedo();
     EXPECT_TRUE(data.bumpProperties.BumpTexture.FilePath.empty());
     EXPECT_TRUE(ui->bumpTexture->filePath().isEmpty());
+}
+
+// A video's slot has no brightness or inversion: its editor hides them (and their line) and
+// keeps their place empty; a video the renderer cannot read shows the placeholder picture. An
+// image brings them back.
+TEST_F(MaterialsViewTest, AVideoSlotHidesBrightnessAndInversion)
+{
+    Ui_MaterialsView* const ui = selectWithVideoAlbedo();
+    OpenTab(ui->albedoTexture);
+    Gui::MaterialsTextureView* const albedo = panel->textureView(0);
+    ASSERT_TRUE(albedo->isVisible());
+    auto const shown = [albedo](char const* name) { return EditorControl<QWidget>(albedo, name)->isVisible(); };
+    EXPECT_FALSE(shown("brightness"));
+    EXPECT_FALSE(shown("inverted"));
+    EXPECT_FALSE(shown("topline"));
+    EXPECT_TRUE(shown("topspacer"));
+    QImage const placeholder = albedo->image()->grab().toImage();
+    int orange = 0;
+    for (int y = 0; y < placeholder.height(); ++y) {
+        for (int x = 0; x < placeholder.width(); ++x) {
+            orange += placeholder.pixelColor(x, y) == QColor(255, 120, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(orange, placeholder.width() * placeholder.height() / 3) << "the placeholder picture";
+
+    QTest::mouseClick(ui->tabsBack, Qt::LeftButton);
+    Choose(ui->albedoTexture, SaveImage(folder, "bricks.png", Qt::red));
+    OpenTab(ui->albedoTexture);
+    EXPECT_TRUE(shown("brightness"));
+    EXPECT_TRUE(shown("inverted"));
+    EXPECT_TRUE(shown("topline"));
+    EXPECT_FALSE(shown("topspacer"));
 }
 
 TEST_F(MaterialsViewTest, UnlinkingKeepsTheFileAndResetsTheRest)
@@ -1133,6 +1179,45 @@ TEST_F(MaterialsViewTest, EachTextureSlotOpensItsChooserWithItsFilter)
         EXPECT_EQ(answers.caption, "Open") << field->objectName().toStdString();
         EXPECT_EQ(answers.filters, filters) << field->objectName().toStdString();
         EXPECT_TRUE(field->filePath().isEmpty()) << "cancelled, " << field->objectName().toStdString();
+    }
+}
+
+// The main view shows each slot's file as a thumbnail beside its name, as the material uses it:
+// the albedo in colour, the height and roughness maps grey, the transparency mask as the
+// picture's alpha.
+TEST_F(MaterialsViewTest, TheMainViewShowsEachTexturesThumbnailAsTheMaterialUsesIt)
+{
+    selectAndBind(7);
+    QImage picture(64, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(255, 0, 0, 128));
+    std::string const file = (folder / "halfred.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    Ui_MaterialsView* const ui = panel->form();
+    enum Look { Colour, Grey, Alpha };
+    std::vector<std::pair<File*, Look>> const fields = {{ui->albedoTexture, Colour},
+                                                        {ui->bumpTexture, Grey},
+                                                        {ui->reflectionsTexture, Grey},
+                                                        {ui->transparencyTexture, Alpha}};
+    for (auto const& [field, look] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        Choose(field, file);
+        auto* const thumbnail = field->findChild<QPushButton*>(QStringLiteral("fileImageButton"));
+        ASSERT_TRUE(thumbnail->isVisible());
+        QImage const shown = thumbnail->icon().pixmap(File::iconSize()).toImage();
+        ASSERT_FALSE(shown.isNull());
+        QColor const middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        bool const grey = std::abs(middle.red() - middle.green()) < 4 && std::abs(middle.green() - middle.blue()) < 4;
+        switch (look) {
+        case Colour:
+            EXPECT_GT(middle.red(), middle.green() + 100) << middle.name().toStdString();
+            break;
+        case Grey:
+            EXPECT_TRUE(grey && middle.red() < 110) << middle.name().toStdString();
+            break;
+        case Alpha:
+            EXPECT_TRUE(grey && std::abs(middle.red() - 128) < 8) << middle.name().toStdString();
+            break;
+        }
     }
 }
 

@@ -505,6 +505,14 @@ Möchten Sie den Upload fortsetzen?</translation>
         <source>Capturing...</source>
         <translation>Aufnahme läuft...</translation>
     </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Das Stapel-Rendering wurde bei „{}“ angehalten: {}</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>der ersten Ansicht</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::File</name>
@@ -641,6 +649,10 @@ Textur</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Feedback wird gesendet…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Ihr Feedback kann von dieser Installation nicht gesendet werden: Sie hat keine Adresse für die Webdienste des Herstellers (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host). Was Sie geschrieben haben, bleibt in diesem Formular; Sie können es auch senden an </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1012,10 @@ Textur</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>Das gewählte Bild enthält einen Alphakanal. Möchten Sie ihn verwenden?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Die Datei „{0}“ kann nicht als Textur verwendet werden: Sie ist kein lesbares Bild.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1287,10 @@ Möchten Sie trotzdem fortfahren?</translation>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Im Fenster des Hosts liegt die Vistrel-Symbolleiste unter der Menüleiste; ihre Befehle finden sich auch im Menü Erweiterungen unter Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1635,56 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Aufnahme läuft...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Standardansichten</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Vorne</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Hinten</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Sonne zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Gehen / Fliegen</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Uploads brauchen die Webdienste des Herstellers, und diese Installation hat keine Adresse dafür (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host): Nichts kann in die Cloud hochgeladen oder von dort aufgelistet werden. Legen Sie die Adresse der Dienste fest und starten Sie Vistrel neu.</translation>
     </message>
 </context>
 </TS>

@@ -505,6 +505,14 @@ Do you want to continue the upload?</source>
         <source>Capturing...</source>
         <translation>Capturando...</translation>
     </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>El renderizado por lotes se detuvo en &quot;{}&quot;: {}</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>la primera vista</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::File</name>
@@ -641,6 +649,10 @@ no válida</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Enviando comentarios…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Sus comentarios no se pueden enviar desde esta instalación: no tiene dirección para los servicios web del fabricante (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador). Lo que escribió permanece en este formulario; también puede enviarlo a </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1012,10 @@ no válida</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>La imagen elegida contiene un canal alfa. ¿Desea usarlo?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>El archivo &quot;{0}&quot; no se puede usar como textura: no es una imagen que se pueda leer.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1287,10 @@ Se recomienda una tecla con modificador, p. ej. MAYÚS + F11. Las teclas especia
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>En la ventana del host, la barra de herramientas de Vistrel está debajo de la barra de menús; sus comandos también están en el menú Extensiones, en Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1635,56 @@ Quizá falten archivos de la instalación.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Capturando...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vistas estándar</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Frontal</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Posterior</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Superior</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Restablecer sol</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminar / Volar</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Captura de pantalla</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Las subidas necesitan los servicios web del fabricante y esta instalación no tiene dirección para ellos (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador): no se puede subir ni listar nada de la nube. Configure la dirección de los servicios y vuelva a iniciar Vistrel.</translation>
     </message>
 </context>
 </TS>

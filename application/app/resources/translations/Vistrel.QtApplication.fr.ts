@@ -505,6 +505,14 @@ Voulez-vous poursuivre l’envoi ?</translation>
         <source>Capturing...</source>
         <translation>Capture en cours...</translation>
     </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Le rendu par lots s’est arrêté à « {} » : {}</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>la première vue</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::File</name>
@@ -641,6 +649,10 @@ non valide</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Envoi des commentaires…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Vos commentaires ne peuvent pas être envoyés depuis cette installation : elle n&apos;a pas d&apos;adresse pour les services web de l&apos;éditeur (le réglage VISTREL_HOST_PRODUCTION_API désigne un hôte fictif). Ce que vous avez écrit reste dans ce formulaire ; vous pouvez aussi l&apos;envoyer à </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1012,10 @@ non valide</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>L’image choisie contient un canal alpha. Voulez-vous l’utiliser ?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Le fichier « {0} » ne peut pas servir de texture : ce n’est pas une image lisible.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1287,10 @@ Voulez-vous continuer quand même ?</translation>
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Dans la fenêtre de l&apos;hôte, la barre d&apos;outils Vistrel se trouve sous la barre de menus ; ses commandes sont aussi dans le menu Extensions, sous Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1635,56 @@ Des fichiers de l’installation manquent peut-être.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Capture en cours...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vues standard</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Arrière</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Dessus</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Réinitialiser le soleil</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Marcher / Voler</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Capture d&apos;écran</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Les envois ont besoin des services web de l&apos;éditeur, et cette installation n&apos;a pas d&apos;adresse pour eux (le réglage VISTREL_HOST_PRODUCTION_API désigne un hôte fictif) : rien ne peut être envoyé vers le cloud ni listé depuis celui-ci. Définissez l&apos;adresse des services et relancez Vistrel.</translation>
     </message>
 </context>
 </TS>

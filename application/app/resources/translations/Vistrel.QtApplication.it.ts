@@ -505,6 +505,14 @@ Vuoi continuare il caricamento?</translation>
         <source>Capturing...</source>
         <translation>Acquisizione in corso...</translation>
     </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Il rendering in batch si è fermato a &quot;{}&quot;: {}</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>la prima vista</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::File</name>
@@ -641,6 +649,10 @@ non valida</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Invio del feedback…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Il feedback non può essere inviato da questa installazione: non ha un indirizzo per i servizi web del produttore (l&apos;impostazione VISTREL_HOST_PRODUCTION_API indica un host segnaposto). Quanto scritto resta in questo modulo; è anche possibile inviarlo a </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1012,10 @@ non valida</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>L’immagine scelta contiene un canale alfa. Vuoi usarlo?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Il file &quot;{0}&quot; non può essere usato come texture: non è un&apos;immagine leggibile.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1287,10 @@ Vuoi continuare comunque?</translation>
     <message>
         <source>Close</source>
         <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Nella finestra dell&apos;host, la barra degli strumenti di Vistrel si trova sotto la barra dei menu; i suoi comandi sono anche nel menu Estensioni, sotto Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1635,56 @@ Forse mancano file dell’installazione.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Acquisizione in corso...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Viste standard</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Fronte</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retro</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Sinistra</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Destra</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Alto</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Ripristina sole</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Cammina / Vola</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Guida</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>I caricamenti richiedono i servizi web del produttore e questa installazione non ha un indirizzo per essi (l&apos;impostazione VISTREL_HOST_PRODUCTION_API indica un host segnaposto): non è possibile caricare né elencare nulla dal cloud. Impostare l&apos;indirizzo dei servizi e riavviare Vistrel.</translation>
     </message>
 </context>
 </TS>

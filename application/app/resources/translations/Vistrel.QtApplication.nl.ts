@@ -505,6 +505,14 @@ Wilt u doorgaan met uploaden?</translation>
         <source>Capturing...</source>
         <translation>Bezig met vastleggen...</translation>
     </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Batchrendering gestopt bij &quot;{}&quot;: {}</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>het eerste aanzicht</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::File</name>
@@ -641,6 +649,10 @@ textuur</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Feedback wordt verzonden…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Uw feedback kan vanuit deze installatie niet worden verzonden: er is geen adres voor de webdiensten van de maker (de instelling VISTREL_HOST_PRODUCTION_API noemt een tijdelijke host). Wat u schreef blijft in dit formulier; u kunt het ook sturen naar </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1012,10 @@ textuur</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>De gekozen afbeelding bevat een alfakanaal. Wilt u het gebruiken?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Het bestand &quot;{0}&quot; kan niet als textuur worden gebruikt: het is geen leesbare afbeelding.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1287,10 @@ Wilt u toch doorgaan?</translation>
     <message>
         <source>Close</source>
         <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>In het venster van de host ligt de Vistrel-werkbalk onder de menubalk; de opdrachten staan ook in het menu Extensies, onder Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1635,56 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Bezig met vastleggen...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Standaardaanzichten</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Voorkant</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Achterkant</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Bovenkant</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Zon herstellen</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Lopen / Vliegen</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Schermafbeelding</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Uploads hebben de webdiensten van de maker nodig, en deze installatie heeft daar geen adres voor (de instelling VISTREL_HOST_PRODUCTION_API noemt een tijdelijke host): er kan niets naar de cloud worden geüpload of uit de cloud worden opgesomd. Stel het adres van de diensten in en start Vistrel opnieuw.</translation>
     </message>
 </context>
 </TS>

@@ -505,6 +505,14 @@ Czy chcesz kontynuować wysyłanie?</translation>
         <source>Capturing...</source>
         <translation>Przechwytywanie...</translation>
     </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Renderowanie wsadowe zatrzymało się na „{}”: {}</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>pierwszym widoku</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::File</name>
@@ -641,6 +649,10 @@ tekstura</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Wysyłanie opinii…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Opinii nie można wysłać z tej instalacji: nie ma ona adresu usług sieciowych producenta (ustawienie VISTREL_HOST_PRODUCTION_API wskazuje host zastępczy). To, co napisano, pozostaje w tym formularzu; można to też wysłać na adres </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1012,10 @@ tekstura</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>Wybrany obraz zawiera kanał alfa. Czy chcesz go użyć?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Pliku „{0}” nie można użyć jako tekstury: nie jest to obraz, który da się odczytać.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1287,10 @@ Czy mimo to chcesz kontynuować?</translation>
     <message>
         <source>Close</source>
         <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>W oknie hosta pasek narzędzi Vistrel znajduje się pod paskiem menu; jego polecenia są też w menu Rozszerzenia, w pozycji Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1635,56 @@ Być może brakuje plików instalacji.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Przechwytywanie...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Widoki standardowe</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Przód</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Tył</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Lewo</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Prawo</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Góra</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Resetuj słońce</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Chodzenie / Latanie</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Zrzut ekranu</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Pomoc</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Przesyłanie wymaga usług sieciowych producenta, a ta instalacja nie ma dla nich adresu (ustawienie VISTREL_HOST_PRODUCTION_API wskazuje host zastępczy): niczego nie można przesłać do chmury ani z niej wyświetlić. Ustaw adres usług i uruchom Vistrel ponownie.</translation>
     </message>
 </context>
 </TS>

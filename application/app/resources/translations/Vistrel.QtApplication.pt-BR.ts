@@ -505,6 +505,14 @@ Deseja continuar o envio?</translation>
         <source>Capturing...</source>
         <translation>Capturando...</translation>
     </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>A renderização em lote parou em &quot;{}&quot;: {}</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>a primeira vista</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::File</name>
@@ -641,6 +649,10 @@ inválida</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Enviando feedback…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Seu feedback não pode ser enviado desta instalação: ela não tem endereço para os serviços web do fabricante (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório). O que você escreveu permanece neste formulário; você também pode enviá-lo para </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1012,10 @@ inválida</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>A imagem escolhida contém um canal alfa. Deseja usá-lo?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>O arquivo &quot;{0}&quot; não pode ser usado como textura: não é uma imagem que possa ser lida.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1287,10 @@ Deseja continuar mesmo assim?</translation>
     <message>
         <source>Close</source>
         <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Na janela do host, a barra de ferramentas do Vistrel fica abaixo da barra de menus; seus comandos também estão no menu Extensões, em Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1635,56 @@ Talvez faltem arquivos da instalação.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Capturando...</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vistas padrão</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Frente</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Trás</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Esquerda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Direita</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Topo</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Redefinir sol</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Andar / Voar</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Captura de tela</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Os envios precisam dos serviços web do fabricante, e esta instalação não tem endereço para eles (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório): nada pode ser enviado para a nuvem nem listado a partir dela. Defina o endereço dos serviços e inicie o Vistrel novamente.</translation>
     </message>
 </context>
 </TS>
