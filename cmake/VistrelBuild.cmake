@@ -49,10 +49,13 @@ if(VISTREL_SANITIZE)
 endif()
 
 # Undefined behaviour ends the fuzz target like a crash, so that libFuzzer keeps the input and the
-# run counts it as a finding (recovered, it would only be printed).
+# run counts it as a finding (recovered, it would only be printed). Pointer overflow alone stays
+# recoverable, so that the run-time's suppressions (testsupport/ubsan.supp) can pass over the one
+# Debian's RapidJSON 1.1 makes in every writer's first push (its empty stack's null plus an offset);
+# scripts/fuzz.sh runs with halt_on_error, so any other report still ends the target.
 if(VISTREL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
+    -fno-sanitize-recover=undefined -fsanitize-recover=pointer-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -10,6 +10,10 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 "$VISTREL_ROOT/scripts/setup-packages.sh"
 
+# Any report ends the target (a finding); the suppressions name what Debian's libraries do that
+# the sanitizers report (testsupport/ubsan.supp says which and why).
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppressions=$VISTREL_ROOT/testsupport/ubsan.supp}"
+
 seconds="${1:-60}"
 shift || true
 build_dir="$VISTREL_ROOT/build-fuzz"
