@@ -6,14 +6,16 @@
 // south-east, and an evening sun 20 degrees high. Prints, per scene, the SSIM and PSNR of our
 // picture and of EEVEE's against the reference, over the house and the ground, after matching
 // exposure, and per region (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of
-// the brightness to the reference's; writes the pictures and their differences as PNG into a
+// the brightness to the reference's, for our picture as the default level draws it and once more
+// without the height fog and the bloom (which the reference has not; --no-bare leaves that out);
+// writes the pictures and their differences as PNG into a
 // folder per scene, and closes with the table of all scenes. With --sky it prints instead the
 // sky-to-sun balance of our sky, Blender's physical sky and a published clear-sky model at sun
 // heights of 20, 45 and 65 degrees (quality/SkyFigures).
 //
 //   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N]
 //                                     [--scene morning|afternoon|low-sun]... [--hour H]... [--fresh]
-//                                     [--no-eevee] [--own-reference] [--sky]
+//                                     [--no-eevee] [--no-bare] [--own-reference] [--sky]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
 // (under xvfb-run when there is none). The references are kept in DIR and rendered again only
@@ -77,6 +79,8 @@ struct Options {
     bool eevee = true;
     bool ownReference = false;
     bool sky = false;
+    // Our picture once more without the fog and the bloom, which the reference has not.
+    bool bare = true;
     std::vector<Scene> scenes;
 };
 
@@ -91,6 +95,8 @@ std::vector<Scene> defaultScenes()
 }
 
 constexpr float HorizontalFovDegrees = 55.0f;
+// Our picture without what the reference has not: the height fog and the bloom.
+constexpr const char* BareCommands = "r_fog 0;r_bloomIntensity 0";
 
 fs::path buildFolder()
 {
@@ -101,8 +107,8 @@ std::atomic<int> g_screenshot{-1};
 std::atomic<bool> g_switched{false};
 
 // Renders our picture into `png`; answers the direction towards the sun the renderer took.
-bool renderOurs(const Options& options, const Scene& scene, const fs::path& gltf, const fs::path& png, glm::vec3& sun,
-                std::string& error)
+bool renderOurs(const Options& options, const Scene& scene, const std::string& extraCommands, const fs::path& gltf,
+                const fs::path& png, glm::vec3& sun, std::string& error)
 {
     const std::wstring root = (buildFolder() / "VistrelStudio.app" / "Contents").wstring() + L"/";
     // Each scene starts a renderer of its own.
@@ -173,9 +179,10 @@ bool renderOurs(const Options& options, const Scene& scene, const fs::path& gltf
     if (Vistrel_ExecuteConsoleCommand(handle, resolution.c_str(), true) != OK) {
         return fail("the renderer refused the capture's resolution");
     }
-    // Console commands of the comparison's own (VISTREL_QUALITY_COMMANDS, separated by ';').
-    if (const char* commands = std::getenv("VISTREL_QUALITY_COMMANDS")) {
-        std::string all = commands;
+    // Console commands of the comparison's own (VISTREL_QUALITY_COMMANDS, separated by ';'), then
+    // those of the picture.
+    const char* given = std::getenv("VISTREL_QUALITY_COMMANDS");
+    if (const std::string all = std::string(given ? given : "") + ";" + extraCommands; !all.empty()) {
         for (std::size_t start = 0; start <= all.size();) {
             const std::size_t end = std::min(all.find(';', start), all.size());
             const std::string command = all.substr(start, end - start);
@@ -300,6 +307,8 @@ bool parse(int argc, char** argv, Options& options)
             options.fresh = true;
         } else if (argument == "--no-eevee") {
             options.eevee = false;
+        } else if (argument == "--no-bare") {
+            options.bare = false;
         } else if (argument == "--sky") {
             options.sky = true;
         } else if (argument == "--own-reference") {
@@ -308,7 +317,7 @@ bool parse(int argc, char** argv, Options& options)
             std::fprintf(stderr,
                          "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N] "
                          "[--scene NAME]... "
-                         "[--hour H]... [--fresh] [--no-eevee] [--own-reference] [--sky]\n");
+                         "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--own-reference] [--sky]\n");
             return false;
         }
     }
@@ -371,7 +380,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     std::printf("\n== %s: %s\n", scene.name.c_str(), scene.description.c_str());
     glm::vec3 sun(0.0f);
     const fs::path ourPicture = fs::absolute(out / "ours.png");
-    if (!renderOurs(options, scene, gltf, ourPicture, sun, error)) {
+    if (!renderOurs(options, scene, "", gltf, ourPicture, sun, error)) {
         std::fprintf(stderr, "our renderer: %s\n", error.c_str());
         return false;
     }
@@ -421,6 +430,20 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
                 ownReference ? "our path tracer" : "Cycles", options.samples, options.width, options.height);
     printComparison("Vistrel", ourResult);
     rows.push_back({scene.name, "Vistrel", ourResult});
+    if (options.bare) {
+        const fs::path barePicture = fs::absolute(out / "ours-without-fog-and-bloom.png");
+        glm::vec3 bareSun(0.0f);
+        const FloatImage bare = renderOurs(options, scene, BareCommands, gltf, barePicture, bareSun, error)
+                                    ? FloatImage::read(barePicture, error)
+                                    : FloatImage();
+        if (bare.empty()) {
+            std::fprintf(stderr, "our renderer without fog and bloom: %s\n", error.c_str());
+        } else {
+            const Comparison bareResult = comparison.compare(PictureComparison::linearFromOurPicture(bare));
+            printComparison("Vistrel, no fog, bloom", bareResult);
+            rows.push_back({scene.name, "Vistrel, `" + std::string(BareCommands) + "`", bareResult});
+        }
+    }
     comparison.shownReference().writePng(out / "reference.png");
     ourResult.shown.writePng(out / "ours-matched.png");
     ourResult.difference.writePng(out / "difference.png");
