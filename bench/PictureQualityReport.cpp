@@ -1,22 +1,28 @@
 // The picture quality report: the generated house (bench/quality/GeneratedHouse) rendered by our
 // renderer through its exported interface, and by Blender as measuring peers run as black boxes
 // (Cycles, path-traced, as the reference; EEVEE as the real-time peer), from the same glTF file,
-// camera and sun (the direction our renderer takes from a date, time and place: the main job's
-// Vienna on 20 June 2020, at 10:30 in the morning, so that the camera sees one wall in the sun and
-// one turned away from it), each under a physical sky. Prints the SSIM and PSNR of our picture
-// and of EEVEE's against the reference, over the house and the ground, after matching exposure,
-// and per region (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of the
-// brightness to the reference's; writes the pictures and their differences as PNG.
+// camera and sun, each under a physical sky. Three scenes: the main job's Vienna on 20 June 2020
+// at 10:30 from the south-west (one wall in the sun, one turned away from it), at 15:00 from the
+// south-east, and an evening sun 20 degrees high. Prints, per scene, the SSIM and PSNR of our
+// picture and of EEVEE's against the reference, over the house and the ground, after matching
+// exposure, and per region (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of
+// the brightness to the reference's, for our picture as the default level draws it and once more
+// without the height fog and the bloom (which the reference has not; --no-bare leaves that out);
+// writes the pictures and their differences as PNG into a
+// folder per scene, and closes with the table of all scenes. With --sky it prints instead the
+// sky-to-sun balance of our sky, Blender's physical sky and a published clear-sky model at sun
+// heights of 20, 45 and 65 degrees (quality/SkyFigures).
 //
-//   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--hour H] [--fresh] [--no-eevee]
-//                                     [--own-reference]
+//   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N]
+//                                     [--scene morning|afternoon|low-sun]... [--hour H]... [--fresh]
+//                                     [--no-eevee] [--no-bare] [--own-reference] [--sky]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
 // (under xvfb-run when there is none). The references are kept in DIR and rendered again only
 // with --fresh or when missing. Without Blender, or with --own-reference, the reference is our own
 // path tracer's (PathTracedReference: our sky and sun, the house's light transport), which
-// measures the light on the surfaces but not the sky model. The build tree is found beside the
-// program.
+// measures the light on the surfaces but not the sky model. EEVEE renders one sample unless told
+// otherwise. The build tree is found beside the program.
 
 #include "BenchProgram.h"
 #include "HeadlessRendering.h"
@@ -25,6 +31,7 @@
 #include "quality/PathTracedReference.h"
 #include "quality/PictureComparison.h"
 #include "quality/RegionMap.h"
+#include "quality/SkyFigures.h"
 
 #include "CameraParams.h"
 #include "TimeData.h"
@@ -40,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,18 +57,46 @@ namespace {
 using namespace vistrel::bench::quality;
 namespace fs = std::filesystem;
 
+// A scene of the report: the house seen from `eye` under the sun of an hour of the main job's day
+// (Vienna, 20 June 2020), or of a direction given by its elevation and azimuth (degrees, from
+// north towards east) when `elevation` is set.
+struct Scene {
+    std::string name;
+    std::string description;
+    glm::vec3 eye;
+    float hour = 10.5f;
+    std::optional<float> elevation;
+    float azimuth = 0.0f;
+};
+
 struct Options {
     fs::path out;
     int width = 480;
     int height = 360;
     int samples = 64;
+    int eeveeSamples = 1;
     bool fresh = false;
     bool eevee = true;
     bool ownReference = false;
-    float hour = 10.5f;
+    bool sky = false;
+    // Our picture once more without the fog and the bloom, which the reference has not.
+    bool bare = true;
+    std::vector<Scene> scenes;
 };
 
+// The report's scenes: the morning view of the main job, the afternoon seen from the south-east
+// (the other side's walls in the sun), and an evening sun 20 degrees high in the west-north-west.
+std::vector<Scene> defaultScenes()
+{
+    return {{"morning", "10:30, from the south-west", GeneratedHouse::eye(), 10.5f, std::nullopt, 0.0f},
+            {"afternoon", "15:00, from the south-east", GeneratedHouse::southEastEye(), 15.0f, std::nullopt, 0.0f},
+            {"low-sun", "sun 20 degrees high in the west-north-west, from the south-west", GeneratedHouse::eye(), 0.0f,
+             20.0f, 285.0f}};
+}
+
 constexpr float HorizontalFovDegrees = 55.0f;
+// Our picture without what the reference has not: the height fog and the bloom.
+constexpr const char* BareCommands = "r_fog 0;r_bloomIntensity 0";
 
 fs::path buildFolder()
 {
@@ -71,9 +107,13 @@ std::atomic<int> g_screenshot{-1};
 std::atomic<bool> g_switched{false};
 
 // Renders our picture into `png`; answers the direction towards the sun the renderer took.
-bool renderOurs(const Options& options, const fs::path& gltf, const fs::path& png, glm::vec3& sun, std::string& error)
+bool renderOurs(const Options& options, const Scene& scene, const std::string& extraCommands, const fs::path& gltf,
+                const fs::path& png, glm::vec3& sun, std::string& error)
 {
     const std::wstring root = (buildFolder() / "VistrelStudio.app" / "Contents").wstring() + L"/";
+    // Each scene starts a renderer of its own.
+    g_screenshot = -1;
+    g_switched = false;
     IVistrel* handle = nullptr;
     if (Vistrel_Initialize_WithRawInitParams(&handle, 0, root.c_str(), nullptr, 0) != OK) {
         error = "the renderer did not start";
@@ -99,14 +139,22 @@ bool renderOurs(const Options& options, const fs::path& gltf, const fs::path& pn
     date.day = 19;
     date.month = 6;
     date.year = 2020;
-    date.hour = options.hour;
+    date.hour = scene.hour;
     date.timeZone = 2.0f;
     date.latitude = 48.2f;
     date.longitude = 16.37f;
+    if (scene.elevation) {
+        // Renderer frame: y up, north towards -z, east towards +x.
+        const float e = glm::radians(*scene.elevation), a = glm::radians(scene.azimuth);
+        date.sunMode = SUN_FROM_VECTOR;
+        date.sunDirection[0] = std::sin(a) * std::cos(e);
+        date.sunDirection[1] = std::sin(e);
+        date.sunDirection[2] = -std::cos(a) * std::cos(e);
+    }
     if (Vistrel_SetFullDate(handle, &date) != OK) {
         return fail("the renderer refused the date");
     }
-    const glm::vec3 eye = GeneratedHouse::eye();
+    const glm::vec3 eye = scene.eye;
     const glm::vec3 forward = glm::normalize(GeneratedHouse::target() - eye);
     const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
     const glm::quat orientation = glm::quat_cast(glm::mat3(right, glm::cross(right, forward), -forward));
@@ -131,9 +179,10 @@ bool renderOurs(const Options& options, const fs::path& gltf, const fs::path& pn
     if (Vistrel_ExecuteConsoleCommand(handle, resolution.c_str(), true) != OK) {
         return fail("the renderer refused the capture's resolution");
     }
-    // Console commands of the comparison's own (VISTREL_QUALITY_COMMANDS, separated by ';').
-    if (const char* commands = std::getenv("VISTREL_QUALITY_COMMANDS")) {
-        std::string all = commands;
+    // Console commands of the comparison's own (VISTREL_QUALITY_COMMANDS, separated by ';'), then
+    // those of the picture.
+    const char* given = std::getenv("VISTREL_QUALITY_COMMANDS");
+    if (const std::string all = std::string(given ? given : "") + ";" + extraCommands; !all.empty()) {
         for (std::size_t start = 0; start <= all.size();) {
             const std::size_t end = std::min(all.find(';', start), all.size());
             const std::string command = all.substr(start, end - start);
@@ -165,15 +214,15 @@ bool renderOurs(const Options& options, const fs::path& gltf, const fs::path& pn
     return true;
 }
 
-bool renderPeer(const Options& options, const std::string& engine, const fs::path& gltf, const fs::path& exr,
-                const glm::vec3& sun)
+bool renderPeer(const Options& options, const Scene& scene, const std::string& engine, int samples,
+                const fs::path& gltf, const fs::path& exr, const glm::vec3& sun)
 {
     if (fs::exists(exr) && !options.fresh) {
         return true;
     }
     const char* blender = std::getenv("VISTREL_BLENDER");
     const fs::path script = fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / "render_reference.py";
-    const glm::vec3 eye = GeneratedHouse::eye(), target = GeneratedHouse::target();
+    const glm::vec3 eye = scene.eye, target = GeneratedHouse::target();
     std::vector<std::string> command;
     // EEVEE draws with OpenGL: without a display it gets one of its own.
     if (engine != "CYCLES" && std::getenv("DISPLAY") == nullptr) {
@@ -188,7 +237,7 @@ bool renderPeer(const Options& options, const std::string& engine, const fs::pat
                                                 gltf.string(),
                                                 exr.string(),
                                                 engine,
-                                                std::to_string(options.samples),
+                                                std::to_string(samples),
                                                 std::to_string(options.width),
                                                 std::to_string(options.height),
                                                 number(eye.x),
@@ -236,64 +285,129 @@ bool parse(int argc, char** argv, Options& options)
                    && std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) == 2 && options.width > 0
                    && options.height > 0) {
         } else if (argument == "--samples" && i + 1 < argc && (options.samples = std::atoi(argv[++i])) > 0) {
+        } else if (argument == "--eevee-samples" && i + 1 < argc && (options.eeveeSamples = std::atoi(argv[++i])) > 0) {
+        } else if (argument == "--scene" && i + 1 < argc) {
+            const std::string name = argv[++i];
+            for (const Scene& scene : defaultScenes()) {
+                if (scene.name == name) {
+                    options.scenes.push_back(scene);
+                }
+            }
+            if (options.scenes.empty() || options.scenes.back().name != name) {
+                std::fprintf(stderr, "no scene %s (morning, afternoon, low-sun)\n", name.c_str());
+                return false;
+            }
         } else if (argument == "--hour" && i + 1 < argc) {
-            options.hour = float(std::atof(argv[++i]));
+            Scene scene = defaultScenes().front();
+            scene.hour = float(std::atof(argv[++i]));
+            scene.name = "hour-" + std::string(argv[i]);
+            scene.description = std::string(argv[i]) + " h, from the south-west";
+            options.scenes.push_back(scene);
         } else if (argument == "--fresh") {
             options.fresh = true;
         } else if (argument == "--no-eevee") {
             options.eevee = false;
+        } else if (argument == "--no-bare") {
+            options.bare = false;
+        } else if (argument == "--sky") {
+            options.sky = true;
         } else if (argument == "--own-reference") {
             options.ownReference = true;
         } else {
-            std::fprintf(stderr, "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--hour H] "
-                                 "[--fresh] [--no-eevee] [--own-reference]\n");
+            std::fprintf(stderr,
+                         "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N] "
+                         "[--scene NAME]... "
+                         "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--own-reference] [--sky]\n");
             return false;
         }
+    }
+    if (options.scenes.empty()) {
+        options.scenes = defaultScenes();
     }
     return true;
 }
 
-} // namespace
+// One row of the closing table: a renderer's figures on one scene.
+struct Row {
+    std::string scene;
+    std::string renderer;
+    Comparison result;
+};
 
-int main(int argc, char** argv)
+// The sunlit wall's brightness over the shaded wall's, relative to the reference's.
+double wallContrast(const Comparison& c)
 {
-    Options options;
-    if (!parse(argc, argv, options)) {
-        return 2;
+    const int lit = int(Region::SunlitWall), shaded = int(Region::ShadedWall);
+    return c.pixels[lit] && c.pixels[shaded] && c.brightnessRatio[shaded] > 0.0
+               ? c.brightnessRatio[lit] / c.brightnessRatio[shaded]
+               : 0.0;
+}
+
+void printTable(const char* reference, const std::vector<Row>& rows)
+{
+    std::printf("\nagainst %s; brightness: the region's mean over the reference's; wall contrast: sunlit over "
+                "shaded wall over the reference's\n\n",
+                reference);
+    std::printf("| scene | | SSIM | PSNR | sky | sunlit wall | shaded wall | sunlit ground | shaded ground | wall "
+                "contrast |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const Row& row : rows) {
+        std::printf("| %s | %s | %.3f | %.1f dB |", row.scene.c_str(), row.renderer.c_str(), row.result.ssim,
+                    row.result.psnr);
+        for (const Region region :
+             {Region::Sky, Region::SunlitWall, Region::ShadedWall, Region::SunlitGround, Region::ShadedGround}) {
+            if (row.result.pixels[int(region)] == 0) {
+                std::printf(" - |");
+            } else {
+                std::printf(" %.2f |", row.result.brightnessRatio[int(region)]);
+            }
+        }
+        std::printf(" %.2f |\n", wallContrast(row.result));
     }
-    fs::create_directories(options.out);
-    const fs::path gltf = fs::absolute(options.out / "house.gltf");
+}
+
+// Renders and compares one scene into `out`; false when our renderer failed.
+bool reportScene(const Options& options, const Scene& scene, const fs::path& out, std::vector<Row>& rows,
+                 bool& usedOwnReference)
+{
+    fs::create_directories(out);
+    const fs::path gltf = fs::absolute(out / "house.gltf");
     const GeneratedHouse house;
     std::string error;
     if (!house.writeGltf(gltf, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return false;
     }
+    std::printf("\n== %s: %s\n", scene.name.c_str(), scene.description.c_str());
     glm::vec3 sun(0.0f);
-    const fs::path ourPicture = fs::absolute(options.out / "ours.png");
-    if (!renderOurs(options, gltf, ourPicture, sun, error)) {
+    const fs::path ourPicture = fs::absolute(out / "ours.png");
+    if (!renderOurs(options, scene, "", gltf, ourPicture, sun, error)) {
         std::fprintf(stderr, "our renderer: %s\n", error.c_str());
-        return 1;
+        return false;
     }
     sun = glm::normalize(sun);
     std::printf("sun: elevation %.1f degrees, direction (%.3f, %.3f, %.3f)\n",
                 std::asin(double(sun.y)) * 180.0 / 3.14159265358979, sun.x, sun.y, sun.z);
     const std::string suffix = "-" + std::to_string(options.width) + "x" + std::to_string(options.height) + "-"
                                + std::to_string(options.samples);
-    const fs::path cycles = fs::absolute(options.out / ("cycles" + suffix + ".exr"));
-    const fs::path eevee = fs::absolute(options.out / ("eevee" + suffix + ".exr"));
+    const fs::path cycles = fs::absolute(out / ("cycles" + suffix + ".exr"));
+    const fs::path eevee =
+        fs::absolute(out
+                     / ("eevee-" + std::to_string(options.width) + "x" + std::to_string(options.height) + "-"
+                        + std::to_string(options.eeveeSamples) + ".exr"));
     bool ownReference = options.ownReference;
-    if (!ownReference && !renderPeer(options, "CYCLES", gltf, cycles, sun)) {
+    if (!ownReference && !renderPeer(options, scene, "CYCLES", options.samples, gltf, cycles, sun)) {
         std::fprintf(stderr, "Blender's Cycles wrote no picture (is Blender installed? scripts/setup-bench-peers.sh); "
                              "the reference is our own path tracer's\n");
         ownReference = true;
     }
-    const bool withEevee = options.eevee && !ownReference && renderPeer(options, "BLENDER_EEVEE", gltf, eevee, sun);
+    usedOwnReference = usedOwnReference || ownReference;
+    const bool withEevee = options.eevee && !ownReference
+                           && renderPeer(options, scene, "BLENDER_EEVEE", options.eeveeSamples, gltf, eevee, sun);
     if (options.eevee && !ownReference && !withEevee) {
         std::fprintf(stderr, "Blender's EEVEE wrote no picture; compared without it\n");
     }
 
-    const PinholeView view{GeneratedHouse::eye(), GeneratedHouse::target(), HorizontalFovDegrees * 3.14159265f / 180.0f,
+    const PinholeView view{scene.eye, GeneratedHouse::target(), HorizontalFovDegrees * 3.14159265f / 180.0f,
                            options.width, options.height};
     FloatImage reference;
     if (ownReference) {
@@ -307,7 +421,7 @@ int main(int argc, char** argv)
     const FloatImage ours = FloatImage::read(ourPicture, error);
     if (reference.empty() || ours.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return false;
     }
     const RegionMap regions(house, view, sun);
     const PictureComparison comparison(reference, regions);
@@ -315,20 +429,114 @@ int main(int argc, char** argv)
     std::printf("against %s (%d samples), %dx%d, scored over the house and the ground:\n",
                 ownReference ? "our path tracer" : "Cycles", options.samples, options.width, options.height);
     printComparison("Vistrel", ourResult);
-    comparison.shownReference().writePng(options.out / "reference.png");
-    ourResult.shown.writePng(options.out / "ours-matched.png");
-    ourResult.difference.writePng(options.out / "difference.png");
+    rows.push_back({scene.name, "Vistrel", ourResult});
+    if (options.bare) {
+        const fs::path barePicture = fs::absolute(out / "ours-without-fog-and-bloom.png");
+        glm::vec3 bareSun(0.0f);
+        const FloatImage bare = renderOurs(options, scene, BareCommands, gltf, barePicture, bareSun, error)
+                                    ? FloatImage::read(barePicture, error)
+                                    : FloatImage();
+        if (bare.empty()) {
+            std::fprintf(stderr, "our renderer without fog and bloom: %s\n", error.c_str());
+        } else {
+            const Comparison bareResult = comparison.compare(PictureComparison::linearFromOurPicture(bare));
+            printComparison("Vistrel, no fog, bloom", bareResult);
+            rows.push_back({scene.name, "Vistrel, `" + std::string(BareCommands) + "`", bareResult});
+        }
+    }
+    comparison.shownReference().writePng(out / "reference.png");
+    ourResult.shown.writePng(out / "ours-matched.png");
+    ourResult.difference.writePng(out / "difference.png");
     if (withEevee) {
         const FloatImage peer = FloatImage::read(eevee, error);
         if (!peer.empty()) {
             const Comparison peerResult = comparison.compare(peer);
             printComparison("Blender EEVEE", peerResult);
-            peerResult.shown.writePng(options.out / "eevee.png");
-            peerResult.difference.writePng(options.out / "eevee-difference.png");
+            rows.push_back(
+                {scene.name,
+                 "EEVEE, " + std::to_string(options.eeveeSamples) + " sample" + (options.eeveeSamples == 1 ? "" : "s"),
+                 peerResult});
+            peerResult.shown.writePng(out / "eevee.png");
+            peerResult.difference.writePng(out / "eevee-difference.png");
         }
     }
     std::printf("pictures in %s: ours.png, reference.png, difference.png (ours-matched.png: ours through the "
                 "report's display transform%s)\n",
-                options.out.c_str(), withEevee ? "; eevee.png, eevee-difference.png" : "");
+                out.c_str(), withEevee ? "; eevee.png, eevee-difference.png" : "");
+    return true;
+}
+
+// The sky-to-sun balance at the sun heights of 20, 45 and 65 degrees: ours, Blender's physical
+// sky (measured by sky_figures.py) and the published clear-sky model.
+int reportSky(const Options& options)
+{
+    const std::vector<double> elevations = {20.0, 45.0, 65.0};
+    fs::create_directories(options.out);
+    const fs::path json = fs::absolute(options.out / "blender-sky.json");
+    if (!fs::exists(json) || options.fresh) {
+        const char* blender = std::getenv("VISTREL_BLENDER");
+        std::vector<std::string> command = {
+            blender ? blender : "blender",
+            "-b",
+            "--python",
+            (fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / "sky_figures.py").string(),
+            "--",
+            json.string()};
+        for (const double e : elevations) {
+            command.push_back(std::to_string(e));
+        }
+        std::printf("measuring Blender's physical sky ...\n");
+        std::fflush(stdout);
+        vistrel::bench::runProgram(command);
+    }
+    std::string error;
+    const std::vector<SkyFigures> blender = blenderSkyFigures(json.string(), error);
+    if (blender.empty()) {
+        std::fprintf(stderr, "Blender's sky: %s\n", error.c_str());
+    }
+    std::printf("\nluminance over the sun's illuminance at normal incidence at the ground (radiances per "
+                "steradian); the sun's transmittance through the air\n\n");
+    std::printf("| sun | sky | sky on level ground | over the sun's on it | zenith | horizon | 1 to 15 degrees up "
+                "| 30 degrees up, away from the sun | sun's transmittance |\n|---|---|---|---|---|---|---|---|---|\n");
+    for (std::size_t i = 0; i < elevations.size(); ++i) {
+        const double e = elevations[i];
+        const double sine = std::sin(e * 3.14159265358979 / 180.0);
+        std::vector<std::pair<const char*, SkyFigures>> skies = {
+            {"ours", ourSkyFigures(e)}, {"ASHRAE clear day, CIE clear sky", publishedClearSkyFigures(e)}};
+        if (i < blender.size()) {
+            skies.insert(skies.begin() + 1, {"Blender's physical sky", blender[i]});
+        }
+        for (const auto& [name, f] : skies) {
+            std::printf("| %.0f | %s | %.4f | %.3f | %.4f | %.4f | %.4f | %.4f | ", e, name, f.skyOnLevelGround,
+                        f.skyOnLevelGround / sine, f.zenith, f.horizon, f.lowSky, f.awayFromSun30);
+            if (f.sunTransmittance > 0.0) {
+                std::printf("%.3f |\n", f.sunTransmittance);
+            } else {
+                std::printf("- |\n");
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        return 2;
+    }
+    if (options.sky) {
+        return reportSky(options);
+    }
+    std::vector<Row> rows;
+    bool ownReference = false;
+    for (const Scene& scene : options.scenes) {
+        if (!reportScene(options, scene, options.out / scene.name, rows, ownReference)) {
+            return 1;
+        }
+    }
+    printTable(ownReference ? "our path tracer (or Cycles where it rendered)" : "Cycles", rows);
     return 0;
 }

@@ -36,7 +36,7 @@ struct PartMaterial {
 // Indexed by HousePart.
 const PartMaterial Materials[] = {
     {"Ground", {96, 140, 70}, 0.9f}, {"Brick", {178, 84, 58}, 0.8f}, {"Roof", {90, 90, 96}, 0.6f},
-    {"Wood", {133, 94, 56}, 0.6f},   {"Floor", {133, 94, 56}, 0.6f},
+    {"Wood", {133, 94, 56}, 0.6f},   {"Floor", {133, 94, 56}, 0.6f}, {"Glass", {170, 200, 220}, 0.05f},
 };
 
 double srgbToLinear(int byte)
@@ -66,6 +66,15 @@ GeneratedHouse::GeneratedHouse()
     quad(host(150, -0.5, 0), host(240, -0.5, 0), host(240, -0.5, 210), host(150, -0.5, 210), HousePart::Door);
     quad(host(240, d + 0.5, 0), host(150, d + 0.5, 0), host(150, d + 0.5, 210), host(240, d + 0.5, 210),
          HousePart::Door);
+    // The windows: panes of 70 x 80 inches, two beside the front door and two on each side wall.
+    for (const double x : {40.0, 290.0}) {
+        quad(host(x, -0.5, 90), host(x + 70, -0.5, 90), host(x + 70, -0.5, 170), host(x, -0.5, 170), HousePart::Glass);
+    }
+    for (const double y : {80.0, 200.0}) {
+        quad(host(w + 0.5, y, 90), host(w + 0.5, y + 70, 90), host(w + 0.5, y + 70, 170), host(w + 0.5, y, 170),
+             HousePart::Glass);
+        quad(host(-0.5, y + 70, 90), host(-0.5, y, 90), host(-0.5, y, 170), host(-0.5, y + 70, 170), HousePart::Glass);
+    }
 }
 
 void GeneratedHouse::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, HousePart part)
@@ -79,10 +88,14 @@ void GeneratedHouse::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Ho
     m_triangles.push_back({a, c, d, part});
 }
 
-std::optional<HouseHit> GeneratedHouse::nearestHit(const glm::vec3& origin, const glm::vec3& direction) const
+std::optional<HouseHit> GeneratedHouse::nearestHit(const glm::vec3& origin, const glm::vec3& direction,
+                                                   bool throughGlass) const
 {
     std::optional<HouseHit> best;
     for (const HouseTriangle& t : m_triangles) {
+        if (throughGlass && t.part == HousePart::Glass) {
+            continue;
+        }
         // Möller-Trumbore.
         const glm::vec3 e1 = t.b - t.a, e2 = t.c - t.a;
         const glm::vec3 p = glm::cross(direction, e2);
@@ -123,6 +136,11 @@ float GeneratedHouse::roughness(HousePart part)
 glm::vec3 GeneratedHouse::eye()
 {
     return host(-500, -900, 420);
+}
+
+glm::vec3 GeneratedHouse::southEastEye()
+{
+    return host(Width + 500, -900, 420);
 }
 
 glm::vec3 GeneratedHouse::target()
@@ -191,13 +209,17 @@ bool GeneratedHouse::writeGltf(const std::filesystem::path& file, std::string& e
         // glTF colour factors are linear.
         // The roof is one sheet, seen from below where it overhangs the gables: both its sides are
         // drawn, as the reference's paths meet both.
-        materials.push_back(
-            {{"name", m.name},
-             {"doubleSided", part == HousePart::Roof},
-             {"pbrMetallicRoughness",
-              {{"baseColorFactor", {srgbToLinear(m.srgb[0]), srgbToLinear(m.srgb[1]), srgbToLinear(m.srgb[2]), 1.0}},
-               {"metallicFactor", 0.0},
-               {"roughnessFactor", m.roughness}}}});
+        // The glass blends, both its sides drawn.
+        const bool glass = part == HousePart::Glass;
+        materials.push_back({{"name", m.name},
+                             {"doubleSided", part == HousePart::Roof || glass},
+                             {"alphaMode", glass ? "BLEND" : "OPAQUE"},
+                             {"pbrMetallicRoughness",
+                              {{"baseColorFactor",
+                                {srgbToLinear(m.srgb[0]), srgbToLinear(m.srgb[1]), srgbToLinear(m.srgb[2]),
+                                 glass ? GlassOpacity : 1.0}},
+                               {"metallicFactor", 0.0},
+                               {"roughnessFactor", m.roughness}}}});
         primitives.push_back({{"attributes", {{"POSITION", first}, {"NORMAL", first + 1}, {"TEXCOORD_0", first + 2}}},
                               {"indices", first + 3},
                               {"material", int(materials.size() - 1)}});

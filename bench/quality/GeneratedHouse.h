@@ -3,7 +3,9 @@
 // The generated house of the picture quality report: the main job's sample house (four walls
 // with their gables, a floor, the two roof planes and a door on the front and the back) standing
 // on a ground four kilometres wide, so that the ground reaches the horizon in every renderer. In
-// metres with y up, the host's north (+y) towards -z, as the main job's benchmark places it. Each
+// metres with y up, the host's north (+y) towards -z, as the main job's benchmark places it; glass
+// panes (a blending material of opacity GlassOpacity, no texture) just outside the front and the
+// side walls, as the main job's sample house has them. Each
 // triangle knows the part of the scene it belongs to; the house is written as a glTF file (its
 // JSON and its binary buffer beside it) that our renderer and the reference renderers all load.
 
@@ -17,7 +19,7 @@
 
 namespace vistrel::bench::quality {
 
-enum class HousePart : uint8_t { Ground, Wall, Roof, Door, Floor };
+enum class HousePart : uint8_t { Ground, Wall, Roof, Door, Floor, Glass };
 
 struct HouseTriangle {
     glm::vec3 a, b, c; // counter-clockwise seen from the side the surface faces
@@ -34,18 +36,23 @@ public:
     GeneratedHouse();
 
     const std::vector<HouseTriangle>& triangles() const noexcept { return m_triangles; }
-    // The nearest triangle a ray meets (either side), beyond a tenth of a millimetre.
-    std::optional<HouseHit> nearestHit(const glm::vec3& origin, const glm::vec3& direction) const;
+    // The nearest triangle a ray meets (either side), beyond a tenth of a millimetre; with
+    // `throughGlass`, the glass panes are passed.
+    std::optional<HouseHit> nearestHit(const glm::vec3& origin, const glm::vec3& direction,
+                                       bool throughGlass = false) const;
 
     // A part's material as the glTF file gives it: linear base colour (no metal) and roughness.
     static glm::vec3 linearAlbedo(HousePart part);
     static float roughness(HousePart part);
+    static constexpr float GlassOpacity = 0.3f;
 
     // Writes `file` (".gltf") and its buffer beside it (same name, ".bin"); false with a message.
     bool writeGltf(const std::filesystem::path& file, std::string& error) const;
 
     // The main job's view of the house: from the south-west, a little above the roof.
     static glm::vec3 eye();
+    // The other side's view: from the south-east, as high.
+    static glm::vec3 southEastEye();
     static glm::vec3 target();
 
 private:

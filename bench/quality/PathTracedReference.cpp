@@ -76,6 +76,11 @@ glm::vec3 tracePath(const GeneratedHouse& house, const SkyModel& sky, glm::vec3 
             break;
         }
         const HouseTriangle& t = *hit->triangle;
+        // Glass lets the light through where it does not cover, as the blending draws it.
+        if (t.part == HousePart::Glass && uniform(random) >= GeneratedHouse::GlassOpacity) {
+            origin += direction * (hit->distance + 1e-3f);
+            continue;
+        }
         glm::vec3 n = glm::normalize(glm::cross(t.b - t.a, t.c - t.a));
         if (glm::dot(n, direction) > 0.0f) {
             n = -n;
@@ -84,7 +89,7 @@ glm::vec3 tracePath(const GeneratedHouse& house, const SkyModel& sky, glm::vec3 
                               std::max(GeneratedHouse::roughness(t.part) * GeneratedHouse::roughness(t.part), 0.004f)};
         const glm::vec3 v = -direction;
         const glm::vec3 point = origin + direction * hit->distance + n * 1e-3f;
-        if (glm::dot(n, sun) > 0.0f && !house.nearestHit(point, sun)) {
+        if (glm::dot(n, sun) > 0.0f && !house.nearestHit(point, sun, true)) {
             radiance += throughput * sunIrradiance * reflectionTimesCosine(surface, n, v, sun);
         }
         // The next direction from the cosine-weighted hemisphere (density cos / pi).

@@ -21,7 +21,7 @@ Region classify(const GeneratedHouse& house, const glm::vec3& origin, const glm:
     const glm::vec3 normal = glm::normalize(glm::cross(t.b - t.a, t.c - t.a));
     const glm::vec3 point = origin + direction * hit->distance + normal * 1e-3f;
     const float facing = glm::dot(normal, sun);
-    const bool inShadow = facing <= 0.0f || house.nearestHit(point, sun).has_value();
+    const bool inShadow = facing <= 0.0f || house.nearestHit(point, sun, true).has_value();
     switch (t.part) {
     case HousePart::Ground:
         return inShadow ? Region::ShadedGround : Region::SunlitGround;

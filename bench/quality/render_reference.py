@@ -177,4 +177,5 @@ def main():
     render_to(scene, a["output"])
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -38,6 +38,7 @@
 #include "foundation/signals/SignalContainer.h"
 #include "foundation/threading/Event.h"
 #include "rl/auxrenderables/AnnotationManager.h"
+#include "world/entities/EntityId.h"
 #include "world/groups/EntityGroupManager.h"
 
 #include <glm/vec2.hpp>
@@ -301,6 +302,9 @@ private:
     bool switchWorldBuffers(bool hq);
     // Queues the saved views whose thumbnails are due after a world update.
     void queueViewThumbnails(bool sceneChanged);
+    // The land beyond the model in the colour of the model's ground: found with each switched
+    // world, and taken again once the ground's albedo texture has loaded.
+    void updateLandAlbedo(bool switched);
     // The scene's bounds into the window's box; answers whether they changed.
     bool updateGlobalBoundingBox();
     void logSwitchedWorldFrame();
@@ -373,6 +377,8 @@ private:
     CameraParams m_camera;
     std::atomic<bool> m_running{true};
     bool m_initialSwitchPending = true;
+    // The model's ground material while its albedo texture has not yet loaded.
+    std::optional<world::EntityId> m_landMaterialLoading;
     // A committed update was switched in and its scene's textures may still be loading: the
     // first frame after which nothing loads says so in the log.
     bool m_switchedWorldLoading = false;

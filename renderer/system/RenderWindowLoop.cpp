@@ -323,6 +323,7 @@ bool RenderWindow::switchWorldBuffers(bool hq)
             m_allocator->getMemoryTracker().logUsage("SwitchBuffer", true, true);
         }
     } else {
+        updateLandAlbedo(false);
         return updateGlobalBoundingBox();
     }
     // A date given with the update (right after its commit, as the application sends the host's
@@ -334,14 +335,31 @@ bool RenderWindow::switchWorldBuffers(bool hq)
     }
     // The instances the selection may pick are those the scene now holds.
     m_selection->updateModelEntityLookup(m_sceneRendering->getModelEntities());
-    // The land beyond the model goes on in the colour of the model's ground.
-    if (m_renderer) {
-        const std::optional<glm::vec3> ground = rl::sky::sceneGroundAlbedo(
-            m_sceneRendering->getModelEntities(), rl::bvh::SceneMaterialAlbedo(*m_sceneRendering));
-        m_renderer->getAtmosphere().setLandAlbedo(ground.value_or(rl::AtmosphereRenderer::Parameters{}.groundAlbedo));
-    }
+    updateLandAlbedo(true);
     updateGlobalBoundingBox();
     return false;
+}
+
+void RenderWindow::updateLandAlbedo(bool switched)
+{
+    if (!m_renderer || (!switched && !m_landMaterialLoading)) {
+        return;
+    }
+    // Until the ground's texture has loaded its material's albedo is the colour drawn in its
+    // place (a textured material's is often white): the land follows once the texture is there.
+    if (!switched && !rl::bvh::SceneMaterialAlbedoSettled(*m_sceneRendering, *m_landMaterialLoading)) {
+        return;
+    }
+    const rl::gi::HitAlbedoTable::Surfaces surfaces = rl::bvh::SceneMaterialAlbedo(*m_sceneRendering);
+    const std::optional<world::EntityId> material =
+        switched ? rl::sky::sceneGroundMaterial(m_sceneRendering->getModelEntities(), surfaces) : m_landMaterialLoading;
+    const std::optional<glm::vec3> ground =
+        material ? rl::sky::groundMaterialAlbedo(*material, surfaces) : std::nullopt;
+    m_renderer->getAtmosphere().setLandAlbedo(ground.value_or(rl::AtmosphereRenderer::Parameters{}.groundAlbedo));
+    m_landMaterialLoading.reset();
+    if (material && !rl::bvh::SceneMaterialAlbedoSettled(*m_sceneRendering, *material)) {
+        m_landMaterialLoading = material;
+    }
 }
 
 void RenderWindow::logSwitchedWorldFrame()

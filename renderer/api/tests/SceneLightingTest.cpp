@@ -1,7 +1,8 @@
 // Scenes loaded from glTF files through the exported interface and seen in screenshots, as the
 // application shows a generated house: glass of a blending material without a texture lets the
-// wall behind it show through, and a point light added inside a house (and switched into the world
-// with the next world update) lights the ground in front of its open door at night.
+// wall behind it show through, a point light added inside a house (and switched into the world
+// with the next world update) lights the ground in front of its open door at night, and the land
+// beyond a textured ground goes on in the texture's colour once it has loaded.
 
 #include "ApiTestSupport.h"
 #include "ScreenshotSupport.h"
@@ -30,7 +31,25 @@ struct SceneQuad {
 struct SceneMaterial {
     std::array<float, 4> colour; // linear, as glTF takes it; alpha the opacity
     const char* alphaMode;
+    // A PNG beside the glTF file as the base colour texture, which the colour then tints.
+    const char* texture = nullptr;
 };
+
+// A PNG of `side` x `side` texels of one sRGB colour.
+void writeSolidPng(const std::filesystem::path& file, std::array<unsigned char, 3> colour, unsigned side)
+{
+    std::vector<unsigned char> pixels;
+    for (unsigned i = 0; i < side * side; ++i) {
+        pixels.insert(pixels.end(), colour.begin(), colour.end());
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = side;
+    image.height = side;
+    image.format = PNG_FORMAT_RGB;
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_NE(png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr), 0) << image.message;
+}
 
 // Writes a glTF file of the quads (one primitive per quad) with its buffer beside it.
 void writeScene(const std::filesystem::path& file, const std::vector<SceneQuad>& quads,
@@ -80,12 +99,23 @@ void writeScene(const std::filesystem::path& file, const std::vector<SceneQuad>&
     }
     json << "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0}],"
          << "\"meshes\":[{\"primitives\":[" << primitives.str() << "]}],\"materials\":[";
+    std::ostringstream textures, images;
+    int textureCount = 0;
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const auto& m = materials[i];
         json << (i ? "," : "") << "{\"name\":\"m" << i << "\",\"alphaMode\":\"" << m.alphaMode
              << "\",\"doubleSided\":true,\"pbrMetallicRoughness\":{\"baseColorFactor\":[" << m.colour[0] << ","
-             << m.colour[1] << "," << m.colour[2] << "," << m.colour[3]
-             << "],\"metallicFactor\":0,\"roughnessFactor\":0.9}}";
+             << m.colour[1] << "," << m.colour[2] << "," << m.colour[3] << "],";
+        if (m.texture) {
+            json << "\"baseColorTexture\":{\"index\":" << textureCount << "},";
+            textures << (textureCount ? "," : "") << "{\"source\":" << textureCount << "}";
+            images << (textureCount ? "," : "") << "{\"uri\":\"" << m.texture << "\"}";
+            ++textureCount;
+        }
+        json << "\"metallicFactor\":0,\"roughnessFactor\":0.9}}";
+    }
+    if (textureCount > 0) {
+        json << "],\"textures\":[" << textures.str() << "],\"images\":[" << images.str();
     }
     const std::filesystem::path bin = std::filesystem::path(file).replace_extension(".bin");
     json << "],\"buffers\":[{\"uri\":\"" << bin.filename().string() << "\",\"byteLength\":" << buffer.size()
@@ -226,6 +256,34 @@ TEST_F(SceneLighting, APointLightInsideAHouseLightsTheGroundThroughItsOpenDoor)
     const auto before = pixel(dark, 32, 40);
     const auto after = pixel(lit, 32, 40);
     EXPECT_GT(after[1], before[1] + 30) << "the lamp's light through the door on the ground";
+}
+
+// A ground of 20 x 20 metres textured in a red clay colour, seen from five metres up towards the
+// horizon by day: the land the sky shows beyond its edge goes on in the texture's colour, neither
+// as a near-white band (the colour of the ground's material before its texture loads is white) nor
+// as the green land of a scene without a ground.
+TEST_F(SceneLighting, TheLandBeyondATexturedGroundTakesTheTexturesColour)
+{
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "lighting";
+    // Large enough that it loads after the world has switched to the scene.
+    writeSolidPng(folder / "clay.png", {150, 60, 40}, 2048);
+    const std::filesystem::path file = folder / "land.gltf";
+    writeScene(file, {{{{{-10, 0, 10}, {10, 0, 10}, {10, 0, -10}, {-10, 0, -10}}}, 0}},
+               {{{1.0f, 1.0f, 1.0f, 1.0f}, "OPAQUE", "clay.png"}});
+    command(L"g_hour 12");
+    load(file);
+    look({0, 5, 9}, {0, 5, -20});
+    // The texture loads after the switch; the land follows it within a few frames.
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 8), OK);
+    const Image image = shoot("land.png", 1);
+    ASSERT_EQ(image.width, 64u);
+    // Just below the horizon (row 24), well above the ground's far edge (some 14 rows below it).
+    for (const unsigned row : {27u, 30u}) {
+        const auto land = pixel(image, 32, row);
+        EXPECT_GT(land[0], land[1] + 8) << "the land is the clay's red at row " << row;
+        EXPECT_GT(land[0], land[2] + 8) << "the land is the clay's red at row " << row;
+        EXPECT_LT(land[1], 170) << "the land is no near-white band at row " << row;
+    }
 }
 
 } // namespace

@@ -207,6 +207,23 @@ glm::vec2 VertexUv(const BvhModelInstance& model, uint32_t vertex, float scale)
     return VertexUv(*model.mesh, vertex, scale);
 }
 
+bool SceneMaterialAlbedoSettled(const SceneRenderingManager& scene, const world::EntityId& id)
+{
+    const world::MaterialDataManager& materials = scene.getMaterialDataManager();
+    const SceneTextureManagementBase* textures = scene.getTextureDataManager().getSceneTextureManagement();
+    for (std::uint64_t index = 0; index < materials.getNumberOfMaterials(); ++index) {
+        const world::MaterialPtr material = materials.getMaterial(size_t(index));
+        if (!material || material->getMaterialId() != id) {
+            continue;
+        }
+        const world::MaterialTextureId texture = material->getTextureId(world::TextureSlot::Albedo);
+        glm::vec3 mean(0.0f);
+        return texture == world::INVALID_MATERIAL_TEXTURE_ID || material->containsValidVideoTexture()
+               || (textures && textures->getLinearAverage(texture, mean));
+    }
+    return true;
+}
+
 gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& scene)
 {
     gi::HitAlbedoTable::Surfaces surfaces;

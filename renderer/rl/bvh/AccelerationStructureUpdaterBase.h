@@ -154,6 +154,10 @@ inline constexpr float BillboardAtlasQuarter = 0.25f;
 // The surfaces (albedo and emission) of `scene`'s materials, with their albedo textures' mean
 // colours where those have loaded.
 gi::HitAlbedoTable::Surfaces SceneMaterialAlbedo(const SceneRenderingManager& scene);
+// Whether the albedo texture of `scene`'s material `id` (if it has one, videos aside) has loaded
+// its mean colour, so that SceneMaterialAlbedo gives its final albedo; true for a material not
+// in the scene.
+bool SceneMaterialAlbedoSettled(const SceneRenderingManager& scene, const world::EntityId& id);
 // The albedo reference of each face the structure takes of a model (OpaqueTriangleIndices of its
 // mesh, or a meshlet's traced ranges), face for face: its run's front material's in the model's
 // map (without gi::HitAlbedoTable::TexturedReference), gi::UnknownHitAlbedo where the map does

@@ -193,8 +193,11 @@ rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderT
     }
     m_alphaPass->setShadowGenerator(m_sunShadowGenerator);
     const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
+    // The sky box lights the transparent surfaces with the sky's diffuse light and reflects in them,
+    // as it does the opaque ones.
     AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
-                                   CullingParameters::CullingResultType::Previous, nullptr, m_sunDirection,
+                                   CullingParameters::CullingResultType::Previous,
+                                   std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading), m_sunDirection,
                                    &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], drawFog(gBuffer));
     // With a GI pass the transparent and water surfaces read their occlusion records, and the
     // nearest layer's reflections are traced.

@@ -67,8 +67,8 @@ void collectLevelFaces(const world::ModelEntity& entity, std::vector<LevelFace>&
 
 } // namespace
 
-std::optional<glm::vec3> sceneGroundAlbedo(const std::vector<std::shared_ptr<world::ModelEntity>>& entities,
-                                           const gi::HitAlbedoTable::Surfaces& surfaces)
+std::optional<world::EntityId> sceneGroundMaterial(const std::vector<std::shared_ptr<world::ModelEntity>>& entities,
+                                                   const gi::HitAlbedoTable::Surfaces& surfaces)
 {
     std::vector<LevelFace> faces;
     for (const std::shared_ptr<world::ModelEntity>& entity : entities) {
@@ -93,11 +93,24 @@ std::optional<glm::vec3> sceneGroundAlbedo(const std::vector<std::shared_ptr<wor
     if (largest == areas.end() || largest->second < LeastGroundArea) {
         return std::nullopt;
     }
-    const std::uint32_t word = surfaces.at(largest->first).albedo;
-    if ((word & gi::KnownHitAlbedo) != gi::KnownHitAlbedo) {
+    return largest->first;
+}
+
+std::optional<glm::vec3> groundMaterialAlbedo(const world::EntityId& material,
+                                              const gi::HitAlbedoTable::Surfaces& surfaces)
+{
+    const auto surface = surfaces.find(material);
+    if (surface == surfaces.end() || (surface->second.albedo & gi::KnownHitAlbedo) != gi::KnownHitAlbedo) {
         return std::nullopt;
     }
-    return gi::HitAlbedoColour(word);
+    return gi::HitAlbedoColour(surface->second.albedo);
+}
+
+std::optional<glm::vec3> sceneGroundAlbedo(const std::vector<std::shared_ptr<world::ModelEntity>>& entities,
+                                           const gi::HitAlbedoTable::Surfaces& surfaces)
+{
+    const std::optional<world::EntityId> material = sceneGroundMaterial(entities, surfaces);
+    return material ? groundMaterialAlbedo(*material, surfaces) : std::nullopt;
 }
 
 } // namespace vistrel::renderer::rl::sky

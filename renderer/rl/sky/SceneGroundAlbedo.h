@@ -29,9 +29,16 @@ inline constexpr float LeastGroundArea = 50.0f;
 // Runs of faces whose box covers less ground than this (square metres) are not read.
 inline constexpr float LeastFootprint = 1.0f;
 
-// The linear albedo of the material that covers most of the level upward faces in the ground
-// band, of the materials whose albedo `surfaces` knows; none when no material covers
-// LeastGroundArea there.
+// The material that covers most of the level upward faces in the ground band, of the materials
+// whose albedo `surfaces` knows; none when no material covers LeastGroundArea there.
+std::optional<world::EntityId> sceneGroundMaterial(const std::vector<std::shared_ptr<world::ModelEntity>>& entities,
+                                                   const gi::HitAlbedoTable::Surfaces& surfaces);
+
+// The linear albedo `surfaces` gives the material; none when it does not know it.
+std::optional<glm::vec3> groundMaterialAlbedo(const world::EntityId& material,
+                                              const gi::HitAlbedoTable::Surfaces& surfaces);
+
+// The linear albedo of the scene's ground material (sceneGroundMaterial); none without one.
 std::optional<glm::vec3> sceneGroundAlbedo(const std::vector<std::shared_ptr<world::ModelEntity>>& entities,
                                            const gi::HitAlbedoTable::Surfaces& surfaces);
 

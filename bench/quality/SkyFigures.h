@@ -1,0 +1,34 @@
+#pragma once
+
+// The sky-to-sun balance of a clear sky at one sun elevation, as luminance relative to the sun's
+// illuminance at normal incidence at the ground: the sky's irradiance on level ground, its
+// radiance at the zenith, along the horizon (mean over the azimuths), from 1 to 15 degrees up (the
+// sky a view of a house shows; mean over the band) and 30 degrees up opposite the sun; and the sun's transmittance through the air. From our sky (the renderer's CPU copy,
+// SkyModel) and from a published clear-sky model: the ASHRAE clear-day model for June (direct
+// normal irradiance A exp(-B / sin h), diffuse on level ground C times it; A = 1088 W/m2,
+// B = 0.205, C = 0.134) with the CIE standard clear sky (type 12) for how the sky's radiance is
+// spread over it. Blender's physical sky is measured by sky_figures.py into the same figures.
+
+#include <string>
+#include <vector>
+
+namespace vistrel::bench::quality {
+
+struct SkyFigures {
+    double elevation = 0.0; // degrees
+    double skyOnLevelGround = 0.0;
+    double zenith = 0.0;
+    double horizon = 0.0;
+    double lowSky = 0.0;
+    double awayFromSun30 = 0.0;
+    // The sun's illuminance at normal incidence at the ground over that above the air; 0 where
+    // unknown.
+    double sunTransmittance = 0.0;
+};
+
+SkyFigures ourSkyFigures(double elevationDegrees);
+SkyFigures publishedClearSkyFigures(double elevationDegrees);
+// From the JSON that sky_figures.py writes; empty with a message when unreadable.
+std::vector<SkyFigures> blenderSkyFigures(const std::string& json, std::string& error);
+
+} // namespace vistrel::bench::quality
