@@ -1,6 +1,7 @@
 // The lighting of one transparent fragment: its material colour (sRGB-encoded, taken to linear)
-// lit by the ambient term and the sun (shadowed by the global shadow map where one is bound), plus
-// the sky's reflection where a sky cube map is bound; with the sky cube map the ambient term is the
+// lit by the ambient term and the sun (shadowed by the global shadow map where one is bound, over
+// four taps with HQ_SUNSHADOWS), plus the sky's reflection where a sky cube map is bound; with
+// the sky cube map the ambient term is the
 // sky's diffuse light around the normal (its cosine-weighted level) times the ambient amount. The
 // answer is premultiplied: `colour` is what the layer adds, `transmittance` what it lets through of
 // the colour behind it (one minus the opacity, tinted). The sky's light and reflection reach a
@@ -63,7 +64,19 @@ float sunShadow(vec3 worldPosition)
     if (any(lessThan(shadow.xy, vec2(0.0))) || any(greaterThan(shadow.xy, vec2(1.0)))) {
         return 1.0;
     }
+#if defined(HQ_SUNSHADOWS)
+    // The nearest layer, and every layer of a quality frame: four filtered taps half a texel
+    // around the point, for softer shadow edges.
+    vec2 texel = 0.5 / vec2(textureSize(GlobalShadowMap, 0));
+    float seen = 0.0;
+    for (int tap = 0; tap < 4; ++tap) {
+        vec2 offset = vec2((tap & 1) != 0 ? texel.x : -texel.x, (tap & 2) != 0 ? texel.y : -texel.y);
+        seen += texture(GlobalShadowMap, vec3(shadow.xy + offset, shadow.z));
+    }
+    return seen * 0.25;
+#else
     return texture(GlobalShadowMap, shadow.xyz);
+#endif
 #else
     return 1.0;
 #endif
