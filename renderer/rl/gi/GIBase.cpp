@@ -1026,11 +1026,10 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
         uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()));
     // Where reflections show transparent surfaces (the hardware structure then keeps them), every
     // trace takes the variant that says so, so that the passes still share one pipeline; the
-    // reflection's rays see them, the others pass them unseen (the transparent layers' from their
-    // first layer on, or above the interactive state, take the layers' ambient light for them, but
-    // their trace reads no face's material to tell a pane by). How many panes a ray passes
-    // seeing them, and whether a pane's reflection asks if the sky is free, follow the quality
-    // as run-time switches: a still view's higher quality keeps the pipeline.
+    // reflection's rays see them, and the transparent layers' from their first layer on (or above
+    // the interactive state), the others pass them unseen. How many panes a ray passes seeing
+    // them, and whether a pane's reflection asks if the sky is free, follow the quality as
+    // run-time switches: a still view's higher quality keeps the pipeline.
     const bool alphaInReflections = settings::showAlphaMaterialInReflections(registry, executor);
     macros.setEmptyMacro("ALPHA_IN_REFLECTIONS", alphaInReflections);
     const bool seesTransparent = alphaInReflections && ((specular && !switches.alpha) || alphaHq);
@@ -1053,7 +1052,7 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     params.specular = specular ? 1 : 0;
     params.halfRes = switches.halfRes ? 1 : 0;
     params.listed = switches.listed ? 1 : 0;
-    if (alphaInReflections && specular && !switches.alpha) {
+    if (seesTransparent) {
         params.alphaLayers = settings::showMultilayeredAlphaEffect(registry, quality) ? MostPanesInReflections : 1;
         params.alphaRayCast = settings::traceOcculsionforAlphaInReflection(registry, quality) ? 1 : 0;
     }
@@ -1214,7 +1213,8 @@ bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros,
     macros.setEmptyMacro("BVH_BLENDING", blending);
     if (pass == TracedPass::Alpha) {
         // The transparent layers' reflections see the hidden hits as the sky and the view show
-        // them.
+        // them; where reflections show transparent surfaces they tell a pane by its face's material.
+        macros.setEmptyMacro("GI_HIT_ALBEDO", settings::showAlphaMaterialInReflections(registry, executor));
         const bool ran = traceRays(call, TraceShader, macros, raysPerPath, false);
         if (ran && blending) {
             traceBlendingIteration(call, macros, raysPerPath, blendWeight, upsample);

@@ -1,10 +1,10 @@
 // The reflections of transparent surfaces traced by the GI pass on this machine's ray-tracing
 // device, with both kinds of tracer: a glass cube facing the camera reflects an opaque wall behind
 // the camera at the wall's distance, and without the wall its reflection rays leave the scene; the
-// glass cube behind it, the layer behind, gets reflection rays of its own that meet the wall too,
-// also on the high-performance path. At
-// the Medium detail level, whose reflections are not traced against the structure, the glass
-// reflects the sky: nothing is traced for it.
+// glass cube behind it, the layer behind, gets reflection rays of its own, also on the
+// high-performance path: they meet the nearer glass on the hardware tracer, which shows glass in
+// its reflections, else the wall. At the Medium detail level, whose reflections are not traced
+// against the structure, the glass reflects the sky: nothing is traced for it.
 #include "RayTracingRendererTest.h"
 
 #include "rl/instance/RenderInstance.h"
@@ -138,6 +138,9 @@ TEST_P(AlphaReflectionTest, TheNearestGlassReflectsWhatLiesBehindTheCamera)
 
 TEST_P(AlphaReflectionTest, TheGlassBehindTheNearestLayerGetsItsOwnReflection)
 {
+    // Frames above the interactive state, whose layers' rays all see the glass where reflections
+    // show it.
+    context->registry.r_forceQualityMode.set(1, SignalingMode::Emit);
     frame();
     renderer->setGlobalIllumination(true);
     ASSERT_TRUE(framesUntilBuilt(true));
@@ -145,8 +148,8 @@ TEST_P(AlphaReflectionTest, TheGlassBehindTheNearestLayerGetsItsOwnReflection)
     AlphaPass* alpha = renderer->getRenderInstance(0).getAlphaPass();
     ASSERT_NE(alpha, nullptr);
     // The cube behind is the second stored layer: its requests lie at the second pixel of each
-    // 2 x 2 block of the tiled ones, and its rays meet the wall behind the camera 3.8 away (through
-    // the nearer cube, which they pass).
+    // 2 x 2 block of the tiled ones. Its rays meet the nearer cube's far face 0.4 away where the
+    // hardware structure holds the glass, else the wall behind the camera 3.8 away.
     float nearest = std::numeric_limits<float>::max();
     for (int i = 0; i < 4; ++i) {
         frame();
@@ -166,7 +169,9 @@ TEST_P(AlphaReflectionTest, TheGlassBehindTheNearestLayerGetsItsOwnReflection)
             }
         }
     }
-    if (GetParam().wall && GetParam().sysSpec >= 2) {
+    if (!GetParam().software && GetParam().sysSpec >= 2) {
+        EXPECT_NEAR(nearest, 0.4f, 0.1f) << "the second layer's rays meet the nearer glass";
+    } else if (GetParam().wall && GetParam().sysSpec >= 2) {
         EXPECT_NEAR(nearest, 3.8f, 0.2f) << "the second layer's rays meet the wall behind the camera";
     } else {
         EXPECT_EQ(nearest, std::numeric_limits<float>::max()) << "they leave the scene";

@@ -14,7 +14,7 @@
 // Glass: where reflections show transparent surfaces (ALPHA_IN_REFLECTIONS, on the hardware
 // structure that keeps them, GI_RAY_CULL_MASK) and the trace's rays are to see them
 // (GiTraceParams.alphaLayers, the reflection's rays and the transparent layers' from their first
-// layer on), a segment that meets a pane of glass (a face whose material lets light through,
+// layer on, or above the interactive state), a segment that meets a pane of glass (a face whose material lets light through,
 // closestHitTransmission) takes the pane's light as the transparency pass shades a layer: its
 // diffuse light as a hidden surface's, by its opacity, under the sky's reflection along the
 // mirrored segment by the Fresnel term of glass; and goes on behind the pane through what it lets
