@@ -1,6 +1,7 @@
 // The reflections of transparent surfaces traced by the GI pass on this machine's ray-tracing
 // device, with both kinds of tracer: a glass cube facing the camera reflects an opaque wall behind
-// the camera at the wall's distance, and without the wall its reflection rays leave the scene; the
+// the camera at the wall's distance (a water cube too, on the high-performance path), and without
+// the wall its reflection rays leave the scene; the
 // glass cube behind it, the layer behind, gets reflection rays of its own, also on the
 // high-performance path: they meet the nearer glass on the hardware tracer, which shows glass in
 // its reflections, else the wall. At the Medium detail level, whose reflections are not traced
@@ -31,6 +32,8 @@ struct ReflectionCase {
     int sysSpec;
     // The high-performance path: every layer shaded in one pass, the reflections tiled.
     bool fastPath = false;
+    // The cubes are water rather than glass.
+    bool water = false;
 };
 
 class AlphaReflectionTest : public RayTracingRendererTest, public ::testing::WithParamInterface<ReflectionCase> {
@@ -46,6 +49,9 @@ protected:
         registry.r_alphaForceHighPerformancePass.set(GetParam().fastPath, SignalingMode::Emit);
         world::MaterialParams glass;
         glass.opacity = 0.5f;
+        if (GetParam().water) {
+            glass.materialType = world::MaterialType::WATER;
+        }
         theWorld->addMaterial(world::Material::GenerateMaterialId("ReflectionWall"), world::MaterialParams(), {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("ReflectionGlass"), glass, {});
         // The glass's front face lies at z = 0.3, facing the camera at z = 2.
@@ -138,6 +144,9 @@ TEST_P(AlphaReflectionTest, TheNearestGlassReflectsWhatLiesBehindTheCamera)
 
 TEST_P(AlphaReflectionTest, TheGlassBehindTheNearestLayerGetsItsOwnReflection)
 {
+    if (GetParam().water) {
+        GTEST_SKIP() << "water takes only the nearest of the stored layers";
+    }
     // Frames above the interactive state, whose layers' rays all see the glass where reflections
     // show it.
     context->registry.r_forceQualityMode.set(1, SignalingMode::Emit);
@@ -184,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Tracers, AlphaReflectionTest,
                                            ReflectionCase{"SoftwareWithWall", true, true, 2},
                                            ReflectionCase{"HardwareOpen", false, false, 2},
                                            ReflectionCase{"HardwareFastPathWithWall", false, true, 2, true},
+                                           ReflectionCase{"HardwareFastPathWaterWithWall", false, true, 2, true, true},
                                            ReflectionCase{"MediumLevelReflectsTheSky", false, true, 1}),
                          [](const ::testing::TestParamInfo<ReflectionCase>& info) {
                              return std::string(info.param.name);

@@ -448,17 +448,18 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
     setLayerShadingState(call);
     drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
                       standardStreams(), m_sceneRenderingManager.getModelRenderManager(), executor, LayerFlags);
-    // 4. The water's layers into the same images (where there is water: its images load with it).
+    // 4. The water's layers into the same images (where there is water: its images load with it),
+    // its reflective layers' requests beside the glass's.
     if (drawsWater()) {
         const std::shared_ptr<rhi::Texture2D> shadowMap =
             m_shadowGenerator ? m_shadowGenerator->getShadowMap() : std::shared_ptr<rhi::Texture2D>();
         m_waterPass->writeLayerColorsPass(depth, parameters.cameraBuffer->buffer, m_commonParametersBuffer,
-                                          m_layerTilesTexture, depthNormals(), rhi::RenderTarget(), shading, tint,
-                                          refraction, nullptr, shadowMap, parameters.skyCubeMap, reflective,
+                                          m_layerTilesTexture, depthNormals(), specTiles, shading, tint, refraction,
+                                          nullptr, shadowMap, parameters.skyCubeMap, reflective,
                                           parameters.qualityState);
     }
 
-    // 4. The GI pass traces the requests (the water keeps its sky reflection here).
+    // The GI pass traces the requests.
     if (specTiles.isValid()) {
         const gi::GIBase::AlphaRayRequests rays(specTiles, gi::GIBase::AlphaRayRequests::RequestType::TILED,
                                                 glm::ivec2(0, reflective));

@@ -6,7 +6,8 @@
 //   layer's place of each 2 x 2 block (AlphaCommon.glsl; not the nearest layer with FULL_RES_SPEC),
 //   the full-resolution one (FULL_RES_SPEC) where the water is the pixel's nearest layer;
 // - SINGLE_SHADING_PASS: the water's shading, tint and refraction offset into the per-layer
-//   images of the high-performance path, at the tile of its layer;
+//   images of the high-performance path, at the tile of its layer; with SPEC_REQUESTS_TILED a
+//   reflective layer also writes its tiled request and leaves its reflection to the composite;
 // - otherwise: only the fragments of layer REFLECTION_LAYER, shaded over the scene colour
 //   (refraction of what lies below, tinted and absorbed with the water's depth, caustics, and a
 //   Fresnel reflection of the sky or the traced specular result: its own pixel's with
@@ -115,7 +116,7 @@ float blueNoise(ivec2 pixel)
 
 #if defined(SINGLE_SHADING_PASS)
 #if defined(SPEC_REQUESTS_TILED)
-layout(set = 0, binding = 15, rg32ui) uniform readonly uimage2D SpecRequestsTiled;
+layout(set = 0, binding = 15, rg32ui) uniform writeonly uimage2D SpecRequestsTiled;
 #endif
 layout(set = 0, binding = 16, rgba16f) uniform writeonly image2D AlphaShadingPerLayer;
 layout(set = 0, binding = 17, rgba8) uniform writeonly image2D TintColorPerLayer;
@@ -269,9 +270,24 @@ void main()
 #if defined(SINGLE_SHADING_PASS)
     // Premultiplied like the transparent layers: what the water adds, and what it lets through.
     ivec2 texel = layerTexel(pixel, uint(layer), tiledSize);
-    vec3 added = reflection * fresnel + deepColour * (1.0 - transmittance) * (1.0 - fresnel);
+    vec3 unreflected = deepColour * (1.0 - transmittance) * (1.0 - fresnel);
+#if defined(SPEC_REQUESTS_TILED)
+    if (layer < min(NUM_SPEC_LAYERS, 4)) {
+        // A reflective layer asks for its traced reflection, which the composite adds by the
+        // Fresnel term kept in the alpha channel, as the transparent layers' (AlphaPass.glsl).
+        if (writesTiledRequest(layer, pixel, NUM_SPEC_LAYERS, 0)) {
+            vec3 facing = dot(normal, CameraDataUbo.eyePosition - inWorldPosition) < 0.0 ? -normal : normal;
+            imageStore(SpecRequestsTiled, pixel,
+                       uvec4(floatBitsToUint(gl_FragCoord.z), encodeNormalWord(facing, 0.0), 0u, 0u));
+        }
+        imageStore(AlphaShadingPerLayer, texel, vec4(unreflected + dither, fresnel));
+    } else {
+        imageStore(AlphaShadingPerLayer, texel, vec4(reflection * fresnel + unreflected + dither, 0.0));
+    }
+#else
     // Its reflection is in its light already (alpha 0: the composite adds none).
-    imageStore(AlphaShadingPerLayer, texel, vec4(added + dither, 0.0));
+    imageStore(AlphaShadingPerLayer, texel, vec4(reflection * fresnel + unreflected + dither, 0.0));
+#endif
     imageStore(TintColorPerLayer, texel, vec4(transmittance * (1.0 - fresnel), 1.0));
     imageStore(RefractionUvs, texel, vec4(offset, 0.0, 0.0));
 #else
