@@ -57,6 +57,10 @@ constexpr rhi::TextureFormat DistanceFormat = rhi::TextureFormat::R_32F;
 constexpr float SkyLevel = 1.0f;
 
 // "GiTraceParams" of a trace (std140): the history it blends into and its switches.
+// The most panes of glass a reflection ray passes seeing them, where the quality lets it see more
+// than the first.
+constexpr int32_t MostPanesInReflections = 4;
+
 struct GiTraceParams {
     glm::mat4 lastView{1.0f};
     glm::vec4 lastXyToPos{0.0f};
@@ -75,7 +79,12 @@ struct GiTraceParams {
     int32_t specular = 0;
     int32_t halfRes = 0;
     int32_t listed = 0;
-    std::array<uint32_t, 3> unused{};
+    // Where the trace shows transparent surfaces in reflections: how many panes a ray passes
+    // seeing them (0: it passes every pane unseen), and not 0 where a pane's reflection of the sky
+    // asks whether the sky is free there.
+    int32_t alphaLayers = 0;
+    int32_t alphaRayCast = 0;
+    std::array<uint32_t, 1> unused{};
     // x: the normal offset into the sun's shadow map; y: 1 where that map is bound, 0 where a
     // stand-in is (the rays then look for the sun themselves), a switch rather than a variant.
     glm::vec4 sunShadow{0.0f};
@@ -1015,10 +1024,17 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     block.lightBrightness = registry.r_lightBrightness.value;
     block.randomSeed =
         uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()));
-    if ((specular && !switches.alpha) || alphaHq) {
-        if (settings::showAlphaMaterialInReflections(registry, executor)) {
-            block.alphaIblAmount = settings::getAlphaIblAmbientAmount(registry);
-        }
+    // Where reflections show transparent surfaces (the hardware structure then keeps them), every
+    // trace takes the variant that says so, so that the passes still share one pipeline; the
+    // reflection's rays see them, and the transparent layers' from their first layer on (or above
+    // the interactive state), the others pass them unseen. How many panes a ray passes seeing
+    // them, and whether a pane's reflection asks if the sky is free, follow the quality as
+    // run-time switches: a still view's higher quality keeps the pipeline.
+    const bool alphaInReflections = settings::showAlphaMaterialInReflections(registry, executor);
+    macros.setEmptyMacro("ALPHA_IN_REFLECTIONS", alphaInReflections);
+    const bool seesTransparent = alphaInReflections && ((specular && !switches.alpha) || alphaHq);
+    if (seesTransparent) {
+        block.alphaIblAmount = settings::getAlphaIblAmbientAmount(registry);
     }
 
     GiTraceParams params;
@@ -1036,6 +1052,10 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     params.specular = specular ? 1 : 0;
     params.halfRes = switches.halfRes ? 1 : 0;
     params.listed = switches.listed ? 1 : 0;
+    if (seesTransparent) {
+        params.alphaLayers = settings::showMultilayeredAlphaEffect(registry, quality) ? MostPanesInReflections : 1;
+        params.alphaRayCast = settings::traceOcculsionforAlphaInReflection(registry, quality) ? 1 : 0;
+    }
     params.sunShadow.x = inputs.sunShadowNormalOffset;
     params.sunShadow.y = inputs.sunShadowMap ? 1.0f : 0.0f;
     const bool lumaSq = !specular && !switches.halfRes && outputsLumaSq();
@@ -1193,7 +1213,8 @@ bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros,
     macros.setEmptyMacro("BVH_BLENDING", blending);
     if (pass == TracedPass::Alpha) {
         // The transparent layers' reflections see the hidden hits as the sky and the view show
-        // them.
+        // them; where reflections show transparent surfaces they tell a pane by its face's material.
+        macros.setEmptyMacro("GI_HIT_ALBEDO", settings::showAlphaMaterialInReflections(registry, executor));
         const bool ran = traceRays(call, TraceShader, macros, raysPerPath, false);
         if (ran && blending) {
             traceBlendingIteration(call, macros, raysPerPath, blendWeight, upsample);

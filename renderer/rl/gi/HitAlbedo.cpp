@@ -56,10 +56,20 @@ std::array<std::uint32_t, 2> HitTexelWords(const world::MaterialParams& params) 
             wordOf(linear(params.tintColor) * (fade * diffuse))};
 }
 
+std::uint32_t HitTransmissionWord(const world::MaterialParams& params) noexcept
+{
+    if (!params.isTransparent() || params.getMaterialType() == world::MaterialType::WATER) {
+        return 0u;
+    }
+    const std::uint32_t opacity = std::max<std::uint32_t>(byteOf(params.opacity), 1u);
+    return wordOf(linear(params.tintColor)) | (opacity << 24);
+}
+
 HitSurface HitSurfaceOf(const world::MaterialParams& params, const glm::vec3* textureMean) noexcept
 {
     HitSurface surface;
     surface.albedo = HitAlbedoWord(params, textureMean);
+    surface.transmission = HitTransmissionWord(params);
     if (params.isEmissive()) {
         const Color& c = params.emissiveColor;
         const auto light = [&c](float channel) {

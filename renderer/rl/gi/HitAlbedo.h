@@ -11,6 +11,10 @@
 // know the texture coordinates of a hit: the part of its colour the texels leave (its colour
 // faded out by the image fade) and the factor of a linear texel (its tint faded in), each linear
 // as the albedo word, the first with KnownHitAlbedo set.
+// A transparent material (glass: opacity below the transparency threshold, not water) also holds
+// what it lets through, for the reflection rays that show transparent surfaces: its linear tint
+// in bits 0-23 as the albedo word, its opacity as a byte in bits 24-31 (at least 1); 0 for every
+// other material, which covers what lies behind it.
 // They live in the material table of HitAlbedoTable; each traced face holds its material's
 // reference into it ("BvhFaceAlbedo", in the hardware tracer's face order; the software tree's
 // leaves hold their own).
@@ -45,17 +49,22 @@ inline glm::vec3 HitAlbedoColour(std::uint32_t word) noexcept
 // the second).
 std::array<std::uint32_t, 2> HitTexelWords(const world::MaterialParams& params) noexcept;
 
-// The albedo word and the emission words of a material, and its texel words (HitTexelWords; 0
-// where it has no albedo texture).
+// The transmission word of a face drawn with `params` (above): 0 where it is not glass.
+std::uint32_t HitTransmissionWord(const world::MaterialParams& params) noexcept;
+
+// The albedo word and the emission words of a material, its texel words (HitTexelWords; 0
+// where it has no albedo texture) and its transmission word (HitTransmissionWord).
 struct HitSurface {
     std::uint32_t albedo = UnknownHitAlbedo;
     std::array<std::uint32_t, 2> emission{0u, 0u};
     std::array<std::uint32_t, 2> texel{0u, 0u};
+    std::uint32_t transmission = 0u;
 
     bool operator==(const HitSurface& other) const noexcept = default;
 };
 // The surface of a face drawn with `params` (HitAlbedoWord); it emits what the emissive pass draws
-// of an emissive material (its emissive colour times its strength / 30.6), nothing otherwise.
+// of an emissive material (its emissive colour times its strength / 30.6), nothing otherwise; a
+// glass lets through what HitTransmissionWord says.
 HitSurface HitSurfaceOf(const world::MaterialParams& params, const glm::vec3* textureMean = nullptr) noexcept;
 
 } // namespace vistrel::renderer::rl::gi

@@ -17,6 +17,7 @@ bool HitAlbedoTable::update(const Surfaces& surfaces)
         slot[2] = surface.emission[1];
         slot[3] = surface.texel[0];
         slot[4] = surface.texel[1];
+        slot[5] = surface.transmission;
     }
     if (words == m_words) {
         return false;

@@ -200,12 +200,14 @@ rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderT
                                    std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading), m_sunDirection,
                                    &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], drawFog(gBuffer));
     // With a GI pass the transparent and water surfaces read their occlusion records, and the
-    // nearest layer's reflections are traced.
+    // reflective layers' reflections are traced.
     parameters.giAvailable = globalIlluminationWanted();
     const gi::GiFrameInputs inputs = parameters.giAvailable ? giFrameInputs(gBuffer) : gi::GiFrameInputs();
     if (parameters.giAvailable) {
         parameters.gi = m_gi.get();
         parameters.giInputs = &inputs;
+        parameters.reflectionsEnabled =
+            parameters.gi && settings::getReflectionMode(registry) != settings::ReflectionMode::LOW;
     }
     return m_alphaPass->drawAlpha(gBuffer, scene, lastCamera, parameters);
 }

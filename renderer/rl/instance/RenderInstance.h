@@ -280,6 +280,9 @@ public:
     void gBufferGrassPass(GBuffer& gBuffer);
     // Depth and normals of this frame, and the depth hierarchy, for the next frame's passes.
     void fillDepthNormalCache(GBuffer& gBuffer);
+    // The depth of the nearest transparent and water surfaces over `depth` ("AlphaDepth", of its
+    // resolution type); an empty target without a transparency pass.
+    rhi::RenderTarget alphaDepth(const rhi::RenderTarget& depth);
     const DepthNormalCacheWithDepthHierarchy& getDepthNormalCache() const noexcept { return m_depthNormalCache; }
 
 private:

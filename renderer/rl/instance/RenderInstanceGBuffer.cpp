@@ -203,8 +203,24 @@ void RenderInstance::fillDepthNormalCache(GBuffer& gBuffer)
                 cameraBuffer, gBufferUbo, sectionPlane, GeometryPassType::DEPTH_ONLY, false);
         }
     }
-    // The depth of transparent surfaces joins here once the transparency pass exists.
+    // Where reflections show transparent surfaces the cache keeps their depth as well: its
+    // hierarchy then holds both, and the rays marched through the view do not pass a pane.
+    m_depthNormalCache[DepthNormal::ALPHA_DEPTH] = rhi::RenderTarget();
+    if (settings::showAlphaMaterialInReflections(registry, executor)) {
+        m_depthNormalCache[DepthNormal::ALPHA_DEPTH] = alphaDepth(depth);
+    }
     m_depthNormalCache.buildDepthHierarchy(cameraBuffer, depth);
+}
+
+rhi::RenderTarget RenderInstance::alphaDepth(const rhi::RenderTarget& depth)
+{
+    if (!m_alphaPass || registry.r_skipAlpha.value) {
+        return rhi::RenderTarget();
+    }
+    const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
+    const AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
+                                         CullingParameters::CullingResultType::Previous, nullptr, m_sunDirection);
+    return m_alphaPass->alphaDepth(depth, parameters);
 }
 
 } // namespace vistrel::renderer::rl

@@ -1,7 +1,7 @@
 // What traced hits know of their surfaces: a material's albedo word (its sRGB colours decoded,
 // an albedo texture's mean colour tinted and blended by the image fade, less what its metalness
 // reflects; values out of range clamped), its texel words (the same albedo of the mean's texels)
-// and its emission, and the material table the faces'
+// its emission and, for glass, its tint and opacity, and the material table the faces'
 // references name (slots kept for good, words following the materials, gone materials unknown).
 
 #include "rl/gi/HitAlbedo.h"
@@ -81,6 +81,35 @@ TEST(HitAlbedoWord, AnEmissiveSurfaceEmitsWhatTheEmissivePassDraws)
     EXPECT_EQ(gi::HitSurfaceOf(params).emission, (std::array<uint32_t, 2>{0u, 0x00004000u}));
 }
 
+TEST(HitAlbedoWord, GlassHoldsItsTintAndOpacityAndEverythingElseCovers)
+{
+    struct Case {
+        const char* what;
+        float opacity;
+        world::MaterialType type;
+        Color tint;
+        uint32_t word;
+    };
+    const Case cases[] = {
+        {"opaque", 1.0f, world::MaterialType::GENERIC, Color(1.0f, 1.0f, 1.0f), 0u},
+        {"nearly opaque", 0.96f, world::MaterialType::GENERIC, Color(1.0f, 1.0f, 1.0f), 0u},
+        // sRGB 0.5 is 55 of 255 in the light.
+        {"green glass", 0.5f, world::MaterialType::GENERIC, Color(0.5f, 1.0f, 0.5f), 0x8037FF37u},
+        // A clear pane still covers a little: its opacity byte is at least 1.
+        {"clear", 0.0f, world::MaterialType::GENERIC, Color(1.0f, 1.0f, 1.0f), 0x01FFFFFFu},
+        {"water", 0.3f, world::MaterialType::WATER, Color(1.0f, 1.0f, 1.0f), 0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world::MaterialParams params;
+        params.opacity = c.opacity;
+        params.materialType = c.type;
+        params.tintColor = c.tint;
+        EXPECT_EQ(gi::HitTransmissionWord(params), c.word);
+        EXPECT_EQ(gi::HitSurfaceOf(params).transmission, c.word);
+    }
+}
+
 TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
 {
     const world::EntityId red = world::Material::GenerateMaterialId("TableRed");
@@ -90,13 +119,16 @@ TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
     const gi::HitSurface greenSurface{0xFF00FF00u, {0u, 0u}};
     // Blue is textured: its hits take their texels.
     const gi::HitSurface blueSurface{0xFFFF0000u, {0u, 0x3C00u}, {0xFF000010u, 0x00FFFFFFu}};
+    // Green is glass: it lets through half of a green tint.
+    const gi::HitSurface greenGlass{0xFF00FF00u, {0u, 0u}, {0u, 0u}, 0x8000FF00u};
     constexpr uint32_t Textured = gi::HitAlbedoTable::TexturedReference;
     gi::HitAlbedoTable table;
     const auto slot = [&table](uint32_t reference) {
         const std::vector<uint32_t>& words = table.words();
         const size_t at =
             size_t((reference & ~gi::HitAlbedoTable::TexturedReference) - 1) * gi::HitAlbedoTable::WordsPerSlot;
-        return gi::HitSurface{words.at(at), {words.at(at + 1), words.at(at + 2)}, {words.at(at + 3), words.at(at + 4)}};
+        return gi::HitSurface{
+            words.at(at), {words.at(at + 1), words.at(at + 2)}, {words.at(at + 3), words.at(at + 4)}, words.at(at + 5)};
     };
     EXPECT_EQ(table.words(), std::vector<uint32_t>(gi::HitAlbedoTable::WordsPerSlot, 0u)) << "never empty";
     EXPECT_TRUE(table.references().empty());
@@ -121,10 +153,13 @@ TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
     EXPECT_EQ(slot(first.at(green)), gi::HitSurface{}) << "a gone material is unknown";
     EXPECT_EQ(slot(3), blueSurface);
 
-    // A material back again takes its old slot.
+    // A material back again takes its old slot; turned glass, its slot holds what it lets through.
     ASSERT_TRUE(table.update({{green, greenSurface}}));
     EXPECT_EQ(table.references().at(green), first.at(green));
     EXPECT_EQ(slot(first.at(green)), greenSurface);
+    ASSERT_TRUE(table.update({{green, greenGlass}}));
+    EXPECT_EQ(slot(first.at(green)), greenGlass);
+    ASSERT_TRUE(table.update({{green, greenSurface}}));
     EXPECT_EQ(slot(first.at(red)), gi::HitSurface{});
     EXPECT_EQ(table.references().at(red), first.at(red)) << "gone: its texels count no more";
 }

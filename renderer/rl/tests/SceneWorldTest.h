@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,6 +106,25 @@ inline uint32_t groundPixel(const glm::vec2& ground, const glm::uvec2& size)
 {
     const glm::uvec2 pixel((ground + 2.0f) / 4.0f * glm::vec2(size));
     return pixel.y * size.x + pixel.x;
+}
+
+// The mean colour of the pixels of a picture of `size` (row by row, as groundPixel's camera sees
+// the ground) whose ground point has its x in [low, high] and |y| below `halfWidth`.
+inline glm::vec3 groundMeanColour(const std::vector<glm::vec4>& picture, const glm::uvec2& size, float low, float high,
+                                  float halfWidth)
+{
+    glm::vec3 sum(0.0f);
+    int count = 0;
+    for (uint32_t row = 0; row < size.y; ++row) {
+        for (uint32_t column = 0; column < size.x; ++column) {
+            const glm::vec2 p = (glm::vec2(column, row) + 0.5f) / glm::vec2(size) * 4.0f - 2.0f;
+            if (p.x >= low && p.x <= high && std::abs(p.y) < halfWidth && row * size.x + column < picture.size()) {
+                sum += glm::vec3(picture[row * size.x + column]);
+                ++count;
+            }
+        }
+    }
+    return count ? sum / float(count) : sum;
 }
 
 class SceneWorldTest : public CullingTest {

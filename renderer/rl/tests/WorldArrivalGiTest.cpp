@@ -26,18 +26,7 @@ const glm::vec3 SunVector(-0.8f, 0.2f, 1.0f);
 // [-2, 2]) has its x in [low, high] and |y| below 1.
 glm::vec3 meanLight(const std::vector<glm::vec4>& light, float low, float high)
 {
-    glm::vec3 sum(0.0f);
-    int count = 0;
-    for (uint32_t row = 0; row < FrameSize.y; ++row) {
-        for (uint32_t column = 0; column < FrameSize.x; ++column) {
-            const glm::vec2 p = (glm::vec2(column, row) + 0.5f) / glm::vec2(FrameSize) * 4.0f - 2.0f;
-            if (p.x >= low && p.x <= high && std::abs(p.y) < 1.0f && row * FrameSize.x + column < light.size()) {
-                sum += glm::vec3(light[row * FrameSize.x + column]);
-                ++count;
-            }
-        }
-    }
-    return count ? sum / float(count) : sum;
+    return groundMeanColour(light, FrameSize, low, high, 1.0f);
 }
 
 float redness(const glm::vec3& c)

@@ -2,6 +2,7 @@
 
 #include "rl/caches/DepthNormalCache.h"
 #include "rl/frame/RenderingMode.h"
+#include "rl/gi/GIBase.h"
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
@@ -89,6 +90,11 @@ AlphaPassParameters::AlphaPassParameters(const CVarRegistry& registry,
     if (renderingMode) {
         setCurrentRenderingMode(*renderingMode, registry);
     }
+}
+
+settings::RayTracingMode AlphaPassParameters::rayTracingMode() const noexcept
+{
+    return gi ? settings::RayTracingMode(gi->rayTracingMode()) : settings::RayTracingMode::NONE;
 }
 
 void AlphaPassParameters::setCurrentRenderingMode(const RenderingMode& mode, const CVarRegistry& registry)

@@ -14,10 +14,14 @@
 // stores and counts them, and the pass's water renderer shades them in each layer's turn (or into
 // the per-layer images on the high-performance path); r_water off leaves them out.
 //
-// Reflections of transparent surfaces come from the sky cube map only: the GI pass that would
-// trace them does not exist yet, so no ray requests are written and every layer takes the sky
-// reflection path. The clear coat's request and composite passes are built for that trace and
-// not called until it exists.
+// Reflections: with a GI pass the reflective layers (the nearest ones, as many as the detail
+// level and quality make reflective) write their ray requests, which the GI pass traces, and
+// sample what it traced while they are shaded: one request a layer per 2 x 2 pixels in the tiled
+// image (layer l at the pixel (l & 1, l >> 1) of its block, for the four nearest layers), and the
+// nearest layer one a pixel in the full-resolution image where the detail level and tracer take it
+// (it is then not in the tiled one). The other layers, and every layer without a GI pass, reflect
+// the sky cube map. Opaque clear-coat surfaces get their coat's reflection traced on their own
+// before the layers are drawn over them.
 //
 // Slices: AlphaPass.cpp (frame order, common block, decisions), AlphaPassLayers.cpp (layer
 // depths and stencil counts), AlphaPassShading.cpp (layered and high-performance shading),
@@ -152,9 +156,18 @@ public:
     // The 304-byte block as it was last uploaded.
     const std::array<uint8_t, CommonParametersSize>& getCommonParameters() const noexcept { return m_commonBlock; }
 
+    // The layers whose reflections are asked for in the tiled requests: the four nearest at most.
+    static constexpr int MaxTiledReflectionLayers = 4;
     // The nearest layer's reflections traced by the GI pass in the last layered frame (rgb the
-    // reflected light, a the ray's length, -1 where it left the scene); invalid when none were.
-    const rhi::RenderTarget& getLastReflections() const noexcept { return m_lastReflections; }
+    // reflected light, a the ray's length, -1 where it left the scene): its own requests' where it
+    // made them one a pixel, else the tiled ones' (which hold the nearest layer at the first pixel
+    // of each 2 x 2 block); invalid when none were.
+    const rhi::RenderTarget& getLastReflections() const noexcept
+    {
+        return m_lastReflections.isValid() ? m_lastReflections : m_lastTiledReflections;
+    }
+    // The tiled requests' reflections of the last layered frame (invalid when none were traced).
+    const rhi::RenderTarget& getLastTiledReflections() const noexcept { return m_lastTiledReflections; }
 
     // r_water is on and the scene has water surfaces.
     bool drawsWater() const;
@@ -169,9 +182,11 @@ private:
     void setLayerShadingState(rhi::DrawCall& call) const;
     // The depth-normal cache's packed depths and normals of this frame (null before the first fill).
     std::shared_ptr<rhi::Texture2D> depthNormals() const;
-    // With a GI pass and reflection mode HIGH in the nearest layer: its surfaces' reflection
-    // requests ("AlphaFullResSpecRayRequests"), traced by the GI pass; invalid otherwise.
-    rhi::RenderTarget traceNearestLayerReflections(const GBuffer& gbuffer, const AlphaPassParameters& parameters);
+    // The reflection requests of the `numSpecLayers` nearest layers' glass and water: tiled into
+    // `specTiles` (not the nearest layer where `specFullRes` is valid, which takes its own one a
+    // pixel).
+    void layerReflectionRequests(const GBuffer& gbuffer, const AlphaPassParameters& parameters, int numSpecLayers,
+                                 const rhi::RenderTarget& specTiles, const rhi::RenderTarget& specFullRes);
 
     const ShadowGeneratorDirectional* m_shadowGenerator;
     const CVarRegistry& m_registry;
@@ -184,6 +199,7 @@ private:
     std::shared_ptr<rhi::UniformBuffer> m_commonParametersBuffer;
     std::array<uint8_t, CommonParametersSize> m_commonBlock{};
     rhi::RenderTarget m_lastReflections;
+    rhi::RenderTarget m_lastTiledReflections;
     rhi::RenderTarget m_lastClearCoatReflections;
 };
 

@@ -50,8 +50,8 @@ struct AlphaPassParameters {
 
     // Quality, sample index, accumulation and texture bias of the current frame.
     void setCurrentRenderingMode(const RenderingMode& mode, const CVarRegistry& registry);
-    // NONE without a GI pass.
-    settings::RayTracingMode rayTracingMode() const noexcept { return settings::RayTracingMode::NONE; }
+    // The GI pass's kind of tracer; NONE without a GI pass.
+    settings::RayTracingMode rayTracingMode() const noexcept;
 
     CullingId cullingId;
     CullingParameters::CullingResultType cullingResultType;
@@ -68,8 +68,8 @@ struct AlphaPassParameters {
     FogResult fogResult;
     bool reflectionsEnabled = false;
     bool giAvailable = false;
-    // The GI pass that traces the nearest layer's reflections, with its frame's inputs (either
-    // null: the layers reflect the sky).
+    // The GI pass that traces the layers' reflections, with its frame's inputs (either null: the
+    // layers reflect the sky).
     gi::GIBase* gi = nullptr;
     const gi::GiFrameInputs* giInputs = nullptr;
 };

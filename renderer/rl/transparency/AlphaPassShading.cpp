@@ -128,75 +128,114 @@ std::shared_ptr<rhi::Texture2D> AlphaPass::depthNormals() const
     return std::dynamic_pointer_cast<rhi::Texture2D>(m_depthNormalCache[DepthNormal::LAST_DEPTH_NORMAL].getTexture());
 }
 
-rhi::RenderTarget AlphaPass::traceNearestLayerReflections(const GBuffer& gbuffer, const AlphaPassParameters& parameters)
+void AlphaPass::layerReflectionRequests(const GBuffer& gbuffer, const AlphaPassParameters& parameters,
+                                        int numSpecLayers, const rhi::RenderTarget& specTiles,
+                                        const rhi::RenderTarget& specFullRes)
 {
-    const settings::ReflectionMode mode = getAlphaReflectionMode(m_layerCount - 1, parameters);
-    const bool water = drawsWater();
-    if (!parameters.gi || !parameters.giInputs || mode < settings::ReflectionMode::MEDIUM
-        || (!hasTransparentCommands() && !water)) {
-        return rhi::RenderTarget();
-    }
-    rhi::RenderTarget requests = requestTarget("AlphaFullResSpecRayRequests", rhi::TextureFormat::RG_32UI, true);
-    executor.clearRenderTargets(glm::uvec4(0u), requests);
     rhi::shader::UberParams params;
     params.setEmptyMacro("SPEC_REQUEST_PASS", true);
-    params.setEmptyMacro("FULL_RES_SPEC", true);
-    rhi::DrawCall call = prepareAlphaPassDrawCall(params, parameters, 0, 1);
+    params.setEmptyMacro("FULL_RES_SPEC", specFullRes.isValid());
+    rhi::DrawCall call = prepareAlphaPassDrawCall(params, parameters, 0, numSpecLayers);
     call.setRenderTargets(gbuffer[GBufferTarget::DEPTH]);
     bindLighting(call, parameters);
-    call.uniformImageTexture("SpecRequestsFullres",
-                             image(requests, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32UI), true);
+    call.uniformImageTexture("SpecRequestsTiled",
+                             image(specTiles, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32UI), true);
+    if (specFullRes.isValid()) {
+        call.uniformImageTexture("SpecRequestsFullres",
+                                 image(specFullRes, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32UI), true);
+    }
     call.pipelineState.depthStencil =
         rhi::DepthStencilState(rhi::DepthState(false, CompareOperator::ALWAYS, false), rhi::StencilState());
     setLayerShadingState(call);
     drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
                       standardStreams(), m_sceneRenderingManager.getModelRenderManager(), executor, LayerFlags);
-    if (water) {
-        // Water that is a pixel's nearest layer asks for its reflection as well.
+    if (drawsWater()) {
+        // Water asks for its reflections in its layer's place as glass does.
         m_waterPass->drawSpecularRequestPass(gbuffer[GBufferTarget::DEPTH], parameters.cameraBuffer->buffer,
-                                             m_commonParametersBuffer, m_layerTilesTexture, rhi::RenderTarget(),
-                                             requests, 1, parameters.qualityState);
+                                             m_commonParametersBuffer, m_layerTilesTexture, specTiles, specFullRes,
+                                             numSpecLayers, parameters.qualityState);
     }
-    const gi::GIBase::AlphaRayRequests rays(requests, gi::GIBase::AlphaRayRequests::RequestType::FULL_RESOLUTION,
-                                            glm::ivec2(0, 1));
-    return parameters.gi->renderAlphaReflections(rays, *parameters.giInputs, mode);
 }
 
 rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*/, const GBuffer& gbuffer,
                                                   const rhi::RenderTarget& scene, const AlphaPassParameters& parameters)
 {
+    m_lastReflections = rhi::RenderTarget();
+    m_lastTiledReflections = rhi::RenderTarget();
     if (!m_commonParametersBuffer || !m_layerTilesTexture) {
         return scene;
     }
-    // The nearest layer (glass or water) reflects what the GI pass traces for it; the others
-    // reflect the sky.
-    m_lastReflections = traceNearestLayerReflections(gbuffer, parameters);
-    // Without a GI pass no layer is reflective: no request images, no trace; every layer takes
-    // the sky reflections.
     const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
     const unsigned n = m_layerCount;
     ModelRenderManager& models = m_sceneRenderingManager.getModelRenderManager();
     const bool water = drawsWater();
+
+    // 1.-3. The reflective layers (the nearest `reflective` ones) ask for their reflections: one
+    // request a layer per 2 x 2 pixels in the tiled image, and the nearest layer one a pixel in
+    // the full-resolution image where the detail level and tracer take it; the GI pass traces the
+    // tiled ones at once. Without a GI pass every layer reflects the sky.
+    const bool reflections = parameters.reflectionsEnabled && parameters.gi && parameters.giInputs;
+    const int reflective = reflections ? countReflectiveLayers(parameters) : 0;
+    rhi::RenderTarget specTiles;
+    rhi::RenderTarget specFullRes;
+    if (reflections) {
+        specTiles = requestTarget("AlphaTilesSpecRayRequests", rhi::TextureFormat::RG_32UI, true);
+        executor.clearRenderTargets(glm::uvec4(0u), specTiles);
+        if (settings::useFullResAlphaTopLayerReflection(parameters.qualityState, m_registry,
+                                                        parameters.rayTracingMode())) {
+            specFullRes = requestTarget("AlphaFullResSpecRayRequests", rhi::TextureFormat::RG_32UI, true);
+            executor.clearRenderTargets(glm::uvec4(0u), specFullRes);
+        }
+    }
+    const settings::ReflectionMode nearestMode = getAlphaReflectionMode(n - 1, parameters);
+    if (reflective > 0) {
+        layerReflectionRequests(gbuffer, parameters, reflective, specTiles, specFullRes);
+        const int firstTiled = specFullRes.isValid() ? 1 : 0;
+        if (firstTiled < std::min(reflective, MaxTiledReflectionLayers)) {
+            const gi::GIBase::AlphaRayRequests rays(specTiles, gi::GIBase::AlphaRayRequests::RequestType::TILED,
+                                                    glm::ivec2(firstTiled, reflective));
+            m_lastTiledReflections = parameters.gi->renderAlphaReflections(rays, *parameters.giInputs, nearestMode);
+        }
+    }
+    specTiles = rhi::RenderTarget();
+
     rhi::RenderTarget previous = scene;
     rhi::RenderTarget current = requestTarget("AlphaTempA", rhi::TextureFormat::RGBA_16F, false);
     for (unsigned L = 0; L < n; ++L) {
         const bool last = L == n - 1;
+        const int layer = int(n - 1 - L);
+        const settings::ReflectionMode mode = getAlphaReflectionMode(L, parameters);
         if (last) {
             current = scene;
+            // 5.1 The nearest layer's own requests, one a pixel.
+            if (specFullRes.isValid()) {
+                const gi::GIBase::AlphaRayRequests rays(
+                    specFullRes, gi::GIBase::AlphaRayRequests::RequestType::FULL_RESOLUTION, glm::ivec2(0, 1));
+                m_lastReflections = parameters.gi->renderAlphaReflections(rays, *parameters.giInputs, mode);
+            }
         }
         copyDepthColorPrePass(L, depth, parameters.cameraBuffer->buffer, previous, current);
 
+        // 5.3-5.5 A reflective layer samples its traced reflections: the nearest one its own
+        // pixel's where it traced them one a pixel, the others their 2 x 2 pixels' request of
+        // their layer; the rest reflect the sky.
+        const bool fullRes = last && m_lastReflections.isValid();
+        const bool tiled = !fullRes && mode != settings::ReflectionMode::LOW && layer < reflective
+                           && layer < MaxTiledReflectionLayers && m_lastTiledReflections.isValid();
+        const rhi::RenderTarget& specularResult = fullRes ? m_lastReflections : m_lastTiledReflections;
+        const bool traced = fullRes || tiled;
         const bool sameImage = previous.getTexture() == current.getTexture();
         rhi::shader::UberParams params;
-        params.setEmptyMacro("SKYBOX_REFLECTIONS", true);
+        params.setEmptyMacro("SKYBOX_REFLECTIONS", !traced);
+        params.setEmptyMacro("HQ_SUNSHADOWS", parameters.qualityState != settings::QualityState::DEFAULT || last);
+        params.setEmptyMacro("FULL_RES_SPEC", fullRes);
         params.setEmptyMacro("BACKGROUND_IS_TARGET", sameImage);
-        const bool traced = last && m_lastReflections.isValid();
         params.setEmptyMacro("SPECULAR_RESULT", traced);
-        rhi::DrawCall call = prepareAlphaPassDrawCall(params, parameters, int(n - 1 - L), std::nullopt);
+        rhi::DrawCall call = prepareAlphaPassDrawCall(params, parameters, layer, std::nullopt);
         call.setRenderTargets(depth);
         bindLighting(call, parameters);
         if (traced) {
-            call.uniformSampler("SpecularResult", m_lastReflections, lighting::nearestClampSampler());
+            call.uniformSampler("SpecularResult", specularResult, lighting::nearestClampSampler());
         }
         if (!sameImage) {
             call.uniformImageTexture("BackgroundTexture",
@@ -218,8 +257,8 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
                                                     selectByCount(CompareOperator::LESS_OR_EQUAL, n - L));
             m_waterPass->drawWaterAlphaPass(
                 parameters.skyCubeMap, parameters.cameraBuffer->buffer, m_commonParametersBuffer, depth,
-                m_layerTilesTexture, depthNormals(), m_shadowGenerator, nullptr, getAlphaReflectionMode(L, parameters),
-                int(n - 1 - L), traced ? m_lastReflections : rhi::RenderTarget(), traced, parameters.qualityState,
+                m_layerTilesTexture, depthNormals(), m_shadowGenerator, nullptr, mode, layer,
+                traced ? specularResult : rhi::RenderTarget(), fullRes, parameters.qualityState,
                 parameters.accumulating, previous, current, waterState, parameters.giAvailable);
         }
 
@@ -368,6 +407,7 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
                                                             const AlphaPassParameters& parameters)
 {
     m_lastReflections = rhi::RenderTarget();
+    m_lastTiledReflections = rhi::RenderTarget();
     if (!m_commonParametersBuffer || !m_layerTilesTexture) {
         return scene;
     }
@@ -379,13 +419,24 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
     rhi::RenderTarget refraction = requestTarget("RefractionUvs", rhi::TextureFormat::RG_16F, true, tiles);
     executor.clearRenderTargets(tint, shading, refraction);
 
-    // 3. One geometry pass shades every stored layer (no reflective layers without a GI pass).
-    const int reflective = countReflectiveLayers(parameters);
+    // 2. The reflective layers' requests, one a layer per 2 x 2 pixels (none without a GI pass).
+    const bool reflections = parameters.reflectionsEnabled && parameters.gi && parameters.giInputs;
+    const int reflective = reflections ? countReflectiveLayers(parameters) : 0;
+    rhi::RenderTarget specTiles;
+    if (reflective > 0) {
+        specTiles = requestTarget("AlphaTilesSpecRayRequests", rhi::TextureFormat::RG_32UI, true);
+        executor.clearRenderTargets(glm::uvec4(0u), specTiles);
+    }
+    // 3. One geometry pass shades every stored layer.
     rhi::shader::UberParams params;
     params.setEmptyMacro("SINGLE_SHADING_PASS", true);
     rhi::DrawCall call = prepareAlphaPassDrawCall(params, parameters, 0, reflective);
     call.setRenderTargets(depth);
     bindLighting(call, parameters);
+    if (specTiles.isValid()) {
+        call.uniformImageTexture("SpecRequestsTiled",
+                                 image(specTiles, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32UI), true);
+    }
     call.uniformImageTexture("AlphaShadingPerLayer",
                              image(shading, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F), true);
     call.uniformImageTexture("TintColorPerLayer", image(tint, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA8),
@@ -397,15 +448,25 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
     setLayerShadingState(call);
     drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
                       standardStreams(), m_sceneRenderingManager.getModelRenderManager(), executor, LayerFlags);
-    // 4. The water's layers into the same images (where there is water: its images load with it).
+    // 4. The water's layers into the same images (where there is water: its images load with it),
+    // its reflective layers' requests beside the glass's.
     if (drawsWater()) {
         const std::shared_ptr<rhi::Texture2D> shadowMap =
             m_shadowGenerator ? m_shadowGenerator->getShadowMap() : std::shared_ptr<rhi::Texture2D>();
         m_waterPass->writeLayerColorsPass(depth, parameters.cameraBuffer->buffer, m_commonParametersBuffer,
-                                          m_layerTilesTexture, depthNormals(), rhi::RenderTarget(), shading, tint,
-                                          refraction, nullptr, shadowMap, parameters.skyCubeMap, reflective,
+                                          m_layerTilesTexture, depthNormals(), specTiles, shading, tint, refraction,
+                                          nullptr, shadowMap, parameters.skyCubeMap, reflective,
                                           parameters.qualityState);
     }
+
+    // The GI pass traces the requests.
+    if (specTiles.isValid()) {
+        const gi::GIBase::AlphaRayRequests rays(specTiles, gi::GIBase::AlphaRayRequests::RequestType::TILED,
+                                                glm::ivec2(0, reflective));
+        m_lastTiledReflections = parameters.gi->renderAlphaReflections(
+            rays, *parameters.giInputs, getAlphaReflectionMode(m_layerCount - 1, parameters));
+    }
+    specTiles = rhi::RenderTarget();
 
     // 5. The background behind the layers.
     rhi::RenderTarget background = requestTarget("AlphaResult", rhi::TextureFormat::RGBA_16F, false);
@@ -425,7 +486,8 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
     // 6. The layers over it, into the scene.
     rhi::shader::UberParams compositeParams;
     compositeParams.setConstant("MAX_DEPTHVALUES", m_layerCount);
-    compositeParams.setEmptyMacro("SKYBOX_REFLECTIONS", true);
+    const bool traced = m_lastTiledReflections.isValid();
+    compositeParams.setEmptyMacro("SKYBOX_REFLECTIONS", !traced);
     compositeParams.setConstant("NUM_SPEC_LAYERS", reflective);
     rhi::DrawCall composite;
     composite.setShader(CompositeShader, compositeParams);
@@ -442,6 +504,9 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
                                   image(shading, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F), false);
     composite.uniformImageTexture("TintColorPerLayer",
                                   image(tint, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA8), false);
+    if (traced) {
+        composite.uniformSampler("SpecularResult", m_lastTiledReflections, lighting::nearestClampSampler());
+    }
     executor.executeDrawCall(composite);
     return scene;
 }

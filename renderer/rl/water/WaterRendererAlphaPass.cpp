@@ -198,13 +198,13 @@ void WaterRendererAlphaPass::writeLayerColorsPass(
     bindOptional(call, params, "SUN_SHADOW_MAP", "GlobalShadowMap", globalShadowMap, shadowCompare());
     bindTexture(call, "FragmentDepths", fragmentDepths, nearestClamp());
     bindTexture(call, "DepthNormals", depthNormals, nearestClamp());
-    // Requests are read only when there are specular layers to read them for.
+    // The reflective layers' water asks for its reflections where there are such layers.
     const bool requests = numSpecLayers > 0 && specRequestsTiled.isValid();
     params.setEmptyMacro("SPEC_REQUESTS_TILED", requests);
     if (requests) {
         call.uniformImageTexture("SpecRequestsTiled",
-                                 image(specRequestsTiled, rhi::ImageUnitFormat::RG32UI, rhi::ImageAccessType::READ),
-                                 false);
+                                 image(specRequestsTiled, rhi::ImageUnitFormat::RG32UI, rhi::ImageAccessType::WRITE),
+                                 true);
     }
     call.uniformImageTexture("AlphaShadingPerLayer", image(shadingPerLayer, rhi::ImageUnitFormat::RGBA16F), true);
     call.uniformImageTexture("TintColorPerLayer", image(tintPerLayer, rhi::ImageUnitFormat::RGBA8), true);

@@ -14,7 +14,9 @@
 // "NumMissedRaysBuffer") for the trace against the scene ("listed"), or with SS_RAYS_ONLY they see
 // the sky. Without a previous view (no history or last scene) every ray is listed. RESET_LIST
 // empties the list before a march (in the device's order of work). "GiParams" carries the march's
-// block: the current view to the hierarchy's view and its depth terms.
+// block: the current view to the hierarchy's view and its depth terms. Where reflections show
+// transparent surfaces (ALPHA_IN_REFLECTIONS) the hierarchy's second channel holds their depth:
+// the rays that see glass (GiTraceParams.alphaLayers) are not answered where they may pass one.
 #if defined(_COMPUTE_) && defined(RESET_LIST)
 layout(local_size_x = 1) in;
 
@@ -204,7 +206,14 @@ bool marchThroughView(GiPixelRay ray, out vec3 radiance, out float rayLength)
             }
         }
         exit = max(exit, s + 1e-3 / max(pixels, 1e-6));
-        float nearest = texelFetch(TraceDepthHierarchy, min(cell, max(levelZero >> level, ivec2(1)) - 1), level).r;
+        vec2 nearestTexel = texelFetch(TraceDepthHierarchy, min(cell, max(levelZero >> level, ivec2(1)) - 1), level).rg;
+        float nearest = nearestTexel.r;
+#if defined(ALPHA_IN_REFLECTIONS)
+        // Rays that see glass stop before the transparent surfaces' depth (the second channel)
+        // as before the opaque one.
+        float nearestPane = GiTraceParams.alphaLayers != 0 ? nearestTexel.g : 0.0;
+        nearest = max(nearest, nearestPane);
+#endif
         // The farthest the ray gets within the region (the smaller reversed depth).
         float farthest = min(mix(start.z, end.z, s), mix(start.z, end.z, exit));
         if (farthest > nearest) {
@@ -219,6 +228,13 @@ bool marchThroughView(GiPixelRay ray, out vec3 radiance, out float rayLength)
             --level;
             continue;
         }
+#if defined(ALPHA_IN_REFLECTIONS)
+        if (nearestPane > 0.0 && farthest <= nearestPane) {
+            // The ray may pass a pane here, which the view's lit scene shows over what lies behind
+            // it: the structure answers it.
+            return false;
+        }
+#endif
         // The finest region: the depth pixel by pixel.
         int count = clamp(int(ceil((exit - s) * pixels)), 1, 4);
         for (int i = 0; i < count; ++i) {

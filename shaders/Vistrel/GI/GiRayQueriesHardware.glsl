@@ -20,6 +20,17 @@ const uint GiRayFlags = gl_RayFlagsOpaqueEXT;
 #endif
 
 #include "../Lighting/BvhHitPayload.glsl"
+#if defined(ALPHA_IN_REFLECTIONS)
+// The structure's instance classes the rays meet (its transparent faces are class 2): where
+// reflections show transparent surfaces, the rays that are not to see them leave that class out
+// (GI_RAY_CULL_MASK; PathTrace.glsl sets it).
+#define GI_RAY_CULL_MASK
+const uint GiAllInstances = 0xFFu;
+const uint GiNoTransparentInstances = 0xFDu;
+uint giRayCullMask = GiAllInstances;
+#else
+const uint giRayCullMask = 0xFFu;
+#endif
 #if defined(BVH_HIT_FACES)
 #define GI_HIT_FACES
 #endif
@@ -61,8 +72,8 @@ bool closestHitTexel(uint face, vec3 weights, out vec3 texel)
 float traceSceneRay(vec3 origin, vec3 direction, float range, bool occluded)
 {
     hitDistance = 0.0;
-    traceRayEXT(topLevelAS, occluded ? GiRayFlags | gl_RayFlagsTerminateOnFirstHitEXT : GiRayFlags, 0xFF, 0, 1, 0,
-                origin, 0.0, direction, range, 0);
+    traceRayEXT(topLevelAS, occluded ? GiRayFlags | gl_RayFlagsTerminateOnFirstHitEXT : GiRayFlags, giRayCullMask, 0,
+                1, 0, origin, 0.0, direction, range, 0);
 #if defined(USE_NORMALS) || defined(GI_HIT_FACES)
     if (!occluded) {
         closestPayload = hitPayload;

@@ -167,6 +167,11 @@ layout(std140, set = 0, binding = 11) uniform GiTraceParamsBlock
     int specular;
     int halfRes;
     int listed;
+    // Where reflections show transparent surfaces (PathTrace.glsl): how many panes a ray passes
+    // seeing them (0: none, it passes them unseen), and not 0 where a pane asks whether the sky it
+    // reflects is free.
+    int alphaLayers;
+    int alphaRayCast;
     // (x) how far a point moves along its normal before it looks itself up in the sun's shadow
     // map, (y) 1 when the map is the sun's (0: a stand-in).
     vec4 sunShadow;

@@ -10,6 +10,20 @@
 // diffuse light around its normal (or the probe grid's) in place of that segment. A segment that
 // finds no surface sees the sky box. Each bounce weighs what follows by the surface's albedo
 // (within 0 and 1), so that a path never brings more light than its first surfaces send.
+//
+// Glass: where reflections show transparent surfaces (ALPHA_IN_REFLECTIONS, on the hardware
+// structure that keeps them, GI_RAY_CULL_MASK) and the trace's rays are to see them
+// (GiTraceParams.alphaLayers, the reflection's rays and the transparent layers' from their first
+// layer on, or above the interactive state), a segment that meets a pane of glass (a face whose material lets light through,
+// closestHitTransmission) takes the pane's light as the transparency pass shades a layer: its
+// diffuse light as a hidden surface's, by its opacity, under the sky's reflection along the
+// mirrored segment by the Fresnel term of glass; and goes on behind the pane through what it lets
+// through (its tint, by one minus its opacity and the Fresnel term). The pane's sky ambient is the
+// transparent layers' (PathtraceParams.alphaIblAmount). With GiTraceParams.alphaRayCast a ray
+// along the mirrored segment asks whether it leaves the scene before the pane reflects the sky
+// (else it reflects nothing). A path passes as many panes seeing them as
+// GiTraceParams.alphaLayers says, and further ones unseen. Rays of traces that do not read the
+// faces' materials (GI_HIT_ALBEDO) pass every pane unseen.
 #if !defined(NUM_BOUNCES)
 #define NUM_BOUNCES 0
 #endif
@@ -23,6 +37,51 @@
 const int SegmentRay = 0;
 const int BesideRay = 1;
 const int SunRay = 2;
+// The ray along a pane's mirrored segment (GiTraceParams.alphaRayCast).
+const int PaneRay = 3;
+
+#if defined(ALPHA_IN_REFLECTIONS) && defined(GI_RAY_CULL_MASK) && defined(GI_HIT_ALBEDO)
+#define GI_GLASS_IN_REFLECTIONS
+
+// What a pane of glass a segment meets adds (`light`, before its reflection `reflected`) and lets
+// through (`through`), and where its reflection goes.
+struct GiPane {
+    vec3 light;
+    vec3 reflected;
+    vec3 through;
+    vec3 mirrored;
+    vec3 facing;
+};
+
+GiPane paneAt(vec3 hit, vec3 direction, float opacity, vec3 tint, float skyLevel)
+{
+    GiPane pane;
+    vec3 normal;
+    pane.facing = closestHitNormal(normal) ? facingRay(normal, direction) : -direction;
+    vec3 albedo = vec3(0.0);
+    vec3 emission = vec3(0.0);
+    if (!closestHitSurface(albedo, emission)) {
+        albedo = vec3(1.0);
+    }
+#if defined(WHITE_MODE)
+    albedo = vec3(0.9);
+#endif
+    float sunSeen = 1.0;
+    sunMapVisibility(hit, pane.facing, sunSeen);
+    float paneSky = PathtraceParams.alphaIblAmount / SkyLightDefaultAmount;
+    vec3 diffuse = hiddenHitRadiance(hit, pane.facing, paneSky, albedo, true, sunSeen) * opacity;
+    float cosine = clamp(dot(pane.facing, -direction), 0.0, 1.0);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - cosine, 5.0);
+    pane.mirrored = reflect(direction, pane.facing);
+    pane.light = diffuse * (1.0 - fresnel);
+    pane.reflected = textureLod(SkyboxShading, pane.mirrored, skyLevel).rgb * skyAmountOfRays() * fresnel;
+    pane.through = (1.0 - opacity) * tint * (1.0 - fresnel);
+    return pane;
+}
+#elif defined(ALPHA_IN_REFLECTIONS) && defined(GI_RAY_CULL_MASK)
+// Without the faces' materials the rays cannot tell a pane: they pass every one unseen.
+#define GI_GLASS_UNSEEN
+#endif
 
 // The light along a pixel's ray traced against the scene, and the first segment's length (-1:
 // none found).
@@ -57,18 +116,79 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
     vec3 traceOrigin = origin;
     vec3 traceDirection = direction;
     float traceRange = range;
+#if defined(GI_GLASS_UNSEEN)
+    giRayCullMask = GiNoTransparentInstances;
+#endif
+#if defined(GI_GLASS_IN_REFLECTIONS)
+    int panesLeft = max(GiTraceParams.alphaLayers, 0);
+    giRayCullMask = panesLeft > 0 ? GiAllInstances : GiNoTransparentInstances;
+    GiPane pane;
+    // Where the segment goes on behind the pane, and how far it still looks.
+    vec3 behindPane = vec3(0.0);
+    float rangeBehindPane = range;
+    // The segment's length to its first pane.
+    float toFirstPane = -1.0;
+#endif
     [[dont_unroll]] while (true) {
-        float reach = traceSceneRay(traceOrigin, traceDirection, traceRange, kind == SunRay);
+        float reach = traceSceneRay(traceOrigin, traceDirection, traceRange, kind == SunRay || kind == PaneRay);
         float sunSeen = 1.0;
+#if defined(GI_GLASS_IN_REFLECTIONS)
+        if (kind == PaneRay) {
+            // The pane reflects the sky only where its mirrored segment leaves the scene.
+            radiance += throughput * (pane.light + (reach < 0.0 ? pane.reflected : vec3(0.0)));
+            throughput *= pane.through;
+            kind = SegmentRay;
+            traceOrigin = behindPane;
+            traceDirection = direction;
+            traceRange = rangeBehindPane;
+            origin = behindPane;
+            continue;
+        }
+#endif
         if (kind == SegmentRay) {
             if (segment == 0) {
                 rayLength = reach;
+#if defined(GI_GLASS_IN_REFLECTIONS)
+                if (toFirstPane >= 0.0) {
+                    rayLength = toFirstPane;
+                }
+#endif
             }
             if (reach < 0.0) {
                 radiance += throughput * textureLod(SkyboxShading, direction, ray.skyLevel).rgb * skyAmount;
                 break;
             }
             hit = origin + direction * reach;
+#if defined(GI_GLASS_IN_REFLECTIONS)
+            float paneOpacity = 1.0;
+            vec3 paneTint = vec3(1.0);
+            if (panesLeft > 0 && closestHitTransmission(paneOpacity, paneTint)) {
+                pane = paneAt(hit, direction, paneOpacity, paneTint, ray.skyLevel);
+                if (segment == 0 && toFirstPane < 0.0) {
+                    toFirstPane = length(hit - ray.origin);
+                }
+                --panesLeft;
+                if (panesLeft == 0) {
+                    giRayCullMask = GiNoTransparentInstances;
+                }
+                float paneOffset = 1e-3 * (1.0 + length(hit - ray.eye));
+                behindPane = hit + direction * paneOffset;
+                rangeBehindPane = max(traceRange - reach - paneOffset, 1e-3);
+                if (GiTraceParams.alphaRayCast != 0) {
+                    kind = PaneRay;
+                    traceOrigin = hit + pane.facing * paneOffset;
+                    traceDirection = pane.mirrored;
+                    traceRange = range;
+                    continue;
+                }
+                radiance += throughput * (pane.light + pane.reflected);
+                throughput *= pane.through;
+                traceOrigin = behindPane;
+                traceRange = rangeBehindPane;
+                origin = behindPane;
+                continue;
+            }
+#endif
             ivec2 seen;
             vec2 sceneUv;
             bool visible = GiTraceParams.hasLastScene != 0 && GiTraceParams.hasHistory != 0

@@ -1,7 +1,10 @@
 // The high-performance path's full-screen passes over the pixels with a counted transparent
 // fragment. BACKGROUND_PREPARATION: the background seen through the layers ("Background" moved by
 // the nearest layer's refraction offset) into "CurrentSceneBuffer". Otherwise: the stored layers,
-// from the farthest to the nearest, blended over the prepared background into the scene.
+// from the farthest to the nearest, blended over the prepared background into the scene; without
+// SKYBOX_REFLECTIONS a layer adds the reflection the GI pass traced for it ("SpecularResult", its
+// tiled requests' place, AlphaCommon.glsl) by the Fresnel term its shading kept in the alpha
+// channel (0 for the layers that reflect the sky already).
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -15,6 +18,9 @@ layout(set = 0, binding = 3, rg16f) uniform readonly image2D RefractionUvs;
 layout(set = 0, binding = 4) uniform usampler2D FragmentDepths;
 layout(set = 0, binding = 5, rgba16f) uniform readonly image2D ShadingPerLayer;
 layout(set = 0, binding = 6, rgba8) uniform readonly image2D TintColorPerLayer;
+#if !defined(SKYBOX_REFLECTIONS)
+layout(set = 0, binding = 7) uniform sampler2D SpecularResult;
+#endif
 #endif
 
 void main()
@@ -38,7 +44,14 @@ void main()
     vec3 colour = imageLoad(Background, pixel).rgb;
     for (int k = stored - 1; k >= 0; --k) {
         ivec2 texel = layerTexel(pixel, uint(k), tiledSize);
-        colour = imageLoad(ShadingPerLayer, texel).rgb + colour * imageLoad(TintColorPerLayer, texel).rgb;
+        vec4 shading = imageLoad(ShadingPerLayer, texel);
+#if !defined(SKYBOX_REFLECTIONS)
+        if (shading.a > 0.0) {
+            ivec2 traced = min(tiledReflectionPixel(pixel, k), textureSize(SpecularResult, 0) - 1);
+            shading.rgb += shading.a * max(texelFetch(SpecularResult, traced, 0).rgb, vec3(0.0));
+        }
+#endif
+        colour = shading.rgb + colour * imageLoad(TintColorPerLayer, texel).rgb;
     }
     imageStore(CurrentSceneBuffer, pixel, vec4(colour, 1.0));
 #endif

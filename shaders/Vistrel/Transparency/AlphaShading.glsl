@@ -1,6 +1,7 @@
 // The lighting of one transparent fragment: its material colour (sRGB-encoded, taken to linear)
-// lit by the ambient term and the sun (shadowed by the global shadow map where one is bound), plus
-// the sky's reflection where a sky cube map is bound; with the sky cube map the ambient term is the
+// lit by the ambient term and the sun (shadowed by the global shadow map where one is bound, over
+// four taps with HQ_SUNSHADOWS), plus the sky's reflection where a sky cube map is bound; with
+// the sky cube map the ambient term is the
 // sky's diffuse light around the normal (its cosine-weighted level) times the ambient amount. The
 // answer is premultiplied: `colour` is what the layer adds, `transmittance` what it lets through of
 // the colour behind it (one minus the opacity, tinted). The sky's light and reflection reach a
@@ -40,13 +41,19 @@ layout(set = 0, binding = 12) uniform sampler2DShadow GlobalShadowMap;
 layout(set = 0, binding = 13) uniform samplerCube SkyCubeMap;
 #endif
 #if defined(SPECULAR_RESULT)
-// The reflections the GI pass traced for this layer (rgb), per pixel.
+// The reflections the GI pass traced for this layer (rgb): per pixel with FULL_RES_SPEC, else in
+// the tiled requests' places (tiledReflectionPixel of REFLECTION_LAYER).
 layout(set = 0, binding = 21) uniform sampler2D SpecularResult;
 #endif
 
 struct LayerShading {
     vec3 colour;
     vec3 transmittance;
+    // The layer's own light without its reflection (what `colour` mixes the reflection into) and
+    // its Fresnel term (0 where nothing is reflected): `colour` is unreflected + fresnel x the
+    // reflection.
+    vec3 unreflected;
+    float fresnel;
 };
 
 float sunShadow(vec3 worldPosition)
@@ -57,7 +64,19 @@ float sunShadow(vec3 worldPosition)
     if (any(lessThan(shadow.xy, vec2(0.0))) || any(greaterThan(shadow.xy, vec2(1.0)))) {
         return 1.0;
     }
+#if defined(HQ_SUNSHADOWS)
+    // The nearest layer, and every layer of a quality frame: four filtered taps half a texel
+    // around the point, for softer shadow edges.
+    vec2 texel = 0.5 / vec2(textureSize(GlobalShadowMap, 0));
+    float seen = 0.0;
+    for (int tap = 0; tap < 4; ++tap) {
+        vec2 offset = vec2((tap & 1) != 0 ? texel.x : -texel.x, (tap & 2) != 0 ? texel.y : -texel.y);
+        seen += texture(GlobalShadowMap, vec3(shadow.xy + offset, shadow.z));
+    }
+    return seen * 0.25;
+#else
     return texture(GlobalShadowMap, shadow.xyz);
+#endif
 #else
     return 1.0;
 #endif
@@ -96,18 +115,27 @@ LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint ent
     LayerShading shading;
     shading.colour = lit * opacity;
     shading.transmittance = (1.0 - opacity) * tint;
+    shading.unreflected = shading.colour;
+    shading.fresnel = 0.0;
 #if defined(SKY_CUBE) || defined(SPECULAR_RESULT)
     // Schlick's Fresnel term of glass over what the layer reflects: the traced reflection, or the
     // sky where only the sky is reflected.
     float cosine = clamp(dot(n, toEye), 0.0, 1.0);
     float fresnel = 0.04 + 0.96 * pow(1.0 - cosine, 5.0);
 #if defined(SPECULAR_RESULT)
-    vec3 reflected = max(texelFetch(SpecularResult, ivec2(gl_FragCoord.xy), 0).rgb, vec3(0.0));
+#if defined(FULL_RES_SPEC) || !defined(REFLECTION_LAYER)
+    ivec2 traced = ivec2(gl_FragCoord.xy);
+#else
+    ivec2 traced = min(tiledReflectionPixel(ivec2(gl_FragCoord.xy), REFLECTION_LAYER), textureSize(SpecularResult, 0) - 1);
+#endif
+    vec3 reflected = max(texelFetch(SpecularResult, traced, 0).rgb, vec3(0.0));
 #else
     vec3 mirrored = reflect(-toEye, n);
     vec3 reflected = texture(SkyCubeMap, mirrored).rgb * skyVisibility(entity, mirrored);
 #endif
-    shading.colour = mix(shading.colour, reflected, fresnel);
+    shading.unreflected = shading.colour * (1.0 - fresnel);
+    shading.fresnel = fresnel;
+    shading.colour = shading.unreflected + reflected * fresnel;
     shading.transmittance *= 1.0 - fresnel;
 #endif
     return shading;

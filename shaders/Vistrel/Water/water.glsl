@@ -2,13 +2,16 @@
 // takes part only where its depth is one of the stored layers of its pixel ("FragmentDepths", the
 // layer tiles of the cull pass):
 // - SPEC_REQUEST_PASS: a request for a traced specular reflection (depth bits and the encoded
-//   normal) into the request images: the tiled one (SPEC_REQUESTS_TILED) at any stored layer, the
-//   full-resolution one (FULL_RES_SPEC) where the water is the pixel's nearest layer;
+//   normal) into the request images: the tiled one (SPEC_REQUESTS_TILED) at its reflective
+//   layer's place of each 2 x 2 block (AlphaCommon.glsl; not the nearest layer with FULL_RES_SPEC),
+//   the full-resolution one (FULL_RES_SPEC) where the water is the pixel's nearest layer;
 // - SINGLE_SHADING_PASS: the water's shading, tint and refraction offset into the per-layer
-//   images of the high-performance path, at the tile of its layer;
+//   images of the high-performance path, at the tile of its layer; with SPEC_REQUESTS_TILED a
+//   reflective layer also writes its tiled request and leaves its reflection to the composite;
 // - otherwise: only the fragments of layer REFLECTION_LAYER, shaded over the scene colour
 //   (refraction of what lies below, tinted and absorbed with the water's depth, caustics, and a
-//   Fresnel reflection of the sky or the traced specular result), written to the scene image.
+//   Fresnel reflection of the sky or the traced specular result: its own pixel's with
+//   FULL_RES_SPEC, else its layer's in the pixel's 2 x 2 block), written to the scene image.
 //   The sky's reflection reaches the water as far as its entity's occlusion record lets it
 //   (USE_ALPHA_OCCLUSION, AlphaOcclusion.glsl).
 // Every draw is drawn twice, front faces and back faces ("FrontBacksideMaterial"). Nothing is
@@ -113,7 +116,7 @@ float blueNoise(ivec2 pixel)
 
 #if defined(SINGLE_SHADING_PASS)
 #if defined(SPEC_REQUESTS_TILED)
-layout(set = 0, binding = 15, rg32ui) uniform readonly uimage2D SpecRequestsTiled;
+layout(set = 0, binding = 15, rg32ui) uniform writeonly uimage2D SpecRequestsTiled;
 #endif
 layout(set = 0, binding = 16, rgba16f) uniform writeonly image2D AlphaShadingPerLayer;
 layout(set = 0, binding = 17, rgba8) uniform writeonly image2D TintColorPerLayer;
@@ -218,9 +221,15 @@ void main()
     vec3 facing = dot(normal, CameraDataUbo.eyePosition - inWorldPosition) < 0.0 ? -normal : normal;
     uvec2 request = uvec2(floatBitsToUint(gl_FragCoord.z), encodeNormalWord(facing, 0.0));
 #if defined(SPEC_REQUESTS_TILED)
-    ivec2 tile = pixel / 2;
-    if (all(lessThan(tile, imageSize(SpecRequestsTiled)))) {
-        imageStore(SpecRequestsTiled, tile, uvec4(request, 0u, 0u));
+    // At the water's layer's place of the pixel's 2 x 2 block, as the transparent layers' requests
+    // (AlphaCommon.glsl): with FULL_RES_SPEC the nearest layer asks at every pixel instead.
+#if defined(FULL_RES_SPEC)
+    const int firstTiled = 1;
+#else
+    const int firstTiled = 0;
+#endif
+    if (writesTiledRequest(layer, pixel, NUM_SPEC_LAYERS, firstTiled)) {
+        imageStore(SpecRequestsTiled, pixel, uvec4(request, 0u, 0u));
     }
 #endif
 #if defined(FULL_RES_SPEC)
@@ -242,8 +251,12 @@ void main()
 
     float cosine = clamp(dot(-view, normal), 0.0, 1.0);
     float fresnel = 0.02 + 0.98 * pow(1.0 - cosine, 5.0);
-#if defined(SPECULAR_RESULT_BOUND) && WATER_REFLECTION_MODE == 3
+#if defined(SPECULAR_RESULT_BOUND) && WATER_REFLECTION_MODE == 3 && defined(FULL_RES_SPEC)
     vec3 reflection = textureLod(SpecularResult, uv, 0.0).rgb;
+#elif defined(SPECULAR_RESULT_BOUND) && WATER_REFLECTION_MODE == 3
+    // The water's layer's traced reflection in its 2 x 2 block.
+    ivec2 traced = min(tiledReflectionPixel(pixel, REFLECTION_LAYER), textureSize(SpecularResult, 0) - 1);
+    vec3 reflection = texelFetch(SpecularResult, traced, 0).rgb;
 #else
     vec3 mirrored = reflect(view, normal);
     vec3 reflection = reflectedSky(mirrored) * skyVisibility(inEntity, mirrored);
@@ -257,8 +270,24 @@ void main()
 #if defined(SINGLE_SHADING_PASS)
     // Premultiplied like the transparent layers: what the water adds, and what it lets through.
     ivec2 texel = layerTexel(pixel, uint(layer), tiledSize);
-    vec3 added = reflection * fresnel + deepColour * (1.0 - transmittance) * (1.0 - fresnel);
-    imageStore(AlphaShadingPerLayer, texel, vec4(added + dither, 1.0));
+    vec3 unreflected = deepColour * (1.0 - transmittance) * (1.0 - fresnel);
+#if defined(SPEC_REQUESTS_TILED)
+    if (layer < min(NUM_SPEC_LAYERS, 4)) {
+        // A reflective layer asks for its traced reflection, which the composite adds by the
+        // Fresnel term kept in the alpha channel, as the transparent layers' (AlphaPass.glsl).
+        if (writesTiledRequest(layer, pixel, NUM_SPEC_LAYERS, 0)) {
+            vec3 facing = dot(normal, CameraDataUbo.eyePosition - inWorldPosition) < 0.0 ? -normal : normal;
+            imageStore(SpecRequestsTiled, pixel,
+                       uvec4(floatBitsToUint(gl_FragCoord.z), encodeNormalWord(facing, 0.0), 0u, 0u));
+        }
+        imageStore(AlphaShadingPerLayer, texel, vec4(unreflected + dither, fresnel));
+    } else {
+        imageStore(AlphaShadingPerLayer, texel, vec4(reflection * fresnel + unreflected + dither, 0.0));
+    }
+#else
+    // Its reflection is in its light already (alpha 0: the composite adds none).
+    imageStore(AlphaShadingPerLayer, texel, vec4(reflection * fresnel + unreflected + dither, 0.0));
+#endif
     imageStore(TintColorPerLayer, texel, vec4(transmittance * (1.0 - fresnel), 1.0));
     imageStore(RefractionUvs, texel, vec4(offset, 0.0, 0.0));
 #else

@@ -1,0 +1,149 @@
+// Glass in traced reflections, drawn by the frame renderer on this machine's ray-tracing device
+// at the High detail level: a polished metal floor lies before a green glass pane standing at
+// x = 0.5 in the sun, 1 high. Where the floor mirrors the pane (x between 1/3 and 1/2, seen from
+// (0, 0, 2)) its reflection rays meet the pane, which shows its own green light over the sky behind
+// it, tinted green; as far on the other side the floor mirrors the sky. Where reflections do not show transparent
+// materials the rays pass the pane and the floor mirrors the sky there too. The glass's depth goes
+// into the depth-normal cache where reflections show it. The validation layer stays silent.
+
+#include "RayTracingRendererTest.h"
+
+#include "rl/caches/DepthNormalCache.h"
+#include "rl/gi/GIBase.h"
+#include "rl/instance/RenderInstance.h"
+
+#include "world/materials/Material.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vistrel::renderer::rl::testing {
+namespace glassreflectiontest {
+
+constexpr glm::uvec2 FrameSize{32, 32};
+
+// The mean colour of the floor's pixels whose x lies in [low, high] and |y| below 0.5: the camera
+// at (0, 0, 2) sees x and y in [-2, 2].
+glm::vec3 floorMean(const std::vector<glm::vec4>& texels, float low, float high)
+{
+    return groundMeanColour(texels, FrameSize, low, high, 0.5f);
+}
+
+// How much green stands out of red and blue.
+float greenness(const glm::vec3& c)
+{
+    return c.g / std::max(std::max(c.r, c.b), 1e-6f);
+}
+
+struct GlassCase {
+    const char* name;
+    // Whether reflections show transparent materials.
+    bool shown;
+};
+
+class GlassInReflectionsTest : public RayTracingRendererTest, public ::testing::WithParamInterface<GlassCase> {
+protected:
+    void SetUp() override
+    {
+        if (!setUpSteadyRayTracingWorld(FrameSize)) {
+            return;
+        }
+        CVarRegistry& registry = context->registry;
+        registry.sys_spec.set(2, SignalingMode::Emit);
+        registry.r_alphaInReflections.set(GetParam().shown, SignalingMode::Emit);
+        world::MaterialParams mirror;
+        mirror.metallic = 1.0f;
+        mirror.roughness = 0.05f;
+        world::MaterialParams glass;
+        glass.albedoColor = Color(0.1f, 1.0f, 0.1f);
+        glass.tintColor = Color(0.1f, 1.0f, 0.1f);
+        glass.opacity = 0.4f;
+        glass.roughness = 0.05f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GlassMirror"), mirror, {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GlassPane"), glass, {});
+        ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw("GlassMirror")), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(Floor, glm::mat3(2.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+        // The pane at x = 0.5 facing the floor's left part: 1 high, 3 wide.
+        ASSERT_EQ(theWorld->createModelFromRawData(PaneModel, quadRaw("GlassPane")), world::WorldResult::OK);
+        const glm::mat3 standing(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 1.5f, 0.0f),
+                                 glm::vec3(-1.0f, 0.0f, 0.0f));
+        ASSERT_EQ(theWorld->addModelInstance(Pane, standing, glm::vec3(0.5f, 0.0f, 0.5f)), world::WorldResult::OK);
+        ASSERT_TRUE(switchWorld());
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        timeOfDay->setSunVec(glm::vec3(-0.8f, 0.2f, 1.0f));
+        sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
+        makeRenderer();
+        renderer->setGlobalIllumination(false);
+    }
+    void TearDown() override
+    {
+        if (renderer) {
+            renderer->onShutdown();
+        }
+        RayTracingRendererTest::TearDown();
+    }
+
+    // The light buffer `frames` frames after global illumination first traced; empty when it never
+    // did.
+    std::vector<glm::vec4> tracedLight(int frames)
+    {
+        frame();
+        renderer->setGlobalIllumination(true);
+        if (!framesUntilBuilt(true)) {
+            return {};
+        }
+        const gi::GIBase* gi = nullptr;
+        for (int i = 0; i < 50 && !(gi && gi->getDiffuseDispatchCount() > 0); ++i) {
+            frame();
+            gi = renderer->getRenderInstance(0).getGI();
+        }
+        if (!gi || gi->getDiffuseDispatchCount() == 0) {
+            return {};
+        }
+        EXPECT_EQ(gi->rayTracingMode(), gi::GIBase::HardwareRayTracing);
+        for (int i = 0; i < frames; ++i) {
+            frame();
+        }
+        return readColours(renderer->getRenderInstance(0).getLightBuffer());
+    }
+
+    const world::EntityId FloorModel{world::EntityIDType::Api, 71, 0};
+    const world::EntityId Floor{world::EntityIDType::Api, 71, 1};
+    const world::EntityId PaneModel{world::EntityIDType::Api, 72, 0};
+    const world::EntityId Pane{world::EntityIDType::Api, 72, 1};
+};
+
+TEST_P(GlassInReflectionsTest, APolishedFloorMirrorsTheGreenPaneWhereReflectionsShowGlass)
+{
+    const std::vector<glm::vec4> light = tracedLight(20);
+    ASSERT_EQ(light.size(), size_t(FrameSize.x * FrameSize.y)) << "global illumination traced";
+    const glm::vec3 mirrored = floorMean(light, 0.36f, 0.48f);
+    // The floor a little nearer the camera mirrors the sky just above the pane.
+    const glm::vec3 sky = floorMean(light, 0.15f, 0.3f);
+    ASSERT_GT(sky.b, 0.0f) << "the floor away from the pane reflects the sky";
+    const auto described = [&] {
+        return ::testing::Message() << "mirrored " << mirrored.r << " " << mirrored.g << " " << mirrored.b << ", sky "
+                                    << sky.r << " " << sky.g << " " << sky.b;
+    };
+    if (GetParam().shown) {
+        // The pane's green light, and the sky behind it through its green tint.
+        EXPECT_GT(greenness(mirrored), greenness(sky) + 0.3f) << described();
+        EXPECT_LT(mirrored.b, 0.7f * sky.b) << described();
+    } else {
+        EXPECT_LT(std::abs(greenness(mirrored) - greenness(sky)), 0.15f) << described();
+    }
+    // The depth-normal cache holds the pane's depth where reflections show it.
+    const rhi::RenderTarget& paneDepth = renderer->getRenderInstance(0).getDepthNormalCache()[DepthNormal::ALPHA_DEPTH];
+    EXPECT_EQ(paneDepth.isTexture(), GetParam().shown);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, GlassInReflectionsTest,
+                         ::testing::Values(GlassCase{"Shown", true}, GlassCase{"LeftOut", false}),
+                         [](const ::testing::TestParamInfo<GlassCase>& info) { return std::string(info.param.name); });
+
+} // namespace glassreflectiontest
+} // namespace vistrel::renderer::rl::testing
