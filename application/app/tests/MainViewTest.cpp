@@ -142,8 +142,18 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
     // (The window is raised first: the tests beside this one show their windows on this display.)
     std::string const raise = "windowraise " + std::to_string(window) + " ";
     std::string const into = "mousemove --window " + std::to_string(renderWindow) + " ";
-    xdotool(raise + into + "120 90 " + into + "130 100 click 3");
-    ASSERT_TRUE(popupShows(before, 30s)) << "no context menu";
+    // The pointer is the display's, shared with the tests beside this one: a click that one of
+    // them moved away from the view is made again, as a person would.
+    auto const rightClick = [&](std::string const& at) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool(raise + into + at + " click 3");
+            if (popupShows(before, 10s)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(rightClick("120 90 " + into + "130 100")) << "no context menu";
     // The last entry, reached from the bottom.
     xdotool("key Up Return");
     EXPECT_TRUE(main.waitForPixels(panelAtTheRight(true), 30s)) << "the help panel did not open";
@@ -151,8 +161,7 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
     // Again, once the menu has gone, and the entry above it: the screenshot asks where to save
     // the picture.
     ASSERT_TRUE(popupsAre(before, 30s)) << "the menu stayed open";
-    xdotool(raise + into + "140 100 " + into + "150 110 click 3");
-    ASSERT_TRUE(popupShows(before, 30s)) << "no context menu the second time";
+    ASSERT_TRUE(rightClick("140 100 " + into + "150 110")) << "no context menu the second time";
     xdotool("key Up Up Return");
     EXPECT_EQ(std::system("timeout 30 xdotool search --sync --limit 1 --name 'Save Screenshot' >/dev/null"), 0)
         << "no dialog asked where to save the screenshot";
