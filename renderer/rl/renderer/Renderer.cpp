@@ -528,6 +528,8 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         // The views shade, filter and hand over their frames by the running capture's kind.
         if (m_captureSink != nullptr) {
             m_renderInstances[i]->setCaptureProcess(int(m_captureSink->getActiveProcessKind()));
+            m_renderInstances[i]->setCaptureStarting(m_captureSink->isCaptureActive()
+                                                     && m_captureSink->getProgress() < 0.000001f);
         }
         const world::Camera& eye = camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(int(i)));
         m_renderInstances[i]->setCamera(eye, watchdog, subsample,
