@@ -126,6 +126,10 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
             }
         },
         obtainSlot());
+    registry.crash_context_loss.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { triggerContextLoss(); }, obtainSlot());
+    registry.crash_device_loss.getTriggeredSignal().create_connection([this](const CVarBase&) { triggerDeviceLoss(); },
+                                                                      obtainSlot());
     m_footprint = std::make_unique<site::FootprintImageRenderer>(
         executor, m_targetManager, m_allocator, registry, dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager),
         &filesystem);
