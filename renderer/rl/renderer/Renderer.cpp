@@ -553,13 +553,15 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     if (m_miniMap) {
         m_miniMap->update(m_overlayClock);
     }
-    updateSunAndSky(watchdog);
-    updateGiBVH();
-    updateShadowBVH();
-    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
+    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one. Its
+    // sky box and sun occlusion are drawn for the view's time of day; the live sky's update that
+    // follows draws them back for the views.
     if (m_viewRenderer) {
         m_viewRenderer->update();
     }
+    updateSunAndSky(watchdog);
+    updateGiBVH();
+    updateShadowBVH();
     if (skipping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
@@ -661,6 +663,7 @@ void Renderer::setViewDataManager(world::ViewDataManager* views)
     if (views) {
         m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, m_sceneRenderingManager, *views,
                                                         m_registry, m_brdfTable->getBrdfLookupTexture(), m_allocator);
+        m_viewRenderer->setSky(*m_cubemaps, m_atmosphere, *m_skyBoxDrawer);
         m_viewRenderer->initialize(m_registry.r_viewThumbResolution.value);
     }
 }
