@@ -255,6 +255,8 @@ protected:
         registry.r_sharpening.value = 0.0f;
         registry.r_motionblur.value = 0.0f;
         registry.r_fog.value = 0.0f;
+        // The view's contrails drift with its time; a thumbnail's stand where they start.
+        registry.r_cloudContrails.value = 0;
         world::MaterialParams grey;
         grey.albedoColor = Color(0.5f, 0.5f, 0.5f, 1.0f);
         addUnitCubeWorld("ThumbnailOfTheViewGrey", grey, thumbnailtest::CubeModel, thumbnailtest::Cube);
@@ -351,8 +353,11 @@ TEST_F(ThumbnailOfTheViewTest, AThumbnailLooksLikeItsViewAndLeavesTheViewAsItWas
     EXPECT_LT(share, 0.08) << "pixels that differ visibly";
     const uint32_t centre = (FrameSize.y / 2) * FrameSize.x + FrameSize.x / 2;
     EXPECT_GT(channel(thumbnail[centre], 0), 20) << "the lit cube";
-    EXPECT_EQ(compare(during, before), (std::pair<double, double>(0.0, 0.0)))
-        << "the view's frame that drew the thumbnail is as the frame before";
+    // The view's frame that drew the thumbnail is as the frame before, but for the high clouds'
+    // streaks, which its sky cache upsamples anew each frame.
+    const auto [meanDuring, shareDuring] = compare(during, before);
+    EXPECT_LT(meanDuring, 1.0) << "the view's frame that drew the thumbnail";
+    EXPECT_EQ(shareDuring, 0.0) << "the view's frame that drew the thumbnail";
     EXPECT_EQ(validationErrors(), "");
 }
 
