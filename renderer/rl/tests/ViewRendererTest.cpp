@@ -293,20 +293,20 @@ protected:
         renderer->requestInstantExposure();
         return readPixels(renderer->startPipeline(*camera, nullptr)[Renderer::EyeSelection::LEFT]);
     }
-    // The saved view of the main camera, the sun given by its direction.
-    void saveTheView()
+    // A saved view of the main camera, the sun given by its direction.
+    void saveTheView(uint32_t number = 9, const glm::vec3& sun = SunVector)
     {
-        auto view = std::make_shared<world::ViewEntity>(thumbnailtest::viewId(9));
+        auto view = std::make_shared<world::ViewEntity>(thumbnailtest::viewId(number));
         view->setViewName(L"the main view");
         world::ViewParams params;
         params.camera.setFieldsMask = CameraParams::POSITION | CameraParams::ORIENTATION | CameraParams::FIELD_OF_VIEW;
         params.camera.position = glm::vec3(0.0f, 0.0f, 2.0f);
         params.camera.fieldOfView = 1.5707964f;
         params.time.sunMode = 1;
-        params.time.sunDirection = SunVector;
+        params.time.sunDirection = sun;
         params.time.hour = timeOfDay->getHour();
         view->setParams(params);
-        views->onEntityAdded(thumbnailtest::viewId(9), view);
+        views->onEntityAdded(thumbnailtest::viewId(number), view);
         views->updateRenderRequests();
     }
 
@@ -353,11 +353,18 @@ TEST_F(ThumbnailOfTheViewTest, AThumbnailLooksLikeItsViewAndLeavesTheViewAsItWas
     EXPECT_LT(share, 0.08) << "pixels that differ visibly";
     const uint32_t centre = (FrameSize.y / 2) * FrameSize.x + FrameSize.x / 2;
     EXPECT_GT(channel(thumbnail[centre], 0), 20) << "the lit cube";
-    // The view's frame that drew the thumbnail is as the frame before, but for the high clouds'
-    // streaks, which its sky cache upsamples anew each frame.
+    // The view's frame that drew a thumbnail is as the frame before, but for the high clouds'
+    // streaks, which its sky cache upsamples anew each frame: also when the thumbnail's sky and
+    // sun occlusion were drawn for a night (the live sky's are drawn back before the view).
     const auto [meanDuring, shareDuring] = compare(during, before);
     EXPECT_LT(meanDuring, 1.0) << "the view's frame that drew the thumbnail";
     EXPECT_EQ(shareDuring, 0.0) << "the view's frame that drew the thumbnail";
+    saveTheView(10, glm::normalize(glm::vec3(0.3f, -0.5f, 1.0f)));
+    const std::vector<uint32_t> duringNight = frame();
+    ASSERT_TRUE(views->isThumbnailValid(thumbnailtest::viewId(10)));
+    const auto [meanNight, shareNight] = compare(duringNight, view);
+    EXPECT_LT(meanNight, 1.0) << "the view's frame that drew the night's thumbnail";
+    EXPECT_EQ(shareNight, 0.0) << "the view's frame that drew the night's thumbnail";
     EXPECT_EQ(validationErrors(), "");
 }
 
