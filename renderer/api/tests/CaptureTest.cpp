@@ -172,6 +172,9 @@ TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
     command(L"pa_pixelCopyRatio 0.2");
     command(L"r_rollingAverageConvergenceFrames 2");
     command(L"g_hour 10");
+    // A clear sky: the edges of the high clouds' streaks are steps as large as a seam's.
+    command(L"r_cloudCirrusAmount 0");
+    command(L"r_cloudContrails 0");
     ASSERT_EQ(api.Vistrel_StartPanoramaCapturing(handle, file.wstring().c_str(), &onFinished, &onProgress), OK);
     ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
     const Image image = readPng(file);

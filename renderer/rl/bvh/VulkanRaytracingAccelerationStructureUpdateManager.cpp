@@ -3,6 +3,7 @@
 #include "rl/bvh/VulkanRaytracingBuildSupport.h"
 
 #include "vulkan/device/Device.h"
+#include "vulkan/device/VulkanUtil.h"
 #include "vulkan/executor/CommandTarget.h"
 #include "vulkan/executor/QueryPool.h"
 #include "vulkan/memory/BufferResource.h"
@@ -272,6 +273,24 @@ VulkanRaytracingAccelerationStructureUpdateManager::pooled(std::shared_ptr<Accel
     return raytracing_build::keepingPoolAlive(std::move(made), structurePool());
 }
 
+bool VulkanRaytracingAccelerationStructureUpdateManager::bindlessMasksTraced()
+{
+    if (m_device == nullptr) {
+        return false;
+    }
+    const vk::PhysicalDeviceProperties& properties = m_device->getPhysicalDeviceProperties();
+    if (rayTracingReadsBindlessTextures(properties)) {
+        return true;
+    }
+    if (!m_bindlessMasksNoted) {
+        m_bindlessMasksNoted = true;
+        LOGI << getName() << ": masked surfaces block traced rays where they are cut out: the device "
+             << properties.deviceName.data()
+             << " (Mesa's software device) cannot read the bindless texture table in ray-tracing stages";
+    }
+    return false;
+}
+
 bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(rhi::DrawCall& drawCall,
                                                                                std::string_view shaderName,
                                                                                const rhi::shader::UberParams& params,
@@ -308,14 +327,15 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
     // The mask test's inputs; rays that ask for opaque geometry never read them. The hit shaders
-    // reach the scene's textures in texture arrays only: a ray-tracing stage that reads the
-    // bindless table (any element, from any stage) crashes this machine's device, so with the
-    // table every face covers everywhere.
+    // reach the scene's textures in texture arrays, and in the bindless table where the device's
+    // ray-tracing stages can read it (on Mesa's software device every face then covers everywhere).
+    constexpr uint32_t Bindless = 1;
     constexpr uint32_t TextureArrays = 2;
     const rl::ISceneRenderingManager* tables = getMaterialTables();
-    if (set.uvsBuffer && set.faceDataBuffer && set.uvsTransformsBuffer && tables
-        && tables->getRequiredTextureHandleType() == TextureArrays
-        && rl::setSceneTextureMacros(drawCall.uberParams, *tables) == int(TextureArrays)) {
+    const uint32_t handles = tables ? tables->getRequiredTextureHandleType() : 0;
+    const bool readable = handles == TextureArrays || (handles == Bindless && bindlessMasksTraced());
+    if (set.uvsBuffer && set.faceDataBuffer && set.uvsTransformsBuffer && readable
+        && rl::setSceneTextureMacros(drawCall.uberParams, *tables) == int(handles)) {
         drawCall.uberParams.setEmptyMacro("USE_MASK_UVS_BUFFER", true);
         rl::updateMaterialUniforms(drawCall, *tables);
         const auto bind = [&drawCall, read, optional](const char* name, const std::shared_ptr<BufferResource>& buffer) {

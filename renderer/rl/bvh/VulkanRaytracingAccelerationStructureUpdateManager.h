@@ -477,8 +477,13 @@ private:
     void placeInScratch(AccelerationStructureData& set, SingleConstructionData& entry, uint64_t buildScratchSize);
     void cleanupInternal() noexcept;
 
+    // Whether the hit shaders may test masks against the bindless texture table on this device;
+    // says once in the log when they may not.
+    bool bindlessMasksTraced();
+
     rhi::RenderExecutor& m_executor;
     Device* m_device = nullptr;
+    bool m_bindlessMasksNoted = false;
     rl::bvh::ModelEntityListFunction m_dynamicModelEntities;
     AccelerationStructureData m_sets[2];
     // The set a build fills: it takes the Secondary set's place at the switch, so that the build

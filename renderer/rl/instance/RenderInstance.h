@@ -237,6 +237,8 @@ public:
     // The running capture (0 none, 1 preparing, 2 screenshot, 3 batch, 4 panorama, 5 video), given
     // by the frame renderer every frame while a capture controller receives its frames.
     void setCaptureProcess(int process) noexcept { m_captureProcess = process; }
+    // A capture runs and has not yet made progress: its first frame redraws every sun cascade.
+    void setCaptureStarting(bool starting) noexcept { m_captureStarting = starting; }
     // A screenshot's extra layers so far (while one accumulates with them asked for), else null.
     const capture::LayeredAccumulator* getLayeredAccumulator() const noexcept { return m_layeredAccumulator.get(); }
     bool useRaytracedSunShadows() const;
@@ -395,6 +397,7 @@ private:
     post::MotionBlurPost m_motionBlur;
     selection::SelectionHighlight m_selectionHighlight;
     int m_captureProcess = 0;
+    bool m_captureStarting = false;
     std::unique_ptr<capture::LayeredAccumulator> m_layeredAccumulator;
     // Final image (RenderInstanceFinalImage.cpp).
     std::unique_ptr<post::AutoExposure> m_autoExposure;

@@ -252,7 +252,9 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
             circumsolarSun = m_raytracedSunlight->getSunDirection();
         }
     } else if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
-        m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, false, m_renderingMode.getQualityState(),
+        // Every cascade is redrawn when asked for, and for the first frame of a capture.
+        const bool allCascades = registry.r_updateAllCascades.value || m_captureStarting;
+        m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, allCascades, m_renderingMode.getQualityState(),
                                        m_renderingMode.getFrameAccumulationState());
         if (m_sunShadows->drawSunlight(
                 m_lightBuffer, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),

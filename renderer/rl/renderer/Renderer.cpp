@@ -126,6 +126,10 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
             }
         },
         obtainSlot());
+    registry.crash_context_loss.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { triggerContextLoss(); }, obtainSlot());
+    registry.crash_device_loss.getTriggeredSignal().create_connection([this](const CVarBase&) { triggerDeviceLoss(); },
+                                                                      obtainSlot());
     m_footprint = std::make_unique<site::FootprintImageRenderer>(
         executor, m_targetManager, m_allocator, registry, dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager),
         &filesystem);
@@ -528,6 +532,8 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         // The views shade, filter and hand over their frames by the running capture's kind.
         if (m_captureSink != nullptr) {
             m_renderInstances[i]->setCaptureProcess(int(m_captureSink->getActiveProcessKind()));
+            m_renderInstances[i]->setCaptureStarting(m_captureSink->isCaptureActive()
+                                                     && m_captureSink->getProgress() < 0.000001f);
         }
         const world::Camera& eye = camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(int(i)));
         m_renderInstances[i]->setCamera(eye, watchdog, subsample,
@@ -547,13 +553,15 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     if (m_miniMap) {
         m_miniMap->update(m_overlayClock);
     }
-    updateSunAndSky(watchdog);
-    updateGiBVH();
-    updateShadowBVH();
-    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
+    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one. Its
+    // sky box and sun occlusion are drawn for the view's time of day; the live sky's update that
+    // follows draws them back for the views.
     if (m_viewRenderer) {
         m_viewRenderer->update();
     }
+    updateSunAndSky(watchdog);
+    updateGiBVH();
+    updateShadowBVH();
     if (skipping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
@@ -655,6 +663,7 @@ void Renderer::setViewDataManager(world::ViewDataManager* views)
     if (views) {
         m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, m_sceneRenderingManager, *views,
                                                         m_registry, m_brdfTable->getBrdfLookupTexture(), m_allocator);
+        m_viewRenderer->setSky(*m_cubemaps, m_atmosphere, *m_skyBoxDrawer);
         m_viewRenderer->initialize(m_registry.r_viewThumbResolution.value);
     }
 }

@@ -281,6 +281,14 @@ public:
     // checked on every frame; once a rendered frame, after the focus, it traces around the viewer.
     void changeDDGIMode(bool enabled);
     gi::hwrt::GIDynamicDiffuse* getDDGI() const noexcept { return m_ddgi.get(); }
+    // Debugging aids that lose the GPU (crash_context_loss, crash_device_loss): a pass whose
+    // fragments never end their loop, then a wait for it. A device that resets itself after a hang
+    // reports the loss to that wait; on one that never does (Mesa's software device) the wait runs
+    // out and the device is taken as lost all the same. Either way the loss is recorded (error kind
+    // 9, "Vulkan Error: ... at wait for fences.") and the renderer is closed. The device loss
+    // needs the Vulkan device: without it the warning "Vulkan device is not initialized" only.
+    void triggerContextLoss();
+    void triggerDeviceLoss();
     // The meshlet boxes whose ray counts weigh the GI culling: kept beside a hardware GI updater
     // while r_meshletBBBvh is on and sys_gpu is 2 or more (null otherwise), rebuilt when the scene
     // changed; a readback that finds many meshlets newly hit rebuilds the GI structure.
@@ -305,6 +313,8 @@ public:
     rhi::GPUJobRunner& getJobRunner() noexcept { return *m_jobRunner; }
 
 private:
+    // Draws the endless pass of `shader` and waits for it (see triggerContextLoss).
+    void loseTheGpu(const char* shader);
     // The loading screen covers the window over a world that holds no model, or over the world
     // whose textures it waits for, and no capture waits for the frame: its views would not be
     // seen.

@@ -214,6 +214,7 @@ void RendererWeb::setViewDataManager(world::ViewDataManager* views)
     if (views && dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager) != nullptr) {
         m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, m_sceneRenderingManager, *views,
                                                         m_registry, m_brdfTable->getBrdfLookupTexture(), m_allocator);
+        m_viewRenderer->setSky(*m_cubemaps, m_atmosphere, *m_skyBoxDrawer);
         m_viewRenderer->initialize(m_registry.r_viewThumbResolution.value);
     }
 }
@@ -346,13 +347,15 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
     if (m_miniMap) {
         m_miniMap->update(m_clock);
     }
-    updateSunAndSky(watchdog);
-    // The auxiliary renderables turn to the main view's camera and are uploaded for its image.
-    updateAuxRenderables(skipping);
-    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
+    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one. Its
+    // sky box and sun occlusion are drawn for the view's time of day; the live sky's update that
+    // follows draws them back for the views.
     if (m_viewRenderer) {
         m_viewRenderer->update();
     }
+    updateSunAndSky(watchdog);
+    // The auxiliary renderables turn to the main view's camera and are uploaded for its image.
+    updateAuxRenderables(skipping);
     if (!skipping) {
         updateAutoFocus();
         for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {

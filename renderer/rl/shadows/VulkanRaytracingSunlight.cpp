@@ -149,7 +149,13 @@ VulkanRaytracingSunlight::getActiveDenoiser(const rl::RenderingMode& renderingMo
 
 VulkanRaytracingSunlight::DenoiserMode VulkanRaytracingSunlight::EffectiveDenoiser(DenoiserMode asked) noexcept
 {
-    return asked == DenoiserMode::RatioEstimator ? asked : DenoiserMode::None;
+    switch (asked) {
+    case DenoiserMode::RatioEstimator:
+    case DenoiserMode::NvDenoiser:
+        return DenoiserMode::RatioEstimator;
+    default:
+        return DenoiserMode::None;
+    }
 }
 
 std::pair<float, int> VulkanRaytracingSunlight::SunConeAngleAndSampleCount(const CVarRegistry& registry,
@@ -276,8 +282,8 @@ bool VulkanRaytracingSunlight::drawSunlight(
     const DenoiserMode asked = getActiveDenoiser(renderingMode, captureProcess);
     const DenoiserMode mode = EffectiveDenoiser(asked);
     if (asked == DenoiserMode::NvDenoiser && !m_nvDenoiserNoted) {
-        LOGI << "Ray traced sun shadows: the NVIDIA shadow denoiser is not available here; the shadows are not "
-                "denoised.";
+        LOGI << "Ray traced sun shadows: the NVIDIA shadow denoiser is not available here; the shadows are "
+                "denoised by the ratio estimator (joint bilateral filter) instead.";
         m_nvDenoiserNoted = true;
     }
     m_lastDenoiser = mode;

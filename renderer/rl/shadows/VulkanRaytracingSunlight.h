@@ -139,8 +139,8 @@ public:
     static DenoiserMode ActiveDenoiser(const CVarRegistry& registry, rl::settings::QualityState quality,
                                        bool interrupted, int captureProcess);
     // The denoiser this platform runs for the one asked for: the NVIDIA shadow denoiser does not
-    // exist here (nothing would write its shadow result), so its frames go without denoising, as
-    // do values that name no denoiser.
+    // exist here (nothing would write its shadow result), so its frames take the renderer's own
+    // (the ratio estimator with its bilateral filter); values that name no denoiser go without.
     static DenoiserMode EffectiveDenoiser(DenoiserMode asked) noexcept;
 
     // The cone's angle (radians) and the rays per pixel for the scene's box and the sun.

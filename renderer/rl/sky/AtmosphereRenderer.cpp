@@ -36,15 +36,20 @@ struct CloudShadowAaParams {
     float weight = 1.0f;
 };
 
-// "NightSkyParams", 96 bytes.
+// "NightSkyParams", 112 bytes: the night sky and the high clouds.
 struct NightSkyParams {
     glm::mat4 skyRotation{1.0f};
     glm::vec4 moonDirection{0.0f};
     float starBrightness = 0.0f;
     float moonPower = 0.0f;
-    float padding[2] = {0.0f, 0.0f};
+    // The square root of r_cloudCirrusAmount.
+    float cirrusAmount = 0.0f;
+    float padding0 = 0.0f;
+    // Metres the cirrus has been carried: the cloud layer's offset.
+    glm::vec2 cirrusOffset{0.0f};
+    glm::vec2 padding1{0.0f};
 };
-static_assert(sizeof(NightSkyParams) == 96);
+static_assert(sizeof(NightSkyParams) == 112);
 
 // The moon's angular radius at r_moonSize 1 (radians), and how far it stands from the point
 // opposite the sun, towards the sun's side of the sky frame (radians).
@@ -118,6 +123,8 @@ rhi::DrawCall AtmosphereRenderer::drawAtmosphereDrawCall(const glm::mat4& invers
     macros.setEmptyMacro("SKY_SCREEN", type == DrawType::Screen);
     macros.setEmptyMacro("SKY_CUBEMAP", type == DrawType::Cubemap);
     macros.setEmptyMacro("FULL_SKY_UPDATE", type != DrawType::Screen || fullUpdate);
+    // Without a registry the sky has no high clouds.
+    macros.setConstant("NUM_PLANES", m_registry ? std::max(m_registry->r_cloudContrails.value, 0) : 0);
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/SkyAtmosphere.glsl", macros);
     SetSkyPipelineState(call);
@@ -128,6 +135,10 @@ rhi::DrawCall AtmosphereRenderer::drawAtmosphereDrawCall(const glm::mat4& invers
     nightParams.moonDirection = glm::vec4(night.moonDirection, night.moonRadius);
     nightParams.starBrightness = night.starBrightness;
     nightParams.moonPower = night.moonPower;
+    if (m_registry) {
+        nightParams.cirrusAmount = std::sqrt(std::clamp(m_registry->r_cloudCirrusAmount.value, 0.0f, 1.0f));
+        nightParams.cirrusOffset = getCloudLayer().offset;
+    }
     call.attachResource("NightSkyParams", rhi::DataBlock<128>::fromValue(nightParams));
     const std::vector<glm::vec4>& multiple = sky::MultipleScattering::forAlbedo(parameters.groundAlbedo)->texels();
     call.attachResource("SkyMultipleScattering",

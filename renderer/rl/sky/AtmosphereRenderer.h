@@ -101,7 +101,9 @@ public:
     static constexpr float SlowSunMove = 0.05f;
 
     // Without a registry the default console values hold (no horizon plate, cloud shadows and
-    // sun occlusion on); without an allocator there are no cloud shadows nor sun occlusion.
+    // sun occlusion on) but for the high clouds, which it leaves out; without an allocator there
+    // are no cloud shadows nor sun occlusion. The sky shows r_cloudCirrusAmount's cirrus and
+    // r_cloudContrails' contrails (drifting with the screen sky's contrail time).
     AtmosphereRenderer(rhi::RenderExecutor& executor, std::shared_ptr<rhi::RenderTargetManager> manager,
                        rhi::GPUResourceAllocatorPtr allocator = nullptr, const CVarRegistry* registry = nullptr);
     ~AtmosphereRenderer() override;

@@ -155,6 +155,8 @@ void SkyBoxDrawer::updateSkybox(bool loadedSkyboxUsed, bool force)
 void SkyBoxDrawer::updateThumbnailSkybox(float hour, const glm::vec3& sunDirection, bool loadedSkyboxUsed)
 {
     m_atmosphere.setHourSunDirection(hour, sunDirection);
+    m_thumbnailGenerator.setFaceResolution(
+        unsigned(std::max(m_registry.cu_thumbnailRes.value, int(CubemapGenerator::SmallestFaceResolution))));
     if (drawSkyAndClouds(m_thumbnailGenerator, loadedSkyboxUsed)) {
         m_cubemaps.setProceduralSkyboxThumbnail(m_thumbnailGenerator.getTargetCubemap());
     }

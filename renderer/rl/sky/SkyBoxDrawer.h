@@ -71,7 +71,8 @@ public:
     // r_skyboxUpdateInterval seconds after the last redraw. With a loaded sky box only the
     // clear-sky sun occlusion is drawn.
     void updateSkybox(bool loadedSkyboxUsed, bool force);
-    // Draws the thumbnail sky box for another hour and sun.
+    // Draws the thumbnail sky box for another hour and sun, its faces cu_thumbnailRes pixels
+    // square (at least as many as its levels need).
     void updateThumbnailSkybox(float hour, const glm::vec3& sunDirection, bool loadedSkyboxUsed);
 
     bool isSkyDirty() const noexcept { return m_skyDirty; }

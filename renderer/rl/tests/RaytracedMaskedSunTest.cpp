@@ -1,12 +1,17 @@
 // The sun's ray-traced shadow of a masked board, drawn by the frame renderer over the scene's own
-// materials and textures (texture arrays): a 1 x 1 board half a unit above a 4 x 4 ground, its
-// mask hiding the half of lower u, lies between the ground and the sun from (1, 0, 1). The
-// ground behind the covered half goes dark and the ground behind the hidden half stays as lit as
-// the open ground, as the shadow maps show it. Validation layer on.
+// materials and textures (texture arrays, and the bindless table): a 1 x 1 board half a unit above
+// a 4 x 4 ground, its mask hiding the half of lower u, lies between the ground and the sun from
+// (1, 0, 1). The ground behind the covered half goes dark and the ground behind the hidden half
+// stays as lit as the open ground, as the shadow maps show it; only on a device whose ray-tracing
+// stages cannot read the bindless table (Mesa's software device) does the whole board cast its
+// shadow with the table, which the log says once. Validation layer on.
 
 #include "RayTracingRendererTest.h"
 
 #include "rl/shadows/VulkanRaytracingSunlight.h"
+
+#include "vulkan/device/Device.h"
+#include "vulkan/device/VulkanUtil.h"
 
 namespace vistrel::renderer::rl::testing {
 namespace maskedsuntest {
@@ -30,11 +35,12 @@ const glm::vec2 BehindCovered(-0.1875f, 0.0625f);
 const glm::vec2 BehindHidden(-0.8125f, 0.0625f);
 const glm::vec2 Open(1.5625f, 0.0625f);
 
-class RaytracedMaskedSunTest : public RayTracingRendererTest {
+// The parameter: the scene's textures in the bindless table (else texture arrays).
+class RaytracedMaskedSunTest : public RayTracingRendererTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
-        if (!setUpRayTracingWorld(FrameSize, false)) {
+        if (!setUpRayTracingWorld(FrameSize, GetParam())) {
             return;
         }
         context->registry.r_autoExposure.set(false, SignalingMode::Emit);
@@ -71,8 +77,10 @@ protected:
     }
 };
 
-TEST_F(RaytracedMaskedSunTest, TheTracedShadowFallsOnlyBehindTheTexelsTheMaskCovers)
+TEST_P(RaytracedMaskedSunTest, TheTracedShadowFallsOnlyBehindTheTexelsTheMaskCovers)
 {
+    const bool masksTraced =
+        !GetParam() || vulkan::rayTracingReadsBindlessTextures(device().getPhysicalDeviceProperties());
     frame();
     const std::vector<glm::vec4> mapped = movingFrame();
     context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
@@ -85,11 +93,26 @@ TEST_F(RaytracedMaskedSunTest, TheTracedShadowFallsOnlyBehindTheTexelsTheMaskCov
         const float open = luminance((*picture)[pixelOf(Open)]);
         EXPECT_GT(open, 0.1f) << "the sun lights the open ground";
         EXPECT_LT(luminance((*picture)[pixelOf(BehindCovered)]), 0.5f * open) << "behind the texels the mask covers";
-        EXPECT_NEAR(luminance((*picture)[pixelOf(BehindHidden)]), open, 0.1f * open)
-            << "behind the texels the mask hides";
+        if (picture == &mapped || masksTraced) {
+            EXPECT_NEAR(luminance((*picture)[pixelOf(BehindHidden)]), open, 0.1f * open)
+                << "behind the texels the mask hides";
+        } else {
+            EXPECT_LT(luminance((*picture)[pixelOf(BehindHidden)]), 0.5f * open) << "the board covers everywhere";
+        }
+    }
+    movingFrame();
+    const std::string note = "masked surfaces block traced rays where they are cut out";
+    EXPECT_EQ(log.count(note), masksTraced ? 0u : 1u) << "said once, naming the device";
+    if (!masksTraced) {
+        EXPECT_TRUE(log.contains(device().getPhysicalDeviceProperties().deviceName.data()));
     }
     EXPECT_EQ(validationErrors(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(SceneTextures, RaytracedMaskedSunTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Bindless" : "Arrays");
+                         });
 
 } // namespace maskedsuntest
 } // namespace vistrel::renderer::rl::testing

@@ -105,8 +105,9 @@ TEST(RaytracedSunlightCalculations, TheDenoiserFollowsTheCaptureAndTheFrame)
         EXPECT_EQ(Sunlight::ActiveDenoiser(registry, c.quality, c.interrupted, c.process), c.expected)
             << "quality " << int(c.quality) << ", interrupted " << c.interrupted << ", process " << c.process;
     }
-    // This platform has no NVIDIA denoiser, and other values name none.
-    EXPECT_EQ(Sunlight::EffectiveDenoiser(Denoiser::NvDenoiser), Denoiser::None);
+    // This platform has no NVIDIA denoiser: the renderer's own takes its place; other values
+    // name none.
+    EXPECT_EQ(Sunlight::EffectiveDenoiser(Denoiser::NvDenoiser), Denoiser::RatioEstimator);
     EXPECT_EQ(Sunlight::EffectiveDenoiser(Denoiser(7)), Denoiser::None);
     EXPECT_EQ(Sunlight::EffectiveDenoiser(Denoiser::RatioEstimator), Denoiser::RatioEstimator);
 }
@@ -314,13 +315,17 @@ TEST_F(RaytracedSunlightTest, DenoisedShadowsStayWhereTheTracedOnesAre)
         EXPECT_NEAR(luminance(denoised[LitPixel]), luminance(plain[LitPixel]), 0.02f * luminance(plain[LitPixel]));
     }
 
-    // Asked for the NVIDIA denoiser, which is not on this platform: the traced light as it is.
+    // Asked for the NVIDIA denoiser, which is not on this platform: the renderer's own denoises,
+    // and the log says so once.
     context->registry.r_rtxSunDenoiseWalkthrough.value = 2;
+    context->registry.r_rtxSunDenoiseNoiseBoxFilter.value = 3;
     const std::vector<glm::vec4> nvidia = movingFrame();
-    EXPECT_EQ(sunlight.getLastDenoiser(), Denoiser::None);
-    EXPECT_EQ(sunlight.getLastFilterPassCount(), 0);
+    movingFrame();
+    EXPECT_EQ(sunlight.getLastDenoiser(), Denoiser::RatioEstimator);
+    EXPECT_EQ(sunlight.getLastFilterPassCount(), 4);
     EXPECT_LE(differing(darkPixels(nvidia), plainDark), 3);
-    EXPECT_GT(luminance(nvidia[LitPixel]), 0.1f);
+    EXPECT_NEAR(luminance(nvidia[LitPixel]), luminance(plain[LitPixel]), 0.02f * luminance(plain[LitPixel]));
+    EXPECT_EQ(log.count("the NVIDIA shadow denoiser is not available here"), 1u);
     EXPECT_FALSE(sunlight.getShadowResult().isValid()) << "the frame's targets went back to the pool";
     EXPECT_EQ(validationErrors(), "");
 }

@@ -189,11 +189,14 @@ TEST_F(SkyBoxTest, RedrawsFollowTheSkysChangesWithinTheirThrottle)
     EXPECT_FALSE(drawer->isSkyDirty());
     EXPECT_EQ(drawer->getLastUpdateTime(), 1.0) << "a loaded sky box draws no cube map";
 
-    // A thumbnail's sky leaves a restore for the next frame, even with a clean sky.
+    // A thumbnail's sky, its faces cu_thumbnailRes pixels square, leaves a restore for the next
+    // frame, even with a clean sky.
+    context->registry.cu_thumbnailRes.set(int(CubemapGenerator::SmallestFaceResolution) * 2, SignalingMode::Emit);
     drawer->updateThumbnailSkybox(18.0f, glm::normalize(glm::vec3(-1.0f, 0.1f, 0.0f)), false);
     EXPECT_TRUE(drawer->isRestorePending());
-    EXPECT_TRUE(cubemaps->getSkyboxThumbnail());
+    ASSERT_TRUE(cubemaps->getSkyboxThumbnail());
     EXPECT_NE(cubemaps->getSkyboxThumbnail(), cubemaps->getSkybox());
+    EXPECT_EQ(cubemaps->getSkyboxThumbnail()->getWidth(), CubemapGenerator::SmallestFaceResolution * 2);
     drawer->updateSky(false, false);
     EXPECT_FALSE(drawer->isRestorePending());
     EXPECT_EQ(atmosphere->getSunDirection(), timeOfDay->getSunVec()) << "back to the live sun";

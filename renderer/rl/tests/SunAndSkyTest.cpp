@@ -341,6 +341,40 @@ TEST_F(SkyTest, ALowSunReddensTheSkyTowardsIt)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// High above, the cirrus streaks cover more of the sky the more r_cloudCirrusAmount asks for, white
+// against the blue, and r_cloudContrails' contrails cross it; without either the sky is the clear
+// air's. Looking up by day.
+TEST_F(SkyTest, TheHighSkyShowsCirrusAsMuchAsItsVariableAsksAndTheContrails)
+{
+    CVarRegistry& registry = context->registry;
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.3f, 0.7f, 0.5f));
+    const auto sky = [&](float cirrus, int contrails) {
+        registry.r_cloudCirrusAmount.set(cirrus, SignalingMode::Emit);
+        registry.r_cloudContrails.set(contrails, SignalingMode::Emit);
+        return drawSky(upCamera(), sun, std::nullopt, &registry);
+    };
+    const std::vector<glm::vec4> clear = sky(0.0f, 0);
+    ASSERT_EQ(clear.size(), size_t(Size.x * Size.y));
+    EXPECT_EQ(clear, drawSky(upCamera(), sun)) << "no high clouds: the sky of the air alone";
+    // Pixels whiter than the clear sky (their red share grown by a tenth).
+    const auto whiter = [&](const std::vector<glm::vec4>& drawn) {
+        size_t count = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const float before = clear[i].r / std::max(clear[i].b, 1e-6f);
+            const float after = drawn[i].r / std::max(drawn[i].b, 1e-6f);
+            count += after > 1.1f * before && drawn[i].g > clear[i].g ? 1 : 0;
+        }
+        return count;
+    };
+    const size_t some = whiter(sky(0.25f, 0));
+    const size_t more = whiter(sky(1.0f, 0));
+    EXPECT_GT(some, clear.size() / 50) << "the default amount shows streaks";
+    EXPECT_LT(some, clear.size() / 2) << "streaks, not an overcast sky";
+    EXPECT_GT(more, some) << "a larger amount covers more";
+    EXPECT_GT(whiter(sky(0.0f, 150)), 0u) << "the contrails";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The night sky once the sun has set: stars, as bright as r_starBrightness makes them, turning
 // with the sun; the moon's disc near the point opposite the sun, as wide as r_moonSize makes it.
 // Neither shows in the day's sky.

@@ -395,6 +395,39 @@ TEST_F(SunShadowsTest, AStillViewKeepsItsCascadesUntilACasterTheSunOrTheCameraMo
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A still view that would keep its cascades redraws every one of them each frame while
+// r_updateAllCascades is on, and on the frame a capture starts from; otherwise it keeps them.
+TEST_F(SunShadowsTest, EveryCascadeIsRedrawnEachFrameWhenAskedForAndWhenACaptureStarts)
+{
+    struct Case {
+        const char* name;
+        bool updateAll;
+        bool captureStarting;
+        uint32_t drawn;
+    };
+    const Case cases[] = {
+        {"neither", false, false, 0u},
+        {"r_updateAllCascades", true, false, 0b1111u},
+        {"a capture's first frame", false, true, 0b1111u},
+    };
+    const world::Camera camera = cameraAt(40.0f);
+    for (const Case& c : cases) {
+        renderLit(camera, glm::vec3(1.0f, 0.0f, 1.0f), true);
+        renderStill(camera);
+        renderStill(camera);
+        ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
+        context->registry.r_updateAllCascades.value = c.updateAll;
+        instance->setCaptureStarting(c.captureStarting);
+        for (int frame = 0; frame < 3; ++frame) {
+            renderStill(camera);
+            EXPECT_EQ(sunShadows->getLastDrawnCascades(), c.drawn) << c.name << ", frame " << frame;
+        }
+        context->registry.r_updateAllCascades.value = false;
+        instance->setCaptureStarting(false);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // A capture fits the cascades to the depth the view drew, which its jitter moves a little from
 // frame to frame: still, its accumulating frames keep every cascade, and the occluder's shadow
 // stays where it belongs.

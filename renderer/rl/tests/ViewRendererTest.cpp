@@ -1,12 +1,18 @@
 // The thumbnails of saved views: one request served per frame in queue order into the view's own
 // texture, read back; a lit cube in front of one view's camera, the sky above another's, white
 // with the white background; requests for views that are gone are dropped with an error; the sun
-// by the view's sun mode; the thumbnail screenshot stays inside the user folder. The validation
-// layer stays silent throughout.
+// by the view's sun mode; the thumbnail screenshot stays inside the user folder. Through the frame
+// renderer a thumbnail looks like its view: exposed, tone mapped and lit by the sky as the main
+// view shows the same camera at the same size, and the main view's picture is not changed by the
+// thumbnail drawn in its frame. The validation layer stays silent throughout.
 
 #include "SceneWorldTest.h"
 
+#include "rl/renderer/Renderer.h"
 #include "rl/thumbnail/ViewRenderer.h"
+
+#include "control/camera/CameraControl.h"
+#include "textures/cubemaps/CubemapGenerator.h"
 
 #include "control/views/ViewDataManager.h"
 #include "cvars/CVarRegistry.h"
@@ -110,7 +116,7 @@ TEST_F(ViewRendererTest, OneQueuedThumbnailIsDrawnPerFrameInQueueOrder)
     const std::vector<glm::vec4> cube = thumbnail(1);
     ASSERT_EQ(cube.size(), size_t(Size.x * Size.y));
     EXPECT_GT(cube[Centre].r, 0.02f);
-    EXPECT_NEAR(cube[Centre].r, cube[Centre].b, 0.02f) << "a grey surface stays grey";
+    EXPECT_GE(cube[Centre].r, cube[Centre].b) << "a grey surface takes the warm light of the sun through the air";
     const std::vector<glm::vec4> sky = thumbnail(2);
     EXPECT_GT(sky[Centre].b, sky[Centre].r) << "the sky is blue";
     EXPECT_EQ(renderer->getResolution(), glm::uvec2(Size));
@@ -221,6 +227,144 @@ TEST_F(ViewRendererTest, TheScreenshotSavesTheLastViewsThumbnail)
     context->registry.r_viewThumbScreenshot.set("../escaped.png", SignalingMode::Emit);
     EXPECT_TRUE(log.contains("Could not save texture to file"));
     EXPECT_FALSE(std::filesystem::exists(written.parent_path().parent_path() / "escaped.png"));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The frame renderer with its views' thumbnails over the grey cube, seen by the main camera at
+// (0, 0, 2) looking down -Z and by a saved view of the same camera, both at FrameSize, under the
+// sun from `SunVector`. The main view's post-processing that thumbnails leave out is off (bloom,
+// vignette, chromatic aberration, sharpening, motion blur, fog; no temporal anti-aliasing).
+constexpr glm::uvec2 FrameSize{48, 32};
+const glm::vec3 SunVector = glm::normalize(glm::vec3(0.4f, 0.8f, 1.0f));
+
+class ThumbnailOfTheViewTest : public SceneWorldTest {
+protected:
+    void SetUp() override
+    {
+        if (!setUpSceneWorld(false)) {
+            return;
+        }
+        CVarRegistry& registry = context->registry;
+        registry.r_renderingResolution.set(glm::ivec2(FrameSize), SignalingMode::Emit);
+        registry.r_windowResolution.set(glm::ivec2(FrameSize), SignalingMode::Silent);
+        registry.r_viewThumbResolution.value = glm::ivec2(FrameSize);
+        registry.r_skyboxUpdateInterval.value = 0.0f;
+        registry.r_bloomIntensity.value = 0.0f;
+        registry.r_vignette.value = 0.0f;
+        registry.r_chromaticAberration.value = 0.0f;
+        registry.r_sharpening.value = 0.0f;
+        registry.r_motionblur.value = 0.0f;
+        registry.r_fog.value = 0.0f;
+        // The view's contrails drift with its time; a thumbnail's stand where they start.
+        registry.r_cloudContrails.value = 0;
+        world::MaterialParams grey;
+        grey.albedoColor = Color(0.5f, 0.5f, 0.5f, 1.0f);
+        addUnitCubeWorld("ThumbnailOfTheViewGrey", grey, thumbnailtest::CubeModel, thumbnailtest::Cube);
+        if (HasFatalFailure()) {
+            return;
+        }
+        sceneBounds = Aabb(glm::vec3(-0.5f), glm::vec3(0.5f));
+        makeRenderInstance(FrameSize);
+        registry.r_tempAa.value = false;
+        timeOfDay = std::make_unique<world::TimeOfDay>(registry);
+        timeOfDay->setSunVec(SunVector);
+        renderer = std::make_unique<Renderer>(registry, context->errorState, context->filesystem, *mode, *scene,
+                                              *timeOfDay, sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
+        renderer->initialize({FrameSize});
+        views = std::make_unique<world::ViewDataManager>(registry, m_allocator);
+        renderer->setViewDataManager(views.get());
+        camera = std::make_unique<::vistrel::control::CameraControl>(
+            registry, [this] { return frameIndex; }, bounds);
+        camera->updateCurrentCameras(frontCamera(FrameSize), frontCamera(FrameSize));
+    }
+    void TearDown() override
+    {
+        renderer.reset();
+        views.reset();
+        timeOfDay.reset();
+        SceneWorldTest::TearDown();
+    }
+    std::vector<uint32_t> frame()
+    {
+        ++frameIndex;
+        renderer->prepareFrame(*camera, true, FrameSize);
+        mode->interrupt(InterruptionRequest::MOVEMENT);
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        renderer->requestInstantExposure();
+        return readPixels(renderer->startPipeline(*camera, nullptr)[Renderer::EyeSelection::LEFT]);
+    }
+    // A saved view of the main camera, the sun given by its direction.
+    void saveTheView(uint32_t number = 9, const glm::vec3& sun = SunVector)
+    {
+        auto view = std::make_shared<world::ViewEntity>(thumbnailtest::viewId(number));
+        view->setViewName(L"the main view");
+        world::ViewParams params;
+        params.camera.setFieldsMask = CameraParams::POSITION | CameraParams::ORIENTATION | CameraParams::FIELD_OF_VIEW;
+        params.camera.position = glm::vec3(0.0f, 0.0f, 2.0f);
+        params.camera.fieldOfView = 1.5707964f;
+        params.time.sunMode = 1;
+        params.time.sunDirection = sun;
+        params.time.hour = timeOfDay->getHour();
+        view->setParams(params);
+        views->onEntityAdded(thumbnailtest::viewId(number), view);
+        views->updateRenderRequests();
+    }
+
+    std::unique_ptr<world::TimeOfDay> timeOfDay;
+    Aabb sceneBounds;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<world::ViewDataManager> views;
+    uint64_t frameIndex = 0;
+    Aabb bounds;
+    std::unique_ptr<::vistrel::control::CameraControl> camera;
+};
+
+TEST_F(ThumbnailOfTheViewTest, AThumbnailLooksLikeItsViewAndLeavesTheViewAsItWas)
+{
+    frame();
+    const std::vector<uint32_t> before = frame();
+    saveTheView();
+    const std::vector<uint32_t> during = frame();
+    ASSERT_TRUE(views->isThumbnailValid(thumbnailtest::viewId(9)));
+    const std::vector<uint32_t> view = frame();
+    const std::vector<uint32_t> thumbnail = readPixels(
+        rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(views->getThumbnail(thumbnailtest::viewId(9)))));
+    ASSERT_EQ(thumbnail.size(), view.size());
+    const auto channel = [](uint32_t pixel, int c) { return int((pixel >> (8 * c)) & 0xFFu); };
+    // The mean difference over the picture and the share of pixels that differ visibly.
+    const auto compare = [&](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        double sum = 0.0;
+        size_t visible = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            int largest = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(channel(a[i], c) - channel(b[i], c));
+                sum += d;
+                largest = std::max(largest, d);
+            }
+            visible += largest > 24 ? 1 : 0;
+        }
+        return std::pair<double, double>(sum / (3.0 * double(a.size())), double(visible) / double(a.size()));
+    };
+    const auto [mean, share] = compare(thumbnail, view);
+    // Measured: a mean of 1.9 steps, 3.6 % of the pixels (the cube's edges, anti-aliased by FXAA in
+    // the thumbnail only) differing visibly.
+    EXPECT_LT(mean, 5.0) << "the thumbnail's picture is the view's";
+    EXPECT_LT(share, 0.08) << "pixels that differ visibly";
+    const uint32_t centre = (FrameSize.y / 2) * FrameSize.x + FrameSize.x / 2;
+    EXPECT_GT(channel(thumbnail[centre], 0), 20) << "the lit cube";
+    // The view's frame that drew a thumbnail is as the frame before, but for the high clouds'
+    // streaks, which its sky cache upsamples anew each frame: also when the thumbnail's sky and
+    // sun occlusion were drawn for a night (the live sky's are drawn back before the view).
+    const auto [meanDuring, shareDuring] = compare(during, before);
+    EXPECT_LT(meanDuring, 1.0) << "the view's frame that drew the thumbnail";
+    EXPECT_EQ(shareDuring, 0.0) << "the view's frame that drew the thumbnail";
+    saveTheView(10, glm::normalize(glm::vec3(0.3f, -0.5f, 1.0f)));
+    const std::vector<uint32_t> duringNight = frame();
+    ASSERT_TRUE(views->isThumbnailValid(thumbnailtest::viewId(10)));
+    const auto [meanNight, shareNight] = compare(duringNight, view);
+    EXPECT_LT(meanNight, 1.0) << "the view's frame that drew the night's thumbnail";
+    EXPECT_EQ(shareNight, 0.0) << "the view's frame that drew the night's thumbnail";
     EXPECT_EQ(validationErrors(), "");
 }
 

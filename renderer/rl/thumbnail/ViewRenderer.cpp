@@ -1,6 +1,9 @@
 #include "rl/thumbnail/ViewRenderer.h"
 
 #include "rl/post/FXAA.h"
+#include "rl/post/TonemapParameters.h"
+#include "rl/sky/SkyBoxDrawer.h"
+#include "rl/sky/SkyboxLighting.h"
 
 #include "rl/lighting/DeferredLights.h"
 #include "rl/passes/Composite.h"
@@ -20,10 +23,13 @@
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 #include "textures/TextureFiles.h"
+#include "textures/cubemaps/CubemapManager.h"
 #include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
 
 #include <glm/geometric.hpp>
+
+#include <numbers>
 
 namespace vistrel::renderer::rl {
 
@@ -61,6 +67,7 @@ ViewRenderer::ViewRenderer(rhi::RenderExecutor& executorToUse, rhi::RendererErro
     , m_scene(desktopScene(scene))
     , m_views(views)
     , m_depthNormalCache(registryToUse, executorToUse, fboManager)
+    , m_exposure(executorToUse, registryToUse, fboManager, allocator)
     , m_shadowGenerator(executorToUse, scene, allocator)
     , m_sky(executorToUse, fboManager)
     , m_alphaPass(executorToUse, m_scene, allocator, fboManager, registryToUse, &m_shadowGenerator, m_depthNormalCache,
@@ -135,6 +142,9 @@ bool ViewRenderer::update()
     params.camera.height = size.y;
     setRenderParameter(params);
     m_result = rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(thumbnail));
+    if (m_skyBoxDrawer != nullptr && m_cubemaps != nullptr) {
+        m_skyBoxDrawer->updateThumbnailSkybox(m_viewParams.time.hour, getSunVec(), m_cubemaps->isLoadedSkyboxUsed());
+    }
     placeSunShadow(getSunVec());
     startPipeline();
     m_views.setThumbnailValid(id);
@@ -192,12 +202,24 @@ void ViewRenderer::startPipeline()
     rhi::RenderTarget lit = overlayLighting(gBuffer);
     lit = composite(gBuffer, lit);
     lit = alphaPass(gBuffer, lit);
-    if (!m_result.isValid()) {
-        return;
+    if (m_result.isValid()) {
+        toneMap(gBuffer, lit);
     }
-    // Until the shared tone mapper takes the thumbnails, the image is clamped into them, with
-    // its edges anti-aliased on the way (thumbnails have no temporal anti-aliasing).
-    post::FXAA::render(m_result, lit, executor);
+}
+
+void ViewRenderer::toneMap(const GBuffer& gBuffer, const rhi::RenderTarget& lit)
+{
+    // Measured at once on the view's own picture: a thumbnail has no frames before it.
+    m_exposure.calcExposure(world::ExposureUpdateMode::Instant, currentCamera,
+                            std::dynamic_pointer_cast<rhi::Texture2D>(lit.getTexture()),
+                            std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture()), 0.0);
+    const post::TonemapParameters parameters = post::TonemapParameters::createTonemapParametersForViewRenderer(
+        registry, m_exposure.getCurrentExposureTexture());
+    const rhi::RenderTarget toneMapped = fboManager->getTextureForRenderTarget(
+        FinalImageParameters("AfterTonemapping", lit.getTargetTextureResolution()));
+    post::tonemap(executor, toneMapped, lit, 0, parameters);
+    // Thumbnails have no temporal anti-aliasing: their edges are smoothed here.
+    post::FXAA::render(m_result, toneMapped, executor);
 }
 
 GBuffer ViewRenderer::fillGBuffer()
@@ -249,10 +271,15 @@ rhi::RenderTarget ViewRenderer::overlayLighting(const GBuffer& gBuffer)
 
     const std::shared_ptr<rhi::Texture2D> depthNormals = m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL);
     const glm::vec3 sunVector = getSunVec();
-    const Color sunColor = Renderer::SunColorFor(sunVector);
+    // The sun of the main view: its colour through the air at the radiance of a white surface
+    // facing it, through the clouds' occlusion.
+    const Color relative = Renderer::SunColorFor(sunVector);
+    const float radiance = Renderer::SunIlluminance(registry) / std::numbers::pi_v<float>;
+    const Color sunColor(relative.r * radiance, relative.g * radiance, relative.b * radiance);
     if (m_shadowMapDrawn && sunColor.r > 0.0f) {
-        shadow::drawSunlightFromGlobalShadowMap(executor, m_lighting, gBuffer, depthNormals, cameraBuffer,
-                                                glm::normalize(sunVector), sunColor, nullptr, m_shadowGenerator);
+        shadow::drawSunlightFromGlobalShadowMap(
+            executor, m_lighting, gBuffer, depthNormals, cameraBuffer, glm::normalize(sunVector), sunColor,
+            m_atmosphere ? m_atmosphere->getSunOcclusion() : nullptr, m_shadowGenerator);
     }
     lighting::renderDeferredLights(executor, m_lighting, m_scene.getLightManager(), registry, gBuffer, depthNormals,
                                    cameraBuffer, false, false, &m_scene.getTextureDataManager());
@@ -261,32 +288,38 @@ rhi::RenderTarget ViewRenderer::overlayLighting(const GBuffer& gBuffer)
                              executor, registry, cameraBuffer.buffer, gBufferUbo, cullingId,
                              CullingParameters::CullingResultType::NewlyVisible);
     }
+    if (const std::shared_ptr<rhi::Cubemap> sky = m_cubemaps ? m_cubemaps->getSkyboxThumbnail() : nullptr) {
+        skyboxLighting(registry, m_lighting, sky, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture, nullptr, executor);
+    }
     return m_lighting;
 }
 
 rhi::RenderTarget ViewRenderer::composite(const GBuffer& gBuffer, const rhi::RenderTarget& lit)
 {
-    if (!m_exposure) {
-        m_exposure = allocate2DTexture("ViewRenderer::Exposure", rhi::TextureFormat::R_32F, glm::uvec2(1),
-                                       rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
-                                       rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
-                                           | rhi::TextureUsageFlagBits::TRANSFER_DEST,
-                                       rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                       rhi::Multisample::SAMPLES_1, false);
-    }
     const bool orthographic = currentCamera.getProjectionType() == ProjectionType::Orthographic;
     const bool white = registry.r_whiteBackground.value || orthographic;
-    // Until exposure is measured, the thumbnail's scene stays at the scale it was lit with.
-    executor.clearTextureGpuData(m_exposure, glm::vec4(1.0f), 0);
+    // The white background is drawn at the inverse of the exposure: white whatever it measures.
+    if (white) {
+        m_exposure.clearExposureTextures(0.0001f);
+    }
+    m_exposure.setWhiteBackgroundShown(white);
+    CompositeBackground background;
     std::shared_ptr<rhi::Texture2D> sky;
     if (!white) {
-        AtmosphereRenderer::Parameters parameters;
-        parameters.sunDirection = getSunVec();
-        sky = std::dynamic_pointer_cast<rhi::Texture2D>(m_sky.drawSky(cameraBuffer, parameters).getTexture());
+        if (const std::shared_ptr<rhi::Cubemap> cube = m_cubemaps ? m_cubemaps->getSkyboxThumbnail() : nullptr) {
+            background.skyboxComposite = cube;
+            background.skyboxShading = cube;
+        } else {
+            AtmosphereRenderer::Parameters parameters;
+            parameters.sunDirection = getSunVec();
+            parameters.sunIntensity = Renderer::SunIlluminance(registry);
+            sky = std::dynamic_pointer_cast<rhi::Texture2D>(m_sky.drawSky(cameraBuffer, parameters).getTexture());
+        }
     }
-    return compositePass(fboManager, registry, CompositeBackground(), cameraBuffer, gBuffer,
-                         std::dynamic_pointer_cast<rhi::Texture2D>(lit.getTexture()), m_exposure, getSunVec(), executor,
-                         sky, false, rhi::shader::UberParams());
+    return compositePass(fboManager, registry, background, cameraBuffer, gBuffer,
+                         std::dynamic_pointer_cast<rhi::Texture2D>(lit.getTexture()),
+                         m_exposure.getCurrentExposureTexture(), getSunVec(), executor, sky, false,
+                         rhi::shader::UberParams());
 }
 
 rhi::RenderTarget ViewRenderer::alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& lit)

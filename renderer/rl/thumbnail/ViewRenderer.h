@@ -6,13 +6,18 @@
 // view data manager, renders that view into the view's own thumbnail texture and marks the
 // thumbnail valid: thumbnails trickle in one per frame without disturbing the main view.
 //
-// Pass order: G-buffer (frustum culling once, no pre-Z), depth-normal cache, sunlight, emissive
-// surfaces and the world's lights, composition over the sky (or white), two transparency layers,
-// then the clamped image anti-aliased (FXAA) into the thumbnail. Section planes, GI, temporal accumulation
-// and the main view's post-processing are left out. The thumbnail's rows run from the bottom of
-// the picture up, as in every target of the renderer. Render thread only.
+// Pass order: G-buffer (frustum culling once, no pre-Z), depth-normal cache, sunlight (through
+// the clouds' sun occlusion), emissive surfaces and the world's lights, the sky box's light,
+// composition over the sky (or white), two transparency layers, the exposure measured at once on
+// the picture, then tone mapping as the main view's (the shared tone mapper, without bloom,
+// vignette or automatic contrast) and anti-aliasing (FXAA) into the thumbnail. The sky and its
+// light are the thumbnail sky box, drawn by the sky box drawer for the view's time of day at
+// cu_thumbnailRes. Section planes, GI, temporal accumulation and the rest of the main view's
+// post-processing are left out. The thumbnail's rows run from the bottom of the picture up, as in
+// every target of the renderer. Render thread only.
 
 #include "rl/caches/DepthNormalCache.h"
+#include "rl/post/AutoExposure.h"
 #include "rl/instance/RenderInstanceBase.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/sky/AtmosphereRenderer.h"
@@ -29,6 +34,10 @@
 #include <optional>
 #include <string>
 
+namespace vistrel::renderer {
+class CubemapManager;
+}
+
 namespace vistrel::renderer::rhi {
 class RendererErrorState;
 }
@@ -40,6 +49,7 @@ class ViewDataManager;
 namespace vistrel::renderer::rl {
 
 class SceneRenderingManager;
+class SkyBoxDrawer;
 
 class ViewRenderer : public RenderInstanceBase {
 public:
@@ -56,6 +66,15 @@ public:
 
     // Sizes the own targets to the thumbnails, makes the shadow map and registers for culling.
     void initialize(glm::ivec2 resolution);
+    // The renderer's sky: thumbnails are lit and composited with its thumbnail sky box (drawn for
+    // each view's time of day) and its sun occlusion. Without it a thumbnail shows a sky of its own
+    // and no sky light. All three outlive the view renderer.
+    void setSky(CubemapManager& cubemaps, AtmosphereRenderer& atmosphere, SkyBoxDrawer& skyBoxDrawer) noexcept
+    {
+        m_cubemaps = &cubemaps;
+        m_atmosphere = &atmosphere;
+        m_skyBoxDrawer = &skyBoxDrawer;
+    }
     void uninitialize() override;
     const char* getGBufferShader() const override { return "Vistrel/Frame/FillGBuffer.glsl"; }
 
@@ -70,6 +89,9 @@ public:
     GBuffer fillGBuffer();
     rhi::RenderTarget overlayLighting(const GBuffer& gBuffer);
     rhi::RenderTarget composite(const GBuffer& gBuffer, const rhi::RenderTarget& lit);
+    // Exposure measured on `lit`, tone mapping and anti-aliasing into the result target.
+    void toneMap(const GBuffer& gBuffer, const rhi::RenderTarget& lit);
+    post::AutoExposure& getAutoExposure() noexcept { return m_exposure; }
     rhi::RenderTarget alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& lit);
 
     bool isRegistered() const noexcept { return m_registered; }
@@ -95,7 +117,10 @@ private:
     rhi::RenderTarget m_result;
     rhi::RenderTarget m_lighting;
     world::ViewParams m_viewParams;
-    std::shared_ptr<rhi::Texture2D> m_exposure;
+    post::AutoExposure m_exposure;
+    CubemapManager* m_cubemaps = nullptr;
+    AtmosphereRenderer* m_atmosphere = nullptr;
+    SkyBoxDrawer* m_skyBoxDrawer = nullptr;
     ShadowGeneratorDirectional m_shadowGenerator;
     bool m_shadowMapDrawn = false;
     AtmosphereRenderer m_sky;

@@ -12,6 +12,7 @@
 #include "api/public/VistrelExternalWindow.h"
 #include "foundation/window/WindowWrapper.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace vistrel::renderer::system::testing {
@@ -184,6 +185,41 @@ TEST_F(Engine, TheViewsAreDrawnAtTheWindowsStartSizeFromTheFirstFrame)
         engine.reset();
     }
 }
+// The GPU-loss commands lose the device: the render loop ends with the loss recorded as a lost
+// context ("Vulkan Error: ... at wait for fences."). This machine's device never resets itself
+// and goes on with the endless pass for ever: each command runs in a child process, which says
+// what it logged and recorded and then leaves without waiting for the device.
+TEST_F(Engine, TheGpuLossCommandsLoseTheDeviceAndEndTheRenderLoop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* command;
+        const char* warning;
+    };
+    for (const Case& c :
+         {Case{"crash_context_loss", "Triggering context loss"}, Case{"crash_device_loss", "Triggering device loss"}}) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EXIT(
+            {
+                start(nullptr);
+                std::shared_ptr<RenderWindow> window = engine->getRenderWindow();
+                if (window == nullptr || !window->waitForNumFramesRendered(1)) {
+                    std::_Exit(1);
+                }
+                window->enqueueConsoleCommand(c.command, nullptr, nullptr);
+                // Until the loop has ended (a wait cut short by its end answers false).
+                const bool running = window->waitForNumFramesRendered(1000000);
+                const char* lost = "context lost: Vulkan Error: vk::Device::waitForFences: ErrorDeviceLost at wait "
+                                   "for fences.";
+                std::fprintf(stderr, "warned %d, lost %d, loop ended %d\n", int(log.count(c.warning)),
+                             int(log.count(lost)), int(!running));
+                std::fflush(stderr);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "warned 1, lost 1, loop ended 1");
+    }
+}
+
 TEST_F(Engine, WaitsEndWhenTheLoopEnds)
 {
     start(nullptr);

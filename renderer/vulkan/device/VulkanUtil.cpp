@@ -43,6 +43,11 @@ rhi::GpuMode determineGpuModeFromVendor(const Device& device)
     return determineGpuModeFromVendorId(device.getPhysicalDeviceProperties().vendorID);
 }
 
+bool rayTracingReadsBindlessTextures(const vk::PhysicalDeviceProperties& properties) noexcept
+{
+    return !(properties.vendorID == MesaVendorId && properties.deviceType == vk::PhysicalDeviceType::eCpu);
+}
+
 std::string_view getVulkanVendorString(uint32_t vendorId) noexcept
 {
     switch (vendorId) {

@@ -30,6 +30,10 @@ rhi::RendererErrorState::ErrorStateType translateToErrorStateType(vk::Result res
 uint64_t calculateAlignedSize(uint64_t size, uint64_t alignment) noexcept;
 // floor(log2(larger side)) + 1; 1 for a size whose larger side is 0.
 uint32_t calculateNumberOfMipmapLevels(glm::uvec2 size) noexcept;
+// Whether the device's ray-tracing stages may read the bindless texture table. Mesa's software
+// device (lavapipe: vendor Mesa, a CPU device) crashes in any ray-tracing stage that reads it, from
+// any stage and whatever element; every other device reads it.
+bool rayTracingReadsBindlessTextures(const vk::PhysicalDeviceProperties& properties) noexcept;
 // Always true here: the loader is linked.
 bool isVulkanSupported() noexcept;
 

@@ -218,6 +218,14 @@ void VulkanExecutor::executePendingDrawCommands()
     submitPendingCommands();
 }
 
+void VulkanExecutor::finishSubmittedWorkOrLoseDevice(std::string_view what)
+{
+    const std::shared_ptr<Fence> fence = submitPendingCommands();
+    if (fence && !waitForFence(*fence, what) && !m_device.isDeviceLost()) {
+        m_device.handleDeviceLostError(vk::DeviceLostError("vk::Device::waitForFences"), "wait for fences");
+    }
+}
+
 uint32_t VulkanExecutor::minUniformBufferOffsetAlignment() const
 {
     return static_cast<uint32_t>(m_device.getPhysicalDeviceProperties().limits.minUniformBufferOffsetAlignment);

@@ -134,6 +134,11 @@ public:
     // Whether the device traces rays in hardware (render settings decide passes by it).
     bool isUsingHardwareAcceleratedRaytracing() const noexcept;
     void executePendingDrawCommands() override;
+    // Submits what was recorded and waits for the GPU to finish it within the wait time-out. Work
+    // that does not finish in that time (reported as every wait that runs out) is taken as a lost
+    // device, handed to the device's device-lost handling at "wait for fences" (which closes the
+    // renderer). For work known never to end, on a device that would not reset itself.
+    void finishSubmittedWorkOrLoseDevice(std::string_view what);
     void clearBuffer(rhi::BufferObject& buffer) override;
     void copyBuffer(rhi::BufferObject& source, rhi::BufferObject& destination, MemoryOffset sourceOffset,
                     MemoryOffset destinationOffset, MemoryAmount size) override;

@@ -288,6 +288,29 @@ INSTANTIATE_TEST_SUITE_P(Vendors, VendorTable,
                                            VendorCase{0x13B5, rhi::GpuMode::APPLE, "Unknown"},
                                            VendorCase{0x10005, rhi::GpuMode::APPLE, "Unknown"}));
 
+// Only Mesa's software device (vendor Mesa, a CPU device) keeps its ray-tracing stages from the
+// bindless texture table; Mesa's GPU drivers report their hardware's vendor.
+TEST(RayTracingBindlessTextures, AreReadOnEveryDeviceButMesasSoftwareOne)
+{
+    struct Case {
+        uint32_t vendor;
+        vk::PhysicalDeviceType type;
+        bool reads;
+    };
+    const Case cases[] = {
+        {0x10005, vk::PhysicalDeviceType::eCpu, false},         {0x10005, vk::PhysicalDeviceType::eVirtualGpu, true},
+        {0x10DE, vk::PhysicalDeviceType::eDiscreteGpu, true},   {0x1002, vk::PhysicalDeviceType::eDiscreteGpu, true},
+        {0x8086, vk::PhysicalDeviceType::eIntegratedGpu, true}, {0x13B5, vk::PhysicalDeviceType::eCpu, true},
+    };
+    for (const Case& c : cases) {
+        vk::PhysicalDeviceProperties properties;
+        properties.vendorID = c.vendor;
+        properties.deviceType = c.type;
+        EXPECT_EQ(rayTracingReadsBindlessTextures(properties), c.reads)
+            << "vendor 0x" << std::hex << c.vendor << ", type " << vk::to_string(c.type);
+    }
+}
+
 TEST(ErrorKinds, FollowTheResultOfTheFailedCall)
 {
     using Kind = rhi::RendererErrorState::ErrorStateType;

@@ -11,6 +11,10 @@
 // viewer's two metres it would lie a hundred metres away, an unhazed band up to the horizon).
 // The sun that lights the scene's surfaces crosses the same air (rl::sky::sunTransmittance).
 //
+// High above, the thin cirrus streaks (`cirrusAmount`, carried by the wind with `cirrusOffset`)
+// and NUM_PLANES airplane contrails, which drift along their tracks with `contrailTime`: lit by
+// the sun through the air and by the sky around them, seen through the air in front of them.
+//
 // The view comes with the parameters (a screen or a face of the sky box). SKY_SCREEN without
 // FULL_SKY_UPDATE writes only one pixel of every 4 x 4 block, the one of `updateCoordinate`
 // (every pixel when it has all bits set).
@@ -65,9 +69,15 @@ layout(std140, set = 0, binding = 3) uniform NightSkyParamsBlock
     vec4 moonDirection;
     float starBrightness;
     float moonPower;
+    float cirrusAmount;
     float padding0;
-    float padding1;
+    vec2 cirrusOffset;
+    vec2 padding1;
 } NightSkyParams;
+
+#if !defined(NUM_PLANES)
+#define NUM_PLANES 0
+#endif
 
 // Star cells on each face of a cube around the viewer; one in 50 holds a star.
 const float StarCells = 320.0;
@@ -145,6 +155,83 @@ vec3 moon(vec3 direction, vec3 sun, float footprint)
     float lit = max(dot(normal, sun), 0.0);
     float edge = clamp((1.0 - sqrt(r2)) * shown / max(footprint, 1e-6), 0.0, 1.0);
     return vec3(1.0, 0.97, 0.9) * (MoonRadiance * NightSkyParams.moonPower * spread * edge * (lit + Earthshine));
+}
+
+// The height of the cirrus and of the contrails above the viewer, and the size of a cirrus cell.
+const float HighCloudHeight = 9000.0;
+const float CirrusCell = 6000.0;
+// Contrails: tracks within this distance of the viewer, this long behind their planes, their
+// width at the plane and how fast they spread (metres per metre behind it).
+const float ContrailReach = 25000.0;
+const float ContrailLength = 45000.0;
+const float ContrailWidth = 40.0;
+const float ContrailSpread = 0.012;
+
+float valueNoise(vec2 p)
+{
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    float a = hash3(vec3(i, 1.0)).x;
+    float b = hash3(vec3(i + vec2(1.0, 0.0), 1.0)).x;
+    float c = hash3(vec3(i + vec2(0.0, 1.0), 1.0)).x;
+    float d = hash3(vec3(i + vec2(1.0, 1.0), 1.0)).x;
+    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+
+// Streaky noise in [0, 1]: octaves stretched along one direction, as the high wind draws cirrus.
+float cirrusNoise(vec2 p)
+{
+    vec2 q = vec2(p.x * 0.3 + p.y * 0.15, p.y * 1.4 - p.x * 0.4);
+    float sum = 0.0;
+    float weight = 0.5;
+    for (int i = 0; i < 5; ++i) {
+        sum += weight * valueNoise(q);
+        q = mat2(1.6, 1.2, -1.2, 1.6) * q + vec2(3.1, 1.7);
+        weight *= 0.5;
+    }
+    return sum / 0.96875;
+}
+
+// The share of the view that the high clouds cover in a direction above the horizon, at the point
+// (relative to the viewer) where the view crosses their height; `footprint` is the pixel's width
+// in radians.
+float highClouds(vec3 direction, float footprint, out vec3 point)
+{
+    float up = max(direction.y, 0.03);
+    point = direction * (HighCloudHeight / up);
+    float cover = 0.0;
+    float amount = NightSkyParams.cirrusAmount;
+    if (amount > 0.0) {
+        float n = cirrusNoise((point.xz + NightSkyParams.cirrusOffset) / CirrusCell);
+        float threshold = 1.0 - 0.75 * amount;
+        cover = smoothstep(threshold, threshold + 0.3, n) * (0.35 + 0.4 * amount);
+    }
+#if NUM_PLANES > 0
+    float distance = length(point);
+    // A pixel's width where the view crosses the contrails' height.
+    float pixelWidth = footprint * distance / up;
+    for (int i = 0; i < NUM_PLANES; ++i) {
+        vec3 h = hash3(vec3(float(i) * 7.31 + 0.5, 3.7, 11.3));
+        float angle = h.x * 6.2831853;
+        vec2 along = vec2(cos(angle), sin(angle));
+        vec2 across = vec2(-along.y, along.x);
+        float offset = (h.y * 2.0 - 1.0) * ContrailReach;
+        // The plane's place on its track: the tracks take their turns, one flight each.
+        float head = (fract(SkyAtmosphereParams.contrailTime * 0.02 + h.z) * 2.0 - 1.0) * (ContrailReach + ContrailLength);
+        float behind = head - dot(point.xz, along);
+        if (behind < 0.0 || behind > ContrailLength) {
+            continue;
+        }
+        float width = ContrailWidth + ContrailSpread * behind;
+        float shown = max(width, pixelWidth);
+        float d = (dot(point.xz, across) - offset) / shown;
+        float trail = exp(-d * d) * (width / shown) * (1.0 - behind / ContrailLength) * min(behind / 300.0, 1.0);
+        cover = max(cover, 0.8 * trail);
+    }
+#endif
+    // Faded out towards the horizon, where the layer lies far away in the haze.
+    return cover * smoothstep(0.03, 0.15, direction.y);
 }
 
 // Metres above the land from which the sky's ground is seen (at least the viewer's height).
@@ -286,11 +373,26 @@ vec3 sky(vec3 direction, float footprint)
         radiance += SkyAtmosphereParams.groundAlbedo / Pi * (sunlight + skylight) * extinction(viewDepth);
     }
     radiance *= SkyAtmosphereParams.sunIntensity;
+    float cover = 0.0;
+    if (ground <= 0.0 && direction.y > 0.0) {
+        vec3 point;
+        cover = highClouds(direction, footprint, point);
+        if (cover > 0.0) {
+            // Ice crystals: white, scattering mostly forwards; lit by the sun through the air below
+            // them and by the sky's light around them.
+            vec3 at = origin + point;
+            vec3 sunlight = hitsGround(at, sun) > 0.0 ? vec3(0.0) : extinction(sunOpticalDepth(at, sun));
+            float mu = dot(direction, sun);
+            float phase = 0.6 + 2.0 * pow(max(mu, 0.0), 8.0);
+            vec3 lit = SkyAtmosphereParams.sunIntensity * sunlight * (phase / Pi) + 0.25 * radiance;
+            radiance = mix(radiance, lit * extinction(0.5 * viewDepth), cover);
+        }
+    }
     float night = clamp(-sun.y * 10.0, 0.0, 1.0);
     if (ground <= 0.0 && night > 0.0) {
         vec3 starDirection = mat3(NightSkyParams.skyRotation) * direction;
         vec3 light = NightSkyParams.starBrightness * stars(starDirection, footprint) + moon(direction, sun, footprint);
-        radiance += night * light * extinction(viewDepth);
+        radiance += night * (1.0 - cover) * light * extinction(viewDepth);
     }
     return radiance;
 }
