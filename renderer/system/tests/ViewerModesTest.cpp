@@ -2,8 +2,9 @@
 // layer on and silent), standing on a white ground under the sky: two-point perspective looking
 // down keeps the ground below and the sky above whichever way the view faces, the exposure
 // setting brightens and darkens a resting picture with automatic exposure on and off, Home brings
-// back the day that the hour keys ran away from, and the safe frame shows the capture's aspect
-// ratio between bars.
+// back the day that the hour keys ran away from, a walking viewer stands on the ground, an
+// orthographic view shows the ground and the model before a white background, and the safe frame
+// shows the capture's aspect ratio between bars.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -221,6 +222,48 @@ TEST_F(ViewerModes, AWalkingViewerStandsOnTheGround)
     EXPECT_FALSE(registry.sp_fly.value) << "still walking";
     EXPECT_NEAR(eyeHeight(), 1.7f, 0.1f) << "the eyes at their height above the ground";
     EXPECT_GT(lowest, 1.0f) << "never under the ground";
+}
+
+// An orthographic view looking down at a red block on the ground: the block shows in the middle
+// before the lit white ground, and a white background lies above (a parallel view has no sky, no
+// haze and no land below the horizon), nowhere dark or the sky's blue.
+TEST_F(ViewerModes, AnOrthographicViewShowsTheGroundAndTheModelBeforeAWhiteBackground)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    world::WorldDataManager& world = window->getWorld();
+    addBoxModel(world, world::EntityId(world::EntityIDType::Api, 51, 0), glm::vec3(-1.0f, 0.0f, -8.0f),
+                glm::vec3(2.0f, 2.0f, 2.0f), "orthoRed", Color(0.8f, 0.05f, 0.05f));
+    world.switchBufferInNextFrame(world::World::SwitchCallback());
+    CameraParams camera;
+    camera.setPitchYawRoll(-0.3f, 0.0f, 0.0f);
+    camera.setProjectionType(CameraParams::ORTHOGRAPHIC);
+    camera.setOrthoWindow(-4.0f, 4.0f, -3.0f, 3.0f);
+    send(camera);
+    const auto red = [](const glm::vec3& p) { return p.r > 0.4f && p.g < 0.5f * p.r && p.b < 0.5f * p.r; };
+    const auto white = [](const glm::vec3& p) {
+        return p.r > 0.6f && p.g > 0.6f && p.b > 0.6f && std::abs(p.b - p.r) < 0.1f;
+    };
+    const std::vector<glm::vec3> pixels = pictureShowing([&](const std::vector<glm::vec3>& seen) {
+        for (int row = 0; row < Height; ++row) {
+            if (red(at(seen, Width / 2, row))) {
+                return true;
+            }
+        }
+        return false;
+    });
+    int blockRows = 0;
+    for (int row = 0; row < Height; ++row) {
+        blockRows += red(at(pixels, Width / 2, row)) ? 1 : 0;
+        for (const int column : {1, Width / 4, Width - 2}) {
+            EXPECT_TRUE(white(at(pixels, column, row)))
+                << "white background or lit ground at " << column << ", " << row << map(pixels);
+        }
+    }
+    EXPECT_GT(blockRows, 3) << "the block in the middle" << map(pixels);
+    EXPECT_TRUE(white(at(pixels, Width / 2, 1))) << "the background above the block" << map(pixels);
+    EXPECT_TRUE(white(at(pixels, Width / 2, Height - 2))) << "the ground before the block" << map(pixels);
 }
 
 // The safe frame in a window wider than the capture: the picture at the capture's aspect ratio
