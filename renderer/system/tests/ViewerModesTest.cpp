@@ -200,28 +200,46 @@ TEST_F(ViewerModes, HomeBringsBackTheDayThatTheHourKeysRanAwayFrom)
     EXPECT_GT(at(day, Width / 2, 4).b, noon - 0.1f) << "the day is back" << map(day);
 }
 
-// Walking from a view 3 m above the ground: the viewer comes down onto it and stands with its eyes
-// at their height above it, never below it.
+// Walking from a view above the ground: the viewer comes down onto it and stands with its eyes
+// at their height above it, never below it; from 3 m onto the thick ground, and from 10.7 m (the
+// height of the sample house's view) onto a ground of one face half a metre above it, as a
+// model's ground is.
 TEST_F(ViewerModes, AWalkingViewerStandsOnTheGround)
 {
     if (IsSkipped()) {
         return;
     }
-    standLookingAlongMinusZ(0.0f, 3.0f, 0.0f);
-    console("sp_fly 0");
     const CVarRegistry& registry = engine->getCVarRegistry();
     const auto eyeHeight = [&] { return window->getCameraParams().position[1]; };
-    float lowest = eyeHeight();
-    for (int frame = 0; frame < 300; ++frame) {
-        ASSERT_TRUE(window->waitForNumFramesRendered(1));
-        lowest = std::min(lowest, eyeHeight());
-        if (frame > 30 && std::abs(eyeHeight() - 1.7f) < 0.1f) {
-            break;
+    struct Case {
+        float start;
+        float ground;
+    };
+    for (const Case c : {Case{3.0f, 0.0f}, Case{10.7f, 0.5f}}) {
+        SCOPED_TRACE("from " + std::to_string(c.start) + " m");
+        if (c.ground > 0.0f) {
+            world::WorldDataManager& world = window->getWorld();
+            addBoxModel(world, world::EntityId(world::EntityIDType::Api, 52, 0), glm::vec3(-40.0f, c.ground, -40.0f),
+                        glm::vec3(80.0f, 0.0f, 80.0f), "faceGround", Color(0.5f, 0.5f, 0.5f));
+            world.switchBufferInNextFrame(world::World::SwitchCallback());
+            ASSERT_TRUE(window->waitForNumFramesRendered(4));
         }
+        console("sp_fly 1");
+        standLookingAlongMinusZ(0.0f, c.start, 0.0f);
+        console("sp_fly 0");
+        const float eyes = c.ground + 1.7f;
+        float lowest = eyeHeight();
+        for (int frame = 0; frame < 300; ++frame) {
+            ASSERT_TRUE(window->waitForNumFramesRendered(1));
+            lowest = std::min(lowest, eyeHeight());
+            if (frame > 30 && std::abs(eyeHeight() - eyes) < 0.1f) {
+                break;
+            }
+        }
+        EXPECT_FALSE(registry.sp_fly.value) << "still walking";
+        EXPECT_NEAR(eyeHeight(), eyes, 0.1f) << "the eyes at their height above the ground";
+        EXPECT_GT(lowest, c.ground + 1.0f) << "never under the ground";
     }
-    EXPECT_FALSE(registry.sp_fly.value) << "still walking";
-    EXPECT_NEAR(eyeHeight(), 1.7f, 0.1f) << "the eyes at their height above the ground";
-    EXPECT_GT(lowest, 1.0f) << "never under the ground";
 }
 
 // An orthographic view looking down at a red block on the ground: the block shows in the middle
