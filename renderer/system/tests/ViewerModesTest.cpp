@@ -3,8 +3,8 @@
 // down keeps the ground below and the sky above whichever way the view faces, the exposure
 // setting brightens and darkens a resting picture with automatic exposure on and off, Home brings
 // back the day that the hour keys ran away from, a walking viewer stands on the ground, an
-// orthographic view shows the ground and the model before a white background, and the safe frame
-// shows the capture's aspect ratio between bars.
+// orthographic view shows the ground and the model before a white background, the safe frame
+// shows the capture's aspect ratio between bars, and a view narrowed by a panel keeps its edges.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -324,6 +324,65 @@ TEST_F(SafeFrame, ShowsTheCapturesAspectRatioBetweenBars)
     console("r_showCaptureSafeFrame 0");
     pixels = pictureShowing(framed(false));
     EXPECT_TRUE(framed(false)(pixels)) << "the whole window again";
+}
+
+// A panel opens beside the view and narrows it while the frames are slow, so that the views are
+// shaded in a smaller part of their targets (as the automatic subsampling does after the resize):
+// in every frame after, the picture reaches its new edges as it does inside, with no dark rows
+// along its top and no blocks of another colour along its right edge.
+TEST_F(SafeFrame, ANarrowedViewKeepsItsEdges)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    world::WorldDataManager& world = window->getWorld();
+    addWhiteGround(world, world::EntityId(world::EntityIDType::Api, 50, 0), "narrowedGround");
+    world.switchBufferInNextFrame(world::World::SwitchCallback());
+    standLookingAlongMinusZ(0.0f, 1.7f, 0.0f);
+    (void)picture();
+    constexpr uint16_t Narrow = 112;
+    x.resize(Narrow, WideHeight);
+    window->triggerWindowResize({Narrow, WideHeight});
+    const auto differs = [](const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) > 0.08f; };
+    int worstTop = 0;
+    int worstRight = 0;
+    std::string seen;
+    for (int frame = 0; frame < 40; ++frame) {
+        // The subsampling's factor follows the frame times: it changes every few frames.
+        if (frame % 5 == 0) {
+            console(frame % 10 == 0 ? "r_subsampleDebugOverride 0.8" : "r_subsampleDebugOverride 0.95");
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        if (frame % 5 == 0) {
+            // The frame of the change itself may still blend the edge with the history of the
+            // other factor for a column; what the sky kept wrong stayed for ten frames.
+            continue;
+        }
+        const std::vector<glm::vec3> pixels = x.pixels(Narrow, WideHeight);
+        ASSERT_EQ(pixels.size(), size_t(Narrow) * WideHeight);
+        const auto px = [&](int column, int row) { return pixels[size_t(row) * Narrow + size_t(column)]; };
+        int top = 0;
+        int right = 0;
+        for (int column = 4; column < Narrow - 4; column += 4) {
+            for (int row = 0; row < 3; ++row) {
+                top += differs(px(column, row), px(column, 6)) ? 1 : 0;
+            }
+        }
+        // Above the corner's indicator.
+        for (int row = 2; row < WideHeight - 20; row += 2) {
+            for (int column = Narrow - 3; column < Narrow; ++column) {
+                right += differs(px(column, row), px(Narrow - 10, row)) ? 1 : 0;
+            }
+        }
+        char line[120];
+        std::snprintf(line, sizeof line, "frame %d: top %d right %d, top-left %.2f %.2f %.2f\n", frame, top, right,
+                      px(40, 0).r, px(40, 0).g, px(40, 0).b);
+        seen += line;
+        worstTop = std::max(worstTop, top);
+        worstRight = std::max(worstRight, right);
+    }
+    EXPECT_EQ(worstTop, 0) << "dark rows along the top" << seen;
+    EXPECT_EQ(worstRight, 0) << "blocks along the right edge" << seen;
 }
 
 } // namespace viewermodestest
