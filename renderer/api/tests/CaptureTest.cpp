@@ -1,29 +1,45 @@
 // Screenshots, batches of the saved views and panoramas through the exported interface: the
 // converged view written by the path's extension, progress reported growing, the finish callback
 // once per capture; a batch writes one picture per saved view, a panorama's slices join without
-// seams; a running capture refused, cancelled with CANCELLED, and the kinds this renderer does
-// not take refused.
+// seams and show the sky above and the ground below all round; a running capture refused,
+// cancelled with CANCELLED, and the kinds this renderer does not take refused.
 
-#include "ApiTestSupport.h"
-#include "ScreenshotSupport.h"
+#include "SceneSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace vistrel::api_testing {
 namespace {
 
-class Capture : public ScreenshotEngine {
+class Capture : public SceneScreenshotEngine {
 protected:
     void SetUp() override
     {
         ScreenshotEngine::SetUp();
         command(L"r_captureResolution 40 30");
+    }
+    // A mono panorama of 128 x 64 pixels, each of its slices of 32 x 32 pixels converged over
+    // two frames and copying this share of the panorama's width, written to `file` and read back.
+    Image panorama(const std::filesystem::path& file, const wchar_t* pixelCopyRatio)
+    {
+        std::filesystem::remove(file);
+        command(L"pa_resolution 64");
+        command((std::wstring(L"pa_pixelCopyRatio ") + pixelCopyRatio).c_str());
+        command(L"r_rollingAverageConvergenceFrames 2");
+        EXPECT_EQ(api.Vistrel_StartPanoramaCapturing(handle, file.wstring().c_str(), &onFinished, &onProgress), OK);
+        EXPECT_EQ(waitForResults(1), std::vector<int>{OK});
+        Image image = readPng(file);
+        EXPECT_EQ(image.width, 128u);
+        EXPECT_EQ(image.height, 64u);
+        return image;
     }
 };
 
@@ -164,20 +180,12 @@ TEST_F(Capture, ABatchWritesOnePictureOfEachSavedView)
 
 TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
 {
-    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "panorama.png";
-    std::filesystem::remove(file);
-    // Twelve slices of 32 x 32 pixels (six a row, each copying a fifth of its height), each
-    // converged over two frames.
-    command(L"pa_resolution 64");
-    command(L"pa_pixelCopyRatio 0.2");
-    command(L"r_rollingAverageConvergenceFrames 2");
     command(L"g_hour 10");
     // A clear sky: the edges of the high clouds' streaks are steps as large as a seam's.
     command(L"r_cloudCirrusAmount 0");
     command(L"r_cloudContrails 0");
-    ASSERT_EQ(api.Vistrel_StartPanoramaCapturing(handle, file.wstring().c_str(), &onFinished, &onProgress), OK);
-    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
-    const Image image = readPng(file);
+    // Twelve slices (six a row, each copying a fifth of the width).
+    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "panorama.png", L"0.2");
     ASSERT_EQ(image.width, 128u);
     ASSERT_EQ(image.height, 64u);
     const auto at = [&](unsigned x, unsigned y, int channel) {
@@ -202,6 +210,47 @@ TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
     }
     // The sky above the horizon: the upper rows are blue.
     EXPECT_GT(at(64, 8, 2), at(64, 8, 0)) << "sky in the upper half";
+}
+
+// A person standing on a wide red ground under the day's sky, looking down and aside with
+// two-point perspective on, takes a mono panorama: in every band of columns, all round, the upper
+// rows show the blue sky and the lower rows the red ground; no slice lands upside down or in the
+// other row.
+TEST_F(Capture, APanoramaShowsTheSkyAboveAndTheGroundBelowAllRound)
+{
+    const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "ground.gltf";
+    writeScene(scene, {{{{{-500, 0, 500}, {500, 0, 500}, {500, 0, -500}, {-500, 0, -500}}}, 0}},
+               {{{0.6f, 0.03f, 0.02f, 1.0f}, "OPAQUE"}});
+    command(L"g_hour 10");
+    load(scene);
+    look({0, 1.7f, 0}, {3, 0, 2});
+    command(L"r_twoPointProj 1");
+    // Eight slices a row, as many as the default share of the width takes.
+    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "sky-and-ground.png", L"0.15");
+    ASSERT_EQ(image.width, 128u);
+    ASSERT_EQ(image.height, 64u);
+    // The mean colour of a band of eight columns over the rows [top, bottom).
+    const auto mean = [&](unsigned band, unsigned top, unsigned bottom) {
+        std::array<double, 3> sum{};
+        for (unsigned y = top; y < bottom; ++y) {
+            for (unsigned x = band * 8; x < band * 8 + 8; ++x) {
+                for (int channel = 0; channel < 3; ++channel) {
+                    sum[channel] += image.rgba[(size_t(y) * image.width + x) * 4 + channel];
+                }
+            }
+        }
+        for (double& value : sum) {
+            value /= 8.0 * (bottom - top);
+        }
+        return sum;
+    };
+    for (unsigned band = 0; band < image.width / 8; ++band) {
+        // The upper fifth looks more than 54 degrees up, the lower fifth as far down.
+        const auto sky = mean(band, 0, 13);
+        const auto ground = mean(band, 51, 64);
+        EXPECT_GT(sky[2], sky[0] + 10.0) << "blue sky above in the columns from " << band * 8;
+        EXPECT_GT(ground[0], ground[2] + 10.0) << "red ground below in the columns from " << band * 8;
+    }
 }
 
 TEST_F(Capture, RefusedArgumentsAndKindsThisRendererDoesNotTake)

@@ -165,9 +165,10 @@ void SkyScreenRenderer::updateScreenSky(const world::CameraUbo::CameraBuffer& ca
         m_localUpdateCount = 0;
     } else if (TurnedBeyondTheCache(lastCamera, camera)) {
         // A cut or a fast turn: the previous cache saw little of this view, and the screen sky's
-        // pixels not redrawn this frame still hold the old one; all of them are drawn now.
+        // pixels not redrawn this frame still hold the old one; all of them are drawn now. That
+        // draw leaves the screen sky whole, so the views may converge from the next frame on (a
+        // panorama turns so between all its slices, each of which would otherwise wait 16 frames).
         m_flush = true;
-        m_localUpdateCount = 0;
     }
     if (m_fullUpdateRequested || state == RenderingMode::FrameAccumulationState::CONVERGING) {
         updateScreenSkyFullUpdate(cameraBuffer, animationTime, hour);

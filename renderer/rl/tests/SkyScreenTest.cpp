@@ -187,8 +187,9 @@ TEST_F(SkyScreenTest, ATurnedCameraSeesTheCacheTurnedWithIt)
 
 // A cut (a view restored from the host, a teleport) or a turn faster than a quarter of the view a
 // frame: the previous cache saw little of the new view, and the screen sky's pixels not redrawn
-// this frame still hold the old one, so the whole screen sky is drawn at once. A slow turn keeps
-// its walk.
+// this frame still hold the old one, so the whole screen sky is drawn at once, and being whole it
+// no longer holds the views from converging (a panorama cuts so between all its slices). A slow
+// turn keeps its walk.
 TEST_F(SkyScreenTest, ACutDrawsTheWholeScreenSkyForTheNewView)
 {
     const world::Camera camera = levelCamera(0.0f, Size, 1.5f);
@@ -206,7 +207,8 @@ TEST_F(SkyScreenTest, ACutDrawsTheWholeScreenSkyForTheNewView)
     const std::vector<glm::vec4> cache = frame(cut, slow);
     EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
     EXPECT_GT(agreement(cache, fresh(cut), 0.15f), 0.95f) << "the new view's sky, not a pattern of the old";
-    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE)
+        << "the whole screen sky is drawn: nothing to wait for";
     EXPECT_EQ(validationErrors(), "");
 }
 

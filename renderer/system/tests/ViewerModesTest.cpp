@@ -2,8 +2,9 @@
 // layer on and silent), standing on a white ground under the sky: two-point perspective looking
 // down keeps the ground below and the sky above whichever way the view faces, the exposure
 // setting brightens and darkens a resting picture with automatic exposure on and off, Home brings
-// back the day that the hour keys ran away from, and the safe frame shows the capture's aspect
-// ratio between bars.
+// back the day that the hour keys ran away from, a walking viewer stands on the ground, an
+// orthographic view shows the ground and the model before a white background, the safe frame
+// shows the capture's aspect ratio between bars, and a view narrowed by a panel keeps its edges.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -199,28 +200,88 @@ TEST_F(ViewerModes, HomeBringsBackTheDayThatTheHourKeysRanAwayFrom)
     EXPECT_GT(at(day, Width / 2, 4).b, noon - 0.1f) << "the day is back" << map(day);
 }
 
-// Walking from a view 3 m above the ground: the viewer comes down onto it and stands with its eyes
-// at their height above it, never below it.
+// Walking from a view above the ground: the viewer comes down onto it and stands with its eyes
+// at their height above it, never below it; from 3 m onto the thick ground, and from 10.7 m (the
+// height of the sample house's view) onto a ground of one face half a metre above it, as a
+// model's ground is.
 TEST_F(ViewerModes, AWalkingViewerStandsOnTheGround)
 {
     if (IsSkipped()) {
         return;
     }
-    standLookingAlongMinusZ(0.0f, 3.0f, 0.0f);
-    console("sp_fly 0");
     const CVarRegistry& registry = engine->getCVarRegistry();
     const auto eyeHeight = [&] { return window->getCameraParams().position[1]; };
-    float lowest = eyeHeight();
-    for (int frame = 0; frame < 300; ++frame) {
-        ASSERT_TRUE(window->waitForNumFramesRendered(1));
-        lowest = std::min(lowest, eyeHeight());
-        if (frame > 30 && std::abs(eyeHeight() - 1.7f) < 0.1f) {
-            break;
+    struct Case {
+        float start;
+        float ground;
+    };
+    for (const Case c : {Case{3.0f, 0.0f}, Case{10.7f, 0.5f}}) {
+        SCOPED_TRACE("from " + std::to_string(c.start) + " m");
+        if (c.ground > 0.0f) {
+            world::WorldDataManager& world = window->getWorld();
+            addBoxModel(world, world::EntityId(world::EntityIDType::Api, 52, 0), glm::vec3(-40.0f, c.ground, -40.0f),
+                        glm::vec3(80.0f, 0.0f, 80.0f), "faceGround", Color(0.5f, 0.5f, 0.5f));
+            world.switchBufferInNextFrame(world::World::SwitchCallback());
+            ASSERT_TRUE(window->waitForNumFramesRendered(4));
+        }
+        console("sp_fly 1");
+        standLookingAlongMinusZ(0.0f, c.start, 0.0f);
+        console("sp_fly 0");
+        const float eyes = c.ground + 1.7f;
+        float lowest = eyeHeight();
+        for (int frame = 0; frame < 300; ++frame) {
+            ASSERT_TRUE(window->waitForNumFramesRendered(1));
+            lowest = std::min(lowest, eyeHeight());
+            if (frame > 30 && std::abs(eyeHeight() - eyes) < 0.1f) {
+                break;
+            }
+        }
+        EXPECT_FALSE(registry.sp_fly.value) << "still walking";
+        EXPECT_NEAR(eyeHeight(), eyes, 0.1f) << "the eyes at their height above the ground";
+        EXPECT_GT(lowest, c.ground + 1.0f) << "never under the ground";
+    }
+}
+
+// An orthographic view looking down at a red block on the ground: the block shows in the middle
+// before the lit white ground, and a white background lies above (a parallel view has no sky, no
+// haze and no land below the horizon), nowhere dark or the sky's blue.
+TEST_F(ViewerModes, AnOrthographicViewShowsTheGroundAndTheModelBeforeAWhiteBackground)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    world::WorldDataManager& world = window->getWorld();
+    addBoxModel(world, world::EntityId(world::EntityIDType::Api, 51, 0), glm::vec3(-1.0f, 0.0f, -8.0f),
+                glm::vec3(2.0f, 2.0f, 2.0f), "orthoRed", Color(0.8f, 0.05f, 0.05f));
+    world.switchBufferInNextFrame(world::World::SwitchCallback());
+    CameraParams camera;
+    camera.setPitchYawRoll(-0.3f, 0.0f, 0.0f);
+    camera.setProjectionType(CameraParams::ORTHOGRAPHIC);
+    camera.setOrthoWindow(-4.0f, 4.0f, -3.0f, 3.0f);
+    send(camera);
+    const auto red = [](const glm::vec3& p) { return p.r > 0.4f && p.g < 0.5f * p.r && p.b < 0.5f * p.r; };
+    const auto white = [](const glm::vec3& p) {
+        return p.r > 0.6f && p.g > 0.6f && p.b > 0.6f && std::abs(p.b - p.r) < 0.1f;
+    };
+    const std::vector<glm::vec3> pixels = pictureShowing([&](const std::vector<glm::vec3>& seen) {
+        for (int row = 0; row < Height; ++row) {
+            if (red(at(seen, Width / 2, row))) {
+                return true;
+            }
+        }
+        return false;
+    });
+    int blockRows = 0;
+    for (int row = 0; row < Height; ++row) {
+        blockRows += red(at(pixels, Width / 2, row)) ? 1 : 0;
+        for (const int column : {1, Width / 4, Width - 2}) {
+            EXPECT_TRUE(white(at(pixels, column, row)))
+                << "white background or lit ground at " << column << ", " << row << map(pixels);
         }
     }
-    EXPECT_FALSE(registry.sp_fly.value) << "still walking";
-    EXPECT_NEAR(eyeHeight(), 1.7f, 0.1f) << "the eyes at their height above the ground";
-    EXPECT_GT(lowest, 1.0f) << "never under the ground";
+    EXPECT_GT(blockRows, 3) << "the block in the middle" << map(pixels);
+    EXPECT_TRUE(white(at(pixels, Width / 2, 1))) << "the background above the block" << map(pixels);
+    EXPECT_TRUE(white(at(pixels, Width / 2, Height - 2))) << "the ground before the block" << map(pixels);
 }
 
 // The safe frame in a window wider than the capture: the picture at the capture's aspect ratio
@@ -263,6 +324,65 @@ TEST_F(SafeFrame, ShowsTheCapturesAspectRatioBetweenBars)
     console("r_showCaptureSafeFrame 0");
     pixels = pictureShowing(framed(false));
     EXPECT_TRUE(framed(false)(pixels)) << "the whole window again";
+}
+
+// A panel opens beside the view and narrows it while the frames are slow, so that the views are
+// shaded in a smaller part of their targets (as the automatic subsampling does after the resize):
+// in every frame after, the picture reaches its new edges as it does inside, with no dark rows
+// along its top and no blocks of another colour along its right edge.
+TEST_F(SafeFrame, ANarrowedViewKeepsItsEdges)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    world::WorldDataManager& world = window->getWorld();
+    addWhiteGround(world, world::EntityId(world::EntityIDType::Api, 50, 0), "narrowedGround");
+    world.switchBufferInNextFrame(world::World::SwitchCallback());
+    standLookingAlongMinusZ(0.0f, 1.7f, 0.0f);
+    (void)picture();
+    constexpr uint16_t Narrow = 112;
+    x.resize(Narrow, WideHeight);
+    window->triggerWindowResize({Narrow, WideHeight});
+    const auto differs = [](const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) > 0.08f; };
+    int worstTop = 0;
+    int worstRight = 0;
+    std::string seen;
+    for (int frame = 0; frame < 40; ++frame) {
+        // The subsampling's factor follows the frame times: it changes every few frames.
+        if (frame % 5 == 0) {
+            console(frame % 10 == 0 ? "r_subsampleDebugOverride 0.8" : "r_subsampleDebugOverride 0.95");
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        if (frame % 5 == 0) {
+            // The frame of the change itself may still blend the edge with the history of the
+            // other factor for a column; what the sky kept wrong stayed for ten frames.
+            continue;
+        }
+        const std::vector<glm::vec3> pixels = x.pixels(Narrow, WideHeight);
+        ASSERT_EQ(pixels.size(), size_t(Narrow) * WideHeight);
+        const auto px = [&](int column, int row) { return pixels[size_t(row) * Narrow + size_t(column)]; };
+        int top = 0;
+        int right = 0;
+        for (int column = 4; column < Narrow - 4; column += 4) {
+            for (int row = 0; row < 3; ++row) {
+                top += differs(px(column, row), px(column, 6)) ? 1 : 0;
+            }
+        }
+        // Above the corner's indicator.
+        for (int row = 2; row < WideHeight - 20; row += 2) {
+            for (int column = Narrow - 3; column < Narrow; ++column) {
+                right += differs(px(column, row), px(Narrow - 10, row)) ? 1 : 0;
+            }
+        }
+        char line[120];
+        std::snprintf(line, sizeof line, "frame %d: top %d right %d, top-left %.2f %.2f %.2f\n", frame, top, right,
+                      px(40, 0).r, px(40, 0).g, px(40, 0).b);
+        seen += line;
+        worstTop = std::max(worstTop, top);
+        worstRight = std::max(worstRight, right);
+    }
+    EXPECT_EQ(worstTop, 0) << "dark rows along the top" << seen;
+    EXPECT_EQ(worstRight, 0) << "blocks along the right edge" << seen;
 }
 
 } // namespace viewermodestest

@@ -62,6 +62,14 @@ public:
     }
     VistrelExternalWindow handle() const { return VistrelExternalWindow{m_connection, m_window}; }
 
+    // The window takes a new size, as when a panel beside it opens; done when this returns.
+    void resize(uint16_t width, uint16_t height) const
+    {
+        const uint32_t size[2] = {width, height};
+        xcb_configure_window(m_connection, m_window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
     // What the window shows is lost, as when it is uncovered where the server kept nothing: it is
     // cleared to this colour (0xRRGGBB) and the server tells its clients to draw it again.
     void loseImage(uint32_t colour) const

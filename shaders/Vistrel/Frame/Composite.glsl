@@ -59,7 +59,11 @@ void main()
 #else
     vec3 direction = viewDirection(inUv);
 #if defined(SKY_SCREEN)
-    vec3 sky = textureLod(BackgroundCache, inUv * CameraDataUbo.subsampleRatio, 0.0).rgb;
+    // A subsampled frame's cache holds the view in the part at its origin; its filter stays half
+    // a texel inside that part, whose neighbours beyond hold an older frame's sky or nothing.
+    vec2 cacheTexel = 0.5 / vec2(textureSize(BackgroundCache, 0));
+    vec2 cacheUv = clamp(inUv * CameraDataUbo.subsampleRatio, cacheTexel, CameraDataUbo.subsampleRatio - cacheTexel);
+    vec3 sky = textureLod(BackgroundCache, cacheUv, 0.0).rgb;
 #else
     vec3 sky = textureLod(SkyboxComposite, mat3(CompositeParams.skyboxRotation) * direction, 0.0).rgb * CompositeParams.skyboxBrightnessScale;
 #endif

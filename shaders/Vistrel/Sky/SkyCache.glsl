@@ -30,8 +30,11 @@ void main()
 {
     // A subsampled frame draws only the part of each target at its origin that its subsample
     // ratio gives (this frame's for the screen sky, the last frame's for the last cache).
-    vec2 screenUv = inUv * CameraDataUbo.subsampleRatio;
+    // Filtered reads stay half a texel inside those parts, whose neighbours beyond hold an older
+    // frame's sky or nothing.
     ivec2 screenSize = textureSize(SkyScreenTex, 0);
+    vec2 screenTexel = 0.5 / vec2(screenSize);
+    vec2 screenUv = clamp(inUv * CameraDataUbo.subsampleRatio, screenTexel, CameraDataUbo.subsampleRatio - screenTexel);
     ivec2 screenPixel = clamp(ivec2(screenUv * vec2(screenSize)), ivec2(0), screenSize - 1);
 #if defined(DOMINANT_FRAME)
     uvec2 block = uvec2(screenPixel) % 4u;
@@ -56,6 +59,8 @@ void main()
                 ivec2 texel = clamp(ivec2(nearestTexel), ivec2(0), ivec2(lastSize) - 1);
                 outColor = vec4(texelFetch(LastSkyCache, texel, 0).rgb, 1.0);
             } else {
+                vec2 lastHalf = 0.5 / lastSize;
+                lastUv = clamp(lastUv, lastHalf, SkyCacheParams.shadingRatio - lastHalf);
                 outColor = vec4(textureLod(LastSkyCache, lastUv, 0.0).rgb, 1.0);
             }
             return;
