@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -138,6 +139,9 @@ QString textOf(QWidget* widget)
     }
     if (auto const* button = qobject_cast<QAbstractButton*>(widget)) {
         return button->text();
+    }
+    if (auto const* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText();
     }
     return widget->windowTitle();
 }

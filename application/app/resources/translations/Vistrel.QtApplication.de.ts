@@ -305,109 +305,6 @@ Möchten Sie den Upload fortsetzen?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Renderqualität</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Entwurf</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Mittel</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Hoch</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Passt die Komplexität der Lichtberechnung und weiterer Verfahren an. Ergibt ein hochwertigeres Bild, kann aber die Leistung beeinträchtigen.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Haupt</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Bild</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmosphäre</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>Die Voreinstellung für den Horizont (falls vorhanden) oder eine eigene Skybox.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Skybox aus Datei laden</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Himmel</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Standardordner</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Ausgabeordner wählen</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>Gerenderte Bilder werden standardmäßig in diesem Ordner gespeichert. Ohne gewählten Ordner landen sie in Ihrem Bilderordner.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Eine höhere Kompressionsqualität vergrößert die Datei, verringert aber Kompressionsartefakte im Video. Die Exportdauer hängt nicht von dieser Einstellung ab.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>Die Option „Verlustfrei“ exportiert Ihr Video als Bildfolge. Für eine Videodatei wählen Sie bitte „Maximal“ oder weniger.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Bilder pro Sekunde. Das Rendern dauert entsprechend länger; höhere Werte ergeben ein flüssigeres Video.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>Die Auflösung des Panoramas: Niedrig: 2000x4000 px; Normal: 4000x8000 px; Hoch: 8000x16000 px;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Visuelle Einstellungen</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Voreinstellungen</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importieren</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Voreinstellung erstellen</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Eigene Voreinstellung</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -504,6 +401,14 @@ Möchten Sie den Upload fortsetzen?</translation>
     <message>
         <source>Capturing...</source>
         <translation>Aufnahme läuft...</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>die erste Ansicht</translation>
+    </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Das Stapel-Rendering wurde bei „{}“ angehalten: {}</translation>
     </message>
 </context>
 <context>
@@ -641,6 +546,10 @@ Textur</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Feedback wird gesendet…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Ihr Feedback kann von dieser Installation nicht gesendet werden: Sie hat keine Adresse für die Webdienste des Herstellers (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host). Was Sie geschrieben haben, bleibt in diesem Formular; Sie können es auch senden an </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +909,10 @@ Textur</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>Das gewählte Bild enthält einen Alphakanal. Möchten Sie ihn verwenden?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Die Datei „{0}“ kann nicht als Textur verwendet werden: Sie ist kein lesbares Bild.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1184,10 @@ Möchten Sie trotzdem fortfahren?</translation>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Im Fenster des Hosts liegt die Vistrel-Symbolleiste unter der Menüleiste; ihre Befehle stehen auch im Menü Erweiterungen unter Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1477,106 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <source>White Ground</source>
         <translation>Weißer Boden</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Renderqualität</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Entwurf</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Passt die Komplexität der Lichtberechnung und weiterer Verfahren an. Ergibt ein hochwertigeres Bild, kann aber die Leistung beeinträchtigen.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Haupt</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosphäre</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>Die Voreinstellung für den Horizont (falls vorhanden) oder eine eigene Skybox.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Skybox aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Himmel</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Standardordner</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Gerenderte Bilder werden standardmäßig in diesem Ordner gespeichert. Ohne gewählten Ordner landen sie in Ihrem Bilderordner.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Eine höhere Kompressionsqualität vergrößert die Datei, verringert aber Kompressionsartefakte im Video. Die Exportdauer hängt nicht von dieser Einstellung ab.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>Die Option „Verlustfrei“ exportiert Ihr Video als Bildfolge. Für eine Videodatei wählen Sie bitte „Maximal“ oder weniger.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Bilder pro Sekunde. Das Rendern dauert entsprechend länger; höhere Werte ergeben ein flüssigeres Video.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>Die Auflösung des Panoramas: Niedrig: 2000x4000 px; Normal: 4000x8000 px; Hoch: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Visuelle Einstellungen</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Voreinstellungen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Voreinstellung erstellen</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Eigene Voreinstellung</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1615,6 +1632,56 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Aufnahme läuft...</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Uploads brauchen die Webdienste des Herstellers, und diese Installation hat keine Adresse für sie (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host): Es kann nichts in die Cloud hochgeladen oder von dort aufgelistet werden. Legen Sie die Adresse der Dienste fest und starten Sie Vistrel neu.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Standardansichten</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Vorne</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Hinten</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Sonne zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Gehen / Fliegen</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 </TS>

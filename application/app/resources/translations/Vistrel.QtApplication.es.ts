@@ -305,109 +305,6 @@ Do you want to continue the upload?</source>
     </message>
 </context>
 <context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Calidad de renderizado</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Borrador</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Media</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Alta</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Ajusta la complejidad del cálculo de la luz y de otras técnicas. Da una imagen de mayor calidad, pero puede afectar al rendimiento.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Principal</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Imagen</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmósfera</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>El ajuste que se usa para la placa del horizonte (si la hay) o un skybox propio.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Cargar skybox desde archivo</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Cielo</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Carpeta predeterminada</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Seleccionar carpeta de salida</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>Las imágenes renderizadas se guardan de forma predeterminada en esta carpeta. Si no elige ninguna, se guardan en su carpeta Imágenes.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Una mayor calidad de compresión aumenta el tamaño del archivo pero reduce los artefactos de compresión del vídeo. El tiempo de exportación no depende de este ajuste.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>La opción «Sin pérdida» exporta su vídeo como una serie de imágenes. Para un archivo de vídeo, elija «Máxima» o inferior.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Imágenes por segundo. El renderizado tarda proporcionalmente más; los valores altos dan un vídeo más fluido.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>La resolución del panorama: Baja: 2000x4000 px; Normal: 4000x8000 px; Alta: 8000x16000 px;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Salida</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Ajustes visuales</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Ajustes predefinidos</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importar</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Crear ajuste predefinido</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Ajuste predefinido propio</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -504,6 +401,14 @@ Do you want to continue the upload?</source>
     <message>
         <source>Capturing...</source>
         <translation>Capturando...</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>la primera vista</translation>
+    </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>El renderizado por lotes se detuvo en «{}»: {}</translation>
     </message>
 </context>
 <context>
@@ -641,6 +546,10 @@ no válida</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Enviando comentarios…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Sus comentarios no se pueden enviar desde esta instalación: no tiene dirección para los servicios web del fabricante (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador de posición). Lo que ha escrito se queda en este formulario; también puede enviarlo a </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +909,10 @@ no válida</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>La imagen elegida contiene un canal alfa. ¿Desea usarlo?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>El archivo «{0}» no se puede usar como textura: no es una imagen legible.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1184,10 @@ Se recomienda una tecla con modificador, p. ej. MAYÚS + F11. Las teclas especia
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>En la ventana del anfitrión, la barra de herramientas de Vistrel está debajo de la barra de menús; sus comandos también están en el menú Extensiones, en Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1477,106 @@ Quizá falten archivos de la instalación.</translation>
         <source>White Ground</source>
         <translation>Suelo blanco</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Calidad de renderizado</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Borrador</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Ajusta la complejidad del cálculo de la luz y de otras técnicas. Da una imagen de mayor calidad, pero puede afectar al rendimiento.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmósfera</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>El ajuste que se usa para la placa del horizonte (si la hay) o un skybox propio.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Cargar skybox desde archivo</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Cielo</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Carpeta predeterminada</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Seleccionar carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Las imágenes renderizadas se guardan de forma predeterminada en esta carpeta. Si no elige ninguna, se guardan en su carpeta Imágenes.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Una mayor calidad de compresión aumenta el tamaño del archivo pero reduce los artefactos de compresión del vídeo. El tiempo de exportación no depende de este ajuste.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>La opción «Sin pérdida» exporta su vídeo como una serie de imágenes. Para un archivo de vídeo, elija «Máxima» o inferior.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Imágenes por segundo. El renderizado tarda proporcionalmente más; los valores altos dan un vídeo más fluido.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>La resolución del panorama: Baja: 2000x4000 px; Normal: 4000x8000 px; Alta: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Ajustes visuales</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes predefinidos</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Crear ajuste predefinido</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Ajuste predefinido propio</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1615,6 +1632,56 @@ Quizá falten archivos de la instalación.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Capturando...</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Las subidas necesitan los servicios web del fabricante, y esta instalación no tiene dirección para ellos (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador de posición): no se puede subir ni listar nada en la nube. Configure la dirección de los servicios e inicie Vistrel de nuevo.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vistas estándar</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Frontal</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Posterior</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Superior</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Restablecer el sol</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminar / Volar</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Captura de pantalla</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
     </message>
 </context>
 </TS>

@@ -305,109 +305,6 @@ Voulez-vous poursuivre l’envoi ?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Qualité du rendu</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Brouillon</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Moyenne</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Élevée</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Règle la complexité des calculs de lumière et d’autres techniques. Donne une image de meilleure qualité mais peut réduire les performances.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Principal</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Image</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmosphère</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>Le préréglage de la plaque d’horizon (s’il y en a une) ou une skybox personnalisée.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Charger une skybox depuis un fichier</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Ciel</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Dossier par défaut</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Choisir le dossier de sortie</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>Les images rendues sont enregistrées par défaut dans ce dossier. Sans dossier choisi, elles vont dans votre dossier Images.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Une qualité de compression plus élevée augmente la taille du fichier mais réduit les artefacts de compression de la vidéo. La durée d’exportation n’en dépend pas.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>L’option « Sans perte » exporte votre vidéo en série d’images. Pour un fichier vidéo, choisissez « Maximale » ou moins.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Images par seconde. Le rendu dure d’autant plus longtemps ; des valeurs plus élevées donnent une vidéo plus fluide.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>La résolution du panorama : Basse : 2000x4000 px ; Normale : 4000x8000 px ; Haute : 8000x16000 px ;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Sortie</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Paramètres visuels</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Préréglages</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importer</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Créer un préréglage</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Préréglage personnalisé</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -504,6 +401,14 @@ Voulez-vous poursuivre l’envoi ?</translation>
     <message>
         <source>Capturing...</source>
         <translation>Capture en cours...</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>la première vue</translation>
+    </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Le rendu par lots s&apos;est arrêté à « {} » : {}</translation>
     </message>
 </context>
 <context>
@@ -641,6 +546,10 @@ non valide</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Envoi des commentaires…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Vos commentaires ne peuvent pas être envoyés depuis cette installation : elle n&apos;a pas d&apos;adresse pour les services web de l&apos;éditeur (le paramètre VISTREL_HOST_PRODUCTION_API désigne un hôte fictif). Ce que vous avez écrit reste dans ce formulaire ; vous pouvez aussi l&apos;envoyer à </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +909,10 @@ non valide</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>L’image choisie contient un canal alpha. Voulez-vous l’utiliser ?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Le fichier « {0} » ne peut pas servir de texture : ce n&apos;est pas une image lisible.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1184,10 @@ Voulez-vous continuer quand même ?</translation>
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Dans la fenêtre de l&apos;hôte, la barre d&apos;outils Vistrel se trouve sous la barre de menus ; ses commandes sont aussi dans le menu Extensions, sous Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1477,106 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <source>White Ground</source>
         <translation>Sol blanc</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Qualité du rendu</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Brouillon</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Élevée</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Règle la complexité des calculs de lumière et d’autres techniques. Donne une image de meilleure qualité mais peut réduire les performances.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosphère</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>Le préréglage de la plaque d’horizon (s’il y en a une) ou une skybox personnalisée.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Charger une skybox depuis un fichier</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Ciel</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Dossier par défaut</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Les images rendues sont enregistrées par défaut dans ce dossier. Sans dossier choisi, elles vont dans votre dossier Images.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Une qualité de compression plus élevée augmente la taille du fichier mais réduit les artefacts de compression de la vidéo. La durée d’exportation n’en dépend pas.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>L’option « Sans perte » exporte votre vidéo en série d’images. Pour un fichier vidéo, choisissez « Maximale » ou moins.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Images par seconde. Le rendu dure d’autant plus longtemps ; des valeurs plus élevées donnent une vidéo plus fluide.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>La résolution du panorama : Basse : 2000x4000 px ; Normale : 4000x8000 px ; Haute : 8000x16000 px ;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Sortie</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Paramètres visuels</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Créer un préréglage</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Préréglage personnalisé</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1615,6 +1632,56 @@ Des fichiers de l’installation manquent peut-être.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Capture en cours...</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Les envois ont besoin des services web de l&apos;éditeur, et cette installation n&apos;a pas d&apos;adresse pour eux (le paramètre VISTREL_HOST_PRODUCTION_API désigne un hôte fictif) : rien ne peut être envoyé vers le cloud ni listé depuis celui-ci. Définissez l&apos;adresse des services et redémarrez Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vues standard</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Arrière</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Dessus</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Réinitialiser le soleil</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Marcher / Voler</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Capture d’écran</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
     </message>
 </context>
 </TS>

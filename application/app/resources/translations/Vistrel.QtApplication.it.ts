@@ -305,109 +305,6 @@ Vuoi continuare il caricamento?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Qualità di rendering</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Bozza</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Media</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Alta</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Regola la complessità del calcolo della luce e di altre tecniche. Dà un’immagine di qualità migliore ma può ridurre le prestazioni.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Principale</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Immagine</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmosfera</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>La preimpostazione per la lastra d’orizzonte (se presente) o una skybox personalizzata.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Carica skybox da file</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Cielo</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Cartella predefinita</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Seleziona cartella di uscita</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>Le immagini renderizzate vengono salvate per impostazione predefinita in questa cartella. Se non ne scegli una, vanno nella cartella Immagini.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Una qualità di compressione più alta aumenta le dimensioni del file ma riduce gli artefatti di compressione del video. La durata dell’esportazione non dipende da questa impostazione.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>L’opzione «Senza perdita» esporta il video come serie di immagini. Per un file video scegli «Massima» o inferiore.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Fotogrammi al secondo. Il rendering richiede proporzionalmente più tempo; valori più alti danno un video più fluido.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>La risoluzione del panorama: Bassa: 2000x4000 px; Normale: 4000x8000 px; Alta: 8000x16000 px;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Uscita</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Impostazioni visive</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Preimpostazioni</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importa</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Crea preimpostazione</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Preimpostazione personalizzata</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -504,6 +401,14 @@ Vuoi continuare il caricamento?</translation>
     <message>
         <source>Capturing...</source>
         <translation>Acquisizione in corso...</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>la prima vista</translation>
+    </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Il rendering in serie si è fermato a «{}»: {}</translation>
     </message>
 </context>
 <context>
@@ -641,6 +546,10 @@ non valida</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Invio del feedback…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Il tuo feedback non può essere inviato da questa installazione: non ha un indirizzo per i servizi web del produttore (l&apos;impostazione VISTREL_HOST_PRODUCTION_API indica un host segnaposto). Ciò che hai scritto resta in questo modulo; puoi anche inviarlo a </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +909,10 @@ non valida</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>L’immagine scelta contiene un canale alfa. Vuoi usarlo?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Il file «{0}» non può essere usato come texture: non è un&apos;immagine leggibile.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1184,10 @@ Vuoi continuare comunque?</translation>
     <message>
         <source>Close</source>
         <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Nella finestra dell&apos;host, la barra degli strumenti di Vistrel si trova sotto la barra dei menu; i suoi comandi sono anche nel menu Estensioni, sotto Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1477,106 @@ Forse mancano file dell’installazione.</translation>
         <source>White Ground</source>
         <translation>Terreno bianco</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Qualità di rendering</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Bozza</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Regola la complessità del calcolo della luce e di altre tecniche. Dà un’immagine di qualità migliore ma può ridurre le prestazioni.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principale</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Immagine</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosfera</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>La preimpostazione per la lastra d’orizzonte (se presente) o una skybox personalizzata.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Carica skybox da file</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Cielo</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Cartella predefinita</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Seleziona cartella di uscita</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Le immagini renderizzate vengono salvate per impostazione predefinita in questa cartella. Se non ne scegli una, vanno nella cartella Immagini.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Una qualità di compressione più alta aumenta le dimensioni del file ma riduce gli artefatti di compressione del video. La durata dell’esportazione non dipende da questa impostazione.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>L’opzione «Senza perdita» esporta il video come serie di immagini. Per un file video scegli «Massima» o inferiore.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Fotogrammi al secondo. Il rendering richiede proporzionalmente più tempo; valori più alti danno un video più fluido.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>La risoluzione del panorama: Bassa: 2000x4000 px; Normale: 4000x8000 px; Alta: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Uscita</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Impostazioni visive</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Preimpostazioni</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importa</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Crea preimpostazione</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Preimpostazione personalizzata</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1615,6 +1632,56 @@ Forse mancano file dell’installazione.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Acquisizione in corso...</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>I caricamenti richiedono i servizi web del produttore, e questa installazione non ha un indirizzo per essi (l&apos;impostazione VISTREL_HOST_PRODUCTION_API indica un host segnaposto): non è possibile caricare o elencare nulla dal cloud. Imposta l&apos;indirizzo dei servizi e riavvia Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Viste standard</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Fronte</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retro</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Sinistra</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Destra</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Alto</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Ripristina il sole</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Cammina / Vola</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Cattura schermata</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Guida</translation>
     </message>
 </context>
 </TS>

@@ -305,109 +305,6 @@ Wilt u doorgaan met uploaden?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Renderkwaliteit</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Concept</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Gemiddeld</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Hoog</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Past de complexiteit van de lichtberekening en andere technieken aan. Geeft een beeld van hogere kwaliteit, maar kan de prestaties verminderen.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Hoofd</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Afbeelding</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmosfeer</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>De voorinstelling voor de horizonplaat (indien aanwezig) of een eigen skybox.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Skybox uit bestand laden</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Lucht</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Standaardmap</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Uitvoermap kiezen</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>Gerenderde afbeeldingen worden standaard in deze map opgeslagen. Kiest u geen map, dan komen ze in uw map Afbeeldingen.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Een hogere compressiekwaliteit maakt het bestand groter maar vermindert compressieartefacten in de video. De exporttijd hangt niet van deze instelling af.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>De optie ‘Verliesvrij’ exporteert uw video als reeks afbeeldingen. Kies voor een videobestand ‘Maximaal’ of lager.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Beelden per seconde. Renderen duurt naar verhouding langer; hogere waarden geven een vloeiendere video.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>De resolutie van het panorama: Laag: 2000x4000 px; Normaal: 4000x8000 px; Hoog: 8000x16000 px;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Uitvoer</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Visuele instellingen</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Voorinstellingen</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importeren</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Voorinstelling maken</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Eigen voorinstelling</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -504,6 +401,14 @@ Wilt u doorgaan met uploaden?</translation>
     <message>
         <source>Capturing...</source>
         <translation>Bezig met vastleggen...</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>de eerste weergave</translation>
+    </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Batchrendering gestopt bij ‘{}’: {}</translation>
     </message>
 </context>
 <context>
@@ -641,6 +546,10 @@ textuur</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Feedback wordt verzonden…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Uw feedback kan niet vanuit deze installatie worden verzonden: ze heeft geen adres voor de webdiensten van de maker (de instelling VISTREL_HOST_PRODUCTION_API noemt een tijdelijke host). Wat u schreef blijft in dit formulier; u kunt het ook sturen naar </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +909,10 @@ textuur</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>De gekozen afbeelding bevat een alfakanaal. Wilt u het gebruiken?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Het bestand ‘{0}’ kan niet als textuur worden gebruikt: het is geen leesbare afbeelding.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1184,10 @@ Wilt u toch doorgaan?</translation>
     <message>
         <source>Close</source>
         <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>In het venster van de host ligt de werkbalk van Vistrel onder de menubalk; de opdrachten staan ook in het menu Extensies, onder Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1477,106 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <source>White Ground</source>
         <translation>Witte grond</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Renderkwaliteit</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Concept</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Gemiddeld</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoog</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Past de complexiteit van de lichtberekening en andere technieken aan. Geeft een beeld van hogere kwaliteit, maar kan de prestaties verminderen.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Hoofd</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Afbeelding</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosfeer</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>De voorinstelling voor de horizonplaat (indien aanwezig) of een eigen skybox.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Skybox uit bestand laden</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Lucht</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Standaardmap</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Uitvoermap kiezen</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Gerenderde afbeeldingen worden standaard in deze map opgeslagen. Kiest u geen map, dan komen ze in uw map Afbeeldingen.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Een hogere compressiekwaliteit maakt het bestand groter maar vermindert compressieartefacten in de video. De exporttijd hangt niet van deze instelling af.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>De optie ‘Verliesvrij’ exporteert uw video als reeks afbeeldingen. Kies voor een videobestand ‘Maximaal’ of lager.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Beelden per seconde. Renderen duurt naar verhouding langer; hogere waarden geven een vloeiendere video.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>De resolutie van het panorama: Laag: 2000x4000 px; Normaal: 4000x8000 px; Hoog: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Uitvoer</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Visuele instellingen</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Voorinstellingen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importeren</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Voorinstelling maken</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Eigen voorinstelling</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1615,6 +1632,56 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Bezig met vastleggen...</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Uploads hebben de webdiensten van de maker nodig, en deze installatie heeft er geen adres voor (de instelling VISTREL_HOST_PRODUCTION_API noemt een tijdelijke host): er kan niets naar de cloud worden geüpload of daaruit worden opgesomd. Stel het adres van de diensten in en start Vistrel opnieuw.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Standaardweergaven</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Voorkant</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Achterkant</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Boven</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Zon herstellen</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Lopen / Vliegen</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Schermafbeelding</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help-informatie</translation>
     </message>
 </context>
 </TS>

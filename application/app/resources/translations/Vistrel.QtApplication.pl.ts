@@ -305,109 +305,6 @@ Czy chcesz kontynuować wysyłanie?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Jakość renderowania</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Szkic</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Średnia</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Wysoka</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Ustawia złożoność obliczeń światła i innych technik. Daje obraz wyższej jakości, ale może obniżyć wydajność.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Główny</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Obraz</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmosfera</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>Ustawienie używane dla płyty horyzontu (jeśli jest) lub własnego skyboxa.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Wczytaj skybox z pliku</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Niebo</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Folder domyślny</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Wybierz folder wyjściowy</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>Renderowane obrazy są domyślnie zapisywane w tym folderze. Bez wybranego folderu trafiają do folderu Obrazy.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Wyższa jakość kompresji zwiększa rozmiar pliku, ale zmniejsza artefakty kompresji w filmie. Czas eksportu nie zależy od tego ustawienia.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>Opcja „Bezstratna” eksportuje film jako serię obrazów. Aby uzyskać plik wideo, wybierz „Maksymalna” lub niższą.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Klatki na sekundę. Renderowanie trwa odpowiednio dłużej; wyższe wartości dają płynniejszy film.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>Rozdzielczość panoramy: Niska: 2000x4000 px; Normalna: 4000x8000 px; Wysoka: 8000x16000 px;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Wyjście</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Ustawienia wizualne</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Ustawienia wstępne</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importuj</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Utwórz ustawienie</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Własne ustawienie</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -504,6 +401,14 @@ Czy chcesz kontynuować wysyłanie?</translation>
     <message>
         <source>Capturing...</source>
         <translation>Przechwytywanie...</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>pierwszy widok</translation>
+    </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Renderowanie wsadowe zatrzymało się na „{}”: {}</translation>
     </message>
 </context>
 <context>
@@ -641,6 +546,10 @@ tekstura</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Wysyłanie opinii…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Twojej opinii nie można wysłać z tej instalacji: nie ma ona adresu usług internetowych producenta (ustawienie VISTREL_HOST_PRODUCTION_API wskazuje zastępczy host). To, co napisano, pozostaje w tym formularzu; można to też wysłać na adres </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +909,10 @@ tekstura</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>Wybrany obraz zawiera kanał alfa. Czy chcesz go użyć?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>Pliku „{0}” nie można użyć jako tekstury: nie jest to czytelny obraz.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1184,10 @@ Czy mimo to chcesz kontynuować?</translation>
     <message>
         <source>Close</source>
         <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>W oknie hosta pasek narzędzi Vistrel znajduje się pod paskiem menu; jego polecenia są też w menu Rozszerzenia, w pozycji Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1477,106 @@ Być może brakuje plików instalacji.</translation>
         <source>White Ground</source>
         <translation>Biały grunt</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Jakość renderowania</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Szkic</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Średnia</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Wysoka</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Ustawia złożoność obliczeń światła i innych technik. Daje obraz wyższej jakości, ale może obniżyć wydajność.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Główny</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Obraz</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosfera</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>Ustawienie używane dla płyty horyzontu (jeśli jest) lub własnego skyboxa.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Wczytaj skybox z pliku</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Niebo</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Folder domyślny</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Wybierz folder wyjściowy</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Renderowane obrazy są domyślnie zapisywane w tym folderze. Bez wybranego folderu trafiają do folderu Obrazy.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Wyższa jakość kompresji zwiększa rozmiar pliku, ale zmniejsza artefakty kompresji w filmie. Czas eksportu nie zależy od tego ustawienia.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>Opcja „Bezstratna” eksportuje film jako serię obrazów. Aby uzyskać plik wideo, wybierz „Maksymalna” lub niższą.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Klatki na sekundę. Renderowanie trwa odpowiednio dłużej; wyższe wartości dają płynniejszy film.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>Rozdzielczość panoramy: Niska: 2000x4000 px; Normalna: 4000x8000 px; Wysoka: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Wyjście</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Ustawienia wizualne</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ustawienia wstępne</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importuj</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Utwórz ustawienie</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Własne ustawienie</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1615,6 +1632,56 @@ Być może brakuje plików instalacji.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Przechwytywanie...</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Przesyłanie wymaga usług internetowych producenta, a ta instalacja nie ma dla nich adresu (ustawienie VISTREL_HOST_PRODUCTION_API wskazuje zastępczy host): nie można niczego przesłać do chmury ani z niej wyświetlić. Ustaw adres usług i uruchom Vistrel ponownie.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Widoki standardowe</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Przód</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Tył</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Lewo</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Prawo</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Góra</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Resetuj słońce</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Chodzenie / Latanie</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Zrzut ekranu</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Pomoc</translation>
     </message>
 </context>
 </TS>

@@ -305,109 +305,6 @@ Deseja continuar o envio?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Qualidade de renderização</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Rascunho</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Média</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Alta</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Ajusta a complexidade do cálculo da luz e de outras técnicas. Gera uma imagem de maior qualidade, mas pode afetar o desempenho.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Principal</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Imagem</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmosfera</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>A predefinição usada para a placa do horizonte (se houver) ou um skybox personalizado.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Carregar skybox de arquivo</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Céu</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Pasta padrão</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Selecionar pasta de saída</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>As imagens renderizadas são salvas por padrão nesta pasta. Sem pasta escolhida, elas vão para a sua pasta Imagens.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Uma qualidade de compressão maior aumenta o tamanho do arquivo, mas reduz os artefatos de compressão do vídeo. O tempo de exportação não depende desta configuração.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>A opção “Sem perdas” exporta seu vídeo como uma série de imagens. Para um arquivo de vídeo, escolha “Máxima” ou inferior.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Quadros por segundo. A renderização leva proporcionalmente mais tempo; valores mais altos dão um vídeo mais fluido.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>A resolução do panorama: Baixa: 2000x4000 px; Normal: 4000x8000 px; Alta: 8000x16000 px;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Saída</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Configurações visuais</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Predefinições</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importar</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Criar predefinição</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Predefinição personalizada</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -504,6 +401,14 @@ Deseja continuar o envio?</translation>
     <message>
         <source>Capturing...</source>
         <translation>Capturando...</translation>
+    </message>
+    <message>
+        <source>the first view</source>
+        <translation>a primeira vista</translation>
+    </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>A renderização em lote parou em “{}”: {}</translation>
     </message>
 </context>
 <context>
@@ -641,6 +546,10 @@ inválida</translation>
     <message>
         <source>Sending Feedback…</source>
         <translation>Enviando feedback…</translation>
+    </message>
+    <message>
+        <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
+        <translation>Seu feedback não pode ser enviado desta instalação: ela não tem endereço para os serviços web do fabricante (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório). O que você escreveu fica neste formulário; você também pode enviá-lo para </translation>
     </message>
 </context>
 <context>
@@ -1000,6 +909,10 @@ inválida</translation>
         <source>The selected image contains an alpha channel. Do you want to use it?</source>
         <translation>A imagem escolhida contém um canal alfa. Deseja usá-lo?</translation>
     </message>
+    <message>
+        <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
+        <translation>O arquivo “{0}” não pode ser usado como textura: não é uma imagem legível.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::ObjectsView</name>
@@ -1271,6 +1184,10 @@ Deseja continuar mesmo assim?</translation>
     <message>
         <source>Close</source>
         <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Na janela do host, a barra de ferramentas do Vistrel fica abaixo da barra de menus; seus comandos também estão no menu Extensões, em Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1477,106 @@ Talvez faltem arquivos da instalação.</translation>
         <source>White Ground</source>
         <translation>Chão branco</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Qualidade de renderização</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Rascunho</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Média</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Ajusta a complexidade do cálculo da luz e de outras técnicas. Gera uma imagem de maior qualidade, mas pode afetar o desempenho.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagem</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosfera</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>A predefinição usada para a placa do horizonte (se houver) ou um skybox personalizado.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Carregar skybox de arquivo</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Céu</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Pasta padrão</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Selecionar pasta de saída</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>As imagens renderizadas são salvas por padrão nesta pasta. Sem pasta escolhida, elas vão para a sua pasta Imagens.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Uma qualidade de compressão maior aumenta o tamanho do arquivo, mas reduz os artefatos de compressão do vídeo. O tempo de exportação não depende desta configuração.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>A opção “Sem perdas” exporta seu vídeo como uma série de imagens. Para um arquivo de vídeo, escolha “Máxima” ou inferior.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Quadros por segundo. A renderização leva proporcionalmente mais tempo; valores mais altos dão um vídeo mais fluido.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>A resolução do panorama: Baixa: 2000x4000 px; Normal: 4000x8000 px; Alta: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Configurações visuais</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Criar predefinição</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Predefinição personalizada</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1615,6 +1632,56 @@ Talvez faltem arquivos da instalação.</translation>
     <message>
         <source>Capturing...</source>
         <translation>Capturando...</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Os envios precisam dos serviços web do fabricante, e esta instalação não tem endereço para eles (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório): nada pode ser enviado para a nuvem nem listado a partir dela. Defina o endereço dos serviços e inicie o Vistrel novamente.</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Gui::RenderViewMenu</name>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vistas padrão</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Frente</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Fundos</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Esquerda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Direita</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Topo</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Redefinir o sol</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminhar / Voar</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Captura de tela</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
     </message>
 </context>
 </TS>
