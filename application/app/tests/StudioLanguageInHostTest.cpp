@@ -50,6 +50,7 @@ TEST(StudioLanguageInHost, AGermanUserSeesTheProductInGerman)
     EXPECT_EQ(product.studio("text VisualSettingsView"), "OK Visuelle Einstellungen");
     ASSERT_EQ(product.studio("click-text VisualSettingsView/tabWidget Himmel"), "OK");
     // The default plate, installed by the build, chosen and sent as its file.
+    EXPECT_EQ(product.studio("text VisualSettingsView/skyWhiteBackgound"), "OK Weißer Hintergrund");
     EXPECT_EQ(product.studio("text VisualSettingsView/skySource"), "OK Weißer Boden");
     std::string const plate = product.studio("property r_horizonPlateTexture");
     EXPECT_NE(plate.find("/SystemData/Textures/Razovavo/whiteGround.png"), std::string::npos) << plate;

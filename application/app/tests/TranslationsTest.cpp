@@ -2,10 +2,16 @@
 // application's own texts in their contexts; English has none.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDomDocument>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -13,6 +19,8 @@
 
 #include <ostream>
 #include <string>
+
+#include "panels/Ui_VisualSettingsView.h"
 
 namespace {
 
@@ -89,6 +97,47 @@ TEST_P(Translations, EveryTextOfTheSourcesIsTranslated)
         }
     }
     EXPECT_GT(texts, 0) << "lupdate found the application's texts";
+}
+
+// The visual settings form hands most of its texts to the translator through helpers, where
+// lupdate does not find them: every text it shows (titles, labels, buttons, items, tool tips) has
+// a translation in the window's context in every shipped language.
+TEST_P(Translations, EveryTextOfTheVisualSettingsFormIsTranslated)
+{
+    QDialog dialog;
+    Ui_VisualSettingsView form;
+    form.setupUi(&dialog);
+    QStringList shown{dialog.windowTitle()};
+    for (QWidget const* widget : dialog.findChildren<QWidget*>()) {
+        shown << widget->toolTip();
+        if (auto const* label = qobject_cast<QLabel const*>(widget)) {
+            shown << label->text();
+        } else if (auto const* button = qobject_cast<QAbstractButton const*>(widget)) {
+            shown << button->text();
+        } else if (auto const* combo = qobject_cast<QComboBox const*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                shown << combo->itemText(i);
+            }
+        } else if (auto const* tabs = qobject_cast<QTabWidget const*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                shown << tabs->tabText(i);
+            }
+        }
+    }
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(GetParam().code)));
+    shown.removeDuplicates();
+    int texts = 0;
+    for (QString const& text : shown) {
+        // Numbers, units and names of formats read the same in every language.
+        if (!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")))) {
+            continue;
+        }
+        ++texts;
+        EXPECT_FALSE(translator.translate("VisualSettingsView", text.toUtf8().constData()).isEmpty())
+            << "\"" << text.toStdString() << "\"";
+    }
+    EXPECT_GT(texts, 100);
 }
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)

@@ -1577,6 +1577,546 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <source>Custom Preset</source>
         <translation>Eigene Voreinstellung</translation>
     </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Ein höherer Wert bedeutet mehr Wolken.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Passt das horizontale Sichtfeld an. Kann als Zoom verwendet werden (in VR und orthogonaler Projektion deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Passt die Helligkeit von Mond und Sternen an, um ihre Sichtbarkeit und das Licht in Nachtszenen zu erhöhen.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Steuert die Intensität der Farben im Bild.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Umgebungshelligkeit</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Wendet das Seitenverhältnis des Ansichtsfensters auf gerenderte Exporte an.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Helligkeit künstlicher Lichter</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Automatischer Kontrast</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Automatische Belichtung</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Autofokus</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Automatische Benennung</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Automatische Skala</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Stellt die Belichtungshelligkeit automatisch ein.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Setzt den Fokuspunkt automatisch auf das Objekt in der Bildmitte (in orthogonaler Projektion deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Überstrahlung</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Hellster Punkt als Sonnenrichtung</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Kann Innenräume bei Tageslicht aufhellen. Gleicht mehrfach reflektiertes Licht durch zusätzliche atmosphärische Helligkeit aus.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Ändert die Helligkeit aller künstlichen Lichtquellen. Die Helligkeit der Sonne und leuchtender Objekte bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Chromatische Aberration</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Zirrusmenge</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Klar</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Wolken</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Kompressionsqualität</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Kondensstreifen</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Steuert die Menge der am Himmel sichtbaren Kondensstreifen.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Steuert die Menge hoher Zirruswolken.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Steuert die Vielfalt der Wolken in Verteilung und Form.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Steuert die Schärfe der Schatten von Sonne und Mond.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Steuert die Sichtbarkeit des Nebels und damit der Sonnenstrahlen darin (in VR deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Korrekturen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Dichte</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Tiefenbereich</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Tiefenschärfe</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Bestimmt, wie viel Licht durch die Geometrie dringt.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Bestimmt, wie stark helle Objekte und Lichter überstrahlen (in VR deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Bestimmt Stärke und Anzahl der Lichtreflexe auf der Linse (in VR deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Bestimmt die Stärke der Umrisslinien.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Richtungswinkel</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Richtung, aus der der Wind kommt.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Zeigt einen weißen Hintergrund, ohne Beleuchtung oder Spiegelungen der Szene zu ändern.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effekte</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Passt das Bildhistogramm automatisch für einen optimalen Kontrastumfang an.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Objekt-ID, Material-ID, Tiefenkanal und Alphakanal exportieren</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Exportiert getrennte Bilder für einfache Komposition. Der Hintergrund (Himmel) der gerenderten Ebenen ist immer schwarz.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Belichtung</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Sichtfeld</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Dateiformat</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Fokuspunkt</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Nebel</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Bilder pro Sekunde</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Horizont</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Beleuchtung</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>JPEG-Bild (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Breitengrad</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Linsenreflexe</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Lichtansicht</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Längengrad</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Verlustfrei</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Lux</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Mondgröße</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Bewegungsunschärfe</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Helligkeit des Nachthimmels</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>Die mittlere Helligkeit auf den unten gesetzten Wert normieren.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>OpenEXR-Bild (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Orthogonal</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Umrisslinien</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspektive</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Styropor</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>PNG-Bild (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Projektweite Windstärke für Wasser, Vegetation und Wolken.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Projektion</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Drehung</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Skaliert die Sichtbarkeit heller Bildbereiche, um den Kontrast teilweise zu erhöhen oder zu verringern.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Skaliert die Sichtbarkeit dunkler Bildbereiche, um den Kontrast teilweise zu erhöhen oder zu verringern.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Wählt die Projektionsart (deaktiviert für VR, synchronisierte Ansichten und den Video-Editor, dort nur Perspektive).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Legt die Farbtemperatur in Kelvin fest.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Legt die gewünschte Helligkeit fest. Mit automatischer Belichtung ist dies die Zielhelligkeit des Bildes.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Schattenschärfe</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Schatten</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Simuliert eine Farbverschiebung durch optische Dispersion. Verringert die Bildschärfe leicht.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Simuliert einen Schlüsselloch-Filter. Die Bildecken werden dadurch dunkler.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Simuliert Unschärfe durch die Öffnungszeit des Kameraverschlusses, multipliziert mit der Bewegung (in VR deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Himmelsbox</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Legt die Drehung des Horizonthintergrunds fest.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stil</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Sonnenhelligkeit</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>Targa-Datei (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>Die Unschärfe von Objekten vor und hinter dem Fokuspunkt (in VR und orthogonaler Projektion deaktiviert).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>Die mittlere Helligkeit der Himmelsbox.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>Der Abstand, in dem Objekte scharf erscheinen (in orthogonaler Projektion deaktiviert).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>Die Höhe, in der sich der Nebel auflöst.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>Der Versatz der Wolken in Breitenrichtung.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>Der Versatz der Wolken in Längenrichtung.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>Die höchste Intensität der Lichtansicht (rot).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>Der größte Abstand von der Kamera, der im Tiefenbild als Schwarz kodiert wird.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>Die niedrigste Intensität der Lichtansicht (blau).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>Die Größe des Mondes am Himmel. 100 % entsprechen der wirklichen Mondgröße.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Dieser Wert regelt die Helligkeit der Sonne und beeinflusst den Kontrast der Sonnenschatten.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Durchlässigkeit</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Zweipunkt</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Seitenverhältnis des Ansichtsfensters verwenden</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Vielfalt</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignettierung</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Wenn aktiv, liegt die Sonne am hellsten Punkt der Himmelsbox. So stimmt Vistrels Sonnenlicht mit der Sonnenrichtung Ihrer Himmelsbox überein.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Wenn aktiviert, wird beim Rendern von Bildern der Standardordner verwendet; der Dateiname enthält einen Zeitstempel.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Weißer Hintergrund</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1577,6 +1577,546 @@ Quizá falten archivos de la instalación.</translation>
         <source>Custom Preset</source>
         <translation>Ajuste predefinido propio</translation>
     </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Un valor más alto significa más nubes.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Ajusta el campo de visión horizontal. Se puede usar como zoom (desactivado en RV y en proyección ortográfica).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Ajusta el brillo de la luna y las estrellas para aumentar su visibilidad y la luz en escenas nocturnas.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Permite controlar la intensidad de los colores de la imagen.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Brillo ambiental</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Aplica la relación de aspecto de la vista a las exportaciones renderizadas.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Brillo de la luz artificial</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Contraste automático</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Exposición automática</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Enfoque automático</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Nombres automáticos</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Escala automática</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Ajusta automáticamente el brillo de la exposición.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Sitúa automáticamente el punto focal en el objeto del centro de la vista (desactivado en proyección ortográfica).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Resplandor</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Punto más brillante como dirección del sol</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Puede servir para aclarar interiores con luz diurna. Compensa la luz de rebotes múltiples añadiendo brillo atmosférico.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Cambia el brillo de todas las fuentes de luz artificial. No afecta al brillo del sol ni de los objetos emisivos.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Aberración cromática</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Cantidad de cirros</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Despejado</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Nubes</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Temperatura de color</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Calidad de compresión</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Estelas</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Controla la cantidad de estelas de aviones visibles en el cielo.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Controla la cantidad de cirros de gran altitud.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Controla la variedad de las nubes en distribución y forma.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Controla la nitidez de las sombras del sol y de la luna.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Controla la visibilidad de la niebla y con ello de los rayos de sol que la atraviesan (desactivado en RV).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Correcciones</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Densidad</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Rango de profundidad</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Profundidad de campo</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Determina cuánta luz atraviesa la geometría.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Determina cuánto resplandecen los objetos brillantes y las luces (desactivado en RV).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Determina la intensidad y el número de reflejos de luz en la lente (desactivado en RV).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Determina el grosor de los contornos.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Ángulo de dirección</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Dirección de la que procede el viento.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Muestra un fondo blanco sin cambiar la iluminación ni los reflejos de la escena.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Efectos</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Correo electrónico</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Ajusta automáticamente el histograma de la imagen para un rango de contraste óptimo.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Exportar ID de objeto, ID de material, canal de profundidad y canal alfa</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Exporta imágenes separadas para componerlas con facilidad. El fondo (cielo) de las capas renderizadas es siempre negro.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposición</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Campo de visión</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Formato de archivo</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Punto focal</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Niebla</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Fotogramas por segundo</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Luces</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Horizonte</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Iluminación</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>Imagen JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitud</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Destello de lente</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Vista de luz</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitud</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sin pérdida</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Lux</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Máximo</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Mínimo</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Tamaño de la luna</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Desenfoque de movimiento</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Brillo del cielo nocturno</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>Normalizar el brillo medio al valor indicado abajo.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>Imagen OpenEXR (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Ortográfica</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Contornos</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorámica</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspectiva</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Poliestireno</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Imagen PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Intensidad del viento en todo el proyecto, que afecta al agua, la vegetación y las nubes.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Proyección</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolución</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotación</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturación</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Escala la visibilidad de las zonas claras de la imagen para aumentar o reducir parcialmente el contraste.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Escala la visibilidad de las zonas oscuras de la imagen para aumentar o reducir parcialmente el contraste.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Selecciona el modo de proyección (desactivado en RV, vistas sincronizadas y el editor de vídeo, solo perspectiva).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Ajusta la temperatura de color en kelvin.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Ajusta el brillo deseado. Con la exposición automática activada, es el brillo objetivo de la imagen.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Nitidez de las sombras</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Sombras</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Simula un desplazamiento de color causado por la dispersión óptica. Reduce ligeramente la nitidez.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Simula un filtro de efecto cerradura. Oscurece las esquinas de la imagen.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Simula el desenfoque causado por el tiempo de apertura del obturador, multiplicado por el movimiento (desactivado en RV).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Caja de cielo</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Indica la rotación del fondo del horizonte.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Brillo del sol</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>Archivo Targa (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>El desenfoque de los objetos delante y detrás del punto focal (desactivado en RV y en proyección ortográfica).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>El brillo medio de la caja de cielo.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>La distancia a la que los objetos se ven nítidos (desactivado en proyección ortográfica).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>La altura a la que se disipa la niebla.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>El desplazamiento de las nubes en latitud.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>El desplazamiento de las nubes en longitud.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>La intensidad máxima de la vista de luz (rojo).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>La distancia máxima a la cámara que se codifica como negro en la imagen de profundidad.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>La intensidad mínima de la vista de luz (azul).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>El tamaño de la luna en el cielo. 100 % equivale al tamaño real de la luna.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Este valor regula el brillo del sol y afecta al contraste de sus sombras.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmisión</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Dos puntos</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Usar la relación de aspecto de la vista</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Variedad</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Viñeta</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Si está activo, el sol se fija en el punto más brillante de la caja de cielo. Así la luz solar de Vistrel coincide con la dirección del sol de su caja de cielo.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Si está activado, las imágenes renderizadas van a la carpeta predeterminada; el nombre del archivo incluye la fecha y hora.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Fondo blanco</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Blanco</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Viento</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Ventana</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

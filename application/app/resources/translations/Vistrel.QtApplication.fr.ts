@@ -1577,6 +1577,546 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <source>Custom Preset</source>
         <translation>Préréglage personnalisé</translation>
     </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Une valeur plus élevée signifie plus de nuages.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Ajuste le champ de vision horizontal. Peut servir de zoom (désactivé en RV et en projection orthographique).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Ajuste la luminosité de la lune et des étoiles pour accroître leur visibilité et la lumière des scènes de nuit.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Permet de régler l&apos;intensité des couleurs de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Luminosité ambiante</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Applique le rapport d&apos;aspect de la fenêtre d&apos;affichage aux exports rendus.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Luminosité des lumières artificielles</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Contraste automatique</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Exposition automatique</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Mise au point automatique</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Nommage automatique</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Échelle automatique</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Règle automatiquement la luminosité de l&apos;exposition.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Place automatiquement le point focal sur l&apos;objet au centre de la vue (désactivé en projection orthographique).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Halo lumineux</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Point le plus lumineux comme direction du soleil</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Caméra</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Peut éclaircir l&apos;éclairage intérieur en plein jour. Compense les rebonds multiples de la lumière en ajoutant de la luminosité atmosphérique.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Modifie la luminosité de toutes les sources de lumière artificielle. La luminosité du soleil et des objets émissifs n&apos;est pas modifiée.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Aberration chromatique</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Quantité de cirrus</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Dégagé</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Nuages</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Température de couleur</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Qualité de compression</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Traînées de condensation</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Règle la quantité de traînées d&apos;avions visibles dans le ciel.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Règle la quantité de cirrus de haute altitude.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Règle la variété des nuages dans l&apos;espace et la forme.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Règle la netteté des ombres du soleil et de la lune.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Règle la visibilité du brouillard et donc des rayons du soleil qui s&apos;y diffusent (désactivé en RV).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Corrections</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Densité</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Plage de profondeur</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Profondeur de champ</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Détermine la quantité de lumière transmise à travers la géométrie.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Détermine l&apos;intensité du halo des objets lumineux et des lumières (désactivé en RV).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Détermine l&apos;intensité et le nombre de reflets de lumière sur l&apos;objectif (désactivé en RV).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Détermine l&apos;épaisseur des contours.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Angle de direction</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Direction d&apos;où vient le vent.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Affiche un fond blanc sans modifier l&apos;éclairage ni les reflets de la scène.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effets</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Ajuste automatiquement l&apos;histogramme de l&apos;image pour une plage de contraste optimale.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Exporter l&apos;ID d&apos;objet, l&apos;ID de matériau, le canal de profondeur et le canal alpha</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Exporte des images séparées pour faciliter la composition. Le fond (ciel) des calques rendus est toujours noir.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposition</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Champ de vision</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Format de fichier</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Point focal</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Brouillard</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Images par seconde</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Hautes lumières</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Horizon</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Éclairage</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>Image JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Reflets d&apos;objectif</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Vue de la lumière</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sans perte</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Basse</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Lux</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Taille de la lune</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Flou de mouvement</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Luminosité du ciel nocturne</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>Normaliser la luminosité moyenne à la valeur définie ci-dessous.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>Image OpenEXR (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Orthographique</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Contours</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Polystyrène</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Image PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Intensité du vent pour tout le projet, agissant sur l&apos;eau, la végétation et les nuages.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Projection</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Résolution</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Ajuste la visibilité des zones claires de l&apos;image pour augmenter ou réduire en partie le contraste.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Ajuste la visibilité des zones sombres de l&apos;image pour augmenter ou réduire en partie le contraste.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Choisit le mode de projection (désactivé en RV, pour les vues synchronisées et l&apos;éditeur vidéo, perspective seulement).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Règle la température de couleur en kelvins.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Règle la luminosité souhaitée. Avec l&apos;exposition automatique, c&apos;est la luminosité visée de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Netteté des ombres</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Ombres</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Simule un décalage de couleur dû à la dispersion optique. Réduit légèrement la netteté de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Simule un filtre d&apos;effet trou de serrure. Les coins de l&apos;image s&apos;assombrissent.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Simule le flou dû au temps d&apos;ouverture de l&apos;obturateur, multiplié par le mouvement (désactivé en RV).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Skybox (boîte de ciel)</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Définit la rotation de l&apos;arrière-plan de l&apos;horizon.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Luminosité du soleil</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>Fichier Targa (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>Le flou des objets situés en deçà et au-delà du point focal (désactivé en RV et en projection orthographique).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>La luminosité moyenne de la skybox.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>La distance à laquelle les objets sont nets (désactivé en projection orthographique).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>La hauteur à laquelle le brouillard se dissipe.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>Le décalage des nuages en latitude.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>Le décalage des nuages en longitude.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>L&apos;intensité maximale de la vue de la lumière (rouge).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>La distance maximale à la caméra codée en noir dans l&apos;image de profondeur.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>L&apos;intensité minimale de la vue de la lumière (bleu).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>La taille de la lune dans le ciel. 100 % correspond à sa taille réelle.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Cette valeur règle la luminosité du soleil et influe sur le contraste des ombres solaires.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmission</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Deux points</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Utiliser le rapport d&apos;aspect de la fenêtre</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Variété</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignettage</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Si actif, le soleil est placé au point le plus lumineux de la skybox. La lumière solaire de Vistrel suit ainsi la direction du soleil de votre skybox.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Si activé, les images rendues vont dans le dossier par défaut ; le nom du fichier contient un horodatage.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Fond blanc</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Vent</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenêtre</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1577,6 +1577,546 @@ Forse mancano file dell’installazione.</translation>
         <source>Custom Preset</source>
         <translation>Preimpostazione personalizzata</translation>
     </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Un valore più alto significa più nuvole.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Regola il campo visivo orizzontale. Può essere usato come zoom (disattivato in VR e nella proiezione ortografica).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Regola la luminosità di luna e stelle per aumentarne la visibilità e la luce nelle scene notturne.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Consente di controllare l&apos;intensità dei colori nell&apos;immagine.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Luminosità ambientale</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Applica il rapporto d&apos;aspetto della vista alle esportazioni renderizzate.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Luminosità delle luci artificiali</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Contrasto automatico</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Esposizione automatica</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Messa a fuoco automatica</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Denominazione automatica</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Scala automatica</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Imposta automaticamente la luminosità dell&apos;esposizione.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Imposta automaticamente il punto focale sull&apos;oggetto al centro della vista (disattivato nella proiezione ortografica).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Bagliore</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Punto più luminoso come direzione del sole</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosità</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Fotocamera</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Può servire a schiarire gli interni alla luce del giorno. Compensa la luce a rimbalzi multipli aggiungendo luminosità atmosferica.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Modifica la luminosità di tutte le sorgenti di luce artificiale. La luminosità del sole e degli oggetti emissivi non cambia.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Aberrazione cromatica</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Quantità di cirri</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Sereno</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Nuvole</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Temperatura di colore</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Qualità di compressione</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Scie di condensazione</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Controlla la quantità di scie di aerei visibili nel cielo.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Controlla la quantità di cirri d&apos;alta quota.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Controlla la varietà delle nuvole nello spazio e nella forma.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Controlla la nitidezza delle ombre di sole e luna.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Controlla la visibilità della nebbia e quindi dei raggi di sole che vi si diffondono (disattivato in VR).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Correzioni</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizzato</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Densità</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Intervallo di profondità</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Profondità di campo</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Determina quanta luce attraversa la geometria.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Determina quanto risplendono gli oggetti luminosi e le luci (disattivato in VR).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Determina l&apos;intensità e il numero dei riflessi di luce sull&apos;obiettivo (disattivato in VR).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Determina lo spessore dei contorni.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Angolo di direzione</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Direzione da cui proviene il vento.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Mostra uno sfondo bianco senza cambiare l&apos;illuminazione o i riflessi della scena.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effetti</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Regola automaticamente l&apos;istogramma dell&apos;immagine per un intervallo di contrasto ottimale.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Esporta ID oggetto, ID materiale, canale di profondità e canale alfa</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Esporta immagini separate per una composizione semplice. Lo sfondo (cielo) dei livelli renderizzati è sempre nero.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Esposizione</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Campo visivo</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Formato file</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Punto focale</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Nebbia</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Fotogrammi al secondo</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altezza</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Luci</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Orizzonte</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Illuminazione</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensità</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>Immagine JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitudine</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Riflessi dell&apos;obiettivo</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Vista luce</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitudine</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Senza perdita</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Bassa</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Lux</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Massimo</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimo</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modalità</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Dimensione della luna</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Sfocatura di movimento</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Luminosità del cielo notturno</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nessuno</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>Normalizza la luminosità media al valore impostato sotto.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>Immagine OpenEXR (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Ortografica</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Contorni</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panoramica</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Prospettiva</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Polistirolo</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Immagine PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Intensità del vento per tutto il progetto, che agisce su acqua, vegetazione e nuvole.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Proiezione</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Risoluzione</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotazione</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturazione</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Scala la visibilità delle zone chiare dell&apos;immagine per aumentare o ridurre in parte il contrasto.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Scala la visibilità delle zone scure dell&apos;immagine per aumentare o ridurre in parte il contrasto.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Seleziona la modalità di proiezione (disattivata in VR, viste sincronizzate ed editor video, solo prospettiva).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Imposta la temperatura di colore in kelvin.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Imposta la luminosità desiderata. Con l&apos;esposizione automatica attiva, è la luminosità di destinazione dell&apos;immagine.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Nitidezza delle ombre</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Ombre</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Simula uno spostamento di colore dovuto alla dispersione ottica. Riduce leggermente la nitidezza.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Simula un filtro a effetto buco della serratura. Gli angoli dell&apos;immagine si scuriscono.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Simula la sfocatura dovuta al tempo di apertura dell&apos;otturatore, moltiplicata per il movimento (disattivata in VR).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Skybox (cielo)</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Sorgente</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Specifica la rotazione dello sfondo dell&apos;orizzonte.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stile</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Luminosità del sole</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>File Targa (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>La sfocatura degli oggetti davanti e dietro il punto focale (disattivata in VR e nella proiezione ortografica).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>La luminosità media dello skybox.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>La distanza alla quale gli oggetti appaiono nitidi (disattivato nella proiezione ortografica).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>L&apos;altezza alla quale la nebbia si dissolve.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>Lo spostamento delle nuvole in latitudine.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>Lo spostamento delle nuvole in longitudine.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>L&apos;intensità massima della vista luce (rosso).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>La distanza massima dalla fotocamera codificata come nero nell&apos;immagine di profondità.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>L&apos;intensità minima della vista luce (blu).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>La dimensione della luna nel cielo. 100% corrisponde alla dimensione reale.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Questo valore regola la luminosità del sole e influisce sul contrasto delle ombre solari.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Trasmissione</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Due punti</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Usa il rapporto d&apos;aspetto della vista</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Varietà</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignettatura</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Se attivo, il sole viene fissato nel punto più luminoso dello skybox. Così la luce solare di Vistrel si allinea alla direzione del sole del tuo skybox.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Se attivato, le immagini renderizzate vanno nella cartella predefinita; il nome del file include data e ora.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Sfondo bianco</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Bianco</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Vento</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Finestra</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

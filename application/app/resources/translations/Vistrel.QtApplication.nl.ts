@@ -1577,6 +1577,546 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <source>Custom Preset</source>
         <translation>Eigen voorinstelling</translation>
     </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Een hogere waarde betekent meer wolken.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Past het horizontale gezichtsveld aan. Kan als zoom worden gebruikt (uitgeschakeld in VR en orthografische projectie).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Past de helderheid van maan en sterren aan om hun zichtbaarheid en het licht in nachtscènes te vergroten.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Regelt de intensiteit van de kleuren in het beeld.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Omgevingshelderheid</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Past de beeldverhouding van het venster toe op gerenderde exports.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Helderheid van kunstlicht</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Automatisch contrast</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Automatische belichting</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Automatische scherpstelling</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Automatische naamgeving</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Automatische schaal</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Stelt de belichtingshelderheid automatisch in.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Zet het brandpunt automatisch op het object in het midden van het beeld (uitgeschakeld in orthografische projectie).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Gloed</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Helderste punt als zonrichting</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helderheid</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Kan binnenverlichting bij daglicht ophelderen. Compenseert licht met meervoudige weerkaatsing door atmosferische helderheid toe te voegen.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Wijzigt de helderheid van alle kunstmatige lichtbronnen. De helderheid van de zon en van lichtgevende objecten verandert niet.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Chromatische aberratie</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Hoeveelheid cirrus</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Helder</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Wolken</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Kleurtemperatuur</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Compressiekwaliteit</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Condensstrepen</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Regelt hoeveel condensstrepen van vliegtuigen aan de hemel zichtbaar zijn.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Regelt de hoeveelheid hoge cirruswolken.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Regelt de variatie van de wolken in ruimte en vorm.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Regelt de scherpte van de schaduwen van zon en maan.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Regelt de zichtbaarheid van mist en dus van de zonnestralen die erdoor verstrooien (uitgeschakeld in VR).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Correcties</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Aangepast</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Dichtheid</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Dieptebereik</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Scherptediepte</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Bepaalt hoeveel licht door de geometrie wordt doorgelaten.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Bepaalt hoe sterk heldere objecten en lichten overstralen (uitgeschakeld in VR).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Bepaalt de sterkte en het aantal lichtreflecties op de lens (uitgeschakeld in VR).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Bepaalt de dikte van de omtrekken.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Richtingshoek</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Richting waaruit de wind komt.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Toont een witte achtergrond zonder de belichting of weerspiegelingen van de scène te wijzigen.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effecten</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Past het histogram van het beeld automatisch aan voor een optimaal contrastbereik.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Object-ID, materiaal-ID, dieptekanaal en alfakanaal exporteren</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Exporteert afzonderlijke afbeeldingen voor eenvoudige compositie. De achtergrond (hemel) in de gerenderde lagen is altijd zwart.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Belichting</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Gezichtsveld</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Bestandsindeling</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Brandpunt</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Mist</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Beelden per seconde</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Algemeen</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hoogte</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Hoge lichten</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Horizon</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Verlichting</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensiteit</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>JPEG-afbeelding (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Breedtegraad</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Lensreflectie</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Lichtweergave</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Lengtegraad</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Verliesvrij</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Laag</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Lux</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Maangrootte</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Bewegingsonscherpte</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Helderheid van de nachthemel</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Geen</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normaal</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>De gemiddelde helderheid normaliseren naar de waarde hieronder.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>OpenEXR-afbeelding (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Orthografisch</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Omtrekken</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspectief</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Piepschuim</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>PNG-afbeelding (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Windsterkte voor het hele project, van invloed op water, begroeiing en wolken.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Projectie</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolutie</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotatie</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Verzadiging</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Schaalt de zichtbaarheid van lichte beeldgebieden om het contrast deels te verhogen of te verlagen.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Schaalt de zichtbaarheid van donkere beeldgebieden om het contrast deels te verhogen of te verlagen.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Kiest de projectiemodus (uitgeschakeld voor VR, gesynchroniseerde weergaven en de video-editor, alleen perspectief).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Stelt de kleurtemperatuur in kelvin in.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Stelt de gewenste helderheid in. Met automatische belichting is dit de beoogde helderheid van het beeld.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Schaduwscherpte</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Schaduwen</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Simuleert een kleurverschuiving door optische dispersie. Vermindert de beeldscherpte iets.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Simuleert een sleutelgatfilter. De hoeken van het beeld worden donkerder.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Simuleert onscherpte door de sluitertijd van de camera, vermenigvuldigd met beweging (uitgeschakeld in VR).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Hemelbox</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Bron</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Bepaalt de rotatie van de horizonachtergrond.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stijl</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Helderheid van de zon</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>Targa-bestand (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>De onscherpte van objecten vóór en achter het brandpunt (uitgeschakeld in VR en orthografische projectie).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>De gemiddelde helderheid van de hemelbox.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>De afstand waarop objecten scherp zijn (uitgeschakeld in orthografische projectie).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>De hoogte waarop de mist verdwijnt.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>De verschuiving van de wolken in breedte.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>De verschuiving van de wolken in lengte.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>De hoogste intensiteit van de lichtweergave (rood).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>De grootste afstand tot de camera die in het dieptebeeld als zwart wordt vastgelegd.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>De laagste intensiteit van de lichtweergave (blauw).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>De grootte van de maan aan de hemel. 100% is de werkelijke maangrootte.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Deze waarde regelt de helderheid van de zon en beïnvloedt het contrast van de zonneschaduwen.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Doorlating</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Tweepunts</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Beeldverhouding van het venster gebruiken</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Variatie</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignettering</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Indien actief, staat de zon op het helderste punt van de hemelbox. Zo komt het zonlicht in Vistrel overeen met de zonrichting in uw hemelbox.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Indien ingeschakeld, gaan gerenderde afbeeldingen naar de standaardmap; de bestandsnaam bevat een tijdstempel.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Witte achtergrond</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Wit</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Venster</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1577,6 +1577,546 @@ Być może brakuje plików instalacji.</translation>
         <source>Custom Preset</source>
         <translation>Własne ustawienie</translation>
     </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Wyższa wartość oznacza więcej chmur.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Dostosowuje poziome pole widzenia. Może służyć jako zoom (wyłączone w VR i w rzucie ortograficznym).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Dostosowuje jasność księżyca i gwiazd, zwiększając ich widoczność i ilość światła w scenach nocnych.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Pozwala sterować intensywnością kolorów na obrazie.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Jasność otoczenia</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Stosuje proporcje widoku do renderowanych eksportów.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Jasność światła sztucznego</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Automatyczny kontrast</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Automatyczna ekspozycja</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Autofokus</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Automatyczne nazewnictwo</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Skala automatyczna</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Automatycznie ustawia jasność ekspozycji.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Automatycznie ustawia punkt ostrości na obiekcie w środku widoku (wyłączone w rzucie ortograficznym).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Poświata</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Najjaśniejszy punkt jako kierunek słońca</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Jasność</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Może rozjaśnić wnętrza przy świetle dziennym. Kompensuje wielokrotne odbicia światła, dodając jasność atmosferyczną.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Zmienia jasność wszystkich sztucznych źródeł światła. Jasność słońca i obiektów emisyjnych pozostaje bez zmian.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Aberracja chromatyczna</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Ilość cirrusów</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Bezchmurnie</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Chmury</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Temperatura barwowa</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Jakość kompresji</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Smugi kondensacyjne</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Steruje ilością widocznych na niebie smug kondensacyjnych samolotów.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Steruje ilością wysokich chmur cirrus.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Steruje różnorodnością chmur w przestrzeni i kształcie.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Steruje ostrością cieni rzucanych przez słońce i księżyc.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Steruje widocznością mgły, a tym samym rozpraszanych w niej promieni słońca (wyłączone w VR).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Korekty</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Niestandardowy</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Gęstość</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Zakres głębi</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Głębia ostrości</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Określa, ile światła przechodzi przez geometrię.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Określa siłę poświaty jasnych obiektów i świateł (wyłączone w VR).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Określa intensywność i liczbę odbić światła na obiektywie (wyłączone w VR).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Określa grubość konturów.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Kąt kierunku</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Kierunek, z którego wieje wiatr.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Wyświetla białe tło bez zmiany oświetlenia i odbić sceny.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Efekty</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Automatycznie dopasowuje histogram obrazu do optymalnego zakresu kontrastu.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Eksportuj ID obiektu, ID materiału, kanał głębi i kanał alfa</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Eksportuje osobne obrazy do łatwego komponowania. Tło (niebo) w renderowanych warstwach jest zawsze czarne.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Ekspozycja</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Pole widzenia</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Format pliku</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Punkt ostrości</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Mgła</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Klatki na sekundę</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Ogólne</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Wysokość</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Światła</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Horyzont</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Oświetlenie</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensywność</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>Obraz JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Szerokość</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Flara obiektywu</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Widok światła</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Długość</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Bezstratna</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niska</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Luksy</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maksimum</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Tryb</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Rozmiar księżyca</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Rozmycie ruchu</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Jasność nocnego nieba</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Brak</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normalny</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>Normalizuj średnią jasność do wartości ustawionej poniżej.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>Obraz OpenEXR (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Ortograficzny</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Kontury</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspektywa</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Styropian</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Obraz PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Siła wiatru w całym projekcie, działająca na wodę, roślinność i chmury.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Rzut</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Rozdzielczość</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Obrót</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Nasycenie</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Skaluje widoczność jasnych obszarów obrazu, częściowo zwiększając lub zmniejszając kontrast.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Skaluje widoczność ciemnych obszarów obrazu, częściowo zwiększając lub zmniejszając kontrast.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Wybiera tryb rzutu (wyłączone dla VR, widoków synchronizowanych i edytora wideo, tylko perspektywa).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Ustawia temperaturę barwową w kelwinach.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Ustawia żądaną jasność. Przy automatycznej ekspozycji jest to docelowa jasność obrazu.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Ostrość cieni</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Cienie</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Symuluje przesunięcie barw wywołane dyspersją optyczną. Nieco zmniejsza ostrość obrazu.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Symuluje filtr efektu dziurki od klucza. Narożniki obrazu stają się ciemniejsze.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Symuluje rozmycie wynikające z czasu otwarcia migawki, pomnożone przez ruch (wyłączone w VR).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Skybox (niebo)</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Źródło</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Określa obrót tła horyzontu.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Styl</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Jasność słońca</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>Plik Targa (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>Stopień rozmycia obiektów przed i za punktem ostrości (wyłączone w VR i w rzucie ortograficznym).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>Średnia jasność skyboxa.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>Odległość, z której obiekty są ostre (wyłączone w rzucie ortograficznym).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>Wysokość, na której mgła się rozprasza.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>Przesunięcie chmur w szerokości.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>Przesunięcie chmur w długości.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>Maksymalna intensywność widoku światła (czerwony).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>Maksymalna odległość od kamery zapisywana jako czerń w obrazie głębi.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>Minimalna intensywność widoku światła (niebieski).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>Rozmiar księżyca na niebie. 100% odpowiada rzeczywistemu rozmiarowi.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Ta wartość reguluje jasność słońca i wpływa na kontrast cieni słonecznych.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Przepuszczalność</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Dwupunktowy</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Użyj proporcji widoku</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Różnorodność</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Wideo</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Winieta</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Sieć</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Gdy aktywne, słońce znajduje się w najjaśniejszym punkcie skyboxa. Dzięki temu światło słońca w Vistrel zgadza się z kierunkiem słońca w skyboxie.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Po włączeniu renderowane obrazy trafiają do domyślnego folderu; nazwa pliku zawiera znacznik czasu.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Białe tło</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Biały</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Wiatr</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Okno</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

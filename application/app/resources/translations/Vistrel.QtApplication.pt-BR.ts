@@ -1577,6 +1577,546 @@ Talvez faltem arquivos da instalação.</translation>
         <source>Custom Preset</source>
         <translation>Predefinição personalizada</translation>
     </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Um valor mais alto significa mais nuvens.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Ajusta o campo de visão horizontal. Pode ser usado como zoom (desativado em RV e na projeção ortográfica).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Ajusta o brilho da lua e das estrelas para aumentar sua visibilidade e a luz em cenas noturnas.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Permite controlar a intensidade das cores na imagem.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Brilho ambiente</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Aplica a proporção da janela de visualização às exportações renderizadas.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Brilho da luz artificial</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Contraste automático</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Exposição automática</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Foco automático</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Nomeação automática</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Escala automática</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Define automaticamente o brilho da exposição.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Define automaticamente o ponto focal no objeto no centro da vista (desativado na projeção ortográfica).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Brilho difuso</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Ponto mais brilhante como direção do sol</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brilho</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Câmera</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Pode clarear a iluminação interna à luz do dia. Compensa a luz de múltiplos rebatimentos adicionando brilho atmosférico.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Altera o brilho de todas as fontes de luz artificial. O brilho do sol e dos objetos emissivos não é afetado.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Aberração cromática</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Quantidade de cirros</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpo</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Nuvens</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Temperatura de cor</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Qualidade de compressão</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Rastros de condensação</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Controla a quantidade de rastros de aviões visíveis no céu.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Controla a quantidade de cirros de grande altitude.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Controla a variedade das nuvens no espaço e na forma.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Controla a nitidez das sombras do sol e da lua.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Controla a visibilidade da névoa e, portanto, dos raios de sol que se espalham por ela (desativado em RV).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Correções</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Densidade</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Faixa de profundidade</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Profundidade de campo</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Determina quanta luz atravessa a geometria.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Determina o quanto objetos claros e luzes irradiam brilho (desativado em RV).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Determina a intensidade e o número de reflexos de luz na lente (desativado em RV).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Determina a espessura dos contornos.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Ângulo de direção</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Direção de onde vem o vento.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Exibe um fundo branco sem alterar a iluminação ou os reflexos da cena.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Efeitos</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Ajusta automaticamente o histograma da imagem para uma faixa de contraste ideal.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Exportar ID do objeto, ID do material, canal de profundidade e canal alfa</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Exporta imagens separadas para facilitar a composição. O fundo (céu) nas camadas renderizadas é sempre preto.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposição</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Campo de visão</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Formato de arquivo</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Ponto focal</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Névoa</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Quadros por segundo</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Realces</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Horizonte</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Iluminação</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidade</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>Imagem JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Reflexo de lente</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Vista de luz</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sem perdas</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baixa</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Lux</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Máximo</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Mínimo</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Tamanho da lua</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Desfoque de movimento</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Brilho do céu noturno</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhum</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>Normalizar o brilho médio para o valor definido abaixo.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>Imagem OpenEXR (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Ortográfica</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Contornos</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspectiva</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Isopor</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Imagem PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Intensidade do vento em todo o projeto, afetando a água, a vegetação e as nuvens.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Projeção</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolução</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotação</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturação</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Escala a visibilidade das regiões claras da imagem para aumentar ou diminuir parcialmente o contraste.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Escala a visibilidade das regiões escuras da imagem para aumentar ou diminuir parcialmente o contraste.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Seleciona o modo de projeção (desativado em RV, vistas sincronizadas e no editor de vídeo, apenas perspectiva).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Define a temperatura de cor em kelvin.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Define o brilho desejado. Com a exposição automática ativada, é o brilho alvo da imagem.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Nitidez das sombras</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Sombras</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Simula um deslocamento de cor causado pela dispersão óptica. Reduz levemente a nitidez da imagem.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Simula um filtro de efeito buraco de fechadura. Os cantos da imagem escurecem.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Simula o desfoque causado pelo tempo de abertura do obturador, multiplicado pelo movimento (desativado em RV).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Caixa de céu</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Origem</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Especifica a rotação do fundo do horizonte.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Brilho do sol</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>Arquivo Targa (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>O desfoque dos objetos antes e depois do ponto focal (desativado em RV e na projeção ortográfica).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>O brilho médio da caixa de céu.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>A distância na qual os objetos aparecem nítidos (desativado na projeção ortográfica).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>A altura na qual a névoa se dissipa.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>O deslocamento das nuvens em latitude.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>O deslocamento das nuvens em longitude.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>A intensidade máxima da vista de luz (vermelho).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>A distância máxima da câmera codificada como preto na imagem de profundidade.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>A intensidade mínima da vista de luz (azul).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>O tamanho da lua no céu. 100% equivale ao tamanho real da lua.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Este valor regula o brilho do sol e afeta o contraste das sombras do sol.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmissão</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Dois pontos</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Usar a proporção da janela de visualização</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Variedade</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vinheta</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Quando ativo, o sol fica no ponto mais brilhante da caixa de céu. Assim, a luz do sol no Vistrel se alinha à direção do sol na sua caixa de céu.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Quando ativado, as imagens renderizadas vão para a pasta padrão; o nome do arquivo inclui data e hora.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Fundo branco</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Branco</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Vento</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Janela</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
