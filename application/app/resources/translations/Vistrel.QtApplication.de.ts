@@ -553,45 +553,6 @@ Textur</translation>
     </message>
 </context>
 <context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Vielen Dank für Ihr Feedback</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Ihr Feedback wurde übermittelt. Unser Kundendienst kümmert sich um Ihr Anliegen und meldet sich bei Ihnen.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>Sie können dieses Fenster schließen</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Wissensdatenbank</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Häufige Fragen</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Protokolldateien beifügen</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Beschreiben Sie Ihr Problem</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Senden</translation>
-    </message>
-</context>
-<context>
     <name>Vistrel::Gui::FirstTips</name>
     <message>
         <source>Welcome to Vistrel {0}</source>
@@ -1117,77 +1078,6 @@ Möchten Sie trotzdem fortfahren?</translation>
     <message>
         <source>[Press a key]</source>
         <translation>[Taste drücken]</translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>So fangen Sie an</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Erste Schritte</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>Die Vistrel-Werkzeugleiste öffnen</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Klicken Sie mit der rechten Maustaste auf den Werkzeugbereich und öffnen Sie die Vistrel-Werkzeugleiste.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Vistrel starten</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Klicken Sie auf „Start“, um das Vistrel-Renderfenster zu öffnen.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Ausgangspunkt</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>Im Renderfenster beginnen Sie im Startmodus. Die Werkzeugleiste lässt sich einklappen.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navigation</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Verschieben</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Gehen / Fliegen</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Drehen</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Umkreisen</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Tageszeit</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>Nicht mehr anzeigen</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>Im Fenster des Hosts liegt die Vistrel-Symbolleiste unter der Menüleiste; ihre Befehle stehen auch im Menü Erweiterungen unter Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -2222,6 +2112,116 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Vielen Dank für Ihr Feedback</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Ihr Feedback wurde übermittelt. Unser Kundendienst kümmert sich um Ihr Anliegen und meldet sich bei Ihnen.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Sie können dieses Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Wissensdatenbank</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Häufige Fragen</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Protokolldateien beifügen</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Beschreiben Sie Ihr Problem</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>So fangen Sie an</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Erste Schritte</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Die Vistrel-Werkzeugleiste öffnen</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Klicken Sie mit der rechten Maustaste auf den Werkzeugbereich und öffnen Sie die Vistrel-Werkzeugleiste.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Vistrel starten</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Klicken Sie auf „Start“, um das Vistrel-Renderfenster zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Ausgangspunkt</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>Im Renderfenster beginnen Sie im Startmodus. Die Werkzeugleiste lässt sich einklappen.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Gehen / Fliegen</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Drehen</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Umkreisen</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Tageszeit</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Im Fenster des Hosts liegt die Vistrel-Symbolleiste unter der Menüleiste; ihre Befehle stehen auch im Menü Erweiterungen unter Vistrel.</translation>
     </message>
 </context>
 </TS>

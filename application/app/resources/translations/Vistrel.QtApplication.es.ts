@@ -553,45 +553,6 @@ no válida</translation>
     </message>
 </context>
 <context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Comentarios</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Gracias por sus comentarios</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Sus comentarios se enviaron correctamente. Nuestro servicio de atención al cliente se ocupará de su solicitud y le responderá.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>Puede cerrar esta ventana</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Base de conocimientos</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Preguntas frecuentes</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Incluir archivos de registro</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Describa su problema</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Enviar</translation>
-    </message>
-</context>
-<context>
     <name>Vistrel::Gui::FirstTips</name>
     <message>
         <source>Welcome to Vistrel {0}</source>
@@ -1117,77 +1078,6 @@ Se recomienda una tecla con modificador, p. ej. MAYÚS + F11. Las teclas especia
     <message>
         <source>[Press a key]</source>
         <translation>[Pulse una tecla]</translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>Cómo empezar</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Primeros pasos</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>Abrir la barra de herramientas de Vistrel</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Haga clic con el botón derecho en el área de herramientas y abra la barra de herramientas de Vistrel.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Iniciar Vistrel</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Haga clic en Iniciar para abrir la ventana de renderizado de Vistrel.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Punto de partida</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>En la ventana de renderizado empezará en el modo inicio. La barra de herramientas se puede plegar.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navegación</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Mover</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Caminar / Volar</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Girar</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Órbita</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Hora del día</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>No volver a mostrar</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>En la ventana del anfitrión, la barra de herramientas de Vistrel está debajo de la barra de menús; sus comandos también están en el menú Extensiones, en Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -2222,6 +2112,116 @@ Quizá falten archivos de la instalación.</translation>
     <message>
         <source>Help</source>
         <translation>Ayuda</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Comentarios</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Gracias por sus comentarios</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Sus comentarios se enviaron correctamente. Nuestro servicio de atención al cliente se ocupará de su solicitud y le responderá.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Puede cerrar esta ventana</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de conocimientos</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Preguntas frecuentes</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Incluir archivos de registro</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Describa su problema</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Cómo empezar</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Primeros pasos</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Abrir la barra de herramientas de Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Haga clic con el botón derecho en el área de herramientas y abra la barra de herramientas de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Iniciar Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Haga clic en Iniciar para abrir la ventana de renderizado de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Punto de partida</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>En la ventana de renderizado empezará en el modo inicio. La barra de herramientas se puede plegar.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navegación</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminar / Volar</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Órbita</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Hora del día</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>No volver a mostrar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>En la ventana del anfitrión, la barra de herramientas de Vistrel está debajo de la barra de menús; sus comandos también están en el menú Extensiones, en Vistrel.</translation>
     </message>
 </context>
 </TS>

@@ -553,45 +553,6 @@ non valide</translation>
     </message>
 </context>
 <context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Commentaires</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Merci pour vos commentaires</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Vos commentaires ont bien été envoyés. Notre service client traitera votre demande et vous répondra.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>Vous pouvez fermer cette fenêtre</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Base de connaissances</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Questions fréquentes</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Joindre les fichiers journaux</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Décrivez votre problème</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Envoyer</translation>
-    </message>
-</context>
-<context>
     <name>Vistrel::Gui::FirstTips</name>
     <message>
         <source>Welcome to Vistrel {0}</source>
@@ -1117,77 +1078,6 @@ Voulez-vous continuer quand même ?</translation>
     <message>
         <source>[Press a key]</source>
         <translation>[Appuyez sur une touche]</translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>Pour bien commencer</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Premiers pas</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>Ouvrir la barre d’outils Vistrel</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Cliquez avec le bouton droit sur la zone d’outils et ouvrez la barre d’outils Vistrel.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Démarrer Vistrel</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Cliquez sur Démarrer pour ouvrir la fenêtre de rendu de Vistrel.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Point de départ</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>Dans la fenêtre de rendu, vous commencez en mode d’accueil. La barre d’outils peut être repliée.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navigation</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Déplacer</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Marcher / Voler</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Tourner</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Orbite</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Heure du jour</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>Ne plus afficher</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>Dans la fenêtre de l&apos;hôte, la barre d&apos;outils Vistrel se trouve sous la barre de menus ; ses commandes sont aussi dans le menu Extensions, sous Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -2222,6 +2112,116 @@ Des fichiers de l’installation manquent peut-être.</translation>
     <message>
         <source>Help</source>
         <translation>Aide</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Commentaires</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Merci pour vos commentaires</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Vos commentaires ont bien été envoyés. Notre service client traitera votre demande et vous répondra.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Vous pouvez fermer cette fenêtre</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de connaissances</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Questions fréquentes</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Joindre les fichiers journaux</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Décrivez votre problème</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Pour bien commencer</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Premiers pas</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Ouvrir la barre d’outils Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Cliquez avec le bouton droit sur la zone d’outils et ouvrez la barre d’outils Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Démarrer Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Cliquez sur Démarrer pour ouvrir la fenêtre de rendu de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Point de départ</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>Dans la fenêtre de rendu, vous commencez en mode d’accueil. La barre d’outils peut être repliée.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Déplacer</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Marcher / Voler</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Tourner</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbite</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Heure du jour</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Ne plus afficher</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Dans la fenêtre de l&apos;hôte, la barre d&apos;outils Vistrel se trouve sous la barre de menus ; ses commandes sont aussi dans le menu Extensions, sous Vistrel.</translation>
     </message>
 </context>
 </TS>

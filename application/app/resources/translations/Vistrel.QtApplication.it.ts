@@ -553,45 +553,6 @@ non valida</translation>
     </message>
 </context>
 <context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Grazie per il tuo feedback</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Il tuo feedback è stato inviato. Il servizio clienti si occuperà della tua richiesta e ti risponderà.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>Puoi chiudere questa finestra</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Knowledge base</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Domande frequenti</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Includi i file di log</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Descrivi il tuo problema</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Invia</translation>
-    </message>
-</context>
-<context>
     <name>Vistrel::Gui::FirstTips</name>
     <message>
         <source>Welcome to Vistrel {0}</source>
@@ -1117,77 +1078,6 @@ Vuoi continuare comunque?</translation>
     <message>
         <source>[Press a key]</source>
         <translation>[Premi un tasto]</translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>Come iniziare</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Primi passi</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>Apri la barra degli strumenti di Vistrel</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Fai clic con il tasto destro sull’area degli strumenti e apri la barra degli strumenti di Vistrel.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Avvia Vistrel</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Fai clic su Avvia per aprire la finestra di rendering di Vistrel.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Punto di partenza</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>Nella finestra di rendering inizi in modalità iniziale. La barra degli strumenti si può comprimere.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navigazione</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Sposta</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Cammina / Vola</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Ruota</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Orbita</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Ora del giorno</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>Non mostrare più</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Chiudi</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>Nella finestra dell&apos;host, la barra degli strumenti di Vistrel si trova sotto la barra dei menu; i suoi comandi sono anche nel menu Estensioni, sotto Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -2222,6 +2112,116 @@ Forse mancano file dell’installazione.</translation>
     <message>
         <source>Help</source>
         <translation>Guida</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Grazie per il tuo feedback</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Il tuo feedback è stato inviato. Il servizio clienti si occuperà della tua richiesta e ti risponderà.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Puoi chiudere questa finestra</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Knowledge base</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Domande frequenti</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Includi i file di log</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Descrivi il tuo problema</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Invia</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Come iniziare</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Primi passi</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Apri la barra degli strumenti di Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Fai clic con il tasto destro sull’area degli strumenti e apri la barra degli strumenti di Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Avvia Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Fai clic su Avvia per aprire la finestra di rendering di Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Punto di partenza</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>Nella finestra di rendering inizi in modalità iniziale. La barra degli strumenti si può comprimere.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigazione</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Sposta</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Cammina / Vola</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Ruota</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbita</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Ora del giorno</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Non mostrare più</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Nella finestra dell&apos;host, la barra degli strumenti di Vistrel si trova sotto la barra dei menu; i suoi comandi sono anche nel menu Estensioni, sotto Vistrel.</translation>
     </message>
 </context>
 </TS>

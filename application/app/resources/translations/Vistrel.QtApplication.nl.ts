@@ -553,45 +553,6 @@ textuur</translation>
     </message>
 </context>
 <context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Bedankt voor uw feedback</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Uw feedback is verzonden. Onze klantenservice behandelt uw verzoek en neemt contact met u op.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>U kunt dit venster sluiten</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Kennisbank</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Veelgestelde vragen</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Logbestanden bijvoegen</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Beschrijf uw probleem</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Verzenden</translation>
-    </message>
-</context>
-<context>
     <name>Vistrel::Gui::FirstTips</name>
     <message>
         <source>Welcome to Vistrel {0}</source>
@@ -1117,77 +1078,6 @@ Wilt u toch doorgaan?</translation>
     <message>
         <source>[Press a key]</source>
         <translation>[Druk op een toets]</translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>Zo begint u</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Eerste stappen</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>De Vistrel-werkbalk openen</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Klik met de rechtermuisknop op het gereedschapsgebied en open de Vistrel-werkbalk.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Vistrel starten</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Klik op Starten om het Vistrel-renderingvenster te openen.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Beginpunt</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>In het renderingvenster begint u in de beginmodus. De werkbalk kan worden ingeklapt.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navigatie</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Verplaatsen</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Lopen / Vliegen</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Draaien</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Rondcirkelen</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Tijdstip</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>Niet meer tonen</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Sluiten</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>In het venster van de host ligt de werkbalk van Vistrel onder de menubalk; de opdrachten staan ook in het menu Extensies, onder Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -2222,6 +2112,116 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
     <message>
         <source>Help</source>
         <translation>Help-informatie</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Bedankt voor uw feedback</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Uw feedback is verzonden. Onze klantenservice behandelt uw verzoek en neemt contact met u op.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>U kunt dit venster sluiten</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Kennisbank</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Veelgestelde vragen</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Logbestanden bijvoegen</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Beschrijf uw probleem</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Verzenden</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Zo begint u</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Eerste stappen</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>De Vistrel-werkbalk openen</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Klik met de rechtermuisknop op het gereedschapsgebied en open de Vistrel-werkbalk.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Vistrel starten</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Klik op Starten om het Vistrel-renderingvenster te openen.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Beginpunt</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>In het renderingvenster begint u in de beginmodus. De werkbalk kan worden ingeklapt.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigatie</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verplaatsen</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Lopen / Vliegen</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Draaien</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Rondcirkelen</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Tijdstip</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Niet meer tonen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>In het venster van de host ligt de werkbalk van Vistrel onder de menubalk; de opdrachten staan ook in het menu Extensies, onder Vistrel.</translation>
     </message>
 </context>
 </TS>

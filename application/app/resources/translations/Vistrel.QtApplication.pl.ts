@@ -553,45 +553,6 @@ tekstura</translation>
     </message>
 </context>
 <context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Opinia</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Dziękujemy za opinię</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Twoja opinia została wysłana. Nasz dział obsługi klienta zajmie się zgłoszeniem i odpowie.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>Możesz zamknąć to okno</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Baza wiedzy</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Często zadawane pytania</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Dołącz pliki dziennika</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Opisz swój problem</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Wyślij</translation>
-    </message>
-</context>
-<context>
     <name>Vistrel::Gui::FirstTips</name>
     <message>
         <source>Welcome to Vistrel {0}</source>
@@ -1117,77 +1078,6 @@ Czy mimo to chcesz kontynuować?</translation>
     <message>
         <source>[Press a key]</source>
         <translation>[Naciśnij klawisz]</translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>Jak zacząć</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Pierwsze kroki</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>Otwórz pasek narzędzi Vistrel</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Kliknij prawym przyciskiem obszar narzędzi i otwórz pasek narzędzi Vistrel.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Uruchom Vistrel</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Kliknij Start, aby otworzyć okno renderowania Vistrel.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Punkt początkowy</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>W oknie renderowania zaczynasz w trybie startowym. Pasek narzędzi można zwinąć.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Nawigacja</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Przesuń</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Chodzenie / Lot</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Obróć</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Orbita</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Pora dnia</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>Nie pokazuj ponownie</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Zamknij</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>W oknie hosta pasek narzędzi Vistrel znajduje się pod paskiem menu; jego polecenia są też w menu Rozszerzenia, w pozycji Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -2222,6 +2112,116 @@ Być może brakuje plików instalacji.</translation>
     <message>
         <source>Help</source>
         <translation>Pomoc</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Opinia</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Dziękujemy za opinię</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Twoja opinia została wysłana. Nasz dział obsługi klienta zajmie się zgłoszeniem i odpowie.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Możesz zamknąć to okno</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Baza wiedzy</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Często zadawane pytania</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Dołącz pliki dziennika</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Opisz swój problem</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Wyślij</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Jak zacząć</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Pierwsze kroki</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Otwórz pasek narzędzi Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Kliknij prawym przyciskiem obszar narzędzi i otwórz pasek narzędzi Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Uruchom Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Kliknij Start, aby otworzyć okno renderowania Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Punkt początkowy</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>W oknie renderowania zaczynasz w trybie startowym. Pasek narzędzi można zwinąć.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Nawigacja</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Przesuń</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Chodzenie / Lot</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Obróć</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbita</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Pora dnia</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Nie pokazuj ponownie</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>W oknie hosta pasek narzędzi Vistrel znajduje się pod paskiem menu; jego polecenia są też w menu Rozszerzenia, w pozycji Vistrel.</translation>
     </message>
 </context>
 </TS>

@@ -553,45 +553,6 @@ inválida</translation>
     </message>
 </context>
 <context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Obrigado pelo seu feedback</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Seu feedback foi enviado. Nossa equipe de atendimento cuidará da sua solicitação e responderá a você.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>Você pode fechar esta janela</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Base de conhecimento</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Perguntas frequentes</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Incluir arquivos de log</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Descreva seu problema</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Enviar</translation>
-    </message>
-</context>
-<context>
     <name>Vistrel::Gui::FirstTips</name>
     <message>
         <source>Welcome to Vistrel {0}</source>
@@ -1117,77 +1078,6 @@ Deseja continuar mesmo assim?</translation>
     <message>
         <source>[Press a key]</source>
         <translation>[Pressione uma tecla]</translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>Como começar</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Primeiros passos</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>Abrir a barra de ferramentas do Vistrel</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Clique com o botão direito na área de ferramentas e abra a barra de ferramentas do Vistrel.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Iniciar o Vistrel</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Clique em Iniciar para abrir a janela de renderização do Vistrel.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Ponto de partida</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>Na janela de renderização você começa no modo inicial. A barra de ferramentas pode ser recolhida.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navegação</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Mover</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Caminhar / Voar</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Girar</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Órbita</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Hora do dia</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>Não mostrar novamente</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fechar</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>Na janela do host, a barra de ferramentas do Vistrel fica abaixo da barra de menus; seus comandos também estão no menu Extensões, em Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -2222,6 +2112,116 @@ Talvez faltem arquivos da instalação.</translation>
     <message>
         <source>Help</source>
         <translation>Ajuda</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Obrigado pelo seu feedback</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Seu feedback foi enviado. Nossa equipe de atendimento cuidará da sua solicitação e responderá a você.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Você pode fechar esta janela</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de conhecimento</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Perguntas frequentes</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Incluir arquivos de log</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Descreva seu problema</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Como começar</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Primeiros passos</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Abrir a barra de ferramentas do Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Clique com o botão direito na área de ferramentas e abra a barra de ferramentas do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Iniciar o Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Clique em Iniciar para abrir a janela de renderização do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Ponto de partida</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>Na janela de renderização você começa no modo inicial. A barra de ferramentas pode ser recolhida.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navegação</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminhar / Voar</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Órbita</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Hora do dia</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Não mostrar novamente</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Na janela do host, a barra de ferramentas do Vistrel fica abaixo da barra de menus; seus comandos também estão no menu Extensões, em Vistrel.</translation>
     </message>
 </context>
 </TS>
