@@ -21,6 +21,7 @@
 #include <string>
 
 #include "panels/Ui_VisualSettingsView.h"
+#include "panels/help/Ui_MainViewHelp.h"
 
 namespace {
 
@@ -99,16 +100,11 @@ TEST_P(Translations, EveryTextOfTheSourcesIsTranslated)
     EXPECT_GT(texts, 0) << "lupdate found the application's texts";
 }
 
-// The visual settings form hands most of its texts to the translator through helpers, where
-// lupdate does not find them: every text it shows (titles, labels, buttons, items, tool tips) has
-// a translation in the window's context in every shipped language.
-TEST_P(Translations, EveryTextOfTheVisualSettingsFormIsTranslated)
+// Every text a widget and its children show: titles, labels, buttons, items, tabs, tool tips.
+QStringList shownTexts(QWidget const& root)
 {
-    QDialog dialog;
-    Ui_VisualSettingsView form;
-    form.setupUi(&dialog);
-    QStringList shown{dialog.windowTitle()};
-    for (QWidget const* widget : dialog.findChildren<QWidget*>()) {
+    QStringList shown{root.windowTitle()};
+    for (QWidget const* widget : root.findChildren<QWidget*>()) {
         shown << widget->toolTip();
         if (auto const* label = qobject_cast<QLabel const*>(widget)) {
             shown << label->text();
@@ -124,20 +120,41 @@ TEST_P(Translations, EveryTextOfTheVisualSettingsFormIsTranslated)
             }
         }
     }
-    QTranslator translator;
-    ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(GetParam().code)));
     shown.removeDuplicates();
+    return shown;
+}
+
+// Every text that can differ between languages (not only numbers, units and keys) has a
+// translation in the context.
+void expectTranslated(QTranslator const& translator, char const* context, QStringList const& shown, int least)
+{
     int texts = 0;
     for (QString const& text : shown) {
-        // Numbers, units and names of formats read the same in every language.
         if (!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")))) {
             continue;
         }
         ++texts;
-        EXPECT_FALSE(translator.translate("VisualSettingsView", text.toUtf8().constData()).isEmpty())
-            << "\"" << text.toStdString() << "\"";
+        EXPECT_FALSE(translator.translate(context, text.toUtf8().constData()).isEmpty())
+            << context << ": \"" << text.toStdString() << "\"";
     }
-    EXPECT_GT(texts, 100);
+    EXPECT_GT(texts, least) << context;
+}
+
+// Forms that hand most of their texts to the translator through helpers, where lupdate does not
+// find them, built in English: every text they show has a translation in the form's context in
+// every shipped language.
+TEST_P(Translations, EveryTextOfTheFormsHelpersIsTranslated)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(GetParam().code)));
+    QDialog visualSettings;
+    Ui_VisualSettingsView visualSettingsForm;
+    visualSettingsForm.setupUi(&visualSettings);
+    expectTranslated(translator, "VisualSettingsView", shownTexts(visualSettings), 100);
+    QWidget help;
+    Ui_MainViewHelp helpForm;
+    helpForm.setupUi(&help);
+    expectTranslated(translator, "MainViewHelp", shownTexts(help), 20);
 }
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)

@@ -2224,4 +2224,211 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <translation>Im Fenster des Hosts liegt die Vistrel-Symbolleiste unter der Menüleiste; ihre Befehle stehen auch im Menü Erweiterungen unter Vistrel.</translation>
     </message>
 </context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Startmodus</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Ansichtsverwaltung</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Steuerung je nach Modus</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Vorherige / nächste Lieblingsansicht</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Ansicht erstellen</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Mit der Schaltfläche „Ansicht erstellen“ legen Sie eine Ansicht an, die die aktuelle Kameraposition und -ausrichtung von Vistrel festhält.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Lieblingsansichten</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>Lieblingsansichten lassen sich im Dialog Stapel-Rendering auf einmal auswählen. In Exe-Standalones kann man zwischen ihnen wechseln.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Voreinstellungen verknüpfen</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Jede Ansicht lässt sich mit einer Voreinstellung aus dem Fenster Visuelle Einstellungen verknüpfen. So kann ein gerendertes Bild später leicht wiederholt werden.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Rundgang</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Klappen Sie die Werkzeugleiste mit dem Pfeilsymbol ein, um Ihr Projekt ohne störende Elemente zu präsentieren.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Grundlagen</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Bewegen</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Hoch / runter fliegen</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Gehen / Fliegen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Leertaste&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Drehen</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Umkreisen</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Teleportieren</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Tageszeit</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Erweitert</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Fenster schließen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Esc&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Schnell bewegen</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Schneller bewegen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Strg&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Standardansichten</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Sonnenhöhe</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Sonnendrehung</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Sonne zurücksetzen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Pos1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Kontextmenü</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Anwendungsmodi</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Ein Moduswechsel öffnet eine Seitenleiste mit passenden Funktionen.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Schalter</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>Die Schalter hängen vom Kontext ab. Einige sind in bestimmten Anwendungsmodi deaktiviert.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>In den Einstellungen ändern Sie die Vorgaben für das Renderfenster oder für das gerade angezeigte Bild.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Hilfe erhalten</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Seitenleiste</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>Die Hilfe lässt sich jederzeit über die obere rechte Ecke der Werkzeugleiste oder mit der Taste {0} einblenden.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Wissensdatenbank</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Besuchen Sie unsere {0}, um mehr über die Funktionen von Vistrel zu erfahren.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Community</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Besuchen Sie unsere {0} für weitere Informationen oder um vom Wissen erfahrener Nutzer zu profitieren.</translation>
+    </message>
+</context>
 </TS>

@@ -2224,4 +2224,211 @@ Quizá falten archivos de la instalación.</translation>
         <translation>En la ventana del anfitrión, la barra de herramientas de Vistrel está debajo de la barra de menús; sus comandos también están en el menú Extensiones, en Vistrel.</translation>
     </message>
 </context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Modo inicio</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gestión de vistas</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Controles según el modo</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Vista favorita anterior / siguiente</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Crear vista</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Use el botón «Crear vista» para crear una vista que guarde la posición y orientación actuales de la cámara de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Vistas favoritas</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>Las vistas favoritas se pueden seleccionar todas a la vez en el diálogo Renderizado por lotes. También se puede cambiar entre ellas en los ejecutables independientes.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Vincular ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Cada vista se puede vincular a un ajuste preestablecido de la ventana Ajustes visuales. Así es fácil reproducir más tarde una imagen renderizada.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Recorrido</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Pliegue la barra de herramientas con el icono de flecha para presentar su proyecto sin elementos que distraigan.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Controles</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Básico</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Volar arriba / abajo</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminar / Volar</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Espacio&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbitar</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Desplazar</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Teletransportar</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Hora del día</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avanzado</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Cerrar ventana</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Esc&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Moverse rápido</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Moverse más rápido</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Ctrl&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vistas estándar</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Ángulo solar</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Rotación solar</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Restablecer el sol</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Inicio&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Menú contextual</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Modos de la aplicación</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Al cambiar de modo se abre un panel lateral con funciones contextuales.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Interruptores</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>Los interruptores dependen del contexto. Algunos se desactivan en ciertos modos de la aplicación.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>Los ajustes permiten cambiar las preferencias de la ventana de renderizado o de la imagen mostrada.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Obtener ayuda</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Panel lateral</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>Puede activar la ayuda en cualquier momento pulsando la esquina superior derecha de la barra de herramientas o con la tecla {0}.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de conocimientos</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Visite nuestra {0} para saber más sobre las funciones de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Comunidad</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Visite nuestra {0} para obtener más información o aprovechar el conocimiento de usuarios expertos.</translation>
+    </message>
+</context>
 </TS>

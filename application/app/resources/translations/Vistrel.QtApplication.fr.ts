@@ -2224,4 +2224,211 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <translation>Dans la fenêtre de l&apos;hôte, la barre d&apos;outils Vistrel se trouve sous la barre de menus ; ses commandes sont aussi dans le menu Extensions, sous Vistrel.</translation>
     </message>
 </context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Mode d&apos;accueil</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gestion des vues</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Commandes propres au mode</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Vue favorite précédente / suivante</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Créer une vue</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Utilisez le bouton « Créer une vue » pour créer une vue qui garde la position et l&apos;orientation actuelles de la caméra de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Vues favorites</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>Les vues favorites peuvent être toutes sélectionnées d&apos;un coup dans la boîte Rendu par lots. On peut aussi passer de l&apos;une à l&apos;autre dans les exécutables autonomes.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Lier des préréglages</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Chaque vue peut être liée à un préréglage de la fenêtre Réglages visuels. Il est ainsi facile de reproduire plus tard une image rendue.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Visite</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Repliez la barre d&apos;outils avec l&apos;icône de flèche pour présenter votre projet sans éléments gênants.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Se déplacer</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Voler vers le haut / le bas</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Marcher / Voler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Espace&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Pivoter</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbiter</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Décaler</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Téléporter</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Heure du jour</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avancé</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Fermer la fenêtre</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Échap&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Se déplacer vite</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Se déplacer plus vite</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Ctrl&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vues standard</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Angle solaire</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Rotation solaire</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Réinitialiser le soleil</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Origine&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Menu contextuel</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Modes de l&apos;application</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Changer de mode ouvre un panneau latéral aux fonctions adaptées.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Bascules</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>Les boutons bascules dépendent du contexte. Certains sont désactivés dans certains modes de l&apos;application.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>Les réglages permettent de modifier les préférences de la fenêtre de rendu ou de l&apos;image affichée.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Obtenir de l&apos;aide</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Panneau latéral</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>Vous pouvez toujours afficher l&apos;aide en cliquant dans le coin supérieur droit de la barre d&apos;outils ou avec la touche {0}.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de connaissances</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Consultez notre {0} pour en savoir plus sur les fonctions de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Communauté</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Rejoignez notre {0} pour en savoir plus ou profiter des connaissances des utilisateurs expérimentés.</translation>
+    </message>
+</context>
 </TS>

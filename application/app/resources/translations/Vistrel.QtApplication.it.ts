@@ -2224,4 +2224,211 @@ Forse mancano file dell’installazione.</translation>
         <translation>Nella finestra dell&apos;host, la barra degli strumenti di Vistrel si trova sotto la barra dei menu; i suoi comandi sono anche nel menu Estensioni, sotto Vistrel.</translation>
     </message>
 </context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Guida</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Modalità iniziale</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gestione delle viste</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Comandi specifici della modalità</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Vista preferita precedente / successiva</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Crea vista</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Usa il pulsante «Crea vista» per creare una vista che salva la posizione e l&apos;orientamento attuali della fotocamera di Vistrel.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Viste preferite</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>Le viste preferite si possono selezionare tutte insieme nella finestra Rendering in serie. Negli eseguibili autonomi si può passare dall&apos;una all&apos;altra.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Collega preset</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Ogni vista può essere collegata a un preset della finestra Impostazioni visive. Così è facile riprodurre in seguito un&apos;immagine renderizzata.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Percorso</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Comprimi la barra degli strumenti con l&apos;icona a freccia per presentare il progetto senza elementi di disturbo.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Comandi</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Muovi</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Vola su / giù</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Cammina / Vola</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Spazio&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Ruota</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbita</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Sposta</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Teletrasporto</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Ora del giorno</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avanzate</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Chiudi finestra</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Esc&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Muoviti veloce</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Muoviti più veloce</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Ctrl&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Viste standard</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Angolo solare</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Rotazione solare</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Ripristina il sole</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Home&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Menu contestuale</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra degli strumenti</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Modalità dell&apos;applicazione</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Cambiando modalità si apre un pannello laterale con funzioni contestuali.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Interruttori</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>Gli interruttori dipendono dal contesto. Alcuni sono disattivati in certe modalità dell&apos;applicazione.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>Le impostazioni consentono di cambiare le preferenze della finestra di rendering o dell&apos;immagine visualizzata.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Ottieni aiuto</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Pannello laterale</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>Puoi sempre attivare la guida facendo clic nell&apos;angolo in alto a destra della barra degli strumenti o con il tasto {0}.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Knowledge base</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Visita la nostra {0} per saperne di più sulle funzioni di Vistrel.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Comunità</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Visita la nostra {0} per altre informazioni o per sfruttare le conoscenze degli utenti esperti.</translation>
+    </message>
+</context>
 </TS>

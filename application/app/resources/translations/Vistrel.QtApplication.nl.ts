@@ -2224,4 +2224,211 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <translation>In het venster van de host ligt de werkbalk van Vistrel onder de menubalk; de opdrachten staan ook in het menu Extensies, onder Vistrel.</translation>
     </message>
 </context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Algemeen</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Startmodus</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Weergavebeheer</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Bediening per modus</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Vorige / volgende favoriete weergave</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Weergave maken</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Gebruik de knop ‘Weergave maken’ om een weergave te maken die de huidige camerapositie en -richting van Vistrel vastlegt.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Favoriete weergaven</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>Favoriete weergaven kunnen in het venster Batchrendering in één keer worden gekozen. In zelfstandige exe-bestanden kunt u ertussen wisselen.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Voorinstellingen koppelen</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Elke weergave kan worden gekoppeld aan een voorinstelling uit het venster Visuele instellingen. Zo maakt u een gerenderde afbeelding later eenvoudig opnieuw.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Rondleiding</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Klap de werkbalk in met het pijlpictogram om uw project zonder afleidende elementen te presenteren.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Bediening</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Basis</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Bewegen</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Omhoog / omlaag vliegen</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Lopen / Vliegen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Spatie&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Draaien</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Omcirkelen</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Verschuiven</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Teleporteren</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Tijd van de dag</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Geavanceerd</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Venster sluiten</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Esc&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Snel bewegen</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Sneller bewegen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Ctrl&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Standaardweergaven</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Zonnehoek</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Zonnerotatie</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Zon herstellen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Home&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Contextmenu</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkbalk</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Toepassingsmodi</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Bij een andere modus opent een zijpaneel met passende functies.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Schakelaars</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>De schakelaars zijn contextgevoelig. Sommige zijn in bepaalde toepassingsmodi uitgeschakeld.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>Met de instellingen wijzigt u de voorkeuren voor het rendervenster of voor het getoonde beeld.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Hulp krijgen</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Zijpaneel</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>U kunt de help altijd tonen door op de rechterbovenhoek van de werkbalk te klikken of met de toets {0}.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Kennisbank</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Bezoek onze {0} voor meer over de functies van Vistrel.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Community</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Bezoek onze {0} voor meer informatie of om gebruik te maken van de kennis van ervaren gebruikers.</translation>
+    </message>
+</context>
 </TS>

@@ -2224,4 +2224,211 @@ Być może brakuje plików instalacji.</translation>
         <translation>W oknie hosta pasek narzędzi Vistrel znajduje się pod paskiem menu; jego polecenia są też w menu Rozszerzenia, w pozycji Vistrel.</translation>
     </message>
 </context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Pomoc</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Ogólne</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Tryb startowy</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Zarządzanie widokami</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Sterowanie zależne od trybu</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Poprzedni / następny ulubiony widok</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Utwórz widok</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Przycisk „Utwórz widok” tworzy widok zapamiętujący bieżące położenie i kierunek kamery Vistrel.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Ulubione widoki</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>Ulubione widoki można zaznaczyć naraz w oknie Renderowanie wsadowe. W samodzielnych plikach exe można się między nimi przełączać.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Łączenie ustawień wstępnych</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Każdy widok można połączyć z ustawieniem wstępnym z okna Ustawienia wizualne. Ułatwia to późniejsze odtworzenie wyrenderowanego obrazu.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Przechadzka</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Zwiń pasek narzędzi ikoną strzałki, aby pokazać projekt bez rozpraszających elementów.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Sterowanie</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Podstawy</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Ruch</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Lot w górę / w dół</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Chodzenie / Latanie</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Spacja&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Obrót</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbita</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Przesuwanie</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Teleportacja</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Pora dnia</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Zaawansowane</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Zamknij okno</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Esc&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Szybki ruch</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Szybszy ruch</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Ctrl&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Widoki standardowe</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Kąt słońca</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Obrót słońca</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Resetuj słońce</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Home&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Menu kontekstowe</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Pasek narzędzi</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Tryby aplikacji</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Zmiana trybu otwiera panel boczny z funkcjami zależnymi od kontekstu.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Przełączniki</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>Przełączniki zależą od kontekstu. Niektóre są wyłączone w pewnych trybach aplikacji.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>Ustawienia pozwalają zmienić preferencje okna renderowania lub wyświetlanego obrazu.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Uzyskaj pomoc</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Panel boczny</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>Pomoc można zawsze włączyć, klikając prawy górny róg paska narzędzi lub klawiszem {0}.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Baza wiedzy</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Odwiedź naszą {0}, aby dowiedzieć się więcej o funkcjach Vistrel.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Społeczność</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Odwiedź naszą {0}, aby uzyskać więcej informacji lub skorzystać z wiedzy doświadczonych użytkowników.</translation>
+    </message>
+</context>
 </TS>

@@ -2224,4 +2224,211 @@ Talvez faltem arquivos da instalação.</translation>
         <translation>Na janela do host, a barra de ferramentas do Vistrel fica abaixo da barra de menus; seus comandos também estão no menu Extensões, em Vistrel.</translation>
     </message>
 </context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Modo inicial</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gerenciamento de vistas</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Controles do modo</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Vista favorita anterior / próxima</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Criar vista</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Use o botão “Criar vista” para criar uma vista que guarda a posição e a orientação atuais da câmera do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Vistas favoritas</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>As vistas favoritas podem ser selecionadas todas de uma vez na janela Renderização em lote. Nos executáveis independentes também é possível alternar entre elas.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Vincular predefinições</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Cada vista pode ser vinculada a uma predefinição da janela Configurações visuais. Assim é fácil reproduzir depois uma imagem renderizada.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Passeio</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Recolha a barra de ferramentas com o ícone de seta para apresentar seu projeto sem elementos que distraiam.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Controles</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Básico</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Voar para cima / baixo</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminhar / Voar</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Espaço&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbitar</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Deslocar</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Teletransportar</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Hora do dia</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avançado</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Fechar janela</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Esc&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Mover rápido</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Mover mais rápido</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Ctrl&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vistas padrão</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Ângulo solar</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Rotação solar</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Redefinir o sol</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Home&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Menu de contexto</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra de ferramentas</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Modos do aplicativo</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Mudar o modo abre um painel lateral com funções contextuais.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Alternadores</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>Os botões alternadores dependem do contexto. Alguns ficam desativados em certos modos do aplicativo.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>As configurações permitem alterar as preferências da janela de renderização ou da imagem exibida.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Obter ajuda</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Painel lateral</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>Você sempre pode ativar a ajuda clicando no canto superior direito da barra de ferramentas ou com a tecla {0}.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de conhecimento</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Visite nossa {0} para saber mais sobre as funções do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Comunidade</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Visite nossa {0} para obter mais informações ou aproveitar o conhecimento de usuários experientes.</translation>
+    </message>
+</context>
 </TS>
