@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -22,6 +23,7 @@
 
 #include "panels/Ui_VisualSettingsView.h"
 #include "panels/help/Ui_MainViewHelp.h"
+#include "materials/MaterialsViewForm.h"
 
 namespace {
 
@@ -105,6 +107,14 @@ QStringList shownTexts(QWidget const& root)
 {
     QStringList shown{root.windowTitle()};
     for (QWidget const* widget : root.findChildren<QWidget*>()) {
+        // Qt's own dialogs inside a form read their texts from Qt's translations.
+        bool ownDialog = false;
+        for (QWidget const* up = widget; up != nullptr && !ownDialog; up = up->parentWidget()) {
+            ownDialog = qobject_cast<QColorDialog const*>(up) != nullptr;
+        }
+        if (ownDialog) {
+            continue;
+        }
         shown << widget->toolTip();
         if (auto const* label = qobject_cast<QLabel const*>(widget)) {
             shown << label->text();
@@ -155,6 +165,10 @@ TEST_P(Translations, EveryTextOfTheFormsHelpersIsTranslated)
     Ui_MainViewHelp helpForm;
     helpForm.setupUi(&help);
     expectTranslated(translator, "MainViewHelp", shownTexts(help), 20);
+    QDialog materials;
+    Ui_MaterialsView materialsForm;
+    materialsForm.setupUi(&materials);
+    expectTranslated(translator, "MaterialsView", shownTexts(materials), 20);
 }
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)

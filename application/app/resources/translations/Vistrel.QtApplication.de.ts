@@ -250,61 +250,6 @@ Möchten Sie den Upload fortsetzen?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Uploads verwalten</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Gruppieren nach</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Panorama im Browser ansehen</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Panorama in die Cloud hochladen</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Zur Panoramaposition fliegen</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Panorama aus der Cloud entfernen …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Panorama löschen ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Mehr ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panoramen</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Web-Standalones</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -2070,6 +2015,58 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
         <translation>Uploads brauchen die Webdienste des Herstellers, und diese Installation hat keine Adresse für sie (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host): Es kann nichts in die Cloud hochgeladen oder von dort aufgelistet werden. Legen Sie die Adresse der Dienste fest und starten Sie Vistrel neu.</translation>
     </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Uploads verwalten</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Gruppieren nach</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Panorama im Browser ansehen</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Panorama in die Cloud hochladen</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Zur Panoramaposition fliegen</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Panorama aus der Cloud entfernen …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Panorama löschen ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Mehr ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramen</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Web-Standalones</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::RenderViewMenu</name>
@@ -2429,6 +2426,289 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     <message>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Besuchen Sie unsere {0} für weitere Informationen oder um vom Wissen erfahrener Nutzer zu profitieren.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Vistrel-Materialeditor</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Wählen Sie ein Material, um es zu bearbeiten.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Selbstleuchten</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Leuchtdichte</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>Die Farbe des abgegebenen Lichts. Wählen Sie möglichst eine Farbe ähnlich der Albedofarbe des Materials.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Teppich-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Steuert die größte Höhe der Teppichfasern; die Dichte nimmt mit der Höhe zu.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Steuert die Abweichung der Teppichfasern in Höhe und Größe.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Höhenvariation</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Gras-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Steuert die größte Höhe der Grashalme; die Dichte nimmt mit der Höhe zu.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Steuert die Abweichung der Grashalme in Höhe und Größe.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albedo (Grundfarbe)</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Erlaubt bildbasierte Albedofarbwerte.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Textur</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>Im physikalisch basierten Rendering ist die Albedo ein Maß für die diffuse Reflexion und lässt sich als Farbe des Objekts deuten. Mittlere sRGB-Referenzwerte (Helligkeit):</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>Die Tönungsfarbe wirkt als Faktor je Kanal auf die Albedotextur.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Tönungsfarbe</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Erlaubt das Überblenden zwischen Albedotextur und -farbe.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Bildüberblendung</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Höhenkarte</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Bump-Map</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Normal-Map</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Verschiebungskarte</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Albedo verwenden</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Steuert texturbasierte Änderungen der Oberflächenausrichtung, die Höhenunterschiede vortäuschen.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Spiegelungen</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Erlaubt Rauheitswerte über die Oberfläche per Graustufentextur; hohe Werte (weiß) bedeuten hohe Rauheit.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Bestimmt den Anteil mikroskopischer Oberflächenstruktur, der die Schärfe der Spiegelungen beeinflusst.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Rauheit</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Steuert die Fresnel-Eigenschaften des Materials. Bei 100 % ist es metallisch, bei 0 % nicht metallisch. Andere Werte kommen in der Wirklichkeit nicht vor.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Metallisch</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Steuert die Fresnel-Stärke bei 0° Einfallswinkel für Nichtmetalle. Die meisten echten Oberflächen liegen um 50 %. Keramik liegt bei 70 %, die niedrigsten Werte für undurchsichtige Flüssigkeiten (Milch) und Teflon bei 30 %.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Glanz</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparenz</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Ausschnitt-Transparenz</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Ausschnitt</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Durchlässigkeit</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Erlaubt wechselnde Deckkraft über die Oberfläche.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Zeichnet den Hintergrund je nach Rauheit des Materials unscharf.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Milchglas</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Steuert, wie viel Licht beim Durchgang durch das Material geschluckt wird. Spiegelungen bleiben unberührt. Fensterglas liegt bei etwa 9 %.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Deckkraft</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Bestimmt, wie stark ein Lichtstrahl beim Eintritt in das Material zur Flächennormalen hin gebrochen wird.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Brechungsindex</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtert das Licht hinter dem Glas, ändert aber nicht die Schattenfarbe.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Wasser</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Beschreibt Schmutzteilchen oder Trübung des Wassers; Weiß bedeutet klares Wasser.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Wasserfarbe</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Wind-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Ersetzt die globalen Windeinstellungen aus „Visuelle Einstellungen“.</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Globale Windeinstellungen ersetzen</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Bestimmt die Geschwindigkeit der Wasserbewegung.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Bestimmt die Richtung in der Horizontalen.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Richtungswinkel</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Wellen-Einstellungen</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>Die Höhe der Wellen.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>Die Größe bzw. Kachelung der Wellen.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Skalierung</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Detail-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Bestimmt die Helligkeit der Lichtbündelungen des Sonnenlichts auf dem Grund.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Stärke der Lichtbündelungen</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Stapel</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Pfad importierter Texturen...</translation>
     </message>
 </context>
 </TS>

@@ -250,61 +250,6 @@ Do you want to continue the upload?</source>
     </message>
 </context>
 <context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Gestionar subidas</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Vista previa</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Agrupar por</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Proyecto</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Fecha</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Ver panorama en el navegador</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Subir panorama a la nube</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Volar a la posición del panorama</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Quitar panorama de la nube …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Eliminar panorama ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Más ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panoramas</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Versiones independientes web</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -2070,6 +2015,58 @@ Quizá falten archivos de la instalación.</translation>
         <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
         <translation>Las subidas necesitan los servicios web del fabricante, y esta instalación no tiene dirección para ellos (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador de posición): no se puede subir ni listar nada en la nube. Configure la dirección de los servicios e inicie Vistrel de nuevo.</translation>
     </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Gestionar subidas</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Agrupar por</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Proyecto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Ver panorama en el navegador</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Subir panorama a la nube</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Volar a la posición del panorama</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Quitar panorama de la nube …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Eliminar panorama ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Más ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramas</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Versiones independientes web</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::RenderViewMenu</name>
@@ -2429,6 +2426,289 @@ Quizá falten archivos de la instalación.</translation>
     <message>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Visite nuestra {0} para obtener más información o aprovechar el conocimiento de usuarios expertos.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Editor de materiales de Vistrel</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Seleccione un material para editarlo.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Autoiluminación</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminancia</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>El color de la luz emitida. Intente elegir un color parecido al color de albedo del material.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Ajustes de alfombra</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Controla la altura máxima de las fibras de la alfombra; la densidad aumenta con la altura.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Controla la variación de las fibras de la alfombra en altura y tamaño.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Variación de altura</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Ajustes de césped</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Controla la altura máxima de las briznas de césped; la densidad aumenta con la altura.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Controla la variación de las briznas en altura y tamaño.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albedo (color base)</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Permite valores de color de albedo basados en imágenes.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Textura</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>En el renderizado basado en la física, el albedo mide la reflectancia difusa y puede entenderse como el color del objeto. Valores medios sRGB (brillo) de referencia:</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>El color de tinte actúa como multiplicador por canal de la textura de albedo.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Color de tinte</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Permite mezclar la textura y el color de albedo.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Fundido de imagen</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Mapa de altura</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Mapa de relieve</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Mapa de normales</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Mapa de desplazamiento</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Usar albedo</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Controla las modificaciones de la orientación de la superficie basadas en texturas, que simulan variaciones de altura.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Reflejos</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Permite indicar valores de rugosidad en la superficie mediante una textura en escala de grises, donde los valores altos (blanco) indican mucha rugosidad.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Define la cantidad de estructura microscópica de la superficie que afecta a la nitidez de los reflejos.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Rugosidad</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Controla las propiedades de Fresnel del material. Al 100 % es metálico, al 0 % no metálico. Los demás valores no se dan en la realidad.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Metálico</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Controla la intensidad de Fresnel a 0° de incidencia para no metales. La mayoría de superficies reales rondan el 50 %. La cerámica está en el 70 %, los valores más bajos, para líquidos opacos (leche) y teflón, en el 30 %.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Especular</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Transparencia de recorte</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Recorte</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Transmitancia</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Permite indicar valores de opacidad variables en la superficie.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Desenfoca el fondo según la rugosidad del material.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Vidrio esmerilado</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Controla cuánta luz se absorbe al atravesar el material. Los reflejos no se ven afectados. El vidrio de ventana debería rondar el 9 %.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidad</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Define cuánto se desvía un rayo de luz hacia la normal de la superficie al entrar en el material.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Índice de refracción</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtra la luz detrás del vidrio, pero no cambia el color de la sombra.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Agua</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Describe partículas de suciedad o turbidez del agua; el blanco equivale a agua clara.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Color del agua</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Ajustes de viento</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Sustituye los ajustes de viento globales de «Ajustes visuales».</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Sustituir los ajustes de viento globales</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Define la velocidad del movimiento del agua.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Define la dirección en el plano horizontal.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Ángulo de dirección</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Ajustes de olas</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>La altura de las olas.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>La escala o repetición de las olas.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Ajustes de detalle</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Define el brillo de las cáusticas de la luz solar sobre el fondo.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Intensidad de las cáusticas</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Ruta de texturas importadas...</translation>
     </message>
 </context>
 </TS>

@@ -250,61 +250,6 @@ Voulez-vous poursuivre l’envoi ?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Gérer les envois</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Aperçu</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Grouper par</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projet</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Voir le panorama dans le navigateur</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Envoyer le panorama dans le cloud</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Voler jusqu’à la position du panorama</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Retirer le panorama du cloud …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Supprimer le panorama ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Plus ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panoramas</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Versions autonomes Web</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -2070,6 +2015,58 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
         <translation>Les envois ont besoin des services web de l&apos;éditeur, et cette installation n&apos;a pas d&apos;adresse pour eux (le paramètre VISTREL_HOST_PRODUCTION_API désigne un hôte fictif) : rien ne peut être envoyé vers le cloud ni listé depuis celui-ci. Définissez l&apos;adresse des services et redémarrez Vistrel.</translation>
     </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Gérer les envois</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Grouper par</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Voir le panorama dans le navigateur</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Envoyer le panorama dans le cloud</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Voler jusqu’à la position du panorama</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Retirer le panorama du cloud …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Supprimer le panorama ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Plus ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramas</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Versions autonomes Web</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::RenderViewMenu</name>
@@ -2429,6 +2426,289 @@ Des fichiers de l’installation manquent peut-être.</translation>
     <message>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Rejoignez notre {0} pour en savoir plus ou profiter des connaissances des utilisateurs expérimentés.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Éditeur de matériaux Vistrel</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Sélectionnez un matériau pour le modifier.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Auto-illumination</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminance</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>La couleur de la lumière émise. Choisissez de préférence une couleur proche de la couleur d&apos;albédo du matériau.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Réglages du tapis</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Règle la hauteur maximale des fibres du tapis ; la densité augmente avec la hauteur.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Règle la variation des fibres du tapis en hauteur et en taille.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Variation de hauteur</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Réglages de l&apos;herbe</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Règle la hauteur maximale des brins d&apos;herbe ; la densité augmente avec la hauteur.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Règle la variation des brins d&apos;herbe en hauteur et en taille.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albédo</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Permet des valeurs de couleur d&apos;albédo issues d&apos;une image.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Texture</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>En rendu physique, l&apos;albédo mesure la réflectance diffuse et peut se lire comme la couleur de l&apos;objet. Valeurs sRGB moyennes (luminosité) de référence :</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>La couleur de teinte agit comme un multiplicateur par canal sur la texture d&apos;albédo.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Couleur de teinte</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Permet de fondre la texture et la couleur d&apos;albédo.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Fondu de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Carte de hauteur</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Carte de relief</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Carte de normales</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Carte de déplacement</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Utiliser l&apos;albédo</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Règle les modifications de l&apos;orientation de la surface par texture, qui donnent l&apos;illusion de variations de hauteur.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantité</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Reflets</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Permet de définir la rugosité sur la surface par une texture en niveaux de gris, où les valeurs élevées (blanc) indiquent une forte rugosité.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Définit la part de structure microscopique de la surface qui influe sur la netteté des reflets.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Rugosité</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Règle les propriétés de Fresnel du matériau. À 100 % il est métallique, à 0 % non métallique. Les autres valeurs n&apos;existent pas dans la réalité.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Métallique</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Règle l&apos;intensité de Fresnel à 0° d&apos;incidence pour les non-métaux. La plupart des surfaces réelles sont autour de 50 %. La céramique est à 70 %, les valeurs les plus basses, pour les liquides opaques (lait) et le téflon, à 30 %.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Spéculaire</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparence</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Transparence par découpe</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Découpe</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Transmittance</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Permet de définir une opacité variable sur la surface.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Floute l&apos;arrière-plan selon la rugosité du matériau.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Verre dépoli</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Règle la quantité de lumière absorbée en traversant le matériau. Les reflets ne sont pas concernés. Le verre de fenêtre est d&apos;environ 9 %.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Définit à quel point un rayon lumineux est dévié vers la normale de la surface en entrant dans le matériau.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Indice de réfraction</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtre la lumière derrière le verre, sans modifier la couleur de l&apos;ombre.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Eau</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Décrit les particules de saleté ou la turbidité de l&apos;eau ; le blanc correspond à une eau claire.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Couleur de l&apos;eau</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Réglages du vent</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Remplace les réglages de vent globaux de « Réglages visuels ».</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Remplacer les réglages de vent globaux</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Définit la vitesse du mouvement de l&apos;eau.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Définit la direction dans le plan horizontal.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Angle de direction</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Réglages des vagues</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>La hauteur des vagues.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>L&apos;échelle ou la répétition des vagues.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Réglages des détails</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Définit la luminosité des caustiques de la lumière du soleil sur le fond.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Intensité des caustiques</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Chemin des textures importées...</translation>
     </message>
 </context>
 </TS>

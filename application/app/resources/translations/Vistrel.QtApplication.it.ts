@@ -250,61 +250,6 @@ Vuoi continuare il caricamento?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Gestisci caricamenti</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Anteprima</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Raggruppa per</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Progetto</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Data</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Visualizza panorama nel browser</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Carica panorama nel cloud</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Vola alla posizione del panorama</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Rimuovi panorama dal cloud …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Elimina panorama ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Altro ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panorami</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Versioni autonome web</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -2070,6 +2015,58 @@ Forse mancano file dell’installazione.</translation>
         <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
         <translation>I caricamenti richiedono i servizi web del produttore, e questa installazione non ha un indirizzo per essi (l&apos;impostazione VISTREL_HOST_PRODUCTION_API indica un host segnaposto): non è possibile caricare o elencare nulla dal cloud. Imposta l&apos;indirizzo dei servizi e riavvia Vistrel.</translation>
     </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Gestisci caricamenti</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Raggruppa per</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Progetto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Visualizza panorama nel browser</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Carica panorama nel cloud</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Vola alla posizione del panorama</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Rimuovi panorama dal cloud …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Elimina panorama ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Altro ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panorami</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Versioni autonome web</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::RenderViewMenu</name>
@@ -2429,6 +2426,289 @@ Forse mancano file dell’installazione.</translation>
     <message>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Visita la nostra {0} per altre informazioni o per sfruttare le conoscenze degli utenti esperti.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Editor dei materiali di Vistrel</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Seleziona un materiale per modificarlo.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Autoilluminazione</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminanza</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>Il colore della luce emessa. Prova a scegliere un colore simile al colore albedo del materiale.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colore</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Impostazioni tappeto</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Controlla l&apos;altezza massima delle fibre del tappeto; la densità aumenta con l&apos;altezza.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altezza</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Controlla la variazione delle fibre del tappeto in altezza e dimensione.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Variazione di altezza</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Impostazioni erba</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Controlla l&apos;altezza massima dei fili d&apos;erba; la densità aumenta con l&apos;altezza.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Controlla la variazione dei fili d&apos;erba in altezza e dimensione.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albedo (colore base)</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Consente valori di colore albedo basati su immagini.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Texture</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>Nel rendering fisicamente basato, l&apos;albedo misura la riflettanza diffusa e si può interpretare come il colore dell&apos;oggetto. Valori sRGB medi (luminosità) di riferimento:</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>Il colore di tinta agisce come moltiplicatore per canale della texture albedo.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Colore di tinta</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Consente di fondere texture e colore albedo.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Dissolvenza immagine</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Mappa di altezza</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Mappa di rilievo</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Mappa delle normali</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Mappa di spostamento</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Usa albedo</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Controlla le modifiche dell&apos;orientamento della superficie basate su texture, che danno l&apos;illusione di variazioni di altezza.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantità</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensità</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Riflessi</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Consente di indicare la rugosità sulla superficie con una texture in scala di grigi, dove i valori alti (bianco) indicano molta rugosità.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Definisce la quantità di struttura microscopica della superficie che influisce sulla nitidezza dei riflessi.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Rugosità</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Controlla le proprietà di Fresnel del materiale. Al 100% è metallico, allo 0% non metallico. Gli altri valori non esistono nella realtà.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Metallico</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Controlla l&apos;intensità di Fresnel a 0° di incidenza per i non metalli. La maggior parte delle superfici reali è intorno al 50%. La ceramica è al 70%, i valori più bassi, per liquidi opachi (latte) e teflon, al 30%.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Speculare</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Trasparenza</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Trasparenza a ritaglio</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Ritaglio</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Trasmittanza</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Consente di indicare valori di opacità variabili sulla superficie.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Sfoca lo sfondo in base alla rugosità del materiale.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Vetro satinato</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Controlla quanta luce viene assorbita attraversando il materiale. I riflessi non cambiano. Il vetro delle finestre dovrebbe essere circa il 9%.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacità</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Definisce quanto un raggio di luce viene deviato verso la normale della superficie entrando nel materiale.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Indice di rifrazione</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtra la luce dietro il vetro, ma non cambia il colore dell&apos;ombra.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Acqua</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Descrive particelle di sporco o torbidità dell&apos;acqua; il bianco corrisponde ad acqua limpida.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Colore dell&apos;acqua</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Impostazioni vento</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Sostituisce le impostazioni globali del vento di «Impostazioni visive».</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Sostituisci le impostazioni globali del vento</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Definisce la velocità del movimento dell&apos;acqua.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Definisce la direzione sul piano orizzontale.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Angolo di direzione</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Impostazioni onde</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>L&apos;altezza delle onde.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>La scala o ripetizione delle onde.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Scala</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Impostazioni dettagli</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Definisce la luminosità delle caustiche della luce solare sul fondo.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Intensità delle caustiche</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Percorso delle texture importate...</translation>
     </message>
 </context>
 </TS>

@@ -250,61 +250,6 @@ Wilt u doorgaan met uploaden?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Uploads beheren</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Voorbeeld</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Groeperen op</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Project</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Panorama in de browser bekijken</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Panorama naar de cloud uploaden</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Naar de panoramapositie vliegen</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Panorama uit de cloud verwijderen …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Panorama verwijderen ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Meer ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panorama’s</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Webstandalones</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -2070,6 +2015,58 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
         <translation>Uploads hebben de webdiensten van de maker nodig, en deze installatie heeft er geen adres voor (de instelling VISTREL_HOST_PRODUCTION_API noemt een tijdelijke host): er kan niets naar de cloud worden geüpload of daaruit worden opgesomd. Stel het adres van de diensten in en start Vistrel opnieuw.</translation>
     </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Uploads beheren</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Voorbeeld</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Groeperen op</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Panorama in de browser bekijken</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Panorama naar de cloud uploaden</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Naar de panoramapositie vliegen</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Panorama uit de cloud verwijderen …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Panorama verwijderen ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Meer ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panorama’s</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Webstandalones</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::RenderViewMenu</name>
@@ -2429,6 +2426,289 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
     <message>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Bezoek onze {0} voor meer informatie of om gebruik te maken van de kennis van ervaren gebruikers.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Vistrel-materiaaleditor</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Kies een materiaal om het te bewerken.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Zelfverlichting</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminantie</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>De kleur van het uitgestraalde licht. Kies bij voorkeur een kleur die lijkt op de albedokleur van het materiaal.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Kleur</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Tapijtinstellingen</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Regelt de grootste hoogte van de tapijtvezels; de dichtheid neemt toe met de hoogte.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hoogte</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Regelt de variatie van de tapijtvezels in hoogte en grootte.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Hoogtevariatie</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Grasinstellingen</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Regelt de grootste hoogte van de grassprieten; de dichtheid neemt toe met de hoogte.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Regelt de variatie van de grassprieten in hoogte en grootte.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albedo (basiskleur)</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Maakt albedokleuren op basis van een afbeelding mogelijk.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Textuur</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>Bij fysiek gebaseerde rendering is de albedo een maat voor de diffuse reflectie en kan worden gezien als de kleur van het object. Gemiddelde sRGB-referentiewaarden (helderheid):</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>De tintkleur werkt als vermenigvuldiger per kanaal op de albedotextuur.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Tintkleur</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Maakt overvloeien tussen albedotextuur en -kleur mogelijk.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Beeldovervloeiing</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Hoogtekaart</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Bumpmap</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Normaalkaart</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Verplaatsingskaart</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Albedo gebruiken</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Regelt op textuur gebaseerde wijzigingen van de oppervlakterichting, die hoogteverschillen suggereren.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Hoeveelheid</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensiteit</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Weerspiegelingen</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Maakt ruwheidswaarden over het oppervlak mogelijk met een grijswaardentextuur; hoge waarden (wit) betekenen hoge ruwheid.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Bepaalt de hoeveelheid microscopische oppervlaktestructuur die de scherpte van weerspiegelingen beïnvloedt.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Ruwheid</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Regelt de Fresnel-eigenschappen van het materiaal. Bij 100% is het metallisch, bij 0% niet-metallisch. Andere waarden komen in werkelijkheid niet voor.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Metallisch</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Regelt de Fresnel-sterkte bij 0° invalshoek voor niet-metalen. De meeste echte oppervlakken liggen rond 50%. Keramiek zit op 70%, de laagste waarden voor ondoorzichtige vloeistoffen (melk) en teflon op 30%.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Spiegelend</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparantie</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Uitsnijtransparantie</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Uitsnede</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Doorlaatbaarheid</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Maakt wisselende dekking over het oppervlak mogelijk.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Maakt de achtergrond onscherp naar de ruwheid van het materiaal.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Matglas</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Regelt hoeveel licht wordt geabsorbeerd bij het doorlopen van het materiaal. Weerspiegelingen veranderen niet. Vensterglas ligt rond 9%.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Dekking</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Bepaalt hoe sterk een lichtstraal bij het binnengaan van het materiaal naar de normaal wordt afgebogen.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Brekingsindex</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtert het licht achter het glas, maar verandert de schaduwkleur niet.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Water</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Beschrijft vuildeeltjes of troebelheid van het water; wit betekent helder water.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Waterkleur</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Windinstellingen</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Overschrijft de algemene windinstellingen uit ‘Visuele instellingen’.</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Algemene windinstellingen overschrijven</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Bepaalt de snelheid van de waterbeweging.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Bepaalt de richting in het horizontale vlak.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Richtingshoek</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Golfinstellingen</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>De hoogte van de golven.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>De schaal of tegeling van de golven.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Schaal</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Detailinstellingen</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Bepaalt de helderheid van de caustiek van het zonlicht op de bodem.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Sterkte van de caustiek</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Batch</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Pad van geïmporteerde texturen...</translation>
     </message>
 </context>
 </TS>

@@ -250,61 +250,6 @@ Czy chcesz kontynuować wysyłanie?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Zarządzaj wysłanymi</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Podgląd</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Grupuj według</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Data</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Wyświetl panoramę w przeglądarce</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Wyślij panoramę do chmury</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Leć do pozycji panoramy</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Usuń panoramę z chmury …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Usuń panoramę ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Więcej ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panoramy</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Wersje samodzielne web</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -2070,6 +2015,58 @@ Być może brakuje plików instalacji.</translation>
         <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
         <translation>Przesyłanie wymaga usług internetowych producenta, a ta instalacja nie ma dla nich adresu (ustawienie VISTREL_HOST_PRODUCTION_API wskazuje zastępczy host): nie można niczego przesłać do chmury ani z niej wyświetlić. Ustaw adres usług i uruchom Vistrel ponownie.</translation>
     </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Zarządzaj wysłanymi</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Podgląd</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Grupuj według</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Wyświetl panoramę w przeglądarce</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Wyślij panoramę do chmury</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Leć do pozycji panoramy</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Usuń panoramę z chmury …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Usuń panoramę ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Więcej ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramy</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Wersje samodzielne web</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::RenderViewMenu</name>
@@ -2429,6 +2426,289 @@ Być może brakuje plików instalacji.</translation>
     <message>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Odwiedź naszą {0}, aby uzyskać więcej informacji lub skorzystać z wiedzy doświadczonych użytkowników.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Edytor materiałów Vistrel</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Wybierz materiał, aby go edytować.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Samoświecenie</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminancja</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>Kolor emitowanego światła. Wybierz kolor zbliżony do koloru albedo materiału.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Kolor</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Ustawienia dywanu</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Steruje maksymalną wysokością włókien dywanu; gęstość rośnie wraz z wysokością.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Wysokość</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Steruje zróżnicowaniem włókien dywanu pod względem wysokości i rozmiaru.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Zmienność wysokości</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Ustawienia trawy</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Steruje maksymalną wysokością źdźbeł trawy; gęstość rośnie wraz z wysokością.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Steruje zróżnicowaniem źdźbeł trawy pod względem wysokości i rozmiaru.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albedo (kolor bazowy)</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Pozwala na wartości koloru albedo oparte na obrazie.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Tekstura</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>W renderowaniu fizycznym albedo jest miarą odbicia rozproszonego i można je traktować jako kolor obiektu. Referencyjne średnie wartości sRGB (jasność):</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>Kolor zabarwienia działa jako mnożnik każdego kanału tekstury albedo.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Kolor zabarwienia</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Pozwala mieszać teksturę i kolor albedo.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Przenikanie obrazu</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Mapa wysokości</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Mapa wypukłości</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Mapa normalnych</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Mapa przemieszczeń</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Użyj albedo</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Steruje zmianami orientacji powierzchni opartymi na teksturze, dającymi złudzenie zróżnicowania wysokości.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Siła</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensywność</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Odbicia</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Pozwala określić chropowatość na powierzchni teksturą w skali szarości, gdzie wysokie wartości (biel) oznaczają dużą chropowatość.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Określa ilość mikroskopijnej struktury powierzchni wpływającej na ostrość odbić.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Chropowatość</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Steruje właściwościami Fresnela materiału. Przy 100% materiał jest metaliczny, przy 0% niemetaliczny. Inne wartości nie występują w rzeczywistości.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Metaliczność</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Steruje siłą efektu Fresnela przy kącie padania 0° dla niemetali. Większość prawdziwych powierzchni ma około 50%. Ceramika ma 70%, najniższe wartości, dla nieprzezroczystych cieczy (mleko) i teflonu, to 30%.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Połysk</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Przezroczystość</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Przezroczystość wycięcia</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Wycięcie</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Transmitancja</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Pozwala określić zmienną nieprzezroczystość na powierzchni.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Rozmywa tło zależnie od chropowatości materiału.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Szkło matowe</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Steruje ilością światła pochłanianego przy przechodzeniu przez materiał. Nie wpływa na odbicia. Szkło okienne to około 9%.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Nieprzezroczystość</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Określa, jak bardzo promień światła załamuje się ku normalnej powierzchni przy wejściu w materiał.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Współczynnik załamania</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtruje światło za szkłem, ale nie zmienia koloru cienia.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Woda</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Opisuje cząstki brudu lub mętność wody; biel oznacza czystą wodę.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Kolor wody</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Ustawienia wiatru</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Zastępuje globalne ustawienia wiatru z „Ustawień wizualnych”.</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Zastąp globalne ustawienia wiatru</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Określa prędkość ruchu wody.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Określa kierunek w płaszczyźnie poziomej.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Kąt kierunku</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Ustawienia fal</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>Wysokość fal.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>Skala lub powtarzanie fal.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Skala</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Ustawienia szczegółów</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Określa jasność kaustyk światła słonecznego na dnie.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Intensywność kaustyk</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Wsad</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Ścieżka importowanych tekstur...</translation>
     </message>
 </context>
 </TS>

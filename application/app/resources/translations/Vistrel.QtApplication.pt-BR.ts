@@ -250,61 +250,6 @@ Deseja continuar o envio?</translation>
     </message>
 </context>
 <context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Gerenciar envios</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Prévia</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Agrupar por</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projeto</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Data</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Ver panorama no navegador</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Enviar panorama para a nuvem</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Voar até a posição do panorama</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Remover panorama da nuvem …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Excluir panorama ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Mais ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panoramas</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Versões autônomas web</translation>
-    </message>
-</context>
-<context>
     <name>UserAccountsLoginWindow</name>
     <message>
         <source>User Account (Login)</source>
@@ -2070,6 +2015,58 @@ Talvez faltem arquivos da instalação.</translation>
         <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
         <translation>Os envios precisam dos serviços web do fabricante, e esta instalação não tem endereço para eles (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório): nada pode ser enviado para a nuvem nem listado a partir dela. Defina o endereço dos serviços e inicie o Vistrel novamente.</translation>
     </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Gerenciar envios</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Prévia</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Agrupar por</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projeto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Ver panorama no navegador</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Enviar panorama para a nuvem</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Voar até a posição do panorama</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Remover panorama da nuvem …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Excluir panorama ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Mais ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramas</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Versões autônomas web</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::RenderViewMenu</name>
@@ -2429,6 +2426,289 @@ Talvez faltem arquivos da instalação.</translation>
     <message>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Visite nossa {0} para obter mais informações ou aproveitar o conhecimento de usuários experientes.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Editor de materiais do Vistrel</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Selecione um material para editá-lo.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Autoiluminação</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminância</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>A cor da luz emitida. Tente escolher uma cor parecida com a cor de albedo do material.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Cor</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Configurações do carpete</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Controla a altura máxima das fibras do carpete; a densidade aumenta com a altura.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Controla a variação das fibras do carpete em altura e tamanho.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Variação de altura</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Configurações da grama</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Controla a altura máxima das folhas de grama; a densidade aumenta com a altura.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Controla a variação das folhas de grama em altura e tamanho.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albedo (cor base)</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Permite valores de cor de albedo baseados em imagem.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Textura</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>Na renderização baseada em física, o albedo mede a refletância difusa e pode ser entendido como a cor do objeto. Valores médios sRGB (brilho) de referência:</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>A cor de tonalidade atua como multiplicador por canal da textura de albedo.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Cor de tonalidade</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Permite mesclar a textura e a cor de albedo.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Esmaecimento da imagem</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Mapa de altura</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Mapa de relevo</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Mapa de normais</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Mapa de deslocamento</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Usar albedo</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Controla modificações da orientação da superfície baseadas em textura, dando a ilusão de variação de altura.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantidade</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidade</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Reflexos</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Permite definir a rugosidade na superfície com uma textura em tons de cinza, em que valores altos (branco) indicam alta rugosidade.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Define a quantidade de estrutura microscópica da superfície que afeta a nitidez dos reflexos.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Rugosidade</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Controla as propriedades de Fresnel do material. Em 100% o material é metálico, em 0% não metálico. Os demais valores não ocorrem na realidade.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Metálico</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Controla a intensidade de Fresnel a 0° de incidência para não metais. A maioria das superfícies reais fica perto de 50%. A cerâmica fica em 70%, os valores mais baixos, para líquidos opacos (leite) e teflon, em 30%.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Especular</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparência</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Transparência de recorte</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Recorte</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Transmitância</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Permite definir valores de opacidade variáveis na superfície.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Desfoca o fundo de acordo com a rugosidade do material.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Vidro fosco</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Controla quanta luz é absorvida ao atravessar o material. Os reflexos não são afetados. O vidro de janela deve ficar em cerca de 9%.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidade</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Define o quanto um raio de luz se desvia em direção à normal da superfície ao entrar no material.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Índice de refração</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtra a luz atrás do vidro, mas não altera a cor da sombra.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Água</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Descreve partículas de sujeira ou turbidez da água; o branco equivale a água limpa.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Cor da água</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Configurações de vento</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Substitui as configurações globais de vento de “Configurações visuais”.</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Substituir as configurações globais de vento</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Define a velocidade do movimento da água.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Define a direção no plano horizontal.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Ângulo de direção</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Configurações de ondas</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>A altura das ondas.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>A escala ou repetição das ondas.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Configurações de detalhes</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Define o brilho das cáusticas da luz do sol no fundo.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Intensidade das cáusticas</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Caminho das texturas importadas...</translation>
     </message>
 </context>
 </TS>
