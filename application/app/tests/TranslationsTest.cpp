@@ -23,6 +23,8 @@
 
 #include "panels/Ui_VisualSettingsView.h"
 #include "panels/help/Ui_MainViewHelp.h"
+#include "gui/File.h"
+#include "materials/MaterialsTextureView.h"
 #include "materials/MaterialsViewForm.h"
 
 namespace {
@@ -144,7 +146,13 @@ void expectTranslated(QTranslator const& translator, char const* context, QStrin
             continue;
         }
         ++texts;
-        EXPECT_FALSE(translator.translate(context, text.toUtf8().constData()).isEmpty())
+        // A text set in bold around its translation ("<b>" + tr(...) + "</b>") or translated whole.
+        QString inner = text;
+        if (inner.startsWith(QLatin1String("<b>")) && inner.endsWith(QLatin1String("</b>"))) {
+            inner = inner.mid(3, inner.size() - 7);
+        }
+        EXPECT_FALSE(translator.translate(context, text.toUtf8().constData()).isEmpty()
+                     && translator.translate(context, inner.toUtf8().constData()).isEmpty())
             << context << ": \"" << text.toStdString() << "\"";
     }
     EXPECT_GT(texts, least) << context;
@@ -169,6 +177,10 @@ TEST_P(Translations, EveryTextOfTheFormsHelpersIsTranslated)
     Ui_MaterialsView materialsForm;
     materialsForm.setupUi(&materials);
     expectTranslated(translator, "MaterialsView", shownTexts(materials), 20);
+    QWidget slot;
+    Vistrel::File* const file = new Vistrel::File(&slot);
+    Vistrel::Gui::MaterialsTextureView const slotView(file, nullptr, &slot);
+    expectTranslated(translator, "MaterialsTextureView", shownTexts(slotView), 5);
 }
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)

@@ -2711,4 +2711,59 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <translation>Pfad importierter Texturen...</translation>
     </message>
 </context>
+<context>
+    <name>MaterialsTextureView</name>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Allows brightness reduction of the texture.</source>
+        <translation>Erlaubt, die Helligkeit der Textur zu verringern.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Inverts the texture&apos;s color</source>
+        <translation>Kehrt die Farben der Textur um</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Invertiert</translation>
+    </message>
+    <message>
+        <source>Controls the scaling and orientation. When inactive, the original texture transformation provided by the CAD will be used.</source>
+        <translation>Steuert Skalierung und Ausrichtung. Wenn inaktiv, gilt die ursprüngliche Texturtransformation aus dem CAD.</translation>
+    </message>
+    <message>
+        <source>Explicit Texture Transformation</source>
+        <translation>Eigene Texturtransformation</translation>
+    </message>
+    <message>
+        <source>Width of the texture.</source>
+        <translation>Breite der Textur.</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height of the texture.</source>
+        <translation>Höhe der Textur.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Angle of rotation applied to the texture.</source>
+        <translation>Drehwinkel der Textur.</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Drehung</translation>
+    </message>
+</context>
 </TS>

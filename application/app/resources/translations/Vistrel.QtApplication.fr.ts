@@ -2711,4 +2711,59 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <translation>Chemin des textures importées...</translation>
     </message>
 </context>
+<context>
+    <name>MaterialsTextureView</name>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Allows brightness reduction of the texture.</source>
+        <translation>Permet de réduire la luminosité de la texture.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Inverts the texture&apos;s color</source>
+        <translation>Inverse la couleur de la texture</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Inversée</translation>
+    </message>
+    <message>
+        <source>Controls the scaling and orientation. When inactive, the original texture transformation provided by the CAD will be used.</source>
+        <translation>Règle l&apos;échelle et l&apos;orientation. Si inactif, la transformation de texture d&apos;origine fournie par la CAO est utilisée.</translation>
+    </message>
+    <message>
+        <source>Explicit Texture Transformation</source>
+        <translation>Transformation de texture explicite</translation>
+    </message>
+    <message>
+        <source>Width of the texture.</source>
+        <translation>Largeur de la texture.</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Height of the texture.</source>
+        <translation>Hauteur de la texture.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Angle of rotation applied to the texture.</source>
+        <translation>Angle de rotation appliqué à la texture.</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+</context>
 </TS>

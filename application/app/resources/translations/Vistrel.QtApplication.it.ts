@@ -2711,4 +2711,59 @@ Forse mancano file dell’installazione.</translation>
         <translation>Percorso delle texture importate...</translation>
     </message>
 </context>
+<context>
+    <name>MaterialsTextureView</name>
+    <message>
+        <source>Image</source>
+        <translation>Immagine</translation>
+    </message>
+    <message>
+        <source>Allows brightness reduction of the texture.</source>
+        <translation>Consente di ridurre la luminosità della texture.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosità</translation>
+    </message>
+    <message>
+        <source>Inverts the texture&apos;s color</source>
+        <translation>Inverte il colore della texture</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Invertita</translation>
+    </message>
+    <message>
+        <source>Controls the scaling and orientation. When inactive, the original texture transformation provided by the CAD will be used.</source>
+        <translation>Controlla scala e orientamento. Se inattivo, si usa la trasformazione originale della texture fornita dal CAD.</translation>
+    </message>
+    <message>
+        <source>Explicit Texture Transformation</source>
+        <translation>Trasformazione esplicita della texture</translation>
+    </message>
+    <message>
+        <source>Width of the texture.</source>
+        <translation>Larghezza della texture.</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Larghezza</translation>
+    </message>
+    <message>
+        <source>Height of the texture.</source>
+        <translation>Altezza della texture.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altezza</translation>
+    </message>
+    <message>
+        <source>Angle of rotation applied to the texture.</source>
+        <translation>Angolo di rotazione applicato alla texture.</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotazione</translation>
+    </message>
+</context>
 </TS>

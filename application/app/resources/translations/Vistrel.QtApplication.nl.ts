@@ -2711,4 +2711,59 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <translation>Pad van geïmporteerde texturen...</translation>
     </message>
 </context>
+<context>
+    <name>MaterialsTextureView</name>
+    <message>
+        <source>Image</source>
+        <translation>Afbeelding</translation>
+    </message>
+    <message>
+        <source>Allows brightness reduction of the texture.</source>
+        <translation>Maakt het mogelijk de helderheid van de textuur te verlagen.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helderheid</translation>
+    </message>
+    <message>
+        <source>Inverts the texture&apos;s color</source>
+        <translation>Keert de kleur van de textuur om</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Omgekeerd</translation>
+    </message>
+    <message>
+        <source>Controls the scaling and orientation. When inactive, the original texture transformation provided by the CAD will be used.</source>
+        <translation>Regelt schaal en richting. Indien inactief, wordt de oorspronkelijke textuurtransformatie uit de CAD gebruikt.</translation>
+    </message>
+    <message>
+        <source>Explicit Texture Transformation</source>
+        <translation>Expliciete textuurtransformatie</translation>
+    </message>
+    <message>
+        <source>Width of the texture.</source>
+        <translation>Breedte van de textuur.</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breedte</translation>
+    </message>
+    <message>
+        <source>Height of the texture.</source>
+        <translation>Hoogte van de textuur.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hoogte</translation>
+    </message>
+    <message>
+        <source>Angle of rotation applied to the texture.</source>
+        <translation>Rotatiehoek van de textuur.</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotatie</translation>
+    </message>
+</context>
 </TS>

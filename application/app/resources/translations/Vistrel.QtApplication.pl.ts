@@ -2711,4 +2711,59 @@ Być może brakuje plików instalacji.</translation>
         <translation>Ścieżka importowanych tekstur...</translation>
     </message>
 </context>
+<context>
+    <name>MaterialsTextureView</name>
+    <message>
+        <source>Image</source>
+        <translation>Obraz</translation>
+    </message>
+    <message>
+        <source>Allows brightness reduction of the texture.</source>
+        <translation>Pozwala zmniejszyć jasność tekstury.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Jasność</translation>
+    </message>
+    <message>
+        <source>Inverts the texture&apos;s color</source>
+        <translation>Odwraca kolor tekstury</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Odwrócona</translation>
+    </message>
+    <message>
+        <source>Controls the scaling and orientation. When inactive, the original texture transformation provided by the CAD will be used.</source>
+        <translation>Steruje skalą i orientacją. Gdy nieaktywne, używane jest oryginalne przekształcenie tekstury z CAD.</translation>
+    </message>
+    <message>
+        <source>Explicit Texture Transformation</source>
+        <translation>Jawne przekształcenie tekstury</translation>
+    </message>
+    <message>
+        <source>Width of the texture.</source>
+        <translation>Szerokość tekstury.</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Szerokość</translation>
+    </message>
+    <message>
+        <source>Height of the texture.</source>
+        <translation>Wysokość tekstury.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Wysokość</translation>
+    </message>
+    <message>
+        <source>Angle of rotation applied to the texture.</source>
+        <translation>Kąt obrotu tekstury.</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Obrót</translation>
+    </message>
+</context>
 </TS>

@@ -2711,4 +2711,59 @@ Talvez faltem arquivos da instalação.</translation>
         <translation>Caminho das texturas importadas...</translation>
     </message>
 </context>
+<context>
+    <name>MaterialsTextureView</name>
+    <message>
+        <source>Image</source>
+        <translation>Imagem</translation>
+    </message>
+    <message>
+        <source>Allows brightness reduction of the texture.</source>
+        <translation>Permite reduzir o brilho da textura.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brilho</translation>
+    </message>
+    <message>
+        <source>Inverts the texture&apos;s color</source>
+        <translation>Inverte a cor da textura</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Invertida</translation>
+    </message>
+    <message>
+        <source>Controls the scaling and orientation. When inactive, the original texture transformation provided by the CAD will be used.</source>
+        <translation>Controla a escala e a orientação. Quando inativo, usa-se a transformação de textura original fornecida pelo CAD.</translation>
+    </message>
+    <message>
+        <source>Explicit Texture Transformation</source>
+        <translation>Transformação de textura explícita</translation>
+    </message>
+    <message>
+        <source>Width of the texture.</source>
+        <translation>Largura da textura.</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largura</translation>
+    </message>
+    <message>
+        <source>Height of the texture.</source>
+        <translation>Altura da textura.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Angle of rotation applied to the texture.</source>
+        <translation>Ângulo de rotação aplicado à textura.</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotação</translation>
+    </message>
+</context>
 </TS>
