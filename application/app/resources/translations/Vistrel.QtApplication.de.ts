@@ -2766,4 +2766,90 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <translation>Drehung</translation>
     </message>
 </context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Herunterladen der Assets abbrechen</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Assets werden aktualisiert ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>Die Asset-Bibliothek kann ihre Assets nicht laden: Diese Installation hat keine Adresse für die Webdienste des Herstellers (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host). Legen Sie die Adresse der Dienste fest und starten Sie Vistrel neu.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>Die Asset-Bibliothek konnte ihre Assets nicht laden: %1. Prüfen Sie die Verbindung zu den Webdiensten des Herstellers und öffnen Sie die Asset-Bibliothek erneut.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Bereits heruntergeladene Assets bleiben mit „Offline-Asset-Bibliothek“ nutzbar.</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Offline-Asset-Bibliothek</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Um Assets offline zu nutzen, wählen Sie bitte einen Ordner, in dem die heruntergeladenen Vistrel-Assets liegen sollen.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>Möchten Sie jetzt die neueste Version aller Vistrel-Assets herunterladen? Assets, die im Zielordner schon liegen, werden aktualisiert. Das kann eine Weile dauern.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Vorhandene verwenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Speicherort der Assets</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Assets werden heruntergeladen…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Vistrel-Asset-Bibliothek</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Schlagwörter</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Offline-Asset-Bibliothek</translation>
+    </message>
+</context>
 </TS>

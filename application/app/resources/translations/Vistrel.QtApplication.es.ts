@@ -2766,4 +2766,90 @@ Quizá falten archivos de la instalación.</translation>
         <translation>Rotación</translation>
     </message>
 </context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Cancelar la descarga de recursos</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Actualizando recursos ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>La biblioteca de recursos no puede cargar sus recursos: esta instalación no tiene dirección para los servicios web del fabricante (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador de posición). Configure la dirección de los servicios e inicie Vistrel de nuevo.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>La biblioteca de recursos no pudo cargar sus recursos: %1. Compruebe la conexión con los servicios web del fabricante y vuelva a abrir la biblioteca.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Los recursos descargados antes siguen disponibles con «Biblioteca de recursos sin conexión».</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteca de recursos sin conexión</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Para usar recursos sin conexión, seleccione una carpeta donde deban estar los recursos de Vistrel descargados.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>¿Desea descargar ahora la versión más reciente de todos los recursos de Vistrel? Los recursos que ya estén en la carpeta de destino se actualizarán. Puede tardar un rato.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Usar los existentes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Ubicación de los recursos</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Descargando recursos…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Biblioteca de recursos de Vistrel</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteca de recursos sin conexión</translation>
+    </message>
+</context>
 </TS>

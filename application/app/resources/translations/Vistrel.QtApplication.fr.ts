@@ -2766,4 +2766,90 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <translation>Rotation</translation>
     </message>
 </context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Annuler le téléchargement des ressources</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Actualisation des ressources ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>La bibliothèque de ressources ne peut pas charger ses ressources : cette installation n&apos;a pas d&apos;adresse pour les services web de l&apos;éditeur (le paramètre VISTREL_HOST_PRODUCTION_API désigne un hôte fictif). Définissez l&apos;adresse des services et redémarrez Vistrel.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>La bibliothèque de ressources n&apos;a pas pu charger ses ressources : %1. Vérifiez la connexion aux services web de l&apos;éditeur et rouvrez la bibliothèque.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Les ressources déjà téléchargées restent utilisables avec « Bibliothèque de ressources hors ligne ».</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoris</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Bibliothèque de ressources hors ligne</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Pour utiliser les ressources hors ligne, sélectionnez un dossier où placer les ressources Vistrel téléchargées.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>Voulez-vous télécharger maintenant la dernière version de toutes les ressources Vistrel ? Les ressources déjà présentes dans le dossier de destination seront mises à jour. Cela peut prendre un moment.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Utiliser l&apos;existant</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Emplacement des ressources</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Téléchargement des ressources…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Bibliothèque de ressources Vistrel</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Étiquettes</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Bibliothèque de ressources hors ligne</translation>
+    </message>
+</context>
 </TS>

@@ -2766,4 +2766,90 @@ Forse mancano file dell’installazione.</translation>
         <translation>Rotazione</translation>
     </message>
 </context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Cancella</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Annulla il download delle risorse</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Aggiornamento delle risorse ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>La libreria di risorse non può caricare le sue risorse: questa installazione non ha un indirizzo per i servizi web del produttore (l&apos;impostazione VISTREL_HOST_PRODUCTION_API indica un host segnaposto). Imposta l&apos;indirizzo dei servizi e riavvia Vistrel.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>La libreria di risorse non ha potuto caricare le sue risorse: %1. Controlla la connessione ai servizi web del produttore e riapri la libreria.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Le risorse scaricate in precedenza restano utilizzabili con «Libreria di risorse offline».</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tutti</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Preferiti</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Libreria di risorse offline</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Per usare le risorse offline, seleziona una cartella in cui mettere le risorse di Vistrel scaricate.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>Vuoi scaricare ora l&apos;ultima versione di tutte le risorse di Vistrel? Le risorse già presenti nella cartella di destinazione saranno aggiornate. Potrebbe volerci un po&apos;.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Scarica</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Usa esistenti</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Posizione delle risorse</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Download delle risorse…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Libreria di risorse di Vistrel</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etichette</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Libreria di risorse offline</translation>
+    </message>
+</context>
 </TS>

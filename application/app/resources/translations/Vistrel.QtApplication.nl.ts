@@ -2766,4 +2766,90 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <translation>Rotatie</translation>
     </message>
 </context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Wissen</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Downloaden van assets annuleren</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Assets worden vernieuwd ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>De assetbibliotheek kan haar assets niet laden: deze installatie heeft geen adres voor de webdiensten van de maker (de instelling VISTREL_HOST_PRODUCTION_API noemt een tijdelijke host). Stel het adres van de diensten in en start Vistrel opnieuw.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>De assetbibliotheek kon haar assets niet laden: %1. Controleer de verbinding met de webdiensten van de maker en open de assetbibliotheek opnieuw.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Eerder gedownloade assets blijven bruikbaar met ‘Offline assetbibliotheek’.</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorieten</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Offline assetbibliotheek</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Kies om assets offline te gebruiken een map waarin de gedownloade Vistrel-assets moeten staan.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>Wilt u nu de nieuwste versie van alle Vistrel-assets downloaden? Assets die al in de doelmap staan worden bijgewerkt. Dit kan even duren.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Downloaden</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Bestaande gebruiken</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Opslaglocatie van assets</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Assets worden gedownload…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Vistrel-assetbibliotheek</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Zoeken</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Offline assetbibliotheek</translation>
+    </message>
+</context>
 </TS>

@@ -2766,4 +2766,90 @@ Być może brakuje plików instalacji.</translation>
         <translation>Obrót</translation>
     </message>
 </context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Wyczyść</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Anuluj pobieranie zasobów</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Odświeżanie zasobów ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>Biblioteka zasobów nie może wczytać zasobów: ta instalacja nie ma adresu usług internetowych producenta (ustawienie VISTREL_HOST_PRODUCTION_API wskazuje zastępczy host). Ustaw adres usług i uruchom Vistrel ponownie.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>Biblioteka zasobów nie mogła wczytać zasobów: %1. Sprawdź połączenie z usługami internetowymi producenta i otwórz bibliotekę ponownie.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Wcześniej pobrane zasoby pozostają dostępne w „Bibliotece zasobów offline”.</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Ulubione</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteka zasobów offline</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Aby używać zasobów offline, wybierz folder, w którym mają się znaleźć pobrane zasoby Vistrel.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>Czy pobrać teraz najnowszą wersję wszystkich zasobów Vistrel? Zasoby istniejące już w folderze docelowym zostaną zaktualizowane. Może to chwilę potrwać.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Pobierz</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Użyj istniejących</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Lokalizacja zasobów</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Pobieranie zasobów…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Biblioteka zasobów Vistrel</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tagi</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteka zasobów offline</translation>
+    </message>
+</context>
 </TS>

@@ -2766,4 +2766,90 @@ Talvez faltem arquivos da instalação.</translation>
         <translation>Rotação</translation>
     </message>
 </context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Cancelar o download dos recursos</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Atualizando recursos ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>A biblioteca de recursos não pode carregar seus recursos: esta instalação não tem endereço para os serviços web do fabricante (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório). Defina o endereço dos serviços e inicie o Vistrel novamente.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>A biblioteca de recursos não conseguiu carregar seus recursos: %1. Verifique a conexão com os serviços web do fabricante e abra a biblioteca novamente.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Os recursos baixados antes continuam utilizáveis com “Biblioteca de recursos offline”.</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteca de recursos offline</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Para usar recursos offline, selecione uma pasta onde os recursos do Vistrel baixados devem ficar.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>Deseja baixar agora a versão mais recente de todos os recursos do Vistrel? Os recursos já existentes na pasta de destino serão atualizados. Isso pode levar algum tempo.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Baixar</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Usar os existentes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Local dos recursos</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Baixando recursos…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Biblioteca de recursos do Vistrel</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteca de recursos offline</translation>
+    </message>
+</context>
 </TS>
