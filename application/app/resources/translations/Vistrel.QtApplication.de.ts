@@ -234,6 +234,106 @@ Möchten Sie den Upload fortsetzen?</translation>
         <source>Login failed please check your username and password</source>
         <translation>Anmeldung fehlgeschlagen. Bitte prüfen Sie Benutzername und Passwort.</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Letzte 7 Tage</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>KEIN PANORAMA&lt;br&gt;AUSGEWÄHLT</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Kein Panorama ausgewählt&lt;br&gt;Mit STRG und/oder UMSCHALT wählen Sie mehrere Panoramen</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Ausgewählte Panoramen:</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Wird hochgeladen…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Wird aus der Cloud gelöscht...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>Panorama löschen?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>Panoramen löschen?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>JPEG-Bild</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Panorama als Datei speichern...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Panorama löschen ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Linkadresse kopieren</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>QR-Code kopieren</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>QR-Code als Datei speichern...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>QR-Code speichern</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Panorama aus der Cloud entfernen …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Ausnahme</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>

@@ -234,6 +234,106 @@ Do you want to continue the upload?</source>
         <source>Login failed please check your username and password</source>
         <translation>Error al iniciar sesión: compruebe su nombre de usuario y su contraseña</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Ayer</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 días</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>NINGUNA PANORÁMICA&lt;br&gt;SELECCIONADA</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Ninguna panorámica seleccionada&lt;br&gt;Use CTRL o MAYÚS para seleccionar más de una panorámica</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>píxeles</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Panorámicas seleccionadas:</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorámica</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Subiendo…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Borrando de la nube...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>¿Borrar la panorámica?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>¿Borrar las panorámicas?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Imagen JPEG</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Guardar la panorámica como archivo...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Borrar la panorámica ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Copiar la dirección del enlace</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>Copiar el código QR</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>Guardar el código QR como archivo...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>Guardar el código QR</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Quitar la panorámica de la nube …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Excepción</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmación</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>

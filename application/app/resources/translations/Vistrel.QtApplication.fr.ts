@@ -234,6 +234,106 @@ Voulez-vous poursuivre l’envoi ?</translation>
         <source>Login failed please check your username and password</source>
         <translation>Échec de la connexion : vérifiez votre nom d’utilisateur et votre mot de passe</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd&apos;hui</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Hier</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>7 derniers jours</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>AUCUN PANORAMA&lt;br&gt;SÉLECTIONNÉ</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Aucun panorama sélectionné&lt;br&gt;Utilisez CTRL et/ou MAJ pour en sélectionner plusieurs</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Panoramas sélectionnés :</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Envoi en cours…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Suppression du cloud...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>Supprimer le panorama ?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>Supprimer les panoramas ?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Image JPEG</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Enregistrer le panorama dans un fichier...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Supprimer le panorama ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Copier l&apos;adresse du lien</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>Copier le code QR</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>Enregistrer le code QR dans un fichier...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>Enregistrer le code QR</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Retirer le panorama du cloud …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Exception</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmation</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>

@@ -234,6 +234,106 @@ Vuoi continuare il caricamento?</translation>
         <source>Login failed please check your username and password</source>
         <translation>Accesso non riuscito: controlla nome utente e password</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Oggi</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Ieri</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Ultimi 7 giorni</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>NESSUNA PANORAMICA&lt;br&gt;SELEZIONATA</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Nessuna panoramica selezionata&lt;br&gt;Usa CTRL e/o MAIUSC per selezionarne più di una</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixel</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Panoramiche selezionate:</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panoramica</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Caricamento…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Eliminazione dal cloud...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>Eliminare la panoramica?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>Eliminare le panoramiche?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Immagine JPEG</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Salva la panoramica come file...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Elimina la panoramica ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Copia l&apos;indirizzo del link</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>Copia il codice QR</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>Salva il codice QR come file...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>Salva il codice QR</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Rimuovi la panoramica dal cloud …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annullato</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Eccezione</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Conferma</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>

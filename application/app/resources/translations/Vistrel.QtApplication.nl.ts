@@ -234,6 +234,106 @@ Wilt u doorgaan met uploaden?</translation>
         <source>Login failed please check your username and password</source>
         <translation>Aanmelden mislukt: controleer uw gebruikersnaam en wachtwoord</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Vandaag</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gisteren</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Afgelopen 7 dagen</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>GEEN PANORAMA&lt;br&gt;GESELECTEERD</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Geen panorama geselecteerd&lt;br&gt;Gebruik CTRL en/of SHIFT om er meer dan één te kiezen</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Geselecteerde panorama&apos;s:</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Bezig met uploaden…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Wordt uit de cloud verwijderd...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>Panorama verwijderen?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>Panorama&apos;s verwijderen?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>JPEG-afbeelding</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Panorama als bestand opslaan...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Panorama verwijderen ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Linkadres kopiëren</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>QR-code kopiëren</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>QR-code als bestand opslaan...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>QR-code opslaan</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Panorama uit de cloud verwijderen …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Waarschuwing</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informatie</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Geannuleerd</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Uitzondering</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Bevestiging</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>

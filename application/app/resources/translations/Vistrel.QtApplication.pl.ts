@@ -234,6 +234,106 @@ Czy chcesz kontynuować wysyłanie?</translation>
         <source>Login failed please check your username and password</source>
         <translation>Logowanie nie powiodło się: sprawdź nazwę użytkownika i hasło</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Wczoraj</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Ostatnie 7 dni</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>NIE WYBRANO&lt;br&gt;PANORAMY</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Nie wybrano panoramy&lt;br&gt;Użyj CTRL i/lub SHIFT, aby wybrać więcej niż jedną</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pikseli</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Wybrane panoramy:</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Przesyłanie…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Usuwanie z chmury...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>Usunąć panoramę?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>Usunąć panoramy?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Obraz JPEG</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Zapisz panoramę jako plik...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Usuń panoramę ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Kopiuj adres łącza</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>Kopiuj kod QR</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>Zapisz kod QR jako plik...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>Zapisz kod QR</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Usuń panoramę z chmury …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Ostrzeżenie</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informacja</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Anulowano</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Wyjątek</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Potwierdzenie</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>

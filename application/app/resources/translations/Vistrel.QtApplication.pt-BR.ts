@@ -234,6 +234,106 @@ Deseja continuar o envio?</translation>
         <source>Login failed please check your username and password</source>
         <translation>Falha ao entrar: verifique seu nome de usuário e sua senha</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Ontem</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 dias</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>NENHUM PANORAMA&lt;br&gt;SELECIONADO</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Nenhum panorama selecionado&lt;br&gt;Use CTRL e/ou SHIFT para selecionar mais de um panorama</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Panoramas selecionados:</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Enviando…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Excluindo da nuvem...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>Excluir o panorama?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>Excluir os panoramas?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Imagem JPEG</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Salvar o panorama como arquivo...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Excluir o panorama ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Copiar o endereço do link</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>Copiar o código QR</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>Salvar o código QR como arquivo...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>Salvar o código QR</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Remover o panorama da nuvem …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informação</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Exceção</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmação</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
