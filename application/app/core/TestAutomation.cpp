@@ -140,9 +140,6 @@ QString textOf(QWidget* widget)
     if (auto const* button = qobject_cast<QAbstractButton*>(widget)) {
         return button->text();
     }
-    if (auto const* combo = qobject_cast<QComboBox*>(widget)) {
-        return combo->currentText();
-    }
     return widget->windowTitle();
 }
 
@@ -381,7 +378,9 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
     if (command == QLatin1String("visible")) {
         answer(socket, widget->isVisible() ? QStringLiteral("OK 1") : QStringLiteral("OK 0"));
     } else if (command == QLatin1String("text")) {
-        answer(socket, QStringLiteral("OK ") + textOf(widget));
+        // A combo box answers its current item (it is no text of its own for the other commands).
+        auto const* combo = qobject_cast<QComboBox*>(widget);
+        answer(socket, QStringLiteral("OK ") + (combo != nullptr ? combo->currentText() : textOf(widget)));
     } else if (command == QLatin1String("texts")) {
         QStringList texts;
         for (QWidget* child : widget->findChildren<QWidget*>()) {
