@@ -28,6 +28,8 @@ PACKAGES=(
   zlib1g-dev libqrcodegencpp-dev libcpp-jwt-dev
   # application
   qtbase5-dev libqt5svg5-dev qt5-image-formats-plugins fonts-open-sans fonts-roboto xdg-utils
+  # the in-viewport UI's fonts for Japanese and simplified Chinese
+  fonts-motoya-l-cedar fonts-noto-cjk
   # the application's translations (lrelease)
   qttools5-dev-tools
   # the main job: screenshots of the render window without a display, a key pressed in it, and

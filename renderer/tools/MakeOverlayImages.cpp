@@ -9,9 +9,16 @@
 //   corner marks), TipOfTheDay/1.png to 3.png (800 x 200, a tip written in the font),
 //   annotationIcon.png (64 x 64 white marker: a ring on a point at the bottom centre, tinted by
 //   each annotation's colour where it is drawn).
+// vistrel-make-overlay-images <folder> <font file> <text table>: draws the pictures that show text
+// in one language, with the texts of that language's table (.resx), into "<folder>/Common"
+// (ControlsOSD_standalone.png and ControlsOSD_orthographic_standalone.png, the controls' help;
+// vistrel_logo_loading.png) and "<folder>/Standard" (oculusScreen.png; roomScaleVRIndicator.png,
+// seatedVRIndicator.png and eyeViewCaptureIndicator.png, the headset's indicators, 256 x 64).
 
 #include "CommandLine.h"
 #include "textures/ImageLoader.h"
+
+#include <pugixml.hpp>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -22,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,15 +134,16 @@ public:
     void write(Image& image, const std::string& text, unsigned pixels, int baseline, const Rgba& ink)
     {
         FT_Set_Pixel_Sizes(m_face, 0, pixels);
+        const std::vector<FT_ULong> characters = codepoints(text);
         int width = 0;
-        for (const char c : text) {
-            if (FT_Load_Char(m_face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_DEFAULT) == 0) {
+        for (const FT_ULong c : characters) {
+            if (FT_Load_Char(m_face, c, FT_LOAD_DEFAULT) == 0) {
                 width += int(m_face->glyph->advance.x >> 6);
             }
         }
         int pen = (image.width - width) / 2;
-        for (const char c : text) {
-            if (FT_Load_Char(m_face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_RENDER) != 0) {
+        for (const FT_ULong c : characters) {
+            if (FT_Load_Char(m_face, c, FT_LOAD_RENDER) != 0) {
                 continue;
             }
             const FT_GlyphSlot slot = m_face->glyph;
@@ -155,6 +164,29 @@ public:
     }
 
 private:
+    // The characters of UTF-8 text; a malformed byte stands for itself.
+    static std::vector<FT_ULong> codepoints(const std::string& text)
+    {
+        std::vector<FT_ULong> result;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto byte = [&text](std::size_t at) { return FT_ULong(static_cast<unsigned char>(text[at])); };
+            const FT_ULong first = byte(i);
+            const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+            if (length == 1 || i + length > text.size()) {
+                result.push_back(first);
+                ++i;
+                continue;
+            }
+            FT_ULong value = first & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k) {
+                value = (value << 6) | (byte(i + k) & 0x3F);
+            }
+            result.push_back(value);
+            i += length;
+        }
+        return result;
+    }
+
     FT_Library m_library = nullptr;
     FT_Face m_face = nullptr;
 };
@@ -205,6 +237,94 @@ double videoSymbol(double x, double y)
     return std::max(body, wedge * (x > 0.25 ? 1.0 : 0.0));
 }
 
+const Rgba Ink = colour(0.94, 0.95, 1.0, 1.0);
+
+// A dark panel with rounded corners filling the image.
+Image panel(int width, int height, double radius)
+{
+    Image image(width, height);
+    image.paint([radius](double x, double y) {
+        return colour(Panel.r, Panel.g, Panel.b, inside(roundedBox(x, y, 0.97, 0.94, radius), 0.02) * Panel.a);
+    });
+    return image;
+}
+
+Image headsetSearch(Writer& writer, const std::string& text)
+{
+    Image headset = panel(256, 128, 0.2);
+    writer.write(headset, text, 20, 72, Ink);
+    return headset;
+}
+
+Image lettering(Writer& writer)
+{
+    Image image(600, 120);
+    // A warm white, the product's lettering colour.
+    writer.write(image, "VISTREL", 96, 100, colour(1.0, 0.95, 0.86, 1.0));
+    return image;
+}
+
+// The help of the controls: a panel with one line of text each.
+Image controlsHelp(Writer& writer, const std::vector<std::string>& lines)
+{
+    Image image = panel(512, 48 + 40 * int(lines.size()), 0.1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        writer.write(image, lines[i], 22, 52 + 40 * int(i), Ink);
+    }
+    return image;
+}
+
+// The texts of a text table of the .resx kind: each "data" element's name and its "value".
+std::map<std::string, std::string> readTable(const std::filesystem::path& file)
+{
+    pugi::xml_document document;
+    if (!document.load_file(file.c_str())) {
+        throw std::runtime_error("could not read the text table " + file.string());
+    }
+    std::map<std::string, std::string> texts;
+    for (const pugi::xml_node data : document.child("root").children("data")) {
+        texts.emplace(data.attribute("name").value(), data.child("value").text().get());
+    }
+    return texts;
+}
+
+// The pictures that show text in the user's language, into FOLDER/Common and FOLDER/Standard
+// (the layout of the application's language images), with the texts of the language's table.
+bool writeLanguage(const std::filesystem::path& folder, const std::filesystem::path& font,
+                   const std::filesystem::path& table)
+{
+    const std::map<std::string, std::string> texts = readTable(table);
+    const auto text = [&texts, &table](const char* key) {
+        const auto found = texts.find(key);
+        if (found == texts.end() || found->second.empty()) {
+            throw std::runtime_error(table.string() + " has no text " + key);
+        }
+        return found->second;
+    };
+    const std::filesystem::path common = folder / "Common";
+    const std::filesystem::path standard = folder / "Standard";
+    Writer writer(font);
+    bool ok = true;
+    ok = controlsHelp(writer, {text("HelpMove"), text("HelpLook"), text("FlyMode") + " / " + text("WalkMode")})
+             .save(common / "ControlsOSD_standalone.png")
+         && ok;
+    ok = controlsHelp(writer, {text("Help.Pan"), text("Help.Zoom")})
+             .save(common / "ControlsOSD_orthographic_standalone.png")
+         && ok;
+    ok = lettering(writer).save(common / "vistrel_logo_loading.png") && ok;
+    ok = headsetSearch(writer, text("Headset.Searching")).save(standard / "oculusScreen.png") && ok;
+    const std::pair<const char*, const char*> indicators[] = {
+        {"Headset.RoomScale", "roomScaleVRIndicator.png"},
+        {"Headset.Seated", "seatedVRIndicator.png"},
+        {"Headset.EyeViewCapture", "eyeViewCaptureIndicator.png"}};
+    for (const auto& [key, file] : indicators) {
+        Image indicator = panel(256, 64, 0.3);
+        writer.write(indicator, text(key), 20, 40, Accent);
+        ok = indicator.save(standard / file) && ok;
+    }
+    return ok;
+}
+
 bool writeAll(const std::filesystem::path& textures, const std::filesystem::path& font)
 {
     const std::filesystem::path common = textures / "Vistrel" / "Common";
@@ -247,10 +367,7 @@ bool writeAll(const std::filesystem::path& textures, const std::filesystem::path
         return colour(0.05 + 0.06 * t + 0.08 * glow, 0.07 + 0.07 * t + 0.08 * glow, 0.1 + 0.1 * t + 0.1 * glow, 1.0);
     });
     ok = background.save(common / "loadingscreen_background.png") && ok;
-    Image lettering(600, 120);
-    // A warm white, the product's lettering colour.
-    writer.write(lettering, "VISTREL", 96, 100, colour(1.0, 0.95, 0.86, 1.0));
-    ok = lettering.save(common / "vistrel_logo_loading.png") && ok;
+    ok = lettering(writer).save(common / "vistrel_logo_loading.png") && ok;
     Image signet(256, 256);
     signet.paint([](double x, double y) {
         const double ring = std::abs(std::hypot(x, y) - 0.8) - 0.08;
@@ -261,12 +378,7 @@ bool writeAll(const std::filesystem::path& textures, const std::filesystem::path
     });
     ok = signet.save(common / "vistrel_signet.png") && ok;
 
-    Image headset(256, 128);
-    headset.paint([](double x, double y) {
-        return colour(Panel.r, Panel.g, Panel.b, inside(roundedBox(x, y, 0.97, 0.94, 0.2), 0.02) * Panel.a);
-    });
-    writer.write(headset, "Searching for headset", 20, 72, colour(0.94, 0.95, 1.0, 1.0));
-    ok = headset.save(standard / "oculusScreen.png") && ok;
+    ok = headsetSearch(writer, "Searching for headset").save(standard / "oculusScreen.png") && ok;
     Image update(32, 32);
     update.paint([](double x, double y) {
         const double ring = std::abs(std::hypot(x, y) - 0.7) - 0.12;
@@ -315,6 +427,12 @@ bool writeAll(const std::filesystem::path& textures, const std::filesystem::path
 
 int make(const std::vector<std::string>& operands)
 {
+    if (operands.size() == 3) {
+        if (!writeLanguage(operands[0], operands[1], operands[2])) {
+            throw std::runtime_error("could not write the language's images into " + operands[0]);
+        }
+        return 0;
+    }
     if (!writeAll(operands[0], operands[1])) {
         throw std::runtime_error("could not write the overlay images into " + operands[0]);
     }
@@ -325,9 +443,12 @@ int make(const std::vector<std::string>& operands)
 
 int main(int argc, char** argv)
 {
-    return vistrel::commandline::CommandLine("vistrel-make-overlay-images", "TEXTURES FONT",
-                                             "Draws the screen overlays' pictures, the loading screen and the tips of "
-                                             "the day below\nTEXTURES/Vistrel, writing text with the font file FONT.",
-                                             2, 2)
+    return vistrel::commandline::CommandLine(
+               "vistrel-make-overlay-images", "TEXTURES FONT [TABLE]",
+               "Draws the screen overlays' pictures, the loading screen and the tips of the day below\n"
+               "TEXTURES/Vistrel, writing text with the font file FONT. With TABLE (a language's text table,\n"
+               ".resx), draws the pictures that show that language's texts into TEXTURES/Common and\n"
+               "TEXTURES/Standard instead.",
+               2, 3)
         .execute(argc, argv, make);
 }

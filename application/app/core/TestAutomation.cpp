@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -377,7 +378,9 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
     if (command == QLatin1String("visible")) {
         answer(socket, widget->isVisible() ? QStringLiteral("OK 1") : QStringLiteral("OK 0"));
     } else if (command == QLatin1String("text")) {
-        answer(socket, QStringLiteral("OK ") + textOf(widget));
+        // A combo box answers its current item (it is no text of its own for the other commands).
+        auto const* combo = qobject_cast<QComboBox*>(widget);
+        answer(socket, QStringLiteral("OK ") + (combo != nullptr ? combo->currentText() : textOf(widget)));
     } else if (command == QLatin1String("texts")) {
         QStringList texts;
         for (QWidget* child : widget->findChildren<QWidget*>()) {

@@ -17,7 +17,8 @@
 //                       Up, Down, Left, Right, Return, Tab, Backspace, Delete, Escape, or one
 //                       letter or digit) with the widget focused
 //   type PATH TEXT      the widget focused, its text selected (Ctrl+A) and TEXT typed
-//   text PATH           the widget's text (a label, a field, a button or a window's title)
+//   text PATH           the widget's text (a label, a field, a button, a combo box's current
+//                       item or a window's title)
 //   texts PATH          the texts of the widget's visible labels and fields, tab-separated
 //   visible PATH        "OK 1" when the widget is shown, "OK 0" when not
 //   property NAME       the renderer's value of the variable NAME

@@ -144,7 +144,7 @@ void prepareRendererLanguage(QString const& language)
                                ? QString()
                                : language + QLatin1Char('.');
     QString const data = dataFolder();
-    QString const images = data + QStringLiteral("Textures/");
+    QString const images = data + QStringLiteral("Textures/Vistrel/");
     QString const texts = data + QStringLiteral("Localization/");
     ensureFolder(images);
     ensureFolder(texts);

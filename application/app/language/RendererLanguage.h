@@ -1,7 +1,10 @@
 #pragma once
 
 // Writes the renderer's texts ("displayText.csv") and its text-bearing images for a language
-// into the application's data folder, from the .resx tables compiled into the application.
+// into the application's data folder, from the .resx tables compiled into the application: the
+// texts into "Localization/", the images into "Textures/Vistrel/", where the renderer looks for
+// its own pictures ("Vistrel/Common/...", "Vistrel/Standard/...") in its writable data folder
+// before the installation's.
 // Every failure is a std::runtime_error naming what failed; files already written stay.
 
 #include <QString>

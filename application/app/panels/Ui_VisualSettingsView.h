@@ -5,6 +5,8 @@
 // Output), each control named by its object name. Built by hand; texts are translated in the
 // context "VisualSettingsView".
 
+#include <QCoreApplication>
+
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -23,6 +25,9 @@ class Value;
 } // namespace Vistrel
 
 class Ui_VisualSettingsView {
+    // The form's own texts, in the window's context (for lupdate too).
+    Q_DECLARE_TR_FUNCTIONS(VisualSettingsView)
+
 public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);

@@ -159,7 +159,8 @@ VisualSettingsView::VisualSettingsView(Settings::LegacySettingsImporter* importe
                 qWarning() << "SkySource texture " << texture.name.c_str() << " has no translateable name. Ignored.";
                 continue;
             }
-            m_ui->skySource->addItem(tr(found->display), QString::fromStdString(texture.name));
+            m_ui->skySource->addItem(QCoreApplication::translate("VisualSettingsView", found->display),
+                                     QString::fromStdString(texture.name));
         }
     }
 

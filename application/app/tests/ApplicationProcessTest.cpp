@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include <QImage>
+
 #include <nlohmann/json.hpp>
 
 #include "CapturingLogger.h"
@@ -127,8 +129,13 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
         readAll(home() / ".local" / "share" / "Vistrel" / "Data" / "Localization" / "displayText.csv");
     EXPECT_EQ(texts.rfind("key,text\n", 0), 0u);
     EXPECT_NE(texts.find("Loading,Loading, please wait\n"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(home() / ".local" / "share" / "Vistrel" / "Data" / "Textures" / "Common"
-                                        / "vistrel_logo_loading.png"));
+    // The pictures go where the renderer looks for its own first, drawn for the language.
+    QImage const lettering(QString::fromStdString(
+        (home() / ".local/share/Vistrel/Data/Textures/Vistrel/Common/vistrel_logo_loading.png").string()));
+    EXPECT_EQ(lettering.size(), QSize(600, 120));
+    QImage const help(QString::fromStdString(
+        (home() / ".local/share/Vistrel/Data/Textures/Vistrel/Common/ControlsOSD_standalone.png").string()));
+    EXPECT_EQ(help.width(), 512);
 }
 
 // The host's sun, views and camera arrive before the main view opens: they wait for the renderer,

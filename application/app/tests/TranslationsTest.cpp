@@ -2,10 +2,17 @@
 // application's own texts in their contexts; English has none.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDomDocument>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -13,6 +20,12 @@
 
 #include <ostream>
 #include <string>
+
+#include "panels/Ui_VisualSettingsView.h"
+#include "panels/help/Ui_MainViewHelp.h"
+#include "gui/File.h"
+#include "materials/MaterialsTextureView.h"
+#include "materials/MaterialsViewForm.h"
 
 namespace {
 
@@ -89,6 +102,85 @@ TEST_P(Translations, EveryTextOfTheSourcesIsTranslated)
         }
     }
     EXPECT_GT(texts, 0) << "lupdate found the application's texts";
+}
+
+// Every text a widget and its children show: titles, labels, buttons, items, tabs, tool tips.
+QStringList shownTexts(QWidget const& root)
+{
+    QStringList shown{root.windowTitle()};
+    for (QWidget const* widget : root.findChildren<QWidget*>()) {
+        // Qt's own dialogs inside a form read their texts from Qt's translations.
+        bool ownDialog = false;
+        for (QWidget const* up = widget; up != nullptr && !ownDialog; up = up->parentWidget()) {
+            ownDialog = qobject_cast<QColorDialog const*>(up) != nullptr;
+        }
+        if (ownDialog) {
+            continue;
+        }
+        shown << widget->toolTip();
+        if (auto const* label = qobject_cast<QLabel const*>(widget)) {
+            shown << label->text();
+        } else if (auto const* button = qobject_cast<QAbstractButton const*>(widget)) {
+            shown << button->text();
+        } else if (auto const* combo = qobject_cast<QComboBox const*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                shown << combo->itemText(i);
+            }
+        } else if (auto const* tabs = qobject_cast<QTabWidget const*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                shown << tabs->tabText(i);
+            }
+        }
+    }
+    shown.removeDuplicates();
+    return shown;
+}
+
+// Every text that can differ between languages (not only numbers, units and keys) has a
+// translation in the context.
+void expectTranslated(QTranslator const& translator, char const* context, QStringList const& shown, int least)
+{
+    int texts = 0;
+    for (QString const& text : shown) {
+        if (!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")))) {
+            continue;
+        }
+        ++texts;
+        // A text set in bold around its translation ("<b>" + tr(...) + "</b>") or translated whole.
+        QString inner = text;
+        if (inner.startsWith(QLatin1String("<b>")) && inner.endsWith(QLatin1String("</b>"))) {
+            inner = inner.mid(3, inner.size() - 7);
+        }
+        EXPECT_FALSE(translator.translate(context, text.toUtf8().constData()).isEmpty()
+                     && translator.translate(context, inner.toUtf8().constData()).isEmpty())
+            << context << ": \"" << text.toStdString() << "\"";
+    }
+    EXPECT_GT(texts, least) << context;
+}
+
+// Forms that hand most of their texts to the translator through helpers, where lupdate does not
+// find them, built in English: every text they show has a translation in the form's context in
+// every shipped language.
+TEST_P(Translations, EveryTextOfTheFormsHelpersIsTranslated)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(GetParam().code)));
+    QDialog visualSettings;
+    Ui_VisualSettingsView visualSettingsForm;
+    visualSettingsForm.setupUi(&visualSettings);
+    expectTranslated(translator, "VisualSettingsView", shownTexts(visualSettings), 100);
+    QWidget help;
+    Ui_MainViewHelp helpForm;
+    helpForm.setupUi(&help);
+    expectTranslated(translator, "MainViewHelp", shownTexts(help), 20);
+    QDialog materials;
+    Ui_MaterialsView materialsForm;
+    materialsForm.setupUi(&materials);
+    expectTranslated(translator, "MaterialsView", shownTexts(materials), 20);
+    QWidget slot;
+    Vistrel::File* const file = new Vistrel::File(&slot);
+    Vistrel::Gui::MaterialsTextureView const slotView(file, nullptr, &slot);
+    expectTranslated(translator, "MaterialsTextureView", shownTexts(slotView), 5);
 }
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)

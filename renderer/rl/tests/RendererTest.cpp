@@ -324,6 +324,29 @@ TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The installation's default plate ("Razovavo/whiteGround.png" of its texture folder, drawn by
+// the build) loads by the variable's default name and shows a light, colourless ground.
+TEST_F(RendererTest, TheInstalledDefaultPlateDrawsALightGround)
+{
+    FilesystemBase installation(::vistrel::testing::binaryDir() / "lib", ::vistrel::testing::runRoot() / "plate-user",
+                                0);
+    world::TextureDataManager textures(installation, context->registry, m_allocator, executor(), nullptr,
+                                       rhi::GpuMode::APPLE);
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    constexpr uint32_t BelowTheHorizon = 8;
+    const glm::vec4 bare = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
+
+    ASSERT_EQ(context->registry.r_horizonPlateTexture.value, "Razovavo/whiteGround.png");
+    renderer->getAtmosphere().setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
+    ASSERT_TRUE(renderer->getAtmosphere().isHorizonPlateLoaded()) << "the build installs the default plate";
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    const glm::vec4 shown = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
+    const float brightest = std::max({shown.r, shown.g, shown.b});
+    EXPECT_GT(shown.g, bare.g + 0.05f) << "a light ground in place of the atmosphere's";
+    EXPECT_GT(std::min({shown.r, shown.g, shown.b}), 0.6f * brightest) << "grey, tinted only by the light";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The sun lights the surfaces through the sky's air: a little less at noon, far less and redder
 // towards the horizon, not at all once it has set.
 TEST(SunColor, CrossesTheAirAndIsBlackBelowTheHorizon)

@@ -20,6 +20,8 @@ protected:
     AuxRenderableBounds()
         : WindowedEngine(Width, Height)
     {
+        // The annotation against the plain sky, without the installation's horizon plate.
+        moreStartCommands.push_back(L"r_horizonPlate 0");
     }
 };
 

@@ -5,6 +5,7 @@
 // model's synchronous one, under a busy dialog; afterwards the form shows its success page or
 // one error box and keeps every text. Main thread.
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <memory>
@@ -20,6 +21,10 @@ namespace Vistrel::Gui::Feedback {
 class FeedbackViewModel;
 
 struct Ui_Feedback {
+    // The form's texts are translated in the context "Feedback" (for lupdate too).
+    Q_DECLARE_TR_FUNCTIONS(Feedback)
+
+public:
     QWidget* FormSuccessBlock = nullptr;
     QWidget* FormABlock = nullptr;
     QWidget* FormBBlock = nullptr;

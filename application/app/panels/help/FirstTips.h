@@ -4,6 +4,7 @@
 // render window's navigation, and "Don't show again", bound to the ShowFirstTips setting (its
 // change is written at once; building the dialog never writes it). Main thread.
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <memory>
@@ -15,6 +16,10 @@ class QPushButton;
 namespace Vistrel::Gui {
 
 struct Ui_FirstTips {
+    // The form's texts are translated in the context "FirstTips" (for lupdate too).
+    Q_DECLARE_TR_FUNCTIONS(FirstTips)
+
+public:
     QLabel* howToGetStartedLabel = nullptr;
     QLabel* firstStepsLabel = nullptr;
     QLabel* openVistrelToolbarLabel = nullptr;

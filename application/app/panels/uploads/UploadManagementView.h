@@ -4,6 +4,7 @@
 // copies) and the uploaded web exports. The window keeps no data: its pages do, and both are
 // refreshed whenever the window is shown. Main thread.
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "gui/ComboBoxHoverFix.h"
@@ -23,6 +24,10 @@ class UploadManagementPanoramaView;
 class UploadManagementStandaloneView;
 
 struct Ui_UploadManagementView {
+    // The form's texts are translated in the context "UploadManagementView" (for lupdate too).
+    Q_DECLARE_TR_FUNCTIONS(UploadManagementView)
+
+public:
     QTabWidget* tabWidget = nullptr;
     QWidget* panoramas = nullptr;
     QWidget* widget = nullptr;

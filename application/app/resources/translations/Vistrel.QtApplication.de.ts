@@ -234,6 +234,106 @@ Möchten Sie den Upload fortsetzen?</translation>
         <source>Login failed please check your username and password</source>
         <translation>Anmeldung fehlgeschlagen. Bitte prüfen Sie Benutzername und Passwort.</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Letzte 7 Tage</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>KEIN PANORAMA&lt;br&gt;AUSGEWÄHLT</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Kein Panorama ausgewählt&lt;br&gt;Mit STRG und/oder UMSCHALT wählen Sie mehrere Panoramen</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Ausgewählte Panoramen:</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Wird hochgeladen…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Wird aus der Cloud gelöscht...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>Panorama löschen?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>Panoramen löschen?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>JPEG-Bild</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Panorama als Datei speichern...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Panorama löschen ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Linkadresse kopieren</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>QR-Code kopieren</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>QR-Code als Datei speichern...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>QR-Code speichern</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Panorama aus der Cloud entfernen …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Ausnahme</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -247,164 +347,6 @@ Möchten Sie den Upload fortsetzen?</translation>
     <message>
         <source>Uploaded</source>
         <translation>Hochgeladen</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Uploads verwalten</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Gruppieren nach</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Panorama im Browser ansehen</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Panorama in die Cloud hochladen</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Zur Panoramaposition fliegen</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Panorama aus der Cloud entfernen …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Panorama löschen ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Mehr ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panoramen</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Web-Standalones</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Renderqualität</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Entwurf</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Mittel</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Hoch</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Passt die Komplexität der Lichtberechnung und weiterer Verfahren an. Ergibt ein hochwertigeres Bild, kann aber die Leistung beeinträchtigen.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Haupt</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Bild</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmosphäre</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>Die Voreinstellung für den Horizont (falls vorhanden) oder eine eigene Skybox.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Skybox aus Datei laden</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Himmel</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Standardordner</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Ausgabeordner wählen</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>Gerenderte Bilder werden standardmäßig in diesem Ordner gespeichert. Ohne gewählten Ordner landen sie in Ihrem Bilderordner.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Eine höhere Kompressionsqualität vergrößert die Datei, verringert aber Kompressionsartefakte im Video. Die Exportdauer hängt nicht von dieser Einstellung ab.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>Die Option „Verlustfrei“ exportiert Ihr Video als Bildfolge. Für eine Videodatei wählen Sie bitte „Maximal“ oder weniger.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Bilder pro Sekunde. Das Rendern dauert entsprechend länger; höhere Werte ergeben ein flüssigeres Video.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>Die Auflösung des Panoramas: Niedrig: 2000x4000 px; Normal: 4000x8000 px; Hoch: 8000x16000 px;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Ausgabe</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Visuelle Einstellungen</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Voreinstellungen</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importieren</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Voreinstellung erstellen</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Eigene Voreinstellung</translation>
     </message>
 </context>
 <context>
@@ -506,12 +448,12 @@ Möchten Sie den Upload fortsetzen?</translation>
         <translation>Aufnahme läuft...</translation>
     </message>
     <message>
-        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
-        <translation>Das Stapel-Rendering wurde bei „{}“ angehalten: {}</translation>
+        <source>the first view</source>
+        <translation>die erste Ansicht</translation>
     </message>
     <message>
-        <source>the first view</source>
-        <translation>der ersten Ansicht</translation>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>Das Stapel-Rendering wurde bei „{}“ angehalten: {}</translation>
     </message>
 </context>
 <context>
@@ -653,45 +595,6 @@ Textur</translation>
     <message>
         <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
         <translation>Ihr Feedback kann von dieser Installation nicht gesendet werden: Sie hat keine Adresse für die Webdienste des Herstellers (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host). Was Sie geschrieben haben, bleibt in diesem Formular; Sie können es auch senden an </translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Vielen Dank für Ihr Feedback</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Ihr Feedback wurde übermittelt. Unser Kundendienst kümmert sich um Ihr Anliegen und meldet sich bei Ihnen.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>Sie können dieses Fenster schließen</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Wissensdatenbank</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Häufige Fragen</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Protokolldateien beifügen</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Beschreiben Sie Ihr Problem</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Senden</translation>
     </message>
 </context>
 <context>
@@ -1223,77 +1126,6 @@ Möchten Sie trotzdem fortfahren?</translation>
     </message>
 </context>
 <context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>So fangen Sie an</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Erste Schritte</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>Die Vistrel-Werkzeugleiste öffnen</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Klicken Sie mit der rechten Maustaste auf den Werkzeugbereich und öffnen Sie die Vistrel-Werkzeugleiste.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Vistrel starten</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Klicken Sie auf „Start“, um das Vistrel-Renderfenster zu öffnen.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Ausgangspunkt</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>Im Renderfenster beginnen Sie im Startmodus. Die Werkzeugleiste lässt sich einklappen.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navigation</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Verschieben</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Gehen / Fliegen</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Drehen</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Umkreisen</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Tageszeit</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>Nicht mehr anzeigen</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>Im Fenster des Hosts liegt die Vistrel-Symbolleiste unter der Menüleiste; ihre Befehle finden sich auch im Menü Erweiterungen unter Vistrel.</translation>
-    </message>
-</context>
-<context>
     <name>Vistrel::Gui::ViewManagementView</name>
     <message>
         <source>Favorites</source>
@@ -1580,6 +1412,646 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <source>White Ground</source>
         <translation>Weißer Boden</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Renderqualität</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Entwurf</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Passt die Komplexität der Lichtberechnung und weiterer Verfahren an. Ergibt ein hochwertigeres Bild, kann aber die Leistung beeinträchtigen.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Haupt</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosphäre</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>Die Voreinstellung für den Horizont (falls vorhanden) oder eine eigene Skybox.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Skybox aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Himmel</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Standardordner</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Gerenderte Bilder werden standardmäßig in diesem Ordner gespeichert. Ohne gewählten Ordner landen sie in Ihrem Bilderordner.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Eine höhere Kompressionsqualität vergrößert die Datei, verringert aber Kompressionsartefakte im Video. Die Exportdauer hängt nicht von dieser Einstellung ab.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>Die Option „Verlustfrei“ exportiert Ihr Video als Bildfolge. Für eine Videodatei wählen Sie bitte „Maximal“ oder weniger.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Bilder pro Sekunde. Das Rendern dauert entsprechend länger; höhere Werte ergeben ein flüssigeres Video.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>Die Auflösung des Panoramas: Niedrig: 2000x4000 px; Normal: 4000x8000 px; Hoch: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Visuelle Einstellungen</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Voreinstellungen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Voreinstellung erstellen</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Eigene Voreinstellung</translation>
+    </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Ein höherer Wert bedeutet mehr Wolken.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Passt das horizontale Sichtfeld an. Kann als Zoom verwendet werden (in VR und orthogonaler Projektion deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Passt die Helligkeit von Mond und Sternen an, um ihre Sichtbarkeit und das Licht in Nachtszenen zu erhöhen.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Steuert die Intensität der Farben im Bild.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Umgebungshelligkeit</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Wendet das Seitenverhältnis des Ansichtsfensters auf gerenderte Exporte an.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Helligkeit künstlicher Lichter</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Automatischer Kontrast</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Automatische Belichtung</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Autofokus</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Automatische Benennung</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Automatische Skala</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Stellt die Belichtungshelligkeit automatisch ein.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Setzt den Fokuspunkt automatisch auf das Objekt in der Bildmitte (in orthogonaler Projektion deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Überstrahlung</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Hellster Punkt als Sonnenrichtung</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Kann Innenräume bei Tageslicht aufhellen. Gleicht mehrfach reflektiertes Licht durch zusätzliche atmosphärische Helligkeit aus.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Ändert die Helligkeit aller künstlichen Lichtquellen. Die Helligkeit der Sonne und leuchtender Objekte bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Chromatische Aberration</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Zirrusmenge</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Klar</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Wolken</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Kompressionsqualität</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Kondensstreifen</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Steuert die Menge der am Himmel sichtbaren Kondensstreifen.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Steuert die Menge hoher Zirruswolken.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Steuert die Vielfalt der Wolken in Verteilung und Form.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Steuert die Schärfe der Schatten von Sonne und Mond.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Steuert die Sichtbarkeit des Nebels und damit der Sonnenstrahlen darin (in VR deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Korrekturen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Dichte</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Tiefenbereich</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Tiefenschärfe</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Bestimmt, wie viel Licht durch die Geometrie dringt.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Bestimmt, wie stark helle Objekte und Lichter überstrahlen (in VR deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Bestimmt Stärke und Anzahl der Lichtreflexe auf der Linse (in VR deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Bestimmt die Stärke der Umrisslinien.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Richtungswinkel</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Richtung, aus der der Wind kommt.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Zeigt einen weißen Hintergrund, ohne Beleuchtung oder Spiegelungen der Szene zu ändern.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effekte</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Passt das Bildhistogramm automatisch für einen optimalen Kontrastumfang an.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Objekt-ID, Material-ID, Tiefenkanal und Alphakanal exportieren</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Exportiert getrennte Bilder für einfache Komposition. Der Hintergrund (Himmel) der gerenderten Ebenen ist immer schwarz.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Belichtung</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Sichtfeld</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Dateiformat</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Fokuspunkt</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Nebel</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Bilder pro Sekunde</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Horizont</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Beleuchtung</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>JPEG-Bild (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Breitengrad</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Linsenreflexe</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Lichtansicht</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Längengrad</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Verlustfrei</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Lux</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Mondgröße</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Bewegungsunschärfe</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Helligkeit des Nachthimmels</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>Die mittlere Helligkeit auf den unten gesetzten Wert normieren.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>OpenEXR-Bild (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Orthogonal</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Umrisslinien</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspektive</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Styropor</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>PNG-Bild (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Projektweite Windstärke für Wasser, Vegetation und Wolken.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Projektion</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Drehung</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Skaliert die Sichtbarkeit heller Bildbereiche, um den Kontrast teilweise zu erhöhen oder zu verringern.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Skaliert die Sichtbarkeit dunkler Bildbereiche, um den Kontrast teilweise zu erhöhen oder zu verringern.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Wählt die Projektionsart (deaktiviert für VR, synchronisierte Ansichten und den Video-Editor, dort nur Perspektive).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Legt die Farbtemperatur in Kelvin fest.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Legt die gewünschte Helligkeit fest. Mit automatischer Belichtung ist dies die Zielhelligkeit des Bildes.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Schattenschärfe</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Schatten</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Simuliert eine Farbverschiebung durch optische Dispersion. Verringert die Bildschärfe leicht.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Simuliert einen Schlüsselloch-Filter. Die Bildecken werden dadurch dunkler.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Simuliert Unschärfe durch die Öffnungszeit des Kameraverschlusses, multipliziert mit der Bewegung (in VR deaktiviert).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Himmelsbox</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Legt die Drehung des Horizonthintergrunds fest.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stil</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Sonnenhelligkeit</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>Targa-Datei (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>Die Unschärfe von Objekten vor und hinter dem Fokuspunkt (in VR und orthogonaler Projektion deaktiviert).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>Die mittlere Helligkeit der Himmelsbox.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>Der Abstand, in dem Objekte scharf erscheinen (in orthogonaler Projektion deaktiviert).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>Die Höhe, in der sich der Nebel auflöst.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>Der Versatz der Wolken in Breitenrichtung.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>Der Versatz der Wolken in Längenrichtung.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>Die höchste Intensität der Lichtansicht (rot).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>Der größte Abstand von der Kamera, der im Tiefenbild als Schwarz kodiert wird.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>Die niedrigste Intensität der Lichtansicht (blau).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>Die Größe des Mondes am Himmel. 100 % entsprechen der wirklichen Mondgröße.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Dieser Wert regelt die Helligkeit der Sonne und beeinflusst den Kontrast der Sonnenschatten.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Durchlässigkeit</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Zweipunkt</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Seitenverhältnis des Ansichtsfensters verwenden</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Vielfalt</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignettierung</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Wenn aktiv, liegt die Sonne am hellsten Punkt der Himmelsbox. So stimmt Vistrels Sonnenlicht mit der Sonnenrichtung Ihrer Himmelsbox überein.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Wenn aktiviert, wird beim Rendern von Bildern der Standardordner verwendet; der Dateiname enthält einen Zeitstempel.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Weißer Hintergrund</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1638,6 +2110,65 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     </message>
 </context>
 <context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Uploads brauchen die Webdienste des Herstellers, und diese Installation hat keine Adresse für sie (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host): Es kann nichts in die Cloud hochgeladen oder von dort aufgelistet werden. Legen Sie die Adresse der Dienste fest und starten Sie Vistrel neu.</translation>
+    </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Uploads verwalten</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Gruppieren nach</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Panorama im Browser ansehen</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Panorama in die Cloud hochladen</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Zur Panoramaposition fliegen</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Panorama aus der Cloud entfernen …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Panorama löschen ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Mehr ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramen</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Web-Standalones</translation>
+    </message>
+</context>
+<context>
     <name>Vistrel::Gui::RenderViewMenu</name>
     <message>
         <source>Standard Views</source>
@@ -1681,10 +2212,744 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     </message>
 </context>
 <context>
-    <name>UploadManagementView</name>
+    <name>Feedback</name>
     <message>
-        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
-        <translation>Uploads brauchen die Webdienste des Herstellers, und diese Installation hat keine Adresse dafür (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host): Nichts kann in die Cloud hochgeladen oder von dort aufgelistet werden. Legen Sie die Adresse der Dienste fest und starten Sie Vistrel neu.</translation>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Vielen Dank für Ihr Feedback</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Ihr Feedback wurde übermittelt. Unser Kundendienst kümmert sich um Ihr Anliegen und meldet sich bei Ihnen.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Sie können dieses Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Wissensdatenbank</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Häufige Fragen</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Protokolldateien beifügen</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Beschreiben Sie Ihr Problem</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>So fangen Sie an</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Erste Schritte</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Die Vistrel-Werkzeugleiste öffnen</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Klicken Sie mit der rechten Maustaste auf den Werkzeugbereich und öffnen Sie die Vistrel-Werkzeugleiste.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Vistrel starten</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Klicken Sie auf „Start“, um das Vistrel-Renderfenster zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Ausgangspunkt</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>Im Renderfenster beginnen Sie im Startmodus. Die Werkzeugleiste lässt sich einklappen.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Gehen / Fliegen</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Drehen</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Umkreisen</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Tageszeit</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Im Fenster des Hosts liegt die Vistrel-Symbolleiste unter der Menüleiste; ihre Befehle stehen auch im Menü Erweiterungen unter Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Startmodus</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Ansichtsverwaltung</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Steuerung je nach Modus</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Vorherige / nächste Lieblingsansicht</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Ansicht erstellen</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Mit der Schaltfläche „Ansicht erstellen“ legen Sie eine Ansicht an, die die aktuelle Kameraposition und -ausrichtung von Vistrel festhält.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Lieblingsansichten</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>Lieblingsansichten lassen sich im Dialog Stapel-Rendering auf einmal auswählen. In Exe-Standalones kann man zwischen ihnen wechseln.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Voreinstellungen verknüpfen</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Jede Ansicht lässt sich mit einer Voreinstellung aus dem Fenster Visuelle Einstellungen verknüpfen. So kann ein gerendertes Bild später leicht wiederholt werden.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Rundgang</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Klappen Sie die Werkzeugleiste mit dem Pfeilsymbol ein, um Ihr Projekt ohne störende Elemente zu präsentieren.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Grundlagen</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Bewegen</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Hoch / runter fliegen</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Gehen / Fliegen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Leertaste&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Drehen</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Umkreisen</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Teleportieren</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Tageszeit</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Erweitert</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Fenster schließen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Esc&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Schnell bewegen</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Schneller bewegen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Strg&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Standardansichten</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Sonnenhöhe</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Sonnendrehung</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Sonne zurücksetzen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Pos1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Kontextmenü</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Anwendungsmodi</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Ein Moduswechsel öffnet eine Seitenleiste mit passenden Funktionen.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Schalter</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>Die Schalter hängen vom Kontext ab. Einige sind in bestimmten Anwendungsmodi deaktiviert.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>In den Einstellungen ändern Sie die Vorgaben für das Renderfenster oder für das gerade angezeigte Bild.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Hilfe erhalten</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Seitenleiste</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>Die Hilfe lässt sich jederzeit über die obere rechte Ecke der Werkzeugleiste oder mit der Taste {0} einblenden.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Wissensdatenbank</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Besuchen Sie unsere {0}, um mehr über die Funktionen von Vistrel zu erfahren.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Community</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Besuchen Sie unsere {0} für weitere Informationen oder um vom Wissen erfahrener Nutzer zu profitieren.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Vistrel-Materialeditor</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Wählen Sie ein Material, um es zu bearbeiten.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Selbstleuchten</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Leuchtdichte</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>Die Farbe des abgegebenen Lichts. Wählen Sie möglichst eine Farbe ähnlich der Albedofarbe des Materials.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Teppich-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Steuert die größte Höhe der Teppichfasern; die Dichte nimmt mit der Höhe zu.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Steuert die Abweichung der Teppichfasern in Höhe und Größe.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Höhenvariation</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Gras-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Steuert die größte Höhe der Grashalme; die Dichte nimmt mit der Höhe zu.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Steuert die Abweichung der Grashalme in Höhe und Größe.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albedo (Grundfarbe)</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Erlaubt bildbasierte Albedofarbwerte.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Textur</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>Im physikalisch basierten Rendering ist die Albedo ein Maß für die diffuse Reflexion und lässt sich als Farbe des Objekts deuten. Mittlere sRGB-Referenzwerte (Helligkeit):</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>Die Tönungsfarbe wirkt als Faktor je Kanal auf die Albedotextur.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Tönungsfarbe</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Erlaubt das Überblenden zwischen Albedotextur und -farbe.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Bildüberblendung</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Höhenkarte</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Bump-Map</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Normal-Map</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Verschiebungskarte</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Albedo verwenden</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Steuert texturbasierte Änderungen der Oberflächenausrichtung, die Höhenunterschiede vortäuschen.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Spiegelungen</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Erlaubt Rauheitswerte über die Oberfläche per Graustufentextur; hohe Werte (weiß) bedeuten hohe Rauheit.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Bestimmt den Anteil mikroskopischer Oberflächenstruktur, der die Schärfe der Spiegelungen beeinflusst.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Rauheit</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Steuert die Fresnel-Eigenschaften des Materials. Bei 100 % ist es metallisch, bei 0 % nicht metallisch. Andere Werte kommen in der Wirklichkeit nicht vor.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Metallisch</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Steuert die Fresnel-Stärke bei 0° Einfallswinkel für Nichtmetalle. Die meisten echten Oberflächen liegen um 50 %. Keramik liegt bei 70 %, die niedrigsten Werte für undurchsichtige Flüssigkeiten (Milch) und Teflon bei 30 %.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Glanz</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparenz</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Ausschnitt-Transparenz</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Ausschnitt</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Durchlässigkeit</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Erlaubt wechselnde Deckkraft über die Oberfläche.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Zeichnet den Hintergrund je nach Rauheit des Materials unscharf.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Milchglas</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Steuert, wie viel Licht beim Durchgang durch das Material geschluckt wird. Spiegelungen bleiben unberührt. Fensterglas liegt bei etwa 9 %.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Deckkraft</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Bestimmt, wie stark ein Lichtstrahl beim Eintritt in das Material zur Flächennormalen hin gebrochen wird.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Brechungsindex</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtert das Licht hinter dem Glas, ändert aber nicht die Schattenfarbe.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Wasser</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Beschreibt Schmutzteilchen oder Trübung des Wassers; Weiß bedeutet klares Wasser.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Wasserfarbe</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Wind-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Ersetzt die globalen Windeinstellungen aus „Visuelle Einstellungen“.</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Globale Windeinstellungen ersetzen</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Bestimmt die Geschwindigkeit der Wasserbewegung.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Bestimmt die Richtung in der Horizontalen.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Richtungswinkel</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Wellen-Einstellungen</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>Die Höhe der Wellen.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>Die Größe bzw. Kachelung der Wellen.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Skalierung</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Detail-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Bestimmt die Helligkeit der Lichtbündelungen des Sonnenlichts auf dem Grund.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Stärke der Lichtbündelungen</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Stapel</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Pfad importierter Texturen...</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsTextureView</name>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Allows brightness reduction of the texture.</source>
+        <translation>Erlaubt, die Helligkeit der Textur zu verringern.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Inverts the texture&apos;s color</source>
+        <translation>Kehrt die Farben der Textur um</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Invertiert</translation>
+    </message>
+    <message>
+        <source>Controls the scaling and orientation. When inactive, the original texture transformation provided by the CAD will be used.</source>
+        <translation>Steuert Skalierung und Ausrichtung. Wenn inaktiv, gilt die ursprüngliche Texturtransformation aus dem CAD.</translation>
+    </message>
+    <message>
+        <source>Explicit Texture Transformation</source>
+        <translation>Eigene Texturtransformation</translation>
+    </message>
+    <message>
+        <source>Width of the texture.</source>
+        <translation>Breite der Textur.</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height of the texture.</source>
+        <translation>Höhe der Textur.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Angle of rotation applied to the texture.</source>
+        <translation>Drehwinkel der Textur.</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Drehung</translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Herunterladen der Assets abbrechen</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Assets werden aktualisiert ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>Die Asset-Bibliothek kann ihre Assets nicht laden: Diese Installation hat keine Adresse für die Webdienste des Herstellers (die Einstellung VISTREL_HOST_PRODUCTION_API nennt einen Platzhalter-Host). Legen Sie die Adresse der Dienste fest und starten Sie Vistrel neu.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>Die Asset-Bibliothek konnte ihre Assets nicht laden: %1. Prüfen Sie die Verbindung zu den Webdiensten des Herstellers und öffnen Sie die Asset-Bibliothek erneut.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Bereits heruntergeladene Assets bleiben mit „Offline-Asset-Bibliothek“ nutzbar.</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Offline-Asset-Bibliothek</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Um Assets offline zu nutzen, wählen Sie bitte einen Ordner, in dem die heruntergeladenen Vistrel-Assets liegen sollen.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>Möchten Sie jetzt die neueste Version aller Vistrel-Assets herunterladen? Assets, die im Zielordner schon liegen, werden aktualisiert. Das kann eine Weile dauern.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Vorhandene verwenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Speicherort der Assets</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Assets werden heruntergeladen…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Vistrel-Asset-Bibliothek</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Schlagwörter</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Offline-Asset-Bibliothek</translation>
     </message>
 </context>
 </TS>

@@ -234,6 +234,106 @@ Do you want to continue the upload?</source>
         <source>Login failed please check your username and password</source>
         <translation>Error al iniciar sesión: compruebe su nombre de usuario y su contraseña</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Ayer</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 días</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>NINGUNA PANORÁMICA&lt;br&gt;SELECCIONADA</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Ninguna panorámica seleccionada&lt;br&gt;Use CTRL o MAYÚS para seleccionar más de una panorámica</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>píxeles</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Panorámicas seleccionadas:</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorámica</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Subiendo…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Borrando de la nube...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>¿Borrar la panorámica?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>¿Borrar las panorámicas?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Imagen JPEG</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Guardar la panorámica como archivo...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Borrar la panorámica ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Copiar la dirección del enlace</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>Copiar el código QR</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>Guardar el código QR como archivo...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>Guardar el código QR</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Quitar la panorámica de la nube …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Excepción</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmación</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -247,164 +347,6 @@ Do you want to continue the upload?</source>
     <message>
         <source>Uploaded</source>
         <translation>Subido</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Gestionar subidas</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Vista previa</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Agrupar por</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Proyecto</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Fecha</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Ver panorama en el navegador</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Subir panorama a la nube</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Volar a la posición del panorama</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Quitar panorama de la nube …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Eliminar panorama ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Más ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panoramas</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Versiones independientes web</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Calidad de renderizado</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Borrador</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Media</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Alta</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Ajusta la complejidad del cálculo de la luz y de otras técnicas. Da una imagen de mayor calidad, pero puede afectar al rendimiento.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Principal</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Imagen</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmósfera</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>El ajuste que se usa para la placa del horizonte (si la hay) o un skybox propio.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Cargar skybox desde archivo</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Cielo</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Carpeta predeterminada</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Seleccionar carpeta de salida</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>Las imágenes renderizadas se guardan de forma predeterminada en esta carpeta. Si no elige ninguna, se guardan en su carpeta Imágenes.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Una mayor calidad de compresión aumenta el tamaño del archivo pero reduce los artefactos de compresión del vídeo. El tiempo de exportación no depende de este ajuste.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>La opción «Sin pérdida» exporta su vídeo como una serie de imágenes. Para un archivo de vídeo, elija «Máxima» o inferior.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Imágenes por segundo. El renderizado tarda proporcionalmente más; los valores altos dan un vídeo más fluido.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>La resolución del panorama: Baja: 2000x4000 px; Normal: 4000x8000 px; Alta: 8000x16000 px;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Salida</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Ajustes visuales</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Ajustes predefinidos</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importar</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Crear ajuste predefinido</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Ajuste predefinido propio</translation>
     </message>
 </context>
 <context>
@@ -506,12 +448,12 @@ Do you want to continue the upload?</source>
         <translation>Capturando...</translation>
     </message>
     <message>
-        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
-        <translation>El renderizado por lotes se detuvo en &quot;{}&quot;: {}</translation>
-    </message>
-    <message>
         <source>the first view</source>
         <translation>la primera vista</translation>
+    </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>El renderizado por lotes se detuvo en «{}»: {}</translation>
     </message>
 </context>
 <context>
@@ -652,46 +594,7 @@ no válida</translation>
     </message>
     <message>
         <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
-        <translation>Sus comentarios no se pueden enviar desde esta instalación: no tiene dirección para los servicios web del fabricante (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador). Lo que escribió permanece en este formulario; también puede enviarlo a </translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Comentarios</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Gracias por sus comentarios</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Sus comentarios se enviaron correctamente. Nuestro servicio de atención al cliente se ocupará de su solicitud y le responderá.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>Puede cerrar esta ventana</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Base de conocimientos</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Preguntas frecuentes</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Incluir archivos de registro</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Describa su problema</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Enviar</translation>
+        <translation>Sus comentarios no se pueden enviar desde esta instalación: no tiene dirección para los servicios web del fabricante (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador de posición). Lo que ha escrito se queda en este formulario; también puede enviarlo a </translation>
     </message>
 </context>
 <context>
@@ -1014,7 +917,7 @@ no válida</translation>
     </message>
     <message>
         <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
-        <translation>El archivo &quot;{0}&quot; no se puede usar como textura: no es una imagen que se pueda leer.</translation>
+        <translation>El archivo «{0}» no se puede usar como textura: no es una imagen legible.</translation>
     </message>
 </context>
 <context>
@@ -1220,77 +1123,6 @@ Se recomienda una tecla con modificador, p. ej. MAYÚS + F11. Las teclas especia
     <message>
         <source>[Press a key]</source>
         <translation>[Pulse una tecla]</translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>Cómo empezar</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Primeros pasos</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>Abrir la barra de herramientas de Vistrel</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Haga clic con el botón derecho en el área de herramientas y abra la barra de herramientas de Vistrel.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Iniciar Vistrel</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Haga clic en Iniciar para abrir la ventana de renderizado de Vistrel.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Punto de partida</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>En la ventana de renderizado empezará en el modo inicio. La barra de herramientas se puede plegar.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navegación</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Mover</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Caminar / Volar</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Girar</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Órbita</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Hora del día</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>No volver a mostrar</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>En la ventana del host, la barra de herramientas de Vistrel está debajo de la barra de menús; sus comandos también están en el menú Extensiones, en Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1580,6 +1412,646 @@ Quizá falten archivos de la instalación.</translation>
         <source>White Ground</source>
         <translation>Suelo blanco</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Calidad de renderizado</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Borrador</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Ajusta la complejidad del cálculo de la luz y de otras técnicas. Da una imagen de mayor calidad, pero puede afectar al rendimiento.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmósfera</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>El ajuste que se usa para la placa del horizonte (si la hay) o un skybox propio.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Cargar skybox desde archivo</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Cielo</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Carpeta predeterminada</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Seleccionar carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>Las imágenes renderizadas se guardan de forma predeterminada en esta carpeta. Si no elige ninguna, se guardan en su carpeta Imágenes.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Una mayor calidad de compresión aumenta el tamaño del archivo pero reduce los artefactos de compresión del vídeo. El tiempo de exportación no depende de este ajuste.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>La opción «Sin pérdida» exporta su vídeo como una serie de imágenes. Para un archivo de vídeo, elija «Máxima» o inferior.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Imágenes por segundo. El renderizado tarda proporcionalmente más; los valores altos dan un vídeo más fluido.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>La resolución del panorama: Baja: 2000x4000 px; Normal: 4000x8000 px; Alta: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Ajustes visuales</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes predefinidos</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Crear ajuste predefinido</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Ajuste predefinido propio</translation>
+    </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Un valor más alto significa más nubes.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Ajusta el campo de visión horizontal. Se puede usar como zoom (desactivado en RV y en proyección ortográfica).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Ajusta el brillo de la luna y las estrellas para aumentar su visibilidad y la luz en escenas nocturnas.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Permite controlar la intensidad de los colores de la imagen.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Brillo ambiental</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Aplica la relación de aspecto de la vista a las exportaciones renderizadas.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Brillo de la luz artificial</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Contraste automático</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Exposición automática</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Enfoque automático</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Nombres automáticos</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Escala automática</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Ajusta automáticamente el brillo de la exposición.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Sitúa automáticamente el punto focal en el objeto del centro de la vista (desactivado en proyección ortográfica).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Resplandor</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Punto más brillante como dirección del sol</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Puede servir para aclarar interiores con luz diurna. Compensa la luz de rebotes múltiples añadiendo brillo atmosférico.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Cambia el brillo de todas las fuentes de luz artificial. No afecta al brillo del sol ni de los objetos emisivos.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Aberración cromática</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Cantidad de cirros</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Despejado</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Nubes</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Temperatura de color</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Calidad de compresión</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Estelas</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Controla la cantidad de estelas de aviones visibles en el cielo.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Controla la cantidad de cirros de gran altitud.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Controla la variedad de las nubes en distribución y forma.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Controla la nitidez de las sombras del sol y de la luna.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Controla la visibilidad de la niebla y con ello de los rayos de sol que la atraviesan (desactivado en RV).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Correcciones</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Densidad</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Rango de profundidad</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Profundidad de campo</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Determina cuánta luz atraviesa la geometría.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Determina cuánto resplandecen los objetos brillantes y las luces (desactivado en RV).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Determina la intensidad y el número de reflejos de luz en la lente (desactivado en RV).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Determina el grosor de los contornos.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Ángulo de dirección</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Dirección de la que procede el viento.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Muestra un fondo blanco sin cambiar la iluminación ni los reflejos de la escena.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Efectos</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Correo electrónico</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Ajusta automáticamente el histograma de la imagen para un rango de contraste óptimo.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Exportar ID de objeto, ID de material, canal de profundidad y canal alfa</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Exporta imágenes separadas para componerlas con facilidad. El fondo (cielo) de las capas renderizadas es siempre negro.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposición</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Campo de visión</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Formato de archivo</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Punto focal</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Niebla</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Fotogramas por segundo</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Luces</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Horizonte</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Iluminación</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>Imagen JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitud</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Destello de lente</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Vista de luz</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitud</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sin pérdida</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Lux</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Máximo</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Mínimo</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Tamaño de la luna</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Desenfoque de movimiento</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Brillo del cielo nocturno</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>Normalizar el brillo medio al valor indicado abajo.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>Imagen OpenEXR (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Ortográfica</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Contornos</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorámica</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspectiva</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Poliestireno</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Imagen PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Intensidad del viento en todo el proyecto, que afecta al agua, la vegetación y las nubes.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Proyección</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolución</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotación</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturación</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Escala la visibilidad de las zonas claras de la imagen para aumentar o reducir parcialmente el contraste.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Escala la visibilidad de las zonas oscuras de la imagen para aumentar o reducir parcialmente el contraste.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Selecciona el modo de proyección (desactivado en RV, vistas sincronizadas y el editor de vídeo, solo perspectiva).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Ajusta la temperatura de color en kelvin.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Ajusta el brillo deseado. Con la exposición automática activada, es el brillo objetivo de la imagen.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Nitidez de las sombras</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Sombras</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Simula un desplazamiento de color causado por la dispersión óptica. Reduce ligeramente la nitidez.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Simula un filtro de efecto cerradura. Oscurece las esquinas de la imagen.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Simula el desenfoque causado por el tiempo de apertura del obturador, multiplicado por el movimiento (desactivado en RV).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Caja de cielo</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Indica la rotación del fondo del horizonte.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Brillo del sol</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>Archivo Targa (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>El desenfoque de los objetos delante y detrás del punto focal (desactivado en RV y en proyección ortográfica).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>El brillo medio de la caja de cielo.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>La distancia a la que los objetos se ven nítidos (desactivado en proyección ortográfica).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>La altura a la que se disipa la niebla.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>El desplazamiento de las nubes en latitud.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>El desplazamiento de las nubes en longitud.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>La intensidad máxima de la vista de luz (rojo).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>La distancia máxima a la cámara que se codifica como negro en la imagen de profundidad.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>La intensidad mínima de la vista de luz (azul).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>El tamaño de la luna en el cielo. 100 % equivale al tamaño real de la luna.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Este valor regula el brillo del sol y afecta al contraste de sus sombras.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmisión</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Dos puntos</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Usar la relación de aspecto de la vista</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Variedad</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Viñeta</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Si está activo, el sol se fija en el punto más brillante de la caja de cielo. Así la luz solar de Vistrel coincide con la dirección del sol de su caja de cielo.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Si está activado, las imágenes renderizadas van a la carpeta predeterminada; el nombre del archivo incluye la fecha y hora.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Fondo blanco</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Blanco</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Viento</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Ventana</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1638,6 +2110,65 @@ Quizá falten archivos de la instalación.</translation>
     </message>
 </context>
 <context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Las subidas necesitan los servicios web del fabricante, y esta instalación no tiene dirección para ellos (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador de posición): no se puede subir ni listar nada en la nube. Configure la dirección de los servicios e inicie Vistrel de nuevo.</translation>
+    </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Gestionar subidas</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Agrupar por</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Proyecto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Ver panorama en el navegador</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Subir panorama a la nube</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Volar a la posición del panorama</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Quitar panorama de la nube …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Eliminar panorama ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Más ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramas</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Versiones independientes web</translation>
+    </message>
+</context>
+<context>
     <name>Vistrel::Gui::RenderViewMenu</name>
     <message>
         <source>Standard Views</source>
@@ -1665,7 +2196,7 @@ Quizá falten archivos de la instalación.</translation>
     </message>
     <message>
         <source>Reset Sun</source>
-        <translation>Restablecer sol</translation>
+        <translation>Restablecer el sol</translation>
     </message>
     <message>
         <source>Walk / Fly</source>
@@ -1681,10 +2212,744 @@ Quizá falten archivos de la instalación.</translation>
     </message>
 </context>
 <context>
-    <name>UploadManagementView</name>
+    <name>Feedback</name>
     <message>
-        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
-        <translation>Las subidas necesitan los servicios web del fabricante y esta instalación no tiene dirección para ellos (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador): no se puede subir ni listar nada de la nube. Configure la dirección de los servicios y vuelva a iniciar Vistrel.</translation>
+        <source>Feedback</source>
+        <translation>Comentarios</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Gracias por sus comentarios</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Sus comentarios se enviaron correctamente. Nuestro servicio de atención al cliente se ocupará de su solicitud y le responderá.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Puede cerrar esta ventana</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de conocimientos</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Preguntas frecuentes</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Incluir archivos de registro</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Describa su problema</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Cómo empezar</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Primeros pasos</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Abrir la barra de herramientas de Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Haga clic con el botón derecho en el área de herramientas y abra la barra de herramientas de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Iniciar Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Haga clic en Iniciar para abrir la ventana de renderizado de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Punto de partida</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>En la ventana de renderizado empezará en el modo inicio. La barra de herramientas se puede plegar.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navegación</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminar / Volar</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Órbita</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Hora del día</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>No volver a mostrar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>En la ventana del anfitrión, la barra de herramientas de Vistrel está debajo de la barra de menús; sus comandos también están en el menú Extensiones, en Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Modo inicio</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gestión de vistas</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Controles según el modo</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Vista favorita anterior / siguiente</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Crear vista</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Use el botón «Crear vista» para crear una vista que guarde la posición y orientación actuales de la cámara de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Vistas favoritas</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>Las vistas favoritas se pueden seleccionar todas a la vez en el diálogo Renderizado por lotes. También se puede cambiar entre ellas en los ejecutables independientes.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Vincular ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Cada vista se puede vincular a un ajuste preestablecido de la ventana Ajustes visuales. Así es fácil reproducir más tarde una imagen renderizada.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Recorrido</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Pliegue la barra de herramientas con el icono de flecha para presentar su proyecto sin elementos que distraigan.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Controles</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Básico</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Volar arriba / abajo</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminar / Volar</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Espacio&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbitar</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Desplazar</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Teletransportar</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Hora del día</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avanzado</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Cerrar ventana</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Esc&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Moverse rápido</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Moverse más rápido</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Ctrl&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vistas estándar</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Ángulo solar</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Rotación solar</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Restablecer el sol</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Inicio&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Menú contextual</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Modos de la aplicación</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Al cambiar de modo se abre un panel lateral con funciones contextuales.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Interruptores</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>Los interruptores dependen del contexto. Algunos se desactivan en ciertos modos de la aplicación.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>Los ajustes permiten cambiar las preferencias de la ventana de renderizado o de la imagen mostrada.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Obtener ayuda</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Panel lateral</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>Puede activar la ayuda en cualquier momento pulsando la esquina superior derecha de la barra de herramientas o con la tecla {0}.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de conocimientos</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Visite nuestra {0} para saber más sobre las funciones de Vistrel.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Comunidad</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Visite nuestra {0} para obtener más información o aprovechar el conocimiento de usuarios expertos.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Editor de materiales de Vistrel</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Seleccione un material para editarlo.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Autoiluminación</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminancia</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>El color de la luz emitida. Intente elegir un color parecido al color de albedo del material.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Ajustes de alfombra</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Controla la altura máxima de las fibras de la alfombra; la densidad aumenta con la altura.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Controla la variación de las fibras de la alfombra en altura y tamaño.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Variación de altura</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Ajustes de césped</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Controla la altura máxima de las briznas de césped; la densidad aumenta con la altura.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Controla la variación de las briznas en altura y tamaño.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albedo (color base)</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Permite valores de color de albedo basados en imágenes.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Textura</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>En el renderizado basado en la física, el albedo mide la reflectancia difusa y puede entenderse como el color del objeto. Valores medios sRGB (brillo) de referencia:</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>El color de tinte actúa como multiplicador por canal de la textura de albedo.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Color de tinte</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Permite mezclar la textura y el color de albedo.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Fundido de imagen</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Mapa de altura</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Mapa de relieve</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Mapa de normales</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Mapa de desplazamiento</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Usar albedo</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Controla las modificaciones de la orientación de la superficie basadas en texturas, que simulan variaciones de altura.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Reflejos</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Permite indicar valores de rugosidad en la superficie mediante una textura en escala de grises, donde los valores altos (blanco) indican mucha rugosidad.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Define la cantidad de estructura microscópica de la superficie que afecta a la nitidez de los reflejos.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Rugosidad</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Controla las propiedades de Fresnel del material. Al 100 % es metálico, al 0 % no metálico. Los demás valores no se dan en la realidad.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Metálico</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Controla la intensidad de Fresnel a 0° de incidencia para no metales. La mayoría de superficies reales rondan el 50 %. La cerámica está en el 70 %, los valores más bajos, para líquidos opacos (leche) y teflón, en el 30 %.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Especular</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Transparencia de recorte</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Recorte</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Transmitancia</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Permite indicar valores de opacidad variables en la superficie.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Desenfoca el fondo según la rugosidad del material.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Vidrio esmerilado</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Controla cuánta luz se absorbe al atravesar el material. Los reflejos no se ven afectados. El vidrio de ventana debería rondar el 9 %.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidad</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Define cuánto se desvía un rayo de luz hacia la normal de la superficie al entrar en el material.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Índice de refracción</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtra la luz detrás del vidrio, pero no cambia el color de la sombra.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Agua</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Describe partículas de suciedad o turbidez del agua; el blanco equivale a agua clara.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Color del agua</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Ajustes de viento</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Sustituye los ajustes de viento globales de «Ajustes visuales».</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Sustituir los ajustes de viento globales</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Define la velocidad del movimiento del agua.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Define la dirección en el plano horizontal.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Ángulo de dirección</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Ajustes de olas</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>La altura de las olas.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>La escala o repetición de las olas.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Ajustes de detalle</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Define el brillo de las cáusticas de la luz solar sobre el fondo.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Intensidad de las cáusticas</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Ruta de texturas importadas...</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsTextureView</name>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Allows brightness reduction of the texture.</source>
+        <translation>Permite reducir el brillo de la textura.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <source>Inverts the texture&apos;s color</source>
+        <translation>Invierte el color de la textura</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Invertida</translation>
+    </message>
+    <message>
+        <source>Controls the scaling and orientation. When inactive, the original texture transformation provided by the CAD will be used.</source>
+        <translation>Controla la escala y la orientación. Si está inactivo, se usa la transformación de textura original del CAD.</translation>
+    </message>
+    <message>
+        <source>Explicit Texture Transformation</source>
+        <translation>Transformación de textura explícita</translation>
+    </message>
+    <message>
+        <source>Width of the texture.</source>
+        <translation>Anchura de la textura.</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Anchura</translation>
+    </message>
+    <message>
+        <source>Height of the texture.</source>
+        <translation>Altura de la textura.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Angle of rotation applied to the texture.</source>
+        <translation>Ángulo de rotación aplicado a la textura.</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotación</translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Cancelar la descarga de recursos</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Actualizando recursos ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>La biblioteca de recursos no puede cargar sus recursos: esta instalación no tiene dirección para los servicios web del fabricante (el ajuste VISTREL_HOST_PRODUCTION_API indica un host de marcador de posición). Configure la dirección de los servicios e inicie Vistrel de nuevo.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>La biblioteca de recursos no pudo cargar sus recursos: %1. Compruebe la conexión con los servicios web del fabricante y vuelva a abrir la biblioteca.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Los recursos descargados antes siguen disponibles con «Biblioteca de recursos sin conexión».</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteca de recursos sin conexión</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Para usar recursos sin conexión, seleccione una carpeta donde deban estar los recursos de Vistrel descargados.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>¿Desea descargar ahora la versión más reciente de todos los recursos de Vistrel? Los recursos que ya estén en la carpeta de destino se actualizarán. Puede tardar un rato.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Usar los existentes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Ubicación de los recursos</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Descargando recursos…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Biblioteca de recursos de Vistrel</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteca de recursos sin conexión</translation>
     </message>
 </context>
 </TS>

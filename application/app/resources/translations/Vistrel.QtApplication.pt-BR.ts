@@ -234,6 +234,106 @@ Deseja continuar o envio?</translation>
         <source>Login failed please check your username and password</source>
         <translation>Falha ao entrar: verifique seu nome de usuário e sua senha</translation>
     </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Ontem</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 dias</translation>
+    </message>
+    <message>
+        <source>NO PANORAMA&lt;br&gt;SELECTED</source>
+        <translation>NENHUM PANORAMA&lt;br&gt;SELECIONADO</translation>
+    </message>
+    <message>
+        <source>No Panorama Selected&lt;br&gt;Use CTRL and/or SHIFT to select more than one panorama</source>
+        <translation>Nenhum panorama selecionado&lt;br&gt;Use CTRL e/ou SHIFT para selecionar mais de um panorama</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Selected Panoramas:</source>
+        <translation>Panoramas selecionados:</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <translation>Enviando…</translation>
+    </message>
+    <message>
+        <source>Deleting from cloud...</source>
+        <translation>Excluindo da nuvem...</translation>
+    </message>
+    <message>
+        <source>Delete panorama?</source>
+        <translation>Excluir o panorama?</translation>
+    </message>
+    <message>
+        <source>Delete panoramas?</source>
+        <translation>Excluir os panoramas?</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>Imagem JPEG</translation>
+    </message>
+    <message>
+        <source>Save panorama as file...</source>
+        <translation>Salvar o panorama como arquivo...</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Excluir o panorama ...</translation>
+    </message>
+    <message>
+        <source>Copy link address</source>
+        <translation>Copiar o endereço do link</translation>
+    </message>
+    <message>
+        <source>Copy QR code</source>
+        <translation>Copiar o código QR</translation>
+    </message>
+    <message>
+        <source>Save QR code as file...</source>
+        <translation>Salvar o código QR como arquivo...</translation>
+    </message>
+    <message>
+        <source>Save QR code</source>
+        <translation>Salvar o código QR</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Remover o panorama da nuvem …</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informação</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Exceção</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmação</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -247,164 +347,6 @@ Deseja continuar o envio?</translation>
     <message>
         <source>Uploaded</source>
         <translation>Enviado</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_UploadManagementView</name>
-    <message>
-        <source>Manage Uploads</source>
-        <translation>Gerenciar envios</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Prévia</translation>
-    </message>
-    <message>
-        <source>Group by</source>
-        <translation>Agrupar por</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projeto</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Data</translation>
-    </message>
-    <message>
-        <source>View panorama in browser</source>
-        <translation>Ver panorama no navegador</translation>
-    </message>
-    <message>
-        <source>Upload panorama to cloud</source>
-        <translation>Enviar panorama para a nuvem</translation>
-    </message>
-    <message>
-        <source>Fly to panorama position</source>
-        <translation>Voar até a posição do panorama</translation>
-    </message>
-    <message>
-        <source>Remove panorama from cloud …</source>
-        <translation>Remover panorama da nuvem …</translation>
-    </message>
-    <message>
-        <source>Delete panorama ...</source>
-        <translation>Excluir panorama ...</translation>
-    </message>
-    <message>
-        <source>Do more ...</source>
-        <translation>Mais ...</translation>
-    </message>
-    <message>
-        <source>Panoramas</source>
-        <translation>Panoramas</translation>
-    </message>
-    <message>
-        <source>Web Standalones</source>
-        <translation>Versões autônomas web</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_VisualSettingsView</name>
-    <message>
-        <source>Rendering Quality</source>
-        <translation>Qualidade de renderização</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Rascunho</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Média</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Alta</translation>
-    </message>
-    <message>
-        <source>Ultra</source>
-        <translation>Ultra</translation>
-    </message>
-    <message>
-        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
-        <translation>Ajusta a complexidade do cálculo da luz e de outras técnicas. Gera uma imagem de maior qualidade, mas pode afetar o desempenho.</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Principal</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Imagem</translation>
-    </message>
-    <message>
-        <source>Atmosphere</source>
-        <translation>Atmosfera</translation>
-    </message>
-    <message>
-        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
-        <translation>A predefinição usada para a placa do horizonte (se houver) ou um skybox personalizado.</translation>
-    </message>
-    <message>
-        <source>Load Skybox from File</source>
-        <translation>Carregar skybox de arquivo</translation>
-    </message>
-    <message>
-        <source>Sky</source>
-        <translation>Céu</translation>
-    </message>
-    <message>
-        <source>Default Folder</source>
-        <translation>Pasta padrão</translation>
-    </message>
-    <message>
-        <source>Select output directory</source>
-        <translation>Selecionar pasta de saída</translation>
-    </message>
-    <message>
-        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
-        <translation>As imagens renderizadas são salvas por padrão nesta pasta. Sem pasta escolhida, elas vão para a sua pasta Imagens.</translation>
-    </message>
-    <message>
-        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
-        <translation>Uma qualidade de compressão maior aumenta o tamanho do arquivo, mas reduz os artefatos de compressão do vídeo. O tempo de exportação não depende desta configuração.</translation>
-    </message>
-    <message>
-        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
-        <translation>A opção “Sem perdas” exporta seu vídeo como uma série de imagens. Para um arquivo de vídeo, escolha “Máxima” ou inferior.</translation>
-    </message>
-    <message>
-        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
-        <translation>Quadros por segundo. A renderização leva proporcionalmente mais tempo; valores mais altos dão um vídeo mais fluido.</translation>
-    </message>
-    <message>
-        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
-        <translation>A resolução do panorama: Baixa: 2000x4000 px; Normal: 4000x8000 px; Alta: 8000x16000 px;</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>Saída</translation>
-    </message>
-    <message>
-        <source>Visual Settings</source>
-        <translation>Configurações visuais</translation>
-    </message>
-    <message>
-        <source>Presets</source>
-        <translation>Predefinições</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importar</translation>
-    </message>
-    <message>
-        <source>Create Preset</source>
-        <translation>Criar predefinição</translation>
-    </message>
-    <message>
-        <source>Custom Preset</source>
-        <translation>Predefinição personalizada</translation>
     </message>
 </context>
 <context>
@@ -506,12 +448,12 @@ Deseja continuar o envio?</translation>
         <translation>Capturando...</translation>
     </message>
     <message>
-        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
-        <translation>A renderização em lote parou em &quot;{}&quot;: {}</translation>
-    </message>
-    <message>
         <source>the first view</source>
         <translation>a primeira vista</translation>
+    </message>
+    <message>
+        <source>Batch rendering stopped at &quot;{}&quot;: {}</source>
+        <translation>A renderização em lote parou em “{}”: {}</translation>
     </message>
 </context>
 <context>
@@ -652,46 +594,7 @@ inválida</translation>
     </message>
     <message>
         <source>Your feedback cannot be sent from this installation: it has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). What you wrote stays in this form; you can also send it to </source>
-        <translation>Seu feedback não pode ser enviado desta instalação: ela não tem endereço para os serviços web do fabricante (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório). O que você escreveu permanece neste formulário; você também pode enviá-lo para </translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Feedback::Ui_Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
-        <source>Thank you for your Feedback</source>
-        <translation>Obrigado pelo seu feedback</translation>
-    </message>
-    <message>
-        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
-        <translation>Seu feedback foi enviado. Nossa equipe de atendimento cuidará da sua solicitação e responderá a você.</translation>
-    </message>
-    <message>
-        <source>Feel free to close this window</source>
-        <translation>Você pode fechar esta janela</translation>
-    </message>
-    <message>
-        <source>Knowledge Base</source>
-        <translation>Base de conhecimento</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Perguntas frequentes</translation>
-    </message>
-    <message>
-        <source>Include Logfiles</source>
-        <translation>Incluir arquivos de log</translation>
-    </message>
-    <message>
-        <source>Describe your issue</source>
-        <translation>Descreva seu problema</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Enviar</translation>
+        <translation>Seu feedback não pode ser enviado desta instalação: ela não tem endereço para os serviços web do fabricante (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório). O que você escreveu fica neste formulário; você também pode enviá-lo para </translation>
     </message>
 </context>
 <context>
@@ -1014,7 +917,7 @@ inválida</translation>
     </message>
     <message>
         <source>The file &quot;{0}&quot; cannot be used as a texture: it is not an image that can be read.</source>
-        <translation>O arquivo &quot;{0}&quot; não pode ser usado como textura: não é uma imagem que possa ser lida.</translation>
+        <translation>O arquivo “{0}” não pode ser usado como textura: não é uma imagem legível.</translation>
     </message>
 </context>
 <context>
@@ -1220,77 +1123,6 @@ Deseja continuar mesmo assim?</translation>
     <message>
         <source>[Press a key]</source>
         <translation>[Pressione uma tecla]</translation>
-    </message>
-</context>
-<context>
-    <name>Vistrel::Gui::Ui_FirstTips</name>
-    <message>
-        <source>How To Get Started</source>
-        <translation>Como começar</translation>
-    </message>
-    <message>
-        <source>First Steps</source>
-        <translation>Primeiros passos</translation>
-    </message>
-    <message>
-        <source>Open the Vistrel toolbar</source>
-        <translation>Abrir a barra de ferramentas do Vistrel</translation>
-    </message>
-    <message>
-        <source>Right click the tool area and open the Vistrel toolbar.</source>
-        <translation>Clique com o botão direito na área de ferramentas e abra a barra de ferramentas do Vistrel.</translation>
-    </message>
-    <message>
-        <source>Start Vistrel</source>
-        <translation>Iniciar o Vistrel</translation>
-    </message>
-    <message>
-        <source>Click the Start button to open the Vistrel Render Window.</source>
-        <translation>Clique em Iniciar para abrir a janela de renderização do Vistrel.</translation>
-    </message>
-    <message>
-        <source>Starting point</source>
-        <translation>Ponto de partida</translation>
-    </message>
-    <message>
-        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
-        <translation>Na janela de renderização você começa no modo inicial. A barra de ferramentas pode ser recolhida.</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navegação</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Mover</translation>
-    </message>
-    <message>
-        <source>Walk / Fly</source>
-        <translation>Caminhar / Voar</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Girar</translation>
-    </message>
-    <message>
-        <source>Orbit</source>
-        <translation>Órbita</translation>
-    </message>
-    <message>
-        <source>Time of Day</source>
-        <translation>Hora do dia</translation>
-    </message>
-    <message>
-        <source>Don&apos;t show again</source>
-        <translation>Não mostrar novamente</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fechar</translation>
-    </message>
-    <message>
-        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
-        <translation>Na janela do host, a barra de ferramentas do Vistrel fica abaixo da barra de menus; seus comandos também estão no menu Extensões, em Vistrel.</translation>
     </message>
 </context>
 <context>
@@ -1580,6 +1412,646 @@ Talvez faltem arquivos da instalação.</translation>
         <source>White Ground</source>
         <translation>Chão branco</translation>
     </message>
+    <message>
+        <source>Rendering Quality</source>
+        <translation>Qualidade de renderização</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Rascunho</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Média</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <source>Adjusts the complexity of light calculations and various other techniques. Results in a higher quality image but may impact performance.</source>
+        <translation>Ajusta a complexidade do cálculo da luz e de outras técnicas. Gera uma imagem de maior qualidade, mas pode afetar o desempenho.</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagem</translation>
+    </message>
+    <message>
+        <source>Atmosphere</source>
+        <translation>Atmosfera</translation>
+    </message>
+    <message>
+        <source>The preset to be used for the horizon plate (if any) or a custom skybox.</source>
+        <translation>A predefinição usada para a placa do horizonte (se houver) ou um skybox personalizado.</translation>
+    </message>
+    <message>
+        <source>Load Skybox from File</source>
+        <translation>Carregar skybox de arquivo</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>Céu</translation>
+    </message>
+    <message>
+        <source>Default Folder</source>
+        <translation>Pasta padrão</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Selecionar pasta de saída</translation>
+    </message>
+    <message>
+        <source>Rendered images will be saved to this folder by default. If you do not choose a folder, they will be saved to your Pictures folder.</source>
+        <translation>As imagens renderizadas são salvas por padrão nesta pasta. Sem pasta escolhida, elas vão para a sua pasta Imagens.</translation>
+    </message>
+    <message>
+        <source>A higher compression quality increases the file size but reduces compression artifacts in the video. The export time is unaffected by this setting.</source>
+        <translation>Uma qualidade de compressão maior aumenta o tamanho do arquivo, mas reduz os artefatos de compressão do vídeo. O tempo de exportação não depende desta configuração.</translation>
+    </message>
+    <message>
+        <source>The “Lossless” option will export your video as a series of images. To export a video file, please select “Maximum” or lower.</source>
+        <translation>A opção “Sem perdas” exporta seu vídeo como uma série de imagens. Para um arquivo de vídeo, escolha “Máxima” ou inferior.</translation>
+    </message>
+    <message>
+        <source>Frames per Second. Takes proportionally longer to render, higher values yield a smoother video.</source>
+        <translation>Quadros por segundo. A renderização leva proporcionalmente mais tempo; valores mais altos dão um vídeo mais fluido.</translation>
+    </message>
+    <message>
+        <source>The panorama resolution: Low: 2000x4000 px; Normal: 4000x8000 px; High: 8000x16000 px;</source>
+        <translation>A resolução do panorama: Baixa: 2000x4000 px; Normal: 4000x8000 px; Alta: 8000x16000 px;</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>Visual Settings</source>
+        <translation>Configurações visuais</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Create Preset</source>
+        <translation>Criar predefinição</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Predefinição personalizada</translation>
+    </message>
+    <message>
+        <source>A higher value means more clouds.</source>
+        <translation>Um valor mais alto significa mais nuvens.</translation>
+    </message>
+    <message>
+        <source>Adjusts the horizontal field of view. Can be used as a zoom function (disabled in VR and orthographic projection).</source>
+        <translation>Ajusta o campo de visão horizontal. Pode ser usado como zoom (desativado em RV e na projeção ortográfica).</translation>
+    </message>
+    <message>
+        <source>Adjusts the moon and star brightness to increase their visibility and the amount of light in night scenes.</source>
+        <translation>Ajusta o brilho da lua e das estrelas para aumentar sua visibilidade e a luz em cenas noturnas.</translation>
+    </message>
+    <message>
+        <source>Allows to control the intensity of colors in the image.</source>
+        <translation>Permite controlar a intensidade das cores na imagem.</translation>
+    </message>
+    <message>
+        <source>Ambient Brightness</source>
+        <translation>Brilho ambiente</translation>
+    </message>
+    <message>
+        <source>Applies the viewport aspect ratio to render exports.</source>
+        <translation>Aplica a proporção da janela de visualização às exportações renderizadas.</translation>
+    </message>
+    <message>
+        <source>Artificial Light Brightness</source>
+        <translation>Brilho da luz artificial</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Contraste automático</translation>
+    </message>
+    <message>
+        <source>Auto Exposure</source>
+        <translation>Exposição automática</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Foco automático</translation>
+    </message>
+    <message>
+        <source>Automatic Naming</source>
+        <translation>Nomeação automática</translation>
+    </message>
+    <message>
+        <source>Automatic Scale</source>
+        <translation>Escala automática</translation>
+    </message>
+    <message>
+        <source>Automatically sets the exposure brightness.</source>
+        <translation>Define automaticamente o brilho da exposição.</translation>
+    </message>
+    <message>
+        <source>Automatically sets the focal point to the object at the center of the view (disabled in orthographic projection).</source>
+        <translation>Define automaticamente o ponto focal no objeto no centro da vista (desativado na projeção ortográfica).</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Brilho difuso</translation>
+    </message>
+    <message>
+        <source>BluRay</source>
+        <translation>Blu-ray</translation>
+    </message>
+    <message>
+        <source>Brightest Point as Sun Direction</source>
+        <translation>Ponto mais brilhante como direção do sol</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brilho</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Câmera</translation>
+    </message>
+    <message>
+        <source>Can be useful for brightening indoor lighting at daylight. Compensates for multi-bounce lighting by adding atmospheric brightness instead.</source>
+        <translation>Pode clarear a iluminação interna à luz do dia. Compensa a luz de múltiplos rebatimentos adicionando brilho atmosférico.</translation>
+    </message>
+    <message>
+        <source>Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects is not influenced.</source>
+        <translation>Altera o brilho de todas as fontes de luz artificial. O brilho do sol e dos objetos emissivos não é afetado.</translation>
+    </message>
+    <message>
+        <source>Chromatic Aberration</source>
+        <translation>Aberração cromática</translation>
+    </message>
+    <message>
+        <source>Cirrus Amount</source>
+        <translation>Quantidade de cirros</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpo</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Nuvens</translation>
+    </message>
+    <message>
+        <source>Color Temperature</source>
+        <translation>Temperatura de cor</translation>
+    </message>
+    <message>
+        <source>Compression Quality</source>
+        <translation>Qualidade de compressão</translation>
+    </message>
+    <message>
+        <source>Contrails</source>
+        <translation>Rastros de condensação</translation>
+    </message>
+    <message>
+        <source>Controls the amount of airplane contrails visible in the sky.</source>
+        <translation>Controla a quantidade de rastros de aviões visíveis no céu.</translation>
+    </message>
+    <message>
+        <source>Controls the amount of high-altitude cirrus clouds.</source>
+        <translation>Controla a quantidade de cirros de grande altitude.</translation>
+    </message>
+    <message>
+        <source>Controls the cloud variety in space and shape.</source>
+        <translation>Controla a variedade das nuvens no espaço e na forma.</translation>
+    </message>
+    <message>
+        <source>Controls the sharpness of the shadows caused by both sun and moon.</source>
+        <translation>Controla a nitidez das sombras do sol e da lua.</translation>
+    </message>
+    <message>
+        <source>Controls the visibility of fog and therefore the sun rays scattering through it (disabled in VR).</source>
+        <translation>Controla a visibilidade da névoa e, portanto, dos raios de sol que se espalham por ela (desativado em RV).</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Correções</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Densidade</translation>
+    </message>
+    <message>
+        <source>Depth Range</source>
+        <translation>Faixa de profundidade</translation>
+    </message>
+    <message>
+        <source>Depth of Field</source>
+        <translation>Profundidade de campo</translation>
+    </message>
+    <message>
+        <source>Determines how much light is transmitted through geometry.</source>
+        <translation>Determina quanta luz atravessa a geometria.</translation>
+    </message>
+    <message>
+        <source>Determines the amount of outshining for bright objects and lights (disabled in VR).</source>
+        <translation>Determina o quanto objetos claros e luzes irradiam brilho (desativado em RV).</translation>
+    </message>
+    <message>
+        <source>Determines the intensity and number of light reflections on the lens (disabled in VR).</source>
+        <translation>Determina a intensidade e o número de reflexos de luz na lente (desativado em RV).</translation>
+    </message>
+    <message>
+        <source>Determines the thickness of the outlines.</source>
+        <translation>Determina a espessura dos contornos.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Ângulo de direção</translation>
+    </message>
+    <message>
+        <source>Direction from where the wind originates.</source>
+        <translation>Direção de onde vem o vento.</translation>
+    </message>
+    <message>
+        <source>Displays a white background without changing the scene&apos;s lighting or reflections.</source>
+        <translation>Exibe um fundo branco sem alterar a iluminação ou os reflexos da cena.</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Efeitos</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Enables automatic adjustment of the image histogram for an optimal contrast range.</source>
+        <translation>Ajusta automaticamente o histograma da imagem para uma faixa de contraste ideal.</translation>
+    </message>
+    <message>
+        <source>Export Object-ID, Material-ID, Depth Channel and Alpha Channel</source>
+        <translation>Exportar ID do objeto, ID do material, canal de profundidade e canal alfa</translation>
+    </message>
+    <message>
+        <source>Exports separate images for easy composition. The background (sky) in the rendered layers is always black.</source>
+        <translation>Exporta imagens separadas para facilitar a composição. O fundo (céu) nas camadas renderizadas é sempre preto.</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposição</translation>
+    </message>
+    <message>
+        <source>Field of View</source>
+        <translation>Campo de visão</translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation>Formato de arquivo</translation>
+    </message>
+    <message>
+        <source>Focal Point</source>
+        <translation>Ponto focal</translation>
+    </message>
+    <message>
+        <source>Fog</source>
+        <translation>Névoa</translation>
+    </message>
+    <message>
+        <source>Frames per Second</source>
+        <translation>Quadros por segundo</translation>
+    </message>
+    <message>
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Realces</translation>
+    </message>
+    <message>
+        <source>Horizon</source>
+        <translation>Horizonte</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Iluminação</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidade</translation>
+    </message>
+    <message>
+        <source>JPEG Image (*.jpg)</source>
+        <translation>Imagem JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>Lens Flare</source>
+        <translation>Reflexo de lente</translation>
+    </message>
+    <message>
+        <source>Light View</source>
+        <translation>Vista de luz</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sem perdas</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baixa</translation>
+    </message>
+    <message>
+        <source>Lux</source>
+        <translation>Lux</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Máximo</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Mínimo</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Moon Size</source>
+        <translation>Tamanho da lua</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>Desfoque de movimento</translation>
+    </message>
+    <message>
+        <source>Night Sky Brightness</source>
+        <translation>Brilho do céu noturno</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhum</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normalize the average brightness to the value set below.</source>
+        <translation>Normalizar o brilho médio para o valor definido abaixo.</translation>
+    </message>
+    <message>
+        <source>OpenEXR (*.exr)</source>
+        <translation>Imagem OpenEXR (*.exr)</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>Ortográfica</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Contornos</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspectiva</translation>
+    </message>
+    <message>
+        <source>Polystyrol</source>
+        <translation>Isopor</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Imagem PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Project-wide wind intensity affecting the water, vegetation and clouds.</source>
+        <translation>Intensidade do vento em todo o projeto, afetando a água, a vegetação e as nuvens.</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Projeção</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolução</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotação</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturação</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of bright image regions to partially increase or decrease the image contrast.</source>
+        <translation>Escala a visibilidade das regiões claras da imagem para aumentar ou diminuir parcialmente o contraste.</translation>
+    </message>
+    <message>
+        <source>Scales the visibility of dark image regions to partially increase or decrease the image contrast.</source>
+        <translation>Escala a visibilidade das regiões escuras da imagem para aumentar ou diminuir parcialmente o contraste.</translation>
+    </message>
+    <message>
+        <source>Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, perspective projection only).</source>
+        <translation>Seleciona o modo de projeção (desativado em RV, vistas sincronizadas e no editor de vídeo, apenas perspectiva).</translation>
+    </message>
+    <message>
+        <source>Sets the Color temperature in Kelvin.</source>
+        <translation>Define a temperatura de cor em kelvin.</translation>
+    </message>
+    <message>
+        <source>Sets the desired brightness. If Auto Exposure is enabled, this is the target image brightness.</source>
+        <translation>Define o brilho desejado. Com a exposição automática ativada, é o brilho alvo da imagem.</translation>
+    </message>
+    <message>
+        <source>Shadow Sharpness</source>
+        <translation>Nitidez das sombras</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>Sombras</translation>
+    </message>
+    <message>
+        <source>Simulates a color shift caused by optical dispersion. Slightly decreases image sharpness.</source>
+        <translation>Simula um deslocamento de cor causado pela dispersão óptica. Reduz levemente a nitidez da imagem.</translation>
+    </message>
+    <message>
+        <source>Simulates a keyhole effect filter. This results in a darkening towards the image corners.</source>
+        <translation>Simula um filtro de efeito buraco de fechadura. Os cantos da imagem escurecem.</translation>
+    </message>
+    <message>
+        <source>Simulates blur caused by the length of time the camera shutter is open, multiplied by motion (disabled in VR).</source>
+        <translation>Simula o desfoque causado pelo tempo de abertura do obturador, multiplicado pelo movimento (desativado em RV).</translation>
+    </message>
+    <message>
+        <source>Skybox</source>
+        <translation>Caixa de céu</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Origem</translation>
+    </message>
+    <message>
+        <source>Specifies the rotation of the horizon background.</source>
+        <translation>Especifica a rotação do fundo do horizonte.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>Sun Brightness</source>
+        <translation>Brilho do sol</translation>
+    </message>
+    <message>
+        <source>Targa File (*.tga)</source>
+        <translation>Arquivo Targa (*.tga)</translation>
+    </message>
+    <message>
+        <source>The amount of blurriness for objects located at the near and far side of the focal point (disabled in VR and orthographic projection).</source>
+        <translation>O desfoque dos objetos antes e depois do ponto focal (desativado em RV e na projeção ortográfica).</translation>
+    </message>
+    <message>
+        <source>The average brightness value of the skybox.</source>
+        <translation>O brilho médio da caixa de céu.</translation>
+    </message>
+    <message>
+        <source>The distance at which objects appear sharp (disabled in orthographic projection).</source>
+        <translation>A distância na qual os objetos aparecem nítidos (desativado na projeção ortográfica).</translation>
+    </message>
+    <message>
+        <source>The height at which the fog dissipates.</source>
+        <translation>A altura na qual a névoa se dissipa.</translation>
+    </message>
+    <message>
+        <source>The latitude cloud offset.</source>
+        <translation>O deslocamento das nuvens em latitude.</translation>
+    </message>
+    <message>
+        <source>The longitude cloud offset.</source>
+        <translation>O deslocamento das nuvens em longitude.</translation>
+    </message>
+    <message>
+        <source>The maximum Light View intensity (red).</source>
+        <translation>A intensidade máxima da vista de luz (vermelho).</translation>
+    </message>
+    <message>
+        <source>The maximum distance from the camera that is encoded as black in the depth image.</source>
+        <translation>A distância máxima da câmera codificada como preto na imagem de profundidade.</translation>
+    </message>
+    <message>
+        <source>The minimum Light View intensity (blue).</source>
+        <translation>A intensidade mínima da vista de luz (azul).</translation>
+    </message>
+    <message>
+        <source>The size of the moon in the sky. 100% equals the real moon size.</source>
+        <translation>O tamanho da lua no céu. 100% equivale ao tamanho real da lua.</translation>
+    </message>
+    <message>
+        <source>This value regulates the brightness of the sun and affects the contrast of the sun shadows.</source>
+        <translation>Este valor regula o brilho do sol e afeta o contraste das sombras do sol.</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmissão</translation>
+    </message>
+    <message>
+        <source>Two-Point</source>
+        <translation>Dois pontos</translation>
+    </message>
+    <message>
+        <source>Ultra HD</source>
+        <translation>Ultra HD</translation>
+    </message>
+    <message>
+        <source>Use Viewport Aspect Ratio</source>
+        <translation>Usar a proporção da janela de visualização</translation>
+    </message>
+    <message>
+        <source>Variety</source>
+        <translation>Variedade</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vinheta</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light source in Vistrel with the sun direction in your skybox.</source>
+        <translation>Quando ativo, o sol fica no ponto mais brilhante da caixa de céu. Assim, a luz do sol no Vistrel se alinha à direção do sol na sua caixa de céu.</translation>
+    </message>
+    <message>
+        <source>When enabled, the default folder is used when rendering images; file name includes a timestamp.</source>
+        <translation>Quando ativado, as imagens renderizadas vão para a pasta padrão; o nome do arquivo inclui data e hora.</translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation>Fundo branco</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Branco</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Vento</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Janela</translation>
+    </message>
+    <message>
+        <source>lx</source>
+        <translation>lx</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1638,6 +2110,65 @@ Talvez faltem arquivos da instalação.</translation>
     </message>
 </context>
 <context>
+    <name>UploadManagementView</name>
+    <message>
+        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
+        <translation>Os envios precisam dos serviços web do fabricante, e esta instalação não tem endereço para eles (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório): nada pode ser enviado para a nuvem nem listado a partir dela. Defina o endereço dos serviços e inicie o Vistrel novamente.</translation>
+    </message>
+    <message>
+        <source>Manage Uploads</source>
+        <translation>Gerenciar envios</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Prévia</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Agrupar por</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projeto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>View panorama in browser</source>
+        <translation>Ver panorama no navegador</translation>
+    </message>
+    <message>
+        <source>Upload panorama to cloud</source>
+        <translation>Enviar panorama para a nuvem</translation>
+    </message>
+    <message>
+        <source>Fly to panorama position</source>
+        <translation>Voar até a posição do panorama</translation>
+    </message>
+    <message>
+        <source>Remove panorama from cloud …</source>
+        <translation>Remover panorama da nuvem …</translation>
+    </message>
+    <message>
+        <source>Delete panorama ...</source>
+        <translation>Excluir panorama ...</translation>
+    </message>
+    <message>
+        <source>Do more ...</source>
+        <translation>Mais ...</translation>
+    </message>
+    <message>
+        <source>Panoramas</source>
+        <translation>Panoramas</translation>
+    </message>
+    <message>
+        <source>Web Standalones</source>
+        <translation>Versões autônomas web</translation>
+    </message>
+</context>
+<context>
     <name>Vistrel::Gui::RenderViewMenu</name>
     <message>
         <source>Standard Views</source>
@@ -1649,7 +2180,7 @@ Talvez faltem arquivos da instalação.</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation>Trás</translation>
+        <translation>Fundos</translation>
     </message>
     <message>
         <source>Left</source>
@@ -1665,11 +2196,11 @@ Talvez faltem arquivos da instalação.</translation>
     </message>
     <message>
         <source>Reset Sun</source>
-        <translation>Redefinir sol</translation>
+        <translation>Redefinir o sol</translation>
     </message>
     <message>
         <source>Walk / Fly</source>
-        <translation>Andar / Voar</translation>
+        <translation>Caminhar / Voar</translation>
     </message>
     <message>
         <source>Screenshot</source>
@@ -1681,10 +2212,744 @@ Talvez faltem arquivos da instalação.</translation>
     </message>
 </context>
 <context>
-    <name>UploadManagementView</name>
+    <name>Feedback</name>
     <message>
-        <source>Uploads need the maker&apos;s web services, and this installation has no address for them (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host): nothing can be uploaded or listed from the cloud. Set the services&apos; address and start Vistrel again.</source>
-        <translation>Os envios precisam dos serviços web do fabricante, e esta instalação não tem endereço para eles (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório): nada pode ser enviado para a nuvem nem listado a partir dela. Defina o endereço dos serviços e inicie o Vistrel novamente.</translation>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Thank you for your Feedback</source>
+        <translation>Obrigado pelo seu feedback</translation>
+    </message>
+    <message>
+        <source>Your feedback was successfully submitted. The Customer Service team will take care of your request and get back to you.</source>
+        <translation>Seu feedback foi enviado. Nossa equipe de atendimento cuidará da sua solicitação e responderá a você.</translation>
+    </message>
+    <message>
+        <source>Feel free to close this window</source>
+        <translation>Você pode fechar esta janela</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de conhecimento</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Perguntas frequentes</translation>
+    </message>
+    <message>
+        <source>Include Logfiles</source>
+        <translation>Incluir arquivos de log</translation>
+    </message>
+    <message>
+        <source>Describe your issue</source>
+        <translation>Descreva seu problema</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+</context>
+<context>
+    <name>FirstTips</name>
+    <message>
+        <source>How To Get Started</source>
+        <translation>Como começar</translation>
+    </message>
+    <message>
+        <source>First Steps</source>
+        <translation>Primeiros passos</translation>
+    </message>
+    <message>
+        <source>Open the Vistrel toolbar</source>
+        <translation>Abrir a barra de ferramentas do Vistrel</translation>
+    </message>
+    <message>
+        <source>Right click the tool area and open the Vistrel toolbar.</source>
+        <translation>Clique com o botão direito na área de ferramentas e abra a barra de ferramentas do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Start Vistrel</source>
+        <translation>Iniciar o Vistrel</translation>
+    </message>
+    <message>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Clique em Iniciar para abrir a janela de renderização do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Starting point</source>
+        <translation>Ponto de partida</translation>
+    </message>
+    <message>
+        <source>In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed.</source>
+        <translation>Na janela de renderização você começa no modo inicial. A barra de ferramentas pode ser recolhida.</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navegação</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminhar / Voar</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Órbita</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Hora do dia</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Não mostrar novamente</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
+        <translation>Na janela do host, a barra de ferramentas do Vistrel fica abaixo da barra de menus; seus comandos também estão no menu Extensões, em Vistrel.</translation>
+    </message>
+</context>
+<context>
+    <name>MainViewHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Home Mode</source>
+        <translation>Modo inicial</translation>
+    </message>
+    <message>
+        <source>View Management</source>
+        <translation>Gerenciamento de vistas</translation>
+    </message>
+    <message>
+        <source>Mode Specific Controls</source>
+        <translation>Controles do modo</translation>
+    </message>
+    <message>
+        <source>Previous / Next Favorite View</source>
+        <translation>Vista favorita anterior / próxima</translation>
+    </message>
+    <message>
+        <source>Create View</source>
+        <translation>Criar vista</translation>
+    </message>
+    <message>
+        <source>Use the &quot;Create View&quot; button to create a view that captures Vistrel&apos;s current camera position and orientation.</source>
+        <translation>Use o botão “Criar vista” para criar uma vista que guarda a posição e a orientação atuais da câmera do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Favorite Views</source>
+        <translation>Vistas favoritas</translation>
+    </message>
+    <message>
+        <source>Favorite views can be selected all at once in the Batch Rendering dialog. They can also be switched between in Exe Standalones.</source>
+        <translation>As vistas favoritas podem ser selecionadas todas de uma vez na janela Renderização em lote. Nos executáveis independentes também é possível alternar entre elas.</translation>
+    </message>
+    <message>
+        <source>Link Presets</source>
+        <translation>Vincular predefinições</translation>
+    </message>
+    <message>
+        <source>Each view can be linked to a Preset from the Visual Settings window. This makes it easy to reproduce a rendered image at a later date.</source>
+        <translation>Cada vista pode ser vinculada a uma predefinição da janela Configurações visuais. Assim é fácil reproduzir depois uma imagem renderizada.</translation>
+    </message>
+    <message>
+        <source>Walk-through</source>
+        <translation>Passeio</translation>
+    </message>
+    <message>
+        <source>Collapse the toolbar with the arrow icon to present your project without distracting elements.</source>
+        <translation>Recolha a barra de ferramentas com o ícone de seta para apresentar seu projeto sem elementos que distraiam.</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Controles</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Básico</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Fly Up / Down</source>
+        <translation>Voar para cima / baixo</translation>
+    </message>
+    <message>
+        <source>Walk / Fly</source>
+        <translation>Caminhar / Voar</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Espaço&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>Orbitar</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Deslocar</translation>
+    </message>
+    <message>
+        <source>Teleport</source>
+        <translation>Teletransportar</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Hora do dia</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avançado</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Fechar janela</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Esc&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Esc&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Move Fast</source>
+        <translation>Mover rápido</translation>
+    </message>
+    <message>
+        <source>Move Faster</source>
+        <translation>Mover mais rápido</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ctrl&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Ctrl&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Standard Views</source>
+        <translation>Vistas padrão</translation>
+    </message>
+    <message>
+        <source>Solar Angle</source>
+        <translation>Ângulo solar</translation>
+    </message>
+    <message>
+        <source>Solar Rotation</source>
+        <translation>Rotação solar</translation>
+    </message>
+    <message>
+        <source>Reset Sun</source>
+        <translation>Redefinir o sol</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Home&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Home&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Menu de contexto</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra de ferramentas</translation>
+    </message>
+    <message>
+        <source>Application Modes</source>
+        <translation>Modos do aplicativo</translation>
+    </message>
+    <message>
+        <source>Changing the mode will open up a side panel providing contextual functionality.</source>
+        <translation>Mudar o modo abre um painel lateral com funções contextuais.</translation>
+    </message>
+    <message>
+        <source>Toggles</source>
+        <translation>Alternadores</translation>
+    </message>
+    <message>
+        <source>The toggle buttons are context sensitive. Some of them will be disabled in certain application modes.</source>
+        <translation>Os botões alternadores dependem do contexto. Alguns ficam desativados em certos modos do aplicativo.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+    <message>
+        <source>The settings allow you to change the preferences for the renderer window or for its currently displayed image.</source>
+        <translation>As configurações permitem alterar as preferências da janela de renderização ou da imagem exibida.</translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation>Obter ajuda</translation>
+    </message>
+    <message>
+        <source>Side Panel</source>
+        <translation>Painel lateral</translation>
+    </message>
+    <message>
+        <source>You can always enable the help by clicking on the upper right corner of the toolbar or with the {0} key.</source>
+        <translation>Você sempre pode ativar a ajuda clicando no canto superior direito da barra de ferramentas ou com a tecla {0}.</translation>
+    </message>
+    <message>
+        <source>Knowledge Base</source>
+        <translation>Base de conhecimento</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to learn more about Vistrel functions.</source>
+        <translation>Visite nossa {0} para saber mais sobre as funções do Vistrel.</translation>
+    </message>
+    <message>
+        <source>Community</source>
+        <translation>Comunidade</translation>
+    </message>
+    <message>
+        <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
+        <translation>Visite nossa {0} para obter mais informações ou aproveitar o conhecimento de usuários experientes.</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsView</name>
+    <message>
+        <source>Vistrel Material Editor</source>
+        <translation>Editor de materiais do Vistrel</translation>
+    </message>
+    <message>
+        <source>Select a material to edit it.</source>
+        <translation>Selecione um material para editá-lo.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Self-Illumination</source>
+        <translation>Autoiluminação</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminância</translation>
+    </message>
+    <message>
+        <source>cd/m²</source>
+        <translation>cd/m²</translation>
+    </message>
+    <message>
+        <source>The color of the emitted light. Try to select a color similair to the material&apos;s albedo color.</source>
+        <translation>A cor da luz emitida. Tente escolher uma cor parecida com a cor de albedo do material.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Cor</translation>
+    </message>
+    <message>
+        <source>Carpet Settings</source>
+        <translation>Configurações do carpete</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the carpet fibers, the density increases with the height.</source>
+        <translation>Controla a altura máxima das fibras do carpete; a densidade aumenta com a altura.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the carpet fibres regarding height and size.</source>
+        <translation>Controla a variação das fibras do carpete em altura e tamanho.</translation>
+    </message>
+    <message>
+        <source>Height Variation</source>
+        <translation>Variação de altura</translation>
+    </message>
+    <message>
+        <source>Grass Settings</source>
+        <translation>Configurações da grama</translation>
+    </message>
+    <message>
+        <source>Controls the maximum height of the grass blades, the density increases with the height.</source>
+        <translation>Controla a altura máxima das folhas de grama; a densidade aumenta com a altura.</translation>
+    </message>
+    <message>
+        <source>Controls the variation of the grass blades regarding height and size.</source>
+        <translation>Controla a variação das folhas de grama em altura e tamanho.</translation>
+    </message>
+    <message>
+        <source>Albedo</source>
+        <translation>Albedo (cor base)</translation>
+    </message>
+    <message>
+        <source>Allows for image-based albedo color values.</source>
+        <translation>Permite valores de cor de albedo baseados em imagem.</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Textura</translation>
+    </message>
+    <message>
+        <source>According to physically based rendering, the albedo is a measure of the diffuse reflectance and can be interpreted as the object&apos;s color. Reference average sRGB (brightness) values are:</source>
+        <translation>Na renderização baseada em física, o albedo mede a refletância difusa e pode ser entendido como a cor do objeto. Valores médios sRGB (brilho) de referência:</translation>
+    </message>
+    <message>
+        <source>The tint color works as a per-channel multiplier for the albedo texture.</source>
+        <translation>A cor de tonalidade atua como multiplicador por canal da textura de albedo.</translation>
+    </message>
+    <message>
+        <source>Tint Color</source>
+        <translation>Cor de tonalidade</translation>
+    </message>
+    <message>
+        <source>Allows blending between the albdeo texture and color.</source>
+        <translation>Permite mesclar a textura e a cor de albedo.</translation>
+    </message>
+    <message>
+        <source>Image Fade</source>
+        <translation>Esmaecimento da imagem</translation>
+    </message>
+    <message>
+        <source>Height Map</source>
+        <translation>Mapa de altura</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>Mapa de relevo</translation>
+    </message>
+    <message>
+        <source>Normal map</source>
+        <translation>Mapa de normais</translation>
+    </message>
+    <message>
+        <source>Displacement map</source>
+        <translation>Mapa de deslocamento</translation>
+    </message>
+    <message>
+        <source>Use Albedo</source>
+        <translation>Usar albedo</translation>
+    </message>
+    <message>
+        <source>Controls texture-based modifications of the surface orientation, giving the illusion of height variation.</source>
+        <translation>Controla modificações da orientação da superfície baseadas em textura, dando a ilusão de variação de altura.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantidade</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidade</translation>
+    </message>
+    <message>
+        <source>Reflections</source>
+        <translation>Reflexos</translation>
+    </message>
+    <message>
+        <source>Allows specifying roughness values across the surface by providing a grayscale texture where high values (white) indicate a high roughness.</source>
+        <translation>Permite definir a rugosidade na superfície com uma textura em tons de cinza, em que valores altos (branco) indicam alta rugosidade.</translation>
+    </message>
+    <message>
+        <source>Defines the amount of microscopic surface structure that affects the sharpness of reflections.</source>
+        <translation>Define a quantidade de estrutura microscópica da superfície que afeta a nitidez dos reflexos.</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Rugosidade</translation>
+    </message>
+    <message>
+        <source>Controls the material&apos;s Fresnel properties. At 100% the material is metallic, at 0% it is non-metallic. All other values do not occur in reality.</source>
+        <translation>Controla as propriedades de Fresnel do material. Em 100% o material é metálico, em 0% não metálico. Os demais valores não ocorrem na realidade.</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>Metálico</translation>
+    </message>
+    <message>
+        <source>Controls the Fresnel intensity at 0° incident angle for non-metals. Most real surfaces have a value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at 30%.</source>
+        <translation>Controla a intensidade de Fresnel a 0° de incidência para não metais. A maioria das superfícies reais fica perto de 50%. A cerâmica fica em 70%, os valores mais baixos, para líquidos opacos (leite) e teflon, em 30%.</translation>
+    </message>
+    <message>
+        <source>Specular</source>
+        <translation>Especular</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparência</translation>
+    </message>
+    <message>
+        <source>Cutout-Transparency</source>
+        <translation>Transparência de recorte</translation>
+    </message>
+    <message>
+        <source>Cutout</source>
+        <translation>Recorte</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Transmitância</translation>
+    </message>
+    <message>
+        <source>Allows for specification of varying opacity values across the surface.</source>
+        <translation>Permite definir valores de opacidade variáveis na superfície.</translation>
+    </message>
+    <message>
+        <source>Blurs the background based on the material roughness.</source>
+        <translation>Desfoca o fundo de acordo com a rugosidade do material.</translation>
+    </message>
+    <message>
+        <source>Frosted Glass</source>
+        <translation>Vidro fosco</translation>
+    </message>
+    <message>
+        <source>Controls the amount of light that is absorbed when traveling through the material. Reflections are not affected. Window glass should be roughly 9%.</source>
+        <translation>Controla quanta luz é absorvida ao atravessar o material. Os reflexos não são afetados. O vidro de janela deve ficar em cerca de 9%.</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacidade</translation>
+    </message>
+    <message>
+        <source>Defines how much a light ray is being bent towards the surface normal when entering the material.</source>
+        <translation>Define o quanto um raio de luz se desvia em direção à normal da superfície ao entrar no material.</translation>
+    </message>
+    <message>
+        <source>Refractive Index</source>
+        <translation>Índice de refração</translation>
+    </message>
+    <message>
+        <source>Filters the light behind the glass, but does not affect the shadow color.</source>
+        <translation>Filtra a luz atrás do vidro, mas não altera a cor da sombra.</translation>
+    </message>
+    <message>
+        <source>Water</source>
+        <translation>Água</translation>
+    </message>
+    <message>
+        <source>Describes dirt particles or water turbidity, white translates as clear water.</source>
+        <translation>Descreve partículas de sujeira ou turbidez da água; o branco equivale a água limpa.</translation>
+    </message>
+    <message>
+        <source>Water Color</source>
+        <translation>Cor da água</translation>
+    </message>
+    <message>
+        <source>Wind Settings</source>
+        <translation>Configurações de vento</translation>
+    </message>
+    <message>
+        <source>Overrides the global wind settings, located in &apos;Visual Settings&apos;.</source>
+        <translation>Substitui as configurações globais de vento de “Configurações visuais”.</translation>
+    </message>
+    <message>
+        <source>Override Global Wind Settings</source>
+        <translation>Substituir as configurações globais de vento</translation>
+    </message>
+    <message>
+        <source>Defines the speed of the water movement.</source>
+        <translation>Define a velocidade do movimento da água.</translation>
+    </message>
+    <message>
+        <source>Defines the direction on the horizontal plane.</source>
+        <translation>Define a direção no plano horizontal.</translation>
+    </message>
+    <message>
+        <source>Direction Angle</source>
+        <translation>Ângulo de direção</translation>
+    </message>
+    <message>
+        <source>Wave Settings</source>
+        <translation>Configurações de ondas</translation>
+    </message>
+    <message>
+        <source>The height of the waves.</source>
+        <translation>A altura das ondas.</translation>
+    </message>
+    <message>
+        <source>The scale/tiling of the waves.</source>
+        <translation>A escala ou repetição das ondas.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>Detail Settings</source>
+        <translation>Configurações de detalhes</translation>
+    </message>
+    <message>
+        <source>Defines the  brightness of the sun light&apos;s caustics on the ground surface.</source>
+        <translation>Define o brilho das cáusticas da luz do sol no fundo.</translation>
+    </message>
+    <message>
+        <source>Caustics Intensity</source>
+        <translation>Intensidade das cáusticas</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Imported Texture Path...</source>
+        <translation>Caminho das texturas importadas...</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsTextureView</name>
+    <message>
+        <source>Image</source>
+        <translation>Imagem</translation>
+    </message>
+    <message>
+        <source>Allows brightness reduction of the texture.</source>
+        <translation>Permite reduzir o brilho da textura.</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brilho</translation>
+    </message>
+    <message>
+        <source>Inverts the texture&apos;s color</source>
+        <translation>Inverte a cor da textura</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Invertida</translation>
+    </message>
+    <message>
+        <source>Controls the scaling and orientation. When inactive, the original texture transformation provided by the CAD will be used.</source>
+        <translation>Controla a escala e a orientação. Quando inativo, usa-se a transformação de textura original fornecida pelo CAD.</translation>
+    </message>
+    <message>
+        <source>Explicit Texture Transformation</source>
+        <translation>Transformação de textura explícita</translation>
+    </message>
+    <message>
+        <source>Width of the texture.</source>
+        <translation>Largura da textura.</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largura</translation>
+    </message>
+    <message>
+        <source>Height of the texture.</source>
+        <translation>Altura da textura.</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Angle of rotation applied to the texture.</source>
+        <translation>Ângulo de rotação aplicado à textura.</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotação</translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Cancel assets download</source>
+        <translation>Cancelar o download dos recursos</translation>
+    </message>
+    <message>
+        <source>Refreshing Assets ...</source>
+        <translation>Atualizando recursos ...</translation>
+    </message>
+    <message>
+        <source>The asset library cannot load its assets: this installation has no address for the maker&apos;s web services (the setting VISTREL_HOST_PRODUCTION_API names a placeholder host). Set the services&apos; address and start Vistrel again.</source>
+        <translation>A biblioteca de recursos não pode carregar seus recursos: esta instalação não tem endereço para os serviços web do fabricante (a configuração VISTREL_HOST_PRODUCTION_API indica um host provisório). Defina o endereço dos serviços e inicie o Vistrel novamente.</translation>
+    </message>
+    <message>
+        <source>The asset library could not load its assets: %1. Check the connection to the maker&apos;s web services and open the asset library again.</source>
+        <translation>A biblioteca de recursos não conseguiu carregar seus recursos: %1. Verifique a conexão com os serviços web do fabricante e abra a biblioteca novamente.</translation>
+    </message>
+    <message>
+        <source>Assets downloaded before stay usable with &quot;Offline Asset Library&quot;.</source>
+        <translation>Os recursos baixados antes continuam utilizáveis com “Biblioteca de recursos offline”.</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteca de recursos offline</translation>
+    </message>
+    <message>
+        <source>To use offline assets, please select a directory where the downloaded Vistrel assets should be located.</source>
+        <translation>Para usar recursos offline, selecione uma pasta onde os recursos do Vistrel baixados devem ficar.</translation>
+    </message>
+    <message>
+        <source>Do you want to download the latest version of all Vistrel Assets, now? Assets pre-existing in the desination folder will be updated. This could take a while.</source>
+        <translation>Deseja baixar agora a versão mais recente de todos os recursos do Vistrel? Os recursos já existentes na pasta de destino serão atualizados. Isso pode levar algum tempo.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Baixar</translation>
+    </message>
+    <message>
+        <source>Use Existing</source>
+        <translation>Usar os existentes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Asset Storage Location</source>
+        <translation>Local dos recursos</translation>
+    </message>
+    <message>
+        <source>Downloading Assets…</source>
+        <translation>Baixando recursos…</translation>
+    </message>
+</context>
+<context>
+    <name>AssetView</name>
+    <message>
+        <source>Vistrel Asset Library</source>
+        <translation>Biblioteca de recursos do Vistrel</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>Offline Asset Library</source>
+        <translation>Biblioteca de recursos offline</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,9 @@
 #
 #   ruby StudioHost.rb day|night     the sun at noon or below the horizon
 #
+# The start button is the toolbar command whose title starts with "Start", or with the text of
+# VISTREL_HOST_START_COMMAND (its title in the user's language).
+#
 #   command TITLE       runs the plug-in's toolbar command whose title starts with TITLE
 #   new-model           opens a second model like the first, "StudioHost 2" (File > New), and
 #                       makes it the active one; "HOST OK". The commands act on the active model.
@@ -229,7 +232,7 @@ module StudioHost
     $LOAD_PATH.unshift(ENV.fetch('VISTREL_PLUGIN_BINARY_DIR'))
     require File.join(ENV.fetch('VISTREL_PLUGIN_DATA_DIR'), 'vistrel_loader.rb')
     fail!("the plug-in could not start: #{UI.messages.inspect}") unless UI.messages.empty?
-    start = command('Start') or fail!('the plug-in added no start button')
+    start = command(ENV.fetch('VISTREL_HOST_START_COMMAND', 'Start')) or fail!('the plug-in added no start button')
     start.invoke
     UI.run_until(WAIT) { drawn_updates.positive? } or fail!("the studio drew no model (log #{log})")
     say('READY')

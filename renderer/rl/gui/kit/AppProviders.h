@@ -6,7 +6,9 @@
 
 #include "rl/gui/kit/Providers.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,21 +23,28 @@ private:
     std::filesystem::path m_folder;
 };
 
-// The font files (".ttf", ".otf") below a folder, matched by family name; a family that no file
-// has falls back to the first file found.
+// The font files below a folder (".ttf", ".otf" and the collections ".ttc", ".otc", every face
+// of them), matched by family name. A family that no file has may be served by another: the
+// folder's "Fonts/families.txt" names them, a line "Family: Stand-in family" each ('#' starts a
+// comment), and a line "*: Family" the one for every other name; without that, a family that no
+// file has falls back to the first file found.
 class LocalFontProvider : public Noesis::FontProvider {
 public:
     explicit LocalFontProvider(const char* folder);
     Noesis::FontSource MatchFont(const char* baseUri, const char* familyName, Noesis::FontWeight& weight,
                                  Noesis::FontStretch& stretch, Noesis::FontStyle& style) override;
     bool FamilyExists(const char* baseUri, const char* familyName) override;
+    std::string ResolveFamily(const char* familyName) override;
 
 private:
     struct FontFile {
         std::string family;
         std::filesystem::path path;
+        uint32_t faceIndex = 0;
     };
+    const FontFile* find(const std::string& family) const;
     std::vector<FontFile> m_files;
+    std::map<std::string, std::string> m_standIns;
 };
 
 class FileTextureProvider : public Noesis::TextureProvider {

@@ -52,15 +52,17 @@ void FontCache::Reset()
     m_textureDevice = nullptr;
 }
 
-FontCache::Face* FontCache::findFace(const std::string& family)
+FontCache::Face* FontCache::findFace(const std::string& requested)
 {
+    FontProvider* provider = GUI::GetFontProvider();
+    // By the family the request goes to now: a language's font follows the language's change.
+    const std::string family = provider != nullptr ? provider->ResolveFamily(requested.c_str()) : requested;
     const auto it = m_faces.find(family);
     if (it != m_faces.end()) {
         // A family that found no font stays without one.
         return it->second->face != nullptr ? it->second.get() : nullptr;
     }
     auto face = std::make_unique<Face>();
-    FontProvider* provider = GUI::GetFontProvider();
     if (provider != nullptr && m_library != nullptr) {
         FontWeight weight = FontWeight::Normal;
         FontStretch stretch = FontStretch::Normal;

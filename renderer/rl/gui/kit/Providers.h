@@ -63,6 +63,9 @@ public:
     virtual FontSource MatchFont(const char* baseUri, const char* familyName, FontWeight& weight, FontStretch& stretch,
                                  FontStyle& style) = 0;
     virtual bool FamilyExists(const char* baseUri, const char* familyName) = 0;
+    // The family a request for `familyName` is served with at this moment (a provider that
+    // redirects names answers where the name goes now); the font cache keeps faces by it.
+    virtual std::string ResolveFamily(const char* familyName) { return familyName != nullptr ? familyName : ""; }
 };
 
 } // namespace Noesis

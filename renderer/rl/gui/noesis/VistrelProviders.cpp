@@ -43,4 +43,10 @@ bool VistrelFontProvider::FamilyExists(const char* baseUri, const char* familyNa
     return m_inner && m_inner->FamilyExists(baseUri, RedirectLocaleFont(familyName));
 }
 
+std::string VistrelFontProvider::ResolveFamily(const char* familyName)
+{
+    const char* redirected = RedirectLocaleFont(familyName);
+    return m_inner ? m_inner->ResolveFamily(redirected) : std::string(redirected != nullptr ? redirected : "");
+}
+
 } // namespace vistrel::renderer::rl::gui::noesis

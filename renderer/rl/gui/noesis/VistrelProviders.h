@@ -36,6 +36,7 @@ public:
     Noesis::FontSource MatchFont(const char* baseUri, const char* familyName, Noesis::FontWeight& weight,
                                  Noesis::FontStretch& stretch, Noesis::FontStyle& style) override;
     bool FamilyExists(const char* baseUri, const char* familyName) override;
+    std::string ResolveFamily(const char* familyName) override;
     // "LocaleFont" by g_locale: "ja" Kosugi, "zh-Hans" Noto Sans SC, otherwise Oswald; any other
     // family unchanged.
     const char* RedirectLocaleFont(const char* familyName) const;
