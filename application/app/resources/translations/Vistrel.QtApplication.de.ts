@@ -2810,6 +2810,10 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <source>Imported Texture Path...</source>
         <translation>Pfad importierter Texturen...</translation>
     </message>
+    <message>
+        <source>Materials</source>
+        <translation>Materialien</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsTextureView</name>

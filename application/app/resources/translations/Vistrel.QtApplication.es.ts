@@ -2810,6 +2810,10 @@ Quizá falten archivos de la instalación.</translation>
         <source>Imported Texture Path...</source>
         <translation>Ruta de texturas importadas...</translation>
     </message>
+    <message>
+        <source>Materials</source>
+        <translation>Materiales</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsTextureView</name>

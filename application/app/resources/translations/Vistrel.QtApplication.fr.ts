@@ -2810,6 +2810,10 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <source>Imported Texture Path...</source>
         <translation>Chemin des textures importées...</translation>
     </message>
+    <message>
+        <source>Materials</source>
+        <translation>Matériaux</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsTextureView</name>

@@ -2810,6 +2810,10 @@ Forse mancano file dell’installazione.</translation>
         <source>Imported Texture Path...</source>
         <translation>Percorso delle texture importate...</translation>
     </message>
+    <message>
+        <source>Materials</source>
+        <translation>Materiali</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsTextureView</name>

@@ -2810,6 +2810,10 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <source>Imported Texture Path...</source>
         <translation>Pad van geïmporteerde texturen...</translation>
     </message>
+    <message>
+        <source>Materials</source>
+        <translation>Materialen</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsTextureView</name>

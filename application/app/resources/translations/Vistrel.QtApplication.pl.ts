@@ -2810,6 +2810,10 @@ Być może brakuje plików instalacji.</translation>
         <source>Imported Texture Path...</source>
         <translation>Ścieżka importowanych tekstur...</translation>
     </message>
+    <message>
+        <source>Materials</source>
+        <translation>Materiały</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsTextureView</name>

@@ -2810,6 +2810,10 @@ Talvez faltem arquivos da instalação.</translation>
         <source>Imported Texture Path...</source>
         <translation>Caminho das texturas importadas...</translation>
     </message>
+    <message>
+        <source>Materials</source>
+        <translation>Materiais</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsTextureView</name>
