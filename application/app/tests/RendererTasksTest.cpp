@@ -377,7 +377,8 @@ TEST_F(BatchScreenshots, TheViewsTickedInTheDialogAreRenderedFromTheirOwnCameras
     ASSERT_GT(shortened.size(), 100u) << "the long name's picture keeps the start of its name";
     EXPECT_EQ(longName.compare(0, shortened.size() - 4, shortened, 0, shortened.size() - 4), 0) << shortened;
     EXPECT_EQ(QString::fromUtf8(shortened.c_str()).toUtf8().toStdString(), shortened) << "no letter was cut in half";
-    // Blue sky above, the darker ground below: each picture shows its own view's camera.
+    // Blue sky above (paled by the high clouds the application asks for), the green-grey ground
+    // below: each picture shows its own view's camera.
     auto const blueness = [](QImage const& picture) {
         double sum = 0.0;
         for (int y = 0; y < picture.height(); ++y) {
@@ -388,7 +389,7 @@ TEST_F(BatchScreenshots, TheViewsTickedInTheDialogAreRenderedFromTheirOwnCameras
         }
         return sum / (picture.width() * picture.height());
     };
-    EXPECT_GT(blueness(pictures["Sky.png"]), blueness(pictures["Ground.png"]) + 20.0);
+    EXPECT_GT(blueness(pictures["Sky.png"]), blueness(pictures["Ground.png"]) + 10.0);
     EXPECT_NEAR(blueness(pictures[shortened]), blueness(pictures["Sky.png"]), 10.0);
     expectTheStateGivenBack();
 

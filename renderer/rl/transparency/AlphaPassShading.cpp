@@ -349,11 +349,8 @@ void AlphaPass::clearCoatComposite(int numSpecLayers, bool final, const AlphaPas
         call.uniformSampler("FragmentDepths", std::static_pointer_cast<rhi::TextureBase>(m_layerTilesTexture),
                             lighting::nearestClampSampler());
     }
+    // The coat's composite adds its traced reflection alone: it reads no sky box.
     call.uniformSampler("SpecularResult", specularResult, specularResult.getTextureSamplingParameters());
-    if (parameters.skyCubeMap) {
-        call.uniformSampler("SkyCubeMap", std::static_pointer_cast<rhi::TextureBase>(parameters.skyCubeMap),
-                            rhi::SamplerSpecification());
-    }
     call.uniformImageTexture("CurrentSceneBuffer",
                              image(target, rhi::ImageAccessType::READ_WRITE, rhi::ImageUnitFormat::RGBA16F), true);
     call.attachResource("AlphaLayerParam", rhi::DataBlock<64>::fromValue(m_tileGrid));

@@ -335,6 +335,11 @@ TEST_F(SafeFrame, ANarrowedViewKeepsItsEdges)
     if (IsSkipped()) {
         return;
     }
+    // A clear sky without a plate: the high clouds' streaks and the plate's picture would differ
+    // from row to row and column to column.
+    console("r_cloudCirrusAmount 0");
+    console("r_cloudContrails 0");
+    console("r_horizonPlate 0");
     world::WorldDataManager& world = window->getWorld();
     addWhiteGround(world, world::EntityId(world::EntityIDType::Api, 50, 0), "narrowedGround");
     world.switchBufferInNextFrame(world::World::SwitchCallback());
