@@ -104,8 +104,9 @@ void main()
         float distance = length(offset);
         float sampleDistance = viewDistance(sampleUv, surfaces);
         float sampleSpeed = pixelSpeed(sampleUv, resolution);
-        float front = inFront(sampleDistance, centreDistance);
-        float back = inFront(centreDistance, sampleDistance);
+        // Sky against sky: each lies in front of the other (inFront gives 1 for equal distances).
+        float front = surfaces ? inFront(sampleDistance, centreDistance) : 1.0;
+        float back = surfaces ? inFront(centreDistance, sampleDistance) : 1.0;
         float w = front * cone(distance, sampleSpeed) + back * cone(distance, centreSpeed)
                   + 2.0 * cylinder(distance, sampleSpeed) * cylinder(distance, centreSpeed);
 #else
