@@ -137,6 +137,32 @@ std::vector<QuadScene::Quad> corner()
     return {{wall}, {floor}};
 }
 
+// A frame's scene stays as it was, the next frame's history, while that frame is drawn: the
+// composed scene, which the scene buffer keeps as its target instead of copying it there, is
+// handed to no other pass meanwhile. The camera moves every frame.
+TEST_F(PostPassTest, TheLastScenesStaysWhileTheNextFrameIsDrawn)
+{
+    start({{placed({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f}), glm::vec3(0.0f)}});
+    const SceneBuffer& buffer = instance->getSceneBuffer();
+    std::vector<glm::vec4> previous;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        camera->setupViewMatrix(glm::vec3(0.2f * float(i), 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                glm::vec3(0.0f, 1.0f, 0.0f));
+        frame(true);
+        const std::vector<glm::vec4> scene = readColours(buffer[SceneBufferTarget::CURRENT]);
+        if (!previous.empty()) {
+            EXPECT_NE(buffer[SceneBufferTarget::LAST].getTexture(), buffer[SceneBufferTarget::CURRENT].getTexture());
+            EXPECT_TRUE(readColours(buffer[SceneBufferTarget::LAST]) == previous) << "the history is the last scene";
+            EXPECT_FALSE(scene == previous) << "the camera moved";
+        }
+        instance->renderAndReturnLdrResult();
+        endFrame();
+        previous = scene;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFiltering)
 {
     start(corner());
