@@ -21,15 +21,16 @@ void main()
     ivec2 depthSize = textureSize(DepthTex, 0);
     vec2 cell = floor(gl_FragCoord.xy);
     vec2 scale = vec2(depthSize) / max(MotionBlurSurfaceParameters.size, vec2(1.0));
-    // The depth texels whose centres' screen positions fall in this cell, one more on each side
-    // across the tile.
+    // The depth texels the filter reads for points in this cell, and one more on each side across.
     ivec2 first = clamp(ivec2(floor(cell * scale)) - ivec2(1, 0), ivec2(0), depthSize - 1);
     ivec2 last = clamp(ivec2(ceil((cell + 1.0) * scale)) - ivec2(0, 1), ivec2(0), depthSize - 1);
     float surface = CameraDataUbo.projectionType == 1 ? 1.0 : 0.0;
+    // The first surface ends the search: over a model's pixels a row costs one read.
     for (int y = first.y; y <= last.y && surface == 0.0; ++y) {
         for (int x = first.x; x <= last.x; ++x) {
             if (!(texelFetch(DepthTex, ivec2(x, y), 0).r <= 0.0)) {
                 surface = 1.0;
+                break;
             }
         }
     }
