@@ -26,8 +26,6 @@
 #include "world/textures/TextureDataManager.h"
 
 #include <algorithm>
-#include <memory>
-#include <variant>
 
 namespace vistrel::renderer::rl {
 
@@ -36,26 +34,6 @@ namespace {
 // The capture processes that light every view fully.
 constexpr int ScreenshotCapture = 2;
 constexpr int BatchScreenshotCapture = 3;
-
-// Whether the composed scene can itself become the scene buffer's current target, instead of
-// being copied into it texel for texel: a whole pooled texture that nothing else holds, of the
-// current target's format, size and mip levels, usable in all the ways the scene buffer's targets
-// are. The pool hands out no texture still held, so it stays the scene (and the next frame's
-// history) as long as the scene buffer holds it.
-bool canBecomeSceneTarget(const rhi::RenderTarget& scene, const rhi::RenderTarget& current)
-{
-    if (!std::holds_alternative<rhi::ManagedTexture>(scene.texture) || scene.getUseCount() != 1 || scene.mipLevel != 0
-        || scene.layerRange != rhi::RenderTargetLayerRange{0, 0} || !current.isTexture() || !scene.isTexture()) {
-        return false;
-    }
-    const std::shared_ptr<rhi::TextureBase> texture = scene.getTexture();
-    const std::shared_ptr<rhi::TextureBase> target = current.getTexture();
-    return texture && target && scene.getTextureFormat() == current.getTextureFormat()
-           && scene.getTextureType() == current.getTextureType()
-           && scene.getTargetTextureResolution() == current.getTargetTextureResolution()
-           && texture->getMipLevelCount() == target->getMipLevelCount()
-           && texture->getUsageFlags().isSet(target->getUsageFlags());
-}
 
 } // namespace
 
@@ -246,10 +224,6 @@ void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene, const
         current = m_temporalAA.render(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
                                       gBuffer[GBufferTarget::GEOMETRIC_NORMAL], scene, history, cameraBuffer,
                                       lastCamera, exposure, m_renderingMode);
-        return;
-    }
-    if (!stretched && canBecomeSceneTarget(scene, current)) {
-        current = scene;
         return;
     }
     rhi::DrawCall copy;

@@ -317,8 +317,7 @@ private:
     // empty otherwise.
     FogResult drawFog(GBuffer& gBuffer);
     // The composed scene resolved by temporal anti-aliasing into the scene buffer's current
-    // target, or (r_tempAa off, or shaded at a lower resolution) copied there, or taken as that
-    // target itself when it is a pooled texture of the same kind that nothing else holds.
+    // target, or copied there (r_tempAa off, or shaded at a lower resolution).
     void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
     // The tone-mapped image sharpened ("AfterSharpening") while the view is interactive.
     rhi::RenderTarget sharpenInteractive(const rhi::RenderTarget& toneMapped);
