@@ -138,8 +138,7 @@ std::vector<QuadScene::Quad> corner()
 }
 
 // A frame's scene stays as it was, the next frame's history, while that frame is drawn: the
-// composed scene, which the scene buffer keeps as its target instead of copying it there, is
-// handed to no other pass meanwhile. The camera moves every frame.
+// scene buffer's last target is handed to no other pass meanwhile. The camera moves every frame.
 TEST_F(PostPassTest, TheLastScenesStaysWhileTheNextFrameIsDrawn)
 {
     start({{placed({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f}), glm::vec3(0.0f)}});
