@@ -12,7 +12,8 @@
 // the same triangles at the same size while its camera orbits (its frame: the run with mouse drags
 // less the run without, per drag). Each scene's "x_floor" is its frame over the cleared and
 // presented one, "x_empty" over the empty world's, "x_forward" over the forward pass, "x_f3d" over
-// f3d's frame.
+// f3d's frame, "x_eevee" and "x_eevee_norefl" over EEVEE's (Blender's real-time engine, the same
+// triangles on the same turning camera, with and without its reflections; bench/eevee_orbit.py).
 //
 // Run from anywhere: xvfb-run -a build/bench/bench_main_job (the build tree is found beside it).
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <sched.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -323,22 +325,9 @@ private:
     double m_cpuSecondsPerFrame = 0.0;
 };
 
-// f3d's frame with the mesh at 1280x720, seconds: the scene as a glTF file, shown from 1 m
-// before the sphere's centre looking at it, its camera orbiting the centre by mouse drags played
-// back (each drag renders a frame). The run with the drags less the run without, per drag; 0
-// when f3d is not installed or there is no display. Measured once per triangle count.
-double f3dFrameSeconds(Mesh const& mesh)
+// The mesh as a glTF file (positions, normals, indices) in `folder`: "scene.gltf" and its "scene.bin".
+std::filesystem::path writeGltf(Mesh const& mesh, std::filesystem::path const& folder)
 {
-    static std::map<size_t, double> measured;
-    auto const known = measured.find(mesh.indices.size());
-    if (known != measured.end()) {
-        return known->second;
-    }
-    std::filesystem::path const f3d = "/usr/bin/f3d";
-    if (std::getenv("DISPLAY") == nullptr || !std::filesystem::exists(f3d)) {
-        return 0;
-    }
-    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "vistrel-bench-f3d";
     std::filesystem::create_directories(folder);
     {
         std::ofstream bin(folder / "scene.bin", std::ios::binary);
@@ -363,6 +352,26 @@ double f3dFrameSeconds(Mesh const& mesh)
              << R"({"bufferView":1,"componentType":5126,"count":)" << mesh.normals.size() << R"(,"type":"VEC3"},)"
              << R"({"bufferView":2,"componentType":5125,"count":)" << mesh.indices.size() << R"(,"type":"SCALAR"}]})";
     }
+    return folder / "scene.gltf";
+}
+
+// f3d's frame with the mesh at 1280x720, seconds: the scene as a glTF file, shown from 1 m
+// before the sphere's centre looking at it, its camera orbiting the centre by mouse drags played
+// back (each drag renders a frame). The run with the drags less the run without, per drag; 0
+// when f3d is not installed or there is no display. Measured once per triangle count.
+double f3dFrameSeconds(Mesh const& mesh)
+{
+    static std::map<size_t, double> measured;
+    auto const known = measured.find(mesh.indices.size());
+    if (known != measured.end()) {
+        return known->second;
+    }
+    std::filesystem::path const f3d = "/usr/bin/f3d";
+    if (std::getenv("DISPLAY") == nullptr || !std::filesystem::exists(f3d)) {
+        return 0;
+    }
+    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "vistrel-bench-f3d";
+    std::filesystem::path const scene = writeGltf(mesh, folder);
     // VTK's recorded interactions: a left-button drag of `drags` mouse moves, 5 pixels each.
     constexpr int Drags = 24;
     auto const playback = [&folder](int drags) {
@@ -384,11 +393,11 @@ double f3dFrameSeconds(Mesh const& mesh)
         double best = -1.0;
         for (int attempt = 0, good = 0; attempt < 4 && good < 2; ++attempt) {
             auto const started = std::chrono::steady_clock::now();
-            Vistrel::testing::ChildProcess viewer(
-                f3d.string(),
-                {"--quiet", "--resolution=1280,720", "--camera-position=0,0,1", "--camera-focal-point=0,0,0",
-                 "--camera-view-angle=59", "--interaction-test-play=" + log.string(),
-                 "--output=" + (folder / "frame.png").string(), (folder / "scene.gltf").string()});
+            Vistrel::testing::ChildProcess viewer(f3d.string(),
+                                                  {"--quiet", "--resolution=1280,720", "--camera-position=0,0,1",
+                                                   "--camera-focal-point=0,0,0", "--camera-view-angle=59",
+                                                   "--interaction-test-play=" + log.string(),
+                                                   "--output=" + (folder / "frame.png").string(), scene.string()});
             if (viewer.waitForExit(240s) != 0) {
                 continue;
             }
@@ -403,6 +412,59 @@ double f3dFrameSeconds(Mesh const& mesh)
     double const seconds = still < 0 || orbiting < 0 ? 0.0 : std::max(0.0, (orbiting - still) / Drags);
     measured[mesh.indices.size()] = seconds;
     return seconds;
+}
+
+// EEVEE's frame (Blender headless, a black-box peer installed by scripts/setup-bench-peers.sh) of
+// the mesh on the camera path of ours: from the sphere's centre, turning on the spot every frame,
+// 1280x720, one sample a frame, sun shadows, ambient occlusion and bloom on (bench/eevee_orbit.py).
+// Seconds per frame with its screen-space reflections and without them, each from two animation
+// lengths (the longer one's time less the shorter one's, per extra frame), on the cores this
+// program runs on; none when Blender is not installed, there is no display or the run failed.
+// Measured once per triangle count.
+struct EeveeFrame {
+    double withReflections = 0;
+    double withoutReflections = 0;
+};
+
+std::optional<EeveeFrame> eeveeFrameSeconds(Mesh const& mesh)
+{
+    static std::map<size_t, std::optional<EeveeFrame>> measured;
+    auto const known = measured.find(mesh.indices.size());
+    if (known != measured.end()) {
+        return known->second;
+    }
+    std::filesystem::path const blender = "/usr/bin/blender";
+    if (std::getenv("DISPLAY") == nullptr || !std::filesystem::exists(blender)) {
+        return std::nullopt;
+    }
+    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "vistrel-bench-eevee";
+    std::filesystem::path const scene = writeGltf(mesh, folder);
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    int const threads = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 0;
+    std::filesystem::path const script = std::filesystem::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "eevee_orbit.py";
+    Vistrel::testing::ChildProcess peer(blender.string(),
+                                        {"-b", "-t", std::to_string(threads), "--python", script.string(), "--",
+                                         scene.string(), (folder / "frames").string(), "2", "6"});
+    EeveeFrame frame;
+    int found = 0;
+    for (int i = 0; i < 2; ++i) {
+        std::optional<std::string> const line = peer.readLineStartingWith("vistrel-eevee-frame ", 600s);
+        if (!line) {
+            break;
+        }
+        double const seconds = std::strtod(line->substr(line->find("seconds=") + 8).c_str(), nullptr);
+        (line->find("reflections=1") != std::string::npos ? frame.withReflections : frame.withoutReflections) = seconds;
+        ++found;
+    }
+    bool const ended = peer.waitForExit(60s) == 0;
+    std::filesystem::remove_all(folder);
+    std::optional<EeveeFrame> result;
+    if (ended && found == 2 && frame.withReflections > 0 && frame.withoutReflections > 0) {
+        result = frame;
+    }
+    measured[mesh.indices.size()] = result;
+    return result;
 }
 
 // The floor, seconds per frame: a 1280x720 frame cleared and presented by an executor on a
@@ -550,6 +612,7 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     double const empty = mesh != nullptr ? emptyWorldFrameSeconds() : 0.0;
     double const forward = generated ? forwardPassSeconds(*mesh) : 0.0;
     double const f3d = generated ? f3dFrameSeconds(*mesh) : 0.0;
+    std::optional<EeveeFrame> const eevee = generated ? eeveeFrameSeconds(*mesh) : std::nullopt;
     Scene scene(mesh);
     if (!scene.error().empty()) {
         state.SkipWithError(scene.error().c_str());
@@ -594,6 +657,10 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     if (f3d > 0) {
         state.counters["f3d_ms"] = f3d * 1000.0;
         state.counters["x_f3d"] = mean / f3d;
+    }
+    if (eevee) {
+        state.counters["x_eevee"] = mean / eevee->withReflections;
+        state.counters["x_eevee_norefl"] = mean / eevee->withoutReflections;
     }
 }
 
@@ -662,6 +729,21 @@ void F3dFrame_Peer(benchmark::State& state)
                "needs f3d (scripts/setup-bench-peers.sh) and an X display (xvfb-run)");
 }
 BENCHMARK(F3dFrame_Peer)->Apply(triangleCounts)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The peer of the default level: EEVEE's frame of the same triangles on the same turning camera,
+// with its reflections ("eevee_ms") and without them ("eevee_norefl_ms").
+void EeveeFrame_Peer(benchmark::State& state)
+{
+    Mesh const scene = sphereOfTriangles(static_cast<size_t>(state.range(0)));
+    std::optional<EeveeFrame> const eevee = eeveeFrameSeconds(scene);
+    reportOnce(state, scene, eevee ? eevee->withReflections : 0.0,
+               "needs Blender (scripts/setup-bench-peers.sh) and an X display (xvfb-run)");
+    if (eevee) {
+        state.counters["eevee_ms"] = eevee->withReflections * 1000.0;
+        state.counters["eevee_norefl_ms"] = eevee->withoutReflections * 1000.0;
+    }
+}
+BENCHMARK(EeveeFrame_Peer)->Apply(triangleCounts)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void GeneratedSceneFrame(benchmark::State& state)
 {

@@ -2,7 +2,8 @@
 // of one full-screen copy of the scene colour (the least a pass over the whole view costs):
 // ambient occlusion (half resolution with its spatial and temporal filters and upsample, and the
 // full-resolution capture variant), edge outlines, depth of field (still image and interactive
-// with its stabilisation), motion blur (with and without depth weighting) and the focal plane's
+// with its stabilisation), motion blur (with and without depth weighting, and weighted over a sky
+// everywhere, as in an empty world) and the focal plane's
 // marking; one pass of the diffuse GI's spatial filter at its first two steps; the reflections'
 // filter and outlier removal. The scene is a
 // wall and a floor meeting in a corner, its G-buffer filled once by a render instance. Each iteration records the pass in a frame of the executor, submits it and
@@ -249,19 +250,6 @@ void DepthOfField(benchmark::State& state, bool interactive)
     });
 }
 
-void MotionBlur(benchmark::State& state, int sysSpec)
-{
-    measure(state, [sysSpec](View& view) -> Pass {
-        view.device().registry.sys_spec.value = sysSpec;
-        auto blur = std::make_shared<rl::post::MotionBlurPost>(*view.device().executor, view.device().registry,
-                                                               view.device().targets, view.sceneManager());
-        return [blur](View& v) {
-            blur->render(v.ldr(), v.gBuffer()[rl::GBufferTarget::DEPTH], v.gBuffer()[rl::GBufferTarget::VELOCITY],
-                         v.camera(), 1.0 / 60.0, v.lastCamera());
-        };
-    });
-}
-
 void FocalPlaneMarking(benchmark::State& state)
 {
     measure(state, [](View& view) -> Pass {
@@ -288,6 +276,22 @@ rhi::RenderTarget storageTarget(View& view, const char* name, rhi::TextureFormat
     clear.color = glm::vec4(value);
     view.inFrame([&] { view.device().executor->clearRenderTargets(clear, &made, 1); });
     return made;
+}
+
+// Motion blur of the view at `sysSpec`; `sky`: with a depth of sky everywhere (an empty world's).
+void MotionBlur(benchmark::State& state, int sysSpec, bool sky)
+{
+    measure(state, [sysSpec, sky](View& view) -> Pass {
+        view.device().registry.sys_spec.value = sysSpec;
+        auto blur = std::make_shared<rl::post::MotionBlurPost>(*view.device().executor, view.device().registry,
+                                                               view.device().targets, view.sceneManager());
+        const rhi::RenderTarget depth = sky ? storageTarget(view, "SkyDepth", rhi::TextureFormat::R_32F, 0.0f, 1.0f)
+                                            : view.gBuffer()[rl::GBufferTarget::DEPTH];
+        return [blur, depth](View& v) {
+            blur->render(v.ldr(), depth, v.gBuffer()[rl::GBufferTarget::VELOCITY], v.camera(), 1.0 / 60.0,
+                         v.lastCamera());
+        };
+    });
 }
 
 // One pass of the diffuse GI's spatial filter over the view's pixels, packed once beforehand as
@@ -412,8 +416,9 @@ BENCHMARK_CAPTURE(Outlines, Half, 0.5f)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK_CAPTURE(Outlines, Full, 1.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DepthOfField, Still, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DepthOfField, Interactive, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(MotionBlur, DepthWeighted, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(MotionBlur, Plain, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, DepthWeighted, 2, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, DepthWeightedSky, 2, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, Plain, 0, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FocalPlaneMarking)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -30,6 +30,9 @@ static_assert(offsetof(MotionBlurPost::FilterParameters, maximumRadius) == 64
 constexpr float TileSize = 20.0f;
 constexpr int WebGpuMode = 6;
 
+// Which rows of the tiles hold surfaces: 20 rows a tile, one texel a row (tiles x (20 x tiles)).
+constexpr uint32_t SurfaceRowsPerTile = 20;
+
 rhi::RenderTarget velocityTiles(rhi::RenderTargetManager& manager, const char* name)
 {
     rhi::TextureDefinitionParameters texture;
@@ -88,7 +91,7 @@ rhi::RenderTarget MotionBlurPost::render(const rhi::RenderTarget& colour, const 
         return colour;
     }
     m_maximumRadius = m_registry.r_motionBlurScreenFraction.value * float(current.getResolution().x);
-    rhi::RenderTarget tiles = gatherMaxVelocities(velocity, camera, frameDuration);
+    rhi::RenderTarget tiles = gatherMaxVelocities(velocity, depth, camera, frameDuration);
     rhi::RenderTarget other = velocityTiles(*fboManager, "VelocityTex1");
     const int dilations = int(std::ceil(m_maximumRadius / TileSize));
     for (int i = 0; i < dilations; ++i) {
@@ -98,16 +101,48 @@ rhi::RenderTarget MotionBlurPost::render(const rhi::RenderTarget& colour, const 
     return filterAndGenerateFinalImage(colour, velocity, tiles, depth, camera, lastCamera, frameDuration);
 }
 
-rhi::RenderTarget MotionBlurPost::gatherMaxVelocities(const rhi::RenderTarget& velocity,
+rhi::RenderTarget MotionBlurPost::surfaceRows(const rhi::RenderTarget& depth, glm::uvec2 tiles,
+                                              const world::CameraUbo::CameraBuffer& camera)
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::R_8;
+    texture.samplerSpec = rhi::SamplerSpecification::NearestClampToEdge;
+    const glm::uvec2 size(tiles.x, tiles.y * SurfaceRowsPerTile);
+    texture.resolution = glm::uvec3(size, 0);
+    const rhi::RenderTarget rows = fboManager->get(
+        rhi::RenderTargetParameters("MotionBlurSurfaceRows", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Post/MotionBlurSurfaceRows.glsl", rhi::shader::UberParams());
+    call.setRenderTargets(rhi::RenderTargetWithFlags{rows, rhi::AttachmentLoadStoreFlags{}});
+    lighting::setScreenPassState(call, rhi::BlendState());
+    call.uniformSampler("DepthTex", depth, lighting::nearestClampSampler());
+    call.attachResource("MotionBlurSurfaceParameters", rhi::DataBlock<64>::fromValue(glm::vec2(size)));
+    call.uniformBuffer("CameraDataUbo", camera.buffer);
+    executor.executeDrawCall(call);
+    return rows;
+}
+
+rhi::RenderTarget MotionBlurPost::gatherMaxVelocities(const rhi::RenderTarget& velocity, const rhi::RenderTarget& depth,
                                                       const world::CameraUbo::CameraBuffer& camera,
                                                       double frameDuration)
 {
     const rhi::RenderTarget tiles = velocityTiles(*fboManager, "VelocityTex0");
+    // The filter weighting by depth skips the depth reads where no surface is within reach.
+    const bool rows = sampleDepthWeighting() && depth.isTexture();
+    rhi::RenderTarget surfaces;
+    if (rows) {
+        surfaces = surfaceRows(depth, tiles.getTargetTextureResolution(), camera);
+    }
+    rhi::shader::UberParams params;
+    params.setEmptyMacro("SURFACE_ROWS", rows);
     rhi::DrawCall call;
-    call.setShader("Vistrel/Post/MotionblurClassify.glsl", rhi::shader::UberParams());
+    call.setShader("Vistrel/Post/MotionblurClassify.glsl", params);
     call.setRenderTargets(rhi::RenderTargetWithFlags{tiles, rhi::AttachmentLoadStoreFlags{}});
     lighting::setScreenPassState(call, rhi::BlendState());
     call.uniformSampler("VelocityTex", velocity, lighting::nearestClampSampler());
+    if (rows) {
+        call.uniformSampler("SurfaceRows", surfaces, lighting::nearestClampSampler());
+    }
     const glm::uvec2 resolution = camera.camera->getResolution();
     const ClassifyParameters block{m_maximumRadius, getExposureTime(frameDuration), float(resolution.x),
                                    float(resolution.y)};

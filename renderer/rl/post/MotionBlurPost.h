@@ -6,7 +6,8 @@
 // tile of 20 x 20 output pixels ("VelocityTex0"), spread to the neighbouring tiles as often as
 // the largest radius needs, then one full-resolution filter ("MotionBlurred"); above the low
 // detail level (and not on the web path's GPU mode) samples are weighted by depth and their own
-// velocity. A still camera in a still scene leaves the image as it is. Render thread; nothing is
+// velocity, and the tiles also record whether they hold surfaces (spread as far), so that the
+// filter reads no depth where all within reach is sky. A still camera in a still scene leaves the image as it is. Render thread; nothing is
 // reported.
 
 #include "rl/base/RendererSubclass.h"
@@ -16,6 +17,7 @@
 #include "control/camera/CameraUbo.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -64,7 +66,10 @@ public:
     bool sampleDepthWeighting() const;
 
 private:
-    rhi::RenderTarget gatherMaxVelocities(const rhi::RenderTarget& velocity,
+    // Whether each of the tiles' 20 rows holds a surface ("MotionBlurSurfaceRows").
+    rhi::RenderTarget surfaceRows(const rhi::RenderTarget& depth, glm::uvec2 tiles,
+                                  const world::CameraUbo::CameraBuffer& camera);
+    rhi::RenderTarget gatherMaxVelocities(const rhi::RenderTarget& velocity, const rhi::RenderTarget& depth,
                                           const world::CameraUbo::CameraBuffer& camera, double frameDuration);
     void dilateVelocities(const rhi::RenderTarget& source, const rhi::RenderTarget& destination);
     rhi::RenderTarget filterAndGenerateFinalImage(const rhi::RenderTarget& colour, const rhi::RenderTarget& velocity,

@@ -137,6 +137,31 @@ std::vector<QuadScene::Quad> corner()
     return {{wall}, {floor}};
 }
 
+// A frame's scene stays as it was, the next frame's history, while that frame is drawn: the
+// scene buffer's last target is handed to no other pass meanwhile. The camera moves every frame.
+TEST_F(PostPassTest, TheLastScenesStaysWhileTheNextFrameIsDrawn)
+{
+    start({{placed({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f}), glm::vec3(0.0f)}});
+    const SceneBuffer& buffer = instance->getSceneBuffer();
+    std::vector<glm::vec4> previous;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        camera->setupViewMatrix(glm::vec3(0.2f * float(i), 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                glm::vec3(0.0f, 1.0f, 0.0f));
+        frame(true);
+        const std::vector<glm::vec4> scene = readColours(buffer[SceneBufferTarget::CURRENT]);
+        if (!previous.empty()) {
+            EXPECT_NE(buffer[SceneBufferTarget::LAST].getTexture(), buffer[SceneBufferTarget::CURRENT].getTexture());
+            EXPECT_TRUE(readColours(buffer[SceneBufferTarget::LAST]) == previous) << "the history is the last scene";
+            EXPECT_FALSE(scene == previous) << "the camera moved";
+        }
+        instance->renderAndReturnLdrResult();
+        endFrame();
+        previous = scene;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFiltering)
 {
     start(corner());
@@ -443,21 +468,23 @@ void main()
 }
 #endif
 )");
-        const auto draw = [&](const char* shader, const rhi::RenderTarget& target, glm::vec4 value) {
-            rhi::DrawCall call;
-            call.setShader(shader, {});
-            call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-            call.pipelineState.depthStencil.depth.depthTestEnable = false;
-            call.setRenderTargets(target);
-            call.attachResource("Fill", rhi::DataBlock<64>::fromValue(value), rhi::BindingFlagBits::OPTIONAL);
-            executor().executeDrawCall(call);
-        };
         EdgeScene scene{makeTarget(Size), makeTarget(Size, rhi::TextureFormat::RGBA_16F),
                         makeTarget(Size, rhi::TextureFormat::RGBA_16F)};
         draw("MotionEdge.glsl", scene.colour, glm::vec4(0.0f));
         draw("MotionFill.glsl", scene.velocity, glm::vec4(velocity, 0.0f, 0.0f, 0.0f));
         draw("MotionFill.glsl", scene.depth, glm::vec4(0.5f));
         return scene;
+    }
+    // A full-screen draw of `shader` into `target`, its block "Fill" holding `value`.
+    void draw(const char* shader, const rhi::RenderTarget& target, glm::vec4 value)
+    {
+        rhi::DrawCall call;
+        call.setShader(shader, {});
+        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+        call.pipelineState.depthStencil.depth.depthTestEnable = false;
+        call.setRenderTargets(target);
+        call.attachResource("Fill", rhi::DataBlock<64>::fromValue(value), rhi::BindingFlagBits::OPTIONAL);
+        executor().executeDrawCall(call);
     }
     // The red channel of the image's middle row.
     std::vector<float> middleRow(const rhi::RenderTarget& image)
@@ -547,6 +574,68 @@ TEST_F(MotionBlurTest, TheSmearIsAsLongAsTheMotionAtEverySpeed)
         }
     }
     registry.sys_spec.value = 2;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Where all within a smear's reach is sky, the filter weighting by depth reads no depth: the image
+// is the one it makes reading every depth. Stripes moving right over sky (left of column 58) and a
+// surface (right of it); the same with a sky a hair nearer than infinity, which every tile reads
+// as a surface, must come out alike, also beside the surface, whose samples the sky's pixels
+// there still weigh by their depth: the seven tiles of a row are 18.3 pixels wide, the third
+// holds only sky, and its pixels' smears (6.4 pixels each way) reach the surface.
+TEST_F(MotionBlurTest, SkyTilesBlurAsWhenEveryDepthIsRead)
+{
+    start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
+    CVarRegistry& registry = context->registry;
+    registry.r_motionBlurScreenFraction.value = 0.1f;
+    registry.sys_spec.value = 2;
+    writeShader("MotionStripes.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+void main()
+{
+    float stripe = mod(floor(gl_FragCoord.x / 3.0), 2.0);
+    outColor = vec4(stripe, 0.5 * stripe + 0.25, fract(gl_FragCoord.x / 7.0), 1.0);
+}
+#endif
+)");
+    writeShader("MotionSkyAndSurface.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    outColor = vec4(gl_FragCoord.x < 58.0 ? Fill.value.x : 0.5);
+}
+#endif
+)");
+    const EdgeScene edge = movingEdge(0.2f);
+    draw("MotionStripes.glsl", edge.colour, glm::vec4(0.0f));
+    world::Camera current = frontCamera(Size);
+    world::CameraUbo::CameraBuffer buffer = world::CameraUbo::makeCameraBuffer(current, m_allocator, "MotionBlurTest");
+    world::Camera moved = current;
+    moved.setupViewMatrix(glm::vec3(0.5f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    post::MotionBlurPost blur(executor(), registry, m_renderTargets, *scene);
+    const auto blurred = [&](float skyDepth) {
+        draw("MotionSkyAndSurface.glsl", edge.depth, glm::vec4(skyDepth));
+        return readColours(blur.render(edge.colour, edge.depth, edge.velocity, buffer, 1.0 / 60.0, moved));
+    };
+    const std::vector<glm::vec4> sky = blurred(0.0f);
+    // The smallest positive half float but one: nearer than infinity, farther than any surface.
+    const std::vector<glm::vec4> nearSky = blurred(1.2e-7f);
+    const std::vector<glm::vec4> source = readColours(edge.colour);
+    ASSERT_EQ(sky.size(), nearSky.size());
+    int changed = 0;
+    for (size_t i = 0; i < sky.size(); ++i) {
+        const uint32_t x = uint32_t(i % Size.x), y = uint32_t(i / Size.x);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(sky[i][c], nearSky[i][c], 1.0f / 255.0f) << "column " << x << ", row " << y;
+        }
+        changed += x < 58 && std::abs(sky[i].r - source[i].r) > 0.1f ? 1 : 0;
+    }
+    EXPECT_GT(changed, int(Size.y) * 32) << "the stripes over the sky are smeared";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -5,7 +5,8 @@
 // each sample counts as far as it would be smeared: a sample in front of the pixel (view depth
 // from "DepthTex") by its own velocity ("VelocityTex", times the exposure fraction), one behind
 // it by the pixel's velocity, and two moving together by both; so a still background does not
-// smear over a moving foreground edge nor the other way round.
+// smear over a moving foreground edge nor the other way round. Where the dilated tile says no
+// surface lies within the smear's reach (blue 0), every depth read would be sky: they are not made.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "ViewDepth.glsl"
@@ -32,8 +33,11 @@ const int MaximumSampleCount = 15;
 const float SampleSpacing = 1.6;
 
 #if defined(SAMPLE_DEPTH_WEIGHTING)
-float viewDistance(vec2 uv)
+float viewDistance(vec2 uv, bool surfaces)
 {
+    if (!surfaces) {
+        return 1e6;
+    }
     ivec2 size = textureSize(DepthTex, 0);
     float depth = texelFetch(DepthTex, min(ivec2(uv * vec2(size)), size - 1), 0).r;
     return depth <= 0.0 && CameraDataUbo.projectionType != 1 ? 1e6 : viewAxisDistance(depth);
@@ -70,14 +74,16 @@ void main()
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec2 uv = (vec2(pixel) + 0.5) / resolution;
     vec4 centre = texelFetch(LdrSource, min(pixel, ivec2(resolution) - 1), 0);
-    vec2 tile = decodeTileVelocity(textureLod(VelocityDilated, uv, 0.0).rg, MotionBlurFilterParameters.maximumRadius);
+    vec3 tileValue = textureLod(VelocityDilated, uv, 0.0).rgb;
+    vec2 tile = decodeTileVelocity(tileValue.rg, MotionBlurFilterParameters.maximumRadius);
     float tileSpeed = length(tile);
     if (tileSpeed < 0.5) {
         outColor = centre;
         return;
     }
 #if defined(SAMPLE_DEPTH_WEIGHTING)
-    float centreDistance = viewDistance(uv);
+    bool surfaces = tileValue.b > 0.5;
+    float centreDistance = viewDistance(uv, surfaces);
     float centreSpeed = pixelSpeed(uv, resolution);
     float totalWeight = 1.0 / max(centreSpeed, 1.0);
     vec3 sum = centre.rgb * totalWeight;
@@ -96,10 +102,11 @@ void main()
         vec3 colour = textureLod(LdrSource, sampleUv, 0.0).rgb;
 #if defined(SAMPLE_DEPTH_WEIGHTING)
         float distance = length(offset);
-        float sampleDistance = viewDistance(sampleUv);
+        float sampleDistance = viewDistance(sampleUv, surfaces);
         float sampleSpeed = pixelSpeed(sampleUv, resolution);
-        float front = inFront(sampleDistance, centreDistance);
-        float back = inFront(centreDistance, sampleDistance);
+        // Sky against sky: each lies in front of the other (inFront gives 1 for equal distances).
+        float front = surfaces ? inFront(sampleDistance, centreDistance) : 1.0;
+        float back = surfaces ? inFront(centreDistance, sampleDistance) : 1.0;
         float w = front * cone(distance, sampleSpeed) + back * cone(distance, centreSpeed)
                   + 2.0 * cylinder(distance, sampleSpeed) * cylinder(distance, centreSpeed);
 #else

@@ -1,7 +1,8 @@
 // The dominant velocity of each tile of 20 x 20 output pixels: the longest of the velocities
 // ("VelocityTex", current minus previous position in texture coordinates) inside it, taken to
 // pixels of the camera's resolution, scaled by the exposure fraction and limited to the largest
-// radius of "MotionBlurClassifyParameters".
+// radius of "MotionBlurClassifyParameters". Blue: with SURFACE_ROWS, 1 where any of the tile's 20
+// rows ("SurfaceRows") holds a surface and 0 where the tile is all sky; 1 without them.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "MotionBlurCommon.glsl"
@@ -17,6 +18,9 @@ layout(std140, set = 0, binding = 2) uniform MotionBlurClassifyParametersBlock
     float exposureFraction;
     vec2 resolution;
 } MotionBlurClassifyParameters;
+#if defined(SURFACE_ROWS)
+layout(set = 0, binding = 3) uniform sampler2D SurfaceRows;
+#endif
 
 void main()
 {
@@ -39,6 +43,15 @@ void main()
     if (length > radius) {
         longest *= radius / length;
     }
-    outColor = vec4(encodeTileVelocity(longest, radius), 0.0, 1.0);
+    float surface = 1.0;
+#if defined(SURFACE_ROWS)
+    ivec2 rows = textureSize(SurfaceRows, 0);
+    ivec2 tile = ivec2(gl_FragCoord.xy);
+    surface = 0.0;
+    for (int row = 0; row < 20; ++row) {
+        surface = max(surface, texelFetch(SurfaceRows, min(ivec2(tile.x, tile.y * 20 + row), rows - 1), 0).r);
+    }
+#endif
+    outColor = vec4(encodeTileVelocity(longest, radius), surface, 1.0);
 }
 #endif
