@@ -91,10 +91,25 @@ TEST(TranslationCursorMath, TurnsSnapTowardZeroToWholeSteps)
 
 TEST(TranslationCursorMath, TheDragPlaneHoldsTheAxisAndFacesTheCamera)
 {
+    // Of the planes that hold the axis, the dragged one turns most toward the camera: its normal
+    // is the view's part across the axis, so it meets the view at the steepest angle it can.
+    const glm::vec3 views[] = {
+        glm::normalize(glm::vec3(0.3f, -0.5f, -1.0f)), glm::normalize(glm::vec3(-1.0f, 0.2f, 0.1f)),
+        glm::normalize(glm::vec3(0.0f, -1.0f, 0.4f)), glm::normalize(glm::vec3(0.6f, 0.6f, 0.5f))};
+    const glm::vec3 axes[] = {glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+    for (const glm::vec3& view : views) {
+        for (const glm::vec3& axis : axes) {
+            const Cursor::TranslationPlane p = Cursor::createTranslationPlane(view, glm::vec3(1.0f, 2.0f, 3.0f), axis);
+            const glm::vec3 across = view - glm::dot(view, axis) * axis;
+            EXPECT_NEAR(glm::dot(p.normal, axis), 0.0f, 1e-6f) << "the axis lies in the plane";
+            EXPECT_NEAR(glm::length(p.normal), 1.0f, 1e-6f);
+            EXPECT_NEAR(glm::dot(p.normal, view), glm::length(across), 1e-5f)
+                << "the plane faces the camera along (" << view.x << ", " << view.y << ", " << view.z << ") about ("
+                << axis.x << ", " << axis.y << ", " << axis.z << ")";
+        }
+    }
     const Cursor::TranslationPlane plane = Cursor::createTranslationPlane(
         glm::normalize(glm::vec3(0.3f, -0.5f, -1.0f)), glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-    EXPECT_NEAR(plane.normal.x, 0.0f, 1e-6f) << "the axis lies in the plane";
-    EXPECT_NEAR(glm::length(plane.normal), 1.0f, 1e-6f);
     const std::optional<glm::vec3> hit =
         plane.rayPlaneIntersection(glm::vec3(5.0f, 2.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     ASSERT_TRUE(hit.has_value());
