@@ -1,13 +1,14 @@
 // The translation cursor and its gizmo without drawing: the snapping of turns toward zero, the
-// plane an arrow drags on, the handles' press counts, the status reports of a drag (start,
-// confirmation by the left button only, cancellation with the restored transform), an arrow
-// drag that moves the placeholder along its axis only, by where the pointer's ray meets the
-// plane; the pointer a drag holds; the rotation cursor's rings, which turn the placeholder about
-// its own axes by their horizontal movement and turn their front halves toward the camera; and
-// the scale cursor's refusal of any axis below the minimal scale.
+// plane an arrow drags on, the handles' press counts, the centre that faces the camera, the
+// status reports of a drag (start, confirmation by the left button only, cancellation with the
+// restored transform), an arrow drag that moves the placeholder along its axis only, by where the
+// pointer's ray meets the plane; the pointer a drag holds; the rotation cursor's rings, which
+// turn the placeholder about its own axes by their horizontal movement and turn their front
+// halves toward the camera; and the scale cursor's refusal of any axis below the minimal scale.
 
 #include "editing/placeholder/AngleDisplayRenderable.h"
 #include "editing/placeholder/AxisRenderable.h"
+#include "editing/placeholder/CircleRenderable.h"
 #include "editing/placeholder/GizmoMeshes.h"
 #include "editing/placeholder/GizmoModelFiles.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
@@ -200,6 +201,31 @@ TEST(GizmoHandles, AnArrowPointsToTheCamerasSideOfItsAxis)
         EXPECT_NEAR(glm::length(handle.getXForm().getMatrix() * glm::vec3(0, 1, 0)),
                     glm::length(handle.getXForm().getMatrix() * glm::vec3(1, 0, 0)), 1e-4f)
             << "turned, not mirrored or scaled unevenly";
+    }
+}
+
+// The centre's ring lies across the view whichever way the camera looks: its shape's X and Y go
+// to the camera's right and up, its Z toward the camera.
+TEST(GizmoHandles, TheCentreFacesTheCameraWhicheverWayItLooks)
+{
+    CVarRegistry registry;
+    Aabb scene;
+    vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
+    cameraControl.update();
+    world::Camera camera = cameraControl.getCurrentMainCamera();
+    const glm::vec3 views[] = {glm::vec3(0.0f, 0.0f, -1.0f), glm::normalize(glm::vec3(1.0f, -0.4f, 0.3f)),
+                               glm::normalize(glm::vec3(-0.2f, -1.0f, 0.5f)),
+                               glm::normalize(glm::vec3(0.5f, 0.6f, 1.0f))};
+    for (const glm::vec3& view : views) {
+        SCOPED_TRACE(::testing::Message() << "looking along (" << view.x << ", " << view.y << ", " << view.z << ")");
+        camera.setupViewMatrix(glm::vec3(1.0f, 2.0f, 3.0f), view, glm::vec3(0.0f, 1.0f, 0.0f));
+        CircleRenderable centre(makeCircleData());
+        centre.setPosition(camera.getPosition() + 5.0f * camera.getView());
+        centre.updateBasedOnCamera(camera);
+        const glm::mat3 placed = centre.getXForm().getMatrix();
+        EXPECT_NEAR(glm::dot(glm::normalize(placed * glm::vec3(0, 0, 1)), -camera.getView()), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::normalize(placed * glm::vec3(1, 0, 0)), camera.getRight()), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::normalize(placed * glm::vec3(0, 1, 0)), camera.getUp()), 1.0f, 1e-4f);
     }
 }
 
