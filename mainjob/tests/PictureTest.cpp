@@ -111,7 +111,7 @@ TEST(Picture, AnAreaIsReadAsX11WritesItAndCutOutClipped)
     EXPECT_TRUE(picture.crop(4, 0, 2, 2).empty());
 }
 
-TEST(Picture, FuzzSeeds)
+TEST(Picture, DISABLED_FuzzSeeds)
 {
     std::string error;
     ASSERT_TRUE(colourful().writePng(roundTripFile(), error)) << error;

@@ -116,17 +116,17 @@ Bytes payloadAreaOf(const Bytes& payload)
     return whole;
 }
 
-TEST(FuzzSeeds, ApplicationPayloads)
+TEST(FuzzSeeds, DISABLED_ApplicationPayloads)
 {
     writePayloadSeeds("link_application_payload_fuzz", ApplicationTasks);
 }
 
-TEST(FuzzSeeds, PluginPayloads)
+TEST(FuzzSeeds, DISABLED_PluginPayloads)
 {
     writePayloadSeeds("link_plugin_payload_fuzz", PluginTasks);
 }
 
-TEST(FuzzSeeds, LinkTaskBlocks)
+TEST(FuzzSeeds, DISABLED_LinkTaskBlocks)
 {
     const std::string channel = ChannelOfThisProcess();
     VistrelObjectIdHandler::GetInstance().setCADChannelId(channel, true);

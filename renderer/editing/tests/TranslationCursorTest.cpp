@@ -1,13 +1,14 @@
 // The translation cursor and its gizmo without drawing: the snapping of turns toward zero, the
-// plane an arrow drags on, the handles' press counts, the status reports of a drag (start,
-// confirmation by the left button only, cancellation with the restored transform), an arrow
-// drag that moves the placeholder along its axis only, by where the pointer's ray meets the
-// plane; the pointer a drag holds; the rotation cursor's rings, which turn the placeholder about
-// its own axes by their horizontal movement and turn their front halves toward the camera; and
-// the scale cursor's refusal of any axis below the minimal scale.
+// plane an arrow drags on, the handles' press counts, the centre that faces the camera, the
+// status reports of a drag (start, confirmation by the left button only, cancellation with the
+// restored transform), an arrow drag that moves the placeholder along its axis only, by where the
+// pointer's ray meets the plane; the pointer a drag holds; the rotation cursor's rings, which
+// turn the placeholder about its own axes by their horizontal movement and turn their front
+// halves toward the camera; and the scale cursor's refusal of any axis below the minimal scale.
 
 #include "editing/placeholder/AngleDisplayRenderable.h"
 #include "editing/placeholder/AxisRenderable.h"
+#include "editing/placeholder/CircleRenderable.h"
 #include "editing/placeholder/GizmoMeshes.h"
 #include "editing/placeholder/GizmoModelFiles.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
@@ -91,10 +92,25 @@ TEST(TranslationCursorMath, TurnsSnapTowardZeroToWholeSteps)
 
 TEST(TranslationCursorMath, TheDragPlaneHoldsTheAxisAndFacesTheCamera)
 {
+    // Of the planes that hold the axis, the dragged one turns most toward the camera: its normal
+    // is the view's part across the axis, so it meets the view at the steepest angle it can.
+    const glm::vec3 views[] = {
+        glm::normalize(glm::vec3(0.3f, -0.5f, -1.0f)), glm::normalize(glm::vec3(-1.0f, 0.2f, 0.1f)),
+        glm::normalize(glm::vec3(0.0f, -1.0f, 0.4f)), glm::normalize(glm::vec3(0.6f, 0.6f, 0.5f))};
+    const glm::vec3 axes[] = {glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+    for (const glm::vec3& view : views) {
+        for (const glm::vec3& axis : axes) {
+            const Cursor::TranslationPlane p = Cursor::createTranslationPlane(view, glm::vec3(1.0f, 2.0f, 3.0f), axis);
+            const glm::vec3 across = view - glm::dot(view, axis) * axis;
+            EXPECT_NEAR(glm::dot(p.normal, axis), 0.0f, 1e-6f) << "the axis lies in the plane";
+            EXPECT_NEAR(glm::length(p.normal), 1.0f, 1e-6f);
+            EXPECT_NEAR(glm::dot(p.normal, view), glm::length(across), 1e-5f)
+                << "the plane faces the camera along (" << view.x << ", " << view.y << ", " << view.z << ") about ("
+                << axis.x << ", " << axis.y << ", " << axis.z << ")";
+        }
+    }
     const Cursor::TranslationPlane plane = Cursor::createTranslationPlane(
         glm::normalize(glm::vec3(0.3f, -0.5f, -1.0f)), glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-    EXPECT_NEAR(plane.normal.x, 0.0f, 1e-6f) << "the axis lies in the plane";
-    EXPECT_NEAR(glm::length(plane.normal), 1.0f, 1e-6f);
     const std::optional<glm::vec3> hit =
         plane.rayPlaneIntersection(glm::vec3(5.0f, 2.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     ASSERT_TRUE(hit.has_value());
@@ -185,6 +201,31 @@ TEST(GizmoHandles, AnArrowPointsToTheCamerasSideOfItsAxis)
         EXPECT_NEAR(glm::length(handle.getXForm().getMatrix() * glm::vec3(0, 1, 0)),
                     glm::length(handle.getXForm().getMatrix() * glm::vec3(1, 0, 0)), 1e-4f)
             << "turned, not mirrored or scaled unevenly";
+    }
+}
+
+// The centre's ring lies across the view whichever way the camera looks: its shape's X and Y go
+// to the camera's right and up, its Z toward the camera.
+TEST(GizmoHandles, TheCentreFacesTheCameraWhicheverWayItLooks)
+{
+    CVarRegistry registry;
+    Aabb scene;
+    vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
+    cameraControl.update();
+    world::Camera camera = cameraControl.getCurrentMainCamera();
+    const glm::vec3 views[] = {glm::vec3(0.0f, 0.0f, -1.0f), glm::normalize(glm::vec3(1.0f, -0.4f, 0.3f)),
+                               glm::normalize(glm::vec3(-0.2f, -1.0f, 0.5f)),
+                               glm::normalize(glm::vec3(0.5f, 0.6f, 1.0f))};
+    for (const glm::vec3& view : views) {
+        SCOPED_TRACE(::testing::Message() << "looking along (" << view.x << ", " << view.y << ", " << view.z << ")");
+        camera.setupViewMatrix(glm::vec3(1.0f, 2.0f, 3.0f), view, glm::vec3(0.0f, 1.0f, 0.0f));
+        CircleRenderable centre(makeCircleData());
+        centre.setPosition(camera.getPosition() + 5.0f * camera.getView());
+        centre.updateBasedOnCamera(camera);
+        const glm::mat3 placed = centre.getXForm().getMatrix();
+        EXPECT_NEAR(glm::dot(glm::normalize(placed * glm::vec3(0, 0, 1)), -camera.getView()), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::normalize(placed * glm::vec3(1, 0, 0)), camera.getRight()), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::normalize(placed * glm::vec3(0, 1, 0)), camera.getUp()), 1.0f, 1e-4f);
     }
 }
 

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProtectedCorruptionTest, ::testing::ValuesIn(kCo
 
 // Writes the seed corpus of the protected-file fuzz target: good files of several sizes and each
 // damaged form above.
-TEST_F(ProtectedFileTest, FuzzSeedsWriteTheSeedCorpus)
+TEST_F(ProtectedFileTest, DISABLED_FuzzSeedsWriteTheSeedCorpus)
 {
     const fs::path corpus = vistrel::testing::fuzzCorpusDir("protected_file_fuzz");
     for (size_t size : {size_t{1}, size_t{16}, size_t{17}, size_t{300}}) {

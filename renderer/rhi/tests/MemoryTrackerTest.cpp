@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <new>
+
 namespace rhi_test::memory_tracker {
 
 constexpr uint64_t MiB = uint64_t{1} << 20;
@@ -369,14 +374,21 @@ TEST_F(MemoryTrackerTest, ReleasingMoreThanAGroupHoldsChangesNothing)
 
 TEST(MemoryTrackerLifetimeTest, ResourcesOutlivingTheTrackerReleaseNothing)
 {
+    // The tracker lives in storage of the test's own, which outlives it and is filled with a
+    // pattern once it is gone: a release that still reached the tracker would write into it.
     CVarRegistry registry;
-    auto tracker = std::make_unique<FakeMemoryTracker>(
+    alignas(FakeMemoryTracker) std::array<std::byte, sizeof(FakeMemoryTracker)> storage{};
+    auto* tracker = new (storage.data()) FakeMemoryTracker(
         registry, std::vector<GpuMemoryTrackerBase::IndexedHeapUsage>{{0, MemoryAmount(MiB), MemoryAmount(0)}},
         std::vector<uint32_t>{0});
     auto resource = std::make_unique<SizedResource>(MemoryAmount(1024));
     tracker->addResourceUsage("late", *resource, "late", InvalidGPUAllocationId);
-    tracker.reset();
+    tracker->~FakeMemoryTracker();
+    constexpr std::byte Gone{0xA5};
+    storage.fill(Gone);
     resource.reset();
+    EXPECT_EQ(std::count(storage.begin(), storage.end(), Gone), std::ptrdiff_t(storage.size()))
+        << "the release wrote into the tracker that was gone";
 }
 
 } // namespace rhi_test::memory_tracker

@@ -447,7 +447,7 @@ TEST(SpirvDiskCache, ALaterProcessTakesWhatAnEarlierOneLeftInTheUsersCacheFolder
     EXPECT_EQ(recordCount(cacheHome / "Vistrel" / "SpirV"), 1u);
 }
 
-TEST(SpirvDiskCache, FuzzSeedsWriteTheSeedCorpus)
+TEST(SpirvDiskCache, DISABLED_FuzzSeedsWriteTheSeedCorpus)
 {
     const fs::path corpus = vistrel::testing::fuzzCorpusDir("spirv_cache_record_fuzz");
     const std::string good = makeSpirvCacheRecord("seed key", spirvWords(9));
