@@ -72,20 +72,53 @@ protected:
         takeReports(true);
     }
 
-    // Points at `pixel`, lets frames pass, clicks the left button there, lets frames pass.
+    void pointAt(glm::vec2 pixel)
+    {
+        const glm::vec2 uv = pixel / glm::vec2(Width - 1, Height - 1);
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
+    }
+    // Frames until a report (a hover too when `withHover`) has come, at most `frames`.
+    bool framesUntilReported(bool withHover, int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            {
+                std::lock_guard lock(reportMutex);
+                if (std::any_of(reports.begin(), reports.end(),
+                                [withHover](const auto& report) { return withHover || report.second != 0; })) {
+                    return true;
+                }
+            }
+            if (!window->waitForNumFramesRendered(1)) {
+                return false;
+            }
+        }
+        return false;
+    }
+    // The picking's pipelines are made on first use, seconds on a cold shader cache while frames
+    // go on: the pointer rests on the icon until its hover is reported, then leaves it.
+    void warmUpPicking()
+    {
+        pointAt(openCentre);
+        ASSERT_TRUE(framesUntilReported(true, 2000)) << "no hover of the icon in the open";
+        pointAt(glm::vec2(1.0f, 1.0f));
+        ASSERT_TRUE(window->waitForNumFramesRendered(5));
+        takeReports(true);
+    }
+
+    // Points at `pixel`, lets frames pass, clicks the left button there, lets frames pass until
+    // the click's selection is reported.
     void click(glm::vec2 pixel)
     {
         const glm::vec2 uv = pixel / glm::vec2(Width - 1, Height - 1);
-        {
-            std::lock_guard gui(window->getGuiMutex());
-            window->getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
-        }
+        pointAt(pixel);
         // The hover's ray is answered a frame or two later.
         ASSERT_TRUE(window->waitForNumFramesRendered(5));
         {
             std::lock_guard gui(window->getGuiMutex());
             window->getInput()->handleMouseClick(input::MouseCode::Left, false, false, false, uv, pixel);
         }
+        framesUntilReported(false, 600);
         ASSERT_TRUE(window->waitForNumFramesRendered(3));
     }
 
@@ -196,6 +229,8 @@ TEST_F(AnnotationPickingWeb, AClickReachesTheIconItIsSeenOnAndNotOneBehindAPlace
 void AnnotationPicking::clickTheIconsAndThePlaceholder()
 {
     showScene();
+    ASSERT_FALSE(HasFatalFailure());
+    warmUpPicking();
     ASSERT_FALSE(HasFatalFailure());
 
     click(openCentre);
