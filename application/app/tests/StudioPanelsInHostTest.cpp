@@ -123,6 +123,66 @@ TEST(StudioPanelsInHost, TheSunSliderDrivesTheRenderersVariableAndThePicture)
     EXPECT_GT(MeanBrightness(glaring), MeanBrightness(sunless) + 10.0);
 }
 
+// At one in the night, with the camera synchronised, the host's view is turned up to the moon, low
+// in the south-south-west where the sky stands at the model's date and place. The moon's disc
+// shows at its real size; the visual settings' moon size slider, taken to its highest end with
+// the keyboard, widens it tenfold across; the night sky brightness slider taken to its lowest end
+// puts it out with the stars.
+TEST(StudioPanelsInHost, TheMoonShowsAsWideAsTheMoonSizeSliderMakesItAndTheNightSkyBrightnessPutsItOut)
+{
+    Product product(StudioInHost::Sun::Night);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    ASSERT_EQ(product.host("command Synchronise Camera"), "OK");
+    ASSERT_EQ(product.host("look 0 0 200 -389 -874 490"), "OK");
+    // White pixels within a square of `half` pixels either side of the picture's middle, where
+    // the moon stands: far brighter than the night sky (the stars under the automatic exposure
+    // are as bright, but few of them fall in so small a square).
+    auto const whiteNearTheMiddle = [](QImage const& picture, int half) {
+        QImage const rgb = picture.convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int row = rgb.height() / 2 - half; row <= rgb.height() / 2 + half; ++row) {
+            for (int column = rgb.width() / 2 - half; column <= rgb.width() / 2 + half; ++column) {
+                QRgb const p = rgb.pixel(column, row);
+                count += std::min({qRed(p), qGreen(p), qBlue(p)}) > 160 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // The view turns once the host's camera has reached the studio: pictures are taken until the
+    // moon shows in the middle (or twenty were taken).
+    QImage real;
+    for (int i = 0; i < 20 && (real.isNull() || whiteNearTheMiddle(real, 2) == 0); ++i) {
+        real = product.capture("moon" + std::to_string(i), QuickFrames);
+        ASSERT_FALSE(real.isNull()) << product.logs();
+    }
+    EXPECT_GT(whiteNearTheMiddle(real, 2), 0) << "the moon at its real size, less than a pixel wide";
+    int const realSize = whiteNearTheMiddle(real, 20);
+
+    ASSERT_EQ(product.studio("click MainView/visualSettingsButton"), "OK");
+    ASSERT_TRUE(Shows(product, "VisualSettingsView/tabWidget"));
+    // On the tab, the slider taken to one end with the key until the renderer's variable holds
+    // `value`; then a picture.
+    auto const slide = [&](char const* tab, std::string const& slider, char const* key, char const* variable,
+                           double value, char const* name) {
+        EXPECT_EQ(product.studio(std::string("click-text VisualSettingsView/tabWidget ") + tab), "OK");
+        EXPECT_TRUE(Shows(product, "VisualSettingsView/" + slider));
+        EXPECT_EQ(product.studio("keys VisualSettingsView/" + slider + "/valueSlider " + key), "OK");
+        std::string const property = std::string("property ") + variable;
+        EXPECT_TRUE(product.studioUntil(property, [value](std::string const& a) { return HoldsNumber(a, value); }))
+            << product.studio(property);
+        return product.capture(name, QuickFrames);
+    };
+    QImage const wide = slide("Sky", "skyClearMoonSize", "End", "r_moonSize", 10.0, "widemoon");
+    ASSERT_FALSE(wide.isNull());
+    // Ten times as wide: a disc of some eight pixels in radius.
+    EXPECT_GT(whiteNearTheMiddle(wide, 20), realSize + 120) << realSize;
+    EXPECT_GT(whiteNearTheMiddle(wide, 5), 100) << "the disc fills the middle";
+
+    QImage const dark = slide("Atmosphere", "atmosphereNightSkyBrightness", "Home", "g_moonPower", 0.0, "nomoon");
+    ASSERT_FALSE(dark.isNull());
+    EXPECT_EQ(whiteNearTheMiddle(dark, 20), 0) << "no moon without the night sky's light";
+}
+
 // A view made or renamed in the views panel becomes a scene of the host's model, and a scene the
 // host adds or deletes comes and goes in the panel. (The panel deletes no view of its own: the
 // host's scenes are deleted in the host.)
