@@ -438,6 +438,45 @@ TEST_F(GiStateTest, TheStructuresBlendWeightFallsOverEachIntervalOfAFixedRateVid
     strategy->setCaptureSink(nullptr);
 }
 
+TEST_F(GiStateTest, WhileACaptureConvergesEachSubpassGoesToTheDeviceOnItsOwnUnlessTurnedOff)
+{
+    std::mutex mutex;
+    NoJobs jobs;
+    auto strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
+    TracingSoftwareGi software(executor, registry, nullptr, mode);
+    software.setBvhUpdater(strategy);
+    // 0.25 million rays of four a pixel: three subpasses over 300 x 500 pixels.
+    registry.r_giPathTraceMaxMegaRayCount.set(0.25f, SignalingMode::Emit);
+    // The last case traces every ray path of a frame (a full flush of the traced light).
+    const struct {
+        int quality;
+        bool flush;
+        bool fullFlush;
+        int submissions;
+    } cases[] = {
+        {2, true, false, 3}, {2, false, false, 0}, {1, true, false, 0}, {0, true, false, 0}, {0, true, true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "quality state " << c.quality << (c.flush ? ", flush" : "")
+                                          << (c.fullFlush ? ", full flush" : ""));
+        registry.r_forceQualityMode.set(c.quality, SignalingMode::Emit);
+        mode.updateQualityState(false);
+        if (c.fullFlush) {
+            software.onFlushGIRequest(gi::GiFullFlush);
+        }
+        EXPECT_EQ(software.bvhTracingOnlyFrame(), c.fullFlush);
+        registry.r_giFlushAfterPathTrace.set(c.flush, SignalingMode::Emit);
+        strategy->calls.clear();
+        executor.submissions = 0;
+        rhi::DrawCall call;
+        call.setupRaytracingDispatch(glm::uvec3(300, 500, 1), 1);
+        ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1, false));
+        EXPECT_EQ(strategy->calls.size(), 3u) << "the same work either way";
+        EXPECT_EQ(executor.submissions, c.submissions);
+    }
+    registry.r_forceQualityMode.set(-1, SignalingMode::Emit);
+}
+
 TEST_F(GiStateTest, WhileTheStructuresBlendTheReflectionsAreTracedAgainAgainstTheOneBefore)
 {
     using Pass = GIBase::TracedPass;
