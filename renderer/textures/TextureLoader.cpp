@@ -1,5 +1,6 @@
 #include "textures/TextureLoader.h"
 
+#include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "rhi/GPUResourceAllocator.h"
@@ -107,11 +108,13 @@ std::shared_ptr<rhi::Texture2D> TextureLoader::createTexture(rhi::GPUResourceAll
     return texture;
 }
 
-rhi::SamplerSpecification TextureLoader::MaterialSampler()
+rhi::SamplerSpecification TextureLoader::MaterialSampler(const CVarRegistry& registry)
 {
-    return rhi::SamplerSpecification(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureFilter::LINEAR,
-                                     rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::REPEAT,
-                                     rhi::TextureWrapMode::REPEAT);
+    const float anisotropy = registry.r_softwareTextureFiltering.value ? 1.0f : 8.0f;
+    return rhi::SamplerSpecification(
+        rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::REPEAT,
+        rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::REPEAT, rhi::TextureCompareMode::NONE,
+        rhi::TextureCompareFunction::LEQUAL, rhi::SamplerSpecification::AllLevels, 0.0f, anisotropy);
 }
 
 BumpMapType TextureLoader::GetBumpTypeFromFilename(const std::filesystem::path& path)

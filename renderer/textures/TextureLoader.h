@@ -18,6 +18,10 @@
 
 class FilesystemBase;
 
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
 namespace vistrel::renderer::rhi {
 class GPUResourceAllocator;
 class RenderExecutor;
@@ -69,8 +73,10 @@ public:
                                                          const rhi::SamplerSpecification& sampler,
                                                          bool drawableChain = false);
 
-    // Trilinear filtering with repeat on every axis: the sampler of material textures.
-    static rhi::SamplerSpecification MaterialSampler();
+    // Trilinear filtering with repeat on every axis, 8x anisotropic unless the scene textures are
+    // filtered in software (r_softwareTextureFiltering, read from `registry`): the sampler of
+    // material textures.
+    static rhi::SamplerSpecification MaterialSampler(const CVarRegistry& registry);
 
     // From the file name without extension, folded to lower case: "_h" height, "_n" normal,
     // "_d" displacement; UNDEFINED otherwise or for names shorter than 3 characters.

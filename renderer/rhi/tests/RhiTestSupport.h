@@ -211,7 +211,7 @@ public:
             transfer.getTransfer());
         transfers.push_back(record);
     }
-    void executePendingDrawCommands() override {}
+    void executePendingDrawCommands() override { ++submissions; }
     void clearBuffer(BufferObject&) override {}
     void copyBuffer(BufferObject&, BufferObject&, MemoryOffset, MemoryOffset, MemoryAmount) override {}
     void clearRenderTargets(const ClearInfo& info, RenderTarget* targets, unsigned long count) override
@@ -262,6 +262,8 @@ public:
     std::vector<std::pair<MipMapLevels, std::optional<glm::uvec2>>> mipmapCalls;
     std::vector<glm::uvec2> startedFrames;
     int endedFrames = 0;
+    // Calls of executePendingDrawCommands.
+    int submissions = 0;
     mutable int checkedErrors = 0;
     shader::UberParams globalParams;
     bool throwOnDraw = false;

@@ -323,6 +323,12 @@ bool GIBase::bvhTracingOnlyFrame() const noexcept
     return m_renderState >= GiFullFlush || (m_psf && m_psf->collectsReference());
 }
 
+bool GIBase::submitsEachTrace() const noexcept
+{
+    return registry.r_giFlushAfterPathTrace.value
+           && (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING || bvhTracingOnlyFrame());
+}
+
 void GIBase::initialize(const glm::vec3& sunDirection)
 {
     if (glm::length(sunDirection) > 0.0f) {

@@ -263,6 +263,10 @@ public:
     // Every ray path traced (no screen-space shortcut) this frame (also while the filtering map
     // collects a reference).
     bool bvhTracingOnlyFrame() const noexcept;
+    // Whether each trace (each subpass on the software tracer) goes to the device on its own
+    // rather than with the frame: with r_giFlushAfterPathTrace while a capture converges or every
+    // ray path is traced.
+    bool submitsEachTrace() const noexcept;
     // The ray cache after the frame's tracing (rgb mean radiance, a samples).
     const rhi::RenderTarget& getDiffuseRayCache() const noexcept { return m_diffuseRayCache; }
     // The frame's traced reflections filtered in space at the view's resolution, before their

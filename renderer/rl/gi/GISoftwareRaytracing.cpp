@@ -103,7 +103,8 @@ std::string GISoftwareRaytracing::ComputeShaderFor(std::string_view shader)
 uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi::DrawCall& call,
                                                 const std::string& computeShader, const rhi::shader::UberParams& params,
                                                 glm::uvec2 grid, float megaRays, uint32_t raysPerItem,
-                                                const std::shared_ptr<rhi::DispatchIndirectBo>& indirect, bool previous)
+                                                const std::shared_ptr<rhi::DispatchIndirectBo>& indirect, bool previous,
+                                                rhi::RenderExecutor* submitEach)
 {
     const BvhInstance instance = previous ? BvhInstance::Secondary : BvhInstance::Primary;
     const uint32_t most = MaxNumberOfInvocationsPerSubpass(megaRays, raysPerItem);
@@ -135,6 +136,9 @@ uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi
         if (!bvh.executeRaytracingCall(subpass, computeShader, params, 0, instance)) {
             return i;
         }
+        if (submitEach) {
+            submitEach->executePendingDrawCommands();
+        }
     }
     return subpasses;
 }
@@ -161,7 +165,8 @@ bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shade
     }
     const uint32_t done = TraceInSubpasses(
         *m_bvh, call, ComputeShaderFor(shader), params, grid, registry.r_giPathTraceMaxMegaRayCount.value, rays,
-        listed ? m_pathTraceIndirectBuffer : std::shared_ptr<rhi::DispatchIndirectBo>(), previous);
+        listed ? m_pathTraceIndirectBuffer : std::shared_ptr<rhi::DispatchIndirectBo>(), previous,
+        submitsEachTrace() ? &executor : nullptr);
     m_subpasses += done;
     return done == subpasses;
 }

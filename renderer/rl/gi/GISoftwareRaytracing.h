@@ -67,12 +67,13 @@ public:
     // "GiSubpassParams"; answers the subpasses dispatched (0: none, nothing ran or the updater
     // has no hierarchy). With `indirect` subpass i takes its work groups from the buffer's record
     // i (IndirectRecordSize bytes each), written on the device. `previous` traces against the
-    // hierarchy the newest one replaced.
+    // hierarchy the newest one replaced. With `submitEach` each subpass goes to the device on its
+    // own, so no single submission holds more than one subpass's rays.
     static uint32_t TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi::DrawCall& call, const std::string& computeShader,
                                      const rhi::shader::UberParams& params, glm::uvec2 grid, float megaRays,
                                      uint32_t raysPerItem,
                                      const std::shared_ptr<rhi::DispatchIndirectBo>& indirect = nullptr,
-                                     bool previous = false);
+                                     bool previous = false, rhi::RenderExecutor* submitEach = nullptr);
 
 protected:
     bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params,

@@ -312,13 +312,19 @@ public:
     using GISoftwareRaytracing::traceRays;
 };
 
-TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
-{
+// The software tracer over a structure that records the calls it would execute.
+class SoftwareTracerTest : public GiStateTest {
+protected:
+    SoftwareTracerTest() { software.setBvhUpdater(strategy); }
+
     std::mutex mutex;
     NoJobs jobs;
-    auto strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
-    TracingSoftwareGi software(executor, registry, nullptr, mode);
-    software.setBvhUpdater(strategy);
+    std::shared_ptr<RecordingStrategy> strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
+    TracingSoftwareGi software{executor, registry, nullptr, mode};
+};
+
+TEST_F(SoftwareTracerTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
+{
     ASSERT_TRUE(software.isAccelerationStructureReady());
     // 0.25 million rays of four a pixel: 62528 pixels a subpass.
     registry.r_giPathTraceMaxMegaRayCount.set(0.25f, SignalingMode::Emit);
@@ -438,15 +444,44 @@ TEST_F(GiStateTest, TheStructuresBlendWeightFallsOverEachIntervalOfAFixedRateVid
     strategy->setCaptureSink(nullptr);
 }
 
-TEST_F(GiStateTest, WhileTheStructuresBlendTheReflectionsAreTracedAgainAgainstTheOneBefore)
+TEST_F(SoftwareTracerTest, WhileACaptureConvergesEachSubpassGoesToTheDeviceOnItsOwnUnlessTurnedOff)
+{
+    // 0.25 million rays of four a pixel: three subpasses over 300 x 500 pixels.
+    registry.r_giPathTraceMaxMegaRayCount.set(0.25f, SignalingMode::Emit);
+    // The last case traces every ray path of a frame (a full flush of the traced light).
+    const struct {
+        int quality;
+        bool flush;
+        bool fullFlush;
+        int submissions;
+    } cases[] = {
+        {2, true, false, 3}, {2, false, false, 0}, {1, true, false, 0}, {0, true, false, 0}, {0, true, true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "quality state " << c.quality << (c.flush ? ", flush" : "")
+                                          << (c.fullFlush ? ", full flush" : ""));
+        registry.r_forceQualityMode.set(c.quality, SignalingMode::Emit);
+        mode.updateQualityState(false);
+        if (c.fullFlush) {
+            software.processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS);
+        }
+        EXPECT_EQ(software.bvhTracingOnlyFrame(), c.fullFlush);
+        registry.r_giFlushAfterPathTrace.set(c.flush, SignalingMode::Emit);
+        strategy->calls.clear();
+        executor.submissions = 0;
+        rhi::DrawCall call;
+        call.setupRaytracingDispatch(glm::uvec3(300, 500, 1), 1);
+        ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1, false));
+        EXPECT_EQ(strategy->calls.size(), 3u) << "the same work either way";
+        EXPECT_EQ(executor.submissions, c.submissions);
+    }
+    registry.r_forceQualityMode.set(-1, SignalingMode::Emit);
+}
+
+TEST_F(SoftwareTracerTest, WhileTheStructuresBlendTheReflectionsAreTracedAgainAgainstTheOneBefore)
 {
     using Pass = GIBase::TracedPass;
     using BvhInstance = bvh::AccelerationStructureUpdaterBase::BvhInstance;
-    std::mutex mutex;
-    NoJobs jobs;
-    auto strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
-    TracingSoftwareGi software(executor, registry, nullptr, mode);
-    software.setBvhUpdater(strategy);
     FixedRateVideo video;
     strategy->setCaptureSink(&video);
     // Four frames an update, one finished: the newest structure weighs 0.75.

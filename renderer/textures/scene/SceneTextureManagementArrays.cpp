@@ -173,7 +173,7 @@ void SceneTextureManagementArrays::postUpdate()
             const bool bump = index == size_t(SceneTextureSlot::Normal) || index == VideoArrayIndex;
             auto texture = m_allocator->allocate2DArray(
                 "SceneTextureManagementArrays", array.getName().c_str(), array.getFormat(), array.getResolution(),
-                static_cast<unsigned>(array.getLayerCount()), TextureLoader::MaterialSampler(),
+                static_cast<unsigned>(array.getLayerCount()), TextureLoader::MaterialSampler(m_executor.getRegistry()),
                 rhi::InitialClearState::NONE, bump ? drawable : plain, levels,
                 rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
             if (!texture) {

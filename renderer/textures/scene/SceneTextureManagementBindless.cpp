@@ -21,7 +21,7 @@ SceneTextureManagementBindless::SceneTextureManagementBindless(const FilesystemB
     white.format = rhi::TextureFormat::RGBA_8;
     white.resolution = glm::uvec2(1, 1);
     m_dummy = TextureLoader::createTexture(*m_allocator, m_executor, white, "TextureDataManager::DummyTexture",
-                                           TextureLoader::MaterialSampler());
+                                           TextureLoader::MaterialSampler(m_executor.getRegistry()));
     m_samplerArray = std::make_shared<rhi::StableSamplerArray>();
 }
 
@@ -53,7 +53,7 @@ void SceneTextureManagementBindless::setTableEntry(TextureId id, std::shared_ptr
     }
     m_table[id] = texture ? std::move(texture) : m_dummy;
     while (m_samplerArray->bindings.size() <= id) {
-        m_samplerArray->addBinding(m_dummy, TextureLoader::MaterialSampler());
+        m_samplerArray->addBinding(m_dummy, TextureLoader::MaterialSampler(m_executor.getRegistry()));
     }
     m_samplerArray->bindings[id].texture = std::weak_ptr<rhi::TextureBase>(m_table[id]);
     m_samplerArray->changed = true;
@@ -68,7 +68,7 @@ void SceneTextureManagementBindless::placeLoadedTexture(TextureId id, TextureUti
     // Bump textures get their chain drawn by the height-map processing, videos by their pictures.
     const bool bump = record.bumpMapType != BumpMapType::UNDEFINED || record.video;
     auto texture = TextureLoader::createTexture(*m_allocator, m_executor, data, "SceneTexture",
-                                                TextureLoader::MaterialSampler(), bump);
+                                                TextureLoader::MaterialSampler(m_executor.getRegistry()), bump);
     if (!texture) {
         return;
     }

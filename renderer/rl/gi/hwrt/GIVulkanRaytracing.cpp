@@ -41,8 +41,12 @@ bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader,
     }
     // The set before the newest is kept (Retained) while a fixed-rate video blends the two; the
     // call runs nothing where it is not.
-    return m_accelerationStructureManager->executeRaytracingCall(
+    const bool ran = m_accelerationStructureManager->executeRaytracingCall(
         call, shader, params, 0, previous ? BvhInstance::Secondary : BvhInstance::Primary);
+    if (ran && submitsEachTrace()) {
+        executor.executePendingDrawCommands();
+    }
+    return ran;
 }
 
 void GIVulkanRaytracing::renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,

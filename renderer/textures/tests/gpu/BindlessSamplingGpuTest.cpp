@@ -135,6 +135,29 @@ TEST_F(SampledSceneTextures, TheBindlessTableReachesTheShader)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// This device's sampler of a footprint longer than wide reads the same level whatever the
+// anisotropy (a stripe pattern sampled eight texels long gives the same grey at 1x and 8x), so
+// what the switch changes is checked at the samplers the bindless table hands the device.
+TEST_F(SampledSceneTextures, SceneTexturesAreFilteredAnisotropicallyUnlessFilteredInSoftware)
+{
+    const auto file = writeImage("plain.png", solidRgba({8, 8}, {90, 90, 90, 255}), {8, 8});
+    for (const bool software : {false, true}) {
+        SCOPED_TRACE(software ? "software filtering" : "hardware filtering");
+        const float anisotropy = software ? 1.0f : 8.0f;
+        context->registry.r_softwareTextureFiltering.set(software, SignalingMode::Emit);
+        SceneTextureManagementBindless bindless(installation, vulkanExecutor(), m_allocator);
+        const auto id = bindless.requestTexture({file}, 0);
+        ASSERT_TRUE(bindless.finishLoading(20s));
+        const rhi::SamplerSpecification& sampler = bindless.getSamplerArray()->bindings[id].sampler;
+        EXPECT_EQ(sampler.maxAnisotropy(), anisotropy);
+        // Filtered either way the texture is trilinear with repeat.
+        EXPECT_EQ(sampler.minFilter(), rhi::TextureFilter::LINEAR_MIPMAP_LINEAR);
+        EXPECT_EQ(sampler.wrapS(), rhi::TextureWrapMode::REPEAT);
+    }
+    context->registry.r_softwareTextureFiltering.set(false, SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SampledSceneTextures, ArrayLayersReachTheShader)
 {
     SceneTextureManagementArrays textures(installation, vulkanExecutor(), m_allocator);
