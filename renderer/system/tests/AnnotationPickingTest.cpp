@@ -78,8 +78,10 @@ protected:
         std::lock_guard gui(window->getGuiMutex());
         window->getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
     }
-    // Frames until a report (a hover too when `withHover`) has come, at most `frames`.
-    bool framesUntilReported(bool withHover, int frames)
+    // Frames until a report (a hover too when `withHover`) has come, at most `frames`; with
+    // `pointer`, pointing there again every 20 frames (the display's real pointer, which the tests
+    // beside this one move, may cross the window and take the position).
+    bool framesUntilReported(bool withHover, int frames, std::optional<glm::vec2> pointer = std::nullopt)
     {
         for (int frame = 0; frame < frames; ++frame) {
             {
@@ -88,6 +90,9 @@ protected:
                                 [withHover](const auto& report) { return withHover || report.second != 0; })) {
                     return true;
                 }
+            }
+            if (pointer && frame % 20 == 19) {
+                pointAt(*pointer);
             }
             if (!window->waitForNumFramesRendered(1)) {
                 return false;
@@ -99,16 +104,15 @@ protected:
     // go on: the pointer rests on the icon until its hover is reported, then leaves it.
     void warmUpPicking()
     {
-        pointAt(openCentre);
-        ASSERT_TRUE(framesUntilReported(true, 2000)) << "no hover of the icon in the open";
+        ASSERT_TRUE(framesUntilReported(true, 2000, openCentre)) << "no hover of the icon in the open";
         pointAt(glm::vec2(1.0f, 1.0f));
         ASSERT_TRUE(window->waitForNumFramesRendered(5));
         takeReports(true);
     }
 
-    // Points at `pixel`, lets frames pass, clicks the left button there, lets frames pass until
-    // the click's selection is reported.
-    void click(glm::vec2 pixel)
+    // Points at `pixel`, lets frames pass, clicks the left button there, lets frames pass (until
+    // the click's selection is reported when `selects`).
+    void click(glm::vec2 pixel, bool selects = false)
     {
         const glm::vec2 uv = pixel / glm::vec2(Width - 1, Height - 1);
         pointAt(pixel);
@@ -118,7 +122,9 @@ protected:
             std::lock_guard gui(window->getGuiMutex());
             window->getInput()->handleMouseClick(input::MouseCode::Left, false, false, false, uv, pixel);
         }
-        framesUntilReported(false, 600);
+        if (selects) {
+            framesUntilReported(false, 600);
+        }
         ASSERT_TRUE(window->waitForNumFramesRendered(3));
     }
 
@@ -233,17 +239,17 @@ void AnnotationPicking::clickTheIconsAndThePlaceholder()
     warmUpPicking();
     ASSERT_FALSE(HasFatalFailure());
 
-    click(openCentre);
+    click(openCentre, true);
     EXPECT_EQ(takeReports(true), (Reports{{1, 0}, {1, 1}})) << "hovered, then selected";
 
-    click(glm::round(box));
+    click(glm::round(box), true);
     EXPECT_EQ(takeReports(false), (Reports{{1, 2}})) << "the placeholder takes the click: deselected, nothing selected";
 
-    click(glm::vec2(aboveBox.front()));
+    click(glm::vec2(aboveBox.front()), true);
     EXPECT_EQ(takeReports(false), (Reports{{2, 1}})) << "the part seen above the placeholder";
 
     // At the icon's edge: the second column it shows in.
-    click(glm::vec2(float(leftmost + 1), openCentre.y));
+    click(glm::vec2(float(leftmost + 1), openCentre.y), true);
     EXPECT_EQ(takeReports(false), (Reports{{2, 2}, {1, 1}}));
 }
 
