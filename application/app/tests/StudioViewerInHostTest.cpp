@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "OwnDisplay.h"
 #include "StudioInHost.h"
 
 namespace Vistrel::apptests::viewerinhost {
@@ -113,6 +114,12 @@ class Walking : public ::testing::TestWithParam<WalkControl> {};
 
 TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
 {
+    // An X server of the test's own, managed by openbox: the pointer, the focus and the context
+    // menu's keyboard are nobody else's (the tests beside this one open menus too).
+    vistrel::testing::OwnDisplay display;
+    if (!display.start()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
     testing::UseSmallRenderView();
     StudioInHost product(StudioInHost::Sun::Day, {{"QT_QPA_PLATFORM", "xcb"}});
     ASSERT_TRUE(product.ready()) << product.logs();
@@ -167,7 +174,22 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
         input.replace(at, 6, std::to_string(render));
     }
     std::string const command = "xdotool windowactivate --sync " + std::to_string(main) + " " + input;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // The viewer starts down within a few frames of the input that reached it; input that came
+    // before the window manager gave the window the focus leaves the picture as it rests, and is
+    // given again, as a person would.
+    auto const unchanged = [&](QImage const& seen) {
+        return RedRows(seen) == RedRows(high) && std::abs(MeanBrightness(seen) - MeanBrightness(high)) < 1.0;
+    };
+    bool moved = false;
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        for (int frame = 0; frame < 5 && !moved; ++frame) {
+            QImage const seen = product.capture("walk" + std::to_string(shot++), QuickFrames);
+            ASSERT_FALSE(seen.isNull()) << product.logs();
+            moved = !unchanged(seen);
+        }
+    }
+    ASSERT_TRUE(moved) << "the viewer did not move";
     QImage const picture = pictureUntil([&](QImage const& seen, QImage const&) { return standing(seen); });
     ASSERT_FALSE(picture.isNull()) << product.logs();
     EXPECT_TRUE(standing(picture)) << "red rows " << RedRows(picture).first << " to " << RedRows(picture).second;
