@@ -1,12 +1,20 @@
 // The render view's picture as a person sets it up in the whole product (the stand-in host with
 // the real plug-in and VistrelStudio, driven through the studio's test automation socket with
 // real Qt input events): the exposure slider of the visual settings brightens and darkens the
-// picture with automatic exposure on, and again after it was switched off.
+// picture with automatic exposure on, and again after it was switched off; walking, switched on
+// by the Space key or the render view's context menu (real X input on the studio's window, under
+// a window manager), brings the viewer down onto the ground.
 #include <gtest/gtest.h>
 
+#include <QColor>
+
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 
+#include "OwnDisplay.h"
 #include "StudioInHost.h"
 
 namespace Vistrel::apptests::viewerinhost {
@@ -60,5 +68,147 @@ TEST(StudioViewerInHost, TheExposureSliderBrightensThePictureWithAutomaticExposu
     EXPECT_GT(manualBright, manualDark + 20.0);
     EXPECT_GT(manualBright, 60.0) << "not dark whatever is set";
 }
+
+// The picture's rows (top first) that show the red block: the first and the last; -1 when none.
+std::pair<int, int> RedRows(QImage const& picture)
+{
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            QColor const pixel = picture.pixelColor(x, y);
+            if (pixel.red() > 120 && pixel.green() * 2 < pixel.red() && pixel.blue() * 2 < pixel.red()) {
+                rows = {rows.first < 0 ? y : rows.first, y};
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The X window the studio's log names in its line "<what> <id> presents"; 0 when none.
+unsigned long WindowOf(StudioInHost const& product, std::string const& what)
+{
+    std::string const log = product.logs();
+    std::size_t const at = log.find(what + " ");
+    return at == std::string::npos ? 0 : std::stoul(log.substr(at + what.size() + 1));
+}
+
+// The view 10 m above the ground looking level at the block 23 m ahead, as a scene of the host's
+// that a person walks from with one of the studio's controls for walking (real X input on the
+// studio's main window, raised and focused by the window manager): the viewer comes down and
+// stands with its eyes between the ground and the block's top (2 m), so the block crosses the
+// level middle of the picture, with the sky above and the lit ground below.
+struct WalkControl {
+    char const* name;
+    // xdotool's commands after the main window's activation; RENDER stands for the render window.
+    char const* input;
+};
+
+// The control's name in a failure's message.
+void PrintTo(WalkControl const& control, std::ostream* out)
+{
+    *out << control.name;
+}
+
+class Walking : public ::testing::TestWithParam<WalkControl> {};
+
+TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
+{
+    // An X server of the test's own, managed by openbox: the pointer, the focus and the context
+    // menu's keyboard are nobody else's (the tests beside this one open menus too).
+    vistrel::testing::OwnDisplay display;
+    if (!display.start()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    testing::UseSmallRenderView();
+    StudioInHost product(StudioInHost::Sun::Day, {{"QT_QPA_PLATFORM", "xcb"}});
+    ASSERT_TRUE(product.ready()) << product.logs();
+    unsigned long const render = WindowOf(product, "Render window");
+    unsigned long const main = WindowOf(product, "Main window");
+    ASSERT_NE(render, 0ul) << product.logs();
+    ASSERT_EQ(product.host("look 0 -900 400 0 0 400"), "OK");
+    ASSERT_EQ(product.host("add-scene High"), "OK");
+    std::string const panel = "MainView/ViewManagementView";
+    ASSERT_EQ(product.studio("click MainView/viewManagementButton"), "OK");
+    ASSERT_TRUE(product.studioUntil("texts " + panel,
+                                    [](std::string const& a) { return a.find("High") != std::string::npos; }));
+    // The new scene is the selected one: the other first, so that the camera moves.
+    for (char const* scene : {"Top", "High"}) {
+        ASSERT_EQ(product.studio("click-text " + panel + " " + scene), "OK");
+        ASSERT_EQ(product.host(std::string("wait-selected-scene ") + scene), std::string("SCENE ") + scene);
+    }
+
+    auto const standing = [](QImage const& seen) {
+        auto const [top, bottom] = RedRows(seen);
+        return top >= 0 && top < seen.height() / 2 && bottom > seen.height() / 2;
+    };
+    // Pictures until one satisfies the test (or a minute passed); the last one.
+    int shot = 0;
+    QImage last;
+    auto const pictureUntil = [&](auto const& test) {
+        auto const until = std::chrono::steady_clock::now() + 60s;
+        do {
+            QImage const before = last;
+            last = product.capture("walk" + std::to_string(shot++), QuickFrames);
+            if (!last.isNull() && test(last, before)) {
+                break;
+            }
+        } while (!last.isNull() && std::chrono::steady_clock::now() < until);
+        return last;
+    };
+    // The camera has come to the view high above once the sky shows above and the picture rests:
+    // the block lies below the picture, nowhere near its middle.
+    auto const skyAbove = [](QImage const& seen) {
+        testing::MeanColour const sky = testing::MeanColourOf(seen, 0.0, 0.0, 1.0, 0.15);
+        return sky.b > sky.r + 10.0;
+    };
+    QImage const high = pictureUntil([&](QImage const& seen, QImage const& before) {
+        return skyAbove(seen) && !before.isNull() && RedRows(before) == RedRows(seen)
+               && std::abs(MeanBrightness(before) - MeanBrightness(seen)) < 1.0;
+    });
+    ASSERT_FALSE(high.isNull()) << product.logs();
+    ASSERT_TRUE(skyAbove(high) && !standing(high)) << "the camera did not come to the view high above";
+
+    std::string input = GetParam().input;
+    for (std::size_t at = input.find("RENDER"); at != std::string::npos; at = input.find("RENDER")) {
+        input.replace(at, 6, std::to_string(render));
+    }
+    std::string const command = "xdotool windowactivate --sync " + std::to_string(main) + " " + input;
+    // The viewer starts down within a few frames of the input that reached it; input that came
+    // before the window manager gave the window the focus leaves the picture as it rests, and is
+    // given again, as a person would.
+    auto const unchanged = [&](QImage const& seen) {
+        return RedRows(seen) == RedRows(high) && std::abs(MeanBrightness(seen) - MeanBrightness(high)) < 1.0;
+    };
+    bool moved = false;
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        for (int frame = 0; frame < 5 && !moved; ++frame) {
+            QImage const seen = product.capture("walk" + std::to_string(shot++), QuickFrames);
+            ASSERT_FALSE(seen.isNull()) << product.logs();
+            moved = !unchanged(seen);
+        }
+    }
+    ASSERT_TRUE(moved) << "the viewer did not move";
+    QImage const picture = pictureUntil([&](QImage const& seen, QImage const&) { return standing(seen); });
+    ASSERT_FALSE(picture.isNull()) << product.logs();
+    EXPECT_TRUE(standing(picture)) << "red rows " << RedRows(picture).first << " to " << RedRows(picture).second;
+    EXPECT_TRUE(skyAbove(picture)) << "the sky above";
+    testing::MeanColour const ground = testing::MeanColourOf(picture, 0.0, 0.85, 1.0, 1.0);
+    EXPECT_LT(std::abs(ground.b - ground.r), 20.0) << "the grey ground below";
+    EXPECT_GT(ground.r, 60.0) << "the lit ground below, not the dark under it";
+}
+
+// The views panel took the keys with the click on its view: a click into the render view gives
+// them back to it, as a person does before Space. The context menu opens where the pointer rests
+// after coming into the view; its entry is the third from the bottom (above "Screenshot" and
+// "Help").
+INSTANTIATE_TEST_SUITE_P(StudioViewerInHost, Walking,
+                         ::testing::Values(WalkControl{"SpaceKey", "mousemove --window RENDER 100 80 mousemove "
+                                                                   "--window RENDER 110 90 click 1 key space"},
+                                           WalkControl{"ContextMenu", "mousemove --window RENDER 100 80 mousemove "
+                                                                      "--window RENDER 110 90 click 3 sleep 1 key Up "
+                                                                      "Up Up Return"}),
+                         [](::testing::TestParamInfo<WalkControl> const& info) { return info.param.name; });
 
 } // namespace Vistrel::apptests::viewerinhost
