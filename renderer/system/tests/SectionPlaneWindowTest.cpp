@@ -30,6 +30,9 @@ protected:
         : WindowedEngine(Width, Height)
     {
         moreStartCommands.push_back(L"r_subsampleAutomatic 0");
+        // The exposure stays as set: adapting, it follows the time between frames, which follows
+        // the machine's load, and moves the box's dark pixels across the threshold.
+        moreStartCommands.push_back(L"r_autoExposure 0");
         if (GetParam()) {
             moreStartCommands.push_back(L"sys_gpu 6");
         }
@@ -82,6 +85,7 @@ TEST_P(SectionPlaneWindow, CutsAwayWhatLiesBeyondThePlaneUntilTheZeroPlaneRestor
     }
     const std::vector<glm::vec3> whole = picture();
     const Halves before = darkHalves(whole);
+
     // The box covers about 17 x 17 pixels of the picture.
     ASSERT_GT(before.left, 60u);
     ASSERT_GT(before.right, 60u);
