@@ -61,6 +61,9 @@ protected:
         // The icons are told by comparing pictures taken seconds apart: slow frames of a loaded
         // machine would otherwise lower the shading resolution between them of their own accord.
         moreStartCommands.push_back(L"r_subsampleAutomatic 0");
+        // A window of the tests beside this one may take the display's focus: the still view of an
+        // unfocused window would rest, and a resting view traces no pointer's ray.
+        moreStartCommands.push_back(L"r_restmode 0");
     }
     void SetUp() override
     {
