@@ -467,7 +467,7 @@ void Ui_MaterialsView::retranslateUi(QDialog* dialog)
         text("Allows specifying roughness values across the surface by providing a grayscale texture where high "
              "values (white) indicate a high roughness."));
     transparencyTexture->setText(text("Texture"));
-    transparencyTexture->setToolTip(text("Allows for specification of varying opacity values across the surface."));
+    transparencyTexture->setToolTip(text("Sets how opaque each part of the surface is, from the texture."));
     albedoColorWidget->setToolTip(
         text("According to physically based rendering, the albedo is a measure of the diffuse reflectance and can "
              "be interpreted as the object's color. Reference average sRGB (brightness) values are:"));

@@ -2707,7 +2707,7 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <translation>Durchlässigkeit</translation>
     </message>
     <message>
-        <source>Allows for specification of varying opacity values across the surface.</source>
+        <source>Sets how opaque each part of the surface is, from the texture.</source>
         <translation>Erlaubt wechselnde Deckkraft über die Oberfläche.</translation>
     </message>
     <message>

@@ -2707,7 +2707,7 @@ Quizá falten archivos de la instalación.</translation>
         <translation>Transmitancia</translation>
     </message>
     <message>
-        <source>Allows for specification of varying opacity values across the surface.</source>
+        <source>Sets how opaque each part of the surface is, from the texture.</source>
         <translation>Permite indicar valores de opacidad variables en la superficie.</translation>
     </message>
     <message>

@@ -2707,7 +2707,7 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <translation>Transmittance</translation>
     </message>
     <message>
-        <source>Allows for specification of varying opacity values across the surface.</source>
+        <source>Sets how opaque each part of the surface is, from the texture.</source>
         <translation>Permet de définir une opacité variable sur la surface.</translation>
     </message>
     <message>

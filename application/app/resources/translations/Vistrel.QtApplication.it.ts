@@ -2707,7 +2707,7 @@ Forse mancano file dell’installazione.</translation>
         <translation>Trasmittanza</translation>
     </message>
     <message>
-        <source>Allows for specification of varying opacity values across the surface.</source>
+        <source>Sets how opaque each part of the surface is, from the texture.</source>
         <translation>Consente di indicare valori di opacità variabili sulla superficie.</translation>
     </message>
     <message>

@@ -2707,7 +2707,7 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <translation>Doorlaatbaarheid</translation>
     </message>
     <message>
-        <source>Allows for specification of varying opacity values across the surface.</source>
+        <source>Sets how opaque each part of the surface is, from the texture.</source>
         <translation>Maakt wisselende dekking over het oppervlak mogelijk.</translation>
     </message>
     <message>

@@ -2707,7 +2707,7 @@ Być może brakuje plików instalacji.</translation>
         <translation>Transmitancja</translation>
     </message>
     <message>
-        <source>Allows for specification of varying opacity values across the surface.</source>
+        <source>Sets how opaque each part of the surface is, from the texture.</source>
         <translation>Pozwala określić zmienną nieprzezroczystość na powierzchni.</translation>
     </message>
     <message>

@@ -2707,7 +2707,7 @@ Talvez faltem arquivos da instalação.</translation>
         <translation>Transmitância</translation>
     </message>
     <message>
-        <source>Allows for specification of varying opacity values across the surface.</source>
+        <source>Sets how opaque each part of the surface is, from the texture.</source>
         <translation>Permite definir valores de opacidade variáveis na superfície.</translation>
     </message>
     <message>
