@@ -244,11 +244,9 @@ TEST_F(InputThroughTheInterface, AHeldKeyMovesTheFlyingViewerAndTheWheelDolliesI
     EXPECT_NEAR(camera().position[2], moved, 0.05f) << "and stops once released";
 
     ASSERT_EQ(api.Vistrel_AddWheelDelta(handle, 120, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-    // The dolly, too, goes by time: it reaches its distance within a bounded number of steps.
-    for (int step = 0; step < 100 && camera().position[2] >= moved - 0.01f; ++step) {
-        settlingStep();
-    }
-    EXPECT_LT(camera().position[2], moved - 0.01f) << "the wheel dollies forward";
+    // A notch dollies a third of a metre, handed out over the frames however fast they go.
+    const float dollied = restingZ();
+    EXPECT_NEAR(dollied, moved - 0.334f, 0.05f) << "the wheel dollies forward";
 }
 
 TEST_F(InputThroughTheInterface, AWalkingViewerStopsAtAWallOfTheWorld)

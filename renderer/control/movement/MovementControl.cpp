@@ -69,6 +69,7 @@ void MovementControl::zeroRemainingVelocities() noexcept
     m_orbitVelocity = glm::vec2(0.0f);
     m_rotationPending = glm::vec2(0.0f);
     m_orbitPending = glm::vec2(0.0f);
+    m_translationPending = glm::vec3(0.0f);
 }
 
 void MovementControl::applyOrthoWindowScale(float factor)
@@ -103,6 +104,7 @@ void MovementControl::consumeQueue(FrameInput& in)
         case MovementUpdate::WorldspaceTranslation:
             m_translation = u.asVec3();
             m_movementVelocity = glm::vec3(0.0f);
+            m_translationPending = glm::vec3(0.0f);
             in.localVelocity = glm::vec3(0.0f);
             in.elevation = 0.0f;
             in.localDisplacement = glm::vec3(0.0f);
@@ -137,6 +139,9 @@ void MovementControl::consumeQueue(FrameInput& in)
             break;
         case MovementUpdate::OrthoZDistance:
             in.worldDisplacement += m_rotation * glm::vec3(0.0f, 0.0f, u.asFloat());
+            break;
+        case MovementUpdate::SmoothedTranslation:
+            m_translationPending += u.asVec3();
             break;
         }
         if (u.type != MovementUpdate::Orbit && u.type != MovementUpdate::OrthoZDistance) {
@@ -183,9 +188,11 @@ void MovementControl::updateTransformation(double frameSeconds, MovementMode mod
     if (hmd) {
         target.y += in.elevation;
     }
-    glm::vec3 displacement = frame * in.localDisplacement;
     const float flySmoothing = m_registry.sp_flySmoothing.value;
     const float flyKeep = std::pow(std::pow(flySmoothing, 5.0f), static_cast<float>(frameSeconds));
+    const glm::vec3 smoothedShare = m_translationPending * (1.0f - flyKeep);
+    m_translationPending -= smoothedShare;
+    glm::vec3 displacement = frame * (in.localDisplacement + smoothedShare);
     const glm::ivec3 locked = m_registry.sp_lockedTranslationAxes.value;
     for (int axis = 0; axis < 3; ++axis) {
         if (locked[axis] == 1) {

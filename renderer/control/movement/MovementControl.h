@@ -73,6 +73,8 @@ private:
     glm::vec2 m_orbitVelocity{0.0f};
     glm::vec2 m_rotationPending{0.0f};
     glm::vec2 m_orbitPending{0.0f};
+    // The smoothed local displacement not yet travelled, handed out in the same way.
+    glm::vec3 m_translationPending{0.0f};
     glm::vec3 m_translation{0.0f};
     glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_orbiting = false;

@@ -95,4 +95,9 @@ MovementUpdate MovementUpdate::AdjustOrthoZDistance(float d) noexcept
     return {OrthoZDistance, d};
 }
 
+MovementUpdate MovementUpdate::AddSmoothedTranslation(const glm::vec3& d) noexcept
+{
+    return {SmoothedTranslation, d};
+}
+
 } // namespace vistrel::control

@@ -31,6 +31,9 @@ struct MovementUpdate {
         OrthoWindow = 11,
         OrthoWindowScale = 12,
         OrthoZDistance = 13,
+        // A local displacement handed out over the frames by the fly smoothing: the wheel's
+        // dolly, which travels the same distance however long the frames that carry it last.
+        SmoothedTranslation = 14,
     };
 
     static const glm::vec3 FORWARD_VEC;
@@ -58,6 +61,7 @@ struct MovementUpdate {
     static MovementUpdate SetOrthoWindow(const glm::vec4& window) noexcept;
     static MovementUpdate ScaleOrthoWindow(float factor) noexcept;
     static MovementUpdate AdjustOrthoZDistance(float distance) noexcept;
+    static MovementUpdate AddSmoothedTranslation(const glm::vec3& localDisplacement) noexcept;
 
     glm::vec3 asVec3() const noexcept { return {payload[0], payload[1], payload[2]}; }
     glm::quat asQuat() const noexcept { return glm::quat(payload[3], payload[0], payload[1], payload[2]); }

@@ -374,7 +374,13 @@ void Spectator::dollyMovement(float amount)
     }
     setFly(true);
     if (m_registry.sp_flySmoothing.value > 0.02f) {
-        move(amount * 0.167f);
+        // The distance a forward speed of amount x 0.167 covers in a frame at sixty frames a
+        // second, spread over the frames by the smoothing: as a one-frame speed the wheel would
+        // go as far as that frame lasted, a few millimetres while the frames are fast and metres
+        // on a slow device.
+        stopTeleport();
+        m_movementControl.addMovementUpdate(
+            MovementUpdate::AddSmoothedTranslation(MovementUpdate::FORWARD_VEC * (amount * 0.167f / 60.0f)));
     } else {
         addDirectTranslation({0.0f, 0.0f, -0.005f * amount}, false);
     }

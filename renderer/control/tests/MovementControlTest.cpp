@@ -121,6 +121,21 @@ TEST_F(MovementControlFixture, LeavingTheHeadsetDiscardsQueuedUpdates)
     EXPECT_EQ(movement.getPendingUpdateCount(), 0u);
 }
 
+// Frame times a movement may meet: even, one slow frame first or later, fast and slow in turn.
+std::vector<std::vector<double>> unevenFrameTimes()
+{
+    std::vector<double> slowFirst(200, 0.016);
+    slowFirst[0] = 0.5;
+    std::vector<double> slowLater(200, 0.016);
+    slowLater[1] = 0.5;
+    std::vector<double> alternating;
+    for (int i = 0; i < 100; ++i) {
+        alternating.push_back(0.005);
+        alternating.push_back(0.2);
+    }
+    return {slowFirst, slowLater, alternating};
+}
+
 // A mouse movement turns the view by the same angle however long the frames that carry it out
 // last: the smoothing spreads it over the frames (the first frame of 16 ms turns 1 - 0.2^0.048 of
 // it at the default smoothing), and a slow frame among fast ones neither adds nor loses turn.
@@ -135,22 +150,40 @@ TEST_F(MovementControlFixture, AMouseMovementTurnsByTheSameAngleWhateverTheFrame
         const glm::vec3 ahead = turned.getCurrentRotation() * glm::vec3(0.0f, 0.0f, -1.0f);
         return std::atan2(-ahead.x, -ahead.z);
     };
-    const std::vector<double> even(200, 0.016);
-    std::vector<double> slowFirst(200, 0.016);
-    slowFirst[0] = 0.5;
-    std::vector<double> slowLater(200, 0.016);
-    slowLater[1] = 0.5;
-    std::vector<double> alternating;
-    for (int i = 0; i < 100; ++i) {
-        alternating.push_back(0.005);
-        alternating.push_back(0.2);
-    }
-    const float full = yawAfter(even);
+    const float full = yawAfter(std::vector<double>(200, 0.016));
     EXPECT_GT(std::fabs(full), 0.1f);
-    for (const auto& frames : {slowFirst, slowLater, alternating}) {
+    for (const auto& frames : unevenFrameTimes()) {
         EXPECT_NEAR(yawAfter(frames), full, 1e-3f * std::fabs(full));
     }
     const float first = yawAfter({0.016});
     const float share = 1.0f - static_cast<float>(std::pow(0.2, 3.0 * 0.016));
     EXPECT_NEAR(first, full * share, 1e-3f * std::fabs(full)) << "the first frame's share";
+}
+
+// The wheel's dolly travels its whole distance however long the frames last: a one-frame speed
+// would go as far as that frame lasted. Setting the position drops what is left of it.
+TEST_F(MovementControlFixture, ASmoothedTranslationTravelsItsDistanceWhateverTheFrameTimes)
+{
+    const auto travelled = [this](const std::vector<double>& frames) {
+        control::MovementControl moved{registry, cameraControl};
+        moved.addMovementUpdate(MovementUpdate::AddSmoothedTranslation({0.0f, 0.0f, -0.4f}));
+        for (double seconds : frames) {
+            moved.updateTransformation(seconds, MOVEMENT_FLY);
+        }
+        return moved.getCurrentTranslation().z;
+    };
+    EXPECT_NEAR(travelled(std::vector<double>(200, 0.016)), -0.4f, 1e-4f);
+    EXPECT_NEAR(travelled(std::vector<double>(20, 0.001)), -0.4f * (1.0f - std::pow(0.2f, 5.0f * 0.02f)), 1e-4f)
+        << "fast frames hand it out over their time";
+    for (const auto& frames : unevenFrameTimes()) {
+        EXPECT_NEAR(travelled(frames), -0.4f, 1e-4f);
+    }
+
+    movement.addMovementUpdate(MovementUpdate::AddSmoothedTranslation({0.0f, 0.0f, -0.4f}));
+    frame(0.001);
+    movement.addMovementUpdate(MovementUpdate::SetWorldspaceTranslation({1.0f, 2.0f, 3.0f}));
+    for (int i = 0; i < 20; ++i) {
+        frame(0.1);
+    }
+    EXPECT_EQ(movement.getCurrentTranslation(), glm::vec3(1.0f, 2.0f, 3.0f)) << "a new position ends the dolly";
 }
