@@ -1612,26 +1612,42 @@ TEST_F(GlobalIlluminationTest, AScreenshotAsksTheBoxesOneRayOfEachWholeTileOfIts
         ASSERT_TRUE(boxes->getRequestBuffer());
         const std::vector<uint8_t> bytes = readBuffer(*boxes->getRequestBuffer());
         ASSERT_EQ(bytes.size(), size_t(tiles.x * tiles.y) * gi::hwrt::MeshletBoundingBoxBvh::RequestBytes);
-        // The last pass's requests: each from the surface point of its pixel.
-        std::map<std::pair<uint32_t, uint32_t>, int> asked;
-        std::set<std::pair<uint32_t, uint32_t>> pixels;
+        // The last pass's requests: each from the surface point of its pixel, seen through the
+        // frame's jitter. Which pixel of the tiles asks steps with every trace, so with the frames
+        // the build took; a pixel at a tile's edge moved by the jitter would read as the next
+        // tile's, so the requests' common place within their tiles is taken first (a mean on the
+        // circle of three pixels) and each request's tile found from it.
+        std::vector<glm::vec2> at;
+        glm::vec2 sine(0.0f);
+        glm::vec2 cosine(0.0f);
+        const float Turn = glm::two_pi<float>() / 3.0f;
         for (size_t slot = 0; slot < tiles.x * tiles.y; ++slot) {
             glm::vec3 origin;
             std::memcpy(&origin, bytes.data() + slot * gi::hwrt::MeshletBoundingBoxBvh::RequestBytes, sizeof(origin));
             // Seen from the eye at (0, 0, 2), the floor's point behind it (the wall's points stand
             // above the floor).
             const glm::vec2 behind = glm::vec2(origin) * 2.0f / (2.0f - origin.z);
-            const glm::ivec2 pixel(glm::floor((behind + 2.0f) / 4.0f * glm::vec2(FrameSize)));
-            ++asked[{uint32_t(pixel.x) / 3u, uint32_t(pixel.y) / 3u}];
-            pixels.emplace(uint32_t(pixel.x) % 3u, uint32_t(pixel.y) % 3u);
+            at.push_back((behind + 2.0f) / 4.0f * glm::vec2(FrameSize));
+            sine += glm::sin(at.back() * Turn);
+            cosine += glm::cos(at.back() * Turn);
+        }
+        glm::vec2 within(std::atan2(sine.x, cosine.x), std::atan2(sine.y, cosine.y));
+        within = glm::mod(within / Turn, 3.0f);
+        std::map<std::pair<int, int>, int> asked;
+        float farthest = 0.0f;
+        for (const glm::vec2& point : at) {
+            const glm::vec2 tile = glm::round((point - within) / 3.0f);
+            ++asked[{int(tile.x), int(tile.y)}];
+            const glm::vec2 off = point - within - 3.0f * tile;
+            farthest = std::max({farthest, std::abs(off.x), std::abs(off.y)});
         }
         for (uint32_t y = 0; y < tiles.y; ++y) {
             for (uint32_t x = 0; x < tiles.x; ++x) {
-                EXPECT_EQ((asked[{x, y}]), 1) << "tile " << x << ", " << y;
+                EXPECT_EQ((asked[{int(x), int(y)}]), 1) << "tile " << x << ", " << y;
             }
         }
         EXPECT_EQ(asked.size(), size_t(tiles.x * tiles.y)) << "the cut tiles at the edges ask nothing";
-        EXPECT_EQ(pixels.size(), 1u) << "one pixel of each tile, the same in every tile";
+        EXPECT_LT(farthest, 0.1f) << "one pixel of each tile, the same in every tile";
     }
     renderer->setCaptureFrameSink(nullptr);
     context->registry.r_forceQualityMode.set(0, SignalingMode::Emit);
