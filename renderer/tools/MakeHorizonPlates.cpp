@@ -5,8 +5,9 @@
 // A plate lies on the ground around the scene: its columns go once around the horizon (the left
 // and right edges meet) and its rows from the horizon (top row) down to the point below the
 // viewer (bottom row), so what is far away is squeezed into the top rows. The colour is the
-// ground's albedo, lit by the sky where it is drawn; the alpha says where the plate covers the
-// ground (everywhere here).
+// ground's albedo, lit by the sky where it is drawn; the alpha says how much of the sky's own
+// ground the plate covers: all of it from a few degrees below the horizon on, fading out towards
+// the horizon, so that the land far away goes over into the horizon's haze without an edge.
 
 #include "CommandLine.h"
 #include "textures/ImageLoader.h"
@@ -102,6 +103,16 @@ Rgb haze(const Rgb& ground, double v, const Rgb& air)
 
 using Shader = std::function<Rgb(double u, double v)>;
 
+// The share of the rows, from the horizon down, over which a plate fades in: the sine of about
+// three degrees below the horizon.
+constexpr double HorizonFade = 0.05;
+
+double coverage(double v)
+{
+    const double t = std::clamp(v / HorizonFade, 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
 bool save(const std::filesystem::path& path, const Shader& shade)
 {
     // Image files keep their rows bottom first: the horizon is the image's top row.
@@ -109,8 +120,9 @@ bool save(const std::filesystem::path& path, const Shader& shade)
     bytes.reserve(std::size_t(Width) * Height * 4);
     for (int y = Height - 1; y >= 0; --y) {
         for (int x = 0; x < Width; ++x) {
-            const Rgb c = shade((x + 0.5) / Width, (y + 0.5) / Height);
-            for (const double channel : {c.r, c.g, c.b, 1.0}) {
+            const double v = (y + 0.5) / Height;
+            const Rgb c = shade((x + 0.5) / Width, v);
+            for (const double channel : {c.r, c.g, c.b, coverage(v)}) {
                 bytes.push_back(uint8_t(std::clamp(channel, 0.0, 1.0) * 255.0 + 0.5));
             }
         }
@@ -129,8 +141,9 @@ const Rgb Air{0.78, 0.82, 0.86};
 
 Rgb whiteGround(double, double v)
 {
-    // A plain light ground, a little darker far away.
-    const double shade = 0.86 - 0.06 * (1.0 - std::clamp(v / 0.3, 0.0, 1.0));
+    // A plain pale ground, a little darker far away: light beside the model's own ground, yet
+    // below the white of a sheet of paper in the sun, so that it keeps its shading in the picture.
+    const double shade = 0.74 - 0.05 * (1.0 - std::clamp(v / 0.3, 0.0, 1.0));
     return {shade, shade, shade};
 }
 

@@ -129,6 +129,8 @@ protected:
     void TearDown() override
     {
         renderer.reset();
+        installedTextures.reset();
+        installation.reset();
         timeOfDay.reset();
         mode.reset();
         scene.reset();
@@ -141,6 +143,19 @@ protected:
         renderer->prepareFrame(*camera, true, Size);
         mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
         return renderer->startPipeline(*camera, nullptr);
+    }
+
+    // Gives the atmosphere the plate that the variable's default name finds in the installation's
+    // texture folder (the build's, where it draws the plates); false when none loaded.
+    bool loadInstalledDefaultPlate()
+    {
+        installation = std::make_unique<FilesystemBase>(::vistrel::testing::binaryDir() / "lib",
+                                                        ::vistrel::testing::runRoot() / "plate-user", 0);
+        installedTextures = std::make_unique<world::TextureDataManager>(*installation, context->registry, m_allocator,
+                                                                        executor(), nullptr, rhi::GpuMode::APPLE);
+        renderer->getAtmosphere().setHorizonPlate(
+            std::make_unique<world::HorizonPlate>(context->registry, *installedTextures));
+        return renderer->getAtmosphere().isHorizonPlateLoaded();
     }
 
     std::vector<uint32_t> onScreen(const Renderer::EyeResults& results, glm::uvec2 windowSize)
@@ -160,6 +175,8 @@ protected:
     uint64_t frameIndex = 0;
     Aabb bounds;
     std::unique_ptr<::vistrel::control::CameraControl> camera;
+    std::unique_ptr<FilesystemBase> installation;
+    std::unique_ptr<world::TextureDataManager> installedTextures;
 };
 
 TEST_F(RendererTest, AMonoFrameGivesTheLeftEyesFinalImageAndPlacesItInTheWindow)
@@ -328,22 +345,72 @@ TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
 // the build) loads by the variable's default name and shows a light, colourless ground.
 TEST_F(RendererTest, TheInstalledDefaultPlateDrawsALightGround)
 {
-    FilesystemBase installation(::vistrel::testing::binaryDir() / "lib", ::vistrel::testing::runRoot() / "plate-user",
-                                0);
-    world::TextureDataManager textures(installation, context->registry, m_allocator, executor(), nullptr,
-                                       rhi::GpuMode::APPLE);
     timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
     constexpr uint32_t BelowTheHorizon = 8;
     const glm::vec4 bare = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
 
     ASSERT_EQ(context->registry.r_horizonPlateTexture.value, "Razovavo/whiteGround.png");
-    renderer->getAtmosphere().setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
-    ASSERT_TRUE(renderer->getAtmosphere().isHorizonPlateLoaded()) << "the build installs the default plate";
+    ASSERT_TRUE(loadInstalledDefaultPlate()) << "the build installs the default plate";
     mode->interrupt(InterruptionRequest::MOVEMENT);
     const glm::vec4 shown = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
     const float brightest = std::max({shown.r, shown.g, shown.b});
     EXPECT_GT(shown.g, bare.g + 0.05f) << "a light ground in place of the atmosphere's";
     EXPECT_GT(std::min({shown.r, shown.g, shown.b}), 0.6f * brightest) << "grey, tinted only by the light";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The default plate lies on the ground below the horizon and leaves the sky above it alone: seen
+// level through a narrow view (rows 0.75 degrees apart, the horizon between rows 7 and 8), every
+// row above the horizon shows the sky it shows without a plate, the rows from a few degrees below
+// it the plate, and the plate fades in over the rows between, so that the land meets the
+// horizon's haze without an edge.
+TEST_F(RendererTest, TheDefaultPlateLiesBelowTheHorizonAndMeetsTheSkySoftly)
+{
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    world::Camera level(glm::radians(12.0f), CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    level.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(-1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    // The camera's own exposure: an automatic one would follow the plate's brightness.
+    CameraParams fixedExposure;
+    fixedExposure.setAutoexposure(false);
+    level.updateFromParams(fixedExposure);
+    // The camera takes one update a frame: the fixture's was this frame's.
+    frame();
+    camera->updateCurrentCameras(level, level);
+    // Each row's mean colour, row 0 the lowest, once the view has settled.
+    const auto rows = [this] {
+        mode->interrupt(InterruptionRequest::MOVEMENT);
+        std::vector<uint32_t> image;
+        for (int i = 0; i < 3; ++i) {
+            image = readPixels(frame()[Renderer::EyeSelection::LEFT]);
+        }
+        std::vector<glm::vec4> means(Size.y, glm::vec4(0.0f));
+        for (uint32_t y = 0; y < Size.y; ++y) {
+            for (uint32_t x = 0; x < Size.x; ++x) {
+                means[y] += channels(image[y * Size.x + x]) / float(Size.x);
+            }
+        }
+        return means;
+    };
+    const std::vector<glm::vec4> bare = rows();
+    ASSERT_TRUE(loadInstalledDefaultPlate()) << "the build installs the default plate";
+    const std::vector<glm::vec4> plate = rows();
+
+    for (uint32_t y = Size.y / 2; y < Size.y; ++y) {
+        EXPECT_LE(glm::distance(plate[y], bare[y]), 0.02f) << "row " << y << " above the horizon shows the sky";
+    }
+    const glm::vec4 ground = plate[0];
+    EXPECT_GT(ground.g, bare[0].g + 0.05f) << "the plate's light ground far below the horizon";
+    EXPECT_GT(std::min({ground.r, ground.g, ground.b}), 0.6f * std::max({ground.r, ground.g, ground.b}));
+    // How far each row below the horizon has gone from the bare sky's ground towards the plate.
+    const auto covered = [&](uint32_t y) { return (plate[y].g - bare[y].g) / (ground.g - bare[0].g); };
+    EXPECT_GT(covered(3), 0.8f) << "the plate covers the ground from three degrees below the horizon on";
+    EXPECT_LT(covered(7), 0.35f) << "just below the horizon the horizon's haze shows through";
+    int between = 0;
+    for (uint32_t y = 4; y < Size.y / 2; ++y) {
+        EXPECT_GE(covered(y - 1) + 0.05f, covered(y)) << "the plate fades in steadily, row " << y;
+        between += covered(y) > 0.15f && covered(y) < 0.85f ? 1 : 0;
+    }
+    EXPECT_GE(between, 2) << "no edge: the passage takes rows, not the one row at the horizon";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -21,6 +21,8 @@ float fogOpticalDepth(vec3 from, vec3 to, float density, float falloff, float gr
 }
 
 #if defined(HORIZONPLATE)
+#include "../Sky/HorizonPlate.glsl"
+
 // The horizon plate lies on the ground around the scene, below the sky. A ray that leaves the
 // scene downwards (a far-plane pixel) ends on the ground where the plate's image covers its
 // direction: `coverage` is the image's alpha there (mapped around the horizon as the composite
@@ -33,8 +35,7 @@ vec3 horizonPlateEnd(sampler2D plate, float rotation, vec3 origin, vec3 target, 
     if (direction.y >= 0.0 || origin.y <= ground) {
         return target;
     }
-    float angle = atan(direction.z, direction.x) / 6.2831853 + rotation;
-    vec2 uv = vec2(fract(angle), clamp(-direction.y, 0.0, 1.0));
+    vec2 uv = horizonPlateUv(direction, rotation);
     float distanceToGround = (ground - origin.y) / direction.y;
     if (distanceToGround >= length(target - origin)) {
         return target;

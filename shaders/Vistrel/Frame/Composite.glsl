@@ -1,6 +1,8 @@
 // The lit opaque scene in front of its background: the rotated sky box, the screen-space sky
 // cache, a white background or the horizon plate under the sky, wherever no geometry was drawn
-// (depth 0 in the reversed depth buffer).
+// (depth 0 in the reversed depth buffer). The plate lies on the ground below the horizon only:
+// its columns go once around, its rows from the horizon (top) down to the point below the viewer,
+// its alpha how much of the sky's own ground it covers.
 #include "FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -23,6 +25,7 @@ layout(set = 0, binding = 5) uniform samplerCube SkyboxComposite;
 layout(set = 0, binding = 6) uniform samplerCube SkyboxShading;
 layout(set = 0, binding = 7) uniform sampler2D SunOcclusionTex;
 layout(set = 0, binding = 8) uniform sampler2D HorizonPlate;
+#include "../Sky/HorizonPlate.glsl"
 #endif
 #if defined(HORIZONPLATE) || !defined(SKY_SCREEN)
 layout(std140, set = 0, binding = 9) uniform CompositeParamsBlock
@@ -69,12 +72,14 @@ void main()
 #endif
 #if defined(HORIZONPLATE)
     if (direction.y < 0.0) {
-        float angle = atan(direction.z, direction.x) / 6.2831853 + CompositeParams.horizonPlateRotation;
-        vec2 plateUv = vec2(fract(angle), clamp(-direction.y, 0.0, 1.0));
+        vec2 plateUv = horizonPlateUv(direction, CompositeParams.horizonPlateRotation);
         float sunVisible = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
         vec3 ambient = textureLod(SkyboxShading, vec3(0.0, 1.0, 0.0), 0.0).rgb;
         float sunLight = max(CompositeParams.sunDirection.y, 0.0) * CompositeParams.sunPower * sunVisible;
-        sky = textureLod(HorizonPlate, plateUv, 0.0).rgb * (ambient + vec3(sunLight));
+        // The plate covers the sky's own ground as far as its alpha says: where it fades out
+        // towards the horizon the land meets the horizon's haze without an edge.
+        vec4 plate = textureLod(HorizonPlate, plateUv, 0.0);
+        sky = mix(sky, plate.rgb * (ambient + vec3(sunLight)), plate.a);
     }
 #endif
     outColor = vec4(sky, 1.0);
