@@ -10,6 +10,7 @@
 // the horizon, so that the land far away goes over into the horizon's haze without an edge.
 
 #include "CommandLine.h"
+#include "LatticeNoise.h"
 #include "textures/ImageLoader.h"
 
 #include <algorithm>
@@ -43,33 +44,16 @@ Rgb scaled(const Rgb& c, double s)
     return {c.r * s, c.g * s, c.b * s};
 }
 
-// A hash of whole numbers into [0, 1).
 double hash(int x, int y, int seed)
 {
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return double(h & 0xffffffu) / double(0x1000000);
+    return vistrel::tools::latticeHash(x, y, seed);
 }
 
 // Smooth value noise on a lattice of `cellsAround` cells around the horizon (so it wraps) and
 // `cellsDown` cells from the horizon down; u and v in [0, 1).
 double noise(double u, double v, int cellsAround, int cellsDown, int seed)
 {
-    const double x = u * cellsAround;
-    const double y = v * cellsDown;
-    const int x0 = int(std::floor(x));
-    const int y0 = int(std::floor(y));
-    const double fx = x - x0;
-    const double fy = y - y0;
-    const auto at = [&](int i, int j) {
-        return hash(((x0 + i) % cellsAround + cellsAround) % cellsAround, y0 + j, seed);
-    };
-    const double sx = fx * fx * (3.0 - 2.0 * fx);
-    const double sy = fy * fy * (3.0 - 2.0 * fy);
-    const double top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx;
-    const double bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
-    return top + (bottom - top) * sy;
+    return vistrel::tools::latticeNoise(u, v, cellsAround, cellsDown, seed, false);
 }
 
 // Noise of a few octaves, about [0, 1).

@@ -70,10 +70,12 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_stereoMode(registry.r_stereoMode.value)
     , m_sectionPlane(registry.r_sectionPlane.value)
 {
-    // The wind carries the clouds; the horizon plate's image comes through the scene's textures.
+    // The wind carries the clouds; the horizon plate's and the cirrus' images come through the scene's
+    // textures.
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
         m_atmosphere.setWind(&scene->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
+        m_atmosphere.loadCirrusTexture(scene->getTextureDataManager());
     }
     m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
         executor, timeOfDay, registry, renderingMode,

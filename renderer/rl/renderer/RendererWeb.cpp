@@ -86,12 +86,14 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
         m_localShadows = std::make_unique<shadow::LocalShadowMapGenerator>(sceneRenderingManager, registry, executor);
         m_atmosphere.setWind(&scene->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
+        m_atmosphere.loadCirrusTexture(scene->getTextureDataManager());
         makeOverlays(scene->getTextureDataManager());
         m_miniMap = std::make_unique<overlay::MiniMap>(executor, errorState, registry, *scene,
                                                        overlay::MiniMapBase::Viewer{}, m_allocator);
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
         m_atmosphere.setWind(&web->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, web->getTextureDataManager()));
+        m_atmosphere.loadCirrusTexture(web->getTextureDataManager());
         makeOverlays(web->getTextureDataManager());
         m_miniMap = std::make_unique<overlay::MiniMapWeb>(executor, errorState, registry, *web,
                                                           overlay::MiniMapBase::Viewer{}, m_allocator);

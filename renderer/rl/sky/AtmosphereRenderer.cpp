@@ -13,7 +13,9 @@
 #include "control/environment/HorizonPlate.h"
 #include "control/environment/WindProperties.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
 #include "foundation/math/MathUtils.h"
+#include "world/textures/TextureDataManager.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -55,6 +57,14 @@ static_assert(sizeof(NightSkyParams) == 112);
 // opposite the sun, towards the sun's side of the sky frame (radians).
 constexpr float MoonRadius = 0.0045f;
 constexpr float MoonFromOpposition = 0.4f;
+
+// The cirrus image is repeated over the high cloud layer, trilinearly filtered.
+rhi::SamplerSpecification cirrusSampler()
+{
+    return rhi::SamplerSpecification(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureFilter::LINEAR,
+                                     rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::REPEAT,
+                                     rhi::TextureWrapMode::REPEAT);
+}
 
 } // namespace
 
@@ -125,9 +135,13 @@ rhi::DrawCall AtmosphereRenderer::drawAtmosphereDrawCall(const glm::mat4& invers
     macros.setEmptyMacro("FULL_SKY_UPDATE", type != DrawType::Screen || fullUpdate);
     // Without a registry the sky has no high clouds.
     macros.setConstant("NUM_PLANES", m_registry ? std::max(m_registry->r_cloudContrails.value, 0) : 0);
+    macros.setEmptyMacro("CIRRUS_TEXTURE", m_cirrus != nullptr);
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/SkyAtmosphere.glsl", macros);
     SetSkyPipelineState(call);
+    if (m_cirrus) {
+        call.uniformSampler("CirrusTex", std::static_pointer_cast<rhi::TextureBase>(m_cirrus), cirrusSampler());
+    }
     call.attachResource("SkyAtmosphereParams", rhi::DataBlock<128>::fromValue(parameters));
     const NightSky night = NightSkyFor(parameters.sunDirection, m_registry);
     NightSkyParams nightParams;
@@ -178,6 +192,21 @@ AtmosphereRenderer::Parameters AtmosphereRenderer::getParameters() const
     parameters.sunIntensity = m_sunIntensity;
     parameters.groundAlbedo = m_landAlbedo;
     return parameters;
+}
+
+void AtmosphereRenderer::loadCirrusTexture(world::TextureDataManager& textures, const std::filesystem::path& file)
+{
+    // Without the invalid-texture stand-in: its picture would show as cirrus all over the sky.
+    m_cirrus = textures.getTextureFromFile(
+        file, cirrusSampler(), LoadTextureFlags(LoadTextureFlagBits::Mipmaps) | LoadTextureFlagBits::NoInvalidTexture,
+        false);
+    if (m_cirrus && !m_cirrus->checkValidity()) {
+        m_cirrus.reset();
+    }
+    if (!m_cirrus) {
+        LOGE << "Sky: the cirrus image " << file.string()
+             << " could not be read; the cirrus is drawn from the sky's own noise";
+    }
 }
 
 void AtmosphereRenderer::setHorizonPlate(std::unique_ptr<world::HorizonPlate> plate)

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace vistrel::renderer {
@@ -43,6 +44,7 @@ class Texture2D;
 
 namespace vistrel::renderer::world {
 class HorizonPlate;
+class TextureDataManager;
 class WindProperties;
 } // namespace vistrel::renderer::world
 
@@ -102,8 +104,9 @@ public:
 
     // Without a registry the default console values hold (no horizon plate, cloud shadows and
     // sun occlusion on) but for the high clouds, which it leaves out; without an allocator there
-    // are no cloud shadows nor sun occlusion. The sky shows r_cloudCirrusAmount's cirrus and
-    // r_cloudContrails' contrails (drifting with the screen sky's contrail time).
+    // are no cloud shadows nor sun occlusion. The sky shows r_cloudCirrusAmount's cirrus (from the
+    // cirrus image once loaded) and r_cloudContrails' contrails (drifting with the screen sky's
+    // contrail time).
     AtmosphereRenderer(rhi::RenderExecutor& executor, std::shared_ptr<rhi::RenderTargetManager> manager,
                        rhi::GPUResourceAllocatorPtr allocator = nullptr, const CVarRegistry* registry = nullptr);
     ~AtmosphereRenderer() override;
@@ -154,6 +157,13 @@ public:
     CloudLayer getCloudLayer() const;
     // The wind that carries the clouds (null: still clouds); it outlives the atmosphere.
     void setWind(const world::WindProperties* wind) noexcept { m_wind = wind; }
+    // The cirrus image the sky repeats over its high cloud layer (grey: how much cirrus stands
+    // there; its x axis along the streaks), read with mip maps through the texture service. A
+    // file that is missing or cannot be read leaves the cirrus to the sky's own streaky noise (as
+    // for a sky never given the image) and says so in the log.
+    static constexpr const char* CirrusTexturePath = "Vistrel/Common/Atmosphere/cirrus.png";
+    void loadCirrusTexture(world::TextureDataManager& textures, const std::filesystem::path& file = CirrusTexturePath);
+    bool hasCirrusTexture() const noexcept { return m_cirrus != nullptr; }
     // The image around the horizon under the sky (none: no plate is ever drawn).
     void setHorizonPlate(std::unique_ptr<world::HorizonPlate> plate);
     const world::HorizonPlate* getHorizonPlate() const noexcept { return m_horizonPlate.get(); }
@@ -188,6 +198,7 @@ private:
     const CVarRegistry* m_registry;
     const world::WindProperties* m_wind = nullptr;
     std::unique_ptr<world::HorizonPlate> m_horizonPlate;
+    std::shared_ptr<rhi::Texture2D> m_cirrus;
     float m_hour = 12.0f;
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};
     float m_sunIntensity = Parameters{}.sunIntensity;

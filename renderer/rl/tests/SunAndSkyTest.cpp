@@ -4,6 +4,7 @@
 // zenith and paler towards the horizon. The validation layer stays silent throughout.
 
 #include "FrameTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
@@ -15,11 +16,17 @@
 #include "rhi/RenderTargetManager.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "foundation/tests/LogCapture.h"
+#include "world/textures/TextureDataManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 namespace vistrel::renderer::rl::testing {
@@ -199,10 +206,12 @@ TEST(ShadowGeneratorTolerances, GrowWithTheSizeAndDistanceOfTheBox)
 // The sky of one camera for a sun standing at the given direction.
 class SkyTest : public FrameTest {
 protected:
-    // The sky of `sun` over land of `land` (the default land without one).
+    // The sky of `sun` over land of `land` (the default land without one); `prepare` readies the
+    // atmosphere before it draws.
     std::vector<glm::vec4> drawSky(const world::Camera& cameraToUse, const glm::vec3& sun,
                                    const std::optional<glm::vec3>& land = std::nullopt,
-                                   const CVarRegistry* registry = nullptr)
+                                   const CVarRegistry* registry = nullptr,
+                                   const std::function<void(AtmosphereRenderer&)>& prepare = {})
     {
         world::Camera camera = cameraToUse;
         const world::CameraUbo::CameraBuffer buffer =
@@ -211,6 +220,9 @@ protected:
         AtmosphereRenderer atmosphere(executor(), m_renderTargets, nullptr, registry);
         if (land) {
             atmosphere.setLandAlbedo(*land);
+        }
+        if (prepare) {
+            prepare(atmosphere);
         }
         AtmosphereRenderer::Parameters parameters = atmosphere.getParameters();
         parameters.sunDirection = sun;
@@ -341,37 +353,157 @@ TEST_F(SkyTest, ALowSunReddensTheSkyTowardsIt)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// High above, the cirrus streaks cover more of the sky the more r_cloudCirrusAmount asks for, white
-// against the blue, and r_cloudContrails' contrails cross it; without either the sky is the clear
-// air's. Looking up by day.
-TEST_F(SkyTest, TheHighSkyShowsCirrusAsMuchAsItsVariableAsksAndTheContrails)
-{
-    CVarRegistry& registry = context->registry;
-    const glm::vec3 sun = glm::normalize(glm::vec3(0.3f, 0.7f, 0.5f));
-    const auto sky = [&](float cirrus, int contrails) {
+// Looking up by day at the high clouds: r_cloudCirrusAmount's cirrus, from the cirrus image when
+// one is loaded, and r_cloudContrails' contrails.
+class HighSkyTest : public SkyTest {
+protected:
+    void SetUp() override
+    {
+        SkyTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The cirrus image the build drew, into this test's read-only texture folder.
+        const std::filesystem::path drawn =
+            ::vistrel::testing::binaryDir() / "lib" / "SystemData" / "Textures" / AtmosphereRenderer::CirrusTexturePath;
+        const std::filesystem::path installed =
+            context->filesystem.getDirectory(FileType::Texture, DirType::ReadOnly, true)
+            / AtmosphereRenderer::CirrusTexturePath;
+        ASSERT_TRUE(std::filesystem::exists(drawn)) << "the build draws " << drawn;
+        std::filesystem::create_directories(installed.parent_path());
+        std::filesystem::copy_file(drawn, installed, std::filesystem::copy_options::overwrite_existing);
+    }
+    void TearDown() override
+    {
+        textures.reset();
+        SkyTest::TearDown();
+    }
+    // The sky with this cirrus amount and these contrails; the cirrus read from `cirrusImage`
+    // (relative: of the installation's textures) unless it is empty.
+    std::vector<glm::vec4> sky(float cirrus, int contrails, const std::filesystem::path& cirrusImage = {},
+                               bool* imageLoaded = nullptr)
+    {
+        CVarRegistry& registry = context->registry;
         registry.r_cloudCirrusAmount.set(cirrus, SignalingMode::Emit);
         registry.r_cloudContrails.set(contrails, SignalingMode::Emit);
-        return drawSky(upCamera(), sun, std::nullopt, &registry);
-    };
-    const std::vector<glm::vec4> clear = sky(0.0f, 0);
-    ASSERT_EQ(clear.size(), size_t(Size.x * Size.y));
-    EXPECT_EQ(clear, drawSky(upCamera(), sun)) << "no high clouds: the sky of the air alone";
-    // Pixels whiter than the clear sky (their red share grown by a tenth).
-    const auto whiter = [&](const std::vector<glm::vec4>& drawn) {
-        size_t count = 0;
+        const auto load = [&](AtmosphereRenderer& atmosphere) {
+            if (!textures) {
+                textures = std::make_unique<world::TextureDataManager>(context->filesystem, registry, m_allocator,
+                                                                       executor(), nullptr, rhi::GpuMode::APPLE);
+            }
+            atmosphere.loadCirrusTexture(*textures, cirrusImage);
+            if (imageLoaded) {
+                *imageLoaded = atmosphere.hasCirrusTexture();
+            }
+        };
+        return drawSky(upCamera(), sun, std::nullopt, &registry,
+                       cirrusImage.empty() ? std::function<void(AtmosphereRenderer&)>() : load);
+    }
+    // Pixels whiter than the clear sky's (their red share grown by a tenth).
+    static std::vector<bool> whiter(const std::vector<glm::vec4>& clear, const std::vector<glm::vec4>& drawn)
+    {
+        std::vector<bool> mask(drawn.size());
         for (size_t i = 0; i < drawn.size(); ++i) {
             const float before = clear[i].r / std::max(clear[i].b, 1e-6f);
             const float after = drawn[i].r / std::max(drawn[i].b, 1e-6f);
-            count += after > 1.1f * before && drawn[i].g > clear[i].g ? 1 : 0;
+            mask[i] = after > 1.1f * before && drawn[i].g > clear[i].g;
         }
-        return count;
+        return mask;
+    }
+    static size_t count(const std::vector<bool>& mask) { return size_t(std::count(mask.begin(), mask.end(), true)); }
+    // A 64 x 64 grey image (uncompressed true-colour TGA) of the test's own, `grey(x)` in each
+    // column x.
+    static std::filesystem::path writeImage(const char* name, const std::function<unsigned char(int)>& grey)
+    {
+        const std::filesystem::path image = ::vistrel::testing::runRoot() / "cirrus" / name;
+        std::filesystem::create_directories(image.parent_path());
+        std::ofstream file(image, std::ios::binary);
+        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 64, 0, 32, 8};
+        file.write(reinterpret_cast<const char*>(header), sizeof(header));
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const unsigned char texel[4] = {grey(x), grey(x), grey(x), 255};
+                file.write(reinterpret_cast<const char*>(texel), sizeof(texel));
+            }
+        }
+        return image;
+    }
+
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.3f, 0.7f, 0.5f));
+    std::unique_ptr<world::TextureDataManager> textures;
+};
+
+// The cirrus streaks cover more of the sky the more r_cloudCirrusAmount asks for, white against
+// the blue, and the contrails cross it; without either the sky is the clear air's. So with the
+// installation's cirrus image and with the sky's own noise.
+TEST_F(HighSkyTest, ShowsCirrusAsMuchAsItsVariableAsksAndTheContrails)
+{
+    const std::vector<glm::vec4> clear = sky(0.0f, 0);
+    ASSERT_EQ(clear.size(), size_t(Size.x * Size.y));
+    EXPECT_EQ(clear, drawSky(upCamera(), sun)) << "no high clouds: the sky of the air alone";
+    for (const char* image : {AtmosphereRenderer::CirrusTexturePath, ""}) {
+        SCOPED_TRACE(*image != 0 ? image : "the sky's own noise");
+        bool loaded = false;
+        const size_t some = count(whiter(clear, sky(0.25f, 0, image, &loaded)));
+        EXPECT_EQ(loaded, *image != 0);
+        const size_t more = count(whiter(clear, sky(1.0f, 0, image)));
+        EXPECT_GT(some, clear.size() / 50) << "the default amount shows streaks";
+        EXPECT_LT(some, clear.size() / 2) << "streaks, not an overcast sky";
+        EXPECT_GT(more, some) << "a larger amount covers more";
+        EXPECT_EQ(clear, sky(0.0f, 0, image)) << "no cirrus asked for";
+    }
+    EXPECT_GT(count(whiter(clear, sky(0.0f, 150))), 0u) << "the contrails";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The streaks stand where the cirrus image is light: a black image leaves the clear sky; an image
+// of white and black bands, repeated over the layer, shows its bands, and the same bands the other
+// way round light the other pixels.
+TEST_F(HighSkyTest, TheCirrusStandsWhereItsImageIsLight)
+{
+    const std::vector<glm::vec4> clear = sky(0.0f, 0);
+    ASSERT_EQ(clear.size(), size_t(Size.x * Size.y));
+    bool loaded = false;
+    EXPECT_EQ(sky(1.0f, 0, writeImage("black.tga", [](int) { return 0; }), &loaded), clear);
+    EXPECT_TRUE(loaded);
+    // Four bands across the image, 9 km wide on the layer: the view straight up spans 18 km.
+    const auto band = [](bool lightFirst) {
+        return [lightFirst](int x) { return ((x / 16) % 2 == 0) == lightFirst ? 255 : 0; };
     };
-    const size_t some = whiter(sky(0.25f, 0));
-    const size_t more = whiter(sky(1.0f, 0));
-    EXPECT_GT(some, clear.size() / 50) << "the default amount shows streaks";
-    EXPECT_LT(some, clear.size() / 2) << "streaks, not an overcast sky";
-    EXPECT_GT(more, some) << "a larger amount covers more";
-    EXPECT_GT(whiter(sky(0.0f, 150)), 0u) << "the contrails";
+    const std::vector<bool> bands = whiter(clear, sky(1.0f, 0, writeImage("bands.tga", band(true))));
+    const std::vector<bool> inverse = whiter(clear, sky(1.0f, 0, writeImage("inverse.tga", band(false))));
+    EXPECT_GT(count(bands), clear.size() / 5);
+    EXPECT_GT(count(inverse), clear.size() / 5);
+    size_t both = 0;
+    size_t either = 0;
+    for (size_t i = 0; i < clear.size(); ++i) {
+        both += bands[i] && inverse[i] ? 1 : 0;
+        either += bands[i] || inverse[i] ? 1 : 0;
+    }
+    // The view crosses two band edges, each a line of pixels half lit by either image.
+    EXPECT_LE(both, 3 * Size.x) << "light bands of one are dark in the other but along their edges";
+    EXPECT_GT(either, clear.size() * 8 / 10) << "white where either image is light";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A cirrus image that is missing or cannot be read: the log says so, the sky draws the cirrus from
+// its own noise as if it had never been given an image.
+TEST_F(HighSkyTest, AMissingOrBrokenCirrusImageIsLoggedAndTheSkysOwnStreaksShow)
+{
+    const std::vector<glm::vec4> own = sky(0.5f, 0);
+    const std::filesystem::path folder = ::vistrel::testing::runRoot() / "cirrus";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not an image";
+    std::ofstream(folder / "empty.png", std::ios::binary).flush();
+    for (const std::filesystem::path& image : {folder / "missing.png", folder / "broken.png", folder / "empty.png"}) {
+        SCOPED_TRACE(image.filename().string());
+        const foundation_test::LogCapture log;
+        bool loaded = true;
+        EXPECT_EQ(sky(0.5f, 0, image, &loaded), own);
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(log.contains("Sky: the cirrus image " + image.string()
+                                 + " could not be read; the cirrus is drawn from the sky's own noise"));
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

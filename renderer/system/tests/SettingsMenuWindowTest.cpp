@@ -1,7 +1,8 @@
 // The settings menu in the render window (under xvfb-run, validation layer on and silent), used
 // as a person uses it: a click on the small button in the lower right corner opens it, a press
 // far right on the brightness slider of its Visual tab brightens the rendered picture beside
-// the menu, and "Reset tab" gives the picture its first brightness back.
+// the menu, and "Reset tab" gives the picture its first brightness back. At night its moon
+// sliders beside the tabs widen the moon's disc and put the moon out.
 
 #include "WindowedEngine.h"
 
@@ -12,6 +13,7 @@
 #include "input/InputBase.h"
 #include "input/InputEvent.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -60,6 +62,21 @@ protected:
         }
         ASSERT_TRUE(window->waitForNumFramesRendered(3));
     }
+    // Opens the menu with its button and waits until the named control of it is laid out.
+    std::optional<Noesis::Rect> openMenuAt(const char* control)
+    {
+        std::optional<Noesis::Rect> button = rectOf("SettingsButton");
+        EXPECT_TRUE(button.has_value()) << "the UI is laid out";
+        if (!button) {
+            return std::nullopt;
+        }
+        press(glm::vec2(button->x + button->width * 0.5f, button->y + button->height * 0.5f));
+        std::optional<Noesis::Rect> found;
+        for (int frames = 0; frames < 20 && !(found = rectOf(control)); ++frames) {
+            EXPECT_TRUE(window->waitForNumFramesRendered(1));
+        }
+        return found;
+    }
     // The mean of the picture left of the menu.
     static float brightness(const std::vector<glm::vec3>& pixels, float menuLeft)
     {
@@ -82,13 +99,7 @@ TEST_F(SettingsMenuWindow, ItsBrightnessSliderBrightensThePictureAndResetTabGive
     }
     standLookingAlongMinusZ(0.0f, 1.8f, 5.0f);
     picture();
-    std::optional<Noesis::Rect> button = rectOf("SettingsButton");
-    ASSERT_TRUE(button.has_value()) << "the UI is laid out";
-    press(glm::vec2(button->x + button->width * 0.5f, button->y + button->height * 0.5f));
-    std::optional<Noesis::Rect> slider;
-    for (int frames = 0; frames < 20 && !(slider = rectOf("ExposureBrightnessSlider")); ++frames) {
-        ASSERT_TRUE(window->waitForNumFramesRendered(1));
-    }
+    const std::optional<Noesis::Rect> slider = openMenuAt("ExposureBrightnessSlider");
     ASSERT_TRUE(slider.has_value()) << "the menu opened";
     const std::optional<Noesis::Rect> menu = rectOf("SettingsMenu");
     ASSERT_TRUE(menu.has_value());
@@ -109,6 +120,41 @@ TEST_F(SettingsMenuWindow, ItsBrightnessSliderBrightensThePictureAndResetTabGive
                                   }),
                                   menu->x);
     EXPECT_NEAR(back, first, first * 0.05f) << "the first brightness again";
+}
+
+// The sun 20 degrees below the horizon behind the camera: the moon stands ahead, up and to the
+// left. The menu's moon size slider pressed far right widens the moon's disc in the picture (the
+// menu closed again to see the whole sky); its brightness slider pressed at the left end puts
+// the moon out.
+TEST_F(SettingsMenuWindow, ItsMoonSlidersWidenTheMoonsDiscAndPutTheMoonOut)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    console("g_sunVec 0 -0.342 0.94");
+    standLookingAlongMinusZ(0.0f, 1.8f, 5.0f);
+    // The moon's pixels: white ones.
+    const auto moon = [](const std::vector<glm::vec3>& pixels) {
+        return size_t(std::count_if(pixels.begin(), pixels.end(), [](const glm::vec3& c) {
+            return std::min({c.r, c.g, c.b}) > 0.6f;
+        }));
+    };
+    const size_t first = moon(picture());
+    const auto pressAndClose = [&](const char* slider, float share) {
+        const std::optional<Noesis::Rect> rect = openMenuAt(slider);
+        ASSERT_TRUE(rect.has_value()) << "the menu opened with " << slider;
+        press(glm::vec2(rect->x + rect->width * share, rect->y + rect->height * 0.5f));
+        const std::optional<Noesis::Rect> button = rectOf("SettingsButton");
+        ASSERT_TRUE(button.has_value());
+        press(glm::vec2(button->x + button->width * 0.5f, button->y + button->height * 0.5f));
+    };
+    pressAndClose("MoonSizeSlider", 0.95f);
+    const size_t wide =
+        moon(pictureShowing([&](const std::vector<glm::vec3>& pixels) { return moon(pixels) > first + 100; }));
+    EXPECT_GT(wide, first + 100) << "a disc some nine times as wide as the first " << first << " pixels";
+    pressAndClose("MoonPowerSlider", 0.0f);
+    const size_t out = moon(pictureShowing([&](const std::vector<glm::vec3>& pixels) { return moon(pixels) < 5; }));
+    EXPECT_LT(out, 5u) << "the moon put out";
 }
 
 } // namespace settingsmenuwindowtest

@@ -11,8 +11,9 @@
 // viewer's two metres it would lie a hundred metres away, an unhazed band up to the horizon).
 // The sun that lights the scene's surfaces crosses the same air (rl::sky::sunTransmittance).
 //
-// High above, the thin cirrus streaks (`cirrusAmount`, carried by the wind with `cirrusOffset`)
-// and NUM_PLANES airplane contrails, which drift along their tracks with `contrailTime`: lit by
+// High above, the thin cirrus streaks (`cirrusAmount`, carried by the wind with `cirrusOffset`;
+// with CIRRUS_TEXTURE read from the grey of "CirrusTex", repeated over the layer, otherwise from
+// streaky noise of their own) and NUM_PLANES airplane contrails, which drift along their tracks with `contrailTime`: lit by
 // the sun through the air and by the sky around them, seen through the air in front of them.
 //
 // The view comes with the parameters (a screen or a face of the sky box). SKY_SCREEN without
@@ -77,6 +78,10 @@ layout(std140, set = 0, binding = 3) uniform NightSkyParamsBlock
 
 #if !defined(NUM_PLANES)
 #define NUM_PLANES 0
+#endif
+
+#if defined(CIRRUS_TEXTURE)
+layout(set = 0, binding = 4) uniform sampler2D CirrusTex;
 #endif
 
 // Star cells on each face of a cube around the viewer; one in 50 holds a star.
@@ -160,6 +165,9 @@ vec3 moon(vec3 direction, vec3 sun, float footprint)
 // The height of the cirrus and of the contrails above the viewer, and the size of a cirrus cell.
 const float HighCloudHeight = 9000.0;
 const float CirrusCell = 6000.0;
+// The width of the high cloud layer that the cirrus image covers once (its mip level follows a
+// pixel's footprint on the layer).
+const float CirrusTile = 36000.0;
 // Contrails: tracks within this distance of the viewer, this long behind their planes, their
 // width at the plane and how fast they spread (metres per metre behind it).
 const float ContrailReach = 25000.0;
@@ -203,7 +211,15 @@ float highClouds(vec3 direction, float footprint, out vec3 point)
     float cover = 0.0;
     float amount = NightSkyParams.cirrusAmount;
     if (amount > 0.0) {
+#if defined(CIRRUS_TEXTURE)
+        // A pixel's width on the layer in texels gives the level: the draws that write one pixel
+        // of a block have no neighbours to take derivatives from.
+        float texelsAcross = footprint * length(point) / up * float(textureSize(CirrusTex, 0).x) / CirrusTile;
+        float n = textureLod(CirrusTex, (point.xz + NightSkyParams.cirrusOffset) / CirrusTile,
+                             log2(max(texelsAcross, 1.0))).r;
+#else
         float n = cirrusNoise((point.xz + NightSkyParams.cirrusOffset) / CirrusCell);
+#endif
         float threshold = 1.0 - 0.75 * amount;
         cover = smoothstep(threshold, threshold + 0.3, n) * (0.35 + 0.4 * amount);
     }

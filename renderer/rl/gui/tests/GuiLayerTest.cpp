@@ -395,8 +395,8 @@ protected:
     glm::uvec2 windowSize;
 };
 
-// Each control of each tab, clicked as a person does: on its box, its radio button, or at a
-// place of its slider's track. Every one writes its variable once the render loop's queue runs,
+// Each control of each tab and the moon's beside them, clicked as a person does: on its box, its
+// radio button, or at a place of its slider's track. Every one writes its variable once the render loop's queue runs,
 // and its pixels change.
 TEST_F(SettingsMenuTabs, EveryControlOfEveryTabChangesItsVariableAndThePicture)
 {
@@ -429,10 +429,17 @@ TEST_F(SettingsMenuTabs, EveryControlOfEveryTabChangesItsVariableAndThePicture)
         {2, "StereoFullRadio", 0.05f, [&] { return registry.r_stereoMode.value == 2; }},
         {3, "AutoResolutionCheckBox", 0.05f, [&] { return !registry.r_subsampleAutomatic.value; }},
         {3, "GrassCheckBox", 0.05f, [&] { return !registry.r_grass.value; }},
+        // Beside the tabs, whichever tab is shown.
+        {-1, "MoonSizeSlider", 0.9f, [&] { return near(registry.r_moonSize.value, 9.1f, 0.5f); }},
+        {-1, "MoonPowerSlider", 0.1f,
+         [&] {
+             return near(registry.g_moonPower.value, 0.09f, 0.06f)
+                    && registry.r_starBrightness.value == registry.g_moonPower.value;
+         }},
     };
     const char* headers[] = {"VisualTab", "InputTab", "DevicesTab", "PerformanceTab"};
     for (const Control& control : controls) {
-        if (tabs()->GetSelectedIndex() != control.tab) {
+        if (control.tab >= 0 && tabs()->GetSelectedIndex() != control.tab) {
             const std::vector<uint32_t> before = frame();
             ASSERT_TRUE(clickAt(headers[control.tab], 0.5f)) << headers[control.tab];
             EXPECT_EQ(tabs()->GetSelectedIndex(), control.tab);
@@ -450,7 +457,7 @@ TEST_F(SettingsMenuTabs, EveryControlOfEveryTabChangesItsVariableAndThePicture)
 }
 
 // "Reset current" puts back the settings of the tab shown, and only those; "Reset all" those of
-// every tab.
+// every tab (not the moon's beside them).
 TEST_F(SettingsMenuTabs, ResetCurrentResetsTheTabShownAndResetAllEveryTab)
 {
     open();
@@ -480,9 +487,11 @@ TEST_F(SettingsMenuTabs, ResetCurrentResetsTheTabShownAndResetAllEveryTab)
     }
     changeEveryTab();
     EXPECT_EQ(restored(), std::vector<bool>(4, false));
+    registry.r_moonSize.set(5.0f, SignalingMode::Emit);
     ASSERT_TRUE(clickAt("ResetAllButton", 0.5f));
     commands.run();
     EXPECT_EQ(restored(), std::vector<bool>(4, true));
+    EXPECT_EQ(registry.r_moonSize.value, 5.0f) << "the moon lies beside the tabs: no tab reset covers it";
 }
 
 // The quality drop-down: a press opens it, a press on an entry chooses it; the setting goes
@@ -523,7 +532,7 @@ TEST_F(SettingsMenuTabs, TheWheelScrollsAMenuTallerThanTheWindow)
 
     const glm::ivec2 over(200, 120);
     input::MouseWheelEventData wheel;
-    wheel.delta = -240;
+    wheel.delta = -360;
     wheel.pixelPosition = glm::vec2(over);
     layer->movePointer(over);
     EXPECT_TRUE(layer->offerEvent(
