@@ -17,6 +17,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "OwnDisplay.h"
 #include "TestEnvironment.h"
 
 namespace Vistrel::testing {
@@ -96,6 +97,18 @@ std::map<std::string, std::string> rubyEnvironment()
     return environment;
 }
 
+// The desktop the studio runs on: an X server of this test process's own, managed by openbox, so
+// that the pointer, the keyboard's focus and the stacking of the windows are this test's alone (the
+// suite runs many tests side by side). Started once and kept until the process ends; a second
+// start of the product in one test comes up on the same desktop, as a person's does. Without
+// Xvfb the studio goes to the display the tests run on, and without any display offscreen.
+char const* DesktopPlatform()
+{
+    static vistrel::testing::OwnDisplay desktop;
+    static bool const own = desktop.start();
+    return own || std::getenv("DISPLAY") != nullptr ? "xcb" : "offscreen";
+}
+
 } // namespace
 
 void UseSmallRenderView()
@@ -125,6 +138,7 @@ StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& ex
     environment["VISTREL_APPLICATION_PATH"] = (build / "VistrelStudio.app").string();
     environment["VISTREL_LOG_PATH"] = (m_folder / "studio.log").string();
     environment["VISTREL_TEST_AUTOMATION"] = m_folder.string();
+    environment["QT_QPA_PLATFORM"] = DesktopPlatform();
     for (auto const& [name, value] : extraEnvironment) {
         environment[name] = value;
     }

@@ -5,8 +5,10 @@
 // speaks to the host through its standard input and output (host(), see the script for its
 // commands) and to the studio through the studio's test automation socket (studio(), see
 // core/TestAutomation.h), which clicks and types into its windows with real Qt input events and
-// takes pictures of its render view. Every wait is bounded; the processes always end with the
-// fixture (the host is told to quit, and what is left is killed by its process id).
+// takes pictures of its render view. The studio runs on an X desktop of the test's own, under
+// openbox as on a person's: its windows are framed, mapped, stacked and focused by the window
+// manager. Every wait is bounded; the processes always end with the fixture (the host is told to
+// quit, and what is left is killed by its process id).
 
 #include <QImage>
 

@@ -14,7 +14,6 @@
 #include <ostream>
 #include <string>
 
-#include "OwnDisplay.h"
 #include "StudioInHost.h"
 
 namespace Vistrel::apptests::viewerinhost {
@@ -114,14 +113,9 @@ class Walking : public ::testing::TestWithParam<WalkControl> {};
 
 TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
 {
-    // An X server of the test's own, managed by openbox: the pointer, the focus and the context
-    // menu's keyboard are nobody else's (the tests beside this one open menus too).
-    vistrel::testing::OwnDisplay display;
-    if (!display.start()) {
-        GTEST_SKIP() << "Xvfb did not start";
-    }
-    testing::UseSmallRenderView();
-    StudioInHost product(StudioInHost::Sun::Day, {{"QT_QPA_PLATFORM", "xcb"}});
+    // The fixture's X server is the test's own: the pointer, the focus and the context menu's
+    // keyboard are nobody else's (the tests beside this one open menus too).
+    Product product;
     ASSERT_TRUE(product.ready()) << product.logs();
     unsigned long const render = WindowOf(product, "Render window");
     unsigned long const main = WindowOf(product, "Main window");
