@@ -72,13 +72,17 @@ TEST(StudioWelcomeInHost, TheWelcomeWindowOpensAtEachStartUntilDontShowAgainIsTi
         EXPECT_EQ(product.studio("text FirstTips"), "OK How To Get Started");
         EXPECT_EQ(product.studio("text FirstTips/dontShow"), "OK Don't show again");
         // The window manager has mapped it on the screen, a window of its own beside the main
-        // window (none of the studio's windows is its parent), whole on the screen.
+        // window (none of the studio's windows is its parent) that holds up no other, whole on
+        // the screen.
         std::string windows;
         ASSERT_TRUE(CommandOutput("xdotool search --sync --onlyvisible --name '^How To Get Started$'", windows));
         std::string const window = windows.substr(0, windows.find('\n'));
         std::string transient;
         CommandOutput("xprop -id " + window + " WM_TRANSIENT_FOR", transient);
         EXPECT_EQ(transient.find("window id"), std::string::npos) << transient;
+        std::string state;
+        CommandOutput("xprop -id " + window + " _NET_WM_STATE", state);
+        EXPECT_EQ(state.find("_NET_WM_STATE_MODAL"), std::string::npos) << "not modal: " << state;
         std::string geometry;
         ASSERT_TRUE(CommandOutput("xdotool getwindowgeometry --shell " + window, geometry));
         EXPECT_NE(geometry.find("WIDTH=744\n"), std::string::npos) << geometry;
