@@ -27,7 +27,7 @@ include PluginTestSupport
 begin
   OwnDisplay.start
   ENV['QT_QPA_PLATFORM'] = 'xcb'
-rescue StandardError, SystemCallError => e
+rescue StandardError => e
   warn "StudioScenarios: no desktop of its own (#{e.message}); the studio runs offscreen"
 end
 
