@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -281,6 +283,20 @@ std::string StudioInHost::logs() const
 {
     return "---- studio's log\n" + readAll(m_folder / "studio.log") + "---- host's console\n"
            + readAll(m_folder / "host-console.log");
+}
+
+bool CommandOutput(std::string const& command, std::string& output)
+{
+    output.clear();
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) {
+        return false;
+    }
+    char buffer[256];
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
+        output.append(buffer, got);
+    }
+    return ::pclose(pipe.release()) == 0;
 }
 
 namespace {

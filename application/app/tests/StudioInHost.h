@@ -80,6 +80,10 @@ int ConnectAutomation(std::filesystem::path const& socketPath);
 std::string AskAutomation(int socket, std::string const& command, std::string& pending,
                           std::chrono::milliseconds timeout);
 
+// Runs the shell command (xdotool, xprop: what a test asks of the desktop) and keeps its standard
+// output; whether it succeeded.
+bool CommandOutput(std::string const& command, std::string& output);
+
 // The mean brightness (0 to 255) of the picture's pixels within the given fractions of its
 // width and height.
 double MeanBrightness(QImage const& picture, double left = 0.0, double top = 0.0, double right = 1.0,

@@ -6,11 +6,9 @@
 // the next start opens no such window.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "StudioInHost.h"
@@ -18,6 +16,7 @@
 
 namespace Vistrel::apptests::welcomeinhost {
 
+using testing::CommandOutput;
 using testing::StudioInHost;
 
 // The product as a person starts it: the studio is not told that it runs under the tests, which
@@ -29,21 +28,6 @@ public:
     {
     }
 };
-
-// The output of a shell command and whether it succeeded.
-bool CommandOutput(std::string const& command, std::string& output)
-{
-    output.clear();
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) {
-        return false;
-    }
-    char buffer[256];
-    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        output.append(buffer, got);
-    }
-    return ::pclose(pipe.release()) == 0;
-}
 
 std::string GeneralSettingsFile()
 {
