@@ -156,8 +156,9 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     m_progressInfo = std::make_shared<ProgressInfoImpl>(m_progressMonitor);
     startup->complete();
     // Test runs (their processes carry the run root) start without the welcome window, which
-    // would cover the render window in their pictures; the dialog's own tests open it directly.
-    if (std::getenv("VISTREL_TEST_RUN_ROOT") == nullptr) {
+    // would cover the render window in their pictures; the welcome window's own tests start the
+    // studio with an empty run root, as a person's start.
+    if (char const* root = std::getenv("VISTREL_TEST_RUN_ROOT"); root == nullptr || *root == '\0') {
         m_uploadsAndHelp->showFirstTipsIfAsked();
     }
 }

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "OwnDisplay.h"
 #include "TestEnvironment.h"
 
 namespace Vistrel::testing {
@@ -96,6 +99,18 @@ std::map<std::string, std::string> rubyEnvironment()
     return environment;
 }
 
+// The desktop the studio runs on: an X server of this test process's own, managed by openbox, so
+// that the pointer, the keyboard's focus and the stacking of the windows are this test's alone (the
+// suite runs many tests side by side). Started once and kept until the process ends; a second
+// start of the product in one test comes up on the same desktop, as a person's does. Without
+// Xvfb the studio goes to the display the tests run on, and without any display offscreen.
+char const* DesktopPlatform()
+{
+    static vistrel::testing::OwnDisplay desktop;
+    static bool const own = desktop.start();
+    return own || std::getenv("DISPLAY") != nullptr ? "xcb" : "offscreen";
+}
+
 } // namespace
 
 void UseSmallRenderView()
@@ -125,6 +140,7 @@ StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& ex
     environment["VISTREL_APPLICATION_PATH"] = (build / "VistrelStudio.app").string();
     environment["VISTREL_LOG_PATH"] = (m_folder / "studio.log").string();
     environment["VISTREL_TEST_AUTOMATION"] = m_folder.string();
+    environment["QT_QPA_PLATFORM"] = DesktopPlatform();
     for (auto const& [name, value] : extraEnvironment) {
         environment[name] = value;
     }
@@ -267,6 +283,20 @@ std::string StudioInHost::logs() const
 {
     return "---- studio's log\n" + readAll(m_folder / "studio.log") + "---- host's console\n"
            + readAll(m_folder / "host-console.log");
+}
+
+bool CommandOutput(std::string const& command, std::string& output)
+{
+    output.clear();
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) {
+        return false;
+    }
+    char buffer[256];
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
+        output.append(buffer, got);
+    }
+    return ::pclose(pipe.release()) == 0;
 }
 
 namespace {

@@ -5,8 +5,10 @@
 // speaks to the host through its standard input and output (host(), see the script for its
 // commands) and to the studio through the studio's test automation socket (studio(), see
 // core/TestAutomation.h), which clicks and types into its windows with real Qt input events and
-// takes pictures of its render view. Every wait is bounded; the processes always end with the
-// fixture (the host is told to quit, and what is left is killed by its process id).
+// takes pictures of its render view. The studio runs on an X desktop of the test's own, under
+// openbox as on a person's: its windows are framed, mapped, stacked and focused by the window
+// manager. Every wait is bounded; the processes always end with the fixture (the host is told to
+// quit, and what is left is killed by its process id).
 
 #include <QImage>
 
@@ -77,6 +79,10 @@ int ConnectAutomation(std::filesystem::path const& socketPath);
 // what came after the answer, for the next.
 std::string AskAutomation(int socket, std::string const& command, std::string& pending,
                           std::chrono::milliseconds timeout);
+
+// Runs the shell command (xdotool, xprop: what a test asks of the desktop) and keeps its standard
+// output; whether it succeeded.
+bool CommandOutput(std::string const& command, std::string& output);
 
 // The mean brightness (0 to 255) of the picture's pixels within the given fractions of its
 // width and height.

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <thread>
 
-#include "OwnDisplay.h"
 #include "StudioInHost.h"
 
 namespace Vistrel::apptests::viewerinhost {
@@ -100,8 +100,10 @@ unsigned long WindowOf(StudioInHost const& product, std::string const& what)
 // level middle of the picture, with the sky above and the lit ground below.
 struct WalkControl {
     char const* name;
-    // xdotool's commands after the main window's activation; RENDER stands for the render window.
+    // xdotool's commands once the main window is active and the pointer rests in the render view.
     char const* input;
+    // The keys that choose the entry of the context menu the input opens; none for no menu.
+    char const* menuKeys;
 };
 
 // The control's name in a failure's message.
@@ -114,14 +116,9 @@ class Walking : public ::testing::TestWithParam<WalkControl> {};
 
 TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
 {
-    // An X server of the test's own, managed by openbox: the pointer, the focus and the context
-    // menu's keyboard are nobody else's (the tests beside this one open menus too).
-    vistrel::testing::OwnDisplay display;
-    if (!display.start()) {
-        GTEST_SKIP() << "Xvfb did not start";
-    }
-    testing::UseSmallRenderView();
-    StudioInHost product(StudioInHost::Sun::Day, {{"QT_QPA_PLATFORM", "xcb"}});
+    // The fixture's X server is the test's own: the pointer, the focus and the context menu's
+    // keyboard are nobody else's (the tests beside this one open menus too).
+    Product product;
     ASSERT_TRUE(product.ready()) << product.logs();
     unsigned long const render = WindowOf(product, "Render window");
     unsigned long const main = WindowOf(product, "Main window");
@@ -169,20 +166,37 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
     ASSERT_FALSE(high.isNull()) << product.logs();
     ASSERT_TRUE(skyAbove(high) && !standing(high)) << "the camera did not come to the view high above";
 
-    std::string input = GetParam().input;
-    for (std::size_t at = input.find("RENDER"); at != std::string::npos; at = input.find("RENDER")) {
-        input.replace(at, 6, std::to_string(render));
-    }
-    std::string const command = "xdotool windowactivate --sync " + std::to_string(main) + " " + input;
-    // The viewer starts down within a few frames of the input that reached it; input that came
-    // before the window manager gave the window the focus leaves the picture as it rests, and is
-    // given again, as a person would.
+    // The pointer comes into the render view and rests there.
+    std::string const point = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
+                              + std::to_string(render) + " 100 80 mousemove --window " + std::to_string(render)
+                              + " 110 90";
+    std::string const command = std::string("xdotool ") + GetParam().input;
+    // The X window under the pointer.
+    auto const underPointer = [] {
+        std::string text;
+        testing::CommandOutput("xdotool getmouselocation --shell", text);
+        std::size_t const at = text.find("WINDOW=");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
     auto const unchanged = [&](QImage const& seen) {
         return RedRows(seen) == RedRows(high) && std::abs(MeanBrightness(seen) - MeanBrightness(high)) < 1.0;
     };
     bool moved = false;
     for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        ASSERT_EQ(std::system(point.c_str()), 0) << point;
+        std::string const view = underPointer();
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        if (GetParam().menuKeys != nullptr) {
+            // The menu takes the keys once it is on the screen: the studio shows it, and it opens
+            // with its corner at the pointer, so the window under the pointer becomes the menu's.
+            ASSERT_TRUE(Shows(product, "renderViewMenu")) << "no context menu";
+            auto const until = std::chrono::steady_clock::now() + 30s;
+            while (underPointer() == view && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(50ms);
+            }
+            std::string const keys = std::string("xdotool key ") + GetParam().menuKeys;
+            ASSERT_EQ(std::system(keys.c_str()), 0) << keys;
+        }
         for (int frame = 0; frame < 5 && !moved; ++frame) {
             QImage const seen = product.capture("walk" + std::to_string(shot++), QuickFrames);
             ASSERT_FALSE(seen.isNull()) << product.logs();
@@ -204,11 +218,8 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
 // after coming into the view; its entry is the third from the bottom (above "Screenshot" and
 // "Help").
 INSTANTIATE_TEST_SUITE_P(StudioViewerInHost, Walking,
-                         ::testing::Values(WalkControl{"SpaceKey", "mousemove --window RENDER 100 80 mousemove "
-                                                                   "--window RENDER 110 90 click 1 key space"},
-                                           WalkControl{"ContextMenu", "mousemove --window RENDER 100 80 mousemove "
-                                                                      "--window RENDER 110 90 click 3 sleep 1 key Up "
-                                                                      "Up Up Return"}),
+                         ::testing::Values(WalkControl{"SpaceKey", "click 1 key space", nullptr},
+                                           WalkControl{"ContextMenu", "click 3", "Up Up Up Return"}),
                          [](::testing::TestParamInfo<WalkControl> const& info) { return info.param.name; });
 
 } // namespace Vistrel::apptests::viewerinhost

@@ -15,11 +15,21 @@
 #                                                   to run (all, in the group's order, when none)
 
 require_relative ENV.fetch('VISTREL_HOST_DIR') + '/sketchup'
+require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'tests', 'own_display')
 require_relative File.join(ENV.fetch('VISTREL_PLUGIN_SOURCE_DIR'), 'tests/scripts/PluginTestSupport')
 require_relative 'ScenarioModels'
 require 'fileutils'
 require 'json'
 include PluginTestSupport
+
+# The studio runs as on a person's desktop: on an X server of this test's own, managed by
+# openbox; offscreen only where no X server can be started.
+begin
+  OwnDisplay.start
+  ENV['QT_QPA_PLATFORM'] = 'xcb'
+rescue StandardError => e
+  warn "StudioScenarios: no desktop of its own (#{e.message}); the studio runs offscreen"
+end
 
 LOG = ENV.fetch('VISTREL_LOG_PATH')
 File.delete(LOG) if File.exist?(LOG)

@@ -1,0 +1,98 @@
+// The welcome window "How To Get Started" across the real processes, on the studio's desktop
+// under openbox: the stand-in host starts the studio three times in one home, as a person starts
+// it day after day. The window opens at each start until its "Don't show again" box is ticked:
+// closed with its Close button it comes back at the next start; ticked with the keyboard and
+// closed with Escape, the choice is kept in the general settings file when the studio ends, and
+// the next start opens no such window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "StudioInHost.h"
+#include "Utilities/Path.h"
+
+namespace Vistrel::apptests::welcomeinhost {
+
+using testing::CommandOutput;
+using testing::StudioInHost;
+
+// The product as a person starts it: the studio is not told that it runs under the tests, which
+// keeps the welcome window shut for the other tests.
+class PersonsStart : public StudioInHost {
+public:
+    PersonsStart()
+        : StudioInHost((testing::UseSmallRenderView(), Sun::Day), {{"VISTREL_TEST_RUN_ROOT", ""}})
+    {
+    }
+};
+
+std::string GeneralSettingsFile()
+{
+    std::ifstream stream(Path::UserAppData() / "GeneralSettingsConfig.json");
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// How the person ends the welcome window at one start: a command of the studio's test channel,
+// or (starting with "xdotool") real X input into the window once the window manager has
+// activated it (WINDOW stands for its X window).
+struct Closing {
+    char const* name;
+    char const* input;
+};
+
+TEST(StudioWelcomeInHost, TheWelcomeWindowOpensAtEachStartUntilDontShowAgainIsTicked)
+{
+    // The box first has the keyboard's focus: Space ticks it, Escape closes the window.
+    for (Closing const& closing :
+         {Closing{"Close button", "click FirstTips/closeButton"},
+          Closing{"Space and Escape", "xdotool windowactivate --sync WINDOW key space Escape"}}) {
+        SCOPED_TRACE(closing.name);
+        PersonsStart product;
+        ASSERT_TRUE(product.ready()) << product.logs();
+        ASSERT_EQ(product.studio("visible FirstTips"), "OK 1") << "shown once the studio has started";
+        EXPECT_EQ(product.studio("text FirstTips"), "OK How To Get Started");
+        EXPECT_EQ(product.studio("text FirstTips/dontShow"), "OK Don't show again");
+        // The window manager has mapped it on the screen, a window of its own beside the main
+        // window (none of the studio's windows is its parent) that holds up no other, whole on
+        // the screen.
+        std::string windows;
+        ASSERT_TRUE(CommandOutput("xdotool search --sync --onlyvisible --name '^How To Get Started$'", windows));
+        std::string const window = windows.substr(0, windows.find('\n'));
+        std::string transient;
+        CommandOutput("xprop -id " + window + " WM_TRANSIENT_FOR", transient);
+        EXPECT_EQ(transient.find("window id"), std::string::npos) << transient;
+        std::string state;
+        CommandOutput("xprop -id " + window + " _NET_WM_STATE", state);
+        EXPECT_EQ(state.find("_NET_WM_STATE_MODAL"), std::string::npos) << "not modal: " << state;
+        std::string geometry;
+        ASSERT_TRUE(CommandOutput("xdotool getwindowgeometry --shell " + window, geometry));
+        EXPECT_NE(geometry.find("WIDTH=744\n"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("HEIGHT=690\n"), std::string::npos) << geometry;
+
+        std::string input = closing.input;
+        if (input.rfind("xdotool", 0) == 0) {
+            for (std::size_t at = input.find("WINDOW"); at != std::string::npos; at = input.find("WINDOW")) {
+                input.replace(at, 6, window);
+            }
+            std::string ignored;
+            ASSERT_TRUE(CommandOutput(input, ignored)) << input;
+        } else {
+            ASSERT_EQ(product.studio(input), "OK");
+        }
+        EXPECT_TRUE(product.studioUntil("visible FirstTips", [](std::string const& a) { return a == "OK 0"; }))
+            << "closed";
+        EXPECT_EQ(product.host("quit"), "ENDED");
+    }
+    // The studio ended and wrote the person's choice.
+    EXPECT_NE(GeneralSettingsFile().find("\"ShowFirstTips\": false"), std::string::npos) << GeneralSettingsFile();
+
+    PersonsStart product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    EXPECT_EQ(product.studio("visible FirstTips"), "OK 0") << "not shown again";
+    EXPECT_EQ(product.studio("visible MainView"), "OK 1");
+}
+
+} // namespace Vistrel::apptests::welcomeinhost
