@@ -44,6 +44,7 @@ class ViewDataManager;
 class AutoFocus;
 class Camera;
 class LightManager;
+class LightManagerBase;
 class LightManagerWeb;
 class TextureDataManager;
 class TimeOfDay;
@@ -60,6 +61,7 @@ class ConsoleRenderer;
 class ConsoleState;
 class OverlayFont;
 class ISceneRenderingManager;
+class SceneRenderingManagerWeb;
 namespace lighting {
 class LightViewLegend;
 }
@@ -114,7 +116,9 @@ public:
     glm::uvec2 getResolution() const;
     std::shared_ptr<rhi::Texture2D> getVirtualViewFinderTexture() const { return nullptr; }
 
-    // The world's lights, shaded deferred after the sun; null: no artificial light.
+    // The world's lights, shaded deferred after the sun; null: no artificial light. Over the web
+    // scene side they are its own lights from the start, whose shadow maps this renderer assigns
+    // and draws.
     void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }
     // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
     // with their shadow maps, which this renderer assigns and draws; null: no artificial light.
@@ -162,7 +166,10 @@ public:
 
 private:
     void updateSunAndSky(IWatchdog* watchdog);
-    // The desktop scene side's local shadow maps: assigned before the frame, drawn before the view.
+    // The lights whose local shadow maps this renderer keeps: the desktop scene side's when given,
+    // else the web scene side's own while the views shade with them; null: none.
+    world::LightManagerBase* shadowedLights() const noexcept;
+    // The local shadow maps of those lights: assigned before the frame, drawn before the view.
     void assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused);
     void updateAutoFocus();
     void updateAuxRenderables(bool skipping);
@@ -173,7 +180,8 @@ private:
     const Aabb& m_sceneBounds;
     const world::LightManagerWeb* m_lights = nullptr;
     world::LightManager* m_desktopLights = nullptr;
-    // Over the desktop scene side only.
+    // The web scene side this renderer draws; null over the desktop one.
+    SceneRenderingManagerWeb* m_webScene = nullptr;
     std::unique_ptr<shadow::LocalShadowMapGenerator> m_localShadows;
     std::size_t m_shadowFrame = 0;
     std::unique_ptr<world::AutoFocus> m_autoFocus;

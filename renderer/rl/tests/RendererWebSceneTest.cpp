@@ -42,6 +42,8 @@
 #include "foundation/math/XForm.h"
 #include "world/file/WorldDataContainer.h"
 #include "world/lights/LightDescription.h"
+#include "world/lights/LightExport.h"
+#include "world/lights/LightManager.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderRaw.h"
 #include "world/time/TimeOfDay.h"
@@ -611,6 +613,44 @@ std::string desktopSideKindName(const ::testing::TestParamInfo<DesktopSideKind>&
 INSTANTIATE_TEST_SUITE_P(Kinds, RendererWebDesktopSideTest,
                          ::testing::Values(DesktopSideKind::Glass, DesktopSideKind::Water, DesktopSideKind::PointLight),
                          desktopSideKindName);
+
+// The web scene side's own point light in front of the grey cube: the web renderer made over that
+// side shades with its lights (none handed to it) and their shadow maps, and lights the cube as the
+// desktop renderer lights the same light of the desktop side; a world without the light leaves the
+// cube as the sun alone lights it.
+TEST_F(RendererWebSceneTest, TheWebScenesOwnLightLightsTheCubeAsOnTheDesktop)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    world::LightDescription point;
+    point.position = glm::vec3(0.0f, 0.0f, 0.8f);
+    point.intensity = 300.0f;
+    const world::EntityId lightId(world::EntityIDType::Api, 46, 1);
+    ASSERT_TRUE(theWorld->addLight(lightId, point));
+    ASSERT_TRUE(switchWorld());
+    const std::vector<glm::vec4> desktop = desktopImage();
+    const std::vector<std::shared_ptr<world::Light>> desktopLights =
+        scene->getLightManager().getLightsToSave(context->filesystem, false);
+    ASSERT_EQ(desktopLights.size(), 1u);
+
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *textures, *physicsWorld);
+    const auto webImage = [&](bool withLight) {
+        world::WorldDataContainer world = cubeWorld(grey(), {{}});
+        if (withLight) {
+            world.addLights({world::copyLight(desktopLights.front())});
+        }
+        webScene->loadWorld(world);
+        EXPECT_TRUE(webScene->onUpdateData(nullptr));
+        RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                             webScene->getGlobalBoundingBox(), m_allocator, executor());
+        return finalImage(renderer);
+    };
+    const std::vector<glm::vec4> lit = webImage(true);
+    expectSameColours(lit, desktop, {Centre, Centre + 1, Corner});
+    const std::vector<glm::vec4> unlit = webImage(false);
+    EXPECT_GT(lit[Centre].g, unlit[Centre].g + 0.05f) << "the light's pool on the cube";
+    EXPECT_EQ(validationErrors(), "");
+}
 
 // Red glass in front of blue glass over the grey cube: the depth weight of the web path's
 // transparent surfaces (r_alphaWebScale times the depth to the power r_alphaWebPower) lets the
