@@ -139,6 +139,9 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
     m_instances[0]->getSelectionHighlight().setDataProvider(m_highlightProvider);
     m_instances[0]->setAuxRenderablesDrawer(m_auxDrawer.get());
+    if (m_highlightScene) {
+        m_instances[0]->setHighlightScene(*m_highlightScene);
+    }
     // The view cuts its scene with the host's active section plane (the zero vector: none).
     m_instances[0]->setSectionPlane(SectionPlaneState(m_registry.r_sectionPlane.value).getPlaneIfEnabled());
     m_registry.r_sectionPlane.valueChangedSignal.create_connection(

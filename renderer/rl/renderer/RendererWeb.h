@@ -131,6 +131,10 @@ public:
     // main view's camera each frame and drawn over its final image; null: none.
     void setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables);
     auxrenderables::AuxRenderablesDrawer* getAuxRenderablesDrawer() noexcept { return m_auxDrawer.get(); }
+    // The scene side whose entities the view's highlights draw: the desktop one on a render
+    // window's web path, which holds the world's entities edit by edit; null: the side this
+    // renderer draws. Given before initialisation.
+    void setHighlightScene(ISceneRenderingManager* scene) noexcept { m_highlightScene = scene; }
     // What the view highlights (the render window's hovered and selected entities); null: nothing.
     void setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider);
     // The world's physics, whose rays find the depth of field's automatic focus; null: a fixed
@@ -207,6 +211,7 @@ private:
     std::unique_ptr<overlay::LoadingScreen> m_loadingScreen;
     std::unique_ptr<overlay::MiniMapBase> m_miniMap;
     std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
+    ISceneRenderingManager* m_highlightScene = nullptr;
     std::unique_ptr<ViewRenderer> m_viewRenderer;
     auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
     std::unique_ptr<auxrenderables::AuxRenderablesDrawer> m_auxDrawer;

@@ -1254,6 +1254,26 @@ TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Over the web scene side with the desktop scene side's entities for its highlights (as a render
+// window's web path has them): the selected cube is tinted, and without a provider it is not.
+TEST_F(RendererWebSceneTest, OverTheWebSceneSideTheDesktopSidesSelectedCubeIsHighlighted)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    ASSERT_NO_FATAL_FAILURE(loadWebWorld(grey(), {{}}));
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.setHighlightScene(scene.get());
+    auto provider = std::make_shared<HighlightTestProvider>();
+    provider->models[{Cube, -1, -1}] = selection::EntityVisualEffect{
+        selection::EntityVisualEffects::Highlight, selection::HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}};
+    renderer.setSelectionHighlightProvider(provider);
+    const glm::vec3 after(finalImage(renderer)[Centre]);
+    renderer.setSelectionHighlightProvider(nullptr);
+    const glm::vec3 before(laterImage(renderer)[Centre]);
+    EXPECT_GT(after.r - after.b, before.r - before.b + 0.1f) << "the cube tinted orange";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The auxiliary renderables as a render window has them (annotation icons, billboards, paths and
 // gizmos) over the front camera's view of the grey cube: a yellow billboard in front of the cube's
 // upper right corner and a red square behind the cube, hidden by it.
