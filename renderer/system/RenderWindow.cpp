@@ -350,8 +350,8 @@ void RenderWindow::setupViewerAndRenderer()
         m_webRenderer =
             std::make_unique<rl::RendererWeb>(m_registry, m_errorState, m_filesystem, *m_renderingMode, *m_webScene,
                                               m_world.getTimeOfDay(), m_sceneBoundingBox, m_allocator, *m_executor);
-        // The highlights follow the world's entities as their edits arrive.
-        m_webRenderer->setHighlightScene(m_sceneRendering.get());
+        // The highlights and the saved views' thumbnails follow the world edit by edit.
+        m_webRenderer->setEditedScene(m_sceneRendering.get());
         m_webRenderer->setPhysics(m_physics.get());
         m_frameRenderer = m_webRenderer.get();
     } else {

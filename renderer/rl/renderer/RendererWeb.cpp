@@ -139,8 +139,8 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
     m_instances[0]->getSelectionHighlight().setDataProvider(m_highlightProvider);
     m_instances[0]->setAuxRenderablesDrawer(m_auxDrawer.get());
-    if (m_highlightScene) {
-        m_instances[0]->setHighlightScene(*m_highlightScene);
+    if (m_editedScene) {
+        m_instances[0]->setHighlightScene(*m_editedScene);
     }
     // The view cuts its scene with the host's active section plane (the zero vector: none).
     m_instances[0]->setSectionPlane(SectionPlaneState(m_registry.r_sectionPlane.value).getPlaneIfEnabled());
@@ -218,9 +218,10 @@ void RendererWeb::setViewDataManager(world::ViewDataManager* views)
         m_viewRenderer->uninitialize();
         m_viewRenderer.reset();
     }
-    if (views && dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager) != nullptr) {
-        m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, m_sceneRenderingManager, *views,
-                                                        m_registry, m_brdfTable->getBrdfLookupTexture(), m_allocator);
+    auto* desktop = m_editedScene ? m_editedScene : dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    if (views && desktop != nullptr) {
+        m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, *desktop, *views, m_registry,
+                                                        m_brdfTable->getBrdfLookupTexture(), m_allocator);
         m_viewRenderer->setSky(*m_cubemaps, m_atmosphere, *m_skyBoxDrawer);
         m_viewRenderer->initialize(m_registry.r_viewThumbResolution.value);
     }

@@ -61,6 +61,7 @@ class ConsoleRenderer;
 class ConsoleState;
 class OverlayFont;
 class ISceneRenderingManager;
+class SceneRenderingManager;
 class SceneRenderingManagerWeb;
 namespace lighting {
 class LightViewLegend;
@@ -123,18 +124,19 @@ public:
     // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
     // with their shadow maps, which this renderer assigns and draws; null: no artificial light.
     void setDesktopLightManager(world::LightManager* lights) noexcept { m_desktopLights = lights; }
-    // The saved views whose thumbnails this renderer draws, one a frame (over the desktop scene
-    // side only: the web one keeps none); null: none.
+    // The saved views whose thumbnails this renderer draws, one a frame (of the desktop scene side
+    // only: the one drawn or the edited one; the web side keeps none); null: none.
     void setViewDataManager(world::ViewDataManager* views);
     ViewRenderer* getViewRenderer() noexcept { return m_viewRenderer.get(); }
     // The auxiliary renderables (annotations, icons, paths, gizmos), brought up to date for the
     // main view's camera each frame and drawn over its final image; null: none.
     void setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables);
     auxrenderables::AuxRenderablesDrawer* getAuxRenderablesDrawer() noexcept { return m_auxDrawer.get(); }
-    // The scene side whose entities the view's highlights draw: the desktop one on a render
-    // window's web path, which holds the world's entities edit by edit; null: the side this
-    // renderer draws. Given before initialisation.
-    void setHighlightScene(ISceneRenderingManager* scene) noexcept { m_highlightScene = scene; }
+    // The desktop scene side that follows the world edit by edit (a render window's web path has
+    // it beside the web one): the view's highlights draw its entities and the saved views'
+    // thumbnails show it; null: the highlights draw the side this renderer draws, and over the web
+    // one no thumbnails are drawn. Given before initialisation and before the views.
+    void setEditedScene(SceneRenderingManager* scene) noexcept { m_editedScene = scene; }
     // What the view highlights (the render window's hovered and selected entities); null: nothing.
     void setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider);
     // The world's physics, whose rays find the depth of field's automatic focus; null: a fixed
@@ -211,7 +213,7 @@ private:
     std::unique_ptr<overlay::LoadingScreen> m_loadingScreen;
     std::unique_ptr<overlay::MiniMapBase> m_miniMap;
     std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
-    ISceneRenderingManager* m_highlightScene = nullptr;
+    SceneRenderingManager* m_editedScene = nullptr;
     std::unique_ptr<ViewRenderer> m_viewRenderer;
     auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
     std::unique_ptr<auxrenderables::AuxRenderablesDrawer> m_auxDrawer;

@@ -58,6 +58,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -1262,7 +1263,7 @@ TEST_F(RendererWebSceneTest, OverTheWebSceneSideTheDesktopSidesSelectedCubeIsHig
     ASSERT_NO_FATAL_FAILURE(loadWebWorld(grey(), {{}}));
     RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
                          webScene->getGlobalBoundingBox(), m_allocator, executor());
-    renderer.setHighlightScene(scene.get());
+    renderer.setEditedScene(scene.get());
     auto provider = std::make_shared<HighlightTestProvider>();
     provider->models[{Cube, -1, -1}] = selection::EntityVisualEffect{
         selection::EntityVisualEffects::Highlight, selection::HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}};
@@ -1419,12 +1420,15 @@ TEST_F(RendererWebSceneTest, TheSavedViewsThumbnailShowsTheCube)
     params.time.sunMode = 2;
     view->setParams(params);
     views.onEntityAdded(viewId, view);
-    views.updateRenderRequests();
-    EXPECT_FALSE(views.isThumbnailValid(viewId));
-    laterImage(renderer);
-    ASSERT_TRUE(views.isThumbnailValid(viewId)) << "drawn by the frames";
-    const std::vector<glm::vec4> thumbnail =
-        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(views.getThumbnail(viewId))));
+    // The view's thumbnail as the frames of `draw` draw it anew.
+    const auto drawnThumbnail = [&](const std::function<void()>& draw) {
+        views.updateRenderRequests();
+        EXPECT_FALSE(views.isThumbnailValid(viewId));
+        draw();
+        EXPECT_TRUE(views.isThumbnailValid(viewId)) << "drawn by the frames";
+        return readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(views.getThumbnail(viewId))));
+    };
+    const std::vector<glm::vec4> thumbnail = drawnThumbnail([&] { laterImage(renderer); });
     ASSERT_EQ(thumbnail.size(), size_t(thumbnailSize.x * thumbnailSize.y));
     const glm::vec4 middle = thumbnail[4 * 16 + 8];
     // (Rows from the bottom up: the upper half's left edge is sky.)
@@ -1442,6 +1446,16 @@ TEST_F(RendererWebSceneTest, TheSavedViewsThumbnailShowsTheCube)
     web.setViewDataManager(&views);
     EXPECT_EQ(web.getViewRenderer(), nullptr);
     renderer.setViewDataManager(nullptr);
+    // Given the desktop side beside it (as a render window's web path does), the thumbnails are
+    // drawn of that side.
+    web.setEditedScene(scene.get());
+    web.setViewDataManager(&views);
+    ASSERT_NE(web.getViewRenderer(), nullptr);
+    views.invalidateAllViewThumbs();
+    const std::vector<glm::vec4> again = drawnThumbnail([&] { finalImage(web); });
+    ASSERT_EQ(again.size(), thumbnail.size());
+    EXPECT_LT(glm::length(glm::vec3(again[4 * 16 + 8]) - glm::vec3(middle)), 0.05f) << "the same cube";
+    web.setViewDataManager(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 
