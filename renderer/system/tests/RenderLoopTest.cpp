@@ -376,6 +376,32 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     EXPECT_GT(pool.g, far.g + 0.1f) << "brighter under the light than far from it";
 }
 
+// The web path's window shows the ground's texture once it has arrived: the textures of the
+// scene's materials load after the world that names them.
+TEST_F(RenderLoopWeb, ATexturedGroundShowsItsTexture)
+{
+    const std::vector<glm::vec3> noon = whiteGroundAtNoon();
+    ASSERT_EQ(noon.size(), size_t(Width) * Height);
+    const std::filesystem::path texture = folder / "greenGround.png";
+    TextureUtils::ImageLoader image;
+    std::vector<uint8_t> green(64 * 64 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) {
+        green[i + 1] = 200;
+        green[i + 3] = 255;
+    }
+    ASSERT_TRUE(image.loadFromRawData(green, {64, 64}, TextureUtils::PixelFormat::PF_RGBA) && image.saveImage(texture));
+    window->getWorld().addMaterial(world::Material::GenerateMaterialId("LoopTestWhite"), world::MaterialParams(),
+                                   {world::MaterialTextureParameter(world::TextureSlot::Albedo, texture)});
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const glm::vec3 ground = at(pictureShowing([&](const std::vector<glm::vec3>& p) {
+                                    const glm::vec3 seen = at(p, Width / 2, Height - 4);
+                                    return seen.g > seen.r + 0.2f;
+                                }),
+                                Width / 2, Height - 4);
+    EXPECT_GT(ground.g, ground.r + 0.2f) << "the green texture on the ground";
+    EXPECT_GT(ground.g, ground.b + 0.2f);
+}
+
 ConsoleRows RenderLoop::consoleRowsOverTheSky()
 {
     engine->getConsole().setEnabled(true);
