@@ -36,6 +36,7 @@
 #include "rl/renderer/Renderer.h"
 #include "rl/renderer/RendererWeb.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/scene/SceneRenderingManagerWeb.h"
 #include "rl/videotextures/VideoDecoderSoftware.h"
 #include "physics/Physics.h"
 #include "textures/scene/SceneTextureManagementBase.h"
@@ -227,6 +228,13 @@ void RenderWindow::initializeSceneRendering()
     m_world.registerModelDataObserver(&m_sceneRendering->getModelDataManager());
     m_world.registerModelEntityObserver(&m_sceneRendering->getModelEntityManager());
     m_world.registerLightEntityObserver(&m_sceneRendering->getLightManager());
+    if (m_webPath) {
+        // The web renderer's own scene side, on the same textures. The world's physics holds the
+        // bodies of the scene's entities already: its copies of them make none.
+        m_webScene = std::make_unique<rl::SceneRenderingManagerWeb>(*m_executor, m_allocator, m_filesystem, m_registry,
+                                                                    *m_textures, *m_physics);
+        m_webScene->setAddsPhysicsBodies(false);
+    }
     m_views = std::make_unique<world::ViewDataManager>(
         m_registry, m_allocator ? std::optional<rhi::GPUResourceAllocatorPtr>(m_allocator) : std::nullopt);
     m_world.registerViewDataObserver(m_views.get());
@@ -308,6 +316,10 @@ void RenderWindow::uninitializeSceneRendering()
     m_entityGroupManager.setPlaceholderIdSource({});
     m_auxRenderables.reset();
     m_views.reset();
+    if (m_webScene) {
+        m_webScene->unloadAllData();
+    }
+    m_webScene.reset();
     if (m_sceneRendering) {
         m_sceneRendering->unloadAllData();
     }
@@ -334,10 +346,12 @@ void RenderWindow::setupViewerAndRenderer()
         [this] { return m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT); }, *m_cameraControl,
         m_registry);
     if (m_webPath) {
-        m_webRenderer = std::make_unique<rl::RendererWeb>(m_registry, m_errorState, m_filesystem, *m_renderingMode,
-                                                          *m_sceneRendering, m_world.getTimeOfDay(), m_sceneBoundingBox,
-                                                          m_allocator, *m_executor);
-        m_webRenderer->setDesktopLightManager(&m_sceneRendering->getLightManager());
+        // It draws its own scene side, lit by that side's lights.
+        m_webRenderer =
+            std::make_unique<rl::RendererWeb>(m_registry, m_errorState, m_filesystem, *m_renderingMode, *m_webScene,
+                                              m_world.getTimeOfDay(), m_sceneBoundingBox, m_allocator, *m_executor);
+        // The highlights and the saved views' thumbnails follow the world edit by edit.
+        m_webRenderer->setEditedScene(m_sceneRendering.get());
         m_webRenderer->setPhysics(m_physics.get());
         m_frameRenderer = m_webRenderer.get();
     } else {

@@ -105,6 +105,7 @@ namespace selection {
 class Highlighter_DebugUi;
 }
 class SceneRenderingManager;
+class SceneRenderingManagerWeb;
 class Renderer;
 class RendererBase;
 class RendererWeb;
@@ -245,7 +246,11 @@ public:
     // The resolution scale the rendering mode was last given (the larger of the upscale factor
     // and the inverse of the subsample factor).
     float getInterruptionScale() const noexcept { return m_interruptionScale.load(); }
+    // The scene side the world's edits reach (on the web path too, where the web renderer draws
+    // the web scene side that mirrors it).
     rl::SceneRenderingManager& getSceneRendering() { return *m_sceneRendering; }
+    // The web path's own scene side, which its renderer draws; none on the desktop path.
+    rl::SceneRenderingManagerWeb* findWebScene() noexcept { return m_webScene.get(); }
     // The saved views with their thumbnail textures and render requests; render thread only.
     world::ViewDataManager& getViewDataManager() { return *m_views; }
     ::vistrel::control::CameraControl& getCameraControl() { return *m_cameraControl; }
@@ -302,6 +307,9 @@ private:
     bool switchWorldBuffers(bool hq);
     // Queues the saved views whose thumbnails are due after a world update.
     void queueViewThumbnails(bool sceneChanged);
+    // The web scene side takes the scene's applied world again (as a world file of it holds it)
+    // when the switch changed it; on the web path only.
+    void updateWebScene(bool sceneChanged);
     // The land beyond the model in the colour of the model's ground: found with each switched
     // world, and taken again once the ground's albedo texture has loaded.
     void updateLandAlbedo(bool switched);
@@ -342,6 +350,9 @@ private:
     std::unique_ptr<physics::Physics> m_physics;
     std::unique_ptr<world::TextureDataManager> m_textures;
     std::unique_ptr<rl::SceneRenderingManager> m_sceneRendering;
+    // The web path's scene side: the world as a whole, taken again after every switch that
+    // changed the scene.
+    std::unique_ptr<rl::SceneRenderingManagerWeb> m_webScene;
     // The saved views and their thumbnails.
     std::unique_ptr<world::ViewDataManager> m_views;
     // Drawn over the finished frame: the sound sources' icons.

@@ -26,6 +26,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/scene/SceneRenderingManagerWeb.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -41,8 +42,12 @@
 #include "vulkan/device/VulkanInitializer.h"
 #include "vulkan/executor/VulkanExecutor.h"
 #include "world/WorldDataManager.h"
+#include "world/file/WorldFile.h"
+#include "world/lights/LightManager.h"
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -175,6 +180,9 @@ void RenderWindow::update()
     const bool physicsReady = updateAfterPhysicsStep();
     // The scene forgets last frame's changes.
     m_sceneRendering->preFrameUpdate(true);
+    if (m_webScene) {
+        m_webScene->preFrameUpdate();
+    }
     // An empty world has nothing to walk on.
     if (m_sceneRendering->getModelEntities().empty() && !m_registry.sp_fly.value) {
         m_registry.sp_fly.set(true, SignalingMode::Emit);
@@ -299,7 +307,9 @@ bool RenderWindow::switchWorldBuffers(bool hq)
         m_world.switchBuffer();
         m_world.getAuralization().setWorldSwitchBufferComplete(true);
         stages[0]->reportProgress(1.0f);
-        queueViewThumbnails(m_sceneRendering->onUpdateData(stages[1]));
+        const bool sceneChanged = m_sceneRendering->onUpdateData(stages[1]);
+        updateWebScene(sceneChanged);
+        queueViewThumbnails(sceneChanged);
         m_initialSwitchPending = false;
     } else if (m_world.isBufferSwitchPending() && !hq) {
         const auto start = std::chrono::steady_clock::now();
@@ -310,7 +320,9 @@ bool RenderWindow::switchWorldBuffers(bool hq)
         m_world.switchBuffer();
         m_world.getAuralization().setWorldSwitchBufferComplete(true);
         stages[0]->reportProgress(1.0f);
-        queueViewThumbnails(m_sceneRendering->onUpdateData(stages[1]));
+        const bool sceneChanged = m_sceneRendering->onUpdateData(stages[1]);
+        updateWebScene(sceneChanged);
+        queueViewThumbnails(sceneChanged);
         m_frameRenderer->postSwitchBuffer(&m_watchdog);
         PLOG_INFO << "----- Finished switching buffer -----";
         m_switchedWorldLoading = true;
@@ -338,6 +350,39 @@ bool RenderWindow::switchWorldBuffers(bool hq)
     updateLandAlbedo(true);
     updateGlobalBoundingBox();
     return false;
+}
+
+void RenderWindow::updateWebScene(bool sceneChanged)
+{
+    if (!m_webScene || !(sceneChanged || m_sceneRendering->didAnyCollectionChangeThisFrame())) {
+        return;
+    }
+    // The web scene side takes a world only as a whole, as from a world file: the applied scene,
+    // written into a world file's image and read back, so that its managers number, merge and
+    // release objects of their own. Every table makes its default material itself.
+    const world::MaterialDataManager& table = m_sceneRendering->getMaterialDataManager();
+    const world::MaterialPtr defaultMaterial = table.getMaterial(std::size_t(table.getDefaultMaterialIndex()));
+    const auto kept = [&defaultMaterial](const auto& items) {
+        std::decay_t<decltype(items)> list;
+        std::copy_if(items.begin(), items.end(), std::back_inserter(list), [&](const auto& item) {
+            return item != nullptr && static_cast<const void*>(item.get()) != defaultMaterial.get();
+        });
+        return list;
+    };
+    world::WorldDataContainer applied(m_world.getTimeOfDay());
+    applied.addMaterials(kept(table.getMaterials().items));
+    applied.addModelDatas(kept(m_sceneRendering->getModelDatas()));
+    applied.addModelEntites(kept(m_sceneRendering->getModelEntities()));
+    applied.addLights(m_sceneRendering->getLightManager().getLightsToSave(m_filesystem, false));
+    world::WorldDataContainer copy(m_world.getTimeOfDay());
+    try {
+        world::WorldFile::copy(applied, copy);
+    } catch (const std::exception& error) {
+        PLOG_ERROR << "The web scene keeps its last world: " << error.what();
+        return;
+    }
+    m_webScene->loadWorld(copy);
+    m_webScene->onUpdateData(nullptr);
 }
 
 void RenderWindow::updateLandAlbedo(bool switched)
@@ -490,6 +535,10 @@ void RenderWindow::renderFrame(bool hq)
     // The wind moves with the animation clock (and so stands still with it).
     m_sceneRendering->updateWind(m_registry.g_windDirection.value, m_registry.g_windStrength.value,
                                  static_cast<float>(m_timer.getFrameDurationAnimation()));
+    if (m_webScene) {
+        m_webScene->updateWind(m_registry.g_windDirection.value, m_registry.g_windStrength.value,
+                               static_cast<float>(m_timer.getFrameDurationAnimation()));
+    }
     m_window->processWindowMessages();
     {
         std::lock_guard gui(m_guiMutex);

@@ -333,6 +333,14 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
     return result;
 }
 
+void RenderInstanceWeb::setHighlightScene(ISceneRenderingManager& scene)
+{
+    auto highlight = std::make_unique<selection::SelectionHighlight>(executor, scene);
+    highlight->setDataProvider(m_selectionHighlight->getDataProvider());
+    highlight->setAuxRenderablesDrawer(m_auxDrawer);
+    m_selectionHighlight = std::move(highlight);
+}
+
 void RenderInstanceWeb::setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer)
 {
     m_auxDrawer = drawer;

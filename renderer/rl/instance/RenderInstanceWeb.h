@@ -101,6 +101,9 @@ public:
     // What the final image highlights (hovered and selected entities, drawn over it unless a
     // capture runs and sel_allowHighlightInCapture is off).
     selection::SelectionHighlight& getSelectionHighlight() noexcept { return *m_selectionHighlight; }
+    // The highlights drawn from `scene`'s entities in place of the view's own scene side (what
+    // they highlight and the auxiliary renderables' drawer stay).
+    void setHighlightScene(ISceneRenderingManager& scene);
     // Draws the auxiliary renderables (annotations, icons, paths, gizmos) over the final image,
     // before the highlights, and those of the highlighted effects into the highlight; null: none.
     void setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer);

@@ -91,6 +91,10 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
         m_miniMap = std::make_unique<overlay::MiniMap>(executor, errorState, registry, *scene,
                                                        overlay::MiniMapBase::Viewer{}, m_allocator);
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
+        // The web scene side's own lights, with their shadow maps.
+        m_webScene = web;
+        m_lights = &web->getLightManagerConst();
+        m_localShadows = std::make_unique<shadow::LocalShadowMapGenerator>(sceneRenderingManager, registry, executor);
         m_atmosphere.setWind(&web->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, web->getTextureDataManager()));
         m_atmosphere.loadCirrusTexture(web->getTextureDataManager());
@@ -137,6 +141,9 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
     m_instances[0]->getSelectionHighlight().setDataProvider(m_highlightProvider);
     m_instances[0]->setAuxRenderablesDrawer(m_auxDrawer.get());
+    if (m_editedScene) {
+        m_instances[0]->setHighlightScene(*m_editedScene);
+    }
     // The view cuts its scene with the host's active section plane (the zero vector: none).
     m_instances[0]->setSectionPlane(SectionPlaneState(m_registry.r_sectionPlane.value).getPlaneIfEnabled());
     m_registry.r_sectionPlane.valueChangedSignal.create_connection(
@@ -150,8 +157,8 @@ void RendererWeb::initializeSpec(RenderWindowParams params)
     for (const CVarBase* variable : shadowMapInvalidatingVariables(m_registry)) {
         variable->getTriggeredSignal().create_connection(
             [this](const CVarBase&) {
-                if (m_desktopLights) {
-                    m_desktopLights->invalidateShadowMaps();
+                if (world::LightManagerBase* lights = shadowedLights()) {
+                    lights->invalidateShadowMaps();
                 }
             },
             obtainSlot());
@@ -213,9 +220,10 @@ void RendererWeb::setViewDataManager(world::ViewDataManager* views)
         m_viewRenderer->uninitialize();
         m_viewRenderer.reset();
     }
-    if (views && dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager) != nullptr) {
-        m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, m_sceneRenderingManager, *views,
-                                                        m_registry, m_brdfTable->getBrdfLookupTexture(), m_allocator);
+    auto* desktop = m_editedScene ? m_editedScene : dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    if (views && desktop != nullptr) {
+        m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, *desktop, *views, m_registry,
+                                                        m_brdfTable->getBrdfLookupTexture(), m_allocator);
         m_viewRenderer->setSky(*m_cubemaps, m_atmosphere, *m_skyBoxDrawer);
         m_viewRenderer->initialize(m_registry.r_viewThumbResolution.value);
     }
@@ -297,17 +305,30 @@ void RendererWeb::assignLocalShadowMaps(const ::vistrel::control::CameraControl&
             m_autoFocus->requestInstantUpdate();
         }
     }
-    if (!m_desktopLights || !m_localShadows || m_instances.empty()) {
+    world::LightManagerBase* lights = shadowedLights();
+    if (!lights || !m_localShadows || m_instances.empty()) {
         return;
     }
     // The shadow maps of the local lights show the scene as it was.
     auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
-    if (scene && scene->didSceneGeometryChangeThisFrame()) {
-        m_desktopLights->invalidateShadowMaps();
+    if ((scene && scene->didSceneGeometryChangeThisFrame())
+        || (m_webScene && m_webScene->didSceneGeometryChangeThisFrame())) {
+        lights->invalidateShadowMaps();
     }
     rl::assignLocalShadowMaps(LocalShadowFrame{m_registry, m_renderingMode, m_sceneRenderingManager, m_captureSink},
-                              *m_desktopLights, *m_localShadows, m_shadowFrame++, getMainCamera(), camera,
-                              windowFocused, captureStarted);
+                              *lights, *m_localShadows, m_shadowFrame++, getMainCamera(), camera, windowFocused,
+                              captureStarted);
+}
+
+world::LightManagerBase* RendererWeb::shadowedLights() const noexcept
+{
+    if (m_desktopLights) {
+        return m_desktopLights;
+    }
+    if (m_webScene && m_lights == &m_webScene->getLightManagerConst()) {
+        return &m_webScene->getLightManager();
+    }
+    return nullptr;
 }
 
 void RendererWeb::updateSunAndSky(IWatchdog* watchdog)
@@ -343,8 +364,8 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
         m_instances[i]->setCamera(camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(int(i))), watchdog, 1.0f,
                                   1.0f);
     }
-    if (m_desktopLights && m_localShadows) {
-        renderLocalShadowMaps(m_renderingMode, *m_desktopLights, *m_localShadows);
+    if (const world::LightManagerBase* lights = shadowedLights(); lights && m_localShadows) {
+        renderLocalShadowMaps(m_renderingMode, *lights, *m_localShadows);
     }
     if (m_miniMap) {
         m_miniMap->update(m_clock);

@@ -44,6 +44,7 @@ class ViewDataManager;
 class AutoFocus;
 class Camera;
 class LightManager;
+class LightManagerBase;
 class LightManagerWeb;
 class TextureDataManager;
 class TimeOfDay;
@@ -60,6 +61,8 @@ class ConsoleRenderer;
 class ConsoleState;
 class OverlayFont;
 class ISceneRenderingManager;
+class SceneRenderingManager;
+class SceneRenderingManagerWeb;
 namespace lighting {
 class LightViewLegend;
 }
@@ -114,19 +117,26 @@ public:
     glm::uvec2 getResolution() const;
     std::shared_ptr<rhi::Texture2D> getVirtualViewFinderTexture() const { return nullptr; }
 
-    // The world's lights, shaded deferred after the sun; null: no artificial light.
+    // The world's lights, shaded deferred after the sun; null: no artificial light. Over the web
+    // scene side they are its own lights from the start, whose shadow maps this renderer assigns
+    // and draws.
     void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }
     // The desktop scene side's lights (a render window's web path), shaded deferred after the sun
     // with their shadow maps, which this renderer assigns and draws; null: no artificial light.
     void setDesktopLightManager(world::LightManager* lights) noexcept { m_desktopLights = lights; }
-    // The saved views whose thumbnails this renderer draws, one a frame (over the desktop scene
-    // side only: the web one keeps none); null: none.
+    // The saved views whose thumbnails this renderer draws, one a frame (of the desktop scene side
+    // only: the one drawn or the edited one; the web side keeps none); null: none.
     void setViewDataManager(world::ViewDataManager* views);
     ViewRenderer* getViewRenderer() noexcept { return m_viewRenderer.get(); }
     // The auxiliary renderables (annotations, icons, paths, gizmos), brought up to date for the
     // main view's camera each frame and drawn over its final image; null: none.
     void setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables);
     auxrenderables::AuxRenderablesDrawer* getAuxRenderablesDrawer() noexcept { return m_auxDrawer.get(); }
+    // The desktop scene side that follows the world edit by edit (a render window's web path has
+    // it beside the web one): the view's highlights draw its entities and the saved views'
+    // thumbnails show it; null: the highlights draw the side this renderer draws, and over the web
+    // one no thumbnails are drawn. Given before initialisation and before the views.
+    void setEditedScene(SceneRenderingManager* scene) noexcept { m_editedScene = scene; }
     // What the view highlights (the render window's hovered and selected entities); null: nothing.
     void setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider);
     // The world's physics, whose rays find the depth of field's automatic focus; null: a fixed
@@ -162,7 +172,10 @@ public:
 
 private:
     void updateSunAndSky(IWatchdog* watchdog);
-    // The desktop scene side's local shadow maps: assigned before the frame, drawn before the view.
+    // The lights whose local shadow maps this renderer keeps: the desktop scene side's when given,
+    // else the web scene side's own while the views shade with them; null: none.
+    world::LightManagerBase* shadowedLights() const noexcept;
+    // The local shadow maps of those lights: assigned before the frame, drawn before the view.
     void assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused);
     void updateAutoFocus();
     void updateAuxRenderables(bool skipping);
@@ -173,7 +186,8 @@ private:
     const Aabb& m_sceneBounds;
     const world::LightManagerWeb* m_lights = nullptr;
     world::LightManager* m_desktopLights = nullptr;
-    // Over the desktop scene side only.
+    // The web scene side this renderer draws; null over the desktop one.
+    SceneRenderingManagerWeb* m_webScene = nullptr;
     std::unique_ptr<shadow::LocalShadowMapGenerator> m_localShadows;
     std::size_t m_shadowFrame = 0;
     std::unique_ptr<world::AutoFocus> m_autoFocus;
@@ -199,6 +213,7 @@ private:
     std::unique_ptr<overlay::LoadingScreen> m_loadingScreen;
     std::unique_ptr<overlay::MiniMapBase> m_miniMap;
     std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
+    SceneRenderingManager* m_editedScene = nullptr;
     std::unique_ptr<ViewRenderer> m_viewRenderer;
     auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
     std::unique_ptr<auxrenderables::AuxRenderablesDrawer> m_auxDrawer;

@@ -176,7 +176,9 @@ void SceneRenderingManagerWeb::loadWorld(const world::WorldDataContainer& contai
         }
     }
     m_modelRenderManager.updateModelData(container.getModelDatas(), container.getModelEntities());
-    addPhysicsBodies();
+    if (m_addsPhysicsBodies) {
+        addPhysicsBodies();
+    }
     m_lightManager.updateLights(container.getLights());
     m_dataUpdatePending = true;
 }

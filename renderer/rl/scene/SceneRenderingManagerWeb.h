@@ -64,6 +64,10 @@ public:
     // Replaces the whole scene (materials, models, entities, their physics bodies, lights) by the
     // container's; the device data follows at the next onUpdateData.
     void loadWorld(const world::WorldDataContainer& container);
+    // Whether loaded worlds' entities become physics bodies (from the start they do). A scene side
+    // that shows a world whose bodies the physics holds already (of the same entities, kept by
+    // another side) makes none; a change takes effect at the next world.
+    void setAddsPhysicsBodies(bool adds) noexcept { m_addsPhysicsBodies = adds; }
     void preFrameUpdate() noexcept { m_geometryChangedThisFrame = false; }
     // True when the scene's geometry changed this frame (a loaded world reached the device).
     // Every call first brings the textures whose loading finished into the texture arrays.
@@ -181,6 +185,7 @@ private:
     Aabb m_globalBoundingBox;
     bool m_dataUpdatePending = false;
     bool m_geometryChangedThisFrame = false;
+    bool m_addsPhysicsBodies = true;
     rhi::GPUResourceAllocatorPtr m_allocator;
     world::WindProperties m_windProperties;
     glm::vec4 m_wind{0.0f};

@@ -42,6 +42,8 @@
 #include "foundation/math/XForm.h"
 #include "world/file/WorldDataContainer.h"
 #include "world/lights/LightDescription.h"
+#include "world/lights/LightExport.h"
+#include "world/lights/LightManager.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderRaw.h"
 #include "world/time/TimeOfDay.h"
@@ -56,6 +58,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -611,6 +614,44 @@ std::string desktopSideKindName(const ::testing::TestParamInfo<DesktopSideKind>&
 INSTANTIATE_TEST_SUITE_P(Kinds, RendererWebDesktopSideTest,
                          ::testing::Values(DesktopSideKind::Glass, DesktopSideKind::Water, DesktopSideKind::PointLight),
                          desktopSideKindName);
+
+// The web scene side's own point light in front of the grey cube: the web renderer made over that
+// side shades with its lights (none handed to it) and their shadow maps, and lights the cube as the
+// desktop renderer lights the same light of the desktop side; a world without the light leaves the
+// cube as the sun alone lights it.
+TEST_F(RendererWebSceneTest, TheWebScenesOwnLightLightsTheCubeAsOnTheDesktop)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    world::LightDescription point;
+    point.position = glm::vec3(0.0f, 0.0f, 0.8f);
+    point.intensity = 300.0f;
+    const world::EntityId lightId(world::EntityIDType::Api, 46, 1);
+    ASSERT_TRUE(theWorld->addLight(lightId, point));
+    ASSERT_TRUE(switchWorld());
+    const std::vector<glm::vec4> desktop = desktopImage();
+    const std::vector<std::shared_ptr<world::Light>> desktopLights =
+        scene->getLightManager().getLightsToSave(context->filesystem, false);
+    ASSERT_EQ(desktopLights.size(), 1u);
+
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *textures, *physicsWorld);
+    const auto webImage = [&](bool withLight) {
+        world::WorldDataContainer world = cubeWorld(grey(), {{}});
+        if (withLight) {
+            world.addLights({world::copyLight(desktopLights.front())});
+        }
+        webScene->loadWorld(world);
+        EXPECT_TRUE(webScene->onUpdateData(nullptr));
+        RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                             webScene->getGlobalBoundingBox(), m_allocator, executor());
+        return finalImage(renderer);
+    };
+    const std::vector<glm::vec4> lit = webImage(true);
+    expectSameColours(lit, desktop, {Centre, Centre + 1, Corner});
+    const std::vector<glm::vec4> unlit = webImage(false);
+    EXPECT_GT(lit[Centre].g, unlit[Centre].g + 0.05f) << "the light's pool on the cube";
+    EXPECT_EQ(validationErrors(), "");
+}
 
 // Red glass in front of blue glass over the grey cube: the depth weight of the web path's
 // transparent surfaces (r_alphaWebScale times the depth to the power r_alphaWebPower) lets the
@@ -1214,6 +1255,26 @@ TEST_F(RendererWebSceneTest, TheSelectedCubeIsHighlightedAsOnTheDesktop)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Over the web scene side with the desktop scene side's entities for its highlights (as a render
+// window's web path has them): the selected cube is tinted, and without a provider it is not.
+TEST_F(RendererWebSceneTest, OverTheWebSceneSideTheDesktopSidesSelectedCubeIsHighlighted)
+{
+    ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
+    ASSERT_NO_FATAL_FAILURE(loadWebWorld(grey(), {{}}));
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.setEditedScene(scene.get());
+    auto provider = std::make_shared<HighlightTestProvider>();
+    provider->models[{Cube, -1, -1}] = selection::EntityVisualEffect{
+        selection::EntityVisualEffects::Highlight, selection::HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}};
+    renderer.setSelectionHighlightProvider(provider);
+    const glm::vec3 after(finalImage(renderer)[Centre]);
+    renderer.setSelectionHighlightProvider(nullptr);
+    const glm::vec3 before(laterImage(renderer)[Centre]);
+    EXPECT_GT(after.r - after.b, before.r - before.b + 0.1f) << "the cube tinted orange";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The auxiliary renderables as a render window has them (annotation icons, billboards, paths and
 // gizmos) over the front camera's view of the grey cube: a yellow billboard in front of the cube's
 // upper right corner and a red square behind the cube, hidden by it.
@@ -1359,12 +1420,15 @@ TEST_F(RendererWebSceneTest, TheSavedViewsThumbnailShowsTheCube)
     params.time.sunMode = 2;
     view->setParams(params);
     views.onEntityAdded(viewId, view);
-    views.updateRenderRequests();
-    EXPECT_FALSE(views.isThumbnailValid(viewId));
-    laterImage(renderer);
-    ASSERT_TRUE(views.isThumbnailValid(viewId)) << "drawn by the frames";
-    const std::vector<glm::vec4> thumbnail =
-        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(views.getThumbnail(viewId))));
+    // The view's thumbnail as the frames of `draw` draw it anew.
+    const auto drawnThumbnail = [&](const std::function<void()>& draw) {
+        views.updateRenderRequests();
+        EXPECT_FALSE(views.isThumbnailValid(viewId));
+        draw();
+        EXPECT_TRUE(views.isThumbnailValid(viewId)) << "drawn by the frames";
+        return readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(views.getThumbnail(viewId))));
+    };
+    const std::vector<glm::vec4> thumbnail = drawnThumbnail([&] { laterImage(renderer); });
     ASSERT_EQ(thumbnail.size(), size_t(thumbnailSize.x * thumbnailSize.y));
     const glm::vec4 middle = thumbnail[4 * 16 + 8];
     // (Rows from the bottom up: the upper half's left edge is sky.)
@@ -1382,6 +1446,16 @@ TEST_F(RendererWebSceneTest, TheSavedViewsThumbnailShowsTheCube)
     web.setViewDataManager(&views);
     EXPECT_EQ(web.getViewRenderer(), nullptr);
     renderer.setViewDataManager(nullptr);
+    // Given the desktop side beside it (as a render window's web path does), the thumbnails are
+    // drawn of that side.
+    web.setEditedScene(scene.get());
+    web.setViewDataManager(&views);
+    ASSERT_NE(web.getViewRenderer(), nullptr);
+    views.invalidateAllViewThumbs();
+    const std::vector<glm::vec4> again = drawnThumbnail([&] { finalImage(web); });
+    ASSERT_EQ(again.size(), thumbnail.size());
+    EXPECT_LT(glm::length(glm::vec3(again[4 * 16 + 8]) - glm::vec3(middle)), 0.05f) << "the same cube";
+    web.setViewDataManager(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -9,8 +9,9 @@
 #include "capture/CaptureController.h"
 #include "capture/ScreenshotWeb.h"
 #include "rl/renderer/Renderer.h"
-#include "rl/overlay/MiniMap.h"
+#include "rl/overlay/MiniMapWeb.h"
 #include "rl/renderer/RendererWeb.h"
+#include "rl/scene/SceneRenderingManagerWeb.h"
 #include "textures/ImageLoader.h"
 #include "system/ClearScreen.h"
 #include "system/Console.h"
@@ -264,8 +265,9 @@ TEST_F(RenderLoop, AWorldUpdateShowsAfterTheViewConverged)
     EXPECT_TRUE(log.contains(" pipelines made in ")) << "and the pipelines its recording made";
 }
 
-// The window built with sys_gpu 6 draws its frames through the web renderer, which draws the
-// window's own scene side: the world's edits show as on the desktop path.
+// The window built with sys_gpu 6 draws its frames through the web renderer, which draws its own
+// scene side: the world as a whole, taken again at every switch that changed it, so the world's
+// edits show as on the desktop path.
 class RenderLoopWeb : public RenderLoop {
 protected:
     RenderLoopWeb() { moreStartCommands.push_back(L"sys_gpu 6"); }
@@ -279,8 +281,9 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
     EXPECT_EQ(log.count("sys_spec > 0 currently not supported for RendererWeb, setting it to 0."), 1u);
     auto* renderer = dynamic_cast<rl::RendererWeb*>(window->findFrameRenderer());
     ASSERT_NE(renderer, nullptr);
-    EXPECT_NE(dynamic_cast<rl::overlay::MiniMap*>(renderer->getMiniMap()), nullptr)
-        << "the mini map of the window's own scene side";
+    ASSERT_NE(window->findWebScene(), nullptr) << "the web renderer's own scene side";
+    EXPECT_NE(dynamic_cast<rl::overlay::MiniMapWeb*>(renderer->getMiniMap()), nullptr)
+        << "the mini map of the web scene side";
     // The sun lights the ground as on the desktop path, and the world's edits show.
     const std::vector<glm::vec3> noon = whiteGroundAtNoon();
     ASSERT_EQ(noon.size(), size_t(Width) * Height);
@@ -308,6 +311,21 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
     std::ifstream file(folder / "web.png", std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     EXPECT_EQ(web->getLastScreenshotData(), bytes);
+
+    // The web scene side holds the ground, and a removed ground leaves the sky's and the haze's
+    // picture where it was.
+    EXPECT_EQ(window->findWebScene()->getModelEntities().size(), 1u);
+    ASSERT_EQ(window->getWorld().removeModelInstance(world::EntityId(world::EntityIDType::Api, 70, 1)),
+              world::WorldResult::OK);
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const float redness = recoloured.r - recoloured.g;
+    const glm::vec3 removed = at(pictureShowing([&](const std::vector<glm::vec3>& p) {
+                                     const glm::vec3 seen = at(p, Width / 2, Height - 4);
+                                     return seen.r - seen.g < redness - 0.2f;
+                                 }),
+                                 Width / 2, Height - 4);
+    EXPECT_LT(removed.r - removed.g, redness - 0.2f) << "the red ground is gone";
+    EXPECT_TRUE(window->findWebScene()->getModelEntities().empty());
 }
 
 // Red glass (opacity 0.8) standing on the ground to the left, in front of the viewer; the world
@@ -356,6 +374,32 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     const glm::vec3 far = at(lit, 60, 26);
     EXPECT_GT(pool.g, dark.g + 0.2f) << "the light's pool on the ground";
     EXPECT_GT(pool.g, far.g + 0.1f) << "brighter under the light than far from it";
+}
+
+// The web path's window shows the ground's texture once it has arrived: the textures of the
+// scene's materials load after the world that names them.
+TEST_F(RenderLoopWeb, ATexturedGroundShowsItsTexture)
+{
+    const std::vector<glm::vec3> noon = whiteGroundAtNoon();
+    ASSERT_EQ(noon.size(), size_t(Width) * Height);
+    const std::filesystem::path texture = folder / "greenGround.png";
+    TextureUtils::ImageLoader image;
+    std::vector<uint8_t> green(64 * 64 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) {
+        green[i + 1] = 200;
+        green[i + 3] = 255;
+    }
+    ASSERT_TRUE(image.loadFromRawData(green, {64, 64}, TextureUtils::PixelFormat::PF_RGBA) && image.saveImage(texture));
+    window->getWorld().addMaterial(world::Material::GenerateMaterialId("LoopTestWhite"), world::MaterialParams(),
+                                   {world::MaterialTextureParameter(world::TextureSlot::Albedo, texture)});
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const glm::vec3 ground = at(pictureShowing([&](const std::vector<glm::vec3>& p) {
+                                    const glm::vec3 seen = at(p, Width / 2, Height - 4);
+                                    return seen.g > seen.r + 0.2f;
+                                }),
+                                Width / 2, Height - 4);
+    EXPECT_GT(ground.g, ground.r + 0.2f) << "the green texture on the ground";
+    EXPECT_GT(ground.g, ground.b + 0.2f);
 }
 
 ConsoleRows RenderLoop::consoleRowsOverTheSky()

@@ -83,8 +83,17 @@ TEST_P(SectionPlaneWindow, CutsAwayWhatLiesBeyondThePlaneUntilTheZeroPlaneRestor
     if (IsSkipped()) {
         return;
     }
-    const std::vector<glm::vec3> whole = picture();
-    const Halves before = darkHalves(whole);
+    // The whole box once its picture has settled (the view's temporal smoothing takes frames to
+    // sharpen the box's edges, more of them on a loaded machine).
+    Halves before = darkHalves(picture());
+    for (int tries = 0; tries < 30; ++tries) {
+        const Halves next = darkHalves(picture());
+        const bool settled = next.left == before.left && next.right == before.right;
+        before = next;
+        if (settled) {
+            break;
+        }
+    }
 
     // The box covers about 17 x 17 pixels of the picture.
     ASSERT_GT(before.left, 60u);
@@ -101,7 +110,9 @@ TEST_P(SectionPlaneWindow, CutsAwayWhatLiesBeyondThePlaneUntilTheZeroPlaneRestor
         const bool restoring = c.plane == "0 0 0 0";
         const std::vector<glm::vec3> pixels = pictureShowing([&](const std::vector<glm::vec3>& p) {
             const Halves halves = darkHalves(p);
-            return restoring ? halves.left > 60 && halves.right > 60 : (c.keepsLeft ? halves.right : halves.left) < 4;
+            const auto near = [](std::size_t a, std::size_t b) { return a + 4 >= b && b + 4 >= a; };
+            return restoring ? near(halves.left, before.left) && near(halves.right, before.right)
+                             : (c.keepsLeft ? halves.right : halves.left) < 4;
         });
         const Halves halves = darkHalves(pixels);
         if (restoring) {

@@ -73,4 +73,10 @@ TimeOfDayValues WorldFile::load(const std::filesystem::path& path, WorldDataCont
     return file::WorldFileReader(bytes).read(container);
 }
 
+void WorldFile::copy(const WorldDataContainer& from, WorldDataContainer& to)
+{
+    const std::vector<std::uint8_t> bytes = file::WorldFileWriter().write(from);
+    file::WorldFileReader(bytes).read(to);
+}
+
 } // namespace vistrel::renderer::world

@@ -18,6 +18,10 @@ public:
     // Fills the container and answers the file's time of day (not applied). Throws
     // WorldFileError for a damaged file and std::runtime_error for one that cannot be read.
     static TimeOfDayValues load(const std::filesystem::path& path, WorldDataContainer& container);
+    // Fills `to` with a world of its own as a world file of `from` holds it (written into the
+    // file's image in memory and read back): new objects, none shared with `from`. Throws as a
+    // load does.
+    static void copy(const WorldDataContainer& from, WorldDataContainer& to);
 };
 
 } // namespace vistrel::renderer::world

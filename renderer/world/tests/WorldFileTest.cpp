@@ -12,6 +12,7 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -173,6 +174,30 @@ TEST_F(WorldFileTest, SavedAndLoadedWorldIsEqual)
     EXPECT_EQ(*loaded.getSounds()[0], *sample.container.getSounds()[0]) << "characters beyond 16 bits survive";
     EXPECT_EQ(loaded.getViews()[0]->getParams(), sample.container.getViews()[0]->getParams());
     EXPECT_EQ(loaded.getViews()[0]->getViewName(), L"Entrance");
+}
+
+// A copy holds the same world (it saves to the same bytes) in objects of its own: releasing a
+// copied model's normals, as a scene side does once they are uploaded, leaves the original's.
+TEST_F(WorldFileTest, ACopyHoldsTheSameWorldInObjectsOfItsOwn)
+{
+    SampleWorld sample;
+    WorldDataContainer copy(time);
+    WorldFile::copy(sample.container, copy);
+    // (A container saves the time of day it is made with.)
+    time.setValues(sample.time.getValues());
+    EXPECT_EQ(save(copy), save(sample.container));
+    const auto shares = [](const auto& a, const auto& b) {
+        return std::any_of(a.begin(), a.end(),
+                           [&](const auto& item) { return std::find(b.begin(), b.end(), item) != b.end(); });
+    };
+    EXPECT_FALSE(shares(copy.getMaterials(), sample.container.getMaterials()));
+    EXPECT_FALSE(shares(copy.getModelDatas(), sample.container.getModelDatas()));
+    EXPECT_FALSE(shares(copy.getModelEntities(), sample.container.getModelEntities()));
+    EXPECT_FALSE(shares(copy.getLights(), sample.container.getLights()));
+    const std::size_t normals = sample.container.getModelDatas()[0]->getNormals().size();
+    ASSERT_GT(normals, 0u);
+    copy.getModelDatas()[0]->getNormals().clear();
+    EXPECT_EQ(sample.container.getModelDatas()[0]->getNormals().size(), normals);
 }
 
 TEST_F(WorldFileTest, OnlyTheFirstRecordOfATypeCarriesItsVersionTag)
