@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace vistrel::renderer::texcompress {
 
@@ -27,7 +28,51 @@ std::array<uint8_t, 16> gatherChannel(std::span<const uint8_t> texels, glm::uvec
     return values;
 }
 
+std::atomic<CompressionVendorOptimization> g_decoder{CompressionVendorOptimization::Generic};
+
 } // namespace
+
+void initializeCompression(CompressionVendorOptimization decoder) noexcept
+{
+    g_decoder.store(decoder, std::memory_order_relaxed);
+}
+
+CompressionVendorOptimization compressionVendorOptimization() noexcept
+{
+    return g_decoder.load(std::memory_order_relaxed);
+}
+
+void BlockCompressor::repickColorIndices(uint8_t* colorBlock, const uint8_t* rgba, bool forceFourColors,
+                                         CompressionVendorOptimization decoder)
+{
+    const auto palette = BlockDecoder::colorPalette(colorBlock, forceFourColors, decoder);
+    const bool threeColors = palette[3][3] == 0;
+    uint32_t indices = colorBlock[4] | (colorBlock[5] << 8) | (colorBlock[6] << 16) | (uint32_t(colorBlock[7]) << 24);
+    for (int t = 0; t < 16; ++t) {
+        const uint32_t current = (indices >> (2 * t)) & 3;
+        if (threeColors && current == 3) {
+            continue;
+        }
+        const auto distance = [&](uint32_t index) {
+            int sum = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = int(palette[index][c]) - int(rgba[4 * t + c]);
+                sum += d * d;
+            }
+            return sum;
+        };
+        uint32_t best = current;
+        for (uint32_t index = 0; index < (threeColors ? 3u : 4u); ++index) {
+            if (distance(index) < distance(best)) {
+                best = index;
+            }
+        }
+        indices = (indices & ~(3u << (2 * t))) | (best << (2 * t));
+    }
+    for (int i = 0; i < 4; ++i) {
+        colorBlock[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
+    }
+}
 
 void BlockCompressor::encodeBC4Block(const uint8_t* values, uint8_t* block)
 {
@@ -58,6 +103,12 @@ void BlockCompressor::encodeBC4Block(const uint8_t* values, uint8_t* block)
 std::vector<uint8_t> BlockCompressor::compress(BlockFormat format, std::span<const uint8_t> texels, glm::uvec2 size,
                                                unsigned channels)
 {
+    return compress(format, texels, size, channels, compressionVendorOptimization());
+}
+
+std::vector<uint8_t> BlockCompressor::compress(BlockFormat format, std::span<const uint8_t> texels, glm::uvec2 size,
+                                               unsigned channels, CompressionVendorOptimization decoder)
+{
     if (size.x == 0 || size.y == 0 || texels.size() < size_t(size.x) * size.y * channels) {
         return {};
     }
@@ -84,6 +135,12 @@ std::vector<uint8_t> BlockCompressor::compress(BlockFormat format, std::span<con
                                                             : squish::kDxt5)
                               | squish::kColourClusterFit;
             squish::Compress(rgba.data(), block, flags);
+            if (decoder != CompressionVendorOptimization::Generic) {
+                // BC2 and BC3 keep their colour block after the alpha block and decode it with
+                // four colours whatever the end points' order.
+                const bool bc1 = format == BlockFormat::BC1;
+                repickColorIndices(bc1 ? block : block + 8, rgba.data(), !bc1, decoder);
+            }
         }
     }
     return out;

@@ -17,6 +17,13 @@ void expand565(uint16_t value, uint8_t* rgb)
 
 } // namespace
 
+CompressionVendorOptimization compressionVendorFromValue(int value) noexcept
+{
+    return value == 1   ? CompressionVendorOptimization::Nvidia
+           : value == 2 ? CompressionVendorOptimization::Amd
+                        : CompressionVendorOptimization::Generic;
+}
+
 size_t BlockDecoder::blockBytes(BlockFormat format) noexcept
 {
     return format == BlockFormat::BC1 || format == BlockFormat::BC4 ? 8 : 16;
@@ -40,7 +47,8 @@ unsigned BlockDecoder::decodedChannels(BlockFormat format) noexcept
     }
 }
 
-void BlockDecoder::decodeColorBlock(const uint8_t* block, uint8_t* rgba, bool forceFourColors)
+std::array<std::array<uint8_t, 4>, 4> BlockDecoder::colorPalette(const uint8_t* block, bool forceFourColors,
+                                                                 CompressionVendorOptimization decoder)
 {
     const uint16_t c0 = static_cast<uint16_t>(block[0] | (block[1] << 8));
     const uint16_t c1 = static_cast<uint16_t>(block[2] | (block[3] << 8));
@@ -49,18 +57,38 @@ void BlockDecoder::decodeColorBlock(const uint8_t* block, uint8_t* rgba, bool fo
     expand565(c1, palette[1].data());
     palette[0][3] = palette[1][3] = 255;
     const bool fourColors = forceFourColors || c0 > c1;
+    // The 5-bit red and blue fields, which NVIDIA's decoder interpolates before expanding them.
+    const std::array<int, 3> raw0{(c0 >> 11) & 31, 0, c0 & 31};
+    const std::array<int, 3> raw1{(c1 >> 11) & 31, 0, c1 & 31};
     for (int c = 0; c < 3; ++c) {
         const int a = palette[0][c], b = palette[1][c];
-        if (fourColors) {
-            palette[2][c] = static_cast<uint8_t>((2 * a + b) / 3);
-            palette[3][c] = static_cast<uint8_t>((a + 2 * b) / 3);
-        } else {
-            palette[2][c] = static_cast<uint8_t>((a + b) / 2);
-            palette[3][c] = 0;
+        int third = (2 * a + b) / 3, twoThirds = (a + 2 * b) / 3, half = (a + b) / 2;
+        if (decoder == CompressionVendorOptimization::Nvidia && c != 1) {
+            third = (2 * raw0[c] + raw1[c]) * 22 / 8;
+            twoThirds = (raw0[c] + 2 * raw1[c]) * 22 / 8;
+            half = (raw0[c] + raw1[c]) * 33 / 8;
+        } else if (decoder == CompressionVendorOptimization::Nvidia) {
+            const int difference = b - a;
+            third = (256 * a + difference / 4 + 128 + difference * 80) / 256;
+            twoThirds = (256 * b - difference / 4 + 128 - difference * 80) / 256;
+            half = (256 * a + difference / 4 + 128 + difference * 128) / 256;
+        } else if (decoder == CompressionVendorOptimization::Amd) {
+            third = (43 * a + 21 * b + 32) >> 6;
+            twoThirds = (21 * a + 43 * b + 32) >> 6;
+            half = (a + b + 1) >> 1;
         }
+        palette[2][c] = static_cast<uint8_t>(std::clamp(fourColors ? third : half, 0, 255));
+        palette[3][c] = fourColors ? static_cast<uint8_t>(std::clamp(twoThirds, 0, 255)) : 0;
     }
     palette[2][3] = 255;
     palette[3][3] = fourColors ? 255 : 0;
+    return palette;
+}
+
+void BlockDecoder::decodeColorBlock(const uint8_t* block, uint8_t* rgba, bool forceFourColors,
+                                    CompressionVendorOptimization decoder)
+{
+    const auto palette = colorPalette(block, forceFourColors, decoder);
     const uint32_t indices = block[4] | (block[5] << 8) | (block[6] << 16) | (uint32_t(block[7]) << 24);
     for (int i = 0; i < 16; ++i) {
         std::copy_n(palette[(indices >> (2 * i)) & 3].data(), 4, rgba + 4 * i);

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,6 +14,14 @@
 namespace vistrel::renderer::texcompress {
 
 enum class BlockFormat { BC1, BC2, BC3, BC4, BC5 };
+
+// Whose colour decoder BC1 to BC3 blocks are encoded for: the two interpolated colours of a
+// block are rounded differently by NVIDIA's (PCI vendor 0x10DE) and AMD's (0x1002) hardware than
+// by the exact formula (2a + b) / 3 that every other device is taken to follow.
+enum class CompressionVendorOptimization { Generic = 0, Nvidia = 1, Amd = 2 };
+
+// 1 NVIDIA, 2 AMD (as the device reports its vendor's decoder); other values the exact decoder.
+CompressionVendorOptimization compressionVendorFromValue(int value) noexcept;
 
 class BlockDecoder {
 public:
@@ -28,7 +37,13 @@ public:
     // the data is shorter than the image needs.
     static std::vector<uint8_t> decodeImage(BlockFormat format, std::span<const uint8_t> data, glm::uvec2 size);
 
-    static void decodeColorBlock(const uint8_t* block, uint8_t* rgba, bool forceFourColors);
+    // The four RGBA colours of a colour block's end points as `decoder` interpolates them (three
+    // and transparent black when c0 <= c1 and not `forceFourColors`).
+    static std::array<std::array<uint8_t, 4>, 4>
+    colorPalette(const uint8_t* block, bool forceFourColors,
+                 CompressionVendorOptimization decoder = CompressionVendorOptimization::Generic);
+    static void decodeColorBlock(const uint8_t* block, uint8_t* rgba, bool forceFourColors,
+                                 CompressionVendorOptimization decoder = CompressionVendorOptimization::Generic);
     static void decodeAlphaBlock(const uint8_t* block, uint8_t* values, size_t stride);
 };
 

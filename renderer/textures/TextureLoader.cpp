@@ -108,13 +108,13 @@ std::shared_ptr<rhi::Texture2D> TextureLoader::createTexture(rhi::GPUResourceAll
     return texture;
 }
 
-rhi::SamplerSpecification TextureLoader::MaterialSampler(const CVarRegistry& registry)
+rhi::SamplerSpecification TextureLoader::MaterialSampler(const CVarRegistry& registry, float lodBias)
 {
     const float anisotropy = registry.r_softwareTextureFiltering.value ? 1.0f : 8.0f;
     return rhi::SamplerSpecification(
         rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::REPEAT,
         rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::REPEAT, rhi::TextureCompareMode::NONE,
-        rhi::TextureCompareFunction::LEQUAL, rhi::SamplerSpecification::AllLevels, 0.0f, anisotropy);
+        rhi::TextureCompareFunction::LEQUAL, rhi::SamplerSpecification::AllLevels, lodBias, anisotropy);
 }
 
 BumpMapType TextureLoader::GetBumpTypeFromFilename(const std::filesystem::path& path)

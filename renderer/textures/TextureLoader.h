@@ -75,8 +75,9 @@ public:
 
     // Trilinear filtering with repeat on every axis, 8x anisotropic unless the scene textures are
     // filtered in software (r_softwareTextureFiltering, read from `registry`): the sampler of
-    // material textures.
-    static rhi::SamplerSpecification MaterialSampler(const CVarRegistry& registry);
+    // material textures. `lodBias` travels in the texture parameter (the texture arrays' samplers
+    // carry r_textureLodBias there; the shaders apply the bias to their gradients).
+    static rhi::SamplerSpecification MaterialSampler(const CVarRegistry& registry, float lodBias = 0.0f);
 
     // From the file name without extension, folded to lower case: "_h" height, "_n" normal,
     // "_d" displacement; UNDEFINED otherwise or for names shorter than 3 characters.

@@ -132,6 +132,10 @@ std::filesystem::path ShaderManager::resolveShaderFilePath(const std::filesystem
 
 void ShaderManager::setGlobalUberParams(const UberParams& params)
 {
+    // The same macros again keep the compiled shaders.
+    if (params.merged(m_consoleVariableParams) == m_globalParams) {
+        return;
+    }
     m_globalParams = params;
     updateGlobalParams();
 }

@@ -241,6 +241,26 @@ TEST_F(ShaderManagerTest, ConsoleVariablesBecomeGlobalMacros)
     EXPECT_EQ(manager->getGpuMode(), 7);
 }
 
+// Global macros set again unchanged keep the built units (each scene texture store sets them
+// when it is made); a change drops them.
+TEST_F(ShaderManagerTest, UnchangedGlobalMacrosKeepTheBuiltUnits)
+{
+    const UberParams global(std::vector<UberParams::Macro>{{"BINDLESS", ""}});
+    manager->setGlobalUberParams(global);
+    request("Pass.glsl");
+    ASSERT_EQ(manager->getCacheSize(), 1u);
+    int signals = 0;
+    lsignal::slot owner;
+    manager->getChangedSignal().create_connection([&signals] { ++signals; }, &owner);
+    manager->setGlobalUberParams(global);
+    EXPECT_EQ(signals, 0);
+    EXPECT_EQ(manager->getCacheSize(), 1u);
+    manager->setGlobalUberParams(
+        UberParams(std::vector<UberParams::Macro>{{"BINDLESS", ""}, {"SOFTWARE_FILTERING", ""}}));
+    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(manager->getCacheSize(), 0u);
+}
+
 TEST_F(ShaderManagerTest, AFailedRebuildKeepsTheLastWorkingUnit)
 {
     const auto working = request("Pass.glsl");

@@ -11,6 +11,7 @@
 #include "rl/instance/GBufferPassProperties.h"
 
 #include "rhi/DrawType.h"
+#include "rhi/SamplerSpecification.h"
 
 #include <glm/vec4.hpp>
 
@@ -99,6 +100,9 @@ public:
     // keeps no such table.
     virtual std::shared_ptr<rhi::BufferObject> getTextureHandlesBuffer(uint32_t /*type*/) const { return nullptr; }
     virtual std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const { return {}; }
+    // The sampler the scene texture arrays are drawn with; unspecified (each texture's own
+    // sampling) where the texture side keeps no arrays.
+    virtual rhi::SamplerSpecification getSceneTextureArraySampler() const { return {}; }
     virtual std::shared_ptr<rhi::StableSamplerArray> getBindlessSceneTextures() const { return nullptr; }
     // Wind direction times strength, with 0.05 times the strength in w; zero without wind.
     virtual glm::vec4 getWindVector() const = 0;

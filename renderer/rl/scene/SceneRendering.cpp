@@ -350,7 +350,14 @@ uint32_t updateMaterialUniforms(rhi::DrawCall& drawCall, const ISceneRenderingMa
                 array = *present;
             }
         }
-        drawCall.uniformSampler2DArrayArray("ModelTextures", arrays.size(), arrays.data(), optional);
+        // The arrays' own sampler (a texture's sampling state gives no anisotropy); each texture's
+        // sampling where the scene names none.
+        std::vector<rhi::SamplerBindingDescription> descriptions(arrays.size());
+        for (size_t i = 0; i < arrays.size(); ++i) {
+            descriptions[i].texture = arrays[i];
+            descriptions[i].sampler = scene.getSceneTextureArraySampler();
+        }
+        drawCall.uniformSampler2DArray("ModelTextures", descriptions.size(), descriptions.data(), optional);
     }
     return type;
 }

@@ -310,6 +310,12 @@ std::vector<std::shared_ptr<rhi::Texture2DArray>> SceneRenderingManager::getScen
     return arrays ? arrays->getSceneTextureArrays() : std::vector<std::shared_ptr<rhi::Texture2DArray>>{};
 }
 
+rhi::SamplerSpecification SceneRenderingManager::getSceneTextureArraySampler() const
+{
+    const auto* arrays = dynamic_cast<const SceneTextureManagementArrays*>(sceneTextures());
+    return arrays ? arrays->getSceneTextureArraySampler() : rhi::SamplerSpecification();
+}
+
 std::shared_ptr<rhi::StableSamplerArray> SceneRenderingManager::getBindlessSceneTextures() const
 {
     const auto* bindless = dynamic_cast<const SceneTextureManagementBindless*>(sceneTextures());

@@ -127,6 +127,7 @@ public:
     bool useBindlessTextures() const;
     uint32_t getRequiredTextureHandleType() const override;
     std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const override;
+    rhi::SamplerSpecification getSceneTextureArraySampler() const override;
     std::shared_ptr<rhi::StableSamplerArray> getBindlessSceneTextures() const override;
     std::shared_ptr<rhi::BufferObject> getMaterialsBuffer() const override;
     std::shared_ptr<rhi::BufferObject> getTextureTransformsBuffer() const override;

@@ -257,6 +257,12 @@ std::vector<std::shared_ptr<rhi::Texture2DArray>> SceneRenderingManagerWeb::getS
     return arrays ? arrays->getSceneTextureArrays() : std::vector<std::shared_ptr<rhi::Texture2DArray>>{};
 }
 
+rhi::SamplerSpecification SceneRenderingManagerWeb::getSceneTextureArraySampler() const
+{
+    const SceneTextureManagementArrays* arrays = sceneTextureArrays();
+    return arrays ? arrays->getSceneTextureArraySampler() : rhi::SamplerSpecification();
+}
+
 void SceneRenderingManagerWeb::updateMaterialUniforms(rhi::DrawCall& drawCall) const
 {
     rl::updateMaterialUniforms(drawCall, *this);

@@ -112,6 +112,7 @@ public:
     std::shared_ptr<rhi::BufferObject> getTextureTransformsBuffer() const override;
     std::shared_ptr<rhi::BufferObject> getTextureHandlesBuffer(uint32_t type) const override;
     std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const override;
+    rhi::SamplerSpecification getSceneTextureArraySampler() const override;
     glm::vec4 getWindVector() const override { return m_wind; }
     CullingId registerForCulling(std::initializer_list<rhi::DrawType> drawTypes) override;
     void unregisterFromCulling(CullingId id) override;

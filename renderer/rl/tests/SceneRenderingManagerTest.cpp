@@ -5,7 +5,8 @@
 // changes, the change lists, the material bindings without bindless textures, the meshlet
 // updates per detail level and the frames on which streamed textures interrupt. The G-buffer's
 // albedo of a textured quad (both halves of a two-colour texture, a texture offset, the back
-// material of its back face) with bindless textures and with texture arrays.
+// material of its back face) with bindless textures and with texture arrays, and a stretched
+// texture's columns kept sharp by the shaders' own filtering.
 
 #include "SceneWorldTest.h"
 #include "TestEnvironment.h"
@@ -35,6 +36,9 @@
 #include "world/textures/TextureDataManager.h"
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace vistrel::renderer::rl::testing {
 namespace scenetest {
@@ -557,30 +561,19 @@ std::shared_ptr<world::ModelData> texturedQuad(const world::EntityId& id, const 
     return data;
 }
 
-// The parameter: whether bindless textures are allowed (else the texture arrays are used).
-class TexturedGBufferTest : public SceneRenderingManagerTest, public ::testing::WithParamInterface<bool> {
+// A textured quad's albedo in the G-buffer.
+class TexturedQuadTest : public SceneRenderingManagerTest {
 protected:
-    void SetUp() override
+    // The textured quad seen from `eye` on the z axis, its albedo texture `image` placed by
+    // `transformation`; answers the albedo words.
+    std::vector<uint32_t> albedoOfTexturedQuad(float eye, const glm::mat3& transformation,
+                                               const std::filesystem::path& image, const std::string& back)
     {
-        CullingTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        context->registry.r_bindlessTextures.set(GetParam(), SignalingMode::Emit);
-        makeScene();
-    }
-
-    // The textured quad seen from `eye` on the z axis, with the albedo texture's UVs moved by
-    // `offset`; answers the albedo words.
-    std::vector<uint32_t> albedoSeenFrom(float eye, glm::vec2 offset, const std::string& back = "SceneTestBack")
-    {
-        glm::mat3 transformation(1.0f);
-        transformation[2] = glm::vec3(offset, 1.0f);
         world::MaterialParams white;
         white.albedoColor = Color(1.0f, 1.0f, 1.0f);
-        theWorld->addMaterial(world::Material::GenerateMaterialId("SceneTestTextured"), white,
-                              {world::MaterialTextureParameter(world::TextureSlot::Albedo, writeTwoColourImage(),
-                                                               transformation, false, 1.0f, 0)});
+        theWorld->addMaterial(
+            world::Material::GenerateMaterialId("SceneTestTextured"), white,
+            {world::MaterialTextureParameter(world::TextureSlot::Albedo, image, transformation, false, 1.0f, 0)});
         addMaterial("SceneTestBack", Color(0.0f, 1.0f, 0.0f));
         const world::EntityId quad(world::EntityIDType::Api, 41, 0);
         EXPECT_EQ(theWorld->finalizeAndAddModelData(quad, texturedQuad(quad, back)), world::WorldResult::OK);
@@ -603,6 +596,29 @@ protected:
         instance->setCamera(camera, nullptr, 1.0f, 1.0f);
         GBuffer gBuffer = instance->fillGBuffer();
         return readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
+    }
+};
+
+// The parameter: whether bindless textures are allowed (else the texture arrays are used).
+class TexturedGBufferTest : public TexturedQuadTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        context->registry.r_bindlessTextures.set(GetParam(), SignalingMode::Emit);
+        makeScene();
+    }
+
+    // The red and blue quad seen from `eye` on the z axis, with the albedo texture's UVs moved by
+    // `offset`; answers the albedo words.
+    std::vector<uint32_t> albedoSeenFrom(float eye, glm::vec2 offset, const std::string& back = "SceneTestBack")
+    {
+        glm::mat3 transformation(1.0f);
+        transformation[2] = glm::vec3(offset, 1.0f);
+        return albedoOfTexturedQuad(eye, transformation, writeTwoColourImage(), back);
     }
 
     // Red, green or blue when one channel leads clearly (texture compression may shift values).
@@ -669,6 +685,92 @@ TEST_P(TexturedGBufferTest, ABackOfTheFrontMaterialShowsTheFrontTextureFromBehin
 INSTANTIATE_TEST_SUITE_P(TextureKinds, TexturedGBufferTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Bindless" : "TextureArrays";
+                         });
+
+struct FilteringCase {
+    bool bindless;
+    bool software;
+};
+
+// Scene textures filtered by the material shaders themselves (r_softwareTextureFiltering): a
+// texture of one-texel black and white columns stretched eight times along v, seen straight on
+// (a footprint one texel wide and eight long). The shaders' taps along v keep the columns; the
+// sampler alone (isotropic at 1x, and this device's at 8x too) reads the level where they are grey.
+class SoftwareFilteringGBufferTest : public TexturedQuadTest, public ::testing::WithParamInterface<FilteringCase> {
+protected:
+    void SetUp() override
+    {
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        context->registry.r_bindlessTextures.set(GetParam().bindless, SignalingMode::Emit);
+        context->registry.r_softwareTextureFiltering.set(GetParam().software, SignalingMode::Emit);
+        context->registry.mac_textureResolution.set(glm::ivec2(8, 8), SignalingMode::Emit);
+        makeScene();
+    }
+    void TearDown() override
+    {
+        context->registry.r_softwareTextureFiltering.set(false, SignalingMode::Emit);
+        TexturedQuadTest::TearDown();
+    }
+
+    static std::filesystem::path writeColumns()
+    {
+        std::vector<uint8_t> pixels(8 * 8 * 4, 255);
+        for (size_t texel = 0; texel < 64; ++texel) {
+            for (size_t c = 0; c < 3; ++c) {
+                pixels[texel * 4 + c] = texel % 2 == 0 ? 0 : 255;
+            }
+        }
+        return writeSceneImage("columns.png", pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+    }
+};
+
+TEST_P(SoftwareFilteringGBufferTest, StretchedColumnsStaySharpOnlyWhenTheShadersFilter)
+{
+    glm::mat3 stretched(1.0f);
+    stretched[1][1] = 8.0f;
+    const std::vector<uint32_t> albedo = albedoOfTexturedQuad(2.0f, stretched, writeColumns(), "SceneTestBack");
+    ASSERT_EQ(albedo.size(), 256u);
+    // The quad covers columns 4 to 11: one pixel per texel column.
+    int contrast = 255;
+    for (const uint32_t row : {6u, 9u}) {
+        for (uint32_t column = 5; column < 11; ++column) {
+            const int here = int(albedo[row * 16 + column] & 0xFFu);
+            const int next = int(albedo[row * 16 + column + 1] & 0xFFu);
+            contrast = std::min(contrast, std::abs(here - next));
+        }
+    }
+    if (GetParam().software) {
+        EXPECT_GT(contrast, 200) << "every neighbour of a column is the other colour";
+    } else {
+        EXPECT_LT(contrast, 60) << "the columns blur to grey";
+    }
+    // What the device is handed for the arrays: the material textures' anisotropy and the mip
+    // bias as the texture parameter (the bindless table's samplers are checked where it is made).
+    if (!GetParam().bindless) {
+        rhi::DrawCall call;
+        ASSERT_EQ(updateMaterialUniforms(call, *scene), 2u);
+        const rhi::ResourceEntry* entry = call.attachedResource("ModelTextures");
+        ASSERT_NE(entry, nullptr);
+        const auto& arrays = std::get<std::vector<rhi::SamplerBindingDescription>>(entry->value);
+        ASSERT_FALSE(arrays.empty());
+        for (const rhi::SamplerBindingDescription& array : arrays) {
+            EXPECT_EQ(array.sampler.maxAnisotropy(), GetParam().software ? 1.0f : 8.0f);
+            EXPECT_NEAR(array.sampler.textureParameter(), context->registry.r_textureLodBias.value, 1e-3f);
+            EXPECT_EQ(array.sampler.minFilter(), rhi::TextureFilter::LINEAR_MIPMAP_LINEAR);
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Filtering, SoftwareFilteringGBufferTest,
+                         ::testing::Values(FilteringCase{true, true}, FilteringCase{true, false},
+                                           FilteringCase{false, true}, FilteringCase{false, false}),
+                         [](const ::testing::TestParamInfo<FilteringCase>& info) {
+                             return std::string(info.param.bindless ? "Bindless" : "TextureArrays")
+                                    + (info.param.software ? "Software" : "Sampler");
                          });
 
 TEST(SceneChangeInterruptGate, StreamedTexturesInterruptAtMostEveryMinimumDistanceAndWhenLoadingEnds)

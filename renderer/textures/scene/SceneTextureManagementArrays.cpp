@@ -2,6 +2,7 @@
 
 #include "textures/TextureLoader.h"
 
+#include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "rhi/GPUResourceAllocator.h"
 #include "rhi/ManagedTexture2DArray.h"
@@ -17,6 +18,7 @@ SceneTextureManagementArrays::SceneTextureManagementArrays(const FilesystemBase&
                                                            std::shared_ptr<rhi::GPUResourceAllocator> allocator,
                                                            bool async)
     : SceneTextureManagementBase(fileSystem, executor, std::move(allocator), async)
+    , m_sampler(TextureLoader::MaterialSampler(executor.getRegistry(), executor.getRegistry().r_textureLodBias.value))
 {
     initManagedTextureArrays();
 }
@@ -171,11 +173,13 @@ void SceneTextureManagementArrays::postUpdate()
         }
         if (array.needsNewTexture()) {
             const bool bump = index == size_t(SceneTextureSlot::Normal) || index == VideoArrayIndex;
+            const CVarRegistry& registry = m_executor.getRegistry();
+            m_sampler = TextureLoader::MaterialSampler(registry, registry.r_textureLodBias.value);
             auto texture = m_allocator->allocate2DArray(
                 "SceneTextureManagementArrays", array.getName().c_str(), array.getFormat(), array.getResolution(),
-                static_cast<unsigned>(array.getLayerCount()), TextureLoader::MaterialSampler(m_executor.getRegistry()),
-                rhi::InitialClearState::NONE, bump ? drawable : plain, levels,
-                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
+                static_cast<unsigned>(array.getLayerCount()), m_sampler, rhi::InitialClearState::NONE,
+                bump ? drawable : plain, levels, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                rhi::Multisample::SAMPLES_1, false);
             if (!texture) {
                 LOGE << "Scene texture array " << array.getName() << " cannot be allocated";
                 continue;

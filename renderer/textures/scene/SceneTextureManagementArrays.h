@@ -14,6 +14,7 @@
 
 #include "textures/scene/SceneTextureManagementBase.h"
 
+#include "rhi/SamplerSpecification.h"
 #include "rhi/TextureFormat.h"
 
 #include <glm/vec2.hpp>
@@ -45,6 +46,10 @@ public:
     // The GPU arrays in slot order (null while an array holds no layer yet), then the videos'
     // array while it has a texture; empty while none has a texture.
     std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const;
+    // The sampler the arrays are drawn with: the material textures' (8x anisotropic unless the
+    // shaders filter, r_softwareTextureFiltering) with r_textureLodBias as its texture parameter,
+    // as the settings were when the last array was made.
+    const rhi::SamplerSpecification& getSceneTextureArraySampler() const noexcept { return m_sampler; }
     int getAvailableSceneTextureHandling() const override { return 1; }
     // The format the array of `slot` keeps its layers in.
     rhi::TextureFormat getArrayFormat(SceneTextureSlot slot) const;
@@ -69,6 +74,7 @@ private:
     bool placeVideoLayer(SceneTexture& record);
 
     glm::uvec2 m_layerResolution{0, 0};
+    rhi::SamplerSpecification m_sampler;
     std::array<rhi::TextureFormat, SlotArrayCount> m_formats{};
     std::vector<std::shared_ptr<rhi::ManagedTexture2DArray>> m_arrays;
     std::vector<std::shared_ptr<rhi::Texture2DArray>> m_textures;

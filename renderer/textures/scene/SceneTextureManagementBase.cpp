@@ -10,6 +10,7 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
 #include "rhi/TypedBuffers.h"
+#include "rhi/shader/UberParams.h"
 #include "textures/ImageLoader.h"
 
 #include <algorithm>
@@ -33,6 +34,25 @@ int SceneTextureManagementBase::GetAvailableSceneTextureHandling(const rhi::Rend
     return bindless ? 0 : 1;
 }
 
+void detail::setupGlobalUberParams(const CVarRegistry& registry, rhi::RenderExecutor& executor)
+{
+    constexpr int WebGpuMode = 6;
+    rhi::shader::UberParams params;
+    if (registry.sys_gpu.value == WebGpuMode) {
+        params.setConstant("NUM_TEX_ARRAYS", 4);
+    } else {
+        const bool bindless = SceneTextureManagementBase::GetAvailableSceneTextureHandling(executor, registry) == 0;
+        params.setEmptyMacro("BINDLESS", bindless);
+        params.setEmptyMacro("SOFTWARE_FILTERING", registry.r_softwareTextureFiltering.value);
+        params.setEmptyMacro("ALBEDO_CoCgxY", registry.m_compressAlbedo.value == 2);
+        if (!bindless) {
+            params.setConstant("SCENE_TEXTURE_ARRAY_SIZE", registry.mac_textureResolution.value.x);
+            params.setConstant("NUM_TEX_ARRAYS", 5);
+        }
+    }
+    executor.setGlobalUberParams(params);
+}
+
 SceneTextureManagementBase::SceneTextureManagementBase(const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
                                                        std::shared_ptr<rhi::GPUResourceAllocator> allocator, bool async)
     : m_executor(executor)
@@ -44,9 +64,17 @@ SceneTextureManagementBase::SceneTextureManagementBase(const FilesystemBase& fil
         m_memoryUser = std::make_unique<rhi::GPUResourceAllocatorUser>(
             "SceneTextureManagementBase", m_allocator, 2, rhi::GpuMemoryTrackerBase::AllocationGroup::TEXTURE_MANAGER);
     }
+    const CVarRegistry& registry = m_executor.getRegistry();
+    detail::setupGlobalUberParams(registry, m_executor);
+    const auto setup = [this] { detail::setupGlobalUberParams(m_executor.getRegistry(), m_executor); };
+    registry.m_compressAlbedo.getChangedSignal().create_connection(setup, m_connections.obtainSlot());
+    registry.r_softwareTextureFiltering.getChangedSignal().create_connection(setup, m_connections.obtainSlot());
 }
 
-SceneTextureManagementBase::~SceneTextureManagementBase() = default;
+SceneTextureManagementBase::~SceneTextureManagementBase()
+{
+    m_connections.clearSlots();
+}
 
 SceneTextureManagementBase::TextureId SceneTextureManagementBase::acquireId()
 {

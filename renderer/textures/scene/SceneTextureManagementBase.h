@@ -6,6 +6,7 @@
 // texture arrays) when updateSceneTextures runs on the render thread; textures no material uses
 // any longer are released there. Render thread only, except the loading itself.
 
+#include "foundation/signals/SignalContainer.h"
 #include "textures/AsyncTextureLoadManager.h"
 #include "textures/scene/SceneTexture.h"
 #include "textures/scene/SceneTextureRequest.h"
@@ -38,6 +39,15 @@ class SSBO;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer {
+
+namespace detail {
+// The shader macros of every shader that the scene textures' settings choose: on the web path
+// (sys_gpu 6) only NUM_TEX_ARRAYS 4; otherwise BINDLESS (bindless scene textures), SOFTWARE_FILTERING
+// (r_softwareTextureFiltering: the material shaders filter scene textures themselves),
+// ALBEDO_CoCgxY (m_compressAlbedo 2) and, without bindless textures, SCENE_TEXTURE_ARRAY_SIZE (the
+// layer side of mac_textureResolution) and NUM_TEX_ARRAYS 5. Set as the executor's global macros.
+void setupGlobalUberParams(const CVarRegistry& registry, rhi::RenderExecutor& executor);
+} // namespace detail
 
 class SceneTextureManagementBase {
 public:
@@ -248,6 +258,8 @@ private:
     void updateTextureHandlesBuffer();
 
     const FilesystemBase& m_fileSystem;
+    // The global shader macros follow r_softwareTextureFiltering and m_compressAlbedo.
+    SignalContainer m_connections;
     std::unique_ptr<rhi::GPUResourceAllocatorUser> m_memoryUser;
     AsyncTextureLoadManager m_loader;
     TexelBudgetSettings m_budgetSettings;

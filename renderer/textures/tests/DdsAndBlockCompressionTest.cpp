@@ -10,6 +10,8 @@
 
 #include "foundation/protection/AssetKey.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -138,6 +140,144 @@ TEST(BlockCodec, Bc1DecoderFollowsTheThreeColourMode)
     BlockDecoder::decodeColorBlock(block, rgba, false);
     EXPECT_EQ(rgba[3], 0);
     EXPECT_EQ(rgba[0], 0);
+}
+
+// The colours NVIDIA's and AMD's hardware give the interpolated entries of a four-colour block,
+// as published for their decoders, beside the exact (2a + b) / 3.
+std::array<std::array<int, 3>, 2> vendorInterpolatedColours(uint16_t c0, uint16_t c1,
+                                                            texcompress::CompressionVendorOptimization decoder)
+{
+    const std::array<int, 3> raw0{c0 >> 11, (c0 >> 5) & 63, c0 & 31}, raw1{c1 >> 11, (c1 >> 5) & 63, c1 & 31};
+    std::array<std::array<int, 3>, 2> out{};
+    for (int c = 0; c < 3; ++c) {
+        const auto expand = [c](int v) { return c == 1 ? (v << 2) | (v >> 4) : (v << 3) | (v >> 2); };
+        const int a = expand(raw0[c]), b = expand(raw1[c]);
+        switch (decoder) {
+        case texcompress::CompressionVendorOptimization::Nvidia:
+            if (c == 1) {
+                out[0][c] = (256 * a + (b - a) / 4 + 128 + (b - a) * 80) / 256;
+                out[1][c] = (256 * b - (b - a) / 4 + 128 - (b - a) * 80) / 256;
+            } else {
+                out[0][c] = (2 * raw0[c] + raw1[c]) * 22 / 8;
+                out[1][c] = (raw0[c] + 2 * raw1[c]) * 22 / 8;
+            }
+            break;
+        case texcompress::CompressionVendorOptimization::Amd:
+            out[0][c] = (43 * a + 21 * b + 32) >> 6;
+            out[1][c] = (21 * a + 43 * b + 32) >> 6;
+            break;
+        default:
+            out[0][c] = (2 * a + b) / 3;
+            out[1][c] = (a + 2 * b) / 3;
+        }
+    }
+    return out;
+}
+
+// A smooth colour ramp with some noise: most blocks need their interpolated colours.
+std::vector<uint8_t> noisyRamps(glm::uvec2 size)
+{
+    std::vector<uint8_t> rgba;
+    uint32_t seed = 12345;
+    for (unsigned y = 0; y < size.y; ++y) {
+        for (unsigned x = 0; x < size.x; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 28) - 8;
+            rgba.push_back(uint8_t(std::clamp(int(x * 255 / size.x) + noise, 0, 255)));
+            rgba.push_back(uint8_t(std::clamp(int(y * 255 / size.y) - noise, 0, 255)));
+            rgba.push_back(uint8_t(std::clamp(int((x + y) * 127 / size.x) + noise / 2, 0, 255)));
+            rgba.push_back(255);
+        }
+    }
+    return rgba;
+}
+
+struct VendorCase {
+    BlockFormat format;
+    texcompress::CompressionVendorOptimization decoder;
+};
+
+class VendorDecoders : public ::testing::TestWithParam<VendorCase> {};
+
+// Blocks encoded for a vendor's decoder: that decoder gives the interpolated colours its
+// hardware is known for, and shows them closer to the image than blocks encoded for the exact
+// decoder (never farther in any block).
+TEST_P(VendorDecoders, BlocksEncodedForTheVendorDecodeCloserOnItsHardware)
+{
+    const auto [format, decoder] = GetParam();
+    const uint16_t pairs[][2] = {
+        {0xFFFF, 0x0000}, {0x07E0, 0x0000}, {0xF800, 0x001F}, {0x8410, 0x4208}, {0x1234, 0x0FED}};
+    for (const auto& pair : pairs) {
+        const uint8_t block[8] = {
+            uint8_t(pair[0]), uint8_t(pair[0] >> 8), uint8_t(pair[1]), uint8_t(pair[1] >> 8), 0xE4, 0xE4, 0xE4, 0xE4};
+        const auto palette = BlockDecoder::colorPalette(block, false, decoder);
+        const auto expected = vendorInterpolatedColours(pair[0], pair[1], decoder);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(palette[2][c], expected[0][c]) << std::hex << pair[0] << " " << pair[1] << " channel " << c;
+            EXPECT_EQ(palette[3][c], expected[1][c]) << std::hex << pair[0] << " " << pair[1] << " channel " << c;
+        }
+    }
+
+    const glm::uvec2 size(64, 64);
+    const auto source = noisyRamps(size);
+    const auto exact =
+        BlockCompressor::compress(format, source, size, 4, texcompress::CompressionVendorOptimization::Generic);
+    const auto forVendor = BlockCompressor::compress(format, source, size, 4, decoder);
+    ASSERT_EQ(exact.size(), forVendor.size());
+    const size_t bytes = BlockDecoder::blockBytes(format), colourOffset = format == BlockFormat::BC1 ? 0 : 8;
+    double exactError = 0, vendorError = 0;
+    for (size_t b = 0; b < exact.size() / bytes; ++b) {
+        const unsigned bx = unsigned(b % (size.x / 4)) * 4, by = unsigned(b / (size.x / 4)) * 4;
+        uint8_t fromExact[64], fromVendor[64];
+        const bool bc1 = format == BlockFormat::BC1;
+        BlockDecoder::decodeColorBlock(exact.data() + b * bytes + colourOffset, fromExact, !bc1, decoder);
+        BlockDecoder::decodeColorBlock(forVendor.data() + b * bytes + colourOffset, fromVendor, !bc1, decoder);
+        double blockExact = 0, blockVendor = 0;
+        for (unsigned t = 0; t < 16; ++t) {
+            const uint8_t* texel = source.data() + ((size_t(by) + t / 4) * size.x + bx + t % 4) * 4;
+            for (int c = 0; c < 3; ++c) {
+                blockExact += std::pow(double(fromExact[4 * t + c]) - texel[c], 2.0);
+                blockVendor += std::pow(double(fromVendor[4 * t + c]) - texel[c], 2.0);
+            }
+        }
+        EXPECT_LE(blockVendor, blockExact) << "block " << b;
+        exactError += blockExact;
+        vendorError += blockVendor;
+    }
+    EXPECT_LT(vendorError, exactError);
+    // The end points stay as the thorough encoder chose them.
+    for (size_t b = 0; b < exact.size() / bytes; ++b) {
+        EXPECT_TRUE(std::equal(exact.begin() + std::ptrdiff_t(b * bytes),
+                               exact.begin() + std::ptrdiff_t(b * bytes + colourOffset + 4),
+                               forVendor.begin() + std::ptrdiff_t(b * bytes)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vendors, VendorDecoders,
+    ::testing::Values(VendorCase{BlockFormat::BC1, texcompress::CompressionVendorOptimization::Nvidia},
+                      VendorCase{BlockFormat::BC1, texcompress::CompressionVendorOptimization::Amd},
+                      VendorCase{BlockFormat::BC3, texcompress::CompressionVendorOptimization::Nvidia},
+                      VendorCase{BlockFormat::BC3, texcompress::CompressionVendorOptimization::Amd}));
+
+// The decoder set for the device is the one compress() encodes for; the exact decoder's blocks
+// are what the thorough encoder gives on its own.
+TEST(BlockCodec, CompressEncodesForTheDecoderOfTheDevice)
+{
+    const glm::uvec2 size(16, 16);
+    const auto source = noisyRamps(size);
+    const auto before = texcompress::compressionVendorOptimization();
+    for (const auto decoder :
+         {texcompress::CompressionVendorOptimization::Amd, texcompress::CompressionVendorOptimization::Nvidia,
+          texcompress::CompressionVendorOptimization::Generic}) {
+        texcompress::initializeCompression(decoder);
+        EXPECT_EQ(BlockCompressor::compress(BlockFormat::BC1, source, size, 4),
+                  BlockCompressor::compress(BlockFormat::BC1, source, size, 4, decoder));
+    }
+    texcompress::initializeCompression(before);
+    EXPECT_EQ(texcompress::compressionVendorFromValue(1), texcompress::CompressionVendorOptimization::Nvidia);
+    EXPECT_EQ(texcompress::compressionVendorFromValue(2), texcompress::CompressionVendorOptimization::Amd);
+    EXPECT_EQ(texcompress::compressionVendorFromValue(7), texcompress::CompressionVendorOptimization::Generic);
 }
 
 struct DdsCase {

@@ -8,7 +8,9 @@
 #include "rhi/Texture2D.h"
 #include "rhi/TransferOperation.h"
 #include "textures/scene/SceneTextureManagementArrays.h"
+#include "textures/BlockCompressor.h"
 #include "textures/scene/SceneTextureManagementBindless.h"
+#include "vulkan/device/Device.h"
 
 #include <array>
 
@@ -24,9 +26,13 @@ TextureDataManager::TextureDataManager(FilesystemBase& filesystem, CVarRegistry&
     , m_filesystem(filesystem)
     , m_materialSceneTextures([this] { return m_sceneTextures.get(); }, registry)
 {
-    // The scene texture stores of this renderer choose their GPU layout themselves; they need
+    // Block compressed textures are encoded for the colour decoder of the device's vendor. The
+    // scene texture stores of this renderer choose their GPU layout themselves; they need
     // neither the device nor the GPU family.
-    (void)device;
+    if (device) {
+        texcompress::initializeCompression(
+            texcompress::compressionVendorFromValue(device->getCompressionVendorOptimization()));
+    }
     (void)gpuMode;
     m_textureCache.max_load_factor(1.0f);
     const auto sampled = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED);

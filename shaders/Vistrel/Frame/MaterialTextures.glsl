@@ -6,7 +6,8 @@
 // own bindings take 7, 8, 10 or 49 place the tables elsewhere (TEXTURE_TRANSFORMS_BINDING,
 // TEXTURE_HANDLES_BINDING, SCENE_TEXTURES_BINDING). The bindless table's count is variable, so
 // its binding must be its set's highest: above the swaying variants' noise and wind (11, 12) and
-// the web draws' records and material blocks (12 to 14, 40 to 48).
+// the web draws' records and material blocks (12 to 14, 40 to 48). With SOFTWARE_FILTERING the
+// scene textures' samplers filter isotropically and sampleSlot filters along the footprint itself.
 #include "../Textures/YCoCg.glsl"
 
 #if !defined(TEXTURE_TRANSFORMS_BINDING)
@@ -115,6 +116,40 @@ vec4 sampleSlot(uint material, uint slot, vec2 uv, vec2 dx, vec2 dy, vec4 fallba
     return colour;
 }
 #else
+#if defined(SOFTWARE_FILTERING)
+// Anisotropic filtering of our own: up to eight trilinear taps spread evenly along the long axis
+// of the pixel's footprint in the texture, each as long as the footprint is wide, averaged. A
+// footprint as wide as long is one tap with the gradients given, as the sampler alone gives it.
+const int SoftwareFilterMaxTaps = 8;
+
+struct SoftwareFootprint {
+    // The first tap's coordinates and the step from tap to tap.
+    vec2 first;
+    vec2 step;
+    // The gradients every tap is sampled with.
+    vec2 dx;
+    vec2 dy;
+    int taps;
+};
+
+// `size`: the texture's texels across and up, in which the axes' lengths are measured.
+SoftwareFootprint softwareFootprint(vec2 uv, vec2 dx, vec2 dy, vec2 size)
+{
+    float lengthX = length(dx * size);
+    float lengthY = length(dy * size);
+    float longSide = max(lengthX, lengthY);
+    float shortSide = min(lengthX, lengthY);
+    SoftwareFootprint f;
+    f.taps = longSide <= shortSide ? 1 : int(min(ceil(longSide / max(shortSide, 1e-6)), float(SoftwareFilterMaxTaps)));
+    vec2 axis = lengthX >= lengthY ? dx : dy;
+    f.step = axis / float(f.taps);
+    f.first = uv - 0.5 * axis + 0.5 * f.step;
+    f.dx = lengthX >= lengthY ? f.step : dx;
+    f.dy = lengthX >= lengthY ? dy : f.step;
+    return f;
+}
+#endif
+
 vec2 transformUv(uint material, uint slot, vec2 uv)
 {
     uint base = (material * 4u + slot) * 6u;
@@ -143,15 +178,31 @@ vec4 sampleSlot(uint material, uint slot, vec2 uv, vec2 dx, vec2 dy, vec4 fallba
     // The top bit marks YCoCg-DXT5 texels.
     bool ycocg = (handle & 0x80000000u) != 0u;
     handle &= 0x7FFFFFFFu;
-#if SCENE_TEXTURES == 1
+#if SCENE_TEXTURES == 1 && defined(SOFTWARE_FILTERING)
+    SoftwareFootprint f = softwareFootprint(uv, dx, dy, vec2(textureSize(SceneTextures[nonuniformEXT(handle)], 0)));
+    vec4 colour = vec4(0.0);
+    for (int t = 0; t < f.taps; ++t) {
+        colour += textureGrad(SceneTextures[nonuniformEXT(handle)], f.first + f.step * float(t), f.dx, f.dy);
+    }
+    colour /= float(f.taps);
+#elif SCENE_TEXTURES == 1
     vec4 colour = textureGrad(SceneTextures[nonuniformEXT(handle)], uv, dx, dy);
 #else
-    vec3 coordinates = vec3(uv, float(textureHandles[word + 1u]));
+    float layer = float(textureHandles[word + 1u]);
     vec4 colour = fallback;
     // Constant indices only: the array index differs between draws of one multi-draw.
     for (int i = 0; i < NUM_TEX_ARRAYS; ++i) {
         if (uint(i) == handle) {
-            colour = textureGrad(ModelTextures[i], coordinates, dx, dy);
+#if defined(SOFTWARE_FILTERING)
+            SoftwareFootprint f = softwareFootprint(uv, dx, dy, vec2(textureSize(ModelTextures[i], 0).xy));
+            colour = vec4(0.0);
+            for (int t = 0; t < f.taps; ++t) {
+                colour += textureGrad(ModelTextures[i], vec3(f.first + f.step * float(t), layer), f.dx, f.dy);
+            }
+            colour /= float(f.taps);
+#else
+            colour = textureGrad(ModelTextures[i], vec3(uv, layer), dx, dy);
+#endif
         }
     }
 #endif

@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -155,6 +156,63 @@ TEST_F(SampledSceneTextures, SceneTexturesAreFilteredAnisotropicallyUnlessFilter
         EXPECT_EQ(sampler.wrapS(), rhi::TextureWrapMode::REPEAT);
     }
     context->registry.r_softwareTextureFiltering.set(false, SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The value of a global shader macro; nullopt when it is not defined.
+std::optional<std::string> globalMacro(const rhi::shader::ShaderManager& shaders, const std::string& name)
+{
+    for (const auto& [macro, value] : shaders.getGlobalUberParams().getMacros()) {
+        if (macro == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+// The macros every shader is built with follow the scene textures' settings: the shaders'
+// own filtering and the YCoCg albedo switch with their variables while the scene textures live;
+// without bindless textures the arrays' count and layer side; on the web path only the count.
+TEST_F(SampledSceneTextures, TheShadersMacrosFollowTheSceneTextureSettings)
+{
+    CVarRegistry& registry = context->registry;
+    const rhi::shader::ShaderManager& shaders = context->shaderManager;
+    registry.m_compressAlbedo.set(2, SignalingMode::Emit);
+    {
+        SceneTextureManagementBindless bindless(installation, vulkanExecutor(), m_allocator);
+        EXPECT_EQ(globalMacro(shaders, "BINDLESS"), "");
+        EXPECT_EQ(globalMacro(shaders, "SOFTWARE_FILTERING"), std::nullopt);
+        EXPECT_EQ(globalMacro(shaders, "ALBEDO_CoCgxY"), "");
+        EXPECT_EQ(globalMacro(shaders, "NUM_TEX_ARRAYS"), std::nullopt);
+        registry.r_softwareTextureFiltering.set(true, SignalingMode::Emit);
+        EXPECT_EQ(globalMacro(shaders, "SOFTWARE_FILTERING"), "");
+        registry.m_compressAlbedo.set(0, SignalingMode::Emit);
+        EXPECT_EQ(globalMacro(shaders, "ALBEDO_CoCgxY"), std::nullopt);
+        EXPECT_EQ(globalMacro(shaders, "SYS_SPEC"), std::to_string(registry.sys_spec.value)) << "kept beside them";
+    }
+    registry.r_bindlessTextures.set(false, SignalingMode::Emit);
+    registry.mac_textureResolution.set(glm::ivec2(256, 256), SignalingMode::Emit);
+    {
+        SceneTextureManagementArrays arrays(installation, vulkanExecutor(), m_allocator);
+        EXPECT_EQ(globalMacro(shaders, "BINDLESS"), std::nullopt);
+        EXPECT_EQ(globalMacro(shaders, "SOFTWARE_FILTERING"), "");
+        EXPECT_EQ(globalMacro(shaders, "SCENE_TEXTURE_ARRAY_SIZE"), "256");
+        EXPECT_EQ(globalMacro(shaders, "NUM_TEX_ARRAYS"), "5");
+        registry.r_softwareTextureFiltering.set(false, SignalingMode::Emit);
+        EXPECT_EQ(globalMacro(shaders, "SOFTWARE_FILTERING"), std::nullopt);
+    }
+    registry.sys_gpu.set(6, SignalingMode::Emit);
+    registry.r_softwareTextureFiltering.set(true, SignalingMode::Emit);
+    {
+        SceneTextureManagementArrays web(installation, vulkanExecutor(), m_allocator);
+        EXPECT_EQ(globalMacro(shaders, "NUM_TEX_ARRAYS"), "4");
+        EXPECT_EQ(globalMacro(shaders, "SOFTWARE_FILTERING"), std::nullopt);
+        EXPECT_EQ(globalMacro(shaders, "SCENE_TEXTURE_ARRAY_SIZE"), std::nullopt);
+    }
+    registry.sys_gpu.set(7, SignalingMode::Emit);
+    registry.r_softwareTextureFiltering.set(false, SignalingMode::Emit);
+    registry.r_bindlessTextures.set(true, SignalingMode::Emit);
+    registry.m_compressAlbedo.set(2, SignalingMode::Emit);
     EXPECT_EQ(validationErrors(), "");
 }
 
