@@ -375,6 +375,51 @@ TEST_F(SkyTest, TheHighSkyShowsCirrusAsMuchAsItsVariableAsksAndTheContrails)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The cirrus is a thin veil: it adds the sunlight it scatters to the sky's own light, which stays,
+// so that the sky seen past a house with the application's amount (0.5) is hardly brighter on
+// the whole than the clear sky, though its streaks show. Looking level, the sun behind the viewer
+// and before them.
+TEST_F(SkyTest, TheCirrusVeilBrightensTheSkyLittleOnTheWhole)
+{
+    CVarRegistry& registry = context->registry;
+    struct Case {
+        const char* view;
+        glm::vec3 sun;
+    };
+    const Case cases[] = {
+        {"the sun behind", glm::normalize(glm::vec3(0.3f, 0.75f, 0.6f))},
+        {"the sun ahead", glm::normalize(glm::vec3(0.2f, 0.5f, -0.8f))},
+    };
+    for (const Case& c : cases) {
+        const auto meanAbove = [&](float cirrus, size_t& whiter, const std::vector<glm::vec4>* clear) {
+            registry.r_cloudCirrusAmount.set(cirrus, SignalingMode::Emit);
+            const std::vector<glm::vec4> drawn = drawSky(frontCamera(Size), c.sun, std::nullopt, &registry);
+            double sum = 0.0;
+            size_t count = 0;
+            whiter = 0;
+            // The frame's upper half: the sky above the level.
+            for (size_t i = drawn.size() / 2; i < drawn.size(); ++i) {
+                sum += 0.2126 * drawn[i].r + 0.7152 * drawn[i].g + 0.0722 * drawn[i].b;
+                ++count;
+                if (clear && drawn[i].g > 1.1f * (*clear)[i].g) {
+                    ++whiter;
+                }
+            }
+            return std::pair(count ? sum / double(count) : 0.0, drawn);
+        };
+        size_t none = 0;
+        const auto [clearMean, clear] = meanAbove(0.0f, none, nullptr);
+        size_t streaks = 0;
+        const double veiled = meanAbove(0.5f, streaks, &clear).first;
+        ASSERT_GT(clearMean, 0.0) << c.view;
+        EXPECT_LT(veiled, 1.12 * clearMean)
+            << c.view << ": a thin veil, not a pale overcast (" << veiled / clearMean << " of the clear sky)";
+        EXPECT_GT(veiled, clearMean) << c.view;
+        EXPECT_GT(streaks, 0u) << c.view << ": its streaks show";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The night sky once the sun has set: stars, as bright as r_starBrightness makes them, turning
 // with the sun; the moon's disc near the point opposite the sun, as wide as r_moonSize makes it.
 // Neither shows in the day's sky.

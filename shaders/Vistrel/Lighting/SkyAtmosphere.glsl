@@ -160,6 +160,11 @@ vec3 moon(vec3 direction, vec3 sun, float footprint)
 // The height of the cirrus and of the contrails above the viewer, and the size of a cirrus cell.
 const float HighCloudHeight = 9000.0;
 const float CirrusCell = 6000.0;
+// The share of the light crossing them that the high clouds scatter where they cover the view
+// wholly: ice veils a few tenths of an optical depth thick.
+const float HighCloudScattering = 0.35;
+// The integral over the sphere of the cirrus' phase shape 0.6 + 2 max(cos, 0)^8: 0.6 * 4 pi + 4 pi / 9.
+const float CirrusPhaseIntegral = 0.6 * 4.0 * Pi + 4.0 * Pi / 9.0;
 // Contrails: tracks within this distance of the viewer, this long behind their planes, their
 // width at the plane and how fast they spread (metres per metre behind it).
 const float ContrailReach = 25000.0;
@@ -378,21 +383,24 @@ vec3 sky(vec3 direction, float footprint)
         vec3 point;
         cover = highClouds(direction, footprint, point);
         if (cover > 0.0) {
-            // Ice crystals: white, scattering mostly forwards; lit by the sun through the air below
-            // them and by the sky's light around them.
+            // A thin veil of ice crystals: it scatters the share HighCloudScattering x `cover` of the
+            // light that crosses it, mostly forwards (the phase function per steradian, its integral over the sphere
+            // one), the sun's through the air below it towards the viewer, seen through the air in
+            // front of it. What it takes from the sky's light behind it, it gives back from the
+            // sky's light arriving from around it: the sky's own light stays.
             vec3 at = origin + point;
             vec3 sunlight = hitsGround(at, sun) > 0.0 ? vec3(0.0) : extinction(sunOpticalDepth(at, sun));
             float mu = dot(direction, sun);
-            float phase = 0.6 + 2.0 * pow(max(mu, 0.0), 8.0);
-            vec3 lit = SkyAtmosphereParams.sunIntensity * sunlight * (phase / Pi) + 0.25 * radiance;
-            radiance = mix(radiance, lit * extinction(0.5 * viewDepth), cover);
+            float phase = (0.6 + 2.0 * pow(max(mu, 0.0), 8.0)) / CirrusPhaseIntegral;
+            radiance += SkyAtmosphereParams.sunIntensity * sunlight * (HighCloudScattering * cover * phase)
+                        * extinction(0.5 * viewDepth);
         }
     }
     float night = clamp(-sun.y * 10.0, 0.0, 1.0);
     if (ground <= 0.0 && night > 0.0) {
         vec3 starDirection = mat3(NightSkyParams.skyRotation) * direction;
         vec3 light = NightSkyParams.starBrightness * stars(starDirection, footprint) + moon(direction, sun, footprint);
-        radiance += night * (1.0 - cover) * light * extinction(viewDepth);
+        radiance += night * (1.0 - HighCloudScattering * cover) * light * extinction(viewDepth);
     }
     return radiance;
 }
