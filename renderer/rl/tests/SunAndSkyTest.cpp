@@ -326,6 +326,26 @@ TEST_F(SkyTest, TheLandBelowTheHorizonTakesTheGroundsColour)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The views just below the level, between the viewer's horizon and the land's (which lies lower,
+// the land being seen from higher up), meet the land too, its green under the haze: no band of
+// the air seen along the ground, as pale as the horizon's sky above it. Looking level through a narrow view (an eighth
+// of a degree a row).
+TEST_F(SkyTest, TheViewsJustBelowTheLevelShowTheLandNotABandOfAir)
+{
+    world::Camera narrow(glm::radians(4.0f), CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    narrow.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const std::vector<glm::vec4> level = drawSky(narrow, glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f)));
+    ASSERT_EQ(level.size(), size_t(Size.x * Size.y));
+    // Rows 16 and 17 lie a sixteenth and three sixteenths of a degree above the level, rows 15
+    // and 14 as far below it; row 0 two degrees below.
+    const glm::vec4 above = level[pixel(16, 17)];
+    for (const uint32_t row : {15u, 14u, 0u}) {
+        const glm::vec4 below = level[pixel(16, row)];
+        EXPECT_LT(below.b / below.g, 0.97f * above.b / above.g) << "row " << row << ": the land's green shows";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SkyTest, ALowSunReddensTheSkyTowardsIt)
 {
     const std::vector<glm::vec4> high = drawSky(frontCamera(Size), glm::vec3(0.0f, 1.0f, -0.2f));

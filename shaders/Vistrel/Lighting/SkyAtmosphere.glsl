@@ -239,8 +239,10 @@ float highClouds(vec3 direction, float footprint, out vec3 point)
     return cover * smoothstep(0.03, 0.15, direction.y);
 }
 
-// Metres above the land from which the sky's ground is seen (at least the viewer's height).
+// Metres above the land from which the sky's ground is seen (at least the viewer's height), and
+// a little more than the dip of the land's horizon seen from there (sqrt(2 h / R), radians).
 const float LandViewHeight = 50.0;
+const float LandDip = 1.02 * sqrt(2.0 * LandViewHeight / PlanetRadius);
 
 // Distance along the ray from origin to the far side of the sphere of this radius; negative when
 // the ray misses it.
@@ -359,6 +361,11 @@ vec3 sky(vec3 direction, float footprint)
     float height = SkyAtmosphereParams.viewerHeight;
     if (direction.y < 0.0) {
         height = max(height, LandViewHeight);
+        // Seen from that height the land's own horizon lies below the viewer's level by the dip
+        // of its height; the views in between would graze the ground through the whole air and
+        // show a white band under the horizon. Every view below the level is tilted down by that
+        // dip, so that each meets the land, the nearest level one at the land's horizon.
+        direction = normalize(vec3(direction.x, direction.y - LandDip * sqrt(height / LandViewHeight), direction.z));
     }
     vec3 origin = vec3(0.0, PlanetRadius + height, 0.0);
     vec3 sun = normalize(SkyAtmosphereParams.sunDirection);
