@@ -1,6 +1,6 @@
 // The lit opaque scene in front of its background: the rotated sky box, the screen-space sky
-// cache, a white background or the horizon plate under the sky, wherever no geometry was drawn
-// (depth 0 in the reversed depth buffer).
+// cache, a white background or the horizon plate under the sky (fading into the haze towards the
+// horizon), wherever no geometry was drawn (depth 0 in the reversed depth buffer).
 #include "FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -33,6 +33,13 @@ layout(std140, set = 0, binding = 9) uniform CompositeParamsBlock
     float horizonPlateRotation;
     float skyboxBrightnessScale;
 } CompositeParams;
+#endif
+
+#if defined(HORIZONPLATE)
+// The height from which the plate's ground is seen (that of the atmosphere's land, metres) and the
+// share of the light a kilometre of the air near the ground lets through (its haze and molecules).
+const float PlateViewHeight = 50.0;
+const float PlateClearAir = 0.965;
 #endif
 
 vec3 viewDirection(vec2 uv)
@@ -74,7 +81,12 @@ void main()
         float sunVisible = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
         vec3 ambient = textureLod(SkyboxShading, vec3(0.0, 1.0, 0.0), 0.0).rgb;
         float sunLight = max(CompositeParams.sunDirection.y, 0.0) * CompositeParams.sunPower * sunVisible;
-        sky = textureLod(HorizonPlate, plateUv, 0.0).rgb * (ambient + vec3(sunLight));
+        vec3 plate = textureLod(HorizonPlate, plateUv, 0.0).rgb * (ambient + vec3(sunLight));
+        // The plate's ground lies far away near the horizon and fades into the haze there, as the
+        // atmosphere's own land does (the sky below the level, already in `sky`): seen from
+        // PlateViewHeight, through air that lets PlateClearAir of the light through a kilometre.
+        float distance = PlateViewHeight / max(-direction.y, 1e-4);
+        sky = mix(sky, plate, pow(PlateClearAir, distance / 1000.0));
     }
 #endif
     outColor = vec4(sky, 1.0);
