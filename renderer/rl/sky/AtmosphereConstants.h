@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // The atmosphere of the sky shader ("SkyAtmosphere.glsl", whose constants these are), for the
 // code that follows its air on the CPU: radii and scale heights in metres, scattering per metre,
 // red, green and blue.
@@ -19,6 +21,9 @@ inline constexpr double MieAnisotropy = 0.76;
 // LandViewHeight.
 inline constexpr double ViewerHeight = 2.0;
 inline constexpr double LandViewHeight = 50.0;
+// A little more than the dip of the land's horizon seen from LandViewHeight (sqrt(2 h / R),
+// radians): views below the level are tilted down by it, so that each meets the land.
+inline const double LandDip = 1.02 * std::sqrt(2.0 * LandViewHeight / PlanetRadius);
 // The land around the model as the sky shows it below the horizon: fields and trees seen from
 // afar (linear albedo), darker and duller than a lawn.
 inline constexpr double LandAlbedo[3] = {0.10, 0.13, 0.07};

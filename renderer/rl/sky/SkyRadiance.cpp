@@ -61,8 +61,12 @@ SkyRadiance::~SkyRadiance() = default;
 
 glm::vec3 SkyRadiance::radiance(const glm::vec3& given) const
 {
-    const glm::dvec3 direction = glm::normalize(glm::dvec3(given));
+    glm::dvec3 direction = glm::normalize(glm::dvec3(given));
     const double height = direction.y < 0.0 ? std::max(ViewerHeight, LandViewHeight) : ViewerHeight;
+    if (direction.y < 0.0) {
+        // Below the level every view meets the land, as the shader tilts it.
+        direction = glm::normalize(glm::dvec3(direction.x, direction.y - LandDip, direction.z));
+    }
     const glm::dvec3 origin(0.0, PlanetRadius + height, 0.0);
     const double ground = groundDistance(origin, direction);
     glm::dvec2 viewDepth;

@@ -414,6 +414,37 @@ TEST_F(RendererTest, TheDefaultPlateLiesBelowTheHorizonAndMeetsTheSkySoftly)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The plate's ground far away fades into the haze towards the horizon: looking level through a
+// narrow view (a quarter of a degree a row), the plate just under the level is nearer the sky
+// above it than the plate two degrees down is. Before, the plate stood at full brightness up to
+// the level, a white band under the horizon.
+TEST_F(RendererTest, TheInstalledPlateFadesIntoTheHazeTowardsTheHorizon)
+{
+    FilesystemBase installation(::vistrel::testing::binaryDir() / "lib", ::vistrel::testing::runRoot() / "plate-user",
+                                0);
+    world::TextureDataManager textures(installation, context->registry, m_allocator, executor(), nullptr,
+                                       rhi::GpuMode::APPLE);
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.7f, 0.7f));
+    // Looking away from the scene's quad.
+    world::Camera level(glm::radians(4.0f), CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    level.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    camera->updateCurrentCameras(level, level);
+    renderer->getAtmosphere().setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
+    ASSERT_TRUE(renderer->getAtmosphere().isHorizonPlateLoaded());
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    frame();
+    const std::vector<uint32_t> image = readPixels(frame()[Renderer::EyeSelection::LEFT]);
+    ASSERT_EQ(image.size(), size_t(Size.x) * Size.y);
+    // Rows from the bottom: row 8 an eighth of a degree above the level, row 7 as far below it,
+    // row 0 two degrees below.
+    const glm::vec4 above = channels(image[8 * 16 + 8]);
+    const glm::vec4 near = channels(image[7 * 16 + 8]);
+    const glm::vec4 steep = channels(image[0 * 16 + 8]);
+    EXPECT_GT(steep.g, above.g + 0.05f) << "the light plate stands out from the sky two degrees down";
+    EXPECT_LT(glm::distance(near, above), 0.6f * glm::distance(steep, above)) << "and fades into the haze";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The sun lights the surfaces through the sky's air: a little less at noon, far less and redder
 // towards the horizon, not at all once it has set.
 TEST(SunColor, CrossesTheAirAndIsBlackBelowTheHorizon)

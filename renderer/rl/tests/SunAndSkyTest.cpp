@@ -338,6 +338,26 @@ TEST_F(SkyTest, TheLandBelowTheHorizonTakesTheGroundsColour)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The views just below the level, between the viewer's horizon and the land's (which lies lower,
+// the land being seen from higher up), meet the land too, its green under the haze: no band of
+// the air seen along the ground, as pale as the horizon's sky above it. Looking level through a narrow view (an eighth
+// of a degree a row).
+TEST_F(SkyTest, TheViewsJustBelowTheLevelShowTheLandNotABandOfAir)
+{
+    world::Camera narrow(glm::radians(4.0f), CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    narrow.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const std::vector<glm::vec4> level = drawSky(narrow, glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f)));
+    ASSERT_EQ(level.size(), size_t(Size.x * Size.y));
+    // Rows 16 and 17 lie a sixteenth and three sixteenths of a degree above the level, rows 15
+    // and 14 as far below it; row 0 two degrees below.
+    const glm::vec4 above = level[pixel(16, 17)];
+    for (const uint32_t row : {15u, 14u, 0u}) {
+        const glm::vec4 below = level[pixel(16, row)];
+        EXPECT_LT(below.b / below.g, 0.97f * above.b / above.g) << "row " << row << ": the land's green shows";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SkyTest, ALowSunReddensTheSkyTowardsIt)
 {
     const std::vector<glm::vec4> high = drawSky(frontCamera(Size), glm::vec3(0.0f, 1.0f, -0.2f));
@@ -399,14 +419,15 @@ protected:
         return drawSky(upCamera(), sun, std::nullopt, &registry,
                        cirrusImage.empty() ? std::function<void(AtmosphereRenderer&)>() : load);
     }
-    // Pixels whiter than the clear sky's (their red share grown by a tenth).
+    // Pixels whiter than the clear sky's (their red share grown by a twentieth: the thin veil
+    // brightens the blue little).
     static std::vector<bool> whiter(const std::vector<glm::vec4>& clear, const std::vector<glm::vec4>& drawn)
     {
         std::vector<bool> mask(drawn.size());
         for (size_t i = 0; i < drawn.size(); ++i) {
             const float before = clear[i].r / std::max(clear[i].b, 1e-6f);
             const float after = drawn[i].r / std::max(drawn[i].b, 1e-6f);
-            mask[i] = after > 1.1f * before && drawn[i].g > clear[i].g;
+            mask[i] = after > 1.05f * before && drawn[i].g > clear[i].g;
         }
         return mask;
     }
@@ -503,6 +524,51 @@ TEST_F(HighSkyTest, AMissingOrBrokenCirrusImageIsLoggedAndTheSkysOwnStreaksShow)
         EXPECT_FALSE(loaded);
         EXPECT_TRUE(log.contains("Sky: the cirrus image " + image.string()
                                  + " could not be read; the cirrus is drawn from the sky's own noise"));
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The cirrus is a thin veil: it adds the sunlight it scatters to the sky's own light, which stays,
+// so that the sky seen past a house with the application's amount (0.5) is hardly brighter on
+// the whole than the clear sky, though its streaks show. Looking level, the sun behind the viewer
+// and before them.
+TEST_F(SkyTest, TheCirrusVeilBrightensTheSkyLittleOnTheWhole)
+{
+    CVarRegistry& registry = context->registry;
+    struct Case {
+        const char* view;
+        glm::vec3 sun;
+    };
+    const Case cases[] = {
+        {"the sun behind", glm::normalize(glm::vec3(0.3f, 0.75f, 0.6f))},
+        {"the sun ahead", glm::normalize(glm::vec3(0.2f, 0.5f, -0.8f))},
+    };
+    for (const Case& c : cases) {
+        const auto meanAbove = [&](float cirrus, size_t& whiter, const std::vector<glm::vec4>* clear) {
+            registry.r_cloudCirrusAmount.set(cirrus, SignalingMode::Emit);
+            const std::vector<glm::vec4> drawn = drawSky(frontCamera(Size), c.sun, std::nullopt, &registry);
+            double sum = 0.0;
+            size_t count = 0;
+            whiter = 0;
+            // The frame's upper half: the sky above the level.
+            for (size_t i = drawn.size() / 2; i < drawn.size(); ++i) {
+                sum += 0.2126 * drawn[i].r + 0.7152 * drawn[i].g + 0.0722 * drawn[i].b;
+                ++count;
+                if (clear && drawn[i].g > 1.1f * (*clear)[i].g) {
+                    ++whiter;
+                }
+            }
+            return std::pair(count ? sum / double(count) : 0.0, drawn);
+        };
+        size_t none = 0;
+        const auto [clearMean, clear] = meanAbove(0.0f, none, nullptr);
+        size_t streaks = 0;
+        const double veiled = meanAbove(0.5f, streaks, &clear).first;
+        ASSERT_GT(clearMean, 0.0) << c.view;
+        EXPECT_LT(veiled, 1.12 * clearMean)
+            << c.view << ": a thin veil, not a pale overcast (" << veiled / clearMean << " of the clear sky)";
+        EXPECT_GT(veiled, clearMean) << c.view;
+        EXPECT_GT(streaks, 0u) << c.view << ": its streaks show";
     }
     EXPECT_EQ(validationErrors(), "");
 }

@@ -2,7 +2,7 @@
 // cache, a white background or the horizon plate under the sky, wherever no geometry was drawn
 // (depth 0 in the reversed depth buffer). The plate lies on the ground below the horizon only:
 // its columns go once around, its rows from the horizon (top) down to the point below the viewer,
-// its alpha how much of the sky's own ground it covers.
+// its alpha how much of the sky's own ground it covers; it fades into the haze towards the horizon.
 #include "FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -36,6 +36,13 @@ layout(std140, set = 0, binding = 9) uniform CompositeParamsBlock
     float horizonPlateRotation;
     float skyboxBrightnessScale;
 } CompositeParams;
+#endif
+
+#if defined(HORIZONPLATE)
+// The height from which the plate's ground is seen (that of the atmosphere's land, metres) and the
+// share of the light a kilometre of the air near the ground lets through (its haze and molecules).
+const float PlateViewHeight = 50.0;
+const float PlateClearAir = 0.965;
 #endif
 
 vec3 viewDirection(vec2 uv)
@@ -76,10 +83,14 @@ void main()
         float sunVisible = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
         vec3 ambient = textureLod(SkyboxShading, vec3(0.0, 1.0, 0.0), 0.0).rgb;
         float sunLight = max(CompositeParams.sunDirection.y, 0.0) * CompositeParams.sunPower * sunVisible;
-        // The plate covers the sky's own ground as far as its alpha says: where it fades out
-        // towards the horizon the land meets the horizon's haze without an edge.
         vec4 plate = textureLod(HorizonPlate, plateUv, 0.0);
-        sky = mix(sky, plate.rgb * (ambient + vec3(sunLight)), plate.a);
+        vec3 plateLit = plate.rgb * (ambient + vec3(sunLight));
+        // The plate covers the sky's own ground as far as its alpha says, and its ground lies far
+        // away near the horizon and fades into the haze there, as the atmosphere's own land does
+        // (the sky below the level, already in `sky`): seen from PlateViewHeight, through air that
+        // lets PlateClearAir of the light through a kilometre.
+        float distance = PlateViewHeight / max(-direction.y, 1e-4);
+        sky = mix(sky, plateLit, plate.a * pow(PlateClearAir, distance / 1000.0));
     }
 #endif
     outColor = vec4(sky, 1.0);

@@ -168,6 +168,11 @@ const float CirrusCell = 6000.0;
 // The width of the high cloud layer that the cirrus image covers once (its mip level follows a
 // pixel's footprint on the layer).
 const float CirrusTile = 36000.0;
+// The share of the light crossing them that the high clouds scatter where they cover the view
+// wholly: ice veils a few tenths of an optical depth thick.
+const float HighCloudScattering = 0.35;
+// The integral over the sphere of the cirrus' phase shape 0.6 + 2 max(cos, 0)^8: 0.6 * 4 pi + 4 pi / 9.
+const float CirrusPhaseIntegral = 0.6 * 4.0 * Pi + 4.0 * Pi / 9.0;
 // Contrails: tracks within this distance of the viewer, this long behind their planes, their
 // width at the plane and how fast they spread (metres per metre behind it).
 const float ContrailReach = 25000.0;
@@ -250,8 +255,10 @@ float highClouds(vec3 direction, float footprint, out vec3 point)
     return cover * smoothstep(0.03, 0.15, direction.y);
 }
 
-// Metres above the land from which the sky's ground is seen (at least the viewer's height).
+// Metres above the land from which the sky's ground is seen (at least the viewer's height), and
+// a little more than the dip of the land's horizon seen from there (sqrt(2 h / R), radians).
 const float LandViewHeight = 50.0;
+const float LandDip = 1.02 * sqrt(2.0 * LandViewHeight / PlanetRadius);
 
 // Distance along the ray from origin to the far side of the sphere of this radius; negative when
 // the ray misses it.
@@ -370,6 +377,11 @@ vec3 sky(vec3 direction, float footprint)
     float height = SkyAtmosphereParams.viewerHeight;
     if (direction.y < 0.0) {
         height = max(height, LandViewHeight);
+        // Seen from that height the land's own horizon lies below the viewer's level by the dip
+        // of its height; the views in between would graze the ground through the whole air and
+        // show a white band under the horizon. Every view below the level is tilted down by that
+        // dip, so that each meets the land, the nearest level one at the land's horizon.
+        direction = normalize(vec3(direction.x, direction.y - LandDip * sqrt(height / LandViewHeight), direction.z));
     }
     vec3 origin = vec3(0.0, PlanetRadius + height, 0.0);
     vec3 sun = normalize(SkyAtmosphereParams.sunDirection);
@@ -394,21 +406,24 @@ vec3 sky(vec3 direction, float footprint)
         vec3 point;
         cover = highClouds(direction, footprint, point);
         if (cover > 0.0) {
-            // Ice crystals: white, scattering mostly forwards; lit by the sun through the air below
-            // them and by the sky's light around them.
+            // A thin veil of ice crystals: it scatters the share HighCloudScattering x `cover` of the
+            // light that crosses it, mostly forwards (the phase function per steradian, its integral over the sphere
+            // one), the sun's through the air below it towards the viewer, seen through the air in
+            // front of it. What it takes from the sky's light behind it, it gives back from the
+            // sky's light arriving from around it: the sky's own light stays.
             vec3 at = origin + point;
             vec3 sunlight = hitsGround(at, sun) > 0.0 ? vec3(0.0) : extinction(sunOpticalDepth(at, sun));
             float mu = dot(direction, sun);
-            float phase = 0.6 + 2.0 * pow(max(mu, 0.0), 8.0);
-            vec3 lit = SkyAtmosphereParams.sunIntensity * sunlight * (phase / Pi) + 0.25 * radiance;
-            radiance = mix(radiance, lit * extinction(0.5 * viewDepth), cover);
+            float phase = (0.6 + 2.0 * pow(max(mu, 0.0), 8.0)) / CirrusPhaseIntegral;
+            radiance += SkyAtmosphereParams.sunIntensity * sunlight * (HighCloudScattering * cover * phase)
+                        * extinction(0.5 * viewDepth);
         }
     }
     float night = clamp(-sun.y * 10.0, 0.0, 1.0);
     if (ground <= 0.0 && night > 0.0) {
         vec3 starDirection = mat3(NightSkyParams.skyRotation) * direction;
         vec3 light = NightSkyParams.starBrightness * stars(starDirection, footprint) + moon(direction, sun, footprint);
-        radiance += night * (1.0 - cover) * light * extinction(viewDepth);
+        radiance += night * (1.0 - HighCloudScattering * cover) * light * extinction(viewDepth);
     }
     return radiance;
 }
