@@ -70,14 +70,17 @@ bool isTracedRun(const MaterialIdIndex& front, const MaterialIdIndex& back)
     return !passes(front.drawType) && !passes(back.drawType);
 }
 
-// The runs of a meshlet that a structure takes: a transparent meshlet's transparent runs too (the
-// cullers keep transparent meshlets only where reflections show transparent materials, and the
-// hardware structures give them hit shaders of their own).
+// The runs of a meshlet that a structure takes: a transparent meshlet's transparent runs and a
+// water meshlet's water runs too (the cullers keep such meshlets only where reflections show
+// transparent materials, and the hardware structures give them hit shaders of their own and ray
+// masks of their class).
 bool isTracedMeshletRun(const BvhMeshlet& meshlet, const MaterialIdIndex& material)
 {
-    return isTracedRun(material, material)
-           || (meshlet.drawType == rhi::DrawType::TRANSPARENT_DRAW
-               && material.drawType == rhi::DrawType::TRANSPARENT_DRAW);
+    const auto ofItsOwnClass = [&](rhi::DrawType type) {
+        return meshlet.drawType == type && material.drawType == type;
+    };
+    return isTracedRun(material, material) || ofItsOwnClass(rhi::DrawType::TRANSPARENT_DRAW)
+           || ofItsOwnClass(rhi::DrawType::WATER_DRAW);
 }
 
 // The indices [begin, end) of the whole triangles of [first, first + count) that `all` holds.

@@ -307,11 +307,13 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::MISS, HitAndMissShaders, "main", 0},
         rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::ANY_HIT, HitAndMissShaders, "main", 0},
     };
-    // The instances of transparent batches name hit group 1: the pipeline has it whenever the set
-    // holds such batches, whatever the setting says now (it may have changed since the build), so
-    // that no ray reads past the binding table's hit records. Rays over such a set must run the
-    // any-hit shaders (BVH_TRANSPARENT_BATCHES: they do not ask for opaque geometry).
-    const bool transparentBatches = set.batching.batchCountPerType[GeometryType::Alpha] > 0;
+    // The instances of transparent and water batches name hit group 1: the pipeline has it
+    // whenever the set holds such batches, whatever the setting says now (it may have changed
+    // since the build), so that no ray reads past the binding table's hit records. Rays over such
+    // a set must run the any-hit shaders (BVH_TRANSPARENT_BATCHES: they do not ask for opaque
+    // geometry).
+    const bool transparentBatches = set.batching.batchCountPerType[GeometryType::Alpha] > 0
+                                    || set.batching.batchCountPerType[GeometryType::Water] > 0;
     if (transparentBatches || rl::settings::showAlphaMaterialInReflections(registry(), m_executor)) {
         drawCall.shaderPrograms.push_back(
             rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::CLOSEST_HIT, TransparentHitShaders, "main", 1});
@@ -321,6 +323,10 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
     drawCall.uberParams = params;
     drawCall.uberParams.setEmptyMacro("BVH_RTX", true);
     drawCall.uberParams.setEmptyMacro("BVH_TRANSPARENT_BATCHES", transparentBatches);
+    // Rays over a set without water trace with the pipeline of the traces that see none.
+    if (set.batching.batchCountPerType[GeometryType::Water] == 0) {
+        drawCall.uberParams.setEmptyMacro("SEPARATE_WATER", false);
+    }
     updateDrawcallUberParams(drawCall.uberParams);
     updateDrawcallUniforms(drawCall, instance);
     drawCall.uniformAccelerationStructure("topLevelAS", set.hierarchy, topLevel);

@@ -507,11 +507,12 @@ void Manager::transferInstanceData(AccelerationStructureData& set)
         record.instanceCustomIndex = set.invisibleQuad ? NoFaces : std::min(firstFace, NoFaces);
         const uint32_t opaque = set.batching.batchCountPerType[GeometryType::Opaque];
         const uint32_t alpha = set.batching.batchCountPerType[GeometryType::Alpha];
-        const bool transparent = !set.invisibleQuad && j >= opaque && j < opaque + alpha;
+        // The transparent batches, then the water's.
+        const bool transparent = !set.invisibleQuad && j >= opaque;
         record.mask = set.invisibleQuad ? 0 : ClassMasks[j < opaque ? 0 : (j < opaque + alpha ? 1 : 2)];
         if (transparent) {
-            // Transparent faces take the hit shaders of their own (the second hit group), whose
-            // any-hit shader lets shadow rays through.
+            // Transparent faces and water take the hit shaders of their own (the second hit
+            // group), whose any-hit shader lets shadow rays through.
             record.instanceShaderBindingTableRecordOffset = TransparentHitGroup;
         } else if (set.invisibleQuad || !maskedWithin(firstFace, uint64_t(firstFace) + batches[j])) {
             record.flags = VkGeometryInstanceFlagsKHR(vk::GeometryInstanceFlagBitsKHR::eForceOpaque);

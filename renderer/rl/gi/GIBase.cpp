@@ -1207,6 +1207,14 @@ int GIBase::pathBounces(TracedPass pass) const
 bool GIBase::pathTracePass(rhi::DrawCall& call, rhi::shader::UberParams& macros, TracedPass pass, glm::uvec2 traced,
                            glm::vec2 upsample)
 {
+    // Water beside the panes takes a variant of the traces of its own (its rays then see one water
+    // surface more), where the structure holds water: the march through the view keeps its
+    // pipeline.
+    const settings::QualityState quality = m_renderingMode.getQualityState();
+    const bool water = rayTracingMode() == HardwareRayTracing
+                       && settings::showAlphaMaterialInReflections(registry, executor)
+                       && settings::showExtraWaterLayerinReflections(registry, quality);
+    macros.setEmptyMacro("SEPARATE_WATER", water);
     // A path goes on from the hidden surfaces it meets as often as the pass and detail level say.
     const int bounces = pathBounces(pass);
     macros.setConstant("NUM_BOUNCES", bounces);

@@ -1,6 +1,7 @@
 #include "rl/gi/HitAlbedo.h"
 
 #include "textures/TextureHelpers.h"
+#include "world/materials/MaterialGpuStruct.h"
 #include "world/materials/MaterialParams.h"
 
 #include <glm/packing.hpp>
@@ -65,11 +66,20 @@ std::uint32_t HitTransmissionWord(const world::MaterialParams& params) noexcept
     return wordOf(linear(params.tintColor)) | (opacity << 24);
 }
 
+std::uint32_t HitWaterWord(const world::MaterialParams& params) noexcept
+{
+    if (params.getMaterialType() != world::MaterialType::WATER) {
+        return 0u;
+    }
+    return (world::MaterialGpuStruct::packWaterParams(params.waterParams)[0] & 0x00FFFFFFu) | KnownHitAlbedo;
+}
+
 HitSurface HitSurfaceOf(const world::MaterialParams& params, const glm::vec3* textureMean) noexcept
 {
     HitSurface surface;
     surface.albedo = HitAlbedoWord(params, textureMean);
     surface.transmission = HitTransmissionWord(params);
+    surface.water = HitWaterWord(params);
     if (params.isEmissive()) {
         const Color& c = params.emissiveColor;
         const auto light = [&c](float channel) {

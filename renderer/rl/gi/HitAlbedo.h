@@ -15,6 +15,9 @@
 // what it lets through, for the reflection rays that show transparent surfaces: its linear tint
 // in bits 0-23 as the albedo word, its opacity as a byte in bits 24-31 (at least 1); 0 for every
 // other material, which covers what lies behind it.
+// A water material holds how its water absorbs the light that crosses it, per channel a byte of
+// the water surface's own record (bits 0-23, as the water pass reads it), with KnownHitAlbedo set;
+// 0 for every other material.
 // They live in the material table of HitAlbedoTable; each traced face holds its material's
 // reference into it ("BvhFaceAlbedo", in the hardware tracer's face order; the software tree's
 // leaves hold their own).
@@ -52,19 +55,24 @@ std::array<std::uint32_t, 2> HitTexelWords(const world::MaterialParams& params) 
 // The transmission word of a face drawn with `params` (above): 0 where it is not glass.
 std::uint32_t HitTransmissionWord(const world::MaterialParams& params) noexcept;
 
+// The water word of a face drawn with `params` (above): 0 where it is not water.
+std::uint32_t HitWaterWord(const world::MaterialParams& params) noexcept;
+
 // The albedo word and the emission words of a material, its texel words (HitTexelWords; 0
-// where it has no albedo texture) and its transmission word (HitTransmissionWord).
+// where it has no albedo texture), its transmission word (HitTransmissionWord) and its water word
+// (HitWaterWord).
 struct HitSurface {
     std::uint32_t albedo = UnknownHitAlbedo;
     std::array<std::uint32_t, 2> emission{0u, 0u};
     std::array<std::uint32_t, 2> texel{0u, 0u};
     std::uint32_t transmission = 0u;
+    std::uint32_t water = 0u;
 
     bool operator==(const HitSurface& other) const noexcept = default;
 };
 // The surface of a face drawn with `params` (HitAlbedoWord); it emits what the emissive pass draws
 // of an emissive material (its emissive colour times its strength / 30.6), nothing otherwise; a
-// glass lets through what HitTransmissionWord says.
+// glass lets through what HitTransmissionWord says, and water absorbs what HitWaterWord says.
 HitSurface HitSurfaceOf(const world::MaterialParams& params, const glm::vec3* textureMean = nullptr) noexcept;
 
 } // namespace vistrel::renderer::rl::gi

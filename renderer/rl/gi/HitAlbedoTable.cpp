@@ -18,6 +18,7 @@ bool HitAlbedoTable::update(const Surfaces& surfaces)
         slot[3] = surface.texel[0];
         slot[4] = surface.texel[1];
         slot[5] = surface.transmission;
+        slot[6] = surface.water;
     }
     if (words == m_words) {
         return false;

@@ -2,8 +2,9 @@
 
 // The material table the tracers' faces name: a slot per material, in the order the table first
 // saw them, holding the material's surface (HitAlbedo.h) as it is now: its albedo word, its two
-// emission words, its two texel words and its transmission word, WordsPerSlot words a slot. A traced face holds its
-// material's slot + 1 (its reference; UnknownHitAlbedo, 0, for a face of no known material),
+// emission words, its two texel words, its transmission word and its water word, WordsPerSlot
+// words a slot. A traced face holds its material's slot + 1 (its reference; UnknownHitAlbedo, 0,
+// for a face of no known material),
 // taken with each full build request, while the words follow every change of a material (its
 // colours, or its albedo texture's mean once the texture has loaded or changed) without a new
 // structure. Slots are never given to another material, so that structures built earlier keep
@@ -23,7 +24,7 @@ class HitAlbedoTable {
 public:
     using Surfaces = std::unordered_map<world::EntityId, HitSurface>;
     using References = std::unordered_map<world::EntityId, std::uint32_t>;
-    static constexpr std::uint32_t WordsPerSlot = 6;
+    static constexpr std::uint32_t WordsPerSlot = 7;
     // Marks the reference of a material whose hits take their texels (its texel words are known):
     // the tracers keep such faces' texture coordinates. A face's own reference is without it.
     static constexpr std::uint32_t TexturedReference = 0x80000000u;

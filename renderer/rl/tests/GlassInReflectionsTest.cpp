@@ -1,13 +1,19 @@
-// Glass in traced reflections, drawn by the frame renderer on this machine's ray-tracing device
-// at the High detail level: a polished metal floor lies before a green glass pane standing at
-// x = 0.5 in the sun, 1 high. Where the floor mirrors the pane (x between 1/3 and 1/2, seen from
-// (0, 0, 2)) its reflection rays meet the pane, which shows its own green light over the sky behind
-// it, tinted green; as far on the other side the floor mirrors the sky. Where reflections do not show transparent
-// materials the rays pass the pane and the floor mirrors the sky there too. The glass's depth goes
-// into the depth-normal cache where reflections show it. The validation layer stays silent.
+// Glass and water in traced reflections, drawn by the frame renderer on this machine's ray-tracing
+// device: a polished metal floor lies before a green glass pane (or a sheet of green water)
+// standing at x = 0.5 in the sun, 1 high. Where the floor mirrors the pane (x between 1/3 and 1/2,
+// seen from (0, 0, 2)) its reflection rays meet the pane, which shows its own green light over the
+// sky behind it, tinted green (the water: the green light of its body, which lets nothing of the
+// sky far behind it through); as far on the other side the floor mirrors the sky. Glass shows from
+// the High detail level on, water beside it at Ultra or above the interactive state (its variant
+// of the trace; the view here rests, and above the interactive state its reflections are traced
+// at every pixel). Where reflections do not show transparent materials, or water below both, the
+// rays pass the pane and the floor mirrors the sky there too. The transparent surfaces' depth goes into the depth-normal cache where
+// reflections show them. The water's rays are all traced against the structure (the march through
+// the view would find the water the view shows). The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/caches/DepthNormalCache.h"
 #include "rl/gi/GIBase.h"
 #include "rl/instance/RenderInstance.h"
@@ -40,8 +46,14 @@ float greenness(const glm::vec3& c)
 
 struct GlassCase {
     const char* name;
-    // Whether reflections show transparent materials.
-    bool shown;
+    bool water;
+    int sysSpec;
+    // r_forceQualityMode: -1 the view's own (higher once it rests), 0 the interactive state.
+    int quality;
+    // Whether reflections show transparent materials (r_alphaInReflections).
+    bool alphaInReflections;
+    // Whether the floor mirrors the pane.
+    bool seen;
 };
 
 class GlassInReflectionsTest : public RayTracingRendererTest, public ::testing::WithParamInterface<GlassCase> {
@@ -52,8 +64,9 @@ protected:
             return;
         }
         CVarRegistry& registry = context->registry;
-        registry.sys_spec.set(2, SignalingMode::Emit);
-        registry.r_alphaInReflections.set(GetParam().shown, SignalingMode::Emit);
+        registry.sys_spec.set(GetParam().sysSpec, SignalingMode::Emit);
+        registry.r_forceQualityMode.set(GetParam().quality, SignalingMode::Emit);
+        registry.r_alphaInReflections.set(GetParam().alphaInReflections, SignalingMode::Emit);
         world::MaterialParams mirror;
         mirror.metallic = 1.0f;
         mirror.roughness = 0.05f;
@@ -62,6 +75,10 @@ protected:
         glass.tintColor = Color(0.1f, 1.0f, 0.1f);
         glass.opacity = 0.4f;
         glass.roughness = 0.05f;
+        if (GetParam().water) {
+            glass.materialType = world::MaterialType::WATER;
+            glass.waterParams.waterColor = Color(0.05f, 0.7f, 0.02f);
+        }
         theWorld->addMaterial(world::Material::GenerateMaterialId("GlassMirror"), mirror, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GlassPane"), glass, {});
         ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw("GlassMirror")), world::WorldResult::OK);
@@ -95,7 +112,7 @@ protected:
         if (!framesUntilBuilt(true)) {
             return {};
         }
-        const gi::GIBase* gi = nullptr;
+        gi::GIBase* gi = nullptr;
         for (int i = 0; i < 50 && !(gi && gi->getDiffuseDispatchCount() > 0); ++i) {
             frame();
             gi = renderer->getRenderInstance(0).getGI();
@@ -104,6 +121,12 @@ protected:
             return {};
         }
         EXPECT_EQ(gi->rayTracingMode(), gi::GIBase::HardwareRayTracing);
+        if (GetParam().water) {
+            // Every ray against the structure: the march through the last frame would find the
+            // water the view shows.
+            gi->setScreenSpaceTracing(false);
+            gi->onFlushGIRequest(gi::GiHistoryReset);
+        }
         for (int i = 0; i < frames; ++i) {
             frame();
         }
@@ -128,21 +151,34 @@ TEST_P(GlassInReflectionsTest, APolishedFloorMirrorsTheGreenPaneWhereReflections
         return ::testing::Message() << "mirrored " << mirrored.r << " " << mirrored.g << " " << mirrored.b << ", sky "
                                     << sky.r << " " << sky.g << " " << sky.b;
     };
-    if (GetParam().shown) {
+    if (GetParam().seen) {
         // The pane's green light, and the sky behind it through its green tint.
         EXPECT_GT(greenness(mirrored), greenness(sky) + 0.3f) << described();
         EXPECT_LT(mirrored.b, 0.7f * sky.b) << described();
     } else {
         EXPECT_LT(std::abs(greenness(mirrored) - greenness(sky)), 0.15f) << described();
     }
-    // The depth-normal cache holds the pane's depth where reflections show it.
+    // The structure keeps the pane in the batches of its class where reflections show transparent
+    // materials.
+    using Updater = vulkan::VulkanRaytracingAccelerationStructureUpdateManager;
+    const auto* hardware = dynamic_cast<const Updater*>(renderer->getGiBVHUpdater().get());
+    ASSERT_NE(hardware, nullptr);
+    const auto& batches = hardware->getASData(Updater::BvhInstance::Primary).batching.batchCountPerType;
+    EXPECT_EQ(batches[Updater::GeometryType::Water], GetParam().water && GetParam().alphaInReflections ? 1u : 0u);
+    EXPECT_EQ(batches[Updater::GeometryType::Alpha], !GetParam().water && GetParam().alphaInReflections ? 1u : 0u);
+    // The depth-normal cache holds the pane's depth where reflections show transparent materials.
     const rhi::RenderTarget& paneDepth = renderer->getRenderInstance(0).getDepthNormalCache()[DepthNormal::ALPHA_DEPTH];
-    EXPECT_EQ(paneDepth.isTexture(), GetParam().shown);
+    EXPECT_EQ(paneDepth.isTexture(), GetParam().alphaInReflections);
     EXPECT_EQ(validationErrors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, GlassInReflectionsTest,
-                         ::testing::Values(GlassCase{"Shown", true}, GlassCase{"LeftOut", false}),
+                         ::testing::Values(GlassCase{"Shown", false, 2, -1, true, true},
+                                           GlassCase{"LeftOut", false, 2, -1, false, false},
+                                           GlassCase{"WaterShownAtUltra", true, 3, -1, true, true},
+                                           GlassCase{"WaterShownInAStillView", true, 2, 1, true, true},
+                                           GlassCase{"WaterLeftOutInteractiveBelowUltra", true, 2, 0, true, false},
+                                           GlassCase{"WaterLeftOut", true, 3, -1, false, false}),
                          [](const ::testing::TestParamInfo<GlassCase>& info) { return std::string(info.param.name); });
 
 } // namespace glassreflectiontest

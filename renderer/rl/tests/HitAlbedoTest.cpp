@@ -8,6 +8,7 @@
 #include "rl/gi/HitAlbedoTable.h"
 
 #include "world/materials/Material.h"
+#include "world/materials/MaterialGpuStruct.h"
 #include "world/materials/MaterialParams.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,24 @@ TEST(HitAlbedoWord, GlassHoldsItsTintAndOpacityAndEverythingElseCovers)
         params.tintColor = c.tint;
         EXPECT_EQ(gi::HitTransmissionWord(params), c.word);
         EXPECT_EQ(gi::HitSurfaceOf(params).transmission, c.word);
+        EXPECT_EQ(gi::HitWaterWord(params) != 0u, c.type == world::MaterialType::WATER);
     }
+}
+
+TEST(HitAlbedoWord, WaterHoldsTheAbsorptionTheWaterPassReads)
+{
+    world::MaterialParams params;
+    params.materialType = world::MaterialType::WATER;
+    params.opacity = 0.3f;
+    params.waterParams.waterColor = Color(0.2f, 0.6f, 0.9f);
+    const uint32_t record = world::MaterialGpuStruct::packWaterParams(params.waterParams)[0];
+    const uint32_t word = gi::HitWaterWord(params);
+    EXPECT_EQ(word, (record & 0x00FFFFFFu) | gi::KnownHitAlbedo);
+    EXPECT_EQ(gi::HitSurfaceOf(params).water, word);
+    // Blue water takes more of the red than of the blue away.
+    EXPECT_GT(word & 0xFFu, (word >> 16) & 0xFFu);
+    params.materialType = world::MaterialType::GENERIC;
+    EXPECT_EQ(gi::HitWaterWord(params), 0u) << "glass of the same opacity";
 }
 
 TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
@@ -127,8 +145,11 @@ TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
         const std::vector<uint32_t>& words = table.words();
         const size_t at =
             size_t((reference & ~gi::HitAlbedoTable::TexturedReference) - 1) * gi::HitAlbedoTable::WordsPerSlot;
-        return gi::HitSurface{
-            words.at(at), {words.at(at + 1), words.at(at + 2)}, {words.at(at + 3), words.at(at + 4)}, words.at(at + 5)};
+        return gi::HitSurface{words.at(at),
+                              {words.at(at + 1), words.at(at + 2)},
+                              {words.at(at + 3), words.at(at + 4)},
+                              words.at(at + 5),
+                              words.at(at + 6)};
     };
     EXPECT_EQ(table.words(), std::vector<uint32_t>(gi::HitAlbedoTable::WordsPerSlot, 0u)) << "never empty";
     EXPECT_TRUE(table.references().empty());
@@ -153,12 +174,16 @@ TEST(HitAlbedoTable, SlotsStayWhileTheWordsFollowTheMaterials)
     EXPECT_EQ(slot(first.at(green)), gi::HitSurface{}) << "a gone material is unknown";
     EXPECT_EQ(slot(3), blueSurface);
 
-    // A material back again takes its old slot; turned glass, its slot holds what it lets through.
+    // A material back again takes its old slot; turned glass, its slot holds what it lets through,
+    // turned water what its water absorbs.
     ASSERT_TRUE(table.update({{green, greenSurface}}));
     EXPECT_EQ(table.references().at(green), first.at(green));
     EXPECT_EQ(slot(first.at(green)), greenSurface);
     ASSERT_TRUE(table.update({{green, greenGlass}}));
     EXPECT_EQ(slot(first.at(green)), greenGlass);
+    const gi::HitSurface greenWater{0xFF00FF00u, {0u, 0u}, {0u, 0u}, 0u, 0xFF0A1040u};
+    ASSERT_TRUE(table.update({{green, greenWater}}));
+    EXPECT_EQ(slot(first.at(green)), greenWater);
     ASSERT_TRUE(table.update({{green, greenSurface}}));
     EXPECT_EQ(slot(first.at(red)), gi::HitSurface{});
     EXPECT_EQ(table.references().at(red), first.at(red)) << "gone: its texels count no more";

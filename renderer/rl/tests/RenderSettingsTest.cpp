@@ -182,6 +182,21 @@ TEST(RenderSettings, TransparentReflectionsNeedHardwareRayTracingAndTheHighestRe
     EXPECT_TRUE(useFullResAlphaTopLayerReflection(QualityState::DEFAULT, registry, RayTracingMode::SOFTWARE));
 }
 
+TEST(RenderSettings, ReflectionsShowWaterAndMorePanesAtUltraOrAboveTheInteractiveState)
+{
+    CVarRegistry registry;
+    for (const int spec : {0, 1, 2, 3}) {
+        registry.sys_spec.set(spec, SignalingMode::Emit);
+        for (const QualityState quality : {QualityState::DEFAULT, QualityState::HQ, QualityState::HQ_CAPTURING}) {
+            SCOPED_TRACE(::testing::Message() << "spec " << spec << ", quality " << int(quality));
+            const bool more = spec == 3 || quality != QualityState::DEFAULT;
+            EXPECT_EQ(showExtraWaterLayerinReflections(registry, quality), more);
+            EXPECT_EQ(showMultilayeredAlphaEffect(registry, quality), more);
+            EXPECT_EQ(traceOcculsionforAlphaInReflection(registry, quality), more);
+        }
+    }
+}
+
 TEST(RenderSettings, GiBouncesOnlyAtTheHighestDetailOutsideVr)
 {
     CVarRegistry registry;

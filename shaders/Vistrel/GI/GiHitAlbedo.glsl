@@ -2,13 +2,14 @@
 // face's material. A traced face holds a reference, in "BvhFaceAlbedo" (in the tracer's face
 // order) or, on the software tree (BVH_LEAF_RECORDS), in its leaf: its material's slot + 1 in
 // "BvhMaterialAlbedo", 0 where its material is not known. A slot is
-// five words: the material's linear albedo, red in bits 0-7, green 8-15, blue 16-23 and the top
+// seven words: the material's linear albedo, red in bits 0-7, green 8-15, blue 16-23 and the top
 // byte set (0 for a material that is gone; a textured one's holds its texture's mean); the light
 // it emits as the emissive pass adds it to the light buffer, red and green as half floats in the
 // second word, blue in the low half of the third; for a textured material the albedo its texels
 // leave (top byte set, else 0) and the factor of a linear texel, as the albedo word; for glass
 // what it lets through: its linear tint as the albedo word with its opacity as the top byte (0 for
-// every other material).
+// every other material); for water how its water absorbs light per channel, as the water pass reads
+// its record, with the top byte set (0 for every other material).
 // The including shader defines closestHitFace (GiLightmapHit.glsl describes it) before it
 // includes this file and, where its hits know their texels (GI_HIT_TEXELS),
 // bool closestHitTexel(uint face, vec3 weights, out vec3 texel): the face's linear albedo texel
@@ -16,7 +17,7 @@
 // Bindings 19 and 23 are taken.
 #if defined(GI_HIT_ALBEDO)
 // The words of a material's slot (HitAlbedoTable::WordsPerSlot).
-const uint HitSlotWords = 6u;
+const uint HitSlotWords = 7u;
 layout(std430, set = 0, binding = 19) readonly buffer BvhMaterialAlbedoBlock
 {
     uint words[];
@@ -96,22 +97,43 @@ bool closestHitSurface(inout vec3 albedo, inout vec3 emission)
     return false;
 }
 
-// Whether the surface the last traceClosest found is glass, with its opacity and the linear tint
-// of what it lets through; false (both untouched) where it is not, or its material is not known.
-bool closestHitTransmission(inout float opacity, inout vec3 tint)
+// Word `offset` of the material slot of the surface the last traceClosest found; 0 where its
+// material is not known.
+uint closestHitSlotWord(uint offset)
 {
 #if defined(GI_HIT_ALBEDO)
     uint slot;
     uint face;
     vec3 weights;
     if (closestHitSlot(slot, face, weights)) {
-        uint word = BvhMaterialAlbedo.words[slot + 5u];
-        if (word != 0u) {
-            opacity = float(word >> 24) / 255.0;
-            tint = unpackUnorm4x8(word).rgb;
-            return true;
-        }
+        return BvhMaterialAlbedo.words[slot + offset];
     }
 #endif
+    return 0u;
+}
+
+// Whether the surface the last traceClosest found is glass, with its opacity and the linear tint
+// of what it lets through; false (both untouched) where it is not, or its material is not known.
+bool closestHitTransmission(inout float opacity, inout vec3 tint)
+{
+    uint word = closestHitSlotWord(5u);
+    if (word != 0u) {
+        opacity = float(word >> 24) / 255.0;
+        tint = unpackUnorm4x8(word).rgb;
+        return true;
+    }
+    return false;
+}
+
+// Whether the surface the last traceClosest found is water, with how its water absorbs light
+// (per channel, as the water pass takes it); false (untouched) where it is not, or its material
+// is not known.
+bool closestHitWater(inout vec3 absorption)
+{
+    uint word = closestHitSlotWord(6u);
+    if ((word & 0xFF000000u) != 0u) {
+        absorption = unpackUnorm4x8(word).rgb;
+        return true;
+    }
     return false;
 }

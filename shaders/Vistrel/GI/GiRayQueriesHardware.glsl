@@ -21,13 +21,16 @@ const uint GiRayFlags = gl_RayFlagsOpaqueEXT;
 
 #include "../Lighting/BvhHitPayload.glsl"
 #if defined(ALPHA_IN_REFLECTIONS)
-// The structure's instance classes the rays meet (its transparent faces are class 2): where
-// reflections show transparent surfaces, the rays that are not to see them leave that class out
-// (GI_RAY_CULL_MASK; PathTrace.glsl sets it).
+// The structure's instance classes the rays meet (its transparent faces are class 2, its water
+// class 4): where reflections show transparent surfaces, the rays that are not to see them leave
+// those classes out (GI_RAY_CULL_MASK; PathTrace.glsl sets it). Only the traces that say so see
+// water.
 #define GI_RAY_CULL_MASK
 const uint GiAllInstances = 0xFFu;
-const uint GiNoTransparentInstances = 0xFDu;
-uint giRayCullMask = GiAllInstances;
+const uint GiTransparentInstances = 0x02u;
+const uint GiWaterInstances = 0x04u;
+const uint GiNoTransparentInstances = GiAllInstances & ~(GiTransparentInstances | GiWaterInstances);
+uint giRayCullMask = GiAllInstances & ~GiWaterInstances;
 #else
 const uint giRayCullMask = 0xFFu;
 #endif

@@ -24,6 +24,14 @@
 // (else it reflects nothing). A path passes as many panes seeing them as
 // GiTraceParams.alphaLayers says, and further ones unseen. Rays of traces that do not read the
 // faces' materials (GI_HIT_ALBEDO) pass every pane unseen.
+//
+// Water: where the traces show water beside the panes (SEPARATE_WATER), a path of the rays that
+// see panes also sees the first water surface it meets (closestHitWater), as the water pass
+// shades one: the sky's reflection along the mirrored segment by the Fresnel term of water (after
+// the same free-sky test as a pane's), over the light of the water's body, which the water scatters
+// as a hidden surface of its colour would, as far as its depth along the segment (to the next
+// surface, at most WaterDeepest) keeps the light behind it from coming through. Other rays, and
+// every ray without SEPARATE_WATER, pass water unseen.
 #if !defined(NUM_BOUNCES)
 #define NUM_BOUNCES 0
 #endif
@@ -78,6 +86,43 @@ GiPane paneAt(vec3 hit, vec3 direction, float opacity, vec3 tint, float skyLevel
     pane.through = (1.0 - opacity) * tint * (1.0 - fresnel);
     return pane;
 }
+
+#if defined(SEPARATE_WATER)
+#define GI_WATER_IN_REFLECTIONS
+// The deepest water a segment crosses, as the water pass takes it.
+const float WaterDeepest = 50.0;
+
+// What a water surface a segment meets reflects (`reflected`) and lets through of what comes
+// after it (`through`: the light of its body is added once its depth is known), and the light
+// of its body `deep`.
+GiPane waterAt(vec3 hit, vec3 direction, vec3 absorption, float skyLevel, out vec3 deep)
+{
+    GiPane water;
+    vec3 normal;
+    water.facing = closestHitNormal(normal) ? facingRay(normal, direction) : -direction;
+    float sunSeen = 1.0;
+    sunMapVisibility(hit, water.facing, sunSeen);
+    vec3 body = clamp(1.0 - absorption, 0.0, 1.0) * 0.25;
+#if defined(WHITE_MODE)
+    body = vec3(0.9 * 0.25);
+#endif
+    deep = hiddenHitRadiance(hit, water.facing, skyAmountOfRays(), body, true, sunSeen);
+    float cosine = clamp(dot(water.facing, -direction), 0.0, 1.0);
+    float fresnel = 0.02 + 0.98 * pow(1.0 - cosine, 5.0);
+    water.mirrored = reflect(direction, water.facing);
+    water.light = vec3(0.0);
+    water.reflected = textureLod(SkyboxShading, water.mirrored, skyLevel).rgb * skyAmountOfRays() * fresnel;
+    water.through = vec3(1.0 - fresnel);
+    return water;
+}
+#endif
+
+// The instance classes a segment's ray meets while it is to see `panes` more panes and `water`
+// more water surfaces.
+uint seenInstances(int panes, int water)
+{
+    return GiNoTransparentInstances | (panes > 0 ? GiTransparentInstances : 0u) | (water > 0 ? GiWaterInstances : 0u);
+}
 #elif defined(ALPHA_IN_REFLECTIONS) && defined(GI_RAY_CULL_MASK)
 // Without the faces' materials the rays cannot tell a pane: they pass every one unseen.
 #define GI_GLASS_UNSEEN
@@ -121,7 +166,17 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
 #endif
 #if defined(GI_GLASS_IN_REFLECTIONS)
     int panesLeft = max(GiTraceParams.alphaLayers, 0);
-    giRayCullMask = panesLeft > 0 ? GiAllInstances : GiNoTransparentInstances;
+#if defined(GI_WATER_IN_REFLECTIONS)
+    // One water surface beside the panes, for the rays that see them.
+    int waterLeft = panesLeft > 0 ? 1 : 0;
+    // The water surface the segment crossed last, while its depth waits for the segment's end.
+    bool waterPending = false;
+    vec3 waterAbsorption = vec3(0.0);
+    vec3 waterDeep = vec3(0.0);
+#else
+    const int waterLeft = 0;
+#endif
+    giRayCullMask = seenInstances(panesLeft, waterLeft);
     GiPane pane;
     // Where the segment goes on behind the pane, and how far it still looks.
     vec3 behindPane = vec3(0.0);
@@ -146,6 +201,16 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
         }
 #endif
         if (kind == SegmentRay) {
+#if defined(GI_WATER_IN_REFLECTIONS)
+            if (waterPending) {
+                // The water's body lies between its surface and the segment's end.
+                float depthBelow = reach < 0.0 ? WaterDeepest : min(reach, WaterDeepest);
+                vec3 transmittance = exp(-waterAbsorption * depthBelow * 2.0);
+                radiance += throughput * waterDeep * (1.0 - transmittance);
+                throughput *= transmittance;
+                waterPending = false;
+            }
+#endif
             if (segment == 0) {
                 rayLength = reach;
 #if defined(GI_GLASS_IN_REFLECTIONS)
@@ -162,15 +227,25 @@ vec3 tracedRadiance(GiPixelRay ray, out float rayLength)
 #if defined(GI_GLASS_IN_REFLECTIONS)
             float paneOpacity = 1.0;
             vec3 paneTint = vec3(1.0);
-            if (panesLeft > 0 && closestHitTransmission(paneOpacity, paneTint)) {
+            bool layer = false;
+#if defined(GI_WATER_IN_REFLECTIONS)
+            if (waterLeft > 0 && closestHitWater(waterAbsorption)) {
+                pane = waterAt(hit, direction, waterAbsorption, ray.skyLevel, waterDeep);
+                waterPending = true;
+                --waterLeft;
+                layer = true;
+            }
+#endif
+            if (!layer && panesLeft > 0 && closestHitTransmission(paneOpacity, paneTint)) {
                 pane = paneAt(hit, direction, paneOpacity, paneTint, ray.skyLevel);
+                --panesLeft;
+                layer = true;
+            }
+            if (layer) {
                 if (segment == 0 && toFirstPane < 0.0) {
                     toFirstPane = length(hit - ray.origin);
                 }
-                --panesLeft;
-                if (panesLeft == 0) {
-                    giRayCullMask = GiNoTransparentInstances;
-                }
+                giRayCullMask = seenInstances(panesLeft, waterLeft);
                 float paneOffset = 1e-3 * (1.0 + length(hit - ray.eye));
                 behindPane = hit + direction * paneOffset;
                 rangeBehindPane = max(traceRange - reach - paneOffset, 1e-3);
