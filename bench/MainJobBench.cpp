@@ -5,7 +5,8 @@
 // frame; a frame of an empty world with the camera turning; the floor, a frame cleared and
 // presented by the executor alone (no frame pipeline around it); a loop turn on a converged,
 // unchanged view (CPU time of the whole process, the software GPU's threads included); a model
-// load to its first frame; a converged screenshot. Two floors for the generated scenes: one plain
+// load to its first frame; a converged screenshot, beside Cycles' and EEVEE's 64-sample stills of
+// the same scene (Blender headless). Two floors for the generated scenes: one plain
 // forward pass of the same geometry (its triangles drawn once with per-vertex lighting and a depth
 // test into a 1280x720 colour and depth target, on a Vulkan device of this program's own), and
 // f3d (Debian's glTF viewer, a black-box peer installed by scripts/setup-bench-peers.sh) showing
@@ -414,13 +415,59 @@ double f3dFrameSeconds(Mesh const& mesh)
     return seconds;
 }
 
-// EEVEE's frame (Blender headless, a black-box peer installed by scripts/setup-bench-peers.sh) of
-// the mesh on the camera path of ours: from the sphere's centre, turning on the spot every frame,
-// 1280x720, one sample a frame, sun shadows, ambient occlusion and bloom on (bench/eevee_orbit.py).
-// Seconds per frame with its screen-space reflections and without them, each from two animation
-// lengths (the longer one's time less the shorter one's, per extra frame), on the cores this
-// program runs on; none when Blender is not installed, there is no display or the run failed.
-// Measured once per triangle count.
+// The cores this program may run on (taskset's), for a peer's thread count; 0 (the peer's own
+// choice) when unknown.
+int pinnedCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 0;
+}
+
+// Blender headless (a black-box peer installed by scripts/setup-bench-peers.sh) running
+// bench/eevee_orbit.py on the mesh with the arguments after its scene and output folder, on the
+// cores this program runs on: the seconds of its two lines starting with `prefix`, the one
+// holding `first` and the other; none when Blender is not installed, there is no display or the
+// run failed.
+std::optional<std::pair<double, double>> blenderSeconds(Mesh const& mesh, std::vector<std::string> const& arguments,
+                                                        std::string const& prefix, std::string const& first,
+                                                        std::chrono::seconds timeout)
+{
+    std::filesystem::path const blender = "/usr/bin/blender";
+    if (std::getenv("DISPLAY") == nullptr || !std::filesystem::exists(blender)) {
+        return std::nullopt;
+    }
+    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "vistrel-bench-blender";
+    std::filesystem::path const scene = writeGltf(mesh, folder);
+    std::filesystem::path const script = std::filesystem::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "eevee_orbit.py";
+    std::vector<std::string> all{"-b", "-t",           std::to_string(pinnedCores()), "--python", script.string(),
+                                 "--", scene.string(), (folder / "output").string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    Vistrel::testing::ChildProcess peer(blender.string(), all);
+    std::pair<double, double> seconds{0.0, 0.0};
+    int found = 0;
+    for (int i = 0; i < 2; ++i) {
+        std::optional<std::string> const line = peer.readLineStartingWith(prefix, timeout);
+        if (!line) {
+            break;
+        }
+        double const value = std::strtod(line->substr(line->find("seconds=") + 8).c_str(), nullptr);
+        (line->find(first) != std::string::npos ? seconds.first : seconds.second) = value;
+        ++found;
+    }
+    bool const ended = peer.waitForExit(60s) == 0;
+    std::filesystem::remove_all(folder);
+    if (!ended || found != 2 || seconds.first <= 0 || seconds.second <= 0) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+// EEVEE's frame of the mesh on the camera path of ours: from the sphere's centre, turning on the
+// spot every frame, 1280x720, one sample a frame, sun shadows, ambient occlusion and bloom on
+// (bench/eevee_orbit.py). Seconds per frame with its screen-space reflections and without them,
+// each from two animation lengths (the longer one's time less the shorter one's, per extra
+// frame). Measured once per triangle count.
 struct EeveeFrame {
     double withReflections = 0;
     double withoutReflections = 0;
@@ -433,35 +480,36 @@ std::optional<EeveeFrame> eeveeFrameSeconds(Mesh const& mesh)
     if (known != measured.end()) {
         return known->second;
     }
-    std::filesystem::path const blender = "/usr/bin/blender";
-    if (std::getenv("DISPLAY") == nullptr || !std::filesystem::exists(blender)) {
-        return std::nullopt;
-    }
-    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "vistrel-bench-eevee";
-    std::filesystem::path const scene = writeGltf(mesh, folder);
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    int const threads = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 0;
-    std::filesystem::path const script = std::filesystem::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "eevee_orbit.py";
-    Vistrel::testing::ChildProcess peer(blender.string(),
-                                        {"-b", "-t", std::to_string(threads), "--python", script.string(), "--",
-                                         scene.string(), (folder / "frames").string(), "2", "6"});
-    EeveeFrame frame;
-    int found = 0;
-    for (int i = 0; i < 2; ++i) {
-        std::optional<std::string> const line = peer.readLineStartingWith("vistrel-eevee-frame ", 600s);
-        if (!line) {
-            break;
-        }
-        double const seconds = std::strtod(line->substr(line->find("seconds=") + 8).c_str(), nullptr);
-        (line->find("reflections=1") != std::string::npos ? frame.withReflections : frame.withoutReflections) = seconds;
-        ++found;
-    }
-    bool const ended = peer.waitForExit(60s) == 0;
-    std::filesystem::remove_all(folder);
+    std::optional<std::pair<double, double>> const seconds =
+        blenderSeconds(mesh, {"2", "6"}, "vistrel-eevee-frame ", "reflections=1", 600s);
     std::optional<EeveeFrame> result;
-    if (ended && found == 2 && frame.withReflections > 0 && frame.withoutReflections > 0) {
-        result = frame;
+    if (seconds) {
+        result = EeveeFrame{seconds->first, seconds->second};
+    }
+    measured[mesh.indices.size()] = result;
+    return result;
+}
+
+// Cycles' and EEVEE's converged stills of the mesh (bench/eevee_orbit.py's "still"): 1920x1080,
+// `samples` a pixel, from the camera of EEVEE's first turning frame, seconds each; the render that
+// writes the file, after one that compiles the shaders. Measured once per triangle count.
+struct BlenderStills {
+    double cycles = 0;
+    double eevee = 0;
+};
+
+std::optional<BlenderStills> blenderStillSeconds(Mesh const& mesh, int samples)
+{
+    static std::map<size_t, std::optional<BlenderStills>> measured;
+    auto const known = measured.find(mesh.indices.size());
+    if (known != measured.end()) {
+        return known->second;
+    }
+    std::optional<std::pair<double, double>> const seconds =
+        blenderSeconds(mesh, {"still", std::to_string(samples)}, "vistrel-still ", "engine=cycles", 1800s);
+    std::optional<BlenderStills> result;
+    if (seconds) {
+        result = BlenderStills{seconds->first, seconds->second};
     }
     measured[mesh.indices.size()] = result;
     return result;
@@ -862,10 +910,14 @@ void screenshotFinished(int code)
     }
 }
 
-// A screenshot of the 200k scene at the default capture size, from the request to the file.
+// A screenshot of the 200k scene at the default capture size (1920x1080), from the request to the
+// file; "x_cycles" and "x_eevee" over Cycles' and EEVEE's 64-sample stills of the same scene, also
+// given in "cycles_s" and "eevee_s".
 void ConvergedScreenshot(benchmark::State& state)
 {
     Mesh const mesh = sphereOfTriangles(200'000);
+    constexpr int PeerSamples = 64;
+    std::optional<BlenderStills> const peers = blenderStillSeconds(mesh, PeerSamples);
     Scene scene(&mesh);
     if (!scene.error().empty()) {
         state.SkipWithError(scene.error().c_str());
@@ -886,6 +938,7 @@ void ConvergedScreenshot(benchmark::State& state)
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
     bool stopped = false;
+    double total = 0;
     for (auto _ : state) {
         std::optional<double> const seconds = shoot();
         if (!seconds) {
@@ -893,10 +946,18 @@ void ConvergedScreenshot(benchmark::State& state)
             stopped = true;
             break;
         }
+        total += *seconds;
         state.SetIterationTime(*seconds);
     }
     if (stopped) {
         return;
+    }
+    double const mean = total / static_cast<double>(state.iterations());
+    if (peers) {
+        state.counters["cycles_s"] = peers->cycles;
+        state.counters["eevee_s"] = peers->eevee;
+        state.counters["x_cycles"] = mean / peers->cycles;
+        state.counters["x_eevee"] = mean / peers->eevee;
     }
     if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
         scene.printPassTimes("a screenshot of 200000 triangles", [&shoot] { shoot(); });

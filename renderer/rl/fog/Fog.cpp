@@ -176,14 +176,10 @@ rhi::shader::UberParams Fog::getUpsampleUberParams(bool skyboxUsed) const
     return params;
 }
 
-FogResult Fog::drawFog(const rhi::RenderTarget& depth, const world::CameraUbo::CameraBuffer& camera,
-                       const ShadowGeneratorDirectional* sunShadows,
-                       const std::shared_ptr<rhi::Texture2D>& sunOcclusion, uint64_t sampleIndex,
-                       const Aabb& sceneBounds, bool skyboxUsed)
+rhi::RenderTarget Fog::drawHalfResolution(const rhi::RenderTarget& depth, const world::CameraUbo::CameraBuffer& camera,
+                                          const ShadowGeneratorDirectional* sunShadows, uint64_t sampleIndex,
+                                          const Aabb& sceneBounds)
 {
-    if (!camera.buffer || !camera.camera || !depth.isValid()) {
-        return {};
-    }
     const rhi::RenderTarget halfRes =
         fogTarget(*fboManager, "Fog Halfres", rhi::TextureFormat::RG_8, 0.5f, rhi::TextureFilter::LINEAR);
     const std::shared_ptr<rhi::Texture2D> shadowMap = sunShadows ? sunShadows->getShadowMap() : nullptr;
@@ -207,7 +203,38 @@ FogResult Fog::drawFog(const rhi::RenderTarget& depth, const world::CameraUbo::C
         bindHorizonPlate(call);
     }
     executor.executeDrawCall(call);
-    return drawFogBlending(halfRes, depth, sampleIndex, camera, sunOcclusion, sceneBounds, skyboxUsed);
+    return halfRes;
+}
+
+FogResult Fog::drawFog(const rhi::RenderTarget& depth, const world::CameraUbo::CameraBuffer& camera,
+                       const ShadowGeneratorDirectional* sunShadows,
+                       const std::shared_ptr<rhi::Texture2D>& sunOcclusion, uint64_t sampleIndex,
+                       const Aabb& sceneBounds, bool skyboxUsed)
+{
+    return drawFogLazily(depth, camera, sunShadows, sunOcclusion, sampleIndex, sceneBounds, skyboxUsed).resolved();
+}
+
+FogResult Fog::drawFogLazily(const rhi::RenderTarget& depth, const world::CameraUbo::CameraBuffer& camera,
+                             const ShadowGeneratorDirectional* sunShadows,
+                             const std::shared_ptr<rhi::Texture2D>& sunOcclusion, uint64_t sampleIndex,
+                             const Aabb& sceneBounds, bool skyboxUsed)
+{
+    if (!camera.buffer || !camera.camera || !depth.isValid()) {
+        return {};
+    }
+    const rhi::RenderTarget halfRes = drawHalfResolution(depth, camera, sunShadows, sampleIndex, sceneBounds);
+    FogResult result;
+    result.fogHeight = registry.r_fogHeight.value;
+    result.groundHeight = groundHeightOf(sceneBounds);
+    result.drawTarget = [=, this] {
+        return drawFogBlending(halfRes, depth, sampleIndex, camera, sunOcclusion, sceneBounds, skyboxUsed);
+    };
+    result.drawOverScene = [=, this](const rhi::RenderTarget& overlay, const std::shared_ptr<rhi::Texture2D>& scene) {
+        rhi::DrawCall call;
+        discardAndDraw(call, overlay);
+        drawFullResolution(call, halfRes, depth, sampleIndex, camera, sunOcclusion, sceneBounds, skyboxUsed, scene);
+    };
+    return result;
 }
 
 FogResult Fog::drawFogBlending(const rhi::RenderTarget& halfRes, const rhi::RenderTarget& depth, uint64_t sampleIndex,
@@ -223,19 +250,32 @@ FogResult Fog::drawFogBlending(const rhi::RenderTarget& halfRes, const rhi::Rend
     result.groundHeight = groundHeightOf(sceneBounds);
     result.target =
         fogTarget(*fboManager, "Fog Fullres", rhi::TextureFormat::RGBA_16F, 1.0f, rhi::TextureFilter::NEAREST);
+    rhi::DrawCall call;
+    discardAndDraw(call, result.target);
+    drawFullResolution(call, halfRes, depth, sampleIndex, camera, sunOcclusion, sceneBounds, skyboxUsed, nullptr);
+    return result;
+}
 
+void Fog::drawFullResolution(rhi::DrawCall& call, const rhi::RenderTarget& halfRes, const rhi::RenderTarget& depth,
+                             uint64_t sampleIndex, const world::CameraUbo::CameraBuffer& camera,
+                             const std::shared_ptr<rhi::Texture2D>& sunOcclusion, const Aabb& sceneBounds,
+                             bool skyboxUsed, const std::shared_ptr<rhi::Texture2D>& scene) const
+{
     rhi::shader::UberParams params = getUpsampleUberParams(skyboxUsed);
     const bool plate = !skipsFarPlane(skyboxUsed) && isHorizonPlateLoaded();
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr);
-    rhi::DrawCall call;
+    params.setEmptyMacro("OVER_SCENE", scene != nullptr);
     call.setShader("Vistrel/Fog/FogUpsample.glsl", params);
-    discardAndDraw(call, result.target);
     call.uniformSampler("FogHalfRes", halfRes, clampSampler(rhi::TextureFilter::LINEAR));
     call.uniformSampler("DepthTex", depth, clampSampler(rhi::TextureFilter::NEAREST));
     call.attachResource("FogUpsampleParams",
                         rhi::DataBlock<64>::fromValue(makeUpsampleParams(*camera.camera, sampleIndex, sceneBounds)));
     if (sunOcclusion) {
         call.uniformSampler("SunOcclusionTex", std::static_pointer_cast<rhi::TextureBase>(sunOcclusion),
+                            clampSampler(rhi::TextureFilter::NEAREST));
+    }
+    if (scene) {
+        call.uniformSampler("SceneTex", std::static_pointer_cast<rhi::TextureBase>(scene),
                             clampSampler(rhi::TextureFilter::NEAREST));
     }
     call.uniformBuffer("CameraDataUbo", camera.buffer);
@@ -254,7 +294,6 @@ FogResult Fog::drawFogBlending(const rhi::RenderTarget& halfRes, const rhi::Rend
         bindHorizonPlate(call);
     }
     executor.executeDrawCall(call);
-    return result;
 }
 
 } // namespace vistrel::renderer::rl

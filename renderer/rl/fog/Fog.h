@@ -87,6 +87,12 @@ public:
     FogResult drawFog(const rhi::RenderTarget& depth, const world::CameraUbo::CameraBuffer& camera,
                       const ShadowGeneratorDirectional* sunShadows, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
                       uint64_t sampleIndex, const Aabb& sceneBounds, bool skyboxUsed);
+    // The half-resolution pass, the full-resolution one left for the result to draw when it is
+    // used (see FogResult); the inputs must live until then (the frame's transparency stage).
+    FogResult drawFogLazily(const rhi::RenderTarget& depth, const world::CameraUbo::CameraBuffer& camera,
+                            const ShadowGeneratorDirectional* sunShadows,
+                            const std::shared_ptr<rhi::Texture2D>& sunOcclusion, uint64_t sampleIndex,
+                            const Aabb& sceneBounds, bool skyboxUsed);
     // The full-resolution pass over a given half-resolution result.
     FogResult drawFogBlending(const rhi::RenderTarget& halfRes, const rhi::RenderTarget& depth, uint64_t sampleIndex,
                               const world::CameraUbo::CameraBuffer& camera,
@@ -104,6 +110,15 @@ public:
     bool isHorizonPlateLoaded() const;
 
 private:
+    // The half-resolution pass into its pooled target.
+    rhi::RenderTarget drawHalfResolution(const rhi::RenderTarget& depth, const world::CameraUbo::CameraBuffer& camera,
+                                         const ShadowGeneratorDirectional* sunShadows, uint64_t sampleIndex,
+                                         const Aabb& sceneBounds);
+    // The full-resolution pass into `result.target`, or with `scene` over it into `overlay`.
+    void drawFullResolution(rhi::DrawCall& call, const rhi::RenderTarget& halfRes, const rhi::RenderTarget& depth,
+                            uint64_t sampleIndex, const world::CameraUbo::CameraBuffer& camera,
+                            const std::shared_ptr<rhi::Texture2D>& sunOcclusion, const Aabb& sceneBounds,
+                            bool skyboxUsed, const std::shared_ptr<rhi::Texture2D>& scene) const;
     // A sky box or the white background stands behind the scene: the far plane takes no fog.
     bool skipsFarPlane(bool skyboxUsed) const;
     void bindHorizonPlate(rhi::DrawCall& call) const;

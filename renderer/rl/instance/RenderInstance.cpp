@@ -166,9 +166,10 @@ FogResult RenderInstance::drawFog(GBuffer& gBuffer)
     AtmosphereRenderer::Parameters sun = m_atmosphereParameters;
     sun.sunDirection = m_sunDirection;
     m_fog->setAtmosphereParameters(sun);
-    return m_fog->drawFog(gBuffer[GBufferTarget::DEPTH], cameraBuffer, m_sunShadowGenerator, m_background.sunOcclusion,
-                          m_renderingMode.currentFrameSampleIndex(), sceneManager->getGlobalGeometricBoundingBox(),
-                          m_background.skyboxComposite != nullptr);
+    // Drawn at full resolution when the transparency pass lays it over the scene.
+    return m_fog->drawFogLazily(gBuffer[GBufferTarget::DEPTH], cameraBuffer, m_sunShadowGenerator,
+                                m_background.sunOcclusion, m_renderingMode.currentFrameSampleIndex(),
+                                sceneManager->getGlobalGeometricBoundingBox(), m_background.skyboxComposite != nullptr);
 }
 
 rhi::RenderTarget RenderInstance::drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene)

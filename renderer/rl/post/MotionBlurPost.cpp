@@ -30,8 +30,8 @@ static_assert(offsetof(MotionBlurPost::FilterParameters, maximumRadius) == 64
 constexpr float TileSize = 20.0f;
 constexpr int WebGpuMode = 6;
 
-// Which rows of the tiles hold surfaces: 20 rows a tile, one texel a row (tiles x (20 x tiles)).
-constexpr uint32_t SurfaceRowsPerTile = 20;
+// The rows of velocities gathered in each tile (MotionBlurTileRows.glsl).
+constexpr uint32_t TileRows = 10;
 
 rhi::RenderTarget velocityTiles(rhi::RenderTargetManager& manager, const char* name)
 {
@@ -101,54 +101,48 @@ rhi::RenderTarget MotionBlurPost::render(const rhi::RenderTarget& colour, const 
     return filterAndGenerateFinalImage(colour, velocity, tiles, depth, camera, lastCamera, frameDuration);
 }
 
-rhi::RenderTarget MotionBlurPost::surfaceRows(const rhi::RenderTarget& depth, glm::uvec2 tiles,
-                                              const world::CameraUbo::CameraBuffer& camera)
-{
-    rhi::TextureDefinitionParameters texture;
-    texture.texFormat = rhi::TextureFormat::R_8;
-    texture.samplerSpec = rhi::SamplerSpecification::NearestClampToEdge;
-    const glm::uvec2 size(tiles.x, tiles.y * SurfaceRowsPerTile);
-    texture.resolution = glm::uvec3(size, 0);
-    const rhi::RenderTarget rows = fboManager->get(
-        rhi::RenderTargetParameters("MotionBlurSurfaceRows", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
-    rhi::DrawCall call;
-    call.setShader("Vistrel/Post/MotionBlurSurfaceRows.glsl", rhi::shader::UberParams());
-    call.setRenderTargets(rhi::RenderTargetWithFlags{rows, rhi::AttachmentLoadStoreFlags{}});
-    lighting::setScreenPassState(call, rhi::BlendState());
-    call.uniformSampler("DepthTex", depth, lighting::nearestClampSampler());
-    call.attachResource("MotionBlurSurfaceParameters", rhi::DataBlock<64>::fromValue(glm::vec2(size)));
-    call.uniformBuffer("CameraDataUbo", camera.buffer);
-    executor.executeDrawCall(call);
-    return rows;
-}
-
 rhi::RenderTarget MotionBlurPost::gatherMaxVelocities(const rhi::RenderTarget& velocity, const rhi::RenderTarget& depth,
                                                       const world::CameraUbo::CameraBuffer& camera,
                                                       double frameDuration)
 {
     const rhi::RenderTarget tiles = velocityTiles(*fboManager, "VelocityTex0");
+    const glm::uvec2 tileCount = tiles.getTargetTextureResolution();
     // The filter weighting by depth skips the depth reads where no surface is within reach.
-    const bool rows = sampleDepthWeighting() && depth.isTexture();
-    rhi::RenderTarget surfaces;
-    if (rows) {
-        surfaces = surfaceRows(depth, tiles.getTargetTextureResolution(), camera);
-    }
-    rhi::shader::UberParams params;
-    params.setEmptyMacro("SURFACE_ROWS", rows);
-    rhi::DrawCall call;
-    call.setShader("Vistrel/Post/MotionblurClassify.glsl", params);
-    call.setRenderTargets(rhi::RenderTargetWithFlags{tiles, rhi::AttachmentLoadStoreFlags{}});
-    lighting::setScreenPassState(call, rhi::BlendState());
-    call.uniformSampler("VelocityTex", velocity, lighting::nearestClampSampler());
-    if (rows) {
-        call.uniformSampler("SurfaceRows", surfaces, lighting::nearestClampSampler());
-    }
+    const bool surfaces = sampleDepthWeighting() && depth.isTexture();
     const glm::uvec2 resolution = camera.camera->getResolution();
     const ClassifyParameters block{m_maximumRadius, getExposureTime(frameDuration), float(resolution.x),
                                    float(resolution.y)};
+
+    // Each tile's rows on a target ten times as wide: the device runs a thread for each of its
+    // 64-texel-wide tiles, and a target of the tiles alone would run on one.
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RGBA_32F;
+    texture.samplerSpec = rhi::SamplerSpecification::NearestClampToEdge;
+    texture.resolution = glm::uvec3(tileCount.x * TileRows, tileCount.y, 0);
+    const rhi::RenderTarget rows = fboManager->get(
+        rhi::RenderTargetParameters("MotionBlurTileRows", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
+    rhi::shader::UberParams params;
+    params.setEmptyMacro("SURFACES", surfaces);
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Post/MotionBlurTileRows.glsl", params);
+    call.setRenderTargets(rhi::RenderTargetWithFlags{rows, rhi::AttachmentLoadStoreFlags{}});
+    lighting::setScreenPassState(call, rhi::BlendState());
+    call.uniformSampler("VelocityTex", velocity, lighting::nearestClampSampler());
+    if (surfaces) {
+        call.uniformSampler("DepthTex", depth, lighting::nearestClampSampler());
+        call.attachResource("MotionBlurTileRowsParameters", rhi::DataBlock<64>::fromValue(glm::vec2(tileCount)));
+    }
     call.attachResource("MotionBlurClassifyParameters", rhi::DataBlock<64>::fromValue(block));
     call.uniformBuffer("CameraDataUbo", camera.buffer);
     executor.executeDrawCall(call);
+
+    rhi::DrawCall gather;
+    gather.setShader("Vistrel/Post/MotionblurClassify.glsl", rhi::shader::UberParams());
+    gather.setRenderTargets(rhi::RenderTargetWithFlags{tiles, rhi::AttachmentLoadStoreFlags{}});
+    lighting::setScreenPassState(gather, rhi::BlendState());
+    gather.uniformSampler("TileRows", rows, lighting::nearestClampSampler());
+    gather.attachResource("MotionBlurClassifyParameters", rhi::DataBlock<64>::fromValue(block));
+    executor.executeDrawCall(gather);
     return tiles;
 }
 

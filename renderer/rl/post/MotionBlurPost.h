@@ -66,9 +66,6 @@ public:
     bool sampleDepthWeighting() const;
 
 private:
-    // Whether each of the tiles' 20 rows holds a surface ("MotionBlurSurfaceRows").
-    rhi::RenderTarget surfaceRows(const rhi::RenderTarget& depth, glm::uvec2 tiles,
-                                  const world::CameraUbo::CameraBuffer& camera);
     rhi::RenderTarget gatherMaxVelocities(const rhi::RenderTarget& velocity, const rhi::RenderTarget& depth,
                                           const world::CameraUbo::CameraBuffer& camera, double frameDuration);
     void dilateVelocities(const rhi::RenderTarget& source, const rhi::RenderTarget& destination);

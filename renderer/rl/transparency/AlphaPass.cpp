@@ -172,14 +172,20 @@ rhi::RenderTarget AlphaPass::drawAlpha(GBuffer& gbuffer, const rhi::RenderTarget
             return scene;
         }
         rhi::RenderTarget overlay = fboManager->getTextureForRenderTarget(rhi::SameAs(scene, "FogOverlayTarget"));
-        overlayFog(overlay, parameters.fogResult, *parameters.cameraBuffer, FogOverlayType::WITHOUT_LAYERS,
-                   parameters.frameSampleIndex, background, depth);
+        if (parameters.fogResult.drawOverScene) {
+            // The fog's own full-resolution pass lays it over the scene: one full-screen pass.
+            parameters.fogResult.drawOverScene(overlay, background);
+        } else {
+            overlayFog(overlay, parameters.fogResult, *parameters.cameraBuffer, FogOverlayType::WITHOUT_LAYERS,
+                       parameters.frameSampleIndex, background, depth);
+        }
         return overlay;
     }
     updateCommonAlphaPassParams(scene.getTargetTextureResolution(), parameters);
     alphaCullAndStencilPrepass(depth, parameters);
+    const FogResult fogResult = fog ? parameters.fogResult.resolved() : FogResult();
     if (fog) {
-        overlayFog(scene, parameters.fogResult, *parameters.cameraBuffer, FogOverlayType::BEHIND_FIRST_LAYER,
+        overlayFog(scene, fogResult, *parameters.cameraBuffer, FogOverlayType::BEHIND_FIRST_LAYER,
                    parameters.frameSampleIndex, nullptr, depth);
     }
     const rhi::RenderTarget result = runHighPerformancePass(parameters.qualityState)
@@ -189,8 +195,8 @@ rhi::RenderTarget AlphaPass::drawAlpha(GBuffer& gbuffer, const rhi::RenderTarget
         return result;
     }
     rhi::RenderTarget overlay = fboManager->getTextureForRenderTarget(rhi::SameAs(result, "FogOverlayTarget"));
-    overlayFog(overlay, parameters.fogResult, *parameters.cameraBuffer, FogOverlayType::ON_TOP_OF_ALL,
-               parameters.frameSampleIndex, std::dynamic_pointer_cast<rhi::Texture2D>(result.getTexture()), depth);
+    overlayFog(overlay, fogResult, *parameters.cameraBuffer, FogOverlayType::ON_TOP_OF_ALL, parameters.frameSampleIndex,
+               std::dynamic_pointer_cast<rhi::Texture2D>(result.getTexture()), depth);
     return overlay;
 }
 

@@ -3,7 +3,9 @@
 // around (their mean radiance) and, where the half-resolution pass found the ray sunlit, by the
 // sun through the air, both in the sky's units, so that far land fades into a haze as bright as
 // the horizon's. A far-plane ray that meets the horizon
-// plate ends on it, in the share the plate's image covers. Colour in rgb, opacity in alpha.
+// plate ends on it, in the share the plate's image covers. Colour in rgb, opacity in alpha; with
+// OVER_SCENE the scene ("SceneTex") seen through the fog, mix(scene, colour, opacity), opaque: the
+// fog laid over a frame with nothing transparent in the same pass.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -20,6 +22,9 @@ layout(set = 0, binding = 3) uniform sampler2D SunOcclusionTex;
 #endif
 #if defined(HORIZONPLATE)
 layout(set = 0, binding = 4) uniform sampler2D HorizonPlate;
+#endif
+#if defined(OVER_SCENE)
+layout(set = 0, binding = 7) uniform sampler2D SceneTex;
 #endif
 layout(std140, set = 0, binding = 5) uniform FogUpsampleParamsBlock
 {
@@ -44,13 +49,13 @@ layout(std140, set = 0, binding = 6) uniform FogSunParamsBlock
 
 const float Pi = 3.14159265;
 
-void main()
+// The fog's colour and opacity over the pixel's ray.
+vec4 fogOfPixel()
 {
     float depth = texelFetch(DepthTex, ivec2(gl_FragCoord.xy), 0).r;
 #if defined(SKIP_FAR_PLANE)
     if (depth <= 0.0) {
-        outColor = vec4(0.0);
-        return;
+        return vec4(0.0);
     }
 #endif
     vec3 origin = FogUpsampleParams.cameraPosition;
@@ -82,6 +87,18 @@ void main()
     float cosine = dot(view, sun);
     float phase = (1.0 - g * g) / (4.0 * Pi * pow(1.0 + g * g - 2.0 * g * cosine, 1.5));
     vec3 colour = FogSunParams.ambient * halfRes.g + FogSunParams.sunIrradiance * (phase * halfRes.r * occlusion);
-    outColor = vec4(colour, opacity);
+    return vec4(colour, opacity);
+}
+
+void main()
+{
+    vec4 fog = fogOfPixel();
+#if defined(OVER_SCENE)
+    // As the transparency pass lays a fog target over a frame without layers.
+    vec3 scene = texelFetch(SceneTex, ivec2(gl_FragCoord.xy), 0).rgb;
+    outColor = vec4(mix(scene, fog.rgb, 1.0 - clamp(1.0 - fog.a, 0.0, 1.0)), 1.0);
+#else
+    outColor = fog;
+#endif
 }
 #endif
