@@ -229,17 +229,16 @@ TEST_F(InputThroughTheInterface, ADragWithTheLeftButtonTurnsTheViewer)
 
 TEST_F(InputThroughTheInterface, AHeldKeyMovesTheFlyingViewerAndTheWheelDolliesIt)
 {
-    // The flight goes by time: held for 20 frames and a quarter of a second, however fast the
-    // frames of the empty world under the loading screen go.
+    // The flight goes by time: W is held until the viewer has flown a tenth of a metre, however
+    // fast the frames of the empty world under the loading screen go, within a bounded wait.
     key(KeyW, true);
-    const auto held = std::chrono::steady_clock::now();
-    frames(20);
-    std::this_thread::sleep_until(held + std::chrono::milliseconds(250));
-    frames(1);
+    for (int step = 0; step < 100 && camera().position[2] > -0.1f; ++step) {
+        settlingStep();
+    }
     key(KeyW, false);
+    EXPECT_LT(camera().position[2], -0.1f) << "W moves forward, along -z";
     // The flight slows down over time, not frames: it comes to rest within a bounded wait.
     const float moved = restingZ();
-    EXPECT_LT(moved, -0.1f) << "W moves forward, along -z";
     frames(10);
     EXPECT_NEAR(camera().position[2], moved, 0.05f) << "and stops once released";
 
