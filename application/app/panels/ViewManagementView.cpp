@@ -153,6 +153,11 @@ ViewManagementView::ViewManagementView(Vistrel::View::IRendererVisualHandler* vi
             &ViewManagementView::onUpdateListSelection);
     connect(favorites->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ViewManagementView::onUpdateFavoriteSelection);
+    // A click on the current view's row selects nothing new, but a person who moved the camera
+    // away clicks it to go back there: on the press, as the selection itself follows the press.
+    for (QListView* rows : {list, favorites}) {
+        connect(rows, &QListView::pressed, this, [this, rows] { revisitCurrentView(rows); });
+    }
     nameStatusMessage->hide();
 }
 
@@ -480,6 +485,16 @@ void ViewManagementView::selectionChanged(QListView* source)
         auto const guard = m_vm->blockViewHandler();
         m_vm->selectView(id);
     }
+    m_vm->applyCurrentView(!m_vm->isCameraSyncOn(), false);
+}
+
+void ViewManagementView::revisitCurrentView(QListView* source)
+{
+    View const* view = selectedView(source);
+    if (view == nullptr || m_vm == nullptr || !m_vm->hasCurrentView() || m_vm->currentView().Id != view->Id) {
+        return;
+    }
+    // The camera moves only when it stands elsewhere than the view.
     m_vm->applyCurrentView(!m_vm->isCameraSyncOn(), false);
 }
 

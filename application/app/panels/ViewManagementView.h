@@ -153,6 +153,7 @@ private:
     void updateListsVisibility();
     void selectCurrentView();
     void selectionChanged(QListView* source);
+    void revisitCurrentView(QListView* source);
     void updateIndex(QListView* source, QListView* target);
     void setModeManagement();
     void onNameChanged();

@@ -349,6 +349,15 @@ TEST_F(ViewsPanel, AViewClickedDoubleClickedOrReachedWithTheArrowKeysIsSelectedA
     clickRow(panel->list, 1, On::Name);
     EXPECT_FALSE(peer->readLineStartingWith("GOT ViewManagementPLUGIN::selectView", 300ms));
     EXPECT_EQ(camera.moves, moves);
+    // Once the person has moved the camera away in the render view, a click on the current view,
+    // in either list, takes it back there, still selecting nothing new.
+    for (QListView* clicked : {panel->list, panel->favorites}) {
+        camera.pose.Position.x = 7.0;
+        clickRow(clicked, 1, On::Name);
+        EXPECT_TRUE(cameraAt("view-k")) << "the camera stands at " << camera.pose.Position.x;
+        EXPECT_EQ(model->currentView().Id, "view-k");
+    }
+    EXPECT_FALSE(peer->readLineStartingWith("GOT ViewManagementPLUGIN::selectView", 300ms));
 }
 
 TEST_F(ViewsPanel, ALightEditedInTheObjectsPanelReachesThePluginInOneBracket)

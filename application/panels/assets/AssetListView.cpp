@@ -86,7 +86,8 @@ void AssetListView::resizeEvent(QResizeEvent* event)
             item->widget->hide();
         }
     }
-    setMinimumSize(sizeHint());
+    // An empty grid has the plain widget's hint, which is no size (-1 x -1): no minimum then.
+    setMinimumSize(sizeHint().expandedTo(QSize(0, 0)));
     QWidget::resizeEvent(event);
 }
 

@@ -224,10 +224,20 @@ TEST_F(CatalogueFixture, TheAssetLibraryTellsWhyItShowsNoAssets)
         provider = std::make_shared<Assets::AssetProviderImpl>();
         provider->setAssetFolder(folder / (c.withService ? "served" : "unserved"));
         DependencyManager::RegisterShared<Assets::AssetProvider>(provider);
+        // What the window says on the terminal while it opens and fills: an empty grid gave Qt a
+        // negative minimum size at every layout.
+        static QStringList warnings;
+        warnings.clear();
+        QtMessageHandler const previous =
+            qInstallMessageHandler([](QtMsgType, QMessageLogContext const&, QString const& text) { warnings << text; });
         Gui::AssetLibraryWindowImpl window;
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(testsupport::ProcessUntil([&] { return !window.refreshTask(); }));
+        bool const exposed = QTest::qWaitForWindowExposed(&window);
+        bool const refreshed = exposed && testsupport::ProcessUntil([&] { return !window.refreshTask(); });
+        qInstallMessageHandler(previous);
+        ASSERT_TRUE(refreshed);
+        EXPECT_TRUE(warnings.filter(QStringLiteral("Negative sizes")).isEmpty())
+            << warnings.join(QLatin1Char('\n')).toStdString();
         QLabel* notice = window.notice();
         ASSERT_NE(notice, nullptr);
         if (*c.told == '\0') {
