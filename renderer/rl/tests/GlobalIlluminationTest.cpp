@@ -1563,6 +1563,11 @@ TEST_F(GlobalIlluminationTest, AScreenshotCountsTheMeshletsItsOwnRaysHitAndIsCul
         }
     }
     ASSERT_TRUE(wall);
+    // Every pixel's ray traced: a ray the screen-space march answers asks the boxes nothing, and
+    // which rays the march answers follows the frame the screenshot starts in.
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    gi->setScreenSpaceTracing(false);
     ScreenshotSink screenshot;
     renderer->setCaptureFrameSink(&screenshot);
     context->registry.r_forceQualityMode.set(2, SignalingMode::Emit);
