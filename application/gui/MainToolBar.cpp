@@ -210,7 +210,7 @@ void MainToolBar::buildRightGroup()
                                          tr("Orthographic"), projectionTip, true);
     m_projectionMenu->setToolTipsVisible(true);
     m_projectionMenu->setActiveAction(m_perspectiveAction);
-    addMenu(bar, m_projectionMenu, projectionTip);
+    addMenu(bar, m_projectionMenu, projectionTip, QStringLiteral("projectionMenu"));
 
     m_navigationMenu = new QMenu(this);
     m_navigationMenu->setStyle(new MenuStyle(m_navigationMenu, true));
@@ -221,7 +221,8 @@ void MainToolBar::buildRightGroup()
     m_navigationMenu->setActiveAction(m_flyAction);
     addMenu(bar, m_navigationMenu,
             QStringLiteral("<b>") + tr("Navigation Mode") + QStringLiteral(" [Space]</b><br/>")
-                + tr("Choose whether to walk or fly through your scene."));
+                + tr("Choose whether to walk or fly through your scene."),
+            QStringLiteral("navigationMenu"));
 
     m_vrHeadsetAction = bar->addActionWithHeader(
         icon(":/Resources/icons/toolbar/vr.svg", IconColors(), 28), nullptr, nullptr, tr("VR Headset"),
@@ -278,9 +279,10 @@ Selection* MainToolBar::addSelection(QToolBar* bar, QMenu* menu, char const* ico
     return selection;
 }
 
-void MainToolBar::addMenu(QToolBar* bar, QMenu* menu, QString const& toolTip)
+void MainToolBar::addMenu(QToolBar* bar, QMenu* menu, QString const& toolTip, QString const& name)
 {
     auto* inner = new QToolBar(bar);
+    inner->setObjectName(name);
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("combinedPopup"));
     for (QAction* entry : menu->actions()) {

@@ -29,7 +29,8 @@ public:
     QAction* addMenuAction(QMenu* menu, QString const& iconPath, QString const& text, QString const& toolTip,
                            bool checkable);
     Selection* addSelection(QToolBar* bar, QMenu* menu, char const* iconPath);
-    void addMenu(QToolBar* bar, QMenu* menu, QString const& toolTip);
+    // `name` names the bar that holds the menu's button.
+    void addMenu(QToolBar* bar, QMenu* menu, QString const& toolTip, QString const& name);
     QIcon activateMenuAction(QToolButton* button, QAction* action);
 
     // 0 flying, 1 walking; any other value changes nothing.

@@ -3,7 +3,8 @@
 // real Qt input events): the exposure slider of the visual settings brightens and darkens the
 // picture with automatic exposure on, and again after it was switched off; walking, switched on
 // by the Space key or the render view's context menu (real X input on the studio's window, under
-// a window manager), brings the viewer down onto the ground.
+// a window manager), brings the viewer down onto the ground, and after an orthographic view
+// chosen in the tool bar's projection menu and left again, up onto it from under it.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "StudioInHost.h"
 
@@ -93,6 +95,65 @@ unsigned long WindowOf(StudioInHost const& product, std::string const& what)
     return at == std::string::npos ? 0 : std::stoul(log.substr(at + what.size() + 1));
 }
 
+// Pictures of the render view as it shows on the screen, named after the test and counted.
+class Pictures {
+public:
+    Pictures(StudioInHost& product, std::string name)
+        : m_product(product)
+        , m_name(std::move(name))
+    {
+    }
+
+    QImage next()
+    {
+        m_last = m_product.capture(m_name + std::to_string(m_shot++), QuickFrames);
+        return m_last;
+    }
+
+    // Pictures until one satisfies the test with the one before it (or a minute passed); the last.
+    template <typename Test>
+    QImage until(Test const& test)
+    {
+        auto const end = std::chrono::steady_clock::now() + 60s;
+        do {
+            QImage const before = m_last;
+            next();
+            if (!m_last.isNull() && !before.isNull() && test(m_last, before)) {
+                break;
+            }
+        } while (!m_last.isNull() && std::chrono::steady_clock::now() < end);
+        return m_last;
+    }
+
+private:
+    StudioInHost& m_product;
+    std::string m_name;
+    int m_shot = 0;
+    QImage m_last;
+};
+
+// Once the product is ready, gives the X windows of its render view and main window, adds the
+// host's camera at the eye looking at the target (inches) as the scene "High" and selects it in
+// the views panel, as a person does: the render view's camera goes there.
+void StartAtHostView(StudioInHost& product, std::string const& look, unsigned long& render, unsigned long& main)
+{
+    ASSERT_TRUE(product.ready()) << product.logs();
+    render = WindowOf(product, "Render window");
+    main = WindowOf(product, "Main window");
+    ASSERT_NE(render, 0ul) << product.logs();
+    ASSERT_EQ(product.host("look " + look), "OK");
+    ASSERT_EQ(product.host("add-scene High"), "OK");
+    std::string const panel = "MainView/ViewManagementView";
+    ASSERT_EQ(product.studio("click MainView/viewManagementButton"), "OK");
+    ASSERT_TRUE(product.studioUntil("texts " + panel,
+                                    [](std::string const& a) { return a.find("High") != std::string::npos; }));
+    // The new scene is the selected one: the other first, so that the camera moves.
+    for (char const* scene : {"Top", "High"}) {
+        ASSERT_EQ(product.studio("click-text " + panel + " " + scene), "OK");
+        ASSERT_EQ(product.host(std::string("wait-selected-scene ") + scene), std::string("SCENE ") + scene);
+    }
+}
+
 // The view 10 m above the ground looking level at the block 23 m ahead, as a scene of the host's
 // that a person walks from with one of the studio's controls for walking (real X input on the
 // studio's main window, raised and focused by the window manager): the viewer comes down and
@@ -119,48 +180,23 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
     // The fixture's X server is the test's own: the pointer, the focus and the context menu's
     // keyboard are nobody else's (the tests beside this one open menus too).
     Product product;
-    ASSERT_TRUE(product.ready()) << product.logs();
-    unsigned long const render = WindowOf(product, "Render window");
-    unsigned long const main = WindowOf(product, "Main window");
-    ASSERT_NE(render, 0ul) << product.logs();
-    ASSERT_EQ(product.host("look 0 -900 400 0 0 400"), "OK");
-    ASSERT_EQ(product.host("add-scene High"), "OK");
-    std::string const panel = "MainView/ViewManagementView";
-    ASSERT_EQ(product.studio("click MainView/viewManagementButton"), "OK");
-    ASSERT_TRUE(product.studioUntil("texts " + panel,
-                                    [](std::string const& a) { return a.find("High") != std::string::npos; }));
-    // The new scene is the selected one: the other first, so that the camera moves.
-    for (char const* scene : {"Top", "High"}) {
-        ASSERT_EQ(product.studio("click-text " + panel + " " + scene), "OK");
-        ASSERT_EQ(product.host(std::string("wait-selected-scene ") + scene), std::string("SCENE ") + scene);
-    }
+    unsigned long render = 0;
+    unsigned long main = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAtHostView(product, "0 -900 400 0 0 400", render, main));
 
     auto const standing = [](QImage const& seen) {
         auto const [top, bottom] = RedRows(seen);
         return top >= 0 && top < seen.height() / 2 && bottom > seen.height() / 2;
     };
-    // Pictures until one satisfies the test (or a minute passed); the last one.
-    int shot = 0;
-    QImage last;
-    auto const pictureUntil = [&](auto const& test) {
-        auto const until = std::chrono::steady_clock::now() + 60s;
-        do {
-            QImage const before = last;
-            last = product.capture("walk" + std::to_string(shot++), QuickFrames);
-            if (!last.isNull() && test(last, before)) {
-                break;
-            }
-        } while (!last.isNull() && std::chrono::steady_clock::now() < until);
-        return last;
-    };
+    Pictures pictures(product, "walk");
     // The camera has come to the view high above once the sky shows above and the picture rests:
     // the block lies below the picture, nowhere near its middle.
     auto const skyAbove = [](QImage const& seen) {
         testing::MeanColour const sky = testing::MeanColourOf(seen, 0.0, 0.0, 1.0, 0.15);
         return sky.b > sky.r + 10.0;
     };
-    QImage const high = pictureUntil([&](QImage const& seen, QImage const& before) {
-        return skyAbove(seen) && !before.isNull() && RedRows(before) == RedRows(seen)
+    QImage const high = pictures.until([&](QImage const& seen, QImage const& before) {
+        return skyAbove(seen) && RedRows(before) == RedRows(seen)
                && std::abs(MeanBrightness(before) - MeanBrightness(seen)) < 1.0;
     });
     ASSERT_FALSE(high.isNull()) << product.logs();
@@ -198,13 +234,13 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
             ASSERT_EQ(std::system(keys.c_str()), 0) << keys;
         }
         for (int frame = 0; frame < 5 && !moved; ++frame) {
-            QImage const seen = product.capture("walk" + std::to_string(shot++), QuickFrames);
+            QImage const seen = pictures.next();
             ASSERT_FALSE(seen.isNull()) << product.logs();
             moved = !unchanged(seen);
         }
     }
     ASSERT_TRUE(moved) << "the viewer did not move";
-    QImage const picture = pictureUntil([&](QImage const& seen, QImage const&) { return standing(seen); });
+    QImage const picture = pictures.until([&](QImage const& seen, QImage const&) { return standing(seen); });
     ASSERT_FALSE(picture.isNull()) << product.logs();
     EXPECT_TRUE(standing(picture)) << "red rows " << RedRows(picture).first << " to " << RedRows(picture).second;
     EXPECT_TRUE(skyAbove(picture)) << "the sky above";
@@ -221,5 +257,53 @@ INSTANTIATE_TEST_SUITE_P(StudioViewerInHost, Walking,
                          ::testing::Values(WalkControl{"SpaceKey", "click 1 key space", nullptr},
                                            WalkControl{"ContextMenu", "click 3", "Up Up Up Return"}),
                          [](::testing::TestParamInfo<WalkControl> const& info) { return info.param.name; });
+
+// A person looks up at the block from eye height, chooses the orthographic projection in the
+// tool bar's menu and then the perspective one again, and walks (Space): the orthographic view
+// backed the viewer along its view out of the scene, under the ground face, and walking stands it
+// on the ground again, with the sky above and the lit ground below.
+TEST(StudioViewerInHost, WalkingAfterAnOrthographicViewStandsOnTheGround)
+{
+    Product product;
+    unsigned long render = 0;
+    unsigned long main = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAtHostView(product, "0 -900 67 0 0 200", render, main));
+
+    auto const onTheGround = [](QImage const& seen) {
+        testing::MeanColour const sky = testing::MeanColourOf(seen, 0.0, 0.0, 1.0, 0.15);
+        testing::MeanColour const ground = testing::MeanColourOf(seen, 0.0, 0.85, 1.0, 1.0);
+        return sky.b > sky.r + 10.0 && std::abs(ground.b - ground.r) < 20.0 && ground.r > 60.0;
+    };
+    auto const same = [](QImage const& a, QImage const& b) {
+        return RedRows(a) == RedRows(b) && std::abs(MeanBrightness(a) - MeanBrightness(b)) < 1.0;
+    };
+    Pictures pictures(product, "ortho");
+    QImage const standing = pictures.until(
+        [&](QImage const& seen, QImage const& before) { return onTheGround(seen) && same(seen, before); });
+    ASSERT_FALSE(standing.isNull()) << product.logs();
+    ASSERT_TRUE(onTheGround(standing)) << "the view from eye height";
+
+    QImage shown = standing;
+    for (char const* projection : {"Orthographic", "Perspective"}) {
+        ASSERT_EQ(product.studio("click-to-open MainView/projectionMenu/combinedPopup"), "OK");
+        ASSERT_TRUE(product.studioUntil(std::string("menu ") + projection, [](std::string const& answer) {
+            return answer == "OK";
+        })) << projection;
+        // The view changes with the projection and then rests.
+        QImage const before = shown;
+        pictures.until([&](QImage const& seen, QImage const&) { return !same(seen, before); });
+        shown = pictures.until([&](QImage const& seen, QImage const& previous) { return same(seen, previous); });
+        ASSERT_FALSE(shown.isNull()) << product.logs();
+        ASSERT_FALSE(same(shown, before)) << projection << " did not change the view";
+    }
+    ASSERT_FALSE(onTheGround(shown)) << "the orthographic view left the viewer where it stood";
+
+    std::string const walk = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
+                             + std::to_string(render) + " 100 80 click 1 key space";
+    ASSERT_EQ(std::system(walk.c_str()), 0) << walk;
+    QImage const walked = pictures.until([&](QImage const& seen, QImage const&) { return onTheGround(seen); });
+    ASSERT_FALSE(walked.isNull()) << product.logs();
+    EXPECT_TRUE(onTheGround(walked)) << "not standing on the ground";
+}
 
 } // namespace Vistrel::apptests::viewerinhost

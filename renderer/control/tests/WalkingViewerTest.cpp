@@ -13,6 +13,7 @@
 #include "physics/Physics.h"
 #include "physics/RigidBody.h"
 #include "physics/shapes/BoxCollisionShape.h"
+#include "physics/shapes/MeshCollisionShape.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,7 @@ protected:
 
     void SetUp() override
     {
-        addBox({-20.0f, -1.0f, -20.0f}, {20.0f, 0.0f, 20.0f});
-        // A wall across the way north (-z), 5 m ahead of the start.
-        addBox({-20.0f, 0.0f, -6.0f}, {20.0f, 4.0f, -5.0f});
+        buildScene();
         physics.flushTasks();
         spectator.setWalkingBody(walkingBody);
         spectator.setRayTest(world::MakePhysicsRayTest(physics));
@@ -38,11 +37,21 @@ protected:
         frames(1);
     }
 
+    virtual void buildScene()
+    {
+        addBox({-20.0f, -1.0f, -20.0f}, {20.0f, 0.0f, 20.0f});
+        // A wall across the way north (-z), 5 m ahead of the start.
+        addBox({-20.0f, 0.0f, -6.0f}, {20.0f, 4.0f, -5.0f});
+    }
+
     void addBox(const glm::vec3& lo, const glm::vec3& hi)
     {
-        physics.addRigidBody(
-            std::make_shared<physics::RigidBody>(XForm(), std::make_shared<physics::BoxCollisionShape>(Aabb(lo, hi)),
-                                                 physics::CollisionType::BUILDING, physics::CollisionType::ALL));
+        addBuilding(std::make_shared<physics::BoxCollisionShape>(Aabb(lo, hi)));
+    }
+    void addBuilding(std::shared_ptr<physics::CollisionShape> shape)
+    {
+        physics.addRigidBody(std::make_shared<physics::RigidBody>(
+            XForm(), std::move(shape), physics::CollisionType::BUILDING, physics::CollisionType::ALL));
     }
 
     // One render-loop frame: barrier, input, spectator, simulation, camera. The worker is let go
@@ -182,4 +191,52 @@ TEST_F(WalkingViewerFixture, AClickInTheHeadsetMirrorStandsTheViewerWhereItPoint
     EXPECT_NEAR(standing.z, -4.5f, 1e-3f);
     EXPECT_NEAR(standing.y, 0.0f, 1e-3f);
     EXPECT_FALSE(spectator.setFlyToTeleportTargetByScreenCoordinate({0.5f, 0.0f})) << "the sky has no ground";
+}
+
+// The ground of a site as a modeller draws it: one face, no thickness, with a house on it.
+class WalkingOnAFaceFixture : public WalkingViewerFixture {
+protected:
+    void buildScene() override
+    {
+        ground->getVertices() = {{-100, 0, -100}, {100, 0, -100}, {100, 0, 100}, {-100, 0, 100}};
+        ground->getIndices() = {0, 2, 1, 0, 3, 2};
+        addBuilding(std::make_shared<physics::MeshCollisionShape>(ground));
+        addBox({-5.0f, 0.0f, -5.0f}, {5.0f, 6.0f, 5.0f});
+        scene = Aabb(glm::vec3(-100.0f, 0.0f, -100.0f), glm::vec3(100.0f, 6.0f, 100.0f));
+    }
+
+    std::shared_ptr<physics::IndexedMesh> ground = std::make_shared<physics::IndexedMesh>();
+};
+
+TEST_F(WalkingOnAFaceFixture, WalkingAfterAnOrthographicViewStandsOnTheGround)
+{
+    // The orthographic view backs the viewer along its view out of the scene box: one looking
+    // down at the house from the south ends high above the ground, one looking up at its roof
+    // ends under the ground face. Walking from there stands it on the ground at eye height.
+    struct View {
+        const char* name;
+        glm::vec3 target;
+        bool aboveGround;
+    };
+    for (const View& view :
+         {View{"looking down", {0.0f, -8.3f, 0.0f}, true}, View{"looking up", {0.0f, 6.0f, 0.0f}, false}}) {
+        SCOPED_TRACE(view.name);
+        registry.sp_fly.set(true, SignalingMode::Emit);
+        const glm::vec3 start(0.0f, 1.7f, 30.0f);
+        spectator.setPosition(start);
+        spectator.setViewDirection(glm::normalize(view.target - start), {0.0f, 1.0f, 0.0f});
+        frames(2);
+        registry.r_projectionType.set(1, SignalingMode::Emit);
+        frames(5);
+        ASSERT_EQ(camera().getPosition().y > 20.0f, view.aboveGround) << camera().getPosition().y;
+        ASSERT_EQ(camera().getPosition().y < -5.0f, !view.aboveGround) << camera().getPosition().y;
+        registry.r_projectionType.set(0, SignalingMode::Emit);
+        frames(5);
+        input->handleKeyDown(input::KeyCode::Space);
+        input->handleKeyUp(input::KeyCode::Space);
+        ASSERT_FALSE(registry.sp_fly.value);
+        frames(120);
+        EXPECT_FALSE(registry.sp_fly.value) << "still walking";
+        EXPECT_NEAR(camera().getPosition().y, 1.7f, 0.1f) << "at eye height above the ground";
+    }
 }

@@ -34,15 +34,42 @@ bool PhysicSpectator::checkGroundClose(const glm::vec3& centre, glm::vec3& groun
     return hit.hit;
 }
 
-glm::vec3 PhysicSpectator::getOriginForTargetPosition(const glm::vec3& eye) const
+bool PhysicSpectator::findOrigin(const glm::vec3& eye, glm::vec3& origin) const
 {
     const float h = getHalfHeight();
-    const glm::vec3 centre(eye.x, eye.y - (h - m_registry.sp_eyeOffset.value), eye.z);
+    origin = glm::vec3(eye.x, eye.y - (h - m_registry.sp_eyeOffset.value), eye.z);
     glm::vec3 ground;
-    if (checkGroundClose(centre, ground)) {
-        return {ground.x, ground.y + h, ground.z};
+    if (!checkGroundClose(origin, ground)) {
+        return false;
     }
-    return centre;
+    origin = glm::vec3(ground.x, ground.y + h, ground.z);
+    return true;
+}
+
+glm::vec3 PhysicSpectator::getOriginForTargetPosition(const glm::vec3& eye) const
+{
+    glm::vec3 origin;
+    findOrigin(eye, origin);
+    return origin;
+}
+
+glm::vec3 PhysicSpectator::getStartOrigin(const glm::vec3& eye) const
+{
+    glm::vec3 origin;
+    if (findOrigin(eye, origin)) {
+        return origin;
+    }
+    // The probe only reaches a step below the feet: a viewer started far above the ground would
+    // fall onto it and one under it would fall away from it.
+    const float eyeHeight = m_registry.sp_height.value - m_registry.sp_eyeOffset.value;
+    for (const float reach : {-GROUND_SEARCH_REACH, GROUND_SEARCH_REACH}) {
+        const RayTestResult hit = m_physics.sphereSweepTest(eye, eye + glm::vec3(0.0f, reach, 0.0f), 0.05f,
+                                                            CollisionType::SPECTATOR, SpectatorPawn::GROUND_MASK);
+        if (hit.hit) {
+            return getOriginForTargetPosition({eye.x, hit.position.y + eyeHeight, eye.z});
+        }
+    }
+    return origin;
 }
 
 void PhysicSpectator::startControl(glm::vec3 position)
@@ -50,7 +77,7 @@ void PhysicSpectator::startControl(glm::vec3 position)
     if (m_registry.vr_hmd.value && m_registry.vr_roomScale.value) {
         position.y += m_registry.sp_height.value - m_registry.sp_eyeOffset.value;
     }
-    const glm::vec3 origin = getOriginForTargetPosition(position);
+    const glm::vec3 origin = getStartOrigin(position);
     m_pawn = std::make_shared<SpectatorPawn>(m_physics, XForm(glm::mat3(1.0f), origin), m_registry.sp_height.value,
                                              m_registry.sp_diameter.value, m_registry.sp_stepHeight.value,
                                              m_registry.sp_mass.value);

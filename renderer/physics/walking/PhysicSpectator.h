@@ -25,7 +25,10 @@ public:
     PhysicSpectator(const PhysicSpectator&) = delete;
     PhysicSpectator& operator=(const PhysicSpectator&) = delete;
 
-    // Starts walking with the viewer's eyes at `position`.
+    // Starts walking with the viewer's eyes at `position`, standing on the ground under them. A
+    // viewer with no ground within a step of its feet (one an orthographic view backed out of
+    // the scene, high above the site or under its ground face) is stood on the nearest ground
+    // straight below, else straight above it; over no ground at all it keeps its height and falls.
     void startControl(glm::vec3 position);
     void stopControl();
     void resetControl(const glm::vec3& position);
@@ -43,6 +46,13 @@ public:
     const std::shared_ptr<SpectatorPawn>& getPawn() const noexcept { return m_pawn; }
 
 private:
+    // How far straight down and up `getStartOrigin` looks for ground, in metres.
+    static constexpr float GROUND_SEARCH_REACH = 10000.0f;
+
+    // The centre for eyes at `eyePosition`, on the ground under them when the probe finds it
+    // (then true), else at the eyes' height.
+    bool findOrigin(const glm::vec3& eyePosition, glm::vec3& origin) const;
+    glm::vec3 getStartOrigin(const glm::vec3& eyePosition) const;
     void placePawn(const glm::vec3& origin);
 
     IPhysics& m_physics;
