@@ -122,6 +122,12 @@ bool Logger::hasAppender(const IAppender* appender) const
                        [appender](const auto& held) { return held.get() == appender; });
 }
 
+void Logger::removeAllAppenders()
+{
+    std::lock_guard lock(m_appendersMutex);
+    m_appenders.clear();
+}
+
 void Logger::write(const Record& record)
 {
     if (!checkSeverity(record.getSeverity())) {
@@ -143,8 +149,11 @@ Logger& init(Severity maxSeverity)
     std::lock_guard lock(g_loggerMutex);
     if (!g_logger) {
         g_logger = std::make_unique<Logger>(maxSeverity);
-        g_loggerPointer.store(g_logger.get(), std::memory_order_release);
+    } else if (g_loggerPointer.load(std::memory_order_relaxed) == nullptr) {
+        // Made again after a shutdown: as new, with the severity asked for.
+        g_logger->setMaxSeverity(maxSeverity);
     }
+    g_loggerPointer.store(g_logger.get(), std::memory_order_release);
     return *g_logger;
 }
 
@@ -152,7 +161,12 @@ void shutdown() noexcept
 {
     std::lock_guard lock(g_loggerMutex);
     g_loggerPointer.store(nullptr, std::memory_order_release);
-    g_logger.reset();
+    if (g_logger) {
+        try {
+            g_logger->removeAllAppenders();
+        } catch (...) {
+        }
+    }
 }
 
 RecordWriter::~RecordWriter()

@@ -88,6 +88,7 @@ public:
     void addAppender(std::shared_ptr<IAppender> appender);
     void removeAppender(const IAppender* appender);
     bool hasAppender(const IAppender* appender) const;
+    void removeAllAppenders();
 
     void write(const Record& record);
 
@@ -101,7 +102,9 @@ private:
 Logger* get() noexcept;
 // Creates the logger when it does not exist yet, else leaves its severity alone; returns it.
 Logger& init(Severity maxSeverity);
-// Destroys the logger (tests use this to start from no logger).
+// Takes the logger away (tests use this to start from no logger): `get` answers null and its
+// appenders are let go. The object itself stays for the next `init`, since a thread that took
+// it from `get` just before may still be writing to it.
 void shutdown() noexcept;
 
 inline bool isEnabled(Severity severity) noexcept

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 struct CollectingAppender : plog::IAppender {
@@ -29,6 +32,33 @@ TEST_F(LogTest, WritesNothingAndComposesNothingWithoutALogger)
     g_composed = 0;
     PLOG_ERROR << composeCounted();
     EXPECT_EQ(g_composed, 0);
+}
+
+// A thread that writes while the log is taken away and made again, as the tests' log captures do
+// around the renderer's worker threads, writes to the logger it found or to none: the logger is
+// never freed under it, and a logger made again starts as new, at the severity asked for and
+// without the appenders of the one before.
+TEST_F(LogTest, AThreadWritingWhileTheLogIsTakenAwayAndMadeAgainIsUnharmed)
+{
+    std::atomic<bool> done{false};
+    std::thread writer([&done] {
+        while (!done.load()) {
+            PLOG_INFO << "from a worker";
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        plog::init(plog::verbose).addAppender(std::make_shared<CollectingAppender>());
+        plog::shutdown();
+    }
+    done = true;
+    writer.join();
+    auto appender = std::make_shared<CollectingAppender>();
+    plog::Logger& logger = plog::init(plog::warning);
+    EXPECT_EQ(logger.getMaxSeverity(), plog::warning);
+    logger.addAppender(appender);
+    PLOG_INFO << "below the severity";
+    PLOG_WARNING << "w";
+    EXPECT_EQ(appender->messages, (std::vector<std::string>{"w"})) << "only the new appender, at the new severity";
 }
 
 TEST_F(LogTest, AdmitsOnlySeveritiesUpToTheMaximum)
