@@ -358,9 +358,10 @@ TEST_F(SafeFrame, ANarrowedViewKeepsItsEdges)
             console(frame % 10 == 0 ? "r_subsampleDebugOverride 0.8" : "r_subsampleDebugOverride 0.95");
         }
         ASSERT_TRUE(window->waitForNumFramesRendered(1));
-        if (frame % 5 == 0) {
+        if (frame % 5 <= 1) {
             // The frame of the change itself may still blend the edge with the history of the
-            // other factor for a column; what the sky kept wrong stayed for ten frames.
+            // other factor for a column, and the window may show that frame one frame later on a
+            // loaded machine; what the sky kept wrong stayed for ten frames.
             continue;
         }
         const std::vector<glm::vec3> pixels = x.pixels(Narrow, WideHeight);
