@@ -98,8 +98,7 @@ protected:
             }
             return lacks.empty();
         };
-        const auto by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!holds() && std::chrono::steady_clock::now() < by) {
+        for (int frames = 0; !holds() && frames < SwitchFrames; ++frames) {
             if (!window->waitForNumFramesRendered(1)) {
                 return "frames (the window stopped)";
             }

@@ -16,7 +16,6 @@
 
 #include <glm/geometric.hpp>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,8 +53,7 @@ protected:
     std::vector<glm::vec3> pictureUntil(const std::function<bool(const std::vector<glm::vec3>&)>& done)
     {
         std::vector<glm::vec3> drawn = picture();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done(drawn) && std::chrono::steady_clock::now() < deadline) {
+        for (int frames = 0; !done(drawn) && frames < ShowingFrames; frames += 4) {
             drawn = picture();
         }
         return drawn;
@@ -100,8 +98,7 @@ TEST_F(KeyframeCamerasDrawing, TheRestingPictureShowsACameraAsFadedAsTheViewersD
         standLookingAlongMinusZ(0.0f, 1.7f, distance);
         auto idle = std::make_shared<vistrel::Event>();
         window->setOnLoopModeIdleCallback(idle);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (idle->getCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+        for (int frames = 0; idle->getCount() == 0 && frames < ShowingFrames; ++frames) {
             EXPECT_TRUE(window->waitForNumFramesRendered(1));
         }
         window->setOnLoopModeIdleCallback(nullptr);

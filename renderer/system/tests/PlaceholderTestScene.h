@@ -17,7 +17,6 @@
 #include <glm/vec3.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -154,7 +153,7 @@ int countNear(const std::vector<glm::vec3>& pixels, int width, glm::vec2 at, flo
 
 // Points at `pixel` as a person does at a faint handle, and takes pictures (`picture`) until one
 // shows more than 8 pixels that `lit` accepts within `radius` of it (the handle under the pointer
-// in its full colour), for up to 30 s; the last picture.
+// in its full colour), for up to 300 pictures; the last picture.
 template <typename Picture, typename Select>
 std::vector<glm::vec3> pointAtHandleUntilLit(RenderWindow& window, glm::vec2 pixel, glm::vec2 size, int width,
                                              float radius, Select lit, Picture picture)
@@ -165,8 +164,8 @@ std::vector<glm::vec3> pointAtHandleUntilLit(RenderWindow& window, glm::vec2 pix
         window.getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
     }
     std::vector<glm::vec3> pixels = picture();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (countNear(pixels, width, pixel, radius, lit) <= 8 && std::chrono::steady_clock::now() < deadline) {
+    // Each picture lets a few frames pass; as many as a window test waits for any change to show.
+    for (int pictures = 0; countNear(pixels, width, pixel, radius, lit) <= 8 && pictures < 300; ++pictures) {
         pixels = picture();
     }
     return pixels;

@@ -13,7 +13,6 @@
 
 #include <glm/geometric.hpp>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -59,8 +58,7 @@ TEST_F(VideoPathDrawing, TheShownPathIsDrawnAndAClickOnItMakesAKeyFrameThere)
         return covered;
     };
     int covered = coveredColumns(picture());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (covered <= Width / 2 && std::chrono::steady_clock::now() < deadline) {
+    for (int frames = 0; covered <= Width / 2 && frames < ShowingFrames; frames += 4) {
         covered = coveredColumns(picture());
     }
     EXPECT_GT(covered, Width / 2) << "the path crosses the view in front of the sky";

@@ -13,7 +13,6 @@
 
 #include "foundation/threading/Event.h"
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -24,6 +23,11 @@ namespace vistrel::renderer::system::testing {
 
 class WindowedEngine : public ::testing::Test {
 protected:
+    // How many frames a wait for a buffer switch, and for a picture that shows a change, lasts at
+    // most: many seconds' worth of this window's frames on a quiet machine.
+    static constexpr int SwitchFrames = 3000;
+    static constexpr int ShowingFrames = 1200;
+
     WindowedEngine(uint16_t width, uint16_t height)
         : x(width, height)
         , m_width(width)
@@ -79,21 +83,22 @@ protected:
     // switch (a loaded machine may draw some frames before it takes it).
     std::vector<glm::vec3> picture()
     {
-        const auto by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (window->getWorld().isBufferSwitchPending() && std::chrono::steady_clock::now() < by
-               && window->waitForNumFramesRendered(1)) {}
+        for (int frames = 0;
+             window->getWorld().isBufferSwitchPending() && frames < SwitchFrames && window->waitForNumFramesRendered(1);
+             ++frames) {}
         EXPECT_TRUE(window->waitForNumFramesRendered(4));
         return x.pixels(m_width, m_height);
     }
     // The first of the pictures a few frames apart that `shows` accepts; the last one taken when
-    // none did within 30 s. What a change hands on to the frames after it, which a loaded machine
-    // draws slowly, shows some frames later there.
+    // none did within ShowingFrames frames. What a change hands on to the frames after it shows
+    // some frames later, and a frame that first draws a pass waits for its pipeline's compilation,
+    // which a loaded machine stretches to many seconds: so the wait counts frames, not seconds.
     template <typename Shows>
     std::vector<glm::vec3> pictureShowing(Shows shows)
     {
         std::vector<glm::vec3> pixels = picture();
-        const auto by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!shows(pixels) && std::chrono::steady_clock::now() < by && window->waitForNumFramesRendered(4)) {
+        for (int frames = 0; !shows(pixels) && frames < ShowingFrames && window->waitForNumFramesRendered(4);
+             frames += 4) {
             pixels = x.pixels(m_width, m_height);
         }
         return pixels;
