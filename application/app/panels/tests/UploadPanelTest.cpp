@@ -5,6 +5,7 @@
 // logs as one archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <QComboBox>
@@ -335,7 +336,8 @@ TEST_F(UploadPanelTest, TheEmptyPreviewShowsAllOfItsPlaceholderAndMessageInEvery
 {
     // No panorama yet, the window at its own size: the preview's placeholder "NO PANORAMA
     // SELECTED" (written large, longer in Spanish, Italian and Portuguese than the preview's
-    // narrowest) and the message beside it are written whole inside the window, not cut at a side.
+    // narrowest) and the message beside it are written whole inside the window, not cut at a side,
+    // and the header above them can be read.
     for (char const* code : {"en-US", "de", "es", "fr", "it", "nl", "pl", "pt-BR"}) {
         QTranslator translator;
         if (std::string(code) != "en-US") {
@@ -349,8 +351,22 @@ TEST_F(UploadPanelTest, TheEmptyPreviewShowsAllOfItsPlaceholderAndMessageInEvery
         QLabel const& message = *ui->previewMessage;
         ASSERT_TRUE(ProcessUntil([&] { return placeholder.isVisible() && message.isVisible(); })) << code;
         EXPECT_EQ(panel.size(), QSize(666, 560)) << code;
+        QImage const shown = panel.grab().toImage();
         if (char const* keep = std::getenv("VISTREL_KEEP_PICTURES")) {
-            panel.grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/uploads-empty-%1.png").arg(code));
+            shown.save(QString::fromLocal8Bit(keep) + QStringLiteral("/uploads-empty-%1.png").arg(code));
+        }
+        // The header's "Preview" and "Group by" are written white on its dark ground.
+        for (QLabel const* label : {ui->label, ui->label_2}) {
+            QRect const area(label->mapTo(&panel, QPoint(0, 0)), label->size());
+            int brightest = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    brightest = std::max(brightest, qGray(shown.pixel(x, y)));
+                }
+            }
+            int const ground = qGray(shown.pixel(area.topLeft()));
+            EXPECT_LT(ground, 80) << code << ": the ground";
+            EXPECT_GT(brightest, ground + 120) << code << ": " << label->text().toStdString();
         }
         QSizeF const large = TextSize(placeholder);
         EXPECT_LE(large.width(), placeholder.contentsRect().width()) << code;
