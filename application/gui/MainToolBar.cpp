@@ -424,6 +424,9 @@ void MainToolBar::updateScreenshotHotkey()
     unsigned int const key = toolbarSettings->ScreenshotHotKeyPureKey.get();
     QKeySequence const sequence(static_cast<int>(modifiers | key));
     m_screenshotAction->setShortcut(sequence);
+    // The text names the hot key in brackets, for the button's tool tip too: the drop-down shows
+    // the text alone, not the shortcut a second time in a column of its own.
+    m_screenshotAction->setShortcutVisibleInContextMenu(false);
     QString text = tr("Screenshot");
     if (key != 0) {
         text += QStringLiteral(" [") + sequence.toString(QKeySequence::PortableText) + QStringLiteral("]");

@@ -32,12 +32,6 @@ private:
 
 const Color EchoColour(1.0f, 1.0f, 0.8f);
 const Color ErrorColour(0.8f, 0.0f, 0.0f);
-
-const char* const UnknownNameHints[] = {
-    "A line is a variable's name, a space and a value; a name alone runs a command.",
-    "Tab on an empty line lists every variable with its value; the first letters and Tab complete a name.",
-    "g_writeManual 1 writes the public variables with their descriptions to CMDManual.txt in the working folder.",
-};
 } // namespace
 
 ConsoleCommand::ConsoleCommand(Console& console, CVarRegistry& registry, const std::string& line, bool quiet,
@@ -105,10 +99,8 @@ void ConsoleCommand::process()
     if (value.size() >= 2 && value.front() == '"' && value.find('"', 1) == value.size() - 1) {
         value = value.substr(1, value.size() - 2);
     }
-    bool known = false;
     try {
         CVarBase& variable = *m_registry.getCVarByName(name);
-        known = true;
         if (variable.hasFlag(CVarFlags::Interrupt)) {
             m_interruptFrames = 1;
         }
@@ -132,13 +124,6 @@ void ConsoleCommand::process()
     } catch (const std::exception& error) {
         if (!m_quiet) {
             m_console.addLine(std::string("exception: ") + error.what(), ErrorColour);
-            // A person who typed a word the console does not know ("help", say) is told how to
-            // find the names it knows.
-            if (!known && m_checkProtected) {
-                for (const char* hint : UnknownNameHints) {
-                    m_console.addLine(hint);
-                }
-            }
         }
         PLOG_ERROR << "Caught exception on processing CVar '" << name << "': " << error.what();
         fail(error.what());

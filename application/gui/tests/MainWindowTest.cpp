@@ -3,6 +3,9 @@
 // recording host stands in for it; no renderer runs here).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QScreen>
@@ -206,6 +209,67 @@ TEST_F(MainWindow, TheScreenshotButtonTakesAScreenshotAndNamesItsHotKey)
     EXPECT_FALSE(bar().m_batchRenderingAction->isEnabled());
     view->enableBatchRendering(true);
     EXPECT_TRUE(bar().m_batchRenderingAction->isEnabled());
+}
+
+// The first and last columns of ink in a menu entry's row of the menu's picture: from the entry's
+// icon to the end of what is written in it.
+std::pair<int, int> InkAcross(QImage const& picture, QRect const& row)
+{
+    QColor const ground(picture.pixel(row.right() - 1, row.top() + 1));
+    int first = -1;
+    int last = -1;
+    for (int x = row.left(); x <= row.right(); ++x) {
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            QColor const seen(picture.pixel(x, y));
+            if (std::abs(seen.red() - ground.red()) + std::abs(seen.green() - ground.green())
+                    + std::abs(seen.blue() - ground.blue())
+                > 90) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(MainWindow, TheScreenshotMenuNamesTheHotKeyOnce)
+{
+    // The drop-down opened with a click on the arrow beside the screenshot button: its entry reads
+    // "Screenshot [Shift+F11]" and nothing after it, the hot key is not written a second time in a
+    // column of its own. Measured against the batch rendering entry below it, which starts at
+    // the same column: the screenshot entry is as much longer as its text is.
+    QMenu* const menu = bar().m_screenshotMenu;
+    QImage picture;
+    QTimer::singleShot(0, menu, [menu, &picture] {
+        picture = menu->grab().toImage();
+        menu->close();
+    });
+    QToolButton* arrow = nullptr;
+    for (QToolButton* button : bar().m_screenshotSelection->findChildren<QToolButton*>()) {
+        arrow = button->menu() == menu ? button : arrow;
+    }
+    ASSERT_NE(arrow, nullptr);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    ASSERT_FALSE(picture.isNull()) << "the menu did not open";
+    if (char const* keep = std::getenv("VISTREL_KEEP_PICTURES")) {
+        picture.save(QString::fromLocal8Bit(keep) + QStringLiteral("/screenshot-menu.png"));
+    }
+    qreal const ratio = picture.devicePixelRatio();
+    auto const row = [menu, ratio](QAction* entry) {
+        QRect const area = menu->actionGeometry(entry);
+        return QRect((area.topLeft() * ratio), area.size() * ratio);
+    };
+    auto const [shotStart, shotEnd] = InkAcross(picture, row(bar().m_screenshotAction));
+    auto const [batchStart, batchEnd] = InkAcross(picture, row(bar().m_batchRenderingAction));
+    ASSERT_GE(shotStart, 0);
+    ASSERT_GE(batchStart, 0);
+    QFontMetrics const metrics(menu->font());
+    int const longer = (metrics.horizontalAdvance(bar().m_screenshotAction->text())
+                        - metrics.horizontalAdvance(bar().m_batchRenderingAction->text()))
+                       * ratio;
+    EXPECT_NEAR(shotEnd - batchEnd, longer, 6 * ratio)
+        << "the screenshot entry ends at " << shotEnd << ", the batch rendering entry at " << batchEnd;
 }
 
 TEST_F(MainWindow, TheSettingsButtonsAskForTheirWindows)

@@ -205,7 +205,10 @@ public:
     // Temporal accumulation (r_rtxArtificialLightsTempAccumulation, else the histories go), then
     // noise estimate, box filter and the two filter passes (r_rtxArtificialLightsFilter), or the
     // plain combination; the last pass adds into `lightBuffer`. `images` refers to the
-    // accumulated images afterwards. `exposure` is the view's exposure texture.
+    // accumulated images afterwards. `exposure` is the view's exposure texture. The histories
+    // are cleared first when the camera's shading resolution is not theirs (the subsample
+    // factor changed): they hold the screen in another part of their textures, so accumulation
+    // starts again as after a change of size.
     void resolveStochasticImages(StochasticImages& images, const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                                  const std::shared_ptr<rhi::Texture2D>& depthNormals,
                                  const std::shared_ptr<rhi::Texture2D>& exposure, const world::Camera& camera);
@@ -228,6 +231,8 @@ private:
     std::shared_ptr<rhi::RenderTargetManager> m_historyPool;
     rhi::RenderTarget m_analyticUnshadowedHistory;
     rhi::RenderTarget m_stochasticShadowedHistory;
+    // The shading resolution the histories were accumulated at; 0 while none were.
+    glm::uvec2 m_historyShading{0u};
 };
 
 } // namespace lighting

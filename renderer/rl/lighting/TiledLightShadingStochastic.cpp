@@ -25,12 +25,14 @@ namespace {
 struct TemporalAAParams {
     // Not read with USE_VELOCITY.
     glm::mat4 reprojection{1.0f};
-    glm::vec2 velocityScale{1.0f, 1.0f};
+    // The last camera's subsample ratio over the current one's: the histories are cleared when
+    // the factor changes, so 1.
+    glm::vec2 historyRatio{1.0f, 1.0f};
     // The current frame's weight.
     float feedback = 0.04f;
     float padding = 0.0f;
 };
-static_assert(offsetof(TemporalAAParams, velocityScale) == 64 && offsetof(TemporalAAParams, feedback) == 72);
+static_assert(offsetof(TemporalAAParams, historyRatio) == 64 && offsetof(TemporalAAParams, feedback) == 72);
 
 struct NoiseEstimationParams {
     glm::ivec2 resolution{1, 1};
@@ -128,6 +130,7 @@ void TiledLightShading::releaseHistories()
     m_analyticUnshadowedHistory = rhi::RenderTarget();
     m_stochasticShadowedHistory = rhi::RenderTarget();
     m_historyPool.reset();
+    m_historyShading = glm::uvec2(0u);
 }
 
 void TiledLightShading::resolveStochasticImages(StochasticImages& images, const rhi::RenderTarget& lightBuffer,
@@ -143,6 +146,11 @@ void TiledLightShading::resolveStochasticImages(StochasticImages& images, const 
     const glm::uvec2 shading = shadingResolutionOf(camera);
 
     if (m_registry.r_rtxArtificialLightsTempAccumulation.value && m_camera.buffer) {
+        if (m_historyShading != glm::uvec2(0u) && m_historyShading != shading && m_analyticUnshadowedHistory.isTexture()
+            && m_stochasticShadowedHistory.isTexture()) {
+            m_executor.clearRenderTargets(m_analyticUnshadowedHistory, m_stochasticShadowedHistory);
+        }
+        m_historyShading = shading;
         // Each image blended into its history; the results are this frame's images and the next
         // frame's histories.
         const auto accumulate = [&](rhi::RenderTarget& image, rhi::RenderTarget& history, const char* name) {

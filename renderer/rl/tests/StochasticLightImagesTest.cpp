@@ -466,6 +466,71 @@ TEST_F(StochasticLightImagesTest, TemporalAccumulationFindsTheHistoryWhereTheVel
     }
 }
 
+TEST_F(StochasticLightImagesTest, UnderASubsampleFactorTheHistoryIsFoundInTheShadedPartAndRestartsWhenTheFactorChanges)
+{
+    context->registry.r_rtxArtificialLightsFilter.value = false;
+    executor().clearTextureGpuData(exposure, glm::vec4(0.05f), 0);
+    // The view shaded at half its size, as the automatic subsampling does while the camera moves:
+    // the images cover the top left quarter of their textures.
+    const auto shadeAt = [this](float factor) {
+        camera->setSubsampleOrUpscaleFactor(factor, 1.0f);
+        const world::CameraUbo::Record data = world::CameraUbo::GetCameraData(*camera, *camera, 0, 0);
+        executor().updateBufferData(*cameraBuffer->buffer, data.data(), MemoryAmount(data.size()), MemoryOffset(0));
+    };
+    shadeAt(0.5f);
+    const glm::uvec2 shaded = Size / 2u;
+    // Mean and standard deviation of the red channel over the shaded part.
+    const auto statistics = [shaded](const std::vector<glm::vec4>& texels) {
+        double sum = 0.0;
+        double sumSquares = 0.0;
+        for (uint32_t y = 0; y < shaded.y; ++y) {
+            for (uint32_t x = 0; x < shaded.x; ++x) {
+                const double value = texels[y * Size.x + x].r;
+                sum += value;
+                sumSquares += value * value;
+            }
+        }
+        const double count = double(shaded.x) * shaded.y;
+        const double mean = sum / count;
+        return glm::dvec2(mean, std::sqrt(std::max(sumSquares / count - mean * mean, 0.0)));
+    };
+    // Noise spread evenly over +-50 % of the analytic light, a new pattern each frame: the still
+    // view's accumulation averages it out in every pixel of the shaded part, whose history lies
+    // in the same part of the history's texture.
+    std::mt19937 random(2025);
+    std::uniform_real_distribution<float> spread(-0.5f, 0.5f);
+    std::vector<float> noise(Size.x * Size.y);
+    const auto noisyFrame = [&] {
+        for (float& each : noise) {
+            each = spread(random);
+        }
+        resolveFrame([&noise](uint32_t i) { return Analytic * (1.0f + noise[i]); });
+    };
+    const double InputDeviation = 0.5 * Analytic / std::sqrt(3.0);
+    for (int frame = 0; frame < 60; ++frame) {
+        noisyFrame();
+    }
+    const glm::dvec2 accumulated = statistics(readColours(shading->getStochasticShadowedHistory()));
+    EXPECT_NEAR(accumulated.x, Analytic, 0.02);
+    EXPECT_LT(accumulated.y, 0.3 * InputDeviation) << "the frames' noise averages out in all of the shaded part";
+
+    // A history four times as bright as the light: one more frame at the same factor blends it in
+    // (clipped into the frame's range), brighter than the light; at another factor the history
+    // holds the screen elsewhere in its texture and is cleared first, as after a change of size,
+    // so the frame starts from the dark side of its range.
+    struct Step {
+        float factor;
+        bool brighter;
+    };
+    for (const Step& step : {Step{0.5f, true}, Step{0.75f, false}, Step{0.75f, true}, Step{1.0f, false}}) {
+        shadeAt(step.factor);
+        fill(shading->getStochasticShadowedHistory(), [](uint32_t) { return 4.0f * Analytic; });
+        noisyFrame();
+        const double mean = statistics(readColours(shading->getStochasticShadowedHistory())).x;
+        EXPECT_EQ(mean > Analytic, step.brighter) << "factor " << step.factor << ": mean " << mean;
+    }
+}
+
 TEST_F(StochasticLightImagesTest, HistoriesAreMadeClearedOnARestartReplacedReleasedAndRemadeOnASizeChange)
 {
     context->registry.r_rtxArtificialLightsFilter.value = false;

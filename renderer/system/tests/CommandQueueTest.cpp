@@ -163,21 +163,19 @@ TEST_P(ConsoleLines, AreProcessedWithEchoAndErrorLines)
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, ConsoleLines,
-    ::testing::Values(
-        LineCase{"Blank", "", false, true, "", "", false},
-        LineCase{"Comment", "  # g_delay 5", false, true, "", "", false},
-        LineCase{"Echo", "g_delay 5", false, false, "g_delay 5", "", false},
-        LineCase{"FoldedName", "G_DELAY 7", false, false, "g_delay 7", "", false},
-        LineCase{"Unknown", "unknownvar 3", false, true,
-                 "g_writeManual 1 writes the public variables with their descriptions to CMDManual.txt in "
-                 "the working folder.",
-                 "Caught exception on processing CVar 'unknownvar': CVar 'unknownvar' not found", true},
-        LineCase{"UnknownQuiet", "unknownvar 3", true, false, "", "Caught exception on processing CVar 'unknownvar'",
-                 true},
-        LineCase{"BadValue", "g_delay lots", true, false, "", "Caught exception on processing CVar 'g_delay'", true},
-        LineCase{"ProtectedTyped", "showGui 0", false, true, "showGui is protected.",
-                 "Tried to invoke protected command showGui", true},
-        LineCase{"ProtectedFromFile", "showGui 0", true, false, "", "", false}),
+    ::testing::Values(LineCase{"Blank", "", false, true, "", "", false},
+                      LineCase{"Comment", "  # g_delay 5", false, true, "", "", false},
+                      LineCase{"Echo", "g_delay 5", false, false, "g_delay 5", "", false},
+                      LineCase{"FoldedName", "G_DELAY 7", false, false, "g_delay 7", "", false},
+                      LineCase{"Unknown", "unknownvar 3", false, true, "exception: CVar 'unknownvar' not found",
+                               "Caught exception on processing CVar 'unknownvar': CVar 'unknownvar' not found", true},
+                      LineCase{"UnknownQuiet", "unknownvar 3", true, false, "",
+                               "Caught exception on processing CVar 'unknownvar'", true},
+                      LineCase{"BadValue", "g_delay lots", true, false, "",
+                               "Caught exception on processing CVar 'g_delay'", true},
+                      LineCase{"ProtectedTyped", "showGui 0", false, true, "showGui is protected.",
+                               "Tried to invoke protected command showGui", true},
+                      LineCase{"ProtectedFromFile", "showGui 0", true, false, "", "", false}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandQueues, BoolValuesFollowTheConsoleRules)

@@ -197,16 +197,18 @@ TEST_F(ConsoleEditing, TheCursorStaysWithinALineThatChangedUnderIt)
     EXPECT_EQ(log.count("basic_string"), 0u);
 }
 
-TEST_F(ConsoleEditing, AnUnknownWordTypedInTheConsoleIsAnsweredWithWhereTheNamesAre)
+TEST_F(ConsoleEditing, AWordTheConsoleDoesNotKnowIsAnsweredWithOneRedLine)
 {
+    // "help" is no variable or command: the answer is the red error line alone, nothing before or
+    // after it.
+    const size_t before = console->getHistory().size();
     type("help");
     console->processKey(Console::Return);
     runFrames(1);
     const std::vector<Console::Line> lines = console->getHistory();
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[lines.size() - 4].text, "exception: CVar 'help' not found");
-    EXPECT_NE(lines[lines.size() - 2].text.find("Tab on an empty line lists every variable"), std::string::npos);
-    EXPECT_NE(lines.back().text.find("g_writeManual 1"), std::string::npos);
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back().text, "exception: CVar 'help' not found");
+    EXPECT_EQ(glm::vec4(lines.back().colour), glm::vec4(0.8f, 0.0f, 0.0f, 1.0f)) << "red";
     // A command file's unknown line is only logged.
     const size_t shown = console->getHistory().size();
     const auto script = folder / "install" / "unknown.cfg";

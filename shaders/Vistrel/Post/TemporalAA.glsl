@@ -2,8 +2,8 @@
 // previous frame's result ("Output_Old") seen at the pixel's place in the previous frame.
 //
 // - The previous place: with USE_VELOCITY, the pixel's position minus its screen velocity
-//   ("VelocityTex", current minus previous position in [0, 1] coordinates, scaled by
-//   `velocityScale`), taken from the nearest surface of the 3 x 3 neighbourhood in "DepthTex"
+//   ("VelocityTex", current minus previous position in [0, 1] screen coordinates), taken from
+//   the nearest surface of the 3 x 3 neighbourhood in "DepthTex"
 //   (reversed depth) so that edges move with their foreground; otherwise `reprojection` maps the
 //   pixel's normalised device position and depth to the previous frame's clip space.
 // - The history is clipped towards the mean of the current 3 x 3 neighbourhood into the box of
@@ -18,8 +18,12 @@
 //   luminance roll-off c / (1 + luma(c)), and brought back afterwards, so that single bright
 //   samples do not dominate; with NO_HISTORY_CLAMP too the mean is of the exposed linear values,
 //   as light adds up in a supersampled pixel.
-// - With SHADING_RES the images cover the camera's shading resolution and are read texel by
-//   texel at the fragment's position; otherwise at the full-screen draw's coordinates.
+// - With SHADING_RES the images cover the camera's shading resolution, the part of their
+//   textures from the origin that the subsample factor leaves, and are read texel by texel at
+//   the fragment's position; otherwise at the full-screen draw's coordinates. The history covers
+//   the part the previous frame's factor left: the current part scaled by `historyRatio` (the
+//   last camera's subsample ratio over the current one's; 1 when the factor stayed), and the
+//   previous screen position is looked up within it.
 // - With NO_HISTORY_CLAMP (a still camera refining its image) the history is read at the pixel
 //   itself, neither clipped nor weighted by luminance: with feedback 1 / n the result is the mean
 //   of the n frames so far.
@@ -52,7 +56,7 @@ layout(set = 0, binding = 7) uniform usampler2D GeometricNormalsIsVideoTexture;
 layout(std140, set = 0, binding = 6) uniform TemporalAAParamsBlock
 {
     mat4 reprojection;
-    vec2 velocityScale;
+    vec2 historyRatio;
     float feedback;
 } TemporalAAParams;
 
@@ -171,7 +175,7 @@ void main()
     vec2 previousUv = uv;
 #elif defined(USE_VELOCITY)
     vec2 velocity = texelFetch(VelocityTex, atImagePixel(nearestPixel, textureSize(VelocityTex, 0)), 0).rg;
-    vec2 previousUv = uv - velocity * TemporalAAParams.velocityScale;
+    vec2 previousUv = uv - velocity;
 #else
     // `reprojection` takes the view-space position (from the unjittered projection) to the
     // previous frame's texture coordinates.
@@ -184,8 +188,17 @@ void main()
 
     float weight = TemporalAAParams.feedback;
     vec4 result = current;
+#if defined(SHADING_RES)
+    // The previous screen position within the part of the history that the last frame covered,
+    // kept half a texel inside it so that the filter reads nothing beyond.
+    vec2 covered = vec2(size) * TemporalAAParams.historyRatio;
+    vec2 historyUv = clamp(previousUv * covered, vec2(0.5), max(covered - 0.5, vec2(0.5)))
+                     / vec2(textureSize(Output_Old, 0));
+#else
+    vec2 historyUv = previousUv;
+#endif
     if (all(greaterThanEqual(previousUv, vec2(0.0))) && all(lessThanEqual(previousUv, vec2(1.0)))) {
-        vec4 history = toBlendSpace(textureLod(Output_Old, previousUv, 0.0), e);
+        vec4 history = toBlendSpace(textureLod(Output_Old, historyUv, 0.0), e);
 #if !defined(NO_HISTORY_CLAMP)
         history = clamp(clipToBox(history, mean, BB_SIGMA * deviation), lowest, highest);
 #endif

@@ -5,6 +5,9 @@
 // logs as one archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <QComboBox>
 #include <QCursor>
 #include <QImage>
@@ -14,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTranslator>
 #include <QTest>
 
 #include "GuiTestSupport.h"
@@ -314,6 +319,67 @@ TEST_F(UploadPanelTest, AThumbnailWearsTheCloudBadgeWhileItHasACloudCopyAndTheBa
     }
     // The background is a picture, lighter at its top than at its bottom, not a flat colour.
     EXPECT_GT(qGray(background.pixel(100, 8)), qGray(background.pixel(100, 64)) + 20);
+}
+
+// The room a label's rich text takes in its font: on one line each, or wrapped at `width`.
+QSizeF TextSize(QLabel const& label, qreal width = -1)
+{
+    QTextDocument text;
+    text.setDefaultFont(label.font());
+    text.setDocumentMargin(0);
+    text.setHtml(label.text());
+    text.setTextWidth(width);
+    return text.size();
+}
+
+TEST_F(UploadPanelTest, TheEmptyPreviewShowsAllOfItsPlaceholderAndMessageInEveryLanguage)
+{
+    // No panorama yet, the window at its own size: the preview's placeholder "NO PANORAMA
+    // SELECTED" (written large, longer in Spanish, Italian and Portuguese than the preview's
+    // narrowest) and the message beside it are written whole inside the window, not cut at a side,
+    // and the header above them can be read.
+    for (char const* code : {"en-US", "de", "es", "fr", "it", "nl", "pl", "pt-BR"}) {
+        QTranslator translator;
+        if (std::string(code) != "en-US") {
+            ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(code))) << code;
+            QCoreApplication::installTranslator(&translator);
+        }
+        UploadManagementView panel;
+        ShowAloneOnTheScreen(panel);
+        Ui_UploadManagementView* ui = panel.uiPtr();
+        QLabel const& placeholder = *ui->previewBaseText;
+        QLabel const& message = *ui->previewMessage;
+        ASSERT_TRUE(ProcessUntil([&] { return placeholder.isVisible() && message.isVisible(); })) << code;
+        EXPECT_EQ(panel.size(), QSize(666, 560)) << code;
+        QImage const shown = panel.grab().toImage();
+        if (char const* keep = std::getenv("VISTREL_KEEP_PICTURES")) {
+            shown.save(QString::fromLocal8Bit(keep) + QStringLiteral("/uploads-empty-%1.png").arg(code));
+        }
+        // The header's "Preview" and "Group by" are written white on its dark ground.
+        for (QLabel const* label : {ui->label, ui->label_2}) {
+            QRect const area(label->mapTo(&panel, QPoint(0, 0)), label->size());
+            int brightest = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    brightest = std::max(brightest, qGray(shown.pixel(x, y)));
+                }
+            }
+            int const ground = qGray(shown.pixel(area.topLeft()));
+            EXPECT_LT(ground, 80) << code << ": the ground";
+            EXPECT_GT(brightest, ground + 120) << code << ": " << label->text().toStdString();
+        }
+        QSizeF const large = TextSize(placeholder);
+        EXPECT_LE(large.width(), placeholder.contentsRect().width()) << code;
+        EXPECT_LE(large.height(), placeholder.contentsRect().height()) << code;
+        QSizeF const wrapped = TextSize(message, message.contentsRect().width());
+        EXPECT_LE(wrapped.width(), message.contentsRect().width()) << code;
+        EXPECT_LE(wrapped.height(), message.contentsRect().height()) << code;
+        for (QLabel const* label : {&placeholder, &message}) {
+            QRect const onWindow(label->mapTo(&panel, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(panel.rect().contains(onWindow)) << code << ": " << label->objectName().toStdString();
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
 
 TEST_F(UploadPanelTest, AGroupHeaderShowsItsChevronByStateAndPointer)

@@ -73,6 +73,18 @@ QDateTime LocalTime(std::int64_t seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toLocalTime();
 }
 
+// The preview's large text with its style class, shown whole: the preview is at least as wide
+// as its form makes it and widens to a text longer than that (the placeholder in several
+// languages); the message beside it wraps into the room that is left.
+void ShowPreviewText(QLabel& preview, QString const& text, char const* styleClass)
+{
+    preview.setText(text);
+    applyProperty(&preview, "class", styleClass);
+    preview.setMinimumWidth(UploadManagementView::PreviewTextMinimumWidth);
+    preview.setMinimumWidth(std::max(UploadManagementView::PreviewTextMinimumWidth, preview.sizeHint().width()));
+    preview.show();
+}
+
 QString PageTr(char const* text)
 {
     return QObject::tr(text);
@@ -343,9 +355,7 @@ void UploadManagementPanoramaView::resetPreview()
 {
     m_preview->reset();
     m_preview->hide();
-    m_ui->previewBaseText->setText(PageTr("NO PANORAMA<br>SELECTED"));
-    applyProperty(m_ui->previewBaseText, "class", "");
-    m_ui->previewBaseText->show();
+    ShowPreviewText(*m_ui->previewBaseText, PageTr("NO PANORAMA<br>SELECTED"), "");
     m_ui->previewMessage->setText(
         PageTr("No Panorama Selected<br>Use CTRL and/or SHIFT to select more than one panorama"));
     m_ui->selectionButtonsWidget->hide();
@@ -386,9 +396,7 @@ void UploadManagementPanoramaView::onSelectionChanged()
     }
     m_preview->reset();
     m_preview->hide();
-    m_ui->previewBaseText->setText(QString::number(m_selected.size()));
-    applyProperty(m_ui->previewBaseText, "class", "big");
-    m_ui->previewBaseText->show();
+    ShowPreviewText(*m_ui->previewBaseText, QString::number(m_selected.size()), "big");
     m_ui->previewMessage->setText(QString("%1 %2").arg(PageTr("Selected Panoramas:")).arg(m_selected.size()));
     m_ui->cloudOpenButton->hide();
     m_ui->cloudUploadButton->hide();

@@ -84,7 +84,7 @@ void Ui_UploadManagementView::setupUi(QDialog* dialog)
     previewBaseText = new QLabel(widget_2);
     previewBaseText->setObjectName("previewBaseText");
     previewBaseText->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    previewBaseText->setMinimumSize(300, 200);
+    previewBaseText->setMinimumSize(UploadManagementView::PreviewTextMinimumWidth, 200);
     previewBaseText->setTextFormat(Qt::RichText);
     previewBaseText->setAlignment(Qt::AlignCenter);
     previewLayout->addWidget(previewBaseText);
@@ -95,6 +95,9 @@ void Ui_UploadManagementView::setupUi(QDialog* dialog)
     previewMessage->setObjectName("previewMessage");
     previewMessage->setTextFormat(Qt::RichText);
     previewMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Beside the preview the line "Use CTRL and/or SHIFT to select more than one panorama" and
+    // its translations are longer than the window leaves: they wrap instead of being cut.
+    previewMessage->setWordWrap(true);
     verticalLayout_5->addWidget(previewMessage);
     verticalLayout_5->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     selectionButtonsWidget = new QWidget(widget_2);

@@ -55,6 +55,9 @@ public:
 
 class UploadManagementView : public QDialog {
 public:
+    // The narrowest the preview's large text is (its form's minimum width).
+    static constexpr int PreviewTextMinimumWidth = 300;
+
     explicit UploadManagementView(QWidget* parent = nullptr);
     ~UploadManagementView() override;
 
