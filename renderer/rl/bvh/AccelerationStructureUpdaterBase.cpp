@@ -750,6 +750,7 @@ void AccelerationStructureUpdaterBase::addMeshletGeometry(AccelerationStructureU
         placed.meshletInstance = uint32_t(&instance - request.meshletInstances->data());
         placed.mapletWord = MapletWordOf(instance);
         placed.meshlet = meshlet;
+        placed.modelEntityIndex = instance.modelEntityIndex;
         request.models.push_back(std::move(placed));
     }
 }

@@ -108,6 +108,10 @@ struct BvhModelInstance {
     uint32_t meshletInstance = NoMeshletInstance;
     uint32_t mapletWord = 0;
     std::shared_ptr<const BvhMeshlet> meshlet = nullptr;
+    // The model entity index of the meshlet instance's entity, whose occlusion record the traced
+    // transparent faces read (NoModelEntityIndex: none; whole models trace no transparent face).
+    uint32_t modelEntityIndex = NoModelEntityIndex;
+    static constexpr uint32_t NoModelEntityIndex = 0xFFFFFFFFu;
     // Whether every face it holds blocks the rays that meet it (none of its traced runs has a
     // mask texture): its rays then skip the mask test. Models of the scene get it from their
     // materials (IsTracedOpaque); meshlets test their faces one by one.

@@ -375,6 +375,10 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
         drawCall.attachResource("BvhFaceAlbedo", rhi::StorageBufferBindingDefinition{set.faceAlbedo, 0, 0, read},
                                 optional);
     }
+    if (set.faceEntity) {
+        drawCall.attachResource("BvhFaceEntity", rhi::StorageBufferBindingDefinition{set.faceEntity, 0, 0, read},
+                                optional);
+    }
     m_executor.executeDrawCall(drawCall);
     return true;
 }

@@ -221,6 +221,10 @@ public:
         std::shared_ptr<BufferResource> faceMaplets;
         std::shared_ptr<BufferResource> mapletWords;
         std::shared_ptr<BufferResource> faceAlbedo;
+        // Per face the model entity index of the meshlet instance it came from ("BvhFaceEntity",
+        // rl::bvh::BvhModelInstance::NoModelEntityIndex for the faces of whole models): the
+        // traced transparent faces read their entity's occlusion record.
+        std::shared_ptr<BufferResource> faceEntity;
         std::shared_ptr<BufferResource> instanceBuffer;
         // The mask test's inputs (with texture coordinates only): per vertex its coordinates, per
         // face its mask material, per instance its UV transform.
@@ -244,6 +248,7 @@ public:
         std::shared_ptr<BufferResource> faceStaging;
         std::shared_ptr<BufferResource> mapletStaging;
         std::shared_ptr<BufferResource> albedoStaging;
+        std::shared_ptr<BufferResource> entityStaging;
         std::shared_ptr<BufferResource> uvsStaging;
         std::shared_ptr<BufferResource> faceDataStaging;
         std::shared_ptr<BufferResource> faceTexelsStaging;

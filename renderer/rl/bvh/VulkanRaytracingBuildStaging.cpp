@@ -268,6 +268,7 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
                 set.mapletWords =
                     shaderBuffer(device, "BvhMapletWords", set.mapletWordCount * sizeof(uint32_t), shaders);
                 set.faceAlbedo = shaderBuffer(device, "BvhFaceAlbedo", set.faceCount * sizeof(uint32_t), shaders);
+                set.faceEntity = shaderBuffer(device, "BvhFaceEntity", set.faceCount * sizeof(uint32_t), shaders);
                 // Made here too, so that the build thread only fills host-visible memory.
                 set.vertexStaging =
                     stagingBuffer(device, "VertexStagingBuffer", set.vertexCount * sizeof(glm::vec3), staging);
@@ -279,6 +280,8 @@ void Manager::allocateGpuBuffers(AccelerationStructureData& set)
                     stagingBuffer(device, "MapletWordsStagingBuffer", set.mapletWordCount * sizeof(uint32_t), staging);
                 set.albedoStaging =
                     stagingBuffer(device, "FaceAlbedoStagingBuffer", set.faceCount * sizeof(uint32_t), staging);
+                set.entityStaging =
+                    stagingBuffer(device, "FaceEntityStagingBuffer", set.faceCount * sizeof(uint32_t), staging);
                 if (hasNormals()) {
                     set.normalBuffer =
                         shaderBuffer(device, "RaytracingNormalBuffer", set.vertexCount * sizeof(glm::vec4), shaders);
@@ -333,6 +336,7 @@ struct StagingViews {
     rl::bvh::FaceMaplet* faces = nullptr;
     uint32_t* words = nullptr;
     uint32_t* albedo = nullptr;
+    uint32_t* entities = nullptr;
     glm::vec2* uvs = nullptr;
     int32_t* maskMaterials = nullptr;
     glm::vec4* normals = nullptr;
@@ -350,6 +354,8 @@ StagingViews mapStagingBuffers(const Manager::AccelerationStructureData& set)
     std::fill(views.words, views.words + set.mapletWordCount, 0u);
     views.albedo = mapped<uint32_t>(set.albedoStaging);
     std::fill(views.albedo, views.albedo + set.faceCount, rl::gi::UnknownHitAlbedo);
+    views.entities = mapped<uint32_t>(set.entityStaging);
+    std::fill(views.entities, views.entities + set.faceCount, rl::bvh::BvhModelInstance::NoModelEntityIndex);
     // Normals: 0 where a mesh gives none.
     if (set.normalStaging) {
         views.normals = mapped<glm::vec4>(set.normalStaging);
@@ -419,6 +425,7 @@ void stageMeshlet(const Manager::BuildInputs& inputs, size_t k, const StagingVie
                                         rl::bvh::VertexUv(meshlet, c, 1.0f), mask, meshletTexels[triangle]};
         }
         views.albedo[face] = triangle < faceAlbedo.size() ? faceAlbedo[triangle] : rl::gi::UnknownHitAlbedo;
+        views.entities[face] = meshlet.modelEntityIndex;
     }
     if (meshlet.meshletInstance != rl::bvh::NoMeshletInstance) {
         views.words[meshlet.meshletInstance] = meshlet.mapletWord;
@@ -478,12 +485,14 @@ void unmapAndListTransfers(Manager::AccelerationStructureData& set, const Stagin
     set.faceStaging->unmap();
     set.mapletStaging->unmap();
     set.albedoStaging->unmap();
+    set.entityStaging->unmap();
     set.transfers = {
         {set.vertexStaging, set.vertexBuffer, 0, 0, set.vertexCount * sizeof(glm::vec3)},
         {set.indexStaging, set.indexBuffer, 0, 0, set.indexCount * sizeof(uint32_t)},
         {set.faceStaging, set.faceMaplets, 0, 0, set.faceCount * sizeof(rl::bvh::FaceMaplet)},
         {set.mapletStaging, set.mapletWords, 0, 0, set.mapletWordCount * sizeof(uint32_t)},
         {set.albedoStaging, set.faceAlbedo, 0, 0, set.faceCount * sizeof(uint32_t)},
+        {set.entityStaging, set.faceEntity, 0, 0, set.faceCount * sizeof(uint32_t)},
     };
     if (views.normals) {
         set.normalStaging->unmap();
@@ -572,6 +581,7 @@ void Manager::recordUpload(AccelerationStructureData& set, std::promise<Microsec
     set.faceStaging.reset();
     set.mapletStaging.reset();
     set.albedoStaging.reset();
+    set.entityStaging.reset();
     set.uvsStaging.reset();
     set.faceDataStaging.reset();
     set.faceTexelsStaging.reset();

@@ -1042,6 +1042,11 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     if (seesTransparent) {
         block.alphaIblAmount = settings::getAlphaIblAmbientAmount(registry);
     }
+    // The panes the rays see take their sky light as far as their entities' occlusion records
+    // let it, as the transparency pass's layers do: with the variant that shows them, so that
+    // every trace keeps its one pipeline.
+    const bool occlusionRecords = alphaInReflections && inputs.modelOcclusions;
+    macros.setEmptyMacro("USE_ALPHA_OCCLUSION", occlusionRecords);
 
     GiTraceParams params;
     params.lastView = last.getViewMatrix();
@@ -1094,6 +1099,12 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
                         rhi::SamplerSpecification::LinearClampToEdge);
     call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
                         inputs.skybox->getSamplingParameters());
+    if (occlusionRecords) {
+        // Declared where the rays see panes: on the hardware structure.
+        call.storageBuffer("OcclusionDirections", inputs.modelOcclusions,
+                           rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false,
+                           rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
+    }
     // Always bound, so that a world without the sun's map (an empty one, before its model
     // arrives) traces with the pipeline of the world that has it.
     const std::shared_ptr<rhi::Texture2D>& sunShadowMap =

@@ -157,6 +157,11 @@ struct GiFrameInputs {
     // rather than through the camera's motion alone. Without a velocity target the camera's
     // motion tells.
     bool useVelocity = false;
+    // The model entities' occlusion records ("ModelRenderManager::ObjectOcclusions", three floats
+    // each, by model entity index): where reflections show transparent surfaces the panes the
+    // rays meet take their sky light as far as their entity's record lets it. Null: every
+    // direction open.
+    std::shared_ptr<rhi::SSBO> modelOcclusions;
 };
 
 // An entry of the filter's sample positions: offset in pixels (x, y) and weight (z).

@@ -185,6 +185,9 @@ gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
     // The second eye of stereo takes the first eye's history, which its velocities do not lead to.
     inputs.useVelocity = !(m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled());
     inputs.stereoRecycler = m_stereoRecycler;
+    if (const auto* scene = dynamic_cast<const SceneRenderingManager*>(&sceneRenderingManager)) {
+        inputs.modelOcclusions = scene->getModelOcclusionsBuffer();
+    }
     inputs.sunDirection = m_sunDirection;
     inputs.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
     if (m_sunShadows) {

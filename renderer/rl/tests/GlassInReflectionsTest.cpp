@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -171,6 +172,76 @@ TEST_P(GlassInReflectionsTest, APolishedFloorMirrorsTheGreenPaneWhereReflections
     EXPECT_EQ(paneDepth.isTexture(), GetParam().alphaInReflections);
     EXPECT_EQ(validationErrors(), "");
 }
+
+// The pane's occlusion record (r_skipAlphaOcclusionUpdate keeps the one the test writes), the sun
+// behind the pane, so that its side the floor mirrors takes the sky's light alone: a shut record
+// takes that light off the pane in the floor's mirror image of it where reflections show glass (the
+// traced pane finds its entity's record through its face), as the transparency pass takes it off
+// the pane the view shows; the sky the floor mirrors beside the pane stays. Where reflections do not
+// show glass the mirror keeps its picture. The view rests: the reflections' ray along the pane's
+// mirrored segment tells whether it reflects the sky, the record its sky ambient.
+class GlassOcclusionRecordTest : public GlassInReflectionsTest {
+protected:
+    void writePaneRecord(const std::array<float, 3>& record)
+    {
+        uint32_t index = ~0u;
+        for (const std::shared_ptr<world::ModelEntity>& entity : scene->getModelEntities()) {
+            if (entity && entity->getEntityId() == Pane) {
+                index = uint32_t(entity->getModelEntityIndex());
+            }
+        }
+        ASSERT_NE(index, ~0u);
+        executor().updateBufferData(*scene->getModelOcclusionsBuffer(), record.data(), MemoryAmount(sizeof(record)),
+                                    MemoryOffset(index * sizeof(record)));
+    }
+    // The scene's colour `frames` frames after the traced reflections' history was dropped.
+    std::vector<glm::vec4> freshScene(int frames)
+    {
+        renderer->getRenderInstance(0).getGI()->onFlushGIRequest(gi::GiHistoryReset);
+        for (int i = 0; i < frames; ++i) {
+            frame();
+        }
+        return readColours(renderer->getRenderInstance(0).getSceneBuffer()[SceneBufferTarget::CURRENT]);
+    }
+};
+
+TEST_P(GlassOcclusionRecordTest, AShutRecordTakesTheSkysLightOffThePaneInTheMirror)
+{
+    context->registry.r_skipAlphaOcclusionUpdate.set(true, SignalingMode::Emit);
+    timeOfDay->setSunVec(glm::vec3(0.8f, 0.2f, 1.0f));
+    writePaneRecord({1.0f, 0.0f, 0.0f});
+    ASSERT_EQ(tracedLight(1).size(), size_t(FrameSize.x * FrameSize.y)) << "global illumination traced";
+    const std::vector<glm::vec4> open = freshScene(20);
+    writePaneRecord({0.0f, 0.0f, 0.0f});
+    const std::vector<glm::vec4> shut = freshScene(20);
+    const auto luminance = [](const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    // The floor's mirror image of the pane, the sky it mirrors nearer the camera, and the pane the
+    // view shows (its side facing the camera stands over the floor beyond x = 0.5).
+    const float mirroredOpen = luminance(floorMean(open, 0.36f, 0.48f));
+    const float mirroredShut = luminance(floorMean(shut, 0.36f, 0.48f));
+    const float skyOpen = luminance(floorMean(open, 0.15f, 0.3f));
+    const float skyShut = luminance(floorMean(shut, 0.15f, 0.3f));
+    const float paneOpen = luminance(floorMean(open, 0.6f, 0.9f));
+    const float paneShut = luminance(floorMean(shut, 0.6f, 0.9f));
+    const auto described = [&] {
+        return ::testing::Message() << "mirrored " << mirroredOpen << " -> " << mirroredShut << ", sky " << skyOpen
+                                    << " -> " << skyShut << ", pane " << paneOpen << " -> " << paneShut;
+    };
+    ASSERT_GT(mirroredOpen, 0.0f) << described();
+    if (GetParam().seen) {
+        EXPECT_LT(mirroredShut, 0.95f * mirroredOpen) << described();
+    } else {
+        EXPECT_NEAR(mirroredShut, mirroredOpen, 0.03f * mirroredOpen) << described();
+    }
+    EXPECT_NEAR(skyShut, skyOpen, 0.05f * skyOpen) << described();
+    EXPECT_LT(paneShut, 0.97f * paneOpen) << described();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, GlassOcclusionRecordTest,
+                         ::testing::Values(GlassCase{"Shown", false, 2, -1, true, true},
+                                           GlassCase{"LeftOut", false, 2, -1, false, false}),
+                         [](const ::testing::TestParamInfo<GlassCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Panes, GlassInReflectionsTest,
                          ::testing::Values(GlassCase{"Shown", false, 2, -1, true, true},

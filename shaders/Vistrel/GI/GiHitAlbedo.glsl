@@ -14,7 +14,10 @@
 // includes this file and, where its hits know their texels (GI_HIT_TEXELS),
 // bool closestHitTexel(uint face, vec3 weights, out vec3 texel): the face's linear albedo texel
 // at the hit, false where it takes none; a textured material's hit is then the texel's colour.
-// Bindings 19 and 23 are taken.
+// Where the traced transparent faces read their entities' occlusion records (USE_ALPHA_OCCLUSION
+// on the hardware structure, GI_RAY_CULL_MASK) the face also names the model entity it came from,
+// in "BvhFaceEntity" (in the tracer's face order; 0xFFFFFFFF for none): closestHitEntity.
+// Bindings 19, 23 and 31 are taken.
 #if defined(GI_HIT_ALBEDO)
 // The words of a material's slot (HitAlbedoTable::WordsPerSlot).
 const uint HitSlotWords = 7u;
@@ -40,6 +43,14 @@ uint hitFaceAlbedoReference(uint face)
     return face < uint(BvhFaceAlbedo.words.length()) ? BvhFaceAlbedo.words[face] : 0u;
 }
 #endif
+#endif
+
+#if defined(GI_HIT_ALBEDO) && defined(USE_ALPHA_OCCLUSION) && defined(GI_RAY_CULL_MASK) && !defined(BVH_LEAF_RECORDS)
+#define GI_HIT_ENTITY
+layout(std430, set = 0, binding = 31) readonly buffer BvhFaceEntityBlock
+{
+    uint entities[];
+} BvhFaceEntity;
 #endif
 
 #include "GiWhiteStyle.glsl"
@@ -136,4 +147,18 @@ bool closestHitWater(inout vec3 absorption)
         return true;
     }
     return false;
+}
+
+// The model entity of the face the last traceClosest found (0xFFFFFFFF where it is not known).
+uint closestHitEntity()
+{
+#if defined(GI_HIT_ENTITY)
+    uint face;
+    vec3 weights;
+    bool windingFacesRay;
+    if (closestHitFace(face, weights, windingFacesRay) && face < uint(BvhFaceEntity.entities.length())) {
+        return BvhFaceEntity.entities[face];
+    }
+#endif
+    return 0xFFFFFFFFu;
 }

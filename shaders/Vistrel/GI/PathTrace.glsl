@@ -23,7 +23,10 @@
 // along the mirrored segment asks whether it leaves the scene before the pane reflects the sky
 // (else it reflects nothing). A path passes as many panes seeing them as
 // GiTraceParams.alphaLayers says, and further ones unseen. Rays of traces that do not read the
-// faces' materials (GI_HIT_ALBEDO) pass every pane unseen.
+// faces' materials (GI_HIT_ALBEDO) pass every pane unseen. With USE_ALPHA_OCCLUSION a pane's
+// sky light reaches it as far as its entity's occlusion record lets it, as the transparency pass's
+// layers take it (AlphaOcclusion.glsl): its sky ambient around its normal, and its reflection of
+// the sky where no ray along the mirrored segment tells.
 //
 // Water: where the traces show water beside the panes (SEPARATE_WATER), a path of the rays that
 // see panes also sees the first water surface it meets (closestHitWater), as the water pass
@@ -50,6 +53,9 @@ const int PaneRay = 3;
 
 #if defined(ALPHA_IN_REFLECTIONS) && defined(GI_RAY_CULL_MASK) && defined(GI_HIT_ALBEDO)
 #define GI_GLASS_IN_REFLECTIONS
+// Beside the path-space filter's bindings.
+#define ALPHA_OCCLUSION_BINDING 30
+#include "../Transparency/AlphaOcclusion.glsl"
 
 // What a pane of glass a segment meets adds (`light`, before its reflection `reflected`) and lets
 // through (`through`), and where its reflection goes.
@@ -64,6 +70,7 @@ struct GiPane {
 GiPane paneAt(vec3 hit, vec3 direction, float opacity, vec3 tint, float skyLevel)
 {
     GiPane pane;
+    uint entity = closestHitEntity();
     vec3 normal;
     pane.facing = closestHitNormal(normal) ? facingRay(normal, direction) : -direction;
     vec3 albedo = vec3(0.0);
@@ -76,13 +83,15 @@ GiPane paneAt(vec3 hit, vec3 direction, float opacity, vec3 tint, float skyLevel
 #endif
     float sunSeen = 1.0;
     sunMapVisibility(hit, pane.facing, sunSeen);
-    float paneSky = PathtraceParams.alphaIblAmount / SkyLightDefaultAmount;
+    float paneSky = PathtraceParams.alphaIblAmount / SkyLightDefaultAmount * skyVisibility(entity, pane.facing);
     vec3 diffuse = hiddenHitRadiance(hit, pane.facing, paneSky, albedo, true, sunSeen) * opacity;
     float cosine = clamp(dot(pane.facing, -direction), 0.0, 1.0);
     float fresnel = 0.04 + 0.96 * pow(1.0 - cosine, 5.0);
     pane.mirrored = reflect(direction, pane.facing);
     pane.light = diffuse * (1.0 - fresnel);
-    pane.reflected = textureLod(SkyboxShading, pane.mirrored, skyLevel).rgb * skyAmountOfRays() * fresnel;
+    // The ray along the mirrored segment, where it is asked, tells whether the sky is free.
+    float skyShare = GiTraceParams.alphaRayCast != 0 ? 1.0 : skyVisibility(entity, pane.mirrored);
+    pane.reflected = textureLod(SkyboxShading, pane.mirrored, skyLevel).rgb * skyAmountOfRays() * fresnel * skyShare;
     pane.through = (1.0 - opacity) * tint * (1.0 - fresnel);
     return pane;
 }

@@ -3,8 +3,12 @@
 // the scene unblocked and the mean direction of those rays, octahedrally encoded ((0, 0) for
 // none). USE_ALPHA_OCCLUSION declares the records as "OcclusionDirections"; without it every
 // direction is open. An entity the generator has not reached yet has the open record (1, 0, 0).
+// The includer may move the records' binding (ALPHA_OCCLUSION_BINDING).
+#if !defined(ALPHA_OCCLUSION_BINDING)
+#define ALPHA_OCCLUSION_BINDING 24
+#endif
 #if defined(USE_ALPHA_OCCLUSION)
-layout(std430, set = 0, binding = 24) readonly buffer OcclusionDirectionsBlock
+layout(std430, set = 0, binding = ALPHA_OCCLUSION_BINDING) readonly buffer OcclusionDirectionsBlock
 {
     float values[];
 }
