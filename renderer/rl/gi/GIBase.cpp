@@ -1043,9 +1043,9 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
         block.alphaIblAmount = settings::getAlphaIblAmbientAmount(registry);
     }
     // The panes the rays see take their sky light as far as their entities' occlusion records
-    // let it, as the transparency pass's layers do: with the variant that shows them, so that
-    // every trace keeps its one pipeline.
-    const bool occlusionRecords = alphaInReflections && inputs.modelOcclusions;
+    // let it, as the transparency pass's layers do (and only where those read them): with the
+    // variant that shows them, so that every trace keeps its one pipeline.
+    const bool occlusionRecords = alphaInReflections && inputs.modelOcclusions && settings::useAlphaOcclusion(registry);
     macros.setEmptyMacro("USE_ALPHA_OCCLUSION", occlusionRecords);
 
     GiTraceParams params;
