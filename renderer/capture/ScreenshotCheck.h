@@ -5,11 +5,11 @@
 // without extension, and a relative name is looked up in the data folders (the writable one, the
 // read-only one, then the additional ones). The picture taken is written as the name's
 // "<stem>.check<extension>" (a relative one into the writable data folder) and kept, so that a
-// missing or outdated reference can be replaced by it. A pixel differs when one
-// of its channels (red, green, blue, alpha, in 8-bit steps) differs by more than the channel
-// tolerance; the check passes when both pictures have one size and at most one pixel in
-// PixelsPerAllowedDifference differs. A missing or unreadable reference, a picture that could not
-// be taken, another size or too many differing pixels fail it.
+// missing or outdated reference can be replaced by it. A pixel differs when one of its channels
+// (red, green, blue, alpha, in 8-bit steps) differs by more than ChannelTolerance; the check passes
+// when both pictures have one size and at most one pixel in PixelsPerAllowedDifference differs. A
+// missing or unreadable reference, a picture that could not be taken, another size or too many
+// differing pixels fail it.
 
 #include <glm/vec2.hpp>
 
@@ -23,6 +23,8 @@ class FilesystemBase;
 namespace vistrel::renderer::capture {
 
 struct ScreenshotCheck {
+    // Two screenshots of one still view differ by the renderer's sampling noise: under 1 % of the
+    // pixels, along edges, by up to about 40 steps, and under 0.2 % by more than 16.
     static constexpr int ChannelTolerance = 16;
     static constexpr std::size_t PixelsPerAllowedDifference = 100;
 
