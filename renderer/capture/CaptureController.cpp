@@ -14,6 +14,7 @@
 #include "foundation/text/StringUtils.h"
 #include "world/time/TimeOfDay.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -181,14 +182,53 @@ void CaptureController::connectConsole()
             m_waitingForCapture = true;
         },
         obtainSlot());
+    m_registry.ut_check_screenshot.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { startScreenshotCheck(m_registry.ut_check_screenshot.value); }, obtainSlot());
     m_onCaptureFinished.create_connection(
-        [this](VistrelResult) {
+        [this](VistrelResult result) {
+            finishScreenshotCheck(result);
             if (m_waitingForCapture) {
                 m_waitingForCapture = false;
                 m_registry.processCommands.set(true, SignalingMode::Emit);
             }
         },
         obtainSlot());
+}
+
+void CaptureController::startScreenshotCheck(const std::string& name)
+{
+    const std::optional<ScreenshotCheck::Files> files = ScreenshotCheck::filesOf(name, m_filesystem);
+    if (!files) {
+        PLOG_ERROR << "Screenshot check failed: ut_check_screenshot names no reference image";
+        return;
+    }
+    if (m_screenshotCheck || hasCaptureRequest() || getActiveProcess() != Process::None) {
+        PLOG_ERROR << "Screenshot check \"" << name << "\" failed: another capture is requested or running";
+        return;
+    }
+    // A picture of an earlier check is not taken for this one's.
+    std::error_code ignored;
+    std::filesystem::remove(files->taken, ignored);
+    m_screenshotCheck = PendingCheck{name, *files};
+    requestCapturing(Process::Screenshot, util::convertToUtf8String(files->taken), true);
+    m_registry.processCommands.set(false, SignalingMode::Emit);
+}
+
+void CaptureController::finishScreenshotCheck(VistrelResult result)
+{
+    if (!m_screenshotCheck) {
+        return;
+    }
+    const PendingCheck check = std::move(*m_screenshotCheck);
+    m_screenshotCheck.reset();
+    const ScreenshotCheck::Result outcome =
+        ScreenshotCheck::evaluate(check.name, check.files, result == OK && m_screenshot->wasLastFrameSaved());
+    if (outcome.passed) {
+        PLOG_INFO << outcome.message;
+    } else {
+        PLOG_ERROR << outcome.message;
+    }
+    m_registry.processCommands.set(true, SignalingMode::Emit);
 }
 
 bool CaptureController::requestEyeViewCapture()

@@ -10,7 +10,8 @@
 // What a capture changes (camera, stereo mode, hour, explicit sun) is saved when it starts and
 // given back when it ends. Single screenshots, batches of the saved views, panoramas and videos
 // along the video path are the kinds this renderer takes. A capture whose file could not be
-// written ends with IO_ERROR.
+// written ends with IO_ERROR. A screenshot check (ut_check_screenshot, ScreenshotCheck) takes a
+// screenshot and compares it with its reference image.
 //
 // update, the console handlers and the frame calls run on the render thread; the queries, the
 // callback registration and cancelCapturing may come from any thread.
@@ -18,6 +19,7 @@
 #include "capture/BatchScreenshot.h"
 #include "capture/Panorama.h"
 #include "capture/Screenshot.h"
+#include "capture/ScreenshotCheck.h"
 #include "capture/VRCaptureController.h"
 #include "capture/VideoCaptureController.h"
 #include "capture/VideoPathEditor.h"
@@ -170,6 +172,10 @@ private:
     // The views queued in the headset, rendered as a batch without preparation.
     void startVrBatchCapture();
     void loadVideoPath(const std::filesystem::path& file);
+    // `ut_check_screenshot`: requests the check's screenshot and holds the command queue until
+    // its result is logged (refused, logged, while another capture is requested or runs).
+    void startScreenshotCheck(const std::string& name);
+    void finishScreenshotCheck(VistrelResult result);
     std::optional<glm::uvec2> captureResolution() const;
     PreCaptureState savePreCaptureState() const;
     // Whether the running process is done, and the result it ends with.
@@ -213,6 +219,12 @@ private:
     bool m_cancelRequested = false;
     VistrelResult m_cancelResult = CANCELLED;
     bool m_waitingForCapture = false;
+    // The screenshot check whose screenshot is requested or taken.
+    struct PendingCheck {
+        std::string name;
+        ScreenshotCheck::Files files;
+    };
+    std::optional<PendingCheck> m_screenshotCheck;
 };
 
 } // namespace vistrel::renderer::capture

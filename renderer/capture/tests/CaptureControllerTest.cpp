@@ -260,6 +260,33 @@ TEST_F(CaptureControllerTest, WaitingForTheControllerHoldsCommandsOnlyWhileThere
     EXPECT_TRUE(registry.processCommands.value);
 }
 
+// The check's screenshot is requested at once and the queue waits for its result; a check asked
+// for meanwhile, or one without a name, is refused in the log without waiting.
+TEST_F(CaptureControllerTest, AScreenshotCheckHoldsTheCommandQueueUntilItsResultIsLogged)
+{
+    rhi_test::LogCapture log;
+    command("ut_check_screenshot", "");
+    EXPECT_TRUE(log.contains("Screenshot check failed: ut_check_screenshot names no reference image"));
+    EXPECT_TRUE(registry.processCommands.value);
+    EXPECT_FALSE(controller.hasCaptureRequest());
+
+    command("ut_check_screenshot", "first");
+    EXPECT_TRUE(controller.hasCaptureRequest());
+    EXPECT_FALSE(registry.processCommands.value);
+    command("ut_check_screenshot", "second");
+    EXPECT_TRUE(log.contains("Screenshot check \"second\" failed: another capture is requested or running"));
+    controller.update(executor, true);
+    controller.update(executor, true);
+    EXPECT_EQ(controller.getScreenshot().getOutputPath(),
+              filesystem.getDirectory(FileType::Data, DirType::Writable, true) / "first.check.png");
+    EXPECT_FALSE(registry.processCommands.value) << "the frame is still awaited";
+    controller.cancelCapturing(CANCELLED);
+    controller.update(executor, true);
+    EXPECT_TRUE(registry.processCommands.value);
+    EXPECT_TRUE(log.contains("Screenshot check \"first\" failed: the screenshot "));
+    EXPECT_FALSE(log.contains("Screenshot check \"first\" passed"));
+}
+
 TEST_F(CaptureControllerTest, ProgressIsReportedOnlyWhenItGrows)
 {
     command("api_captureProgressReportInterval", "0");

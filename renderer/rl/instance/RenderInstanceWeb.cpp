@@ -20,6 +20,7 @@
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/shadows/SunShadowsBase.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
 #include "rl/sky/SkyboxLighting.h"
 #include "rl/transparency/AlphapassWeb.h"
@@ -172,17 +173,28 @@ rhi::RenderTarget RenderInstanceWeb::createLightingBuffer(GBuffer& gBuffer)
     rhi::RenderTarget light =
         fboManager->getTextureForRenderTarget(webLightingParameters("RenderInstanceWeb::LightingBuffer"));
     executor.clearRenderTargets(light);
-    // The sky's light around the sun goes with the sun's, under its shadow (as on the desktop).
+    // The sun, from this view's cascades or from the global shadow map alone; the sky's light
+    // around the sun goes with it, under its shadow (as on the desktop).
     if (m_sunShadowMap) {
         shadow::CircumsolarSky circumsolar;
         auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
         if (skybox && glm::length(m_sunDirection) > 0.0f && !registry.r_paperModelMode.value) {
             circumsolar = {std::move(skybox), makeSkyboxLightingParams(registry).iblAmount};
         }
-        if (shadow::drawSunlightFromGlobalShadowMap(
-                executor, light, gBuffer, m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer,
-                m_sunDirection, m_sunColor, m_background.sunOcclusion, *m_sunShadowMap, {}, circumsolar)
-            && circumsolar.sky) {
+        const std::shared_ptr<rhi::Texture2D> depthNormals =
+            m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL);
+        bool drawn = false;
+        if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
+            drawn = m_sunShadows->drawSunlight(
+                light, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(depthNormals)),
+                rhi::RenderTarget(), cameraBuffer, m_background.sunOcclusion, registry.r_polystyrolMode.value,
+                registry.r_filteredShadows.value, {}, circumsolar);
+        } else {
+            drawn = shadow::drawSunlightFromGlobalShadowMap(executor, light, gBuffer, depthNormals, cameraBuffer,
+                                                            m_sunDirection, m_sunColor, m_background.sunOcclusion,
+                                                            *m_sunShadowMap, {}, circumsolar);
+        }
+        if (drawn && circumsolar.sky) {
             m_circumsolarSun = glm::normalize(m_sunDirection);
         }
     }
@@ -304,6 +316,12 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
     m_lastVelocity = rhi::RenderTarget();
     GBuffer gBuffer = fillGBuffer();
     m_depthNormalCache.copyDepthNormals(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL]);
+    // The cascades due this frame are fitted to this view and drawn, whichever map the sunlight
+    // then reads.
+    if (m_sunShadows && m_sunShadowMap) {
+        m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, registry.r_updateAllCascades.value,
+                                       m_renderingMode.getQualityState(), m_renderingMode.getFrameAccumulationState());
+    }
 
     const rhi::RenderTarget occlusion =
         m_ssao.draw(gBuffer, cameraBuffer, m_depthNormalCache.getLastCamera(), false, true);

@@ -2,7 +2,8 @@
 
 // One view of the web render path, the reduced pass order of the web-quality renderer: the
 // G-buffer of the opaque scene (drawn with the web G-buffer program), the depth and normal cache,
-// ambient occlusion, a lighting buffer with the sun's shadow-mapped light, the web light
+// the sun's cascades, ambient occlusion, a lighting buffer with the sun's light (shadowed by the
+// cascades, or by the global shadow map alone with r_useGlobalShadowMap), the web light
 // manager's artificial lights (or, over the desktop scene side, the world's lights with their
 // shadow maps) and the emissive surfaces' own light, the sky box's image lighting, the composition
 // in front of the sky, outlines, the water and the transparent surfaces, depth of field and
@@ -46,6 +47,7 @@ class AlphapassWeb;
 class RenderingMode;
 class WaterRendererWeb;
 class ShadowGeneratorDirectional;
+class SunShadowsBase;
 namespace post {
 class AutoExposureWeb;
 class Bloom;
@@ -88,6 +90,10 @@ public:
         m_sunColor = colour;
         m_sunShadowMap = shadowMap;
     }
+    // The sun's shadow maps (owned by the frame renderer, which updates their global map before the
+    // view runs): the view fits and draws their cascades and shades its sunlight from them unless
+    // r_useGlobalShadowMap is set. Null: the global map of setSun alone.
+    void setSunShadows(SunShadowsBase* shadows) noexcept { m_sunShadows = shadows; }
     void setSectionPlane(std::optional<glm::vec4> plane) { m_sectionPlane = plane; }
     // The depth of field's automatic focus (null: the camera's own focus distance).
     void setAutoFocus(const world::AutoFocus* autoFocus) noexcept { m_dof.setAutoFocus(autoFocus); }
@@ -159,6 +165,7 @@ private:
     // The sun's direction while this frame's sunlight brought the sky's light around the sun.
     std::optional<glm::vec3> m_circumsolarSun;
     const ShadowGeneratorDirectional* m_sunShadowMap = nullptr;
+    SunShadowsBase* m_sunShadows = nullptr;
     std::optional<glm::vec4> m_sectionPlane;
     const world::LightManagerWeb* m_lights = nullptr;
     const world::LightManager* m_desktopLights = nullptr;

@@ -348,6 +348,7 @@ void RendererWeb::updateSunAndSky(IWatchdog* watchdog)
         instance->setBackground(frame.background);
         instance->setSun(frame.sunDirection, frame.sunColor,
                          sunShadows ? &m_sunShadows->getGlobalShadowMapConst() : nullptr);
+        instance->setSunShadows(sunShadows ? m_sunShadows.get() : nullptr);
         instance->setLightManager(m_lights);
         instance->setDesktopLightManager(m_desktopLights);
     }

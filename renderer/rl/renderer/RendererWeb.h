@@ -4,8 +4,9 @@
 // the desktop renderer, through the same base (prepareFrame, startPipeline, renderOnScreen), but
 // a frame has no global illumination, denoising, ray-traced shadows, light-buffer chain, screen
 // sky cache or stereo recycling: one web view (RenderInstanceWeb) draws the scene into its
-// G-buffer, lights it with the sun's global shadow map, the sky box and the web light manager's
-// lights, and the web auto exposure meters the result on the GPU before the view tone maps it.
+// G-buffer, lights it with the sun (shadowed by the cascades it fits, or by the global shadow map
+// with r_useGlobalShadowMap), the sky box and the web light manager's lights, and the web auto
+// exposure meters the result on the GPU before the view tone maps it.
 //
 // It owns the frame-level objects of that path: the sky (atmosphere, cube maps, sky box drawer),
 // the sun's shadow maps, the BRDF table, the exposure control, the web auto exposure with a

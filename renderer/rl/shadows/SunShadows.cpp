@@ -5,11 +5,7 @@ namespace vistrel::renderer::rl {
 void SunShadows::renderCascadeShadowMap(SunShadowsCascade& cascade, const glm::uvec2& viewportSize,
                                         const ShadowBias& bias)
 {
-    ShadowGeneratorDirectional::DepthBias depthBias;
-    depthBias.offset = bias.units;
-    depthBias.slopeFactor = bias.factor;
-    depthBias.slopeScaled = true;
-    drawCascadeCasters(cascade, viewportSize, depthBias);
+    drawCascadeCasters(cascade, viewportSize, bias);
 }
 
 } // namespace vistrel::renderer::rl

@@ -474,13 +474,17 @@ glm::vec3 SunShadowsBase::getCascadeMapDiameter(std::size_t i) const
 }
 
 void SunShadowsBase::drawCascadeCasters(SunShadowsCascade& cascade, const glm::uvec2& viewportSize,
-                                        const ShadowGeneratorDirectional::DepthBias& bias)
+                                        const ShadowBias& bias)
 {
     if (!cascade.renderTarget.isTexture()) {
         return;
     }
+    ShadowGeneratorDirectional::DepthBias depthBias;
+    depthBias.offset = bias.units;
+    depthBias.slopeFactor = bias.factor;
+    depthBias.slopeScaled = true;
     rhi::DrawCall call = ShadowGeneratorDirectional::MakeCasterDrawCall(m_scene, cascade.renderTarget,
-                                                                        cascade.frustum.getViewProjMatrix(), bias);
+                                                                        cascade.frustum.getViewProjMatrix(), depthBias);
     call.viewportSize = viewportSize;
     call.viewportOffset = glm::ivec2(0);
     m_scene.drawShadowCasters(cascade.frustum, call, cascade.renderTarget, cascade.cullingId);

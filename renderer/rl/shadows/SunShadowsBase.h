@@ -161,9 +161,10 @@ public:
 
 protected:
     // Draws the scene's casters culled against the cascade's camera into its layer, over
-    // `viewportSize` texels from the corner (nothing while the cascade has no layer).
-    void drawCascadeCasters(SunShadowsCascade& cascade, const glm::uvec2& viewportSize,
-                            const ShadowGeneratorDirectional::DepthBias& bias);
+    // `viewportSize` texels from the corner (nothing while the cascade has no layer), moved as a
+    // rasteriser's depth bias would move them: `bias.units` steps of the float depth's precision
+    // plus `bias.factor` times the depth's slope (negative values push them away from the sun).
+    void drawCascadeCasters(SunShadowsCascade& cascade, const glm::uvec2& viewportSize, const ShadowBias& bias);
 
     rhi::RenderExecutor& m_executor;
     ISceneRenderingManager& m_scene;

@@ -5,9 +5,7 @@ namespace vistrel::renderer::rl {
 void SunShadowsWeb::renderCascadeShadowMap(SunShadowsCascade& cascade, const glm::uvec2& viewportSize,
                                            const ShadowBias& bias)
 {
-    ShadowGeneratorDirectional::DepthBias depthBias;
-    depthBias.offset = bias.units;
-    drawCascadeCasters(cascade, viewportSize, depthBias);
+    drawCascadeCasters(cascade, viewportSize, bias);
 }
 
 } // namespace vistrel::renderer::rl

@@ -1,9 +1,10 @@
 #pragma once
 
-// The web render path's form of the sun's shadow maps: the same maps, boxes and cascade fits as
-// the desktop form, but a cascade's casters are drawn with a constant depth offset only (the web
-// device offers no slope-scaled rasteriser bias), and the web view shades its sunlight from the
-// global map alone. Render thread only.
+// The web render path's form of the sun's shadow maps: the same maps, boxes, cascade fits and
+// depth bias as the desktop form (r_sunShadowOffsetUnits in steps of the depth's precision and
+// r_sunShadowOffsetFactor of its slope, never a shift of the clip-space depth, which would move
+// the casters past the map's far end), but a cascade is redrawn on its schedule even when its fit
+// did not change. Render thread only.
 
 #include "rl/shadows/SunShadowsBase.h"
 

@@ -65,6 +65,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <tuple>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
@@ -973,6 +974,77 @@ TEST_F(RendererWebSceneTest, AMaskedCasterShadowsOnlyWhereItsMaskCoversAsOnTheDe
     expectSameColours(web, desktop, {behindCovered, behindHidden, open});
     EXPECT_EQ(validationErrors(), "");
 }
+
+// A box half a unit high on a white ground, under a sun from (1, 0, 1) that lays its shadow half a
+// unit towards -x: the web renderer's own scene side shows the shadow where the desktop renderer
+// does, dark behind the box and lit beside it, shaded from the sun's cascades and, with
+// r_useGlobalShadowMap, from the global map alone.
+class RendererWebBoxShadowTest : public RendererWebSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RendererWebBoxShadowTest, ABoxOnTheGroundCastsItsShadowAsOnTheDesktop)
+{
+    context->registry.r_useGlobalShadowMap.set(GetParam(), SignalingMode::Emit);
+    world::MaterialParams white;
+    white.albedoColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    white.roughness = 1.0f;
+    const Placement ground{glm::vec3(0.0f), glm::mat3(2.0f)};
+    const Placement box{glm::vec3(0.5f, 0.0f, 0.25f), glm::mat3(0.5f)};
+    makeSceneWorld();
+    theWorld->addMaterial(world::Material::GenerateMaterialId("WebBoxGround"), white, {});
+    theWorld->addMaterial(world::Material::GenerateMaterialId("WebBox"), white, {});
+    const std::tuple<uint32_t, Placement, world::ModelDataRaw> models[] = {{73, ground, quadRaw("WebBoxGround")},
+                                                                           {74, box, unitCubeRaw("WebBox")}};
+    for (const auto& [id, placement, raw] : models) {
+        ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0), raw),
+                  world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), placement.rotationScale,
+                                             placement.at),
+                  world::WorldResult::OK);
+    }
+    ASSERT_TRUE(switchWorld());
+    context->registry.r_tempAa.value = false;
+    context->registry.r_dithering.value = false;
+    context->registry.r_autoExposure.set(false, SignalingMode::Emit);
+    mode = std::make_unique<RenderingMode>(context->registry);
+    makeCamera();
+    timeOfDay->setSunVec(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
+    const std::vector<glm::vec4> desktop = desktopImage();
+
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *textures, *physicsWorld);
+    webScene->loadWorld(cubesWorld(
+        {{"WebBoxGround", 73, white, {ground}, {}, quadRaw("WebBoxGround")}, {"WebBox", 74, white, {box}, {}}}));
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    ASSERT_EQ(web.size(), desktop.size());
+    ASSERT_TRUE(renderer.hasSunShadowMap());
+    // Ground pixels (the camera sees x and y in [-2, 2]): in the box's shadow, and lit beside it
+    // towards -x and towards -y.
+    const auto pixelOfGround = [](float x, float y) {
+        const glm::uvec2 pixel((glm::vec2(x, y) + 2.0f) / 4.0f * glm::vec2(Size));
+        return pixel.y * Size.x + pixel.x;
+    };
+    const uint32_t shadow = pixelOfGround(-0.0625f, 0.0625f);
+    const uint32_t besideX = pixelOfGround(-0.8125f, 0.0625f);
+    const uint32_t besideY = pixelOfGround(-0.0625f, -0.8125f);
+    const std::vector<glm::vec4>* const images[] = {&desktop, &web};
+    for (const std::vector<glm::vec4>* image : images) {
+        SCOPED_TRACE(image == &desktop ? "desktop" : "web");
+        const float lit = (*image)[besideX].g;
+        EXPECT_GT(lit, 0.03f) << "the sunlit ground";
+        EXPECT_NEAR((*image)[besideY].g, lit, 6.0f / 255.0f) << "lit alike on either side";
+        EXPECT_LT((*image)[shadow].g, 0.7f * lit) << "the box's shadow";
+    }
+    expectSameColours(web, desktop, {shadow, besideX, besideY});
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SunShadowMaps, RendererWebBoxShadowTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "GlobalShadowMap" : "Cascades";
+                         });
 
 // A material edited while the web scene side draws it: its draws bring the material as it is now,
 // so a texture's UV transformation, the tint over the texture, the mask's UV transformation and

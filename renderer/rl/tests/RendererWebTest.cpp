@@ -1,6 +1,7 @@
 // The web frame renderer beside the desktop one, driven as the render window drives a renderer,
 // on this machine's device with the validation layer on: over the same small scene under the same
-// sun it shows the same lit quads and the same shadow (within a stated bound); the sun's shadow
+// sun it shows the same lit quads and the same shadow (within a stated bound), from the sun's
+// cascades and, with r_useGlobalShadowMap, from the global map alone; the sun's shadow
 // map follows the time of day; the final image lands in the window; the view list is bounded.
 
 #include "FrameTestSupport.h"
@@ -17,6 +18,7 @@
 #include "rhi/RenderExecutor.h"
 #include "world/time/TimeOfDay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -101,22 +103,45 @@ protected:
     std::unique_ptr<::vistrel::control::CameraControl> camera;
 };
 
-TEST_F(RendererWebTest, TheWebRendererShowsTheDesktopRenderersLitQuadsAndShadow)
+// The sun's light shadowed from the view's cascades, or with r_useGlobalShadowMap from the global
+// map alone, on either renderer.
+class RendererWebSunShadowTest : public RendererWebTest, public ::testing::WithParamInterface<bool> {
+protected:
+    struct Images {
+        std::vector<glm::vec4> plain;
+        // With the cascades tinted where they shade (r_cascadeVisualization).
+        std::vector<glm::vec4> tinted;
+    };
+    template <typename R>
+    Images imagesOf(R& renderer)
+    {
+        Images images;
+        images.plain = settledImage(renderer);
+        context->registry.r_cascadeVisualization.set(true, SignalingMode::Emit);
+        images.tinted = settledImage(renderer);
+        context->registry.r_cascadeVisualization.set(false, SignalingMode::Emit);
+        return images;
+    }
+};
+
+TEST_P(RendererWebSunShadowTest, TheWebRendererShowsTheDesktopRenderersLitQuadsAndShadow)
 {
-    std::vector<glm::vec4> desktop;
+    const bool globalMap = GetParam();
+    context->registry.r_useGlobalShadowMap.set(globalMap, SignalingMode::Emit);
+    Images desktop;
     {
         Renderer renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
                           sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
         renderer.initialize({Size});
-        desktop = settledImage(renderer);
+        desktop = imagesOf(renderer);
         ASSERT_TRUE(renderer.hasSunShadowMap());
     }
     mode = std::make_unique<RenderingMode>(context->registry);
     const std::unique_ptr<RendererWeb> renderer = makeWeb();
     EXPECT_EQ(renderer->getUsedGpu(), rhi::GpuMode::WEB);
-    const std::vector<glm::vec4> web = settledImage(*renderer);
+    const Images web = imagesOf(*renderer);
     ASSERT_TRUE(renderer->hasSunShadowMap()) << "the sun over a scene with bounds draws its map";
-    ASSERT_EQ(desktop.size(), web.size());
+    ASSERT_EQ(desktop.plain.size(), web.plain.size());
     ASSERT_EQ(validationErrors(), "");
 
     const uint32_t red = pixelOf(glm::vec2(-0.9f, 0.6f), 0.0f);
@@ -125,30 +150,45 @@ TEST_F(RendererWebTest, TheWebRendererShowsTheDesktopRenderersLitQuadsAndShadow)
     const uint32_t backdrop = pixelOf(glm::vec2(0.9f, -0.8f), -1.0f);
     // The red quad's shadow falls on the backdrop below and to the left of it.
     const uint32_t shadowed = pixelOf(glm::vec2(-1.2f, 0.0f), -1.0f);
-    const std::vector<glm::vec4>* const webImage = &web;
-    for (const std::vector<glm::vec4>* image : {static_cast<const std::vector<glm::vec4>*>(&desktop), webImage}) {
-        SCOPED_TRACE(image == &desktop ? "desktop" : "web");
-        const std::vector<glm::vec4>& pixels = *image;
+    for (const Images* images : {static_cast<const Images*>(&desktop), &web}) {
+        SCOPED_TRACE(images == &desktop ? "desktop" : "web");
+        const std::vector<glm::vec4>& pixels = images->plain;
         // The sunlit quads are bright enough for the tone mapping to bring their colours closer.
         EXPECT_GT(pixels[red].r, pixels[red].g + 0.2f);
         EXPECT_GT(pixels[green].g, pixels[green].r + 0.2f);
         EXPECT_GT(pixels[blue].b, pixels[blue].r);
         EXPECT_GT(pixels[backdrop].r, 0.1f) << "the sunlit backdrop";
         EXPECT_LT(pixels[shadowed].r, 0.8f * pixels[backdrop].r) << "the red quad's shadow";
+        // The cascades' tint shows only where they shade: over most of the picture, or nowhere.
+        size_t tinted = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const glm::vec3 change = glm::abs(glm::vec3(images->tinted[i]) - glm::vec3(pixels[i]));
+            tinted += std::max({change.r, change.g, change.b}) > ImageBound ? 1 : 0;
+        }
+        if (globalMap) {
+            EXPECT_LE(tinted, pixels.size() / 50) << "shaded from the global map";
+        } else {
+            EXPECT_GE(tinted, pixels.size() / 2) << "shaded from the cascades";
+        }
     }
     size_t misses = 0;
     float largest = 0.0f;
-    for (size_t i = 0; i < desktop.size(); ++i) {
+    for (size_t i = 0; i < desktop.plain.size(); ++i) {
         for (int c = 0; c < 3; ++c) {
-            const float difference = std::abs(web[i][c] - desktop[i][c]);
+            const float difference = std::abs(web.plain[i][c] - desktop.plain[i][c]);
             largest = std::max(largest, difference);
             misses += difference > ImageBound ? 1 : 0;
         }
     }
     // A few pixels along the quads' edges may take the other side's colour: at most 2 % of the
     // channel values differ by more than the bound.
-    EXPECT_LE(misses, desktop.size() * 3 / 50) << "largest difference " << largest;
+    EXPECT_LE(misses, desktop.plain.size() * 3 / 50) << "largest difference " << largest;
 }
+
+INSTANTIATE_TEST_SUITE_P(SunShadowMaps, RendererWebSunShadowTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "GlobalShadowMap" : "Cascades";
+                         });
 
 // Below the horizon the sun lights nothing and draws no map; the final image is placed in the
 // window with its rows counted from the top; only view 0 exists.

@@ -3,7 +3,7 @@
 // ground with a box before the viewer, the alpha mask covers the ground and the box but not the
 // sky, the depth layer grows with the distance, and the material and object layers tell the box
 // from the ground. With the alpha mask applied alone it goes into the picture's alpha channel and
-// no layer files are written.
+// no layer files are written. The screenshot check compares the view with a reference image.
 
 #include "WindowedEngine.h"
 
@@ -11,6 +11,7 @@
 #include "textures/ImageLoader.h"
 #include "system/RenderWindow.h"
 
+#include "foundation/text/StringUtils.h"
 #include "foundation/threading/Event.h"
 #include "world/WorldDataManager.h"
 #include "world/materials/Material.h"
@@ -167,6 +168,57 @@ TEST_F(ScreenshotLayers, TheAlphaMaskAppliedAloneGoesIntoThePictureWithoutLayerF
     for (const char* suffix : {"_depth", "_alphaMask", "_materialId", "_objectId"}) {
         EXPECT_FALSE(std::filesystem::exists(folder / (std::string("masked") + suffix + ".png"))) << suffix;
     }
+}
+
+// The screenshot check run from the console's command queue with its files on disk: against a
+// screenshot of the same view it passes, without a reference it fails and leaves the picture that
+// can become one, and against a reference half of which differs it fails; each time the command after
+// the check runs only once the check's result is in the log.
+TEST_F(ScreenshotLayers, AScreenshotCheckFromTheCommandQueueComparesTheViewWithItsReference)
+{
+    const std::filesystem::path reference = folder / "checks" / "view.png";
+    shoot(reference);
+    // Runs the check of `name` from the queue; whether its one result line says `says`.
+    const auto check = [&](const std::filesystem::path& name, const std::string& says) {
+        log.clear();
+        const std::string result = "Screenshot check \"" + util::convertToUtf8String(name) + "\" ";
+        window->enqueueConsoleCommand("ut_check_screenshot " + util::convertToUtf8String(name), nullptr);
+        auto after = std::make_shared<vistrel::Event>();
+        window->enqueueConsoleCommand("d_param0 1", after);
+        for (int frame = 0; frame < 400 && after->getCount() == 0; ++frame) {
+            EXPECT_TRUE(window->waitForNumFramesRendered(1));
+        }
+        // The result is logged before the queue goes on: once the command after the check ran, it
+        // is there.
+        const bool ran = after->getCount() != 0;
+        EXPECT_TRUE(ran) << "the queue goes on after the check";
+        if (ran) {
+            EXPECT_EQ(log.count(result), 1u) << "one result, before the next command";
+        }
+        return log.contains(result + says);
+    };
+
+    EXPECT_TRUE(check(reference, "passed: ")) << "the same view";
+    EXPECT_TRUE(std::filesystem::exists(folder / "checks" / "view.check.png"));
+
+    const std::filesystem::path missing = folder / "checks" / "missing.png";
+    EXPECT_TRUE(check(missing, "failed: no reference image " + util::convertToUtf8String(missing)));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    const Picture taken = load(folder / "checks" / "missing.check.png");
+    EXPECT_EQ(taken.size, glm::uvec2(Width, Height)) << "the picture that could be the reference";
+
+    // The reference with its left half inverted: that half of the view differs from it.
+    TextureUtils::ImageLoader image;
+    ASSERT_TRUE(image.loadImage(reference) && image.convertToPixelFormat(TextureUtils::PixelFormat::PF_RGBA));
+    std::vector<uint8_t> rgba = image.getTightlyPackedData();
+    for (size_t pixel = 0; pixel < rgba.size() / 4; ++pixel) {
+        for (size_t channel = 0; channel < 3 && pixel % Width < Width / 2; ++channel) {
+            rgba[pixel * 4 + channel] = uint8_t(255 - rgba[pixel * 4 + channel]);
+        }
+    }
+    ASSERT_TRUE(image.loadFromRawData(rgba, glm::uvec2(Width, Height), TextureUtils::PixelFormat::PF_RGBA));
+    ASSERT_TRUE(image.saveImage(reference));
+    EXPECT_TRUE(check(reference, "failed: ")) << "half of the view differs";
 }
 
 } // namespace vistrel::renderer::system::screenshot_layers_testing
