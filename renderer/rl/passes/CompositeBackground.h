@@ -20,8 +20,9 @@ struct CompositeBackground {
     std::shared_ptr<rhi::Texture2D> sunOcclusion;
     std::shared_ptr<rhi::Texture2D> horizonPlate;
     float horizonPlateRotation = 0.0f;
-    // What lights the horizon plate from the sun: the radiance of a white surface facing it, in
-    // the units of the sky and the light buffer (0: g_sunPower as it stands).
+    // What lights the horizon plate from the sun: the radiance of a white surface facing it above
+    // the air, in the units of the sky and the light buffer (0: g_sunPower as it stands); the
+    // composite pass takes it through the air.
     float sunRadiance = 0.0f;
 };
 

@@ -301,22 +301,26 @@ TEST_F(RendererTest, TheSkyHasTheSunsStrengthUnderTheApplicationsValues)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A 2 x 2 uncompressed true-colour TGA plate of one opaque colour, under the run's folder.
+std::filesystem::path writePlate(const std::string& name, unsigned char red, unsigned char green, unsigned char blue)
+{
+    const std::filesystem::path plate = ::vistrel::testing::runRoot() / "horizon" / (name + ".tga");
+    std::filesystem::create_directories(plate.parent_path());
+    std::ofstream file(plate, std::ios::binary);
+    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
+    file.write(reinterpret_cast<const char*>(header), sizeof(header));
+    const unsigned char texel[4] = {blue, green, red, 255};
+    for (int i = 0; i < 4; ++i) {
+        file.write(reinterpret_cast<const char*>(texel), sizeof(texel));
+    }
+    return plate;
+}
+
 // The horizon plate's image stands below the horizon, lit by the sky and the sun, where the
 // atmosphere would show its ground.
 TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
 {
-    // A 2 x 2 uncompressed true-colour TGA of one red.
-    const std::filesystem::path plate = ::vistrel::testing::runRoot() / "horizon" / "red.tga";
-    std::filesystem::create_directories(plate.parent_path());
-    {
-        std::ofstream file(plate, std::ios::binary);
-        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
-        file.write(reinterpret_cast<const char*>(header), sizeof(header));
-        const unsigned char texel[4] = {0, 0, 255, 255}; // blue, green, red, alpha
-        for (int i = 0; i < 4; ++i) {
-            file.write(reinterpret_cast<const char*>(texel), sizeof(texel));
-        }
-    }
+    const std::filesystem::path plate = writePlate("red", 255, 0, 0);
     world::TextureDataManager textures(context->filesystem, context->registry, m_allocator, executor(), nullptr,
                                        rhi::GpuMode::APPLE);
     timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
@@ -338,6 +342,38 @@ TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
     mode->interrupt(InterruptionRequest::MOVEMENT);
     const glm::vec4 off = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
     EXPECT_LT(off.r, 1.5f * off.b) << "switched off";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The plate is lit as the model's level ground is: by the sun through the air, which a low sun
+// crosses the longest way, losing its blue, and by the sky's light on level ground. A grey plate
+// so turns warmer under a low sun than under a high one. Before, the sun lit it with its colour
+// above the air, and under a low sun the blue sky's light made it bluer.
+TEST_F(RendererTest, TheHorizonPlateIsLitByTheSunThroughTheAir)
+{
+    world::TextureDataManager textures(context->filesystem, context->registry, m_allocator, executor(), nullptr,
+                                       rhi::GpuMode::APPLE);
+    context->registry.r_horizonPlateTexture.set(writePlate("grey", 180, 180, 180).string(), SignalingMode::Emit);
+    renderer->getAtmosphere().setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
+    ASSERT_TRUE(renderer->getAtmosphere().isHorizonPlateLoaded());
+    constexpr uint32_t BelowTheHorizon = 8;
+    // The plate's red over its blue under a sun of this height (its sine), once the sky box and
+    // its diffuse level have taken the new sun.
+    const auto warmth = [&](float height) {
+        timeOfDay->setSunVec(glm::vec3(0.0f, height, std::sqrt(1.0f - height * height)));
+        mode->interrupt(InterruptionRequest::MOVEMENT);
+        std::vector<uint32_t> image;
+        for (int i = 0; i < 12; ++i) {
+            image = readPixels(frame()[Renderer::EyeSelection::LEFT]);
+        }
+        const glm::vec4 shown = channels(image[BelowTheHorizon]);
+        return shown.r / std::max(shown.b, 1.0f / 255.0f);
+    };
+    const float high = warmth(0.9f);
+    const float low = warmth(0.15f);
+    EXPECT_GT(high, 0.9f) << "grey under a high sun";
+    EXPECT_LT(high, 1.15f) << "grey under a high sun";
+    EXPECT_GT(low, high + 0.015f) << "warmer under a low sun, not bluer";
     EXPECT_EQ(validationErrors(), "");
 }
 

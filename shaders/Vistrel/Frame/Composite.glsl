@@ -3,6 +3,8 @@
 // (depth 0 in the reversed depth buffer). The plate lies on the ground below the horizon only:
 // its columns go once around, its rows from the horizon (top) down to the point below the viewer,
 // its alpha how much of the sky's own ground it covers; it fades into the haze towards the horizon.
+// Its colour is an albedo, lit as the model's level ground: by the sky's diffuse light and by the
+// sun through the air.
 #include "FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -39,10 +41,16 @@ layout(std140, set = 0, binding = 9) uniform CompositeParamsBlock
 #endif
 
 #if defined(HORIZONPLATE)
+#include "../Sky/Air.glsl"
 // The height from which the plate's ground is seen (that of the atmosphere's land, metres) and the
 // share of the light a kilometre of the air near the ground lets through (its haze and molecules).
 const float PlateViewHeight = 50.0;
 const float PlateClearAir = 0.965;
+// The sky's height above the ground (metres) where the sun's light is taken, as for the
+// surfaces, and the level of the sky box that holds its diffuse light (the cosine-weighted mean
+// radiance, the irradiance over pi).
+const float PlateSunHeight = 2.0;
+const float DiffuseLevel = 6.0;
 #endif
 
 vec3 viewDirection(vec2 uv)
@@ -80,11 +88,16 @@ void main()
 #if defined(HORIZONPLATE)
     if (direction.y < 0.0) {
         vec2 plateUv = horizonPlateUv(direction, CompositeParams.horizonPlateRotation);
+        // Lit as the model's level ground is under the same sky: the sky's diffuse light on level
+        // ground and the sun through the air (and the clouds), at its cosine there.
         float sunVisible = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
-        vec3 ambient = textureLod(SkyboxShading, vec3(0.0, 1.0, 0.0), 0.0).rgb;
-        float sunLight = max(CompositeParams.sunDirection.y, 0.0) * CompositeParams.sunPower * sunVisible;
+        vec3 skyLight = textureLod(SkyboxShading, vec3(0.0, 1.0, 0.0), DiffuseLevel).rgb;
+        vec3 given = CompositeParams.sunDirection;
+        vec3 sun = dot(given, given) > 0.0 ? normalize(given) : vec3(0.0, -1.0, 0.0);
+        vec3 sunLight = sunThroughTheAir(sun, PlateSunHeight)
+                        * (max(sun.y, 0.0) * CompositeParams.sunPower * sunVisible);
         vec4 plate = textureLod(HorizonPlate, plateUv, 0.0);
-        vec3 plateLit = plate.rgb * (ambient + vec3(sunLight));
+        vec3 plateLit = plate.rgb * (skyLight + sunLight);
         // The plate covers the sky's own ground as far as its alpha says, and its ground lies far
         // away near the horizon and fades into the haze there, as the atmosphere's own land does
         // (the sky below the level, already in `sky`): seen from PlateViewHeight, through air that

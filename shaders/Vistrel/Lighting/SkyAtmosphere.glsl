@@ -38,12 +38,7 @@ layout(std140, set = 0, binding = 1) uniform SkyAtmosphereParamsBlock
     uvec2 updateCoordinate;
 } SkyAtmosphereParams;
 
-const float PlanetRadius = 6360e3;
-const float AtmosphereRadius = 6420e3;
-const float RayleighScaleHeight = 8000.0;
-const float MieScaleHeight = 1200.0;
-const vec3 RayleighScattering = vec3(5.8e-6, 13.5e-6, 33.1e-6);
-const float MieScattering = 21e-6;
+#include "../Sky/Air.glsl"
 const float MieAnisotropy = 0.76;
 // The haze's share in the light scattered more than once, which arrives evenly from all sides: it
 // scatters (1 - g) of its coefficient evenly, the rest going on unscattered.
@@ -260,16 +255,6 @@ float highClouds(vec3 direction, float footprint, out vec3 point)
 const float LandViewHeight = 50.0;
 const float LandDip = 1.02 * sqrt(2.0 * LandViewHeight / PlanetRadius);
 
-// Distance along the ray from origin to the far side of the sphere of this radius; negative when
-// the ray misses it.
-float sphereExit(vec3 origin, vec3 direction, float radius)
-{
-    float b = dot(origin, direction);
-    float c = dot(origin, origin) - radius * radius;
-    float discriminant = b * b - c;
-    return discriminant < 0.0 ? -1.0 : -b + sqrt(discriminant);
-}
-
 float hitsGround(vec3 origin, vec3 direction)
 {
     float b = dot(origin, direction);
@@ -304,17 +289,6 @@ vec3 multipleScattering(vec3 position, vec3 sun)
     vec3 low = mix(multipleTexel(r0, c0), multipleTexel(r0, c0 + 1), fc);
     vec3 high = mix(multipleTexel(r0 + 1, c0), multipleTexel(r0 + 1, c0 + 1), fc);
     return mix(low, high, fr);
-}
-
-vec2 densities(vec3 position)
-{
-    float height = max(length(position) - PlanetRadius, 0.0);
-    return vec2(exp(-height / RayleighScaleHeight), exp(-height / MieScaleHeight));
-}
-
-vec3 extinction(vec2 opticalDepth)
-{
-    return exp(-(RayleighScattering * opticalDepth.x + 1.1 * MieScattering * opticalDepth.y));
 }
 
 // Optical depth (Rayleigh, Mie) from a point to the top of the atmosphere towards the sun.
