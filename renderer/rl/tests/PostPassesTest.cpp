@@ -656,7 +656,8 @@ TEST_F(MotionBlurTest, SkyTilesBlurAsWhenEveryDepthIsRead)
 // weighting by depth takes each speed as that radius without reading it: the image is the one a
 // motion a hair short of the radius makes, whose speeds it reads (the tiles' speed is the radius
 // for both), over the sky and the surface, at the image's edges too, where the smears of the
-// first columns reach past it. The tile rows show which of the two the filter was told.
+// first columns reach past it, and beside a small slow square (a tenth of the radius), whose
+// speeds the pixels around it must still read. The tile rows show what the filter was told.
 TEST_F(MotionBlurTest, MotionBeyondTheLargestRadiusBlursAsMotionAtIt)
 {
     start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
@@ -673,9 +674,24 @@ TEST_F(MotionBlurTest, MotionBeyondTheLargestRadiusBlursAsMotionAtIt)
         std::vector<glm::vec4> image;
         std::vector<glm::vec4> rows;
     };
-    const auto blurred = [&](float velocity, float skyDepth) {
+    writeShader("MotionSlowSquare.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    bool square = all(greaterThanEqual(gl_FragCoord.xy, vec2(41.0, 30.0))) && all(lessThan(gl_FragCoord.xy, vec2(47.0, 36.0)));
+    outColor = square ? vec4(0.02, 0.0, 0.0, 0.0) : Fill.value;
+}
+#endif
+)");
+    const auto blurred = [&](float velocity, float skyDepth, bool slowSquare) {
         const EdgeScene edge = stripesOverSkyAndSurface(velocity);
         placeSky(edge, skyDepth);
+        if (slowSquare) {
+            draw("MotionSlowSquare.glsl", edge.velocity, glm::vec4(velocity, 0.0f, 0.0f, 0.0f));
+        }
         Blurred made{readColours(blur.render(edge.colour, edge.depth, edge.velocity, buffer, 1.0 / 60.0, moved)), {}};
         for (const auto& [name, target] : m_renderTargets->getRenderTargets({"MotionBlurTileRows"})) {
             made.rows = readColours(target);
@@ -689,18 +705,21 @@ TEST_F(MotionBlurTest, MotionBeyondTheLargestRadiusBlursAsMotionAtIt)
         }
         return values;
     };
-    // Sky and surface, and a surface everywhere.
+    // Sky and surface, and a surface everywhere; each without and with the slow square.
     for (float skyDepth : {0.0f, 0.5f}) {
-        SCOPED_TRACE(skyDepth);
-        const Blurred fast = blurred(0.3f, skyDepth);
-        const Blurred atRadius = blurred(0.1999f, skyDepth);
-        EXPECT_EQ(alphas(fast.rows), std::set<float>{1.0f});
-        EXPECT_EQ(alphas(atRadius.rows), std::set<float>{0.0f});
-        ASSERT_EQ(fast.image.size(), atRadius.image.size());
-        for (size_t i = 0; i < fast.image.size(); ++i) {
-            for (int c = 0; c < 3; ++c) {
-                EXPECT_NEAR(fast.image[i][c], atRadius.image[i][c], 1.0f / 255.0f)
-                    << "column " << i % Size.x << ", row " << i / Size.x;
+        for (bool slowSquare : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "sky depth " << skyDepth << ", slow square " << slowSquare);
+            const Blurred fast = blurred(0.3f, skyDepth, slowSquare);
+            const Blurred atRadius = blurred(0.1999f, skyDepth, slowSquare);
+            const std::set<float> marked = slowSquare ? std::set<float>{0.0f, 1.0f} : std::set<float>{1.0f};
+            EXPECT_EQ(alphas(fast.rows), marked);
+            EXPECT_EQ(alphas(atRadius.rows), std::set<float>{0.0f});
+            ASSERT_EQ(fast.image.size(), atRadius.image.size());
+            for (size_t i = 0; i < fast.image.size(); ++i) {
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_NEAR(fast.image[i][c], atRadius.image[i][c], 1.0f / 255.0f)
+                        << "column " << i % Size.x << ", row " << i / Size.x;
+                }
             }
         }
     }
