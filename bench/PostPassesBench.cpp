@@ -2,8 +2,9 @@
 // of one full-screen copy of the scene colour (the least a pass over the whole view costs):
 // ambient occlusion (half resolution with its spatial and temporal filters and upsample, and the
 // full-resolution capture variant), edge outlines, depth of field (still image and interactive
-// with its stabilisation), motion blur (with and without depth weighting, and weighted over a sky
-// everywhere, as in an empty world) and the focal plane's
+// with its stabilisation), motion blur (with and without depth weighting, weighted over a sky
+// everywhere, as in an empty world, and the weighted ones with every pixel moving fast, as while
+// the view turns) and the focal plane's
 // marking; one pass of the diffuse GI's spatial filter at its first two steps; the reflections'
 // filter and outlier removal. The scene is a
 // wall and a floor meeting in a corner, its G-buffer filled once by a render instance. Each iteration records the pass in a frame of the executor, submits it and
@@ -278,18 +279,21 @@ rhi::RenderTarget storageTarget(View& view, const char* name, rhi::TextureFormat
     return made;
 }
 
-// Motion blur of the view at `sysSpec`; `sky`: with a depth of sky everywhere (an empty world's).
-void MotionBlur(benchmark::State& state, int sysSpec, bool sky)
+// Motion blur of the view at `sysSpec`; `sky`: with a depth of sky everywhere (an empty world's);
+// `turning`: every pixel moving further than the largest radius (a view turning fast).
+void MotionBlur(benchmark::State& state, int sysSpec, bool sky, bool turning)
 {
-    measure(state, [sysSpec, sky](View& view) -> Pass {
+    measure(state, [sysSpec, sky, turning](View& view) -> Pass {
         view.device().registry.sys_spec.value = sysSpec;
         auto blur = std::make_shared<rl::post::MotionBlurPost>(*view.device().executor, view.device().registry,
                                                                view.device().targets, view.sceneManager());
         const rhi::RenderTarget depth = sky ? storageTarget(view, "SkyDepth", rhi::TextureFormat::R_32F, 0.0f, 1.0f)
                                             : view.gBuffer()[rl::GBufferTarget::DEPTH];
-        return [blur, depth](View& v) {
-            blur->render(v.ldr(), depth, v.gBuffer()[rl::GBufferTarget::VELOCITY], v.camera(), 1.0 / 60.0,
-                         v.lastCamera());
+        const rhi::RenderTarget velocity =
+            turning ? storageTarget(view, "TurningVelocity", rhi::TextureFormat::RGBA_16F, 0.05f, 1.0f)
+                    : view.gBuffer()[rl::GBufferTarget::VELOCITY];
+        return [blur, depth, velocity](View& v) {
+            blur->render(v.ldr(), depth, velocity, v.camera(), 1.0 / 60.0, v.lastCamera());
         };
     });
 }
@@ -416,9 +420,11 @@ BENCHMARK_CAPTURE(Outlines, Half, 0.5f)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK_CAPTURE(Outlines, Full, 1.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DepthOfField, Still, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DepthOfField, Interactive, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(MotionBlur, DepthWeighted, 2, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(MotionBlur, DepthWeightedSky, 2, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(MotionBlur, Plain, 0, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, DepthWeighted, 2, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, DepthWeightedSky, 2, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, DepthWeightedTurning, 2, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, DepthWeightedSkyTurning, 2, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, Plain, 0, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FocalPlaneMarking)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

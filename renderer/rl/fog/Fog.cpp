@@ -17,12 +17,20 @@
 #include "control/environment/HorizonPlate.h"
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <cmath>
 
 namespace vistrel::renderer::rl {
 namespace {
+
+// The world positions' matrix: the camera record's view-projection, inverted once for the pass.
+void attachInverseViewProjection(rhi::DrawCall& call, const world::Camera& camera)
+{
+    const glm::mat4 inverse = glm::inverse(camera.getProjectionMatrix() * camera.getViewMatrix());
+    call.attachResource("FogViewParameters", rhi::DataBlock<64>::fromValue(inverse), rhi::BindingFlagBits::OPTIONAL);
+}
 
 static_assert(sizeof(Fog::FogParams) == 100);
 static_assert(sizeof(Fog::FogUpsampleParams) == 40);
@@ -199,6 +207,7 @@ rhi::RenderTarget Fog::drawHalfResolution(const rhi::RenderTarget& depth, const 
     call.attachResource("FogParams", rhi::DataBlock<128>::fromValue(makeFogParams(
                                          *camera.camera, shadowMap ? sunShadows : nullptr, sampleIndex, sceneBounds)));
     call.uniformBuffer("CameraDataUbo", camera.buffer);
+    attachInverseViewProjection(call, *camera.camera);
     if (plate) {
         bindHorizonPlate(call);
     }
@@ -279,6 +288,7 @@ void Fog::drawFullResolution(rhi::DrawCall& call, const rhi::RenderTarget& halfR
                             clampSampler(rhi::TextureFilter::NEAREST));
     }
     call.uniformBuffer("CameraDataUbo", camera.buffer);
+    attachInverseViewProjection(call, *camera.camera);
     // The fog's light follows the sun and the ground (a few milliseconds when they changed).
     if (!m_lightFor || !sameSky(*m_lightFor, m_atmosphereParameters)) {
         m_light = LightOf(m_atmosphereParameters);

@@ -13,6 +13,8 @@
 #include "rhi/Texture2D.h"
 #include "rhi/TypedBuffers.h"
 
+#include <glm/matrix.hpp>
+
 #include <algorithm>
 #include <cstring>
 
@@ -320,6 +322,9 @@ void RenderInstanceBase::gBufferStaticVelocitiesPass(GBuffer& gBuffer)
     state.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
     call.uniformBuffer("CameraDataUbo", cameraBuffer.buffer);
     call.uniformSampler("DepthTex", depth, depth.getTextureSamplingParameters());
+    // Inverted once here rather than for every pixel.
+    call.attachResource("FillStaticVelocitiesParameters",
+                        rhi::DataBlock<64>::fromValue(glm::inverse(currentCamera.getUnjitteredProjectionMat4())));
     executor.executeDrawCall(call);
 }
 

@@ -2,12 +2,15 @@
 
 #include "rl/targets/GBuffer.h"
 
+#include "control/camera/Camera.h"
+
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
 
 namespace vistrel::renderer::rl {
 
@@ -88,6 +91,12 @@ rhi::RenderTarget compositePass(const std::shared_ptr<rhi::RenderTargetManager>&
         return result;
     }
     call.uniformBuffer("CameraDataUbo", cameraBuffer.buffer);
+    // The view directions' matrix: the camera record's view-projection, inverted once here.
+    const glm::mat4 viewProjection = cameraBuffer.camera != nullptr ? cameraBuffer.camera->getProjectionMatrix()
+                                                                          * cameraBuffer.camera->getViewMatrix()
+                                                                    : glm::mat4(1.0f);
+    call.attachResource("CompositeViewParameters", rhi::DataBlock<64>::fromValue(glm::inverse(viewProjection)),
+                        rhi::BindingFlagBits::OPTIONAL);
     CompositeParams params;
     if (skyScreen) {
         bindOwnSampling(call, "BackgroundCache", backgroundCache);

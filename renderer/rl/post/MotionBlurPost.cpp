@@ -91,7 +91,7 @@ rhi::RenderTarget MotionBlurPost::render(const rhi::RenderTarget& colour, const 
         return colour;
     }
     m_maximumRadius = m_registry.r_motionBlurScreenFraction.value * float(current.getResolution().x);
-    rhi::RenderTarget tiles = gatherMaxVelocities(velocity, depth, camera, frameDuration);
+    rhi::RenderTarget tiles = gatherMaxVelocities(velocity, depth, camera, frameDuration, colour);
     rhi::RenderTarget other = velocityTiles(*fboManager, "VelocityTex1");
     const int dilations = int(std::ceil(m_maximumRadius / TileSize));
     for (int i = 0; i < dilations; ++i) {
@@ -103,13 +103,17 @@ rhi::RenderTarget MotionBlurPost::render(const rhi::RenderTarget& colour, const 
 
 rhi::RenderTarget MotionBlurPost::gatherMaxVelocities(const rhi::RenderTarget& velocity, const rhi::RenderTarget& depth,
                                                       const world::CameraUbo::CameraBuffer& camera,
-                                                      double frameDuration)
+                                                      double frameDuration, const rhi::RenderTarget& colour)
 {
     const rhi::RenderTarget tiles = velocityTiles(*fboManager, "VelocityTex0");
     const glm::uvec2 tileCount = tiles.getTargetTextureResolution();
     // The filter weighting by depth skips the depth reads where no surface is within reach.
     const bool surfaces = sampleDepthWeighting() && depth.isTexture();
     const glm::uvec2 resolution = camera.camera->getResolution();
+    // ... and the speed reads where every speed within reach is the largest radius, found on the
+    // filter's own scale: the image's size, which the camera's and the velocities' then are.
+    const bool fastSpeeds = sampleDepthWeighting() && velocity.getTargetTextureResolution() == resolution
+                            && colour.getTargetTextureResolution() == resolution;
     const ClassifyParameters block{m_maximumRadius, getExposureTime(frameDuration), float(resolution.x),
                                    float(resolution.y)};
 
@@ -123,6 +127,7 @@ rhi::RenderTarget MotionBlurPost::gatherMaxVelocities(const rhi::RenderTarget& v
         rhi::RenderTargetParameters("MotionBlurTileRows", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
     rhi::shader::UberParams params;
     params.setEmptyMacro("SURFACES", surfaces);
+    params.setEmptyMacro("FAST_SPEEDS", fastSpeeds);
     rhi::DrawCall call;
     call.setShader("Vistrel/Post/MotionBlurTileRows.glsl", params);
     call.setRenderTargets(rhi::RenderTargetWithFlags{rows, rhi::AttachmentLoadStoreFlags{}});
@@ -130,6 +135,8 @@ rhi::RenderTarget MotionBlurPost::gatherMaxVelocities(const rhi::RenderTarget& v
     call.uniformSampler("VelocityTex", velocity, lighting::nearestClampSampler());
     if (surfaces) {
         call.uniformSampler("DepthTex", depth, lighting::nearestClampSampler());
+    }
+    if (surfaces || fastSpeeds) {
         call.attachResource("MotionBlurTileRowsParameters", rhi::DataBlock<64>::fromValue(glm::vec2(tileCount)));
     }
     call.attachResource("MotionBlurClassifyParameters", rhi::DataBlock<64>::fromValue(block));

@@ -6,9 +6,10 @@
 // tile of 20 x 20 output pixels ("VelocityTex0"), spread to the neighbouring tiles as often as
 // the largest radius needs, then one full-resolution filter ("MotionBlurred"); above the low
 // detail level (and not on the web path's GPU mode) samples are weighted by depth and their own
-// velocity, and the tiles also record whether they hold surfaces (spread as far), so that the
-// filter reads no depth where all within reach is sky. A still camera in a still scene leaves the image as it is. Render thread; nothing is
-// reported.
+// velocity, and the tiles also record whether they hold surfaces and whether all their pixels
+// move as far as the largest radius or further (spread as far), so that the filter reads no depth
+// where all within reach is sky and no velocity where all within reach moves that far. A still
+// camera in a still scene leaves the image as it is. Render thread; nothing is reported.
 
 #include "rl/base/RendererSubclass.h"
 
@@ -67,7 +68,8 @@ public:
 
 private:
     rhi::RenderTarget gatherMaxVelocities(const rhi::RenderTarget& velocity, const rhi::RenderTarget& depth,
-                                          const world::CameraUbo::CameraBuffer& camera, double frameDuration);
+                                          const world::CameraUbo::CameraBuffer& camera, double frameDuration,
+                                          const rhi::RenderTarget& colour);
     void dilateVelocities(const rhi::RenderTarget& source, const rhi::RenderTarget& destination);
     rhi::RenderTarget filterAndGenerateFinalImage(const rhi::RenderTarget& colour, const rhi::RenderTarget& velocity,
                                                   const rhi::RenderTarget& tiles, const rhi::RenderTarget& depth,

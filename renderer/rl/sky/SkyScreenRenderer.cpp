@@ -286,6 +286,10 @@ void SkyScreenRenderer::updateSkyCache(const std::shared_ptr<rhi::Texture2D>&,
     params.updateCoordinate = m_updateCoordinate;
     params.subsampleFactor = lastCamera.getSubsampleFactor();
     call.attachResource("SkyCacheParams", rhi::DataBlock<128>::fromValue(params));
+    // Inverted once here rather than for every pixel.
+    call.attachResource("SkyCacheViewParameters",
+                        rhi::DataBlock<64>::fromValue(glm::inverse(camera.getUnjitteredProjectionMat4())),
+                        rhi::BindingFlagBits::OPTIONAL);
     executor.executeDrawCall(call);
     m_skyCache = next;
     m_fullSky = FullSkyRecord();

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace vistrel::renderer::rl::testing {
 namespace postpassestest {
@@ -486,6 +487,41 @@ void main()
         call.attachResource("Fill", rhi::DataBlock<64>::fromValue(value), rhi::BindingFlagBits::OPTIONAL);
         executor().executeDrawCall(call);
     }
+    // Stripes (red and green every 3 columns, blue every 7) moving right by `velocity`, over sky
+    // left of column 58 and a surface right of it; placeSky sets the sky's depth.
+    EdgeScene stripesOverSkyAndSurface(float velocity)
+    {
+        writeShader("MotionStripes.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+void main()
+{
+    float stripe = mod(floor(gl_FragCoord.x / 3.0), 2.0);
+    outColor = vec4(stripe, 0.5 * stripe + 0.25, fract(gl_FragCoord.x / 7.0), 1.0);
+}
+#endif
+)");
+        writeShader("MotionSkyAndSurface.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    outColor = vec4(gl_FragCoord.x < 58.0 ? Fill.value.x : 0.5);
+}
+#endif
+)");
+        EdgeScene scene = movingEdge(velocity);
+        draw("MotionStripes.glsl", scene.colour, glm::vec4(0.0f));
+        placeSky(scene, 0.0f);
+        return scene;
+    }
+    void placeSky(const EdgeScene& scene, float skyDepth)
+    {
+        draw("MotionSkyAndSurface.glsl", scene.depth, glm::vec4(skyDepth));
+    }
     // The red channel of the image's middle row.
     std::vector<float> middleRow(const rhi::RenderTarget& image)
     {
@@ -589,37 +625,14 @@ TEST_F(MotionBlurTest, SkyTilesBlurAsWhenEveryDepthIsRead)
     CVarRegistry& registry = context->registry;
     registry.r_motionBlurScreenFraction.value = 0.1f;
     registry.sys_spec.value = 2;
-    writeShader("MotionStripes.glsl", R"(
-#include "Vistrel/Frame/FullScreen.glsl"
-#ifdef _FRAGMENT_
-layout(location = 0) out vec4 outColor;
-void main()
-{
-    float stripe = mod(floor(gl_FragCoord.x / 3.0), 2.0);
-    outColor = vec4(stripe, 0.5 * stripe + 0.25, fract(gl_FragCoord.x / 7.0), 1.0);
-}
-#endif
-)");
-    writeShader("MotionSkyAndSurface.glsl", R"(
-#include "Vistrel/Frame/FullScreen.glsl"
-#ifdef _FRAGMENT_
-layout(location = 0) out vec4 outColor;
-layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
-void main()
-{
-    outColor = vec4(gl_FragCoord.x < 58.0 ? Fill.value.x : 0.5);
-}
-#endif
-)");
-    const EdgeScene edge = movingEdge(0.2f);
-    draw("MotionStripes.glsl", edge.colour, glm::vec4(0.0f));
+    const EdgeScene edge = stripesOverSkyAndSurface(0.2f);
     world::Camera current = frontCamera(Size);
     world::CameraUbo::CameraBuffer buffer = world::CameraUbo::makeCameraBuffer(current, m_allocator, "MotionBlurTest");
     world::Camera moved = current;
     moved.setupViewMatrix(glm::vec3(0.5f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     post::MotionBlurPost blur(executor(), registry, m_renderTargets, *scene);
     const auto blurred = [&](float skyDepth) {
-        draw("MotionSkyAndSurface.glsl", edge.depth, glm::vec4(skyDepth));
+        placeSky(edge, skyDepth);
         return readColours(blur.render(edge.colour, edge.depth, edge.velocity, buffer, 1.0 / 60.0, moved));
     };
     const std::vector<glm::vec4> sky = blurred(0.0f);
@@ -636,6 +649,80 @@ void main()
         changed += x < 58 && std::abs(sky[i].r - source[i].r) > 0.1f ? 1 : 0;
     }
     EXPECT_GT(changed, int(Size.y) * 32) << "the stripes over the sky are smeared";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Where every velocity within a smear's reach moves further than the largest radius, the filter
+// weighting by depth takes each speed as that radius without reading it: the image is the one a
+// motion a hair short of the radius makes, whose speeds it reads (the tiles' speed is the radius
+// for both), over the sky and the surface, at the image's edges too, where the smears of the
+// first columns reach past it, and beside a small slow square (a tenth of the radius), whose
+// speeds the pixels around it must still read. The tile rows show what the filter was told.
+TEST_F(MotionBlurTest, MotionBeyondTheLargestRadiusBlursAsMotionAtIt)
+{
+    start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
+    CVarRegistry& registry = context->registry;
+    // A radius of 12.8 pixels; a velocity v moves 64 v pixels in the open shutter.
+    registry.r_motionBlurScreenFraction.value = 0.1f;
+    registry.sys_spec.value = 2;
+    world::Camera current = frontCamera(Size);
+    world::CameraUbo::CameraBuffer buffer = world::CameraUbo::makeCameraBuffer(current, m_allocator, "MotionBlurTest");
+    world::Camera moved = current;
+    moved.setupViewMatrix(glm::vec3(0.5f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    post::MotionBlurPost blur(executor(), registry, m_renderTargets, *scene);
+    struct Blurred {
+        std::vector<glm::vec4> image;
+        std::vector<glm::vec4> rows;
+    };
+    writeShader("MotionSlowSquare.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    bool square = all(greaterThanEqual(gl_FragCoord.xy, vec2(41.0, 30.0))) && all(lessThan(gl_FragCoord.xy, vec2(47.0, 36.0)));
+    outColor = square ? vec4(0.02, 0.0, 0.0, 0.0) : Fill.value;
+}
+#endif
+)");
+    const auto blurred = [&](float velocity, float skyDepth, bool slowSquare) {
+        const EdgeScene edge = stripesOverSkyAndSurface(velocity);
+        placeSky(edge, skyDepth);
+        if (slowSquare) {
+            draw("MotionSlowSquare.glsl", edge.velocity, glm::vec4(velocity, 0.0f, 0.0f, 0.0f));
+        }
+        Blurred made{readColours(blur.render(edge.colour, edge.depth, edge.velocity, buffer, 1.0 / 60.0, moved)), {}};
+        for (const auto& [name, target] : m_renderTargets->getRenderTargets({"MotionBlurTileRows"})) {
+            made.rows = readColours(target);
+        }
+        return made;
+    };
+    const auto alphas = [](const std::vector<glm::vec4>& texels) {
+        std::set<float> values;
+        for (const glm::vec4& texel : texels) {
+            values.insert(texel.a);
+        }
+        return values;
+    };
+    // Sky and surface, and a surface everywhere; each without and with the slow square.
+    for (float skyDepth : {0.0f, 0.5f}) {
+        for (bool slowSquare : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "sky depth " << skyDepth << ", slow square " << slowSquare);
+            const Blurred fast = blurred(0.3f, skyDepth, slowSquare);
+            const Blurred atRadius = blurred(0.1999f, skyDepth, slowSquare);
+            const std::set<float> marked = slowSquare ? std::set<float>{0.0f, 1.0f} : std::set<float>{1.0f};
+            EXPECT_EQ(alphas(fast.rows), marked);
+            EXPECT_EQ(alphas(atRadius.rows), std::set<float>{0.0f});
+            ASSERT_EQ(fast.image.size(), atRadius.image.size());
+            for (size_t i = 0; i < fast.image.size(); ++i) {
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_NEAR(fast.image[i][c], atRadius.image[i][c], 1.0f / 255.0f)
+                        << "column " << i % Size.x << ", row " << i / Size.x;
+                }
+            }
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

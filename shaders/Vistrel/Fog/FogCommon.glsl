@@ -1,11 +1,17 @@
 // What both fog passes share: the world position of a pixel from the reversed depth and the
 // camera, the length of the view ray that the fog covers, and where the horizon plate ends a ray.
 
+// The inverse of the camera's view-projection, inverted once for the pass.
+layout(std140, set = 0, binding = 8) uniform FogViewParametersBlock
+{
+    mat4 inverseViewProjection;
+} FogViewParameters;
+
 // The world position of the surface behind a pixel; far-plane pixels (depth 0) answer the point
 // on the far plane.
 vec3 fogWorldPosition(vec2 uv, float depth)
 {
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(uv * 2.0 - 1.0, depth, 1.0);
+    vec4 world = FogViewParameters.inverseViewProjection * vec4(uv * 2.0 - 1.0, depth, 1.0);
     return world.xyz / world.w;
 }
 

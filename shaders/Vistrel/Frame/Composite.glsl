@@ -53,10 +53,16 @@ const float PlateSunHeight = 2.0;
 const float DiffuseLevel = 6.0;
 #endif
 
+// The inverse of the camera's view-projection, inverted once for the pass.
+layout(std140, set = 0, binding = 10) uniform CompositeViewParametersBlock
+{
+    mat4 inverseViewProjection;
+} CompositeViewParameters;
+
 vec3 viewDirection(vec2 uv)
 {
     vec2 ndc = uv * 2.0 - 1.0;
-    vec4 near = inverse(CameraDataUbo.viewProjection) * vec4(ndc, 1.0, 1.0);
+    vec4 near = CompositeViewParameters.inverseViewProjection * vec4(ndc, 1.0, 1.0);
     return normalize(near.xyz / near.w - CameraDataUbo.eyePosition);
 }
 #endif

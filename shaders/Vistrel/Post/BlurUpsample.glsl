@@ -63,17 +63,24 @@ layout(location = 1) flat in float inFlareThreshold;
 layout(set = 0, binding = 2) uniform sampler2D LensStar;
 #endif
 
+// The tent of weights 1, 2, 1 in each axis over bilinear taps one texel apart: in each axis that
+// is texels i - 1 to i + 2 weighted (1 - f, 2 - f, 1 + f, f) / 4 (f the fraction of the position
+// past texel i), so one bilinear tap across each pair of texels (i - 1 and i, i + 1 and i + 2)
+// gives it, four taps in all instead of nine. Clamping to the edge acts on the same texels.
 vec3 tent(sampler2D source, vec2 uv)
 {
-    vec2 texel = 1.0 / vec2(textureSize(source, 0));
-    vec3 sum = textureLod(source, uv, 0.0).rgb * 4.0;
-    sum += (textureLod(source, uv + vec2(texel.x, 0.0), 0.0).rgb + textureLod(source, uv - vec2(texel.x, 0.0), 0.0).rgb
-            + textureLod(source, uv + vec2(0.0, texel.y), 0.0).rgb + textureLod(source, uv - vec2(0.0, texel.y), 0.0).rgb)
-           * 2.0;
-    sum += textureLod(source, uv + texel, 0.0).rgb + textureLod(source, uv - texel, 0.0).rgb
-           + textureLod(source, uv + vec2(texel.x, -texel.y), 0.0).rgb
-           + textureLod(source, uv + vec2(-texel.x, texel.y), 0.0).rgb;
-    return sum / 16.0;
+    vec2 size = vec2(textureSize(source, 0));
+    vec2 position = uv * size - 0.5;
+    vec2 first = floor(position);
+    vec2 f = position - first;
+    vec2 lowWeight = (3.0 - 2.0 * f) * 0.25;
+    vec2 highWeight = (1.0 + 2.0 * f) * 0.25;
+    vec2 low = (first - 1.0 + (2.0 - f) / (3.0 - 2.0 * f) + 0.5) / size;
+    vec2 high = (first + 1.0 + f / (1.0 + 2.0 * f) + 0.5) / size;
+    return (textureLod(source, vec2(low.x, low.y), 0.0).rgb * (lowWeight.x * lowWeight.y)
+            + textureLod(source, vec2(high.x, low.y), 0.0).rgb * (highWeight.x * lowWeight.y)
+            + textureLod(source, vec2(low.x, high.y), 0.0).rgb * (lowWeight.x * highWeight.y)
+            + textureLod(source, vec2(high.x, high.y), 0.0).rgb * (highWeight.x * highWeight.y));
 }
 
 #if defined(ADD_LENSFLARE)

@@ -6,7 +6,10 @@
 // from "DepthTex") by its own velocity ("VelocityTex", times the exposure fraction), one behind
 // it by the pixel's velocity, and two moving together by both; so a still background does not
 // smear over a moving foreground edge nor the other way round. Where the dilated tile says no
-// surface lies within the smear's reach (blue 0), every depth read would be sky: they are not made.
+// surface lies within the smear's reach (blue 0), every depth read would be sky: they are not made;
+// where it says every velocity within reach smears as far as the largest radius or further (alpha
+// 1), every speed read would give that radius: those are not made either, unless a sample lies
+// below or left of the image, where the velocity texture holds none.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "ViewDepth.glsl"
@@ -74,7 +77,7 @@ void main()
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec2 uv = (vec2(pixel) + 0.5) / resolution;
     vec4 centre = texelFetch(LdrSource, min(pixel, ivec2(resolution) - 1), 0);
-    vec3 tileValue = textureLod(VelocityDilated, uv, 0.0).rgb;
+    vec4 tileValue = textureLod(VelocityDilated, uv, 0.0);
     vec2 tile = decodeTileVelocity(tileValue.rg, MotionBlurFilterParameters.maximumRadius);
     float tileSpeed = length(tile);
     if (tileSpeed < 0.5) {
@@ -84,14 +87,24 @@ void main()
 #if defined(SAMPLE_DEPTH_WEIGHTING)
     bool surfaces = tileValue.b > 0.5;
     float centreDistance = viewDistance(uv, surfaces);
-    float centreSpeed = pixelSpeed(uv, resolution);
+    int sampleCount = clamp(int(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
+    bool fast = false;
+    if (tileValue.a > 0.5) {
+        // The first and last samples, as the loop places them: the others lie between.
+        vec2 firstUv = uv + tile * (0.5 / float(sampleCount) - 0.5) / resolution;
+        vec2 lastUv = uv + tile * ((float(sampleCount - 1) + 0.5) / float(sampleCount) - 0.5) / resolution;
+        vec2 size = vec2(textureSize(VelocityTex, 0));
+        fast = all(greaterThan(min(firstUv, lastUv) * size, vec2(-1.0)));
+    }
+    float radius = MotionBlurFilterParameters.maximumRadius;
+    float centreSpeed = fast ? radius : pixelSpeed(uv, resolution);
     float totalWeight = 1.0 / max(centreSpeed, 1.0);
     vec3 sum = centre.rgb * totalWeight;
 #else
     float totalWeight = 1.0;
     vec3 sum = centre.rgb;
-#endif
     int sampleCount = clamp(int(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
+#endif
     for (int i = 0; i < sampleCount; ++i) {
         float t = (float(i) + 0.5) / float(sampleCount) - 0.5;
         if (abs(t) < 1e-4) {
@@ -103,7 +116,7 @@ void main()
 #if defined(SAMPLE_DEPTH_WEIGHTING)
         float distance = length(offset);
         float sampleDistance = viewDistance(sampleUv, surfaces);
-        float sampleSpeed = pixelSpeed(sampleUv, resolution);
+        float sampleSpeed = fast ? radius : pixelSpeed(sampleUv, resolution);
         // Sky against sky: each lies in front of the other (inFront gives 1 for equal distances).
         float front = surfaces ? inFront(sampleDistance, centreDistance) : 1.0;
         float back = surfaces ? inFront(centreDistance, sampleDistance) : 1.0;

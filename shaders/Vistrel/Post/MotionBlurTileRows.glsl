@@ -7,7 +7,9 @@
 // ("DepthTex") under two of the tile's twenty strips of rows is a surface (reversed depth not at
 // or below 0; strips 2y and 2y + 1, each one twentieth of the tile's height and one texel more
 // on each side across), 0 where all of it is sky, 1 everywhere for an orthographic camera;
-// without SURFACES, 1.
+// without SURFACES, 1. Alpha: with FAST_SPEEDS, 1 where every velocity texel under the row's two
+// strips is at least as fast as the largest radius, by the filter's own measure, so that the filter
+// need not read them (the velocity texture then has the camera's resolution); otherwise 0.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 
@@ -24,6 +26,8 @@ layout(std140, set = 0, binding = 2) uniform MotionBlurClassifyParametersBlock
 } MotionBlurClassifyParameters;
 #if defined(SURFACES)
 layout(set = 0, binding = 3) uniform sampler2D DepthTex;
+#endif
+#if defined(SURFACES) || defined(FAST_SPEEDS)
 layout(std140, set = 0, binding = 4) uniform MotionBlurTileRowsParametersBlock
 {
     // The tiles in x and y.
@@ -33,6 +37,25 @@ layout(std140, set = 0, binding = 4) uniform MotionBlurTileRowsParametersBlock
 
 const int RowsPerTile = 10;
 const int StripsPerTile = 20;
+
+#if defined(FAST_SPEEDS)
+// 1 where every velocity texel from `first` to `last` smears at least as far as the largest
+// radius, as the filter measures a sample's speed; the first slower one ends the search.
+float allAtLargestRadius(ivec2 first, ivec2 last)
+{
+    vec2 resolution = MotionBlurClassifyParameters.resolution;
+    for (int y = first.y; y <= last.y; ++y) {
+        for (int x = first.x; x <= last.x; ++x) {
+            vec2 v = texelFetch(VelocityTex, ivec2(x, y), 0).rg;
+            if (!(length(v * resolution) * MotionBlurClassifyParameters.exposureFraction
+                  >= MotionBlurClassifyParameters.maximumRadius)) {
+                return 0.0;
+            }
+        }
+    }
+    return 1.0;
+}
+#endif
 
 #if defined(SURFACES)
 // 1 where the strip `strip` of the tile column `column` holds a surface.
@@ -80,6 +103,26 @@ void main()
         surface = max(stripSurface(tile.x, strip, strips), stripSurface(tile.x, strip + 1, strips));
     }
 #endif
-    outColor = vec4(longest, surface, 1.0);
+    float fast = 0.0;
+#if defined(FAST_SPEEDS)
+    {
+        // The row's share of the tile's pixels, the last tiles to the image's edge. A pixel's
+        // smear reaches at most half the largest radius, less than the tiles spread over it.
+        vec2 tiles = MotionBlurTileRowsParameters.tiles;
+        vec2 pixelsPerTile = vec2(velocitySize) / max(tiles, vec2(1.0));
+        float rowHeight = pixelsPerTile.y / float(RowsPerTile);
+        vec2 rowOrigin = vec2(tile) * pixelsPerTile + vec2(0.0, float(row) * rowHeight);
+        ivec2 first = ivec2(floor(rowOrigin));
+        ivec2 last = ivec2(ceil(rowOrigin + vec2(pixelsPerTile.x, rowHeight))) - 1;
+        if (tile.x >= int(tiles.x) - 1) {
+            last.x = velocitySize.x - 1;
+        }
+        if (tile.y >= int(tiles.y) - 1 && row == RowsPerTile - 1) {
+            last.y = velocitySize.y - 1;
+        }
+        fast = allAtLargestRadius(clamp(first, ivec2(0), velocitySize - 1), clamp(last, ivec2(0), velocitySize - 1));
+    }
+#endif
+    outColor = vec4(longest, surface, fast);
 }
 #endif

@@ -1,7 +1,8 @@
 // The dominant velocity of each tile of 20 x 20 output pixels, gathered from its ten rows
 // ("TileRows", MotionBlurTileRows.glsl): the longest of them, the first of equal ones, limited
 // to the largest radius of "MotionBlurClassifyParameters". Blue: 1 where any of the rows holds a
-// surface (always without the depth weighting), 0 where the tile is all sky.
+// surface (always without the depth weighting), 0 where the tile is all sky. Alpha: 1 where every
+// row found all its velocities at the largest radius or faster, else 0.
 #include "../Frame/FullScreen.glsl"
 #include "MotionBlurCommon.glsl"
 
@@ -26,17 +27,19 @@ void main()
     float radius = MotionBlurClassifyParameters.maximumRadius;
     vec2 longest = vec2(0.0);
     float surface = 0.0;
+    float fast = 1.0;
     for (int y = 0; y < RowsPerTile; ++y) {
-        vec3 row = texelFetch(TileRows, min(ivec2(tile.x * RowsPerTile + y, tile.y), size - 1), 0).rgb;
+        vec4 row = texelFetch(TileRows, min(ivec2(tile.x * RowsPerTile + y, tile.y), size - 1), 0);
         if (dot(row.rg, row.rg) > dot(longest, longest)) {
             longest = row.rg;
         }
         surface = max(surface, row.b);
+        fast = min(fast, row.a);
     }
     float length = length(longest);
     if (length > radius) {
         longest *= radius / length;
     }
-    outColor = vec4(encodeTileVelocity(longest, radius), surface, 1.0);
+    outColor = vec4(encodeTileVelocity(longest, radius), surface, fast);
 }
 #endif

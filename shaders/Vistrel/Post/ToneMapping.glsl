@@ -141,8 +141,11 @@ void main()
     float highlights = ToneMappingParams.shadowsHighlights.y;
     c = highlights < 0.0 ? c / (1.0 + (-highlights) * c) : c * (1.0 + highlights * c);
     vec3 display = filmic(c * WhiteInput);
-    // Shadows: below zero lifts dark values, above zero deepens them.
-    display = pow(display, vec3(exp2(0.5 * ToneMappingParams.shadowsHighlights.x)));
+    // Shadows: below zero lifts dark values, above zero deepens them; zero (the default) leaves
+    // them, without the powers' cost.
+    if (ToneMappingParams.shadowsHighlights.x != 0.0) {
+        display = pow(display, vec3(exp2(0.5 * ToneMappingParams.shadowsHighlights.x)));
+    }
 
 #if defined(AUTO_CONTRAST)
     // Contrast stretched around the display value of the metered scene luminance.

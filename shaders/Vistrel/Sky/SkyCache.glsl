@@ -25,6 +25,11 @@ layout(std140, set = 0, binding = 4) uniform SkyCacheParamsBlock
     uvec2 updateCoordinate;
     float subsampleFactor;
 } SkyCacheParams;
+// The inverse of the camera's unjittered projection, inverted once for the pass.
+layout(std140, set = 0, binding = 5) uniform SkyCacheViewParametersBlock
+{
+    mat4 inverseProjection;
+} SkyCacheViewParameters;
 
 void main()
 {
@@ -43,7 +48,7 @@ void main()
         return;
     }
 #endif
-    vec4 viewPoint = inverse(CameraDataUbo.unjitteredProjection) * vec4(inUv * 2.0 - 1.0, 1.0, 1.0);
+    vec4 viewPoint = SkyCacheViewParameters.inverseProjection * vec4(inUv * 2.0 - 1.0, 1.0, 1.0);
     vec3 view = viewPoint.xyz / viewPoint.w;
     vec4 last = SkyCacheParams.reprojection * vec4(view, 1.0);
     if (last.w > 0.0) {
