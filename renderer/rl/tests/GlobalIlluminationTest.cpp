@@ -1568,6 +1568,22 @@ TEST_F(GlobalIlluminationTest, AScreenshotCountsTheMeshletsItsOwnRaysHitAndIsCul
     GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
     gi->setScreenSpaceTracing(false);
+    // Over the floor beside the wall, which stands up across a third of the sky the floor there
+    // sees: of the screenshot's hundred or so rays (one a tile) many meet it whatever the frame's
+    // noise. Seen from over the middle, a frame's rays missed it as often as not.
+    world::Camera besideTheWall(1.0471976f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+    besideTheWall.setupViewMatrix(glm::vec3(0.2f, 0.75f, 1.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                  glm::vec3(0.0f, 1.0f, 0.0f));
+    frame();
+    camera->updateCurrentCameras(besideTheWall, besideTheWall);
+    frame();
+    // A readback of the view's own counts still in flight when the screenshot starts would be
+    // taken as the screenshot's first (it holds the rays the march answered, which counted
+    // nothing): the screenshot starts after it has landed.
+    for (int i = 0; i < 100 && boxes->getQueryState() == gi::hwrt::MeshletQueryState::Pending; ++i) {
+        frame();
+    }
+    ASSERT_NE(boxes->getQueryState(), gi::hwrt::MeshletQueryState::Pending);
     ScreenshotSink screenshot;
     renderer->setCaptureFrameSink(&screenshot);
     context->registry.r_forceQualityMode.set(2, SignalingMode::Emit);
