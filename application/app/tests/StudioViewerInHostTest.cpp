@@ -218,6 +218,7 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
         return RedRows(seen) == RedRows(high) && std::abs(MeanBrightness(seen) - MeanBrightness(high)) < 1.0;
     };
     bool moved = false;
+    int menusMissed = 0;
     for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
         ASSERT_EQ(std::system(point.c_str()), 0) << point;
         std::string const view = underPointer();
@@ -225,7 +226,12 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
         if (GetParam().menuKeys != nullptr) {
             // The menu takes the keys once it is on the screen: the studio shows it, and it opens
             // with its corner at the pointer, so the window under the pointer becomes the menu's.
-            ASSERT_TRUE(Shows(product, "renderViewMenu")) << "no context menu";
+            if (!Shows(product, "renderViewMenu")) {
+                // A click that opened no menu within 30 s (seen once on two loaded cores): the
+                // pointer comes into the view again and clicks again, as a person would.
+                ++menusMissed;
+                continue;
+            }
             auto const until = std::chrono::steady_clock::now() + 30s;
             while (underPointer() == view && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(50ms);
@@ -239,7 +245,7 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
             moved = !unchanged(seen);
         }
     }
-    ASSERT_TRUE(moved) << "the viewer did not move";
+    ASSERT_TRUE(moved) << "the viewer did not move; clicks that opened no context menu: " << menusMissed;
     QImage const picture = pictures.until([&](QImage const& seen, QImage const&) { return standing(seen); });
     ASSERT_FALSE(picture.isNull()) << product.logs();
     EXPECT_TRUE(standing(picture)) << "red rows " << RedRows(picture).first << " to " << RedRows(picture).second;
