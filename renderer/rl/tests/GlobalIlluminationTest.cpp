@@ -1831,6 +1831,59 @@ TEST_P(GlobalIlluminationTracerTest, AStillViewKeepsItsDiffuseHistoryAndASunMove
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Cameras over the floor whose rows see it at distances that change by more than the history's
+// relative leeway from one pixel to the next: a slant, and a view grazing it towards its far edge.
+struct JitteredViewCase {
+    const char* name;
+    glm::vec3 eye;
+    glm::vec3 direction;
+};
+
+const JitteredViewCase JitteredViewCases[] = {
+    {"AtASlant", glm::vec3(0.0f, -1.2f, 1.5f), glm::vec3(0.0f, 0.6f, -1.0f)},
+    {"GrazingTheFloor", glm::vec3(0.0f, -1.9f, 0.3f), glm::vec3(0.0f, 1.0f, -0.25f)},
+};
+
+TEST_P(GlobalIlluminationTracerTest, AStillViewKeepsItsDiffuseHistoryWhileItsFramesJitterAtAGrazingAngleToo)
+{
+    // Each frame's jitter moves the pixels' samples within them; where the view grazes the floor a
+    // step of a fraction of a pixel changes the distance to it by many times the history's
+    // relative leeway. The floor is the same surface: every pixel keeps its samples, else the far
+    // floor's light stays as noisy as a single frame's, which no number of frames smooths.
+    context->registry.r_tempAa.value = true;
+    for (const JitteredViewCase& c : JitteredViewCases) {
+        SCOPED_TRACE(c.name);
+        world::Camera view(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+        view.setupViewMatrix(c.eye, glm::normalize(c.direction), glm::vec3(0.0f, 0.0f, 1.0f));
+        frame();
+        camera->updateCurrentCameras(view, view);
+        ASSERT_TRUE(framesUntilTraced());
+        ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().y, c.eye.y, 1e-4f);
+        frames(12);
+        const GIBase* gi = renderer->getRenderInstance(0).getGI();
+        ASSERT_NE(gi, nullptr);
+        const std::vector<glm::vec4> cache = readColours(gi->getDiffuseRayCache());
+        ASSERT_EQ(cache.size(), size_t(FrameSize.x * FrameSize.y));
+        // The view's middle columns: at its sides the jitter moves the view's edge and the wall's,
+        // which start anew as they should; along the floor's far edge its pixels show the floor in
+        // some frames only.
+        int surfaces = 0;
+        int kept = 0;
+        for (uint32_t row = 0; row < FrameSize.y; ++row) {
+            for (uint32_t column = 6; column < 18; ++column) {
+                const float samples = cache[row * FrameSize.x + column].a;
+                surfaces += samples > 0.0f;
+                kept += samples >= 10.0f;
+            }
+        }
+        ASSERT_GT(surfaces, 100);
+        EXPECT_GE(kept * 4, surfaces * 3)
+            << kept << " of " << surfaces << " floor pixels kept their samples while the view stood";
+        renderer->setGlobalIllumination(false);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
 {
     ASSERT_TRUE(framesUntilTraced());

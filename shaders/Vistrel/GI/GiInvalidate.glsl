@@ -95,8 +95,11 @@ bool lastHistory(vec3 position, vec3 normal, vec2 at, vec2 shading, out vec4 his
     // The camera's motion takes the point into the previous view's space; a surface that moved
     // of itself (across the view) keeps its distance there.
     float expected = -(GiInvalidateParams.currentToLastView * vec4(position, 1.0)).z;
-    if (!giSameSurface(texelFetch(LastDepthNormals, last, 0).rg, expected, normal,
-                       GiInvalidateParams.lastDepthToPos, CameraDataUbo.projectionType)) {
+    vec3 towardsEye = mat3(CameraDataUbo.inverseView) * giTowardsEye(position, CameraDataUbo.projectionType);
+    float grazing = giGrazingLeeway(expected, dot(normal, towardsEye), CameraDataUbo.xyToPos, shading,
+                                    CameraDataUbo.projectionType);
+    if (!giSameSurface(texelFetch(LastDepthNormals, last, 0).rg, expected, normal, GiInvalidateParams.lastDepthToPos,
+                       CameraDataUbo.projectionType, grazing)) {
         return false;
     }
     ivec2 historySize = textureSize(HistoryBuffer, 0);

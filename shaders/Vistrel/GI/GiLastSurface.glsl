@@ -18,16 +18,18 @@ const float GiSameSurfaceCosine = 0.9;
 
 // Whether the previous frame's record `last` is of the surface expected there: one at the
 // distance `expectedDepth` along the previous view's axis (3 % and 2 cm of leeway, as the
-// reprojection lands within a pixel of the point) facing the way `normal` (world space) does.
-// False where the previous frame had no surface there (depth 0).
-bool giSameSurface(uvec2 last, float expectedDepth, vec3 normal, vec2 lastDepthToPos, int projectionType)
+// reprojection lands within a pixel of the point, and `grazing` more where the view grazes the
+// surface: giGrazingLeeway) facing the way `normal` (world space) does. False where the previous
+// frame had no surface there (depth 0).
+bool giSameSurface(uvec2 last, float expectedDepth, vec3 normal, vec2 lastDepthToPos, int projectionType,
+                   float grazing)
 {
     float depth = uintBitsToFloat(last.x);
     if (!(depth > 0.0) || expectedDepth <= 0.0) {
         return false;
     }
     float lastDepth = giViewDepth(depth, lastDepthToPos, projectionType);
-    if (abs(lastDepth - expectedDepth) > 0.03 * expectedDepth + 0.02) {
+    if (abs(lastDepth - expectedDepth) > 0.03 * expectedDepth + 0.02 + max(grazing, 0.0)) {
         return false;
     }
     return dot(decodeNormalWord(last.y), normal) >= GiSameSurfaceCosine;

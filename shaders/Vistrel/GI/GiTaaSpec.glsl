@@ -131,10 +131,13 @@ void main()
     bool seen = lastPlace(pixel, here, shadingSize, shadingSize * GiTaaSpecParams.subsampleRatio, at);
 #if !defined(WITHOUT_LAST_SURFACES)
     vec3 last = (GiTaaSpecParams.lastViewFromView * vec4(here, 1.0)).xyz;
+    vec3 normal = decodeNormalWord(texelFetch(NormalTex, pixel, 0).r);
+    vec3 towardsEye = mat3(CameraDataUbo.inverseView) * giTowardsEye(here, CameraDataUbo.projectionType);
+    float grazing = giGrazingLeeway(-last.z, dot(normal, towardsEye), CameraDataUbo.xyToPos, shadingSize,
+                                    CameraDataUbo.projectionType);
     seen = seen
            && giSameSurface(texelFetch(LastDepthNormals, min(ivec2(at), textureSize(LastDepthNormals, 0) - 1), 0).rg,
-                            -last.z, decodeNormalWord(texelFetch(NormalTex, pixel, 0).r),
-                            GiTaaSpecParams.lastDepthToPos, CameraDataUbo.projectionType);
+                            -last.z, normal, GiTaaSpecParams.lastDepthToPos, CameraDataUbo.projectionType, grazing);
 #endif
     if (!seen) {
         outAccumulated = vec4(current, 1.0);

@@ -459,8 +459,9 @@ vec3 currentViewPosition(vec2 at, float depth)
 
 // The history a pixel's surface at `position` blends with (its cache texel `cachePixel`): read
 // there where it was carried over already, else from where the previous view showed the surface;
-// none where that view showed another.
-vec4 historyAt(ivec2 cachePixel, vec3 position)
+// none where that view showed another (its distance off by more than the relative leeway and
+// `grazing`, giGrazingLeeway).
+vec4 historyAt(ivec2 cachePixel, vec3 position, float grazing)
 {
     if (GiTraceParams.hasHistory == 0 || GiTraceParams.historyWeight <= 0.0) {
         return vec4(0.0);
@@ -472,7 +473,8 @@ vec4 historyAt(ivec2 cachePixel, vec3 position)
         ivec2 last;
         vec2 lastUv;
         if (!previousPixel(position, last, lastUv)
-            || !sameDistance(texelFetch(HistoryDistance, last, 0).r, length(position - GiTraceParams.lastEye.xyz))) {
+            || !sameDistance(texelFetch(HistoryDistance, last, 0).r, length(position - GiTraceParams.lastEye.xyz),
+                             grazing)) {
             return vec4(0.0);
         }
         history = texelFetch(HistoryBuffer, GiTraceParams.halfRes != 0 ? last / 2 : last, 0);
@@ -527,12 +529,16 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
         }
         return false;
     }
-    vec3 position = (PathtraceParams.inverseView * vec4(currentViewPosition(vec2(pixel) + 0.5, depth), 1.0)).xyz;
+    vec3 viewPosition = currentViewPosition(vec2(pixel) + 0.5, depth);
+    vec3 position = (PathtraceParams.inverseView * vec4(viewPosition, 1.0)).xyz;
     vec3 eye = PathtraceParams.inverseView[3].xyz;
     vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 geometricNormal = leavingNormal(pixel, normal);
 
-    vec4 history = historyAt(ray.cachePixel, position);
+    vec3 towardsEye = mat3(PathtraceParams.inverseView) * giTowardsEye(viewPosition, PathtraceParams.projectionType);
+    float grazing = giGrazingLeeway(length(position - eye), dot(geometricNormal, towardsEye), PathtraceParams.xyToPos,
+                                    shading, PathtraceParams.projectionType);
+    vec4 history = historyAt(ray.cachePixel, position, grazing);
     ray.historyLumaSq = 0.0;
     if (writesLumaSq() && history.a > 0.0) {
         float brightness = giBrightness(history.rgb);
