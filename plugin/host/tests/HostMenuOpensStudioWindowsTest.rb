@@ -71,6 +71,16 @@ OwnDisplay.click(button.call('Start Vistrel'))
 main_window = -> { OwnDisplay.viewable_windows(pattern: ' - Vistrel$') }
 check(UI.run_until(WAIT) { running.call && !main_window.call.empty? },
       "the Start button starts the studio and its main window shows (live updates #{running.call})")
+# The tips show at every start, above the main window and in front; on a loaded machine they come
+# some seconds after it. A person closes them (Escape) before going on.
+tips_shown = UI.run_until(WAIT) { !OwnDisplay.viewable_windows('How To Get Started').empty? }
+check(tips_shown, 'the tips show at the start')
+tips = OwnDisplay.viewable_windows('How To Get Started').first
+if tips
+  system('xdotool', 'windowactivate', '--sync', tips.to_s)
+  OwnDisplay.keys('Escape')
+  check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('How To Get Started').empty? }, 'Escape closes the tips')
+end
 
 # Shown and in front: mapped on the screen and the window manager's active window.
 # With `front: false` the window only needs to be shown (a box that it opened is in front).
@@ -123,15 +133,9 @@ OwnDisplay.keys('Up', 'Return')
 check(opened.call(ABOUT), "the menu's About opens '#{ABOUT}' in front")
 
 # The visual settings stay in front of the maximised main window while a person works in it and
-# in the host's window: the first tips closed (Escape), the main window maximised with a double
-# click on its title bar, the visual settings opened with the main window's toolbar button, then
-# clicks in the main window (its toolbar) after one in the host's.
-tips = OwnDisplay.viewable_windows('How To Get Started').first
-if tips
-  system('xdotool', 'windowactivate', '--sync', tips.to_s)
-  OwnDisplay.keys('Escape')
-  check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('How To Get Started').empty? }, 'Escape closes the tips')
-end
+# in the host's window: the main window maximised with a double click on its title bar (the tips
+# were closed at the start), the visual settings opened with the main window's toolbar button,
+# then clicks in the main window (its toolbar) after one in the host's.
 main = main_window.call.first
 geometry = lambda do |window|
   info = IO.popen(['xwininfo', '-id', window.to_s], &:read)
