@@ -9,8 +9,10 @@
 #include "vulkan/surfaces/XcbSurfaceProvider.h"
 #include "VulkanExecutorTestAccess.h"
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace vistrel::renderer::vulkan::testing {
 namespace {
@@ -50,7 +52,19 @@ TEST_F(ExecutorFixture, AResizedXWindowGetsANewSwapchainOfItsSize)
     xcb_configure_window(window.connection(), window.window(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          size);
     xcb_flush(window.connection());
-    free(xcb_get_input_focus_reply(window.connection(), xcb_get_input_focus(window.connection()), nullptr));
+    // The window manager handles the request in its own time (some seconds on a loaded machine):
+    // the frames count from when the window has its new size.
+    const auto sized = [&window] {
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+            window.connection(), xcb_get_geometry(window.connection(), window.window()), nullptr);
+        const bool done = geometry != nullptr && geometry->width == 96 && geometry->height == 56;
+        free(geometry);
+        return done;
+    };
+    for (int asked = 0; !sized() && asked < 6000; ++asked) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(sized()) << "the window never took its new size";
     // The presentation engine reports the new size at one of the next acquisitions or
     // presentations; each frame with a stale swapchain ends in a recreation.
     int frames = 0;
