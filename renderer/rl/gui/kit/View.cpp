@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace Noesis {
 
@@ -34,6 +35,12 @@ View::View(FrameworkElement* content)
 
 View::~View()
 {
+    // The storyboards still running on this view's clock end at once, as one begun outside a view
+    // does: a running storyboard holds its target, which often holds it, and nothing else would
+    // end either. (A completion handler may begin another: a few rounds take those too.)
+    for (int round = 0; round < 4 && !m_rendering.Empty(); ++round) {
+        m_rendering(std::numeric_limits<double>::infinity());
+    }
     Shutdown();
     if (m_content) {
         m_content->SetView(nullptr);

@@ -426,6 +426,48 @@ TEST(XamlAnimation, KeyFramesPassThroughTheirValuesAndAStopGivesThePropertiesThe
     EXPECT_FALSE(name->IsAnimated(UIElement::OpacityProperty));
 }
 
+// An element that holds its own storyboard, as the sliding panels do; says when it is gone.
+class SelfAnimated : public Border {
+public:
+    explicit SelfAnimated(bool& gone)
+        : m_gone(gone)
+    {
+    }
+    ~SelfAnimated() override { m_gone = true; }
+    void fadeOut()
+    {
+        const Ptr<FloatAnimation> fade = MakePtr<FloatAnimation>();
+        fade->SetValue(Storyboard::TargetPropertyProperty, String("Opacity"));
+        fade->SetValue(Timeline::DurationProperty, String("0:0:2"));
+        fade->SetTo(0.0f);
+        storyboard = MakePtr<Storyboard>();
+        storyboard->AddChild(fade);
+        storyboard->Begin(this);
+    }
+    Ptr<Storyboard> storyboard;
+
+private:
+    bool& m_gone;
+};
+
+TEST(XamlAnimation, AStoryboardStillRunningWhenItsViewGoesEndsAndLetsItsTargetGo)
+{
+    bool gone = false;
+    {
+        const Ptr<Canvas> root = MakePtr<Canvas>();
+        const Ptr<SelfAnimated> panel(new SelfAnimated(gone));
+        root->AddChild(panel.GetPtr());
+        const Ptr<View> view(new View(root.GetPtr()));
+        view->SetSize(20, 20);
+        view->Update(10.0);
+        panel->fadeOut();
+        view->Update(10.5);
+        ASSERT_TRUE(panel->storyboard->IsRunning());
+        EXPECT_GT(panel->GetOpacity(), 0.0f);
+    }
+    EXPECT_TRUE(gone) << "the running storyboard and the element holding it kept each other";
+}
+
 TEST(XamlLayout, NestedPanelsGetExactRectangles)
 {
     const XamlResult result = ParseXaml(R"(
