@@ -65,16 +65,18 @@ protected:
 
     // The picture once the moves have all arrived: the grabbed placeholder follows the pointer
     // in the frame, the other members a world update later, which on a loaded machine can be
-    // more than a few frames away. Settled: the yellow right of `middle` stands still.
-    std::vector<glm::vec3> settledPicture(int middle)
+    // many frames away. Settled: a yellow placeholder on each side of `middle`, the right one
+    // moved on from `rightBefore` by more than half the drag, and standing still.
+    std::vector<glm::vec3> settledPicture(int middle, float rightBefore, float dragged)
     {
         std::vector<glm::vec3> last = picture();
-        for (int attempt = 0; attempt < 10; ++attempt) {
+        for (int attempt = 0; attempt < 300; ++attempt) {
             std::vector<glm::vec3> next = picture();
             std::optional<glm::vec2> const was = centreOf(last, Width, yellow, middle, Width);
             std::optional<glm::vec2> const is = centreOf(next, Width, yellow, middle, Width);
+            std::optional<glm::vec2> const left = centreOf(next, Width, yellow, 0, middle);
             last = std::move(next);
-            if (was && is && std::abs(was->x - is->x) < 0.25f) {
+            if (was && is && left && std::abs(was->x - is->x) < 0.25f && is->x - rightBefore > dragged / 2.0f) {
                 break;
             }
         }
@@ -116,7 +118,7 @@ TEST_F(GroupTranslation, DraggingOnePlaceholderOfTheGroupMovesAllOfItsPlaceholde
     constexpr float Dragged = 20.0f;
     dragRight(*window, glm::round(*leftBefore), Dragged, glm::vec2(Width, Height));
     const int middle = int((leftBefore->x + rightBefore->x) / 2.0f + Dragged / 2.0f);
-    const std::vector<glm::vec3> after = settledPicture(middle);
+    const std::vector<glm::vec3> after = settledPicture(middle, rightBefore->x, Dragged);
     const std::optional<glm::vec2> leftAfter = centreOf(after, Width, yellow, 0, middle);
     const std::optional<glm::vec2> rightAfter = centreOf(after, Width, yellow, middle, Width);
     ASSERT_TRUE(leftAfter && rightAfter);
