@@ -982,16 +982,50 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
                                        const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
                                        const rhi::RenderTarget& history, rhi::shader::UberParams& macros)
 {
-    const world::Camera& last = *lastHistory.camera;
-    const float historyWeight = lastHistory.weight;
-    const GBuffer& gBuffer = *inputs.gBuffer;
+    const TraceTransparency transparency = traceTransparency(inputs, switches, macros);
+    rhi::DrawCall call;
+    bindTraceInputs(call, inputs, lastHistory, switches, cache, distances, history, transparency.occlusionRecords,
+                    macros);
+    call.attachResource("PathtraceParams",
+                        rhi::DataBlock<128>::fromValue(pathtraceBlock(inputs, switches, transparency)));
+    attachTraceBlock(call, inputs, lastHistory, seedOffset, switches, transparency);
+    return call;
+}
+
+GIBase::TraceTransparency GIBase::traceTransparency(const GiFrameInputs& inputs, const TraceSwitches& switches,
+                                                    rhi::shader::UberParams& macros) const
+{
+    const settings::QualityState quality = m_renderingMode.getQualityState();
+    TraceTransparency transparency;
+    // The transparent layers' reflections from their first layer on, or any at the higher
+    // detail levels, see more than the nearest layer does.
+    transparency.alphaHq = switches.alpha && (switches.firstAlphaLayer || quality != settings::QualityState::DEFAULT);
+    // Where reflections show transparent surfaces (the hardware structure then keeps them), every
+    // trace takes the variant that says so, so that the passes still share one pipeline; the
+    // reflection's rays see them, and the transparent layers' from their first layer on (or above
+    // the interactive state), the others pass them unseen. How many panes a ray passes seeing
+    // them, and whether a pane's reflection asks if the sky is free, follow the quality as
+    // run-time switches: a still view's higher quality keeps the pipeline.
+    const bool alphaInReflections = settings::showAlphaMaterialInReflections(registry, executor);
+    macros.setEmptyMacro("ALPHA_IN_REFLECTIONS", alphaInReflections);
+    transparency.seesTransparent =
+        alphaInReflections && ((switches.specular && !switches.alpha) || transparency.alphaHq);
+    // The panes the rays see take their sky light as far as their entities' occlusion records
+    // let it, as the transparency pass's layers do (and only where those read them): with the
+    // variant that shows them, so that every trace keeps its one pipeline.
+    transparency.occlusionRecords =
+        alphaInReflections && inputs.modelOcclusions && settings::useAlphaOcclusion(registry);
+    macros.setEmptyMacro("USE_ALPHA_OCCLUSION", transparency.occlusionRecords);
+    return transparency;
+}
+
+GIBase::PathtraceParameters GIBase::pathtraceBlock(const GiFrameInputs& inputs, const TraceSwitches& switches,
+                                                   const TraceTransparency& transparency) const
+{
     const world::Camera& camera = *inputs.camera;
     const bool specular = switches.specular;
-    const bool converging =
-        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
-        || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
-    const settings::QualityState quality = m_renderingMode.getQualityState();
     const glm::vec2 shading = traceResolution(inputs);
+    const bool alphaHq = transparency.alphaHq;
     PathtraceParameters block;
     const glm::mat3 rotation = camera.getRotationMat3();
     block.inverseRotation = glm::mat4(glm::inverse(rotation));
@@ -1018,7 +1052,6 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     // The transparent layers' reflections from their first layer on, or any at the higher
     // detail levels, take the sun's height and the ambient brightness, as the diffuse rays and
     // the reflections whose paths go on do.
-    const bool alphaHq = switches.alpha && (switches.firstAlphaLayer || quality != settings::QualityState::DEFAULT);
     if (alphaHq || !specular || (!switches.alpha && pathBounces(TracedPass::Specular) > 0)) {
         block.sunHeight = std::max(block.sunDirection.y, 0.0f);
         block.ambientBrightness = settings::getAmbientBrightness(registry);
@@ -1030,24 +1063,25 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     block.lightBrightness = registry.r_lightBrightness.value;
     block.randomSeed =
         uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()));
-    // Where reflections show transparent surfaces (the hardware structure then keeps them), every
-    // trace takes the variant that says so, so that the passes still share one pipeline; the
-    // reflection's rays see them, and the transparent layers' from their first layer on (or above
-    // the interactive state), the others pass them unseen. How many panes a ray passes seeing
-    // them, and whether a pane's reflection asks if the sky is free, follow the quality as
-    // run-time switches: a still view's higher quality keeps the pipeline.
-    const bool alphaInReflections = settings::showAlphaMaterialInReflections(registry, executor);
-    macros.setEmptyMacro("ALPHA_IN_REFLECTIONS", alphaInReflections);
-    const bool seesTransparent = alphaInReflections && ((specular && !switches.alpha) || alphaHq);
-    if (seesTransparent) {
+    if (transparency.seesTransparent) {
         block.alphaIblAmount = settings::getAlphaIblAmbientAmount(registry);
     }
-    // The panes the rays see take their sky light as far as their entities' occlusion records
-    // let it, as the transparency pass's layers do (and only where those read them): with the
-    // variant that shows them, so that every trace keeps its one pipeline.
-    const bool occlusionRecords = alphaInReflections && inputs.modelOcclusions && settings::useAlphaOcclusion(registry);
-    macros.setEmptyMacro("USE_ALPHA_OCCLUSION", occlusionRecords);
+    return block;
+}
 
+void GIBase::attachTraceBlock(rhi::DrawCall& call, const GiFrameInputs& inputs, const TraceHistory& lastHistory,
+                              uint32_t seedOffset, const TraceSwitches& switches,
+                              const TraceTransparency& transparency) const
+{
+    const world::Camera& last = *lastHistory.camera;
+    const float historyWeight = lastHistory.weight;
+    const GBuffer& gBuffer = *inputs.gBuffer;
+    const bool specular = switches.specular;
+    const bool converging =
+        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+        || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    const settings::QualityState quality = m_renderingMode.getQualityState();
+    const bool seesTransparent = transparency.seesTransparent;
     GiTraceParams params;
     params.lastView = last.getViewMatrix();
     params.lastXyToPos = last.getXYToPos();
@@ -1079,7 +1113,17 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
     const uint32_t shift = BlueNoiseTileShift(m_accumulation, seedOffset);
     params.blueNoiseShift = glm::uvec2(shift & 0xffffu, shift >> 16);
 
-    rhi::DrawCall call;
+    call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
+}
+
+void GIBase::bindTraceInputs(rhi::DrawCall& call, const GiFrameInputs& inputs, const TraceHistory& lastHistory,
+                             const TraceSwitches& switches, const rhi::RenderTarget& cache,
+                             const rhi::RenderTarget& distances, const rhi::RenderTarget& history,
+                             bool occlusionRecords, rhi::shader::UberParams& macros)
+{
+    const GBuffer& gBuffer = *inputs.gBuffer;
+    const world::Camera& camera = *inputs.camera;
+    const bool specular = switches.specular;
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
     lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
     // Read and written in place where the switch says so: the history's squared brightness lies
@@ -1126,9 +1170,6 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const TraceH
                             specular ? BlueNoiseSampler::VariantForUpsample(camera.getUpsampleFactor())
                                      : BlueNoiseSampler::SppVariant::SPP_64);
     macros.setEmptyMacro("BLUE_NOISE_SAMPLER", true);
-    call.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(block));
-    call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
-    return call;
 }
 
 uint32_t GIBase::BlueNoiseTileShift(uint32_t accumulation, uint32_t trace) noexcept

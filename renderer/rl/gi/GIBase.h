@@ -774,6 +774,25 @@ private:
                                    const TraceSwitches& switches, const rhi::RenderTarget& cache,
                                    const rhi::RenderTarget& distances, const rhi::RenderTarget& history,
                                    rhi::shader::UberParams& macros);
+    // Which transparent surfaces a trace's rays see, and whether they read the occlusion records.
+    struct TraceTransparency {
+        bool alphaHq = false;
+        bool seesTransparent = false;
+        bool occlusionRecords = false;
+    };
+    // The steps of prepareTraceCall: what the rays see of the transparent surfaces (its macros
+    // set), the path-tracing block, the trace's own block attached, and the textures bound.
+    TraceTransparency traceTransparency(const GiFrameInputs& inputs, const TraceSwitches& switches,
+                                        rhi::shader::UberParams& macros) const;
+    PathtraceParameters pathtraceBlock(const GiFrameInputs& inputs, const TraceSwitches& switches,
+                                       const TraceTransparency& transparency) const;
+    void attachTraceBlock(rhi::DrawCall& call, const GiFrameInputs& inputs, const TraceHistory& lastHistory,
+                          uint32_t seedOffset, const TraceSwitches& switches,
+                          const TraceTransparency& transparency) const;
+    void bindTraceInputs(rhi::DrawCall& call, const GiFrameInputs& inputs, const TraceHistory& lastHistory,
+                         const TraceSwitches& switches, const rhi::RenderTarget& cache,
+                         const rhi::RenderTarget& distances, const rhi::RenderTarget& history, bool occlusionRecords,
+                         rhi::shader::UberParams& macros);
     // The 1 x 1 depth map bound as the sun's while there is none; made at the first call.
     const std::shared_ptr<rhi::Texture2D>& sunShadowMapStandIn();
     rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
