@@ -174,6 +174,13 @@ void SkyScreenRenderer::updateScreenSky(const world::CameraUbo::CameraBuffer& ca
         updateScreenSkyFullUpdate(cameraBuffer, animationTime, hour);
         return;
     }
+    // A capture's frames before it converges, after the whole-sky draw of its start: while the
+    // cache holds the whole sky of this very view, a walk would only rebuild it, and the first
+    // converging frame would then draw the whole sky again at the capture's size.
+    if (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING
+        && cacheHoldsWholeSky(camera, animationTime, hour)) {
+        return;
+    }
     if (m_flush || dominant) {
         updateScreenSkyLocal(cameraBuffer, screenDepth, animationTime, hour);
     }
@@ -184,11 +191,28 @@ rhi::DrawCall SkyScreenRenderer::skyDrawCall(const world::CameraUbo::CameraBuffe
                                              AtmosphereRenderer::SkyAtmosphereParams& parameters, bool fullUpdate) const
 {
     const world::Camera& camera = *cameraBuffer.camera;
-    const glm::mat4 inverse = glm::inverse(camera.getUnjitteredViewProjectionMat4());
-    parameters = AtmosphereRenderer::MakeParams(inverse, camera.getPosition(), m_atmosphere.getParameters());
-    parameters.updateCoordinate = m_updateCoordinate;
-    return m_atmosphere.drawAtmosphereDrawCall(inverse, camera.getPosition(), parameters,
+    parameters = skyParameters(camera, m_updateCoordinate);
+    return m_atmosphere.drawAtmosphereDrawCall(parameters.inverseViewProjection, camera.getPosition(), parameters,
                                                AtmosphereRenderer::DrawType::Screen, fullUpdate);
+}
+
+AtmosphereRenderer::SkyAtmosphereParams SkyScreenRenderer::skyParameters(const world::Camera& camera,
+                                                                         glm::uvec2 updateCoordinate) const
+{
+    AtmosphereRenderer::SkyAtmosphereParams parameters = AtmosphereRenderer::MakeParams(
+        glm::inverse(camera.getUnjitteredViewProjectionMat4()), camera.getPosition(), m_atmosphere.getParameters());
+    parameters.updateCoordinate = updateCoordinate;
+    return parameters;
+}
+
+bool SkyScreenRenderer::cacheHoldsWholeSky(const world::Camera& camera, double animationTime, float hour) const
+{
+    if (!m_skyCache.isTexture()) {
+        return false;
+    }
+    AtmosphereRenderer::SkyAtmosphereParams parameters = skyParameters(camera, glm::uvec2(0));
+    completeParameters(camera, animationTime, hour, parameters);
+    return m_fullSky.matches({m_skyCache.getTexture().get(), m_skyCache.getTargetTextureResolution(), parameters});
 }
 
 void SkyScreenRenderer::updateScreenSkyFullUpdate(const world::CameraUbo::CameraBuffer& cameraBuffer,

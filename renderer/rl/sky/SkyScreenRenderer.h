@@ -102,6 +102,12 @@ private:
     void updateSkyCache(const std::shared_ptr<rhi::Texture2D>& screenDepth,
                         const world::CameraUbo::CameraBuffer& cameraBuffer, const world::Camera& lastCamera,
                         const std::shared_ptr<rhi::Cubemap>& skybox, bool dominant, bool horizonPlateLoaded);
+    // The sky parameters of the atmosphere for the camera's unjittered view, writing the pixel
+    // `updateCoordinate` of every 4 x 4 block (0: a whole-sky draw's).
+    AtmosphereRenderer::SkyAtmosphereParams skyParameters(const world::Camera& camera,
+                                                          glm::uvec2 updateCoordinate) const;
+    // Whether the cache holds the whole sky that a full update would draw for the camera now.
+    bool cacheHoldsWholeSky(const world::Camera& camera, double animationTime, float hour) const;
     // A fresh draw call of the sky for the camera, with the sky parameters of the atmosphere.
     rhi::DrawCall skyDrawCall(const world::CameraUbo::CameraBuffer& cameraBuffer,
                               AtmosphereRenderer::SkyAtmosphereParams& parameters, bool fullUpdate) const;

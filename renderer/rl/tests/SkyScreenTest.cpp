@@ -1,7 +1,8 @@
 // The screen sky cache and the sky box's ambient light on this machine's device (validation layer
 // on): the cache shows the same sky as a fresh draw, walks its 16 positions after a flush and then
 // stays put while the camera rests, follows a turned camera, restarts on a resolution change or a
-// capture, and keeps a whole sky it drew while nothing changed; the sky box lighting adds the
+// capture, and keeps a whole sky it drew while nothing changed (a capture's settling frames
+// too); the sky box lighting adds the
 // box's colour times the albedo to geometry only.
 
 #include "FrameTestSupport.h"
@@ -296,6 +297,48 @@ TEST_F(SkyScreenTest, AWholeSkyUpdateOfAnUnchangedViewKeepsTheSkyItDrew)
     cache = wholeSkyFrame(turned, turned);
     EXPECT_EQ(count->draws, 1);
     EXPECT_EQ(agreement(cache, fresh(turned), 1e-3f), 1.0f);
+    executor().removeListener(count);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A capture draws the whole sky at its start; its frames before it converges (interrupted ones,
+// as the capture settles) find the cache holding that very sky and leave it, so the first
+// converging frame has nothing to draw again. A turned camera's sky is drawn.
+TEST_F(SkyScreenTest, ACapturesFramesBeforeItConvergesKeepTheWholeSkyOfItsStart)
+{
+    const world::Camera camera = levelCamera();
+    const world::Camera turned = levelCamera(0.5f);
+    // Drawn before the count: the fresh skies are sky draws too.
+    const std::vector<glm::vec4> sky = fresh(camera);
+    const std::vector<glm::vec4> turnedSky = fresh(turned);
+    frame(camera, camera);
+    auto count = std::make_shared<SkyDrawCount>();
+    executor().addListener(count);
+    const auto captureFrame = [&](bool interrupted) {
+        if (interrupted) {
+            mode->interrupt(InterruptionRequest::MOVEMENT);
+        }
+        mode->processInterruptions(0.0f, true, true, true, 1.0f);
+        EXPECT_EQ(mode->getQualityState(), settings::QualityState::HQ_CAPTURING);
+    };
+    captureFrame(true);
+    ASSERT_EQ(screen->processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS), InterruptionRequest::MOVEMENT);
+    frame(camera, camera);
+    EXPECT_EQ(agreement(frame(camera, camera), sky, 1e-3f), 1.0f) << "the capture's start";
+
+    count->draws = 0;
+    for (int settling = 0; settling < 3; ++settling) {
+        captureFrame(true);
+        ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::INTERRUPTED);
+        EXPECT_EQ(agreement(frame(camera, camera), sky, 1e-3f), 1.0f) << "settling frame " << settling;
+    }
+    captureFrame(false);
+    ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
+    EXPECT_EQ(agreement(frame(camera, camera), sky, 1e-3f), 1.0f);
+    EXPECT_EQ(count->draws, 0) << "the whole sky of the capture's start stands";
+
+    EXPECT_EQ(agreement(frame(turned, camera), turnedSky, 1e-3f), 1.0f);
+    EXPECT_EQ(count->draws, 1) << "a turned view's sky";
     executor().removeListener(count);
     EXPECT_EQ(validationErrors(), "");
 }
