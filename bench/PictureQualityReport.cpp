@@ -14,7 +14,7 @@
 // heights of 20, 45 and 65 degrees (quality/SkyFigures).
 //
 //   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N]
-//                                     [--scene morning|afternoon|low-sun]... [--hour H]... [--fresh]
+//                                     [--cycles-beside N] [--scene morning|afternoon|low-sun]... [--hour H]... [--fresh]
 //                                     [--no-eevee] [--no-bare] [--own-reference] [--sky]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
@@ -22,7 +22,8 @@
 // with --fresh or when missing (or without the sun's irradiance beside them, older ones). Without Blender, or with --own-reference, the reference is our own
 // path tracer's (PathTracedReference: our sky and sun, the house's light transport), which
 // measures the light on the surfaces but not the sky model. EEVEE renders one sample unless told
-// otherwise. The build tree is found beside the program.
+// otherwise. --cycles-beside N scores Cycles at N samples too, beside ours and EEVEE (a still of
+// that many samples against the reference of --samples). The build tree is found beside the program.
 
 #include "BenchProgram.h"
 #include "HeadlessRendering.h"
@@ -75,6 +76,8 @@ struct Options {
     int height = 360;
     int samples = 64;
     int eeveeSamples = 1;
+    // Cycles at this many samples scored beside ours (0: not rendered).
+    int cyclesBeside = 0;
     bool fresh = false;
     bool eevee = true;
     bool ownReference = false;
@@ -260,7 +263,7 @@ bool renderPeer(const Options& options, const Scene& scene, const std::string& e
 
 void printComparison(const char* name, const Comparison& c)
 {
-    std::printf("%-22s SSIM %.3f  PSNR %5.1f dB  exposure x%.3g\n", name, c.ssim, c.psnr, c.exposureScale);
+    std::printf("%-22s SSIM %.4f  PSNR %5.1f dB  exposure x%.3g\n", name, c.ssim, c.psnr, c.exposureScale);
     for (int region = 0; region < RegionCount; ++region) {
         const Region r = Region(region);
         if (c.pixels[region] == 0) {
@@ -288,6 +291,7 @@ bool parse(int argc, char** argv, Options& options)
                    && options.height > 0) {
         } else if (argument == "--samples" && i + 1 < argc && (options.samples = std::atoi(argv[++i])) > 0) {
         } else if (argument == "--eevee-samples" && i + 1 < argc && (options.eeveeSamples = std::atoi(argv[++i])) > 0) {
+        } else if (argument == "--cycles-beside" && i + 1 < argc && (options.cyclesBeside = std::atoi(argv[++i])) > 0) {
         } else if (argument == "--scene" && i + 1 < argc) {
             const std::string name = argv[++i];
             for (const Scene& scene : defaultScenes()) {
@@ -318,6 +322,7 @@ bool parse(int argc, char** argv, Options& options)
         } else {
             std::fprintf(stderr,
                          "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N] "
+                         "[--cycles-beside N] "
                          "[--scene NAME]... "
                          "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--own-reference] [--sky]\n");
             return false;
@@ -488,22 +493,44 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     comparison.shownReference().writePng(out / "reference.png");
     ourResult.shown.writePng(out / "ours-matched.png");
     ourResult.difference.writePng(out / "difference.png");
+    // A peer's picture scored as ours is, its matched picture and difference written as `name`.png
+    // and `name`-difference.png.
+    const auto scorePeer = [&](const fs::path& picture, const char* title, const std::string& rowName,
+                               const std::string& name) {
+        const FloatImage peer = FloatImage::read(picture, error);
+        if (peer.empty()) {
+            return;
+        }
+        const Comparison peerResult = comparison.compare(peer);
+        printComparison(title, peerResult);
+        rows.push_back({scene.name, rowName, peerResult});
+        peerResult.shown.writePng(out / (name + ".png"));
+        peerResult.difference.writePng(out / (name + "-difference.png"));
+    };
     if (withEevee) {
-        const FloatImage peer = FloatImage::read(eevee, error);
-        if (!peer.empty()) {
-            const Comparison peerResult = comparison.compare(peer);
-            printComparison("Blender EEVEE", peerResult);
-            rows.push_back(
-                {scene.name,
-                 "EEVEE, " + std::to_string(options.eeveeSamples) + " sample" + (options.eeveeSamples == 1 ? "" : "s"),
-                 peerResult});
-            peerResult.shown.writePng(out / "eevee.png");
-            peerResult.difference.writePng(out / "eevee-difference.png");
+        scorePeer(eevee, "Blender EEVEE",
+                  "EEVEE, " + std::to_string(options.eeveeSamples) + " sample" + (options.eeveeSamples == 1 ? "" : "s"),
+                  "eevee");
+    }
+    // Cycles with fewer samples beside ours: the noise a still of that many samples keeps.
+    const int fewer = options.cyclesBeside;
+    if (fewer > 0 && !ownReference) {
+        const fs::path few = fs::absolute(out
+                                          / ("cycles-" + std::to_string(options.width) + "x"
+                                             + std::to_string(options.height) + "-" + std::to_string(fewer) + ".exr"));
+        if (renderPeer(options, scene, "CYCLES", fewer, gltf, few, sun)) {
+            scorePeer(few, "Blender Cycles, fewer samples", "Cycles, " + std::to_string(fewer) + " samples",
+                      "cycles-" + std::to_string(fewer));
+        } else {
+            std::fprintf(stderr, "Blender's Cycles wrote no picture of %d samples\n", fewer);
         }
     }
     std::printf("pictures in %s: ours.png, reference.png, difference.png (ours-matched.png: ours through the "
                 "report's display transform%s)\n",
                 out.c_str(), withEevee ? "; eevee.png, eevee-difference.png" : "");
+    if (fewer > 0 && !ownReference) {
+        std::printf("and cycles-%d.png, cycles-%d-difference.png\n", fewer, fewer);
+    }
     return true;
 }
 
