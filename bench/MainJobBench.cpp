@@ -542,6 +542,10 @@ double emptyWorldFrameSeconds()
 {
     static double const seconds = [] {
         Scene empty(nullptr);
+        // One turn left out, as for every scene's own frames (it makes the turning frame's pipelines).
+        if (!empty.error().empty() || !empty.movingFrameSeconds()) {
+            return 0.0;
+        }
         double total = 0;
         int const runs = 5;
         for (int i = 0; i < runs && empty.error().empty(); ++i) {
