@@ -14,16 +14,18 @@
 // heights of 20, 45 and 65 degrees (quality/SkyFigures).
 //
 //   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N]
-//                                     [--cycles-beside N] [--scene morning|afternoon|low-sun]... [--hour H]... [--fresh]
-//                                     [--no-eevee] [--no-bare] [--own-reference] [--sky]
+//                                     [--cycles-beside N] [--scene morning|afternoon|low-sun]...
+//                                     [--hour H]... [--fresh] [--no-eevee] [--no-bare]
+//                                     [--own-reference] [--sky]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
 // (under xvfb-run when there is none). The references are kept in DIR and rendered again only
-// with --fresh or when missing (or without the sun's irradiance beside them, older ones). Without Blender, or with --own-reference, the reference is our own
-// path tracer's (PathTracedReference: our sky and sun, the house's light transport), which
-// measures the light on the surfaces but not the sky model. EEVEE renders one sample unless told
-// otherwise. --cycles-beside N scores Cycles at N samples too, beside ours and EEVEE (a still of
-// that many samples against the reference of --samples). The build tree is found beside the program.
+// with --fresh or when missing (or without the sun's irradiance beside them, older ones).
+// Without Blender, or with --own-reference, the reference is our own path tracer's
+// (PathTracedReference: our sky and sun, the house's light transport), which measures the light
+// on the surfaces but not the sky model. EEVEE renders one sample unless told otherwise.
+// --cycles-beside N scores Cycles at N samples too, beside ours and EEVEE (a still of that many
+// samples against the reference of --samples). The build tree is found beside the program.
 
 #include "BenchProgram.h"
 #include "HeadlessRendering.h"

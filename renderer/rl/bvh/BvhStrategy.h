@@ -5,8 +5,8 @@
 // splits down to one triangle a leaf (radeonrays::Bvh2, 112-byte nodes: an inner node holds both
 // children's boxes, a leaf its triangle's corners, its face's position in the face order and the
 // face's own shading attributes, a meshlet instance's as a whole model's) and uploads the nodes
-// ("BvhStrategyBVH2::BVH") as the Primary set; the set it replaces becomes the Secondary one. A leaf holds all that the tracers read of its face: its material's albedo
-// word, emission (or the vegetation marker) and index in the scene's tables with its texture
+// ("BvhStrategyBVH2::BVH") as the Primary set; the set it replaces becomes the Secondary one. A
+// leaf holds all that the tracers read of its face: its material's albedo word, emission (or the vegetation marker) and index in the scene's tables with its texture
 // coordinates, which the GI's rays read with the material tables (setMaterialTables) to pass
 // through the masks' holes and to find the texel a hit meets; its meshlet instance's maplet word
 // and its maplet coordinates; and its surface word (the otherwise unused word 92): the face's
@@ -128,8 +128,8 @@ public:
     // read of 16 bytes, but each word of a storage block as a guarded read of its own. Else the
     // storage block "NodesBlock". Both show the same words.
     static void BindNodes(rhi::DrawCall& drawCall, const std::shared_ptr<rhi::SSBO>& nodes, uint64_t maxTexels);
-    // Binds the set of `instance` (its nodes by BindNodes, and where a leaf has a texture to sample and the
-    // material tables are set the tables, macro BVH_LEAF_TEXTURES; the tree's root in
+    // Binds the set of `instance` (its nodes by BindNodes, and where a leaf has a texture to sample
+    // and the material tables are set the tables, macro BVH_LEAF_TEXTURES; the tree's root in
     // "GiSubpassParams" is the caller's) to the compute call of `shaderName` and executes it; the
     // call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,

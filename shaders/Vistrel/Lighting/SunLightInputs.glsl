@@ -1,7 +1,8 @@
 // What every pass of the sun's light (from the cascades, from the global shadow map, traced) reads
 // besides its own inputs: the sun's occlusion, the clouds' shadow map with its placement, and the
-// sky box (or its radiances around the sun) for the light around the sun. Declared once here, with bindings above each pass's own,
-// so the three passes agree on them; each takes them by its variant's macros.
+// sky box (or its radiances around the sun) for the light around the sun. Declared once here,
+// with bindings above each pass's own, so the three passes agree on them; each takes them by its
+// variant's macros.
 #if defined(SUN_OCCLUSION)
 layout(set = 0, binding = 20) uniform sampler2D SunOcclusionTex;
 #endif

@@ -17,7 +17,8 @@ void main()
 {
     int i = int(gl_GlobalInvocationID.x);
     if (i < CircumsolarPoints) {
-        vec3 radiance = textureLod(SkyboxShading, circumsolarPoint(CircumsolarSamplesParams.sun, i), CircumsolarLevel).rgb;
+        vec3 direction = circumsolarPoint(CircumsolarSamplesParams.sun, i);
+        vec3 radiance = textureLod(SkyboxShading, direction, CircumsolarLevel).rgb;
         imageStore(CircumsolarSamplesTex, ivec2(i, 0), vec4(radiance, 0.0));
     }
 }
