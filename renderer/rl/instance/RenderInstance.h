@@ -238,7 +238,8 @@ public:
     // The running capture (0 none, 1 preparing, 2 screenshot, 3 batch, 4 panorama, 5 video), given
     // by the frame renderer every frame while a capture controller receives its frames.
     void setCaptureProcess(int process) noexcept { m_captureProcess = process; }
-    // A capture runs and has not yet made progress: its first frame redraws every sun cascade.
+    // A capture runs and has not yet made progress: its first frame redraws every sun cascade
+    // (again after an interruption or a restart).
     void setCaptureStarting(bool starting) noexcept { m_captureStarting = starting; }
     // A screenshot's extra layers so far (while one accumulates with them asked for), else null.
     const capture::LayeredAccumulator* getLayeredAccumulator() const noexcept { return m_layeredAccumulator.get(); }
@@ -401,6 +402,8 @@ private:
     selection::SelectionHighlight m_selectionHighlight;
     int m_captureProcess = 0;
     bool m_captureStarting = false;
+    // The capture's start drew every cascade on an earlier frame.
+    bool m_captureStartDrawn = false;
     std::unique_ptr<capture::LayeredAccumulator> m_layeredAccumulator;
     // Final image (RenderInstanceFinalImage.cpp).
     std::unique_ptr<post::AutoExposure> m_autoExposure;

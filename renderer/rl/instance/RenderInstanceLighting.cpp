@@ -255,10 +255,18 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
             circumsolarSun = m_raytracedSunlight->getSunDirection();
         }
     } else if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
-        // Every cascade is redrawn when asked for, and for the first frame of a capture.
-        const bool allCascades = registry.r_updateAllCascades.value || m_captureStarting;
+        // Every cascade is redrawn when asked for, and once for a capture's start: its later
+        // frames before it makes progress keep what that frame drew, as a still view does, until
+        // something interrupts them or the accumulation restarts.
+        const RenderingMode::FrameAccumulationState accumulation = m_renderingMode.getFrameAccumulationState();
+        const bool undisturbed = m_renderingMode.getFrameInterruption() == InterruptionRequest::NONE
+                                 && accumulation != RenderingMode::FrameAccumulationState::RESTARTED;
+        m_captureStartDrawn = m_captureStarting && undisturbed && m_captureStartDrawn;
+        const bool allCascades = registry.r_updateAllCascades.value || (m_captureStarting && !m_captureStartDrawn);
+        m_sunShadows->setFrameUndisturbed(undisturbed);
         m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, allCascades, m_renderingMode.getQualityState(),
-                                       m_renderingMode.getFrameAccumulationState());
+                                       accumulation);
+        m_captureStartDrawn = m_captureStarting;
         if (circumsolar.sky) {
             circumsolar.samples = m_circumsolarSamples.measure(circumsolar.sky, m_sunShadows->sunUnitVector());
         }

@@ -399,11 +399,15 @@ void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camer
     if (m_keepsUnchangedCascades) {
         view.resetJitter();
     }
-    // Only an accumulating view keeps maps: any interruption (a setting, the sun, a highlight)
-    // may have changed what the casters draw. Swaying vegetation casts a new shadow every frame.
+    // Only an undisturbed view keeps maps: any interruption (a setting, the sun, a highlight)
+    // may have changed what the casters draw. An accumulating view is undisturbed, and so is the
+    // frame after a restart when it raised nothing. Swaying vegetation casts a new shadow every
+    // frame.
     const bool accumulating = accumulation == RenderingMode::FrameAccumulationState::CONVERGING
                               || accumulation == RenderingMode::FrameAccumulationState::CONVERGED;
-    const bool keep = m_keepsUnchangedCascades && accumulating && !m_redrawCascades
+    const bool undisturbed =
+        accumulating || (m_frameUndisturbed && accumulation != RenderingMode::FrameAccumulationState::RESTARTED);
+    const bool keep = m_keepsUnchangedCascades && undisturbed && !m_redrawCascades
                       && !ISceneRenderingManager::windBlows(m_scene.getWindVector());
     // Capture quality fits every cascade each frame to what the camera really sees. While every
     // map is kept and the view holds still, the depth it sees differs by its jitter only: the

@@ -15,9 +15,9 @@
 // really sees (the visible depth range and light-space rectangle, read back) and fits the
 // cascades to that alone. Where the maps are kept (the desktop form), a cascade that is due but
 // would be fitted exactly as the map its layer holds (same sun, casters, view and settings)
-// keeps that map while the view accumulates undisturbed: a still view draws no cascade until
-// something it shows changes. That fit ignores the view's sub-pixel jitter, so the accumulating
-// frames of a still view fit alike.
+// keeps that map while nothing disturbs the view: a still view draws no cascade until something
+// it shows changes, and a capture's start, which makes every cascade due, draws each once. That
+// fit ignores the view's sub-pixel jitter, so the accumulating frames of a still view fit alike.
 //
 // Slices: SunShadowsBase.cpp (maps, global box, cascade fit), SunShadowsBaseTightFit.cpp (the
 // depth reduction and the tight fit), SunShadowsBaseSunlight.cpp (the sunlight pass).
@@ -107,6 +107,10 @@ public:
     // the view's G-buffer depth.
     void drawSunShadowMap(const GBuffer& gBuffer, const world::Camera& camera, bool forceRedraw,
                           settings::QualityState quality, RenderingMode::FrameAccumulationState accumulation);
+    // Whether the frame raised no interruption (RenderingMode::getFrameInterruption), set before
+    // its drawSunShadowMap: a frame that raised none and does not restart finds the maps as the
+    // frame before left them, though it accumulates nothing yet (the first frame after a restart).
+    void setFrameUndisturbed(bool undisturbed) noexcept { m_frameUndisturbed = undisturbed; }
 
     // From the camera's view space to cascade i's texture coordinates (the used part of its layer).
     glm::mat4 getCascadeTextureMatrix(const world::Camera& camera, std::size_t cascade) const;
@@ -174,6 +178,7 @@ protected:
     bool m_keepsUnchangedCascades = false;
 
 private:
+    bool m_frameUndisturbed = false;
     // What a cascade's layer holds: the light's view-projection and the texels it was drawn
     // with, and the bias of the draw.
     struct LayerContent {

@@ -396,34 +396,63 @@ TEST_F(SunShadowsTest, AStillViewKeepsItsCascadesUntilACasterTheSunOrTheCameraMo
 }
 
 // A still view that would keep its cascades redraws every one of them each frame while
-// r_updateAllCascades is on, and on the frame a capture starts from; otherwise it keeps them.
-TEST_F(SunShadowsTest, EveryCascadeIsRedrawnEachFrameWhenAskedForAndWhenACaptureStarts)
+// r_updateAllCascades is on. A capture's start draws every cascade once, on its first frame and on
+// the frame that restarts its accumulation; its later frames before it makes progress keep those
+// maps, the first frame after the restart (which does not accumulate yet) among them, unless
+// something interrupts them.
+TEST_F(SunShadowsTest, EveryCascadeIsRedrawnEachFrameWhenAskedForAndOnceForACapturesStart)
 {
+    enum class Frame { Still, Restarted, Interrupted };
     struct Case {
         const char* name;
         bool updateAll;
         bool captureStarting;
-        uint32_t drawn;
+        std::vector<std::pair<Frame, uint32_t>> frames; // each frame and the cascades it draws
     };
     const Case cases[] = {
-        {"neither", false, false, 0u},
-        {"r_updateAllCascades", true, false, 0b1111u},
-        {"a capture's first frame", false, true, 0b1111u},
+        {"neither", false, false, {{Frame::Still, 0u}, {Frame::Still, 0u}, {Frame::Still, 0u}}},
+        {"r_updateAllCascades",
+         true,
+         false,
+         {{Frame::Still, 0b1111u}, {Frame::Still, 0b1111u}, {Frame::Still, 0b1111u}}},
+        {"a capture's start", false, true, {{Frame::Still, 0b1111u}, {Frame::Still, 0u}, {Frame::Still, 0u}}},
+        {"a capture's start, restarted",
+         false,
+         true,
+         {{Frame::Still, 0b1111u}, {Frame::Restarted, 0b1111u}, {Frame::Still, 0u}, {Frame::Still, 0u}}},
+        {"a capture's start, interrupted",
+         false,
+         true,
+         {{Frame::Still, 0b1111u}, {Frame::Interrupted, 0b1111u}, {Frame::Still, 0u}}},
     };
     const world::Camera camera = cameraAt(40.0f);
+    const glm::vec3 sun(1.0f, 0.0f, 1.0f);
     for (const Case& c : cases) {
-        renderLit(camera, glm::vec3(1.0f, 0.0f, 1.0f), true);
+        renderLit(camera, sun, true);
         renderStill(camera);
         renderStill(camera);
         ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
         context->registry.r_updateAllCascades.value = c.updateAll;
         instance->setCaptureStarting(c.captureStarting);
-        for (int frame = 0; frame < 3; ++frame) {
-            renderStill(camera);
-            EXPECT_EQ(sunShadows->getLastDrawnCascades(), c.drawn) << c.name << ", frame " << frame;
+        std::vector<glm::vec4> light;
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            const auto [frame, drawn] = c.frames[f];
+            if (frame == Frame::Restarted) {
+                light = renderLit(camera, sun, true);
+            } else {
+                if (frame == Frame::Interrupted) {
+                    mode->interrupt(InterruptionRequest::MOVEMENT);
+                }
+                light = renderStill(camera);
+            }
+            EXPECT_EQ(sunShadows->getLastDrawnCascades(), drawn) << c.name << ", frame " << f;
         }
         context->registry.r_updateAllCascades.value = false;
         instance->setCaptureStarting(false);
+        // What the kept maps give is the shadow the drawn ones gave.
+        ASSERT_EQ(light.size(), size_t(Size.x * Size.y)) << c.name;
+        EXPECT_LT(light[pixel(13)].r, 0.05f) << c.name << ": ground in the occluder's shadow";
+        EXPECT_NEAR(light[pixel(29)].r, std::sqrt(0.5f), 0.03f) << c.name << ": ground on the sun's side";
     }
     EXPECT_EQ(validationErrors(), "");
 }
