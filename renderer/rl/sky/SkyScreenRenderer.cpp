@@ -153,6 +153,10 @@ void SkyScreenRenderer::updateScreenSky(const world::CameraUbo::CameraBuffer& ca
     }
     const RenderingMode::FrameAccumulationState state = m_renderingMode.getFrameAccumulationState();
     const world::Camera& camera = *cameraBuffer.camera;
+    // Any interruption may have changed what covers the sky.
+    if (m_fullSky.skippedCovered && m_renderingMode.getFrameInterruption() != InterruptionRequest::NONE) {
+        m_fullSky = FullSkyRecord();
+    }
     // The screen sky lies in the part of its target that the frame's subsample factor gives: when
     // the factor changes (slow frames while the camera moves), its old pixels lie elsewhere.
     if (lastCamera.getResolution() != camera.getResolution()
@@ -171,7 +175,7 @@ void SkyScreenRenderer::updateScreenSky(const world::CameraUbo::CameraBuffer& ca
         m_flush = true;
     }
     if (m_fullUpdateRequested || state == RenderingMode::FrameAccumulationState::CONVERGING) {
-        updateScreenSkyFullUpdate(cameraBuffer, animationTime, hour);
+        updateScreenSkyFullUpdate(cameraBuffer, animationTime, hour, screenDepth, skybox);
         return;
     }
     // A capture's frames before it converges, after the whole-sky draw of its start: while the
@@ -212,11 +216,15 @@ bool SkyScreenRenderer::cacheHoldsWholeSky(const world::Camera& camera, double a
     }
     AtmosphereRenderer::SkyAtmosphereParams parameters = skyParameters(camera, glm::uvec2(0));
     completeParameters(camera, animationTime, hour, parameters);
-    return m_fullSky.matches({m_skyCache.getTexture().get(), m_skyCache.getTargetTextureResolution(), parameters});
+    // (Asked in capture quality only, where the covered pixels may be the sky box's.)
+    return m_fullSky.matches(
+        {m_skyCache.getTexture().get(), m_skyCache.getTargetTextureResolution(), parameters, true});
 }
 
 void SkyScreenRenderer::updateScreenSkyFullUpdate(const world::CameraUbo::CameraBuffer& cameraBuffer,
-                                                  double animationTime, float hour)
+                                                  double animationTime, float hour,
+                                                  const std::shared_ptr<rhi::Texture2D>& screenDepth,
+                                                  const std::shared_ptr<rhi::Cubemap>& skybox)
 {
     m_updateCoordinate = glm::uvec2(0);
     AtmosphereRenderer::SkyAtmosphereParams parameters;
@@ -225,11 +233,27 @@ void SkyScreenRenderer::updateScreenSkyFullUpdate(const world::CameraUbo::Camera
         m_skyCache =
             fboManager->getTextureForRenderTarget(skyTarget("InitialSkyScreenCache", 1.0f, rhi::TextureFilter::LINEAR));
     }
-    completeParameters(*cameraBuffer.camera, animationTime, hour, parameters);
+    const world::Camera& camera = *cameraBuffer.camera;
+    completeParameters(camera, animationTime, hour, parameters);
+    // A capture's frames hold still but for their jitter: the pixels the geometry covers, with
+    // their neighbours, never show the sky, and the sky box stands in for them. The depth must
+    // lie pixel for pixel over the cache (a frame neither subsampled nor upsampled).
+    const bool skipCovered =
+        m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING && screenDepth && skybox
+        && camera.getSubsampleFactor() == 1.0f && !camera.isUpsamplingActive()
+        && glm::uvec2(screenDepth->getWidth(), screenDepth->getHeight()) == m_skyCache.getTargetTextureResolution();
     // The whole sky is a function of its parameters: a cache that holds the whole sky of the same
     // parameters at the same size already shows it (a still camera's converging frames).
-    const FullSkyRecord drawn{m_skyCache.getTexture().get(), m_skyCache.getTargetTextureResolution(), parameters};
+    const FullSkyRecord drawn{m_skyCache.getTexture().get(), m_skyCache.getTargetTextureResolution(), parameters,
+                              skipCovered};
     if (!m_fullSky.matches(drawn)) {
+        if (skipCovered) {
+            call.uberParams.setEmptyMacro("SKIP_COVERED", true);
+            call.uniformSampler("CoverDepth", std::static_pointer_cast<rhi::TextureBase>(screenDepth),
+                                sky::clampSampler(rhi::TextureFilter::NEAREST));
+            call.uniformSampler("CoverSkybox", std::static_pointer_cast<rhi::TextureBase>(skybox),
+                                skybox->getSamplingParameters());
+        }
         call.setRenderTargets(rhi::RenderTargetWithFlags{m_skyCache, sky::discardPreviousContents()});
         executeSkyDraw(parameters, call);
         m_fullSky = drawn;
@@ -274,8 +298,10 @@ void SkyScreenRenderer::executeSkyDraw(const AtmosphereRenderer::SkyAtmospherePa
 
 bool SkyScreenRenderer::FullSkyRecord::matches(const FullSkyRecord& other) const
 {
+    // A sky that left the covered pixels to the sky box serves only where that is allowed.
     return texture != nullptr && texture == other.texture && resolution == other.resolution
-           && std::memcmp(&parameters, &other.parameters, sizeof(parameters)) == 0;
+           && std::memcmp(&parameters, &other.parameters, sizeof(parameters)) == 0
+           && (!skippedCovered || other.skippedCovered);
 }
 
 void SkyScreenRenderer::updateSkyCache(const std::shared_ptr<rhi::Texture2D>&,

@@ -91,8 +91,11 @@ public:
 
 private:
     void checkTimeOfDay();
-    void updateScreenSkyFullUpdate(const world::CameraUbo::CameraBuffer& cameraBuffer, double animationTime,
-                                   float hour);
+    // With the frame's depth and the sky box, a capture's whole sky traces only the pixels that
+    // the geometry leaves uncovered (and their neighbours).
+    void updateScreenSkyFullUpdate(const world::CameraUbo::CameraBuffer& cameraBuffer, double animationTime, float hour,
+                                   const std::shared_ptr<rhi::Texture2D>& screenDepth,
+                                   const std::shared_ptr<rhi::Cubemap>& skybox);
     void updateScreenSkyLocal(const world::CameraUbo::CameraBuffer& cameraBuffer,
                               const std::shared_ptr<rhi::Texture2D>& screenDepth, double animationTime, float hour);
     // The parameters that follow the camera's upsampling and the contrails' drift.
@@ -113,11 +116,14 @@ private:
                               AtmosphereRenderer::SkyAtmosphereParams& parameters, bool fullUpdate) const;
 
     // What the sky cache holds after a whole-sky draw: its texture, size and the draw's
-    // parameters. Empty once anything else is drawn into the cache or a flush is requested.
+    // parameters, and whether the draw left the pixels the geometry covered to the sky box (then
+    // it holds only while nothing interrupts the view, and serves a request only where that is
+    // allowed). Empty once anything else is drawn into the cache or a flush is requested.
     struct FullSkyRecord {
         const rhi::TextureBase* texture = nullptr;
         glm::uvec2 resolution{0u};
         AtmosphereRenderer::SkyAtmosphereParams parameters;
+        bool skippedCovered = false;
         bool matches(const FullSkyRecord& other) const;
     };
 

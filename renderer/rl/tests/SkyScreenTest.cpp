@@ -2,8 +2,8 @@
 // on): the cache shows the same sky as a fresh draw, walks its 16 positions after a flush and then
 // stays put while the camera rests, follows a turned camera, restarts on a resolution change or a
 // capture, and keeps a whole sky it drew while nothing changed (a capture's settling frames
-// too); the sky box lighting adds the
-// box's colour times the albedo to geometry only.
+// too), tracing a capture's whole sky only where the geometry leaves it uncovered; the sky box
+// lighting adds the box's colour times the albedo to geometry only.
 
 #include "FrameTestSupport.h"
 
@@ -339,6 +339,101 @@ TEST_F(SkyScreenTest, ACapturesFramesBeforeItConvergesKeepTheWholeSkyOfItsStart)
 
     EXPECT_EQ(agreement(frame(turned, camera), turnedSky, 1e-3f), 1.0f);
     EXPECT_EQ(count->draws, 1) << "a turned view's sky";
+    executor().removeListener(count);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A depth of the view with geometry over its columns left of `edge` (reversed: 0.5 there, 0, the
+// far plane, elsewhere).
+constexpr const char* CoveredColumnsShader = R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(std140, set = 0, binding = 0) uniform EdgeBlock { float edge; } Edge;
+layout(location = 0) out vec4 outColor;
+void main() { outColor = vec4(gl_FragCoord.x < Edge.edge ? 0.5 : 0.0); }
+#endif
+)";
+
+// A capture's whole sky traces the air only where the view's geometry leaves the sky uncovered,
+// and a pixel around that: behind the geometry it holds the sky box's sky, which the frame never
+// shows. A frame that raised nothing keeps it; after an interruption (what covers the sky may
+// have changed) the next whole-sky update draws it again for the geometry then.
+TEST_F(SkyScreenTest, ACapturesWholeSkyTracesOnlyWhatTheGeometryLeavesUncovered)
+{
+    world::Camera camera = levelCamera();
+    const std::vector<glm::vec4> sky = fresh(camera);
+    const glm::vec4 boxColour(0.02f, 0.9f, 0.03f, 1.0f);
+    const std::shared_ptr<rhi::Cubemap> box = oneColourSky(boxColour);
+    writeShader("CoveredColumns.glsl", CoveredColumnsShader);
+    const auto coveredLeftOf = [&](float edge) {
+        rhi::RenderTarget target = makeTarget(Size, rhi::TextureFormat::R_32F);
+        rhi::DrawCall call;
+        call.setShader("CoveredColumns.glsl", {});
+        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+        call.pipelineState.depthStencil.depth.depthTestEnable = false;
+        call.setRenderTargets(target);
+        call.attachResource("Edge", rhi::DataBlock<64>::fromValue(glm::vec4(edge)));
+        executor().executeDrawCall(call);
+        return std::dynamic_pointer_cast<rhi::Texture2D>(target.getTexture());
+    };
+    const uint32_t edge = Size.x / 2;
+    const std::shared_ptr<rhi::Texture2D> halfCovered = coveredLeftOf(float(edge));
+    const std::shared_ptr<rhi::Texture2D> uncovered = coveredLeftOf(0.0f);
+    const auto captureFrame = [&](const std::shared_ptr<rhi::Texture2D>& depth, bool interrupted) {
+        if (interrupted) {
+            mode->interrupt(InterruptionRequest::MOVEMENT);
+        }
+        mode->processInterruptions(0.0f, true, true, true, 1.0f);
+        EXPECT_EQ(mode->getQualityState(), settings::QualityState::HQ_CAPTURING);
+        const world::CameraUbo::CameraBuffer buffer = world::CameraUbo::makeCameraBuffer(camera, m_allocator, "Sky");
+        screen->updateScreenSky(buffer, camera, depth, 0.0, 10.0f, box, true);
+        return readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(screen->getScreenSkyCache())));
+    };
+    // The view before the capture looked elsewhere.
+    const world::Camera turned = levelCamera(0.5f);
+    frame(turned, turned);
+    auto count = std::make_shared<SkyDrawCount>();
+    executor().addListener(count);
+
+    // The capture's start: a flush and its whole sky.
+    mode->interrupt(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS);
+    ASSERT_EQ(screen->processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS), InterruptionRequest::MOVEMENT);
+    std::vector<glm::vec4> cache = captureFrame(halfCovered, false);
+    EXPECT_EQ(count->draws, 1);
+    ASSERT_EQ(cache.size(), sky.size());
+    size_t traced = 0;
+    size_t boxed = 0;
+    for (uint32_t y = 0; y < Size.y; ++y) {
+        for (uint32_t x = 0; x < Size.x; ++x) {
+            const size_t i = y * Size.x + x;
+            // Columns left of edge - 1 have only covered neighbours.
+            if (x + 1 < edge) {
+                boxed += near(cache[i], boxColour, 1e-3f) ? 1 : 0;
+            } else {
+                traced += near(cache[i], sky[i], 1e-3f) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(boxed, size_t(edge - 1) * Size.y) << "behind the geometry: the sky box";
+    EXPECT_EQ(traced, size_t(Size.x - edge + 1) * Size.y) << "the sky the view shows and a pixel around it";
+
+    // A settling frame that raised nothing, then the first converging frame: the sky stands.
+    count->draws = 0;
+    captureFrame(halfCovered, false);
+    ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::INTERRUPTED);
+    cache = captureFrame(halfCovered, false);
+    ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
+    EXPECT_EQ(count->draws, 0);
+    EXPECT_TRUE(near(cache[5], boxColour, 1e-3f));
+
+    // An interruption, after which the geometry no longer covers the sky: the whole sky of the
+    // next converging frame is traced everywhere.
+    captureFrame(uncovered, true);
+    count->draws = 0;
+    cache = captureFrame(uncovered, false);
+    ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
+    EXPECT_EQ(count->draws, 1);
+    EXPECT_EQ(agreement(cache, sky, 1e-3f), 1.0f);
     executor().removeListener(count);
     EXPECT_EQ(validationErrors(), "");
 }

@@ -18,7 +18,12 @@
 //
 // The view comes with the parameters (a screen or a face of the sky box). SKY_SCREEN without
 // FULL_SKY_UPDATE writes only one pixel of every 4 x 4 block, the one of `updateCoordinate`
-// (every pixel when it has all bits set).
+// (every pixel when it has all bits set). SKIP_COVERED (a whole screen sky the size of the
+// frame's depth "CoverDepth", reversed, 0 where nothing was drawn) gives the pixels whose 3 x 3
+// neighbourhood the frame's geometry covers the sky box's sky ("CoverSkybox", its sharp level,
+// as the sky cache takes it where it knows no better) instead of tracing the air: the frame shows
+// none of them, and a neighbour that its sub-pixel jitter uncovers is within a pixel of the sky
+// traced.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -73,6 +78,25 @@ layout(std140, set = 0, binding = 3) uniform NightSkyParamsBlock
 
 #if !defined(NUM_PLANES)
 #define NUM_PLANES 0
+#endif
+
+#if defined(SKIP_COVERED)
+layout(set = 0, binding = 5) uniform sampler2D CoverDepth;
+layout(set = 0, binding = 6) uniform samplerCube CoverSkybox;
+
+// Whether the frame's geometry covers the pixel and every pixel around it.
+bool coveredAround(ivec2 pixel)
+{
+    ivec2 last = textureSize(CoverDepth, 0) - 1;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            if (texelFetch(CoverDepth, clamp(pixel + ivec2(x, y), ivec2(0), last), 0).r <= 0.0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 #endif
 
 #if defined(CIRRUS_TEXTURE)
@@ -414,6 +438,12 @@ void main()
     vec3 direction = normalize(near.xyz / near.w - SkyAtmosphereParams.eyePosition);
     // Taken before any branch, where the neighbouring pixels' directions are known.
     float footprint = length(fwidth(direction));
+#if defined(SKIP_COVERED)
+    if (coveredAround(ivec2(gl_FragCoord.xy))) {
+        outColor = vec4(textureLod(CoverSkybox, direction, 0.0).rgb, 1.0);
+        return;
+    }
+#endif
     outColor = vec4(sky(direction, footprint), 1.0);
 }
 #endif
