@@ -20,12 +20,16 @@
 #include "LightVolumeVertex.glsl"
 #endif
 #else
+#define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 #endif
 
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#if defined(LIGHT_VOLUMES)
+#include "../Post/ViewDepth.glsl"
+#endif
 
 #if defined(LIGHT_VOLUMES)
 layout(location = 0) flat in uint inSlot;
@@ -54,12 +58,10 @@ void main()
         discard;
     }
 #if defined(LIGHT_VOLUMES)
-    vec2 ndc = gl_FragCoord.xy * CameraDataUbo.inverseShadingResolution * 2.0 - 1.0;
+    vec3 position = worldPositionAt(gl_FragCoord.xy * CameraDataUbo.inverseShadingResolution, depth);
 #else
-    vec2 ndc = inUv * 2.0 - 1.0;
+    vec3 position = fullScreenWorldPosition(depth);
 #endif
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
-    vec3 position = world.xyz / world.w;
     vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 light = vec3(0.0);
     vec3 reflection = vec3(0.0);
