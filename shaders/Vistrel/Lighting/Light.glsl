@@ -27,11 +27,9 @@
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
-#if defined(LIGHT_VOLUMES)
-#include "../Post/ViewDepth.glsl"
-#endif
 
 #if defined(LIGHT_VOLUMES)
+#include "../Post/ViewDepth.glsl"
 layout(location = 0) flat in uint inSlot;
 #else
 layout(location = 0) in vec2 inUv;
