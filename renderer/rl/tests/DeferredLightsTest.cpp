@@ -4,7 +4,8 @@
 // lights add up, points beyond the radius stay dark, and the shadow map of a spot, point or
 // hemispherical light darkens the ground behind a caster (hemispherical lights also on the tiled
 // path, by pairs sharing a cube); an IES profile shapes a point light's light, not a spot
-// light's. Validation layer on.
+// light's; an orthographic view is lit on every path as the perspective one. Validation layer
+// on.
 
 #include "LightPassTestFixture.h"
 
@@ -385,6 +386,31 @@ INSTANTIATE_TEST_SUITE_P(Paths, HemisphericalShadowTest, ::testing::Values(false
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Tiled" : "Deferred");
                          });
+
+// Seen straight down through an orthographic window of the same [-2, 2] square, each path puts a
+// pixel on the ground where the perspective view does: over the volumes, by tiles and over the
+// whole screen, the ground receives the world's model of the light.
+class OrthographicLightsTest : public DeferredLightsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OrthographicLightsTest, EachPixelMatchesTheWorldsModel)
+{
+    world::Camera flat(-2.0f, 2.0f, -2.0f, 2.0f, {0.05f, 100.0f});
+    flat.setResolution(Size);
+    flat.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    instance->setCamera(flat, nullptr, 1.0f, 1.0f);
+    const auto light = addLight(glm::vec3(0.3f, -0.2f, 0.5f), 1.5f, 40.0f);
+    const Path paths[] = {Path::Deferred, Path::Tiled, Path::Screen};
+    expectGroundShadedBy(shade(false, paths[GetParam()]), *light);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+std::string orthographicPathName(const ::testing::TestParamInfo<int>& info)
+{
+    const char* const names[] = {"Deferred", "Tiled", "Screen"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OrthographicLightsTest, ::testing::Values(0, 1, 2), orthographicPathName);
 
 // A generator given no arrays, or a light without a map, draws nothing and still empties its queue.
 TEST_F(DeferredLightsTest, LightsWithoutMapsOrArraysAreSkipped)

@@ -1,4 +1,6 @@
 // The camera record "CameraDataUbo" (864 bytes, std140), written by world::CameraUbo.
+#if !defined(CAMERA_DATA_GLSL)
+#define CAMERA_DATA_GLSL
 layout(std140, set = 0, binding = 0) uniform CameraDataBlock
 {
     mat4 view;
@@ -30,3 +32,4 @@ layout(std140, set = 0, binding = 0) uniform CameraDataBlock
     uint frameSampleIndex;
     vec2 previousDepthToPos;
 } CameraDataUbo;
+#endif

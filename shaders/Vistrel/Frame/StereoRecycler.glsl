@@ -2,6 +2,7 @@
 // into the dominant eye's view and takes its light there when the dominant eye saw the same
 // surface (its depth agrees); otherwise the eye's own last frame stands in.
 #include "CameraData.glsl"
+#define FULLSCREEN_WORLD_POSITIONS
 #include "FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -23,9 +24,7 @@ void main()
 {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     float depth = texelFetch(Depth, pixel, 0).r;
-    vec2 ndc = inUv * 2.0 - 1.0;
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
-    vec4 viewPosition = CameraDataUbo.view * vec4(world.xyz / world.w, 1.0);
+    vec4 viewPosition = CameraDataUbo.view * vec4(fullScreenWorldPosition(depth), 1.0);
 
     vec4 dominant = StereoRecyclerParams.currentViewToDominantUv * viewPosition;
     vec3 dominantUvz = dominant.xyz / dominant.w;

@@ -149,9 +149,10 @@ bool marchThroughView(GiPixelRay ray, out vec3 radiance, out float rayLength)
     if (GiTraceParams.hasLastScene == 0 || GiTraceParams.hasHistory == 0) {
         return false;
     }
-    mat4 view = inverse(PathtraceParams.inverseView);
-    vec3 origin = (view * vec4(ray.origin, 1.0)).xyz;
-    vec3 direction = mat3(view) * ray.direction;
+    // The view's own rotation about the eye, without inverting the inverse view.
+    mat3 toView = mat3(PathtraceParams.rotation);
+    vec3 origin = toView * (ray.origin - PathtraceParams.eye.xyz);
+    vec3 direction = toView * ray.direction;
     float reach = clamp(PathtraceParams.rayRange, 1e-3, FarRay);
     if (GiParams.projectionType != 1) {
         if (origin.z >= 0.0) {

@@ -5,6 +5,9 @@
 // traced reflection ("SpecularGi", at the diffuse GI's resolution or at half of it) times the
 // split-sum GGX reflectance of the surface (the BRDF lookup table by the view's cosine and the
 // roughness; BRDF_APPROXIMATION an analytic fit).
+#if defined(SPECULAR)
+#define FULLSCREEN_WORLD_POSITIONS
+#endif
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -40,8 +43,7 @@ void main()
 #endif
     vec3 light = surface.diffuse * texelFetch(DiffuseGi, pixel, 0).rgb;
 #if defined(SPECULAR)
-    vec4 onRay = inverse(CameraDataUbo.viewProjection) * vec4(inUv * 2.0 - 1.0, 0.5, 1.0);
-    vec3 view = normalize(CameraDataUbo.eyePosition - onRay.xyz / onRay.w);
+    vec3 view = normalize(CameraDataUbo.eyePosition - fullScreenWorldPosition(0.5));
     float nv = clamp(dot(decodeNormalWord(normalWord), view), 1e-3, 1.0);
     vec2 scaleBias = reflectanceScaleBias(nv, surface.roughness);
     light += texelFetch(SpecularGi, pixel * textureSize(SpecularGi, 0) / textureSize(DiffuseGi, 0), 0).rgb * (surface.f0 * scaleBias.x + scaleBias.y);

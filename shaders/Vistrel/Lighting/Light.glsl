@@ -20,6 +20,7 @@
 #include "LightVolumeVertex.glsl"
 #endif
 #else
+#define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 #endif
 
@@ -28,6 +29,7 @@
 #include "../Frame/GBufferEncoding.glsl"
 
 #if defined(LIGHT_VOLUMES)
+#include "../Post/ViewDepth.glsl"
 layout(location = 0) flat in uint inSlot;
 #else
 layout(location = 0) in vec2 inUv;
@@ -54,12 +56,10 @@ void main()
         discard;
     }
 #if defined(LIGHT_VOLUMES)
-    vec2 ndc = gl_FragCoord.xy * CameraDataUbo.inverseShadingResolution * 2.0 - 1.0;
+    vec3 position = worldPositionAt(gl_FragCoord.xy * CameraDataUbo.inverseShadingResolution, depth);
 #else
-    vec2 ndc = inUv * 2.0 - 1.0;
+    vec3 position = fullScreenWorldPosition(depth);
 #endif
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
-    vec3 position = world.xyz / world.w;
     vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 light = vec3(0.0);
     vec3 reflection = vec3(0.0);

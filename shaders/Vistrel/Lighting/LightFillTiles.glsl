@@ -5,6 +5,7 @@
 // visibility words (bit i % 32 of word i / 32), which the overflow pass reads.
 #if defined(_COMPUTE_)
 #include "../Frame/CameraData.glsl"
+#include "../Post/ViewDepth.glsl"
 
 layout(local_size_x = 64) in;
 
@@ -36,9 +37,7 @@ const uint MaxLightsPerTile = 256u;
 
 vec3 worldCorner(vec2 pixel, float depth)
 {
-    vec2 ndc = min(pixel * CameraDataUbo.inverseShadingResolution, vec2(1.0)) * 2.0 - 1.0;
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
-    return world.xyz / world.w;
+    return worldPositionAt(min(pixel * CameraDataUbo.inverseShadingResolution, vec2(1.0)), depth);
 }
 
 // A plane through a, b and c facing `inside`.

@@ -5,6 +5,7 @@
 // AREA_LIGHT_MODE 1 area emitters also add their reflection (LightModel.glsl).
 #if defined(_COMPUTE_)
 #include "../Frame/CameraData.glsl"
+#include "../Post/ViewDepth.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 
 layout(local_size_x = 8, local_size_y = 8) in;
@@ -59,9 +60,7 @@ void main()
         return;
     }
 #endif
-    vec2 ndc = (vec2(pixel) + 0.5) / vec2(size) * 2.0 - 1.0;
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
-    vec3 position = world.xyz / world.w;
+    vec3 position = worldPositionAt((vec2(pixel) + 0.5) / vec2(size), depth);
     vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 light = vec3(0.0);
     vec3 reflection = vec3(0.0);

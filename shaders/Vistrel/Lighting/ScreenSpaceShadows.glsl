@@ -42,12 +42,8 @@ float screenShadowDepth(vec2 uv)
 #endif
 }
 
-// Distance in front of the eye along its axis of the point at `ndc` with reversed depth `depth`.
-float screenShadowViewDepth(mat4 inverseProjection, vec2 ndc, float depth)
-{
-    vec4 view = inverseProjection * vec4(ndc, depth, 1.0);
-    return -view.z / view.w;
-}
+// Distances in front of the eye along its axis (viewAxisDistance) from reversed depths.
+#include "../Post/ViewDepth.glsl"
 
 // The share of the light that reaches `position` (world space, on a surface of unit normal
 // `normal`) past what the frame's depth shows along `toLight` (unit, toward a light
@@ -78,7 +74,6 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
     if (reach <= pixelWorld) {
         return visible;
     }
-    mat4 inverseProjection = inverse(CameraDataUbo.projection);
     vec3 start = position + normal * pixelWorld;
     for (int i = 1; i <= ScreenShadowSteps; ++i) {
         float t = float(i) / float(ScreenShadowSteps);
@@ -94,8 +89,7 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
         if (scene <= ndc.z) {
             continue; // the step lies in front of what the camera sees there, or over the sky
         }
-        float gap = screenShadowViewDepth(inverseProjection, ndc.xy, ndc.z)
-                    - screenShadowViewDepth(inverseProjection, ndc.xy, scene);
+        float gap = viewAxisDistance(ndc.z) - viewAxisDistance(scene);
         if (gap > 0.5 * pixelWorld && gap < reach) {
             return visible * smoothstep(0.6, 1.0, t);
         }

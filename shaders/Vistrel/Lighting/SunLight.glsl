@@ -16,6 +16,7 @@
 // CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl) under the same
 // shadow, scaled like the sky's light by "circumsolarSky".w, the image-based light amount; the sky
 // box's light then leaves that part of the sky out.
+#define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -134,9 +135,8 @@ void main()
         outColor = vec4(0.0);
         return;
     }
-    vec2 ndc = inUv * 2.0 - 1.0;
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
-    vec3 viewPosition = (CameraDataUbo.view * vec4(world.xyz / world.w, 1.0)).xyz;
+    vec3 worldPosition = fullScreenWorldPosition(depth);
+    vec3 viewPosition = (CameraDataUbo.view * vec4(worldPosition, 1.0)).xyz;
     vec3 worldNormal = decodeNormalWord(depthNormal.y);
     vec3 normal = normalize(mat3(CameraDataUbo.view) * worldNormal);
     float cosine = dot(normal, SunLightParams.sunDirectionView);
@@ -185,7 +185,7 @@ void main()
 #if defined(SCREEN_SPACE_SHADOWS)
     if (visible > 0.0 && cosine > 0.0) {
         mat3 viewToWorld = transpose(mat3(CameraDataUbo.view));
-        visible *= screenSpaceShadow(world.xyz / world.w, viewToWorld * normal,
+        visible *= screenSpaceShadow(worldPosition, viewToWorld * normal,
                                      normalize(viewToWorld * SunLightParams.sunDirectionView), 1e30);
     }
 #endif

@@ -7,6 +7,7 @@
 // CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl) where the map sees
 // the surface, scaled like the sky's light by "circumsolarSky".w, the image-based light amount;
 // the sky box's light then leaves that part of the sky out.
+#define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -44,9 +45,7 @@ void main()
         outColor = vec4(0.0);
         return;
     }
-    vec2 ndc = inUv * 2.0 - 1.0;
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
-    vec4 viewPosition = CameraDataUbo.view * vec4(world.xyz / world.w, 1.0);
+    vec4 viewPosition = CameraDataUbo.view * vec4(fullScreenWorldPosition(depth), 1.0);
     vec3 worldNormal = decodeNormalWord(depthNormal.y);
     vec3 normal = normalize(mat3(CameraDataUbo.view) * worldNormal);
     float cosine = max(dot(normal, SunGlobalParams.sunDirectionView), 0.0);

@@ -33,6 +33,7 @@
 // - "DepthTex" and "VelocityTex" may be larger than the images (a half-resolution image over the
 //   full-resolution G-buffer): they are read at the same place of the screen.
 #include "../Frame/CameraData.glsl"
+#include "ViewDepth.glsl"
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -180,9 +181,8 @@ void main()
     // `reprojection` takes the view-space position (from the unjittered projection) to the
     // previous frame's texture coordinates.
     float depth = texelFetch(DepthTex, atImagePixel(pixel, textureSize(DepthTex, 0)), 0).r;
-    vec4 viewPosition = inverse(CameraDataUbo.unjitteredProjection) * vec4(uv * 2.0 - 1.0, depth, 1.0);
-    viewPosition /= viewPosition.w;
-    vec4 previous = TemporalAAParams.reprojection * vec4(viewPosition.xyz, 1.0);
+    vec3 viewPosition = viewPositionThrough(CameraDataUbo.xyToPosUnjittered, uv, depth);
+    vec4 previous = TemporalAAParams.reprojection * vec4(viewPosition, 1.0);
     vec2 previousUv = previous.xy / max(abs(previous.w), 1e-8) * sign(previous.w);
 #endif
 

@@ -17,6 +17,7 @@
 // SKIP_DIFFUSE leaves the sky box's diffuse light out, SKIP_REFLECTION its reflection (the traced
 // indirect light and reflections bring them).
 // The view direction of a pixel is its camera ray: no depth is needed.
+#define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -71,8 +72,7 @@ void main()
         surfaceReflection(decodeAlbedo(albedoWord), decodeMetalness(albedoWord), decodeNormalWordValue(normalWord));
 #endif
     // The pixel's camera ray (any depth lies on it).
-    vec4 onRay = inverse(CameraDataUbo.viewProjection) * vec4(inUv * 2.0 - 1.0, 0.5, 1.0);
-    vec3 view = normalize(CameraDataUbo.eyePosition - onRay.xyz / onRay.w);
+    vec3 view = normalize(CameraDataUbo.eyePosition - fullScreenWorldPosition(0.5));
     // Where the normal faces away from the camera (a silhouette), the view grazes the surface.
     float nv = clamp(dot(normal, view), 1e-3, 1.0);
     vec3 mirrored = reflect(-view, normal);

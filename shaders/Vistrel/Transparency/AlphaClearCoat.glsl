@@ -7,6 +7,9 @@
 // - otherwise (composite): the traced reflection ("SpecularResult") is added over the clear-coat
 //   pixels of "CurrentSceneBuffer", weighted by the coat's Fresnel term.
 #include "../Frame/CameraData.glsl"
+#if !defined(SPEC_REQUEST_PASS)
+#define FULLSCREEN_WORLD_POSITIONS
+#endif
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 
@@ -58,9 +61,7 @@ void main()
 #else
     vec4 world = CameraDataUbo.inverseView * vec4(0.0, 0.0, 0.0, 1.0);
     float depth = texelFetch(GBufferDepth, pixel, 0).r;
-    vec4 clip = vec4(inUv * 2.0 - 1.0, depth, 1.0);
-    vec4 position = inverse(CameraDataUbo.viewProjection) * clip;
-    vec3 toEye = normalize(world.xyz - position.xyz / position.w);
+    vec3 toEye = normalize(world.xyz - fullScreenWorldPosition(depth));
     float cosine = clamp(dot(normal, toEye), 0.0, 1.0);
     float fresnel = CoatF0 + (1.0 - CoatF0) * pow(1.0 - cosine, 5.0);
     vec3 reflection = textureLod(SpecularResult, inUv, 0.0).rgb;

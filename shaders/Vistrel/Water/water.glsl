@@ -17,6 +17,7 @@
 // Every draw is drawn twice, front faces and back faces ("FrontBacksideMaterial"). Nothing is
 // written to colour attachments: the pass draws over the depth-stencil target alone.
 #include "../Frame/CameraData.glsl"
+#include "../Post/ViewDepth.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 #include "../Frame/SceneData.glsl"
 
@@ -176,8 +177,7 @@ vec3 waterNormal(vec3 position, WaterMaterial water)
 vec3 opaquePosition(ivec2 pixel, vec2 uv)
 {
     float depth = uintBitsToFloat(texelFetch(DepthNormals, pixel, 0).r);
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(uv * 2.0 - 1.0, depth, 1.0);
-    return world.xyz / world.w;
+    return worldPositionAt(uv, depth);
 }
 
 vec3 reflectedSky(vec3 direction)

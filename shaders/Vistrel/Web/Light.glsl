@@ -68,6 +68,7 @@ void main()
 
 #if defined(_FRAGMENT_)
 #include "../Frame/GBufferEncoding.glsl"
+#include "../Post/ViewDepth.glsl"
 
 layout(location = 0) flat in uvec3 inLight;
 layout(location = 1) flat in vec4 inPositionRadius;
@@ -215,9 +216,7 @@ void main()
     if (depth <= 0.0) {
         discard;
     }
-    vec2 ndc = (gl_FragCoord.xy / vec2(textureSize(DepthNormals, 0))) * 2.0 - 1.0;
-    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
-    vec3 position = world.xyz / world.w;
+    vec3 position = worldPositionAt(gl_FragCoord.xy / vec2(textureSize(DepthNormals, 0)), depth);
     vec3 normal = decodeNormalWord(depthNormal.y);
 
     vec3 toLight = inPositionRadius.xyz - position;
