@@ -6,7 +6,11 @@
 // The march covers a tenth of the point's distance from the eye (never reaching the light);
 // a step is blocked where the depth the camera sees at its pixel lies in front of it by less
 // than the march's length (a thicker gap is open space behind a nearer surface). A blocker near
-// the march's end shades less, so that the shadow fades out rather than ending on a line.
+// the march's end shades less, so that the shadow fades out rather than ending on a line. With
+// BLUE_NOISE_SAMPLER (bound by the includer) the steps start at a point of the first step that the
+// pixel's blue-noise sample (its second dimension) gives for the frame sample, so that the frames a
+// view accumulates find a blocker that lies between two steps in some of them (steps starting at
+// the same place in every frame drew the shadows' edges in teeth); without it a whole step out.
 // The includer declares CameraDataUbo and DepthNormals (the depth-normal cache, depth as float
 // bits at the shading resolution); with FULLRES_DEPTHTRACING the depth is read from
 // DepthTraceTexture, the same view's depth at the output resolution.
@@ -75,8 +79,13 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
         return visible;
     }
     vec3 start = position + normal * pixelWorld;
+#if defined(BLUE_NOISE_SAMPLER)
+    float offset = blueNoise(ivec2(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 1);
+#else
+    float offset = 1.0;
+#endif
     for (int i = 1; i <= ScreenShadowSteps; ++i) {
-        float t = float(i) / float(ScreenShadowSteps);
+        float t = (float(i) - 1.0 + offset) / float(ScreenShadowSteps);
         vec4 stepClip = CameraDataUbo.viewProjection * vec4(start + toLight * (reach * t), 1.0);
         if (stepClip.w <= 0.0) {
             break;
