@@ -10,10 +10,13 @@
 // Output: 1 unoccluded, towards 0 occluded; the background is unoccluded. The path-traced variant
 // (PATHTRACE) keeps to the shorter radius alone, the contact occlusion that the path tracer's rays
 // resolve poorly. FULL_RES: the output covers the render resolution (otherwise half of it) and
-// takes more samples.
+// takes more samples. DEPTH_BLOCKS: the disc's points are looked up in the copy of the depth in
+// 4 x 4 blocks ("SsaoDepthBlocks", DepthBlocks.glsl), which holds the same values and which the
+// device reads for fewer cycles than the depth texture.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#include "DepthBlocks.glsl"
 #include "ViewDepth.glsl"
 
 #if defined(_FRAGMENT_)
@@ -27,6 +30,22 @@ layout(std140, set = 0, binding = 3) uniform SsaoParamsBlock
     vec2 rotation;
     float fovFactor;
 } SsaoParams;
+#if defined(DEPTH_BLOCKS)
+layout(std430, set = 0, binding = 4) readonly buffer SsaoDepthBlocksBlock
+{
+    float depths[];
+} SsaoDepthBlocks;
+#endif
+
+// The depth at a texel of the depth buffer (of `depthSize` texels).
+float depthAt(ivec2 texel, ivec2 depthSize)
+{
+#if defined(DEPTH_BLOCKS)
+    return SsaoDepthBlocks.depths[depthBlockIndex(texel, depthSize.x)];
+#else
+    return texelFetch(DepthTex, texel, 0).r;
+#endif
+}
 
 #if defined(PATHTRACE)
 const float Radius = 0.2;
@@ -79,7 +98,7 @@ float discOcclusion(Disc disc, float radius, float radiusUv, int count, float an
         if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) {
             continue;
         }
-        float sampleDepth = texelFetch(DepthTex, min(ivec2(sampleUv * disc.shaded), disc.depthSize - 1), 0).r;
+        float sampleDepth = depthAt(min(ivec2(sampleUv * disc.shaded), disc.depthSize - 1), disc.depthSize);
         if (sampleDepth <= 0.0) {
             continue;
         }
