@@ -131,8 +131,8 @@ rhi::RenderTarget SSAO::mainPass(const GBuffer& gBuffer, const world::CameraUbo:
 std::shared_ptr<rhi::SSBO> SSAO::depthBlocks(const rhi::RenderTarget& depth)
 {
     const glm::uvec2 size = depth.getTextureResolution(0);
+    const glm::uvec2 blocks = (size + 3u) / 4u;
     if (!m_depthBlocks || m_depthBlocksSize != size) {
-        const glm::uvec2 blocks = (size + 3u) / 4u;
         m_depthBlocks = allocateBufferPtr<rhi::SSBO>("SsaoDepthBlocks", 64u * blocks.x * blocks.y, nullptr,
                                                      rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE),
                                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
@@ -142,7 +142,7 @@ std::shared_ptr<rhi::SSBO> SSAO::depthBlocks(const rhi::RenderTarget& depth)
     call.setShader("Vistrel/Post/ssaoDepthBlocks.glsl", rhi::shader::UberParams());
     call.uniformSampler("DepthTex", depth, lighting::nearestClampSampler());
     call.storageBuffer("SsaoDepthBlocks", m_depthBlocks, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
-    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(size, 1), glm::uvec3(8, 8, 1));
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(blocks, 1), glm::uvec3(8, 8, 1));
     executor.executeDrawCall(call);
     return m_depthBlocks;
 }

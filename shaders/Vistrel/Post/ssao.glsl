@@ -10,9 +10,9 @@
 // Output: 1 unoccluded, towards 0 occluded; the background is unoccluded. The path-traced variant
 // (PATHTRACE) keeps to the shorter radius alone, the contact occlusion that the path tracer's rays
 // resolve poorly. FULL_RES: the output covers the render resolution (otherwise half of it) and
-// takes more samples. DEPTH_BLOCKS: the disc's points are looked up in the copy of the depth in
-// 4 x 4 blocks ("SsaoDepthBlocks", DepthBlocks.glsl), which holds the same values and which the
-// device reads for fewer cycles than the depth texture.
+// takes more samples. DEPTH_BLOCKS: the depth of the pixel and of its discs' points comes from the
+// copy of the depth in 4 x 4 blocks ("SsaoDepthBlocks", DepthBlocks.glsl), which holds the same
+// values and which the device reads for fewer cycles than the depth texture.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/GBufferEncoding.glsl"
@@ -118,7 +118,7 @@ void main()
     vec2 shaded = min(CameraDataUbo.shadingResolution, vec2(depthSize));
     vec2 uv = inUv;
     ivec2 pixel = min(ivec2(uv * shaded), depthSize - 1);
-    float depth = texelFetch(DepthTex, pixel, 0).r;
+    float depth = depthAt(pixel, depthSize);
     if (depth <= 0.0) {
         outColor = vec4(1.0);
         return;
