@@ -13,6 +13,7 @@
 // takes more samples. DEPTH_BLOCKS: the depth of the pixel and of its discs' points comes from the
 // copy of the depth in 4 x 4 blocks ("SsaoDepthBlocks", DepthBlocks.glsl), which holds the same
 // values and which the device reads for fewer cycles than the depth texture.
+#extension GL_EXT_control_flow_attributes : require
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/GBufferEncoding.glsl"
@@ -88,7 +89,9 @@ float discOcclusion(Disc disc, float radius, float radiusUv, int count, float an
 {
     float occlusion = 0.0;
     vec2 direction = vec2(cos(angle), sin(angle));
-    for (int i = 0; i < count; ++i) {
+    // Unrolled (the count is a constant of each call): the device runs the points without a loop's
+    // bookkeeping.
+    [[unroll]] for (int i = 0; i < count; ++i) {
         float t = (float(i) + jitter) / float(count);
         vec2 offset = direction * radiusUv * sqrt(t);
         direction = vec2(direction.x * GoldenTurn.x - direction.y * GoldenTurn.y,
