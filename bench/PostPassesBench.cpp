@@ -218,7 +218,7 @@ void AmbientOcclusion(benchmark::State& state, int qualityMode)
         view.mode().interrupt(rl::InterruptionRequest::MOVEMENT);
         view.mode().processInterruptions(0.0f, false, false, true, 1.0f);
         auto ssao = std::make_shared<rl::post::SSAO>(*view.device().executor, view.device().registry,
-                                                     view.device().targets, view.mode());
+                                                     view.device().targets, view.device().allocator, view.mode());
         return [ssao](View& v) { ssao->draw(v.gBuffer(), v.camera(), v.lastCamera(), false, true); };
     });
 }

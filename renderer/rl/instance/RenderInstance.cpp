@@ -54,7 +54,7 @@ RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,
     , m_sceneBuffer(executorToUse, manager)
     , m_circumsolarSamples(executorToUse, manager, allocator)
     , m_temporalAA(executorToUse, registryToUse, manager)
-    , m_ssao(executorToUse, registryToUse, manager, renderingMode)
+    , m_ssao(executorToUse, registryToUse, manager, allocator, renderingMode)
     , m_dof(executorToUse, registryToUse, manager, allocator, nullptr)
     , m_dofIndicator(executorToUse, renderingMode, post::DofIndicator::SteadyClock())
     , m_motionBlur(executorToUse, registryToUse, manager, scene)

@@ -71,7 +71,7 @@ RenderInstanceWeb::RenderInstanceWeb(rhi::RenderExecutor& executorToUse,
     , m_sceneBuffer(executorToUse, manager)
     , m_depthNormalCache(registryToUse, executorToUse, manager)
     , m_temporalAA(executorToUse, registryToUse, manager)
-    , m_ssao(executorToUse, registryToUse, manager, renderingMode)
+    , m_ssao(executorToUse, registryToUse, manager, allocator, renderingMode)
     , m_dof(executorToUse, registryToUse, manager, allocator, nullptr)
     , m_motionBlur(executorToUse, registryToUse, manager, scene)
     , m_selectionHighlight(std::make_unique<selection::SelectionHighlight>(executorToUse, scene))

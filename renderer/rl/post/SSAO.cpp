@@ -10,6 +10,7 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
+#include "rhi/TypedBuffers.h"
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
@@ -42,8 +43,10 @@ rhi::RenderTarget occlusionTarget(rhi::RenderTargetManager& manager, const char*
 } // namespace
 
 SSAO::SSAO(rhi::RenderExecutor& executorToUse, const CVarRegistry& registry,
-           const std::shared_ptr<rhi::RenderTargetManager>& manager, const RenderingMode& mode)
+           const std::shared_ptr<rhi::RenderTargetManager>& manager, const rhi::GPUResourceAllocatorPtr& allocator,
+           const RenderingMode& mode)
     : RendererSubclass(executorToUse, manager)
+    , rhi::GPUResourceAllocatorUser("SSAO", allocator)
     , m_renderingMode(mode)
     , m_registry(registry)
 {
@@ -77,6 +80,7 @@ rhi::RenderTarget SSAO::draw(const GBuffer& gBuffer, const world::CameraUbo::Cam
     if (useFullRes()) {
         return result;
     }
+    m_depthBlocks.reset();
     const int filterMode = m_registry.r_ssaoFilterMode.value;
     if (filterMode > 0) {
         result = spatialFilter(result, gBuffer, camera);
@@ -98,6 +102,7 @@ rhi::shader::UberParams SSAO::mainPassVariant(bool pathtrace) const
     rhi::shader::UberParams params;
     params.setEmptyMacro("PATHTRACE", pathtrace);
     params.setEmptyMacro("FULL_RES", useFullRes());
+    params.setEmptyMacro("DEPTH_BLOCKS", useFullRes());
     return params;
 }
 
@@ -107,6 +112,10 @@ rhi::RenderTarget SSAO::mainPass(const GBuffer& gBuffer, const world::CameraUbo:
     const rhi::RenderTarget output = fullRes ? occlusionTarget(*fboManager, "SsaoMainPassResultFullRes", 1.0f)
                                              : occlusionTarget(*fboManager, "SsaoMainPassResult", 0.5f);
     rhi::DrawCall call;
+    if (fullRes) {
+        call.storageBuffer("SsaoDepthBlocks", depthBlocks(gBuffer[GBufferTarget::DEPTH]),
+                           rhi::BufferAccessDirectionFlagBits::READ, false, {});
+    }
     call.setShader("Vistrel/Post/ssao.glsl", mainPassVariant(pathtrace));
     call.setRenderTargets(attachWithLoad(output, rhi::AttachmentLoadOp::CLEAR));
     lighting::setScreenPassState(call, rhi::BlendState());
@@ -117,6 +126,25 @@ rhi::RenderTarget SSAO::mainPass(const GBuffer& gBuffer, const world::CameraUbo:
     call.uniformBuffer("CameraDataUbo", camera.buffer);
     executor.executeDrawCall(call);
     return output;
+}
+
+std::shared_ptr<rhi::SSBO> SSAO::depthBlocks(const rhi::RenderTarget& depth)
+{
+    const glm::uvec2 size = depth.getTextureResolution(0);
+    const glm::uvec2 blocks = (size + 3u) / 4u;
+    if (!m_depthBlocks || m_depthBlocksSize != size) {
+        m_depthBlocks = allocateBufferPtr<rhi::SSBO>("SsaoDepthBlocks", 64u * blocks.x * blocks.y, nullptr,
+                                                     rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE),
+                                                     rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+        m_depthBlocksSize = size;
+    }
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Post/ssaoDepthBlocks.glsl", rhi::shader::UberParams());
+    call.uniformSampler("DepthTex", depth, lighting::nearestClampSampler());
+    call.storageBuffer("SsaoDepthBlocks", m_depthBlocks, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(blocks, 1), glm::uvec3(8, 8, 1));
+    executor.executeDrawCall(call);
+    return m_depthBlocks;
 }
 
 rhi::RenderTarget SSAO::spatialFilter(const rhi::RenderTarget& source, const GBuffer& gBuffer,

@@ -6,13 +6,16 @@
 // (a wall over the ground in its lee). Outside high-quality captures the estimate is made at half
 // resolution, filtered spatially by depth, then temporally against the previous frame's result
 // (while the view is interactive or upscaled), and brought to full resolution by a depth-aware
-// upsample; in a high-quality capture it is made at full resolution and returned as it is. The
-// only state is the previous half-resolution result.
+// upsample; in a high-quality capture it is made at full resolution, from a copy of the depth that
+// the device reads faster, and returned as it is. The state is the previous half-resolution result
+// and, while captures run, that copy.
 // Render thread; nothing is reported.
 
 #include "rl/base/RendererSubclass.h"
 
+#include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderTarget.h"
+#include "rhi/TypedBuffers.h"
 #include "rhi/shader/UberParams.h"
 
 #include "control/camera/CameraUbo.h"
@@ -35,7 +38,7 @@ class RenderingMode;
 
 namespace vistrel::renderer::rl::post {
 
-class SSAO : public RendererSubclass {
+class SSAO : public RendererSubclass, private rhi::GPUResourceAllocatorUser {
 public:
     // "SsaoParams", 12 bytes.
     struct Params {
@@ -48,13 +51,15 @@ public:
     };
 
     SSAO(rhi::RenderExecutor& executor, const CVarRegistry& registry,
-         const std::shared_ptr<rhi::RenderTargetManager>& manager, const RenderingMode& mode);
+         const std::shared_ptr<rhi::RenderTargetManager>& manager, const rhi::GPUResourceAllocatorPtr& allocator,
+         const RenderingMode& mode);
     ~SSAO() override;
 
     // A high-quality capture computes at full resolution.
     bool useFullRes() const;
     // The main pass's shader variant in the current quality state: the qualities below the
-    // capture's compile the same code and share one pipeline.
+    // capture's compile the same code and share one pipeline; the capture's reads the depth from
+    // its copy in blocks (DEPTH_BLOCKS).
     rhi::shader::UberParams mainPassVariant(bool pathtrace) const;
 
     // The occlusion of this frame. `pathtrace`: the path-traced variant, which leaves the distant
@@ -79,10 +84,15 @@ private:
                                      const world::Camera& lastCamera, bool useVelocity);
     rhi::RenderTarget upsample(const rhi::RenderTarget& source, const GBuffer& gBuffer,
                                const world::CameraUbo::CameraBuffer& camera);
+    // The depth copied into blocks of 4 x 4 texels (DepthBlocks.glsl) for the full-resolution pass.
+    std::shared_ptr<rhi::SSBO> depthBlocks(const rhi::RenderTarget& depth);
 
     const RenderingMode& m_renderingMode;
     const CVarRegistry& m_registry;
     rhi::RenderTarget m_previousResult;
+    // The full-resolution pass's copy of the depth (held while captures run at full resolution).
+    std::shared_ptr<rhi::SSBO> m_depthBlocks;
+    glm::uvec2 m_depthBlocksSize{0};
 };
 
 } // namespace vistrel::renderer::rl::post

@@ -1,23 +1,29 @@
 // The post passes of a view on this machine's device, pixels read back with the validation layer
 // on: ambient occlusion darkens the sky's light in the corner of a floor and a wall (whatever its
-// filtering) and, less, on ground that a wall hides part of the sky from; outlines draw dark lines
-// along a depth edge only while r_outlines is on; depth of field blurs the edges of a plane far
-// behind the focus and keeps those of the focused plane sharp; the focal plane's marking shows for
-// a second after the focus changed and holds back the still image meanwhile; motion blur smears an
-// edge along its velocity, and the final image of a still camera is not blurred; the sharpened
-// image of a moving view shows no line along a box's silhouette against the sky and the ground.
+// filtering) and, less, on ground that a wall hides part of the sky from; the capture's occlusion,
+// read from its copy of the depth in blocks, is the one read from the depth texture on a view of
+// odd size; outlines draw dark lines along a depth edge only while r_outlines is on; depth of
+// field blurs the edges of a plane far behind the focus and keeps those of the focused plane sharp;
+// the focal plane's marking shows for a second after the focus changed and holds back the still
+// image meanwhile; motion blur smears an edge along its velocity, and the final image of a still
+// camera is not blurred; the sharpened image of a moving view shows no line along a box's
+// silhouette against the sky and the ground.
 
 #include "FrameTestSupport.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/outlines/Outlines.h"
+#include "rl/lighting/ScreenPassState.h"
 #include "rl/post/Dof.h"
 #include "rl/post/DofIndicator.h"
 #include "rl/post/MotionBlurPost.h"
+#include "rl/post/PostPassTargets.h"
 #include "rl/post/SSAO.h"
+#include "rl/targets/GBuffer.h"
 
 #include "rhi/Cubemap.h"
+#include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 
@@ -194,13 +200,64 @@ TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFilte
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The capture's occlusion looks the depth up in its copy in blocks of 4 x 4 texels: on a view
+// whose sides are no multiple of four, so that the last blocks of a row and of a column are
+// partial, it is the occlusion that the same pass gives reading the depth texture itself.
+TEST_F(PostPassTest, TheCapturesOcclusionFromTheDepthBlocksIsThatFromTheDepthTexture)
+{
+    // A wall turned away to the right over the floor: the depth changes along the rows as well
+    // as down the columns.
+    const glm::mat4 wall = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.5f))
+                           * glm::rotate(glm::mat4(1.0f), 0.6f, glm::vec3(0.0f, 1.0f, 0.0f))
+                           * glm::scale(glm::mat4(1.0f), glm::vec3(8.0f, 6.0f, 1.0f));
+    const glm::uvec2 size{125, 71};
+    startSkyLit({{wall}, {corner()[1]}}, size, 0.5f);
+    CVarRegistry& registry = context->registry;
+    registry.r_forceQualityMode.value = 2;
+    mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+    post::SSAO ssao(executor(), registry, m_renderTargets, m_allocator, *mode);
+    ASSERT_TRUE(ssao.useFullRes());
+    instance->setCamera(*camera, nullptr, 1.0f, 1.0f);
+    const GBuffer gBuffer = instance->fillGBuffer();
+    const rhi::RenderTarget fromBlocks = ssao.draw(gBuffer, instance->getCameraBuffer(), *camera, false, false);
+
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::R_8;
+    const rhi::RenderTarget fromTexture = m_renderTargets->get(rhi::RenderTargetParameters(
+        "OcclusionFromTheDepthTexture", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+    rhi::shader::UberParams variant = ssao.mainPassVariant(false);
+    variant.setEmptyMacro("DEPTH_BLOCKS", false);
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Post/ssao.glsl", variant);
+    call.setRenderTargets(post::attachWithLoad(fromTexture, rhi::AttachmentLoadOp::CLEAR));
+    lighting::setScreenPassState(call, rhi::BlendState());
+    call.uniformSampler("NormalTex", gBuffer[GBufferTarget::NORMAL], lighting::nearestClampSampler());
+    call.uniformSampler("DepthTex", gBuffer[GBufferTarget::DEPTH], lighting::nearestClampSampler());
+    call.attachResource(
+        "SsaoParams", rhi::DataBlock<64>::fromValue(post::SSAO::MakeParams(*camera, mode->currentFrameSampleIndex())));
+    call.uniformBuffer("CameraDataUbo", instance->getCameraBuffer().buffer);
+    executor().executeDrawCall(call);
+
+    const std::vector<float> expected = reds(readColours(fromTexture)), actual = reds(readColours(fromBlocks));
+    ASSERT_EQ(actual.size(), size_t(size.x) * size.y);
+    ASSERT_EQ(expected.size(), actual.size());
+    EXPECT_LT(*std::min_element(actual.begin(), actual.end()), 0.85f) << "the corner is occluded";
+    int differing = 0;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        differing += std::abs(actual[i] - expected[i]) > 0.5f / 255.0f ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    registry.r_forceQualityMode.value = -1;
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The occlusion's main pass compiles the same code in every quality state but the capture's, which
 // computes at full resolution: one pipeline for the others.
 TEST_F(PostPassTest, OnlyTheCaptureQualityMakesAnotherAmbientOcclusionVariant)
 {
     start(corner());
     CVarRegistry& registry = context->registry;
-    const post::SSAO ssao(executor(), registry, m_renderTargets, *mode);
+    const post::SSAO ssao(executor(), registry, m_renderTargets, m_allocator, *mode);
     std::vector<rhi::shader::UberParams> variants;
     for (int quality : {0, 1, 2}) {
         registry.r_forceQualityMode.value = quality;

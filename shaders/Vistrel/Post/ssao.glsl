@@ -10,10 +10,14 @@
 // Output: 1 unoccluded, towards 0 occluded; the background is unoccluded. The path-traced variant
 // (PATHTRACE) keeps to the shorter radius alone, the contact occlusion that the path tracer's rays
 // resolve poorly. FULL_RES: the output covers the render resolution (otherwise half of it) and
-// takes more samples.
+// takes more samples. DEPTH_BLOCKS: the depth of the pixel and of its discs' points comes from the
+// copy of the depth in 4 x 4 blocks ("SsaoDepthBlocks", DepthBlocks.glsl), which holds the same
+// values and which the device reads for fewer cycles than the depth texture.
+#extension GL_EXT_control_flow_attributes : require
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#include "DepthBlocks.glsl"
 #include "ViewDepth.glsl"
 
 #if defined(_FRAGMENT_)
@@ -27,6 +31,22 @@ layout(std140, set = 0, binding = 3) uniform SsaoParamsBlock
     vec2 rotation;
     float fovFactor;
 } SsaoParams;
+#if defined(DEPTH_BLOCKS)
+layout(std430, set = 0, binding = 4) readonly buffer SsaoDepthBlocksBlock
+{
+    float depths[];
+} SsaoDepthBlocks;
+#endif
+
+// The depth at a texel of the depth buffer (of `depthSize` texels).
+float depthAt(ivec2 texel, ivec2 depthSize)
+{
+#if defined(DEPTH_BLOCKS)
+    return SsaoDepthBlocks.depths[depthBlockIndex(texel, depthSize.x)];
+#else
+    return texelFetch(DepthTex, texel, 0).r;
+#endif
+}
 
 #if defined(PATHTRACE)
 const float Radius = 0.2;
@@ -69,7 +89,9 @@ float discOcclusion(Disc disc, float radius, float radiusUv, int count, float an
 {
     float occlusion = 0.0;
     vec2 direction = vec2(cos(angle), sin(angle));
-    for (int i = 0; i < count; ++i) {
+    // Unrolled (the count is a constant of each call): the device runs the points without a loop's
+    // bookkeeping.
+    [[unroll]] for (int i = 0; i < count; ++i) {
         float t = (float(i) + jitter) / float(count);
         vec2 offset = direction * radiusUv * sqrt(t);
         direction = vec2(direction.x * GoldenTurn.x - direction.y * GoldenTurn.y,
@@ -79,7 +101,7 @@ float discOcclusion(Disc disc, float radius, float radiusUv, int count, float an
         if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) {
             continue;
         }
-        float sampleDepth = texelFetch(DepthTex, min(ivec2(sampleUv * disc.shaded), disc.depthSize - 1), 0).r;
+        float sampleDepth = depthAt(min(ivec2(sampleUv * disc.shaded), disc.depthSize - 1), disc.depthSize);
         if (sampleDepth <= 0.0) {
             continue;
         }
@@ -99,7 +121,7 @@ void main()
     vec2 shaded = min(CameraDataUbo.shadingResolution, vec2(depthSize));
     vec2 uv = inUv;
     ivec2 pixel = min(ivec2(uv * shaded), depthSize - 1);
-    float depth = texelFetch(DepthTex, pixel, 0).r;
+    float depth = depthAt(pixel, depthSize);
     if (depth <= 0.0) {
         outColor = vec4(1.0);
         return;
