@@ -70,14 +70,15 @@ void drawGBufferGroups(ResultType resultType, CullingId id, rhi::DrawCall& stand
 }
 
 void drawZFillGroups(ResultType resultType, CullingId id, rhi::DrawCall& opaqueCall, rhi::DrawCall& vegetationCall,
-                     rhi::DrawCall& standardCall, ModelRenderManager& models, rhi::RenderExecutor& executor)
+                     rhi::DrawCall& standardCall, ModelRenderManager& models, rhi::RenderExecutor& executor,
+                     bool unmasked)
 {
-    drawSceneGeometry(resultType, id, opaqueCall, drawgroups::OpaqueZFill, Bits::Position, models, executor,
-                      StateFlags);
+    drawSceneGeometry(resultType, id, opaqueCall, unmasked ? drawgroups::UnmaskedOpaqueZFill : drawgroups::OpaqueZFill,
+                      Bits::Position, models, executor, StateFlags);
     drawSceneGeometry(resultType, id, vegetationCall, drawgroups::Vegetation, vegetationStreams(), models, executor,
                       AllFlags);
-    drawSceneGeometry(resultType, id, standardCall, drawgroups::RestZFill, standardStreams(), models, executor,
-                      AllFlags);
+    drawSceneGeometry(resultType, id, standardCall, unmasked ? drawgroups::UnmaskedRestZFill : drawgroups::RestZFill,
+                      standardStreams(), models, executor, AllFlags);
 }
 
 } // namespace
@@ -168,17 +169,18 @@ void fillGBufferSinglePass(ResultType resultType, CullingId id, rhi::DrawCall& s
 
 void fillGBufferZ(const world::Camera& camera, rhi::DrawCall& opaqueCall, rhi::DrawCall& vegetationCall,
                   rhi::DrawCall& standardCall, const rhi::RenderTarget& depth, CullingId id, ModelRenderManager& models,
-                  rhi::RenderExecutor& executor, const GBufferPassProperties& properties)
+                  rhi::RenderExecutor& executor, const GBufferPassProperties& properties, bool unmasked)
 {
     const bool cullFirst = properties.updateCulling && !properties.twoPhaseCulling;
     if (cullFirst) {
         cull(camera, models, executor, depth, id, ResultType::NewlyVisible, properties.forcedLod);
     }
     const ResultType firstPhase = cullFirst ? ResultType::NewlyVisible : ResultType::Previous;
-    drawZFillGroups(firstPhase, id, opaqueCall, vegetationCall, standardCall, models, executor);
+    drawZFillGroups(firstPhase, id, opaqueCall, vegetationCall, standardCall, models, executor, unmasked);
     if (properties.updateCulling && properties.twoPhaseCulling) {
         cull(camera, models, executor, depth, id, ResultType::Previous, properties.forcedLod);
-        drawZFillGroups(ResultType::NewlyVisible, id, opaqueCall, vegetationCall, standardCall, models, executor);
+        drawZFillGroups(ResultType::NewlyVisible, id, opaqueCall, vegetationCall, standardCall, models, executor,
+                        unmasked);
     }
 }
 

@@ -55,6 +55,14 @@ inline constexpr std::initializer_list<rhi::DrawType> OpaqueZFill = {rhi::DrawTy
 inline constexpr std::initializer_list<rhi::DrawType> RestZFill = {
     rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED, rhi::DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED, rhi::DrawType::GRASS_DRAW,
     rhi::DrawType::EMISSIVE_DRAW, rhi::DrawType::EMISSIVE_DRAW_DISPLACED};
+// While no material names a mask, a double-sided face writes the depth a one-sided one does (its
+// own cull state per draw type): the plain depth shader draws both, without the surface inputs
+// that the masks' test needs.
+inline constexpr std::initializer_list<rhi::DrawType> UnmaskedOpaqueZFill = {
+    rhi::DrawType::OPAQUE_DRAW_STD, rhi::DrawType::OPAQUE_DRAW_DISPLACED, rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED,
+    rhi::DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED};
+inline constexpr std::initializer_list<rhi::DrawType> UnmaskedRestZFill = {
+    rhi::DrawType::GRASS_DRAW, rhi::DrawType::EMISSIVE_DRAW, rhi::DrawType::EMISSIVE_DRAW_DISPLACED};
 // Every draw type that writes depth in the opaque passes.
 inline constexpr std::initializer_list<rhi::DrawType> AllOpaque = {rhi::DrawType::OPAQUE_DRAW_STD,
                                                                    rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED,
@@ -90,10 +98,11 @@ void fillGBufferSinglePass(CullingParameters::CullingResultType resultType, Cull
                            rhi::DrawCall& displacedCall, rhi::DrawCall& vegetationCall, ModelRenderManager& models,
                            rhi::RenderExecutor& executor, MaterialRenderingFlags flags);
 
-// The depth pre-pass of one view with its culling, and its three draws alone.
+// The depth pre-pass of one view with its culling, and its three draws alone. `unmasked`: no
+// material names a mask (the opaque call then draws the double-sided faces too).
 void fillGBufferZ(const world::Camera& camera, rhi::DrawCall& opaqueCall, rhi::DrawCall& vegetationCall,
                   rhi::DrawCall& standardCall, const rhi::RenderTarget& depth, CullingId id, ModelRenderManager& models,
-                  rhi::RenderExecutor& executor, const GBufferPassProperties& properties);
+                  rhi::RenderExecutor& executor, const GBufferPassProperties& properties, bool unmasked = false);
 void fillGBufferZOpaque(const world::Camera& camera, rhi::DrawCall& drawCall, CullingId id,
                         CullingParameters::CullingResultType resultType, ModelRenderManager& models,
                         rhi::RenderExecutor& executor);

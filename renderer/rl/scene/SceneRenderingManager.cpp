@@ -380,7 +380,8 @@ void SceneRenderingManager::fillGBufferZ(const world::Camera& camera, const Geom
     rhi::DrawCall opaque = *calls.opaque;
     rhi::DrawCall vegetation = *calls.vegetation;
     rhi::DrawCall standard = *calls.standard;
-    rl::fillGBufferZ(camera, opaque, vegetation, standard, depth, id, m_modelRenderManager, m_executor, effective);
+    rl::fillGBufferZ(camera, opaque, vegetation, standard, depth, id, m_modelRenderManager, m_executor, effective,
+                     !m_materialDataManager.namesAnyMaskTexture());
 }
 
 ShadowCullingId SceneRenderingManager::registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> types)

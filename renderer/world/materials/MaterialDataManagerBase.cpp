@@ -4,6 +4,8 @@
 #include "foundation/Log.h"
 #include "foundation/progress/ProgressMapper.h"
 
+#include <algorithm>
+
 namespace vistrel::renderer::world {
 
 MaterialDataManagerBase::MaterialDataManagerBase(FilesystemBase& filesystem, const CVarRegistry& cvars,
@@ -306,6 +308,13 @@ rhi::ShadowDrawType MaterialDataManagerBase::getMaterialShadowDrawType(rhi::Draw
     // An empty slot has no mask texture.
     return material && !material->getTexturePath(TextureSlot::Mask).empty() ? ShadowDrawType::MASKED
                                                                             : ShadowDrawType::OPAQUE;
+}
+
+bool MaterialDataManagerBase::namesAnyMaskTexture() const
+{
+    return std::any_of(m_materials.items.begin(), m_materials.items.end(), [](const MaterialPtr& material) {
+        return material && !material->getTexturePath(TextureSlot::Mask).empty();
+    });
 }
 
 BillboardTypeFlags MaterialDataManagerBase::getBillboardMaterialType(const EntityId& id) const

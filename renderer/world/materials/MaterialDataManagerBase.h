@@ -62,6 +62,8 @@ public:
     rhi::DrawType getMaterialDrawType(const EntityId& id) const;
     rhi::ShadowDrawType getMaterialShadowDrawType(rhi::DrawType drawType, int index, bool forceMasked) const;
     BillboardTypeFlags getBillboardMaterialType(const EntityId& id) const;
+    // Whether a material of the table names a mask texture (loaded or not).
+    bool namesAnyMaskTexture() const;
 
     const ManagedIndexedVector<MaterialPtr>& getMaterials() const noexcept { return m_materials; }
     const std::vector<TexturesTransformationStruct>& getTextureTransformations() const noexcept
