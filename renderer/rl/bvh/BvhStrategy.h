@@ -6,9 +6,10 @@
 // children's boxes, a leaf its triangle's corners, its face's position in the face order and the
 // face's own shading attributes, a meshlet instance's as a whole model's) and uploads the nodes
 // ("BvhStrategyBVH2::BVH") as the Primary set; the set it replaces becomes the Secondary one. A
-// leaf holds all that the tracers read of its face: its material's albedo word, emission (or the vegetation marker) and index in the scene's tables with its texture
-// coordinates, which the GI's rays read with the material tables (setMaterialTables) to pass
-// through the masks' holes and to find the texel a hit meets; its meshlet instance's maplet word
+// leaf holds all that the tracers read of its face: its material's albedo word, emission (or the
+// vegetation marker) and index in the scene's tables with its texture coordinates, which the GI's
+// rays read with the material tables (setMaterialTables) to pass through the masks' holes and to
+// find the texel a hit meets; its meshlet instance's maplet word
 // and its maplet coordinates; and its surface word (the otherwise unused word 92): the face's
 // material's reference in the material table (gi/HitAlbedoTable.h, whose words follow the
 // materials' changes without a rebuild), with LitBack set where the face's lit side is the back

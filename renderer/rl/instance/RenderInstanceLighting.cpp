@@ -261,8 +261,8 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         const RenderingMode::FrameAccumulationState accumulation = m_renderingMode.getFrameAccumulationState();
         const bool undisturbed = m_renderingMode.getFrameInterruption() == InterruptionRequest::NONE
                                  && accumulation != RenderingMode::FrameAccumulationState::RESTARTED;
-        m_captureStartDrawn = m_captureStarting && undisturbed && m_captureStartDrawn;
-        const bool allCascades = registry.r_updateAllCascades.value || (m_captureStarting && !m_captureStartDrawn);
+        const bool startDrawn = m_captureStartDrawn && undisturbed;
+        const bool allCascades = registry.r_updateAllCascades.value || (m_captureStarting && !startDrawn);
         m_sunShadows->setFrameUndisturbed(undisturbed);
         m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, allCascades, m_renderingMode.getQualityState(),
                                        accumulation);

@@ -405,9 +405,7 @@ void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camer
     // frame.
     const bool accumulating = accumulation == RenderingMode::FrameAccumulationState::CONVERGING
                               || accumulation == RenderingMode::FrameAccumulationState::CONVERGED;
-    const bool undisturbed =
-        accumulating || (m_frameUndisturbed && accumulation != RenderingMode::FrameAccumulationState::RESTARTED);
-    const bool keep = m_keepsUnchangedCascades && undisturbed && !m_redrawCascades
+    const bool keep = m_keepsUnchangedCascades && (accumulating || m_frameUndisturbed) && !m_redrawCascades
                       && !ISceneRenderingManager::windBlows(m_scene.getWindVector());
     // Capture quality fits every cascade each frame to what the camera really sees. While every
     // map is kept and the view holds still, the depth it sees differs by its jitter only: the

@@ -107,8 +107,8 @@ public:
     // the view's G-buffer depth.
     void drawSunShadowMap(const GBuffer& gBuffer, const world::Camera& camera, bool forceRedraw,
                           settings::QualityState quality, RenderingMode::FrameAccumulationState accumulation);
-    // Whether the frame raised no interruption (RenderingMode::getFrameInterruption), set before
-    // its drawSunShadowMap: a frame that raised none and does not restart finds the maps as the
+    // Whether the frame raised no interruption (RenderingMode::getFrameInterruption) and does not
+    // restart the accumulation, set before its drawSunShadowMap: such a frame finds the maps as the
     // frame before left them, though it accumulates nothing yet (the first frame after a restart).
     void setFrameUndisturbed(bool undisturbed) noexcept { m_frameUndisturbed = undisturbed; }
 
