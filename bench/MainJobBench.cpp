@@ -924,7 +924,10 @@ void screenshotFinished(int code)
 
 // A screenshot of the 200k scene at the default capture size (1920x1080), from the request to the
 // file; "x_cycles" and "x_eevee" over Cycles' and EEVEE's 64-sample stills of the same scene, also
-// given in "cycles_s" and "eevee_s".
+// given in "cycles_s" and "eevee_s". Each is asked for as a person asks for one: of a view at rest
+// (a request in the frames that follow the last still's end waits for the window's own frame that
+// restores its view). As the peers' stills follow a render that compiled their shaders, a first
+// still that makes the capture's pipelines is not counted.
 void ConvergedScreenshot(benchmark::State& state)
 {
     Mesh const mesh = sphereOfTriangles(200'000);
@@ -940,6 +943,10 @@ void ConvergedScreenshot(benchmark::State& state)
         std::promise<int> done;
         setScreenshotPromise(&done);
         std::future<int> result = done.get_future();
+        if (Vistrel_WaitForLoopModeIdle(scene.handle()) != OK) {
+            setScreenshotPromise(nullptr);
+            return std::nullopt;
+        }
         auto const started = std::chrono::steady_clock::now();
         if (Vistrel_StartScreenshotCapturing(scene.handle(), file.wstring().c_str(), screenshotFinished, nullptr) != OK
             || result.wait_for(300s) != std::future_status::ready || result.get() != OK) {
@@ -949,6 +956,10 @@ void ConvergedScreenshot(benchmark::State& state)
         setScreenshotPromise(nullptr);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
+    if (!shoot()) {
+        state.SkipWithError("the first screenshot did not finish");
+        return;
+    }
     bool stopped = false;
     double total = 0;
     for (auto _ : state) {
