@@ -373,8 +373,10 @@ double f3dFrameSeconds(Mesh const& mesh)
     }
     std::filesystem::path const folder = std::filesystem::temp_directory_path() / "vistrel-bench-f3d";
     std::filesystem::path const scene = writeGltf(mesh, folder);
-    // VTK's recorded interactions: a left-button drag of `drags` mouse moves, 5 pixels each.
-    constexpr int Drags = 24;
+    // VTK's recorded interactions: a left-button drag of `drags` mouse moves, 5 pixels each. Enough
+    // of them that their frames outweigh the swing of the viewer's start and load (at 50k triangles
+    // 24 frames of 8 ms were less than it, and the difference came out negative).
+    constexpr int Drags = 120;
     auto const playback = [&folder](int drags) {
         std::filesystem::path const file = folder / ("orbit" + std::to_string(drags) + ".log");
         std::ofstream log(file);
