@@ -42,6 +42,25 @@ void main()
 #endif
 )";
 
+// An R_32UI target whose texel (x, y) holds a word of a hash of (x, y) (a normal word's stand-in).
+constexpr const char* WordsShader = R"(
+#ifdef _VERTEX_
+layout(location = 0) in vec3 inPosition;
+void main() { gl_Position = vec4(inPosition.xy, 0.0, 1.0); }
+#endif
+#ifdef _FRAGMENT_
+layout(location = 0) out uint word;
+void main()
+{
+    uvec2 p = uvec2(gl_FragCoord.xy);
+    uint h = p.x * 2654435761u ^ p.y * 40503u;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    word = h ^ (h >> 15);
+}
+#endif
+)";
+
 class DepthNormalCacheTest : public FrameTest {
 protected:
     // An R_32F source whose texel (x, y) holds (x + y w) / (w h), or with `hashed` a value of a
@@ -59,6 +78,25 @@ protected:
                             rhi::DataBlock<64>::fromValue(glm::vec4(glm::vec2(size), hashed ? 1.0f : 0.0f, 0.0f)));
         executor().executeDrawCall(call);
         return target;
+    }
+    rhi::RenderTarget words(glm::uvec2 size)
+    {
+        writeShader("Words.glsl", WordsShader);
+        const rhi::RenderTarget target = makeTarget(size, rhi::TextureFormat::R_32UI);
+        rhi::DrawCall call;
+        call.setShader("Words.glsl", {});
+        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+        call.pipelineState.depthStencil.depth.depthTestEnable = false;
+        call.setRenderTargets(target);
+        executor().executeDrawCall(call);
+        return target;
+    }
+    static uint32_t word(glm::uvec2 p)
+    {
+        uint32_t h = p.x * 2654435761u ^ p.y * 40503u;
+        h ^= h >> 16;
+        h *= 0x7feb352du;
+        return h ^ (h >> 15);
     }
     static float texel(glm::uvec2 size, glm::ivec2 p, bool hashed = false)
     {
@@ -180,12 +218,38 @@ TEST_F(DepthNormalCacheTest, TheCachePacksDepthAndTheNormalOfTheGBuffer)
     const std::vector<glm::uvec4> packed = readTexels(cache[DepthNormal::LAST_DEPTH_NORMAL], true);
     const std::vector<glm::vec4> depth = readColours(gBuffer[GBufferTarget::DEPTH]);
     const std::vector<uint32_t> normals = readWords(gBuffer[GBufferTarget::NORMAL]);
-    for (size_t i : {size_t(0), size_t(7 * 16 + 8)}) {
-        EXPECT_EQ(packed[i].x, glm::floatBitsToUint(depth[i].x)) << i;
+    ASSERT_EQ(packed.size(), depth.size());
+    for (size_t i = 0; i < packed.size(); ++i) {
+        ASSERT_EQ(packed[i].x, glm::floatBitsToUint(depth[i].x)) << i;
         // The shading-normal word as it is: the direction with the roughness above it.
-        EXPECT_EQ(packed[i].y, normals[i]) << i;
+        ASSERT_EQ(packed[i].y, normals[i]) << i;
     }
     EXPECT_GT(glm::uintBitsToFloat(packed[7 * 16 + 8].x), 0.0f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Every texel of the copy holds the depth and the word of its own source texels, at even and odd
+// sizes, from sources whose neighbouring texels all differ.
+TEST_F(DepthNormalCacheTest, EveryTexelOfTheCopyHoldsItsOwnDepthAndWord)
+{
+    for (const glm::uvec2 size : {glm::uvec2(16, 16), glm::uvec2(17, 9), glm::uvec2(1, 1), glm::uvec2(2, 3)}) {
+        SCOPED_TRACE(::testing::Message() << size.x << " x " << size.y);
+        m_renderTargets->resizeRelativeFramebufferTextures(size, nullptr);
+        const rhi::RenderTarget depth = gradient(size, true);
+        const rhi::RenderTarget normals = words(size);
+        DepthNormalCache cache(context->registry, executor(), m_renderTargets);
+        cache.copyDepthNormals(depth, normals);
+        ASSERT_EQ(cache[DepthNormal::LAST_DEPTH_NORMAL].getTextureResolution(0), size);
+        const std::vector<glm::uvec4> packed = readTexels(cache[DepthNormal::LAST_DEPTH_NORMAL], true);
+        ASSERT_EQ(packed.size(), size_t(size.x) * size.y);
+        for (uint32_t y = 0; y < size.y; ++y) {
+            for (uint32_t x = 0; x < size.x; ++x) {
+                const glm::uvec4& read = packed[y * size.x + x];
+                ASSERT_EQ(read.x, glm::floatBitsToUint(texel(size, glm::ivec2(x, y), true))) << x << ", " << y;
+                ASSERT_EQ(read.y, word({x, y})) << x << ", " << y;
+            }
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
