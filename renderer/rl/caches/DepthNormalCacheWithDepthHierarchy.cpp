@@ -39,10 +39,13 @@ glm::uvec2 DepthNormalCacheWithDepthHierarchy::GetThreadGroupLayout(glm::uvec2 s
 std::vector<int> DepthNormalCacheWithDepthHierarchy::DispatchBatches(int mipCount)
 {
     std::vector<int> batches;
-    int remaining = mipCount;
-    const int first = mipCount % 6 == 0 ? 6 : mipCount % 6;
-    if (remaining > 0) {
-        batches.push_back(std::min(first, remaining));
+    if (mipCount <= 0) {
+        return batches;
+    }
+    batches.push_back(std::min(BottomBatchLevels, mipCount));
+    int remaining = mipCount - batches.back();
+    if (remaining % 6 != 0) {
+        batches.push_back(remaining % 6);
         remaining -= batches.back();
     }
     while (remaining > 0) {
@@ -85,10 +88,9 @@ void DepthNormalCacheWithDepthHierarchy::buildDepthHierarchy(const world::Camera
         m_hierarchySize = processed;
         m_sourceResolution = sourceSize;
         m_mipCount = int(rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(processed, 1)));
-        m_firstBatchMips = m_mipCount % 6;
         const uint32_t alignment = std::max(executor.minUniformBufferOffsetAlignment(), 1u);
         m_stride = (16 + alignment - 1) / alignment * alignment;
-        const uint32_t records = uint32_t(m_mipCount / 6 + (m_firstBatchMips != 0 ? 1 : 0));
+        const uint32_t records = uint32_t(DispatchBatches(m_mipCount).size());
         m_paramsBuffer = allocateBufferPtr<rhi::UniformBuffer>(
             "BuildDepthHierarchyParams", records * m_stride, nullptr,
             rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_DST) | rhi::BufferUsageFlagBits::UNIFORM,
@@ -98,7 +100,8 @@ void DepthNormalCacheWithDepthHierarchy::buildDepthHierarchy(const world::Camera
     int level = 0;
     uint32_t record = 0;
     for (const int batch : DispatchBatches(m_mipCount)) {
-        // The region a dispatch covers is twice the size of its first level.
+        // The region a dispatch covers is twice the size of its first level (a group of the first
+        // dispatch reduces a 32 x 32 tile of level 0 as a group of the others does of its first level).
         const glm::uvec2 covered = glm::max(processed >> uint32_t(level), glm::uvec2(1)) * 2u;
         const glm::uvec2 source = level == 0 ? sourceSize : glm::max(processed >> uint32_t(level - 1), glm::uvec2(1));
         if (dirty) {

@@ -2,8 +2,10 @@
 
 // The depth-normal cache plus the depth hierarchy screen-space tracing walks: a mip chain of the
 // nearest depth (the largest value of the reversed depth) of each region, built by a compute
-// shader that writes up to six levels per dispatch from 32 x 32 tiles in shared memory. The
-// per-dispatch parameters stay in a uniform buffer and are rewritten only when the sizes change.
+// shader: the first dispatch writes the first three levels from 4 x 4 blocks of level 0 that
+// each invocation reduces on its own, the others up to six levels each from 32 x 32 tiles in
+// shared memory. The per-dispatch parameters stay in a uniform buffer and are rewritten only when
+// the sizes change.
 // Render thread only.
 
 #include "rl/caches/DepthNormalCache.h"
@@ -37,7 +39,10 @@ public:
     static uint32_t HierarchyExtent(uint32_t v) noexcept;
     static uint32_t GetThreadGroupCount(glm::uvec2 size) noexcept;
     static glm::uvec2 GetThreadGroupLayout(glm::uvec2 size) noexcept;
-    // Levels per dispatch: the remainder of mipCount / 6 first (6 when there is none), then 6.
+    // The levels the first dispatch writes (from the depth source).
+    static constexpr int BottomBatchLevels = 3;
+    // Levels per dispatch: BottomBatchLevels (or all, when fewer), then of the rest the remainder
+    // of a division by 6 first, then 6.
     static std::vector<int> DispatchBatches(int mipCount);
 
     int getMipCount() const noexcept { return m_mipCount; }
@@ -49,7 +54,6 @@ private:
     glm::uvec2 m_hierarchySize{0, 0};
     std::shared_ptr<rhi::UniformBuffer> m_paramsBuffer;
     int m_mipCount = 0;
-    int m_firstBatchMips = 0;
     uint32_t m_stride = 16;
 };
 

@@ -1,10 +1,17 @@
-// Up to six levels of the depth hierarchy per dispatch: each group reduces a 32 x 32 tile of its
-// first level (from the depth source with BOTTOM, else from the level above) and then halves it in
-// shared memory for the following levels. A texel holds the nearest depth of its region, the
-// largest value of the reversed depth; with BUILD_ALPHA_HIERARCHY the second channel holds the
+// The depth hierarchy, a few levels per dispatch. A texel holds the nearest depth of its region,
+// the largest value of the reversed depth; with BUILD_ALPHA_HIERARCHY the second channel holds the
 // same for the depth of transparent surfaces.
+// With BOTTOM (the first dispatch) each invocation reduces a 4 x 4 block of level 0, read from the
+// depth source, to its texels of levels 1 and 2 in its own registers: no shared memory and no
+// barrier, which cost the software device more than the reads. The later dispatches write up to
+// six levels each: a group reduces a 32 x 32 tile of its first level (read from the level above)
+// and then halves it in shared memory for the following levels.
 #if defined(_COMPUTE_)
+#if defined(BOTTOM)
+layout(local_size_x = 8, local_size_y = 8) in;
+#else
 layout(local_size_x = 16, local_size_y = 16) in;
+#endif
 
 layout(std140, set = 0, binding = 0) uniform BuildDepthHierarchyParamsBlock
 {
@@ -29,13 +36,37 @@ layout(set = 0, binding = 1, IMAGE_FORMAT) uniform readonly image2D ImgSrc;
 #endif
 layout(set = 0, binding = 3, IMAGE_FORMAT) uniform writeonly image2D ImgDst[6];
 
+#if !defined(BOTTOM)
 shared TEXEL tileA[32][32];
 shared TEXEL tileB[32][32];
+#endif
 
 TEXEL nearest(TEXEL a, TEXEL b)
 {
     return max(a, b);
 }
+
+#if defined(BOTTOM)
+// The nearest of the corners of a footprint in the depth source. A footprint is at most 2 x 2
+// texels (the hierarchy is at least half the source's size), so its corners are texels of the
+// 2 x 2 quad at `first`, gathered at once: w (first), z (right of it), x (below it), y (right
+// below). The corners beyond `last` are left out; a wider footprint reads its four corners.
+float footprintDepth(ivec2 first, ivec2 last)
+{
+    if (any(greaterThan(last - first, ivec2(1)))) {
+        return max(max(texelFetch(ImgSrc, first, 0).r, texelFetch(ImgSrc, last, 0).r),
+                   max(texelFetch(ImgSrc, ivec2(first.x, last.y), 0).r, texelFetch(ImgSrc, ivec2(last.x, first.y), 0).r));
+    }
+    vec2 sourceSize = vec2(BuildDepthHierarchyParams.sizeLevelsGroups.xy + 1u);
+    vec4 quad = textureGather(ImgSrc, (vec2(first) + 1.0) / sourceSize);
+    bool wide = last.x > first.x;
+    float depth = wide ? max(quad.w, quad.z) : quad.w;
+    if (last.y > first.y) {
+        depth = max(depth, wide ? max(quad.x, quad.y) : quad.x);
+    }
+    return depth;
+}
+#endif
 
 TEXEL sourceTexel(ivec2 level0Texel, ivec2 levelSize)
 {
@@ -45,8 +76,7 @@ TEXEL sourceTexel(ivec2 level0Texel, ivec2 levelSize)
     vec2 scale = vec2(sourceMax + 1) / vec2(levelSize);
     ivec2 first = clamp(ivec2(vec2(level0Texel) * scale), ivec2(0), sourceMax);
     ivec2 last = clamp(ivec2(vec2(level0Texel + 1) * scale) - 1, first, sourceMax);
-    float depth = max(max(texelFetch(ImgSrc, first, 0).r, texelFetch(ImgSrc, last, 0).r),
-                      max(texelFetch(ImgSrc, ivec2(first.x, last.y), 0).r, texelFetch(ImgSrc, ivec2(last.x, first.y), 0).r));
+    float depth = footprintDepth(first, last);
 #if defined(BUILD_ALPHA_HIERARCHY)
     float alphaDepth = max(texelFetch(ImgSrcAlpha, first, 0).r, texelFetch(ImgSrcAlpha, last, 0).r);
     return vec2(depth, alphaDepth);
@@ -81,6 +111,35 @@ void store(int level, ivec2 texel, TEXEL value)
     }
 }
 
+#if defined(BOTTOM)
+void main()
+{
+    int levels = int(BuildDepthHierarchyParams.sizeLevelsGroups.z);
+    ivec2 levelSize = imageSize(ImgDst[0]);
+    ivec2 level2Texel = ivec2(gl_GlobalInvocationID.xy);
+    TEXEL level1[2][2];
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            ivec2 level1Texel = level2Texel * 2 + ivec2(i, j);
+            TEXEL quad[2][2];
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < 2; ++x) {
+                    ivec2 texel = level1Texel * 2 + ivec2(x, y);
+                    quad[y][x] = sourceTexel(texel, levelSize);
+                    store(0, texel, quad[y][x]);
+                }
+            }
+            level1[j][i] = nearest(nearest(quad[0][0], quad[0][1]), nearest(quad[1][0], quad[1][1]));
+            if (levels > 1) {
+                store(1, level1Texel, level1[j][i]);
+            }
+        }
+    }
+    if (levels > 2) {
+        store(2, level2Texel, nearest(nearest(level1[0][0], level1[0][1]), nearest(level1[1][0], level1[1][1])));
+    }
+}
+#else
 void main()
 {
     int levels = int(BuildDepthHierarchyParams.sizeLevelsGroups.z);
@@ -115,4 +174,5 @@ void main()
         barrier();
     }
 }
+#endif
 #endif
