@@ -49,8 +49,7 @@ void bindCircumsolarSky(rhi::DrawCall& call, const CircumsolarSky& circumsolar)
         return;
     }
     if (circumsolar.samples) {
-        call.uniformSampler("CircumsolarSamples", std::static_pointer_cast<rhi::TextureBase>(circumsolar.samples),
-                            lighting::nearestClampSampler());
+        call.uniformBuffer("CircumsolarSamples", circumsolar.samples);
     } else {
         call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(circumsolar.sky),
                             circumsolar.sky->getSamplingParameters());

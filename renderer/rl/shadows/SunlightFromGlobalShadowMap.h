@@ -18,6 +18,7 @@ class DrawCall;
 class RenderExecutor;
 class RenderTarget;
 class Texture2D;
+class UniformBuffer;
 namespace shader {
 class UberParams;
 }
@@ -45,7 +46,7 @@ struct CloudShadows {
 struct CircumsolarSky {
     std::shared_ptr<rhi::Cubemap> sky;
     float amount = 0.0f;
-    std::shared_ptr<rhi::Texture2D> samples;
+    std::shared_ptr<rhi::UniformBuffer> samples;
 };
 
 // The macros and bindings of the sky's light around the sun in a sunlight pass ("CIRCUMSOLAR", and

@@ -1,11 +1,9 @@
 #include "rl/sky/CircumsolarSamples.h"
 
-#include "rl/lighting/ScreenPassState.h"
-
 #include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
-#include "rhi/Texture2D.h"
+#include "rhi/TypedBuffers.h"
 
 namespace vistrel::renderer::rl::sky {
 
@@ -18,6 +16,8 @@ struct Parameters {
 };
 
 constexpr unsigned Points = 7;
+// A radiance and a direction (vec4 each) per point.
+constexpr unsigned SamplesSize = Points * 2u * 16u;
 
 } // namespace
 
@@ -31,30 +31,26 @@ CircumsolarSamples::CircumsolarSamples(rhi::RenderExecutor& executorToUse,
 
 CircumsolarSamples::~CircumsolarSamples() = default;
 
-std::shared_ptr<rhi::Texture2D> CircumsolarSamples::measure(const std::shared_ptr<rhi::Cubemap>& sky,
-                                                            const glm::vec3& sun)
+std::shared_ptr<rhi::UniformBuffer> CircumsolarSamples::measure(const std::shared_ptr<rhi::Cubemap>& sky,
+                                                                const glm::vec3& sun)
 {
     if (!sky) {
         return nullptr;
     }
-    if (!m_samples.isValid()) {
-        rhi::TextureUsageFlags usage;
-        usage |= rhi::TextureUsageFlagBits::STORAGE;
-        usage |= rhi::TextureUsageFlagBits::SAMPLED;
-        m_samples = allocatePrivateRenderTarget(
-            "CircumsolarSamples", rhi::TextureFormat::RGBA_32F, glm::uvec2(Points, 1), lighting::nearestClampSampler(),
-            rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
-            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);
+    if (!m_samples) {
+        m_samples = allocateBufferPtr<rhi::UniformBuffer>("CircumsolarSamples", SamplesSize, nullptr,
+                                                          rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
+                                                              | rhi::BufferUsageFlagBits::UNIFORM,
+                                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     }
     rhi::DrawCall call;
     call.setShader("Vistrel/Sky/CircumsolarSamples.glsl", {});
     call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(sky), sky->getSamplingParameters());
-    lighting::bindStorageImage(call, "CircumsolarSamplesTex", m_samples, rhi::ImageAccessType::WRITE,
-                               rhi::ImageUnitFormat::RGBA32F);
+    call.storageBuffer("CircumsolarSamplesOut", m_samples, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
     call.attachResource("CircumsolarSamplesParams", rhi::DataBlock<64>::fromValue(Parameters{sun, 0.0f}));
-    call.setupComputeDispatchWorkItems(glm::uvec3(Points, 1, 1));
+    call.setupComputeDispatchGroups(glm::uvec3(1));
     executor.executeDrawCall(call);
-    return std::dynamic_pointer_cast<rhi::Texture2D>(m_samples.getTexture());
+    return m_samples;
 }
 
 } // namespace vistrel::renderer::rl::sky

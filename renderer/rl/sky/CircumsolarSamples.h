@@ -1,15 +1,17 @@
 #pragma once
 
-// The sky box's radiance at the seven points of the cone around the sun, read once a frame into a
-// 7 x 1 texture ("Vistrel/Sky/CircumsolarSamples.glsl"), so that the passes over every pixel that
-// add the cone's light under the sun's shadow or leave it out of the sky box's light read seven
-// texels instead of filtering the cube map seven times at directions that are the same at every
-// pixel. The radiances are those the passes would read themselves: the pictures stay the same.
+// The sky box's radiance at the seven points of the cone around the sun and the points'
+// directions, found once a frame ("Vistrel/Sky/CircumsolarSamples.glsl") into a small buffer that
+// the passes over every pixel that add the cone's light under the sun's shadow or leave it out of
+// the sky box's light read as a uniform block (Circumsolar.glsl): values the same at every pixel,
+// instead of filtering the cube map seven times, or fetching seven texels and building the seven
+// directions, at every pixel. The radiances and directions are those the passes would find
+// themselves, to the last bit: the pictures stay the same. The next measure rewrites the buffer;
+// the executor orders the passes recorded between the two after the first. Render thread only.
 
 #include "rl/base/RendererSubclass.h"
 
 #include "rhi/GPUResourceAllocatorUser.h"
-#include "rhi/RenderTarget.h"
 
 #include <glm/vec3.hpp>
 
@@ -17,7 +19,7 @@
 
 namespace vistrel::renderer::rhi {
 class Cubemap;
-class Texture2D;
+class UniformBuffer;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::rl::sky {
@@ -29,11 +31,11 @@ public:
     ~CircumsolarSamples() override;
 
     // Reads the radiances of `sky` around `sun` (a unit vector towards the sun) and answers the
-    // texture that holds them; empty without a sky.
-    std::shared_ptr<rhi::Texture2D> measure(const std::shared_ptr<rhi::Cubemap>& sky, const glm::vec3& sun);
+    // buffer that holds them and their directions; empty without a sky.
+    std::shared_ptr<rhi::UniformBuffer> measure(const std::shared_ptr<rhi::Cubemap>& sky, const glm::vec3& sun);
 
 private:
-    rhi::RenderTarget m_samples;
+    std::shared_ptr<rhi::UniformBuffer> m_samples;
 };
 
 } // namespace vistrel::renderer::rl::sky

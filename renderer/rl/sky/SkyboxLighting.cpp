@@ -28,7 +28,8 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, const GBuffer& gbuffer,
                     const std::shared_ptr<rhi::Texture2D>& brdfLookup, const std::shared_ptr<rhi::Texture2D>& ssao,
                     rhi::RenderExecutor& executor, bool skipDiffuse, bool skipReflection,
-                    std::optional<glm::vec3> circumsolarSun, const std::shared_ptr<rhi::Texture2D>& circumsolarSamples)
+                    std::optional<glm::vec3> circumsolarSun,
+                    const std::shared_ptr<rhi::UniformBuffer>& circumsolarSamples)
 {
     const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
     const rhi::RenderTarget& albedo = gbuffer[GBufferTarget::ALBEDO_MATERIAL];
@@ -79,8 +80,7 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
     }
     call.uniformSampler("NormalTex", normal, lighting::nearestClampSampler());
     if (circumsolar && circumsolarSamples) {
-        call.uniformSampler("CircumsolarSamples", std::static_pointer_cast<rhi::TextureBase>(circumsolarSamples),
-                            lighting::nearestClampSampler());
+        call.uniformBuffer("CircumsolarSamples", circumsolarSamples);
     }
     if (ssao) {
         call.uniformSampler("SsaoTex", std::static_pointer_cast<rhi::TextureBase>(ssao), ssao->getSamplingParameters());

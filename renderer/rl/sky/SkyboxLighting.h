@@ -48,13 +48,14 @@ SkyboxLightingParams makeSkyboxLightingParams(const CVarRegistry& registry);
 // stays. With `circumsolarSun` (the world's direction to the sun) the sky's light from the cone
 // around the sun is left out of the diffuse light: the sunlight pass brings it under the sun's
 // shadow (SunShadowsBase::setCircumsolarSky); `circumsolarSamples`, when given, holds the sky
-// box's radiances around that sun read once for the frame (sky::CircumsolarSamples).
+// box's radiances around that sun and their directions, read once for the frame
+// (sky::CircumsolarSamples).
 void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& target,
                     const std::shared_ptr<rhi::Cubemap>& skyboxShading,
                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, const GBuffer& gbuffer,
                     const std::shared_ptr<rhi::Texture2D>& brdfLookup, const std::shared_ptr<rhi::Texture2D>& ssao,
                     rhi::RenderExecutor& executor, bool skipDiffuse = false, bool skipReflection = false,
                     std::optional<glm::vec3> circumsolarSun = std::nullopt,
-                    const std::shared_ptr<rhi::Texture2D>& circumsolarSamples = nullptr);
+                    const std::shared_ptr<rhi::UniformBuffer>& circumsolarSamples = nullptr);
 
 } // namespace vistrel::renderer::rl

@@ -3,20 +3,38 @@
 // the sun, through the view's cascades and through the global map alone. That ground loses the
 // sky's light from the cone around the sun, the ground as far out on the sun's side and the open
 // ground keep all of it, and both ways light the open ground alike. The plate stands far enough
-// above the ground that the ambient occlusion does not see it from either patch. The validation
-// layer stays silent throughout.
+// above the ground that the ambient occlusion does not see it from either patch. The sky's
+// radiances around the sun read once for the frame give the sky light and the sunlight passes the
+// same light as the passes' own reads of the sky box, on surfaces turned every way under suns
+// high, low and along the axis the cone's ring is built around. The validation layer stays silent
+// throughout.
 
 #include "FrameTestSupport.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/shadows/SunShadows.h"
+#include "rl/shadows/SunlightFromGlobalShadowMap.h"
+#include "rl/sky/CircumsolarSamples.h"
+#include "rl/sky/SkyboxLighting.h"
 
+#include "foundation/math/Aabb.h"
+#include "rhi/ClearInfo.h"
+#include "rhi/Cubemap.h"
+#include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
+#include "rhi/Texture2D.h"
+#include "rhi/TransferOperation.h"
+#include "rhi/TypedBuffers.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace vistrel::renderer::rl::testing {
 namespace circumsolartest {
@@ -102,6 +120,175 @@ TEST_F(CircumsolarSkyTest, GroundInTheSunsShadowLosesTheSkyAroundTheSun)
         EXPECT_NEAR(light[pixel(28)].r, open, 0.01f * open) << "the ground on the sun's side keeps it";
     }
     EXPECT_NEAR(openGround[0], openGround[1], 0.01f * openGround[0]);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The front camera's view of nine quads, each turned its own way about an axis in its plane,
+// drawn once into the G-buffer and the depth and normals the sunlight passes read.
+class CircumsolarSamplesTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::vector<QuadScene::Quad> quads;
+        for (int k = 0; k < 9; ++k) {
+            const glm::vec3 centre(float(k % 3 - 1) * 1.2f, float(k / 3 - 1) * 1.2f, 0.0f);
+            const float angle = glm::radians(15.0f + 8.0f * float(k));
+            const glm::vec3 axis =
+                glm::normalize(glm::vec3(std::cos(1.3f * float(k)), std::sin(1.3f * float(k)), 0.0f));
+            quads.push_back({glm::rotate(glm::translate(glm::mat4(1.0f), centre), angle, axis), glm::vec3(0.8f)});
+        }
+        scene = std::make_unique<QuadScene>(executor(), m_allocator, std::move(quads));
+        mode = std::make_unique<RenderingMode>(context->registry);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(Size);
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+        gBuffer = std::make_unique<GBuffer>(instance->fillGBuffer());
+        instance->fillDepthNormalCache(*gBuffer);
+    }
+    void TearDown() override
+    {
+        gBuffer.reset();
+        instance.reset();
+        mode.reset();
+        scene.reset();
+        FrameTest::TearDown();
+    }
+
+    // A sky box of 64 texels a side whose every level shades each face by its texel's place and
+    // the face: the cone's seven points each see their own radiance.
+    std::shared_ptr<rhi::Cubemap> patternedSky()
+    {
+        const std::shared_ptr<rhi::Cubemap> sky = m_allocator->allocateCubemap(
+            "CircumsolarSamplesTest", "patterned sky", rhi::TextureFormat::RGBA_16F, 64,
+            rhi::SamplerSpecification(0x3c00000000f8a485ull), rhi::InitialClearState::NONE, allUsages(),
+            rhi::MipMapLevels(7), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
+        for (uint32_t level = 0; level < 7; ++level) {
+            const uint32_t side = 64u >> level;
+            std::vector<uint16_t> halves;
+            for (uint32_t face = 0; face < 6; ++face) {
+                for (uint32_t y = 0; y < side; ++y) {
+                    for (uint32_t x = 0; x < side; ++x) {
+                        const float u = (float(x) + 0.5f) / float(side);
+                        const float v = (float(y) + 0.5f) / float(side);
+                        for (const float c : {0.2f + 2.0f * u * v, 0.3f + v, 0.1f + 0.3f * float(face), 1.0f}) {
+                            halves.push_back(glm::packHalf1x16(c));
+                        }
+                    }
+                }
+            }
+            rhi::TransferOperation upload(halves.data(), sky, MemoryAmount(halves.size() * sizeof(uint16_t)),
+                                          rhi::TextureFormat::RGBA_16F, level, rhi::TransferLayerRange(0, 5));
+            executor().executeTransferOperation(upload);
+        }
+        return sky;
+    }
+
+    // A light buffer in full floats, so that the passes' sums compare to the last bit.
+    rhi::RenderTarget blackTarget()
+    {
+        rhi::RenderTarget target(
+            std::static_pointer_cast<rhi::TextureBase>(makeTexture(rhi::TextureFormat::RGBA_32F, Size)));
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.color = glm::vec4(0.0f);
+        executor().clearRenderTargets(clear, &target, 1);
+        return target;
+    }
+
+    std::vector<glm::vec4> skyLight(const std::shared_ptr<rhi::Cubemap>& sky, std::optional<glm::vec3> sun,
+                                    const std::shared_ptr<rhi::UniformBuffer>& samples)
+    {
+        const rhi::RenderTarget light = blackTarget();
+        skyboxLighting(context->registry, light, sky, instance->getCameraBuffer().buffer, *gBuffer, nullptr, nullptr,
+                       executor(), false, false, sun, samples);
+        return readColours(light);
+    }
+
+    // The sunlight from the global shadow map under a black sun: the sky's light around it alone.
+    std::vector<glm::vec4> sunlight(const ShadowGeneratorDirectional& generator, const glm::vec3& sun,
+                                    const shadow::CircumsolarSky& circumsolar)
+    {
+        const rhi::RenderTarget light = blackTarget();
+        EXPECT_TRUE(shadow::drawSunlightFromGlobalShadowMap(
+            executor(), light, *gBuffer, instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL),
+            instance->getCameraBuffer(), sun, Color(0.0f), nullptr, generator, {}, circumsolar));
+        return readColours(light);
+    }
+
+    std::unique_ptr<QuadScene> scene;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
+    std::unique_ptr<GBuffer> gBuffer;
+};
+
+// Pixels that differ at all, and the largest change of any channel between two pictures.
+struct Difference {
+    size_t pixels = 0;
+    float largest = 0.0f;
+};
+
+Difference difference(const std::vector<glm::vec4>& a, const std::vector<glm::vec4>& b)
+{
+    Difference d;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const glm::vec4 change = glm::abs(a[i] - b[i]);
+        d.pixels += a[i] != b[i] ? 1u : 0u;
+        d.largest = std::max({d.largest, change.r, change.g, change.b});
+    }
+    return d;
+}
+
+TEST_F(CircumsolarSamplesTest, TheSamplesGiveTheLightThePassesReadFromTheSkyBox)
+{
+    const std::shared_ptr<rhi::Cubemap> sky = patternedSky();
+    ShadowGeneratorDirectional generator(executor(), *scene, m_allocator);
+    generator.initialize(glm::uvec2(256));
+    sky::CircumsolarSamples samples(executor(), m_renderTargets, m_allocator);
+    const float amount = makeSkyboxLightingParams(context->registry).iblAmount;
+    const Aabb casters(glm::vec3(-2.0f, -2.0f, -1.0f), glm::vec3(2.0f, 2.0f, 1.0f));
+    // The world's direction to the sun, as the host gives it: the frame reads the samples and
+    // leaves the cone out of the sky light towards its unit vector, as the sunlight pass finds it.
+    struct Case {
+        const char* name;
+        glm::vec3 sunDirection;
+    };
+    // The last lies on the axis the ring's basis turns away from.
+    const Case cases[] = {
+        {"HighBehindTheCamera", glm::vec3(0.2f, 0.3f, 1.0f)},
+        {"Low", glm::vec3(1.0f, 0.1f, 0.25f)},
+        {"GrazingFromBelowLeft", glm::vec3(-1.0f, -0.5f, 0.05f)},
+        {"AlongTheRingsUpAxis", glm::vec3(0.0f, 1.0f, 0.0f)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const glm::vec3 sun = glm::normalize(test.sunDirection);
+        const glm::vec3 up = std::abs(sun.z) < 0.9f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+        ASSERT_TRUE(generator.setLightSource(casters, -sun, casters.getCenter(), up, true));
+        generator.drawShadowmap(ShadowBias{0.0f, 0.002f, 0.0f});
+        const std::shared_ptr<rhi::UniformBuffer> measured = samples.measure(sky, sun);
+        ASSERT_TRUE(measured);
+
+        const std::vector<glm::vec4> whole = skyLight(sky, std::nullopt, nullptr);
+        const std::vector<glm::vec4> fromSky = skyLight(sky, sun, nullptr);
+        const std::vector<glm::vec4> fromSamples = skyLight(sky, sun, measured);
+        ASSERT_EQ(fromSky.size(), size_t(Size.x * Size.y));
+        EXPECT_GT(difference(whole, fromSky).largest, 1e-3f) << "the sky light leaves the cone's light out";
+        const Difference skyLightChange = difference(fromSky, fromSamples);
+        EXPECT_EQ(skyLightChange.pixels, 0u) << "sky light: up to " << skyLightChange.largest;
+
+        const std::vector<glm::vec4> sunFromSky = sunlight(generator, test.sunDirection, {sky, amount, nullptr});
+        const std::vector<glm::vec4> sunFromSamples = sunlight(generator, test.sunDirection, {sky, amount, measured});
+        EXPECT_GT(difference(sunFromSky, std::vector<glm::vec4>(sunFromSky.size(), glm::vec4(0.0f))).largest, 1e-3f)
+            << "the sunlight brings the cone's light";
+        const Difference sunlightChange = difference(sunFromSky, sunFromSamples);
+        EXPECT_EQ(sunlightChange.pixels, 0u) << "sunlight: up to " << sunlightChange.largest;
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -23,9 +23,6 @@
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 #include "SurfaceReflection.glsl"
-#if defined(CIRCUMSOLAR)
-#include "../Sky/Circumsolar.glsl"
-#endif
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -203,7 +200,7 @@ void main()
 #if defined(CIRCUMSOLAR)
     // The sky around the sun: hidden where the sun is, whatever the clouds (the sky box shows them).
     light += surface.diffuse
-             * circumsolarLight(CIRCUMSOLAR_SKY, SunLightParams.circumsolarSky.xyz, worldNormal)
+             * CIRCUMSOLAR_LIGHT(SunLightParams.circumsolarSky.xyz, worldNormal)
              * (SunLightParams.circumsolarSky.w / SkyLightDefaultAmount * visible);
 #endif
 #if defined(SUBSURFACE)

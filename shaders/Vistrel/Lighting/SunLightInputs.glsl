@@ -13,12 +13,15 @@ layout(std140, set = 0, binding = 22) uniform SunCloudShadowParamsBlock
     mat4 cloudFromView;
 } SunCloudShadowParams;
 #endif
-// CIRCUMSOLAR_SAMPLES reads the sky box's radiances around the sun that the frame read once
-// (CircumsolarSamples.glsl) instead of the sky box; CIRCUMSOLAR_SKY names what is read.
+// CIRCUMSOLAR_SAMPLES reads the sky box's radiances around the sun and their directions that
+// the frame read once (CircumsolarSamples.glsl) instead of the sky box; CIRCUMSOLAR_LIGHT(sun, n)
+// is the cone's light on a surface of world normal n from what is read.
 #if defined(CIRCUMSOLAR) && defined(CIRCUMSOLAR_SAMPLES)
-layout(set = 0, binding = 23) uniform sampler2D CircumsolarSamples;
-#define CIRCUMSOLAR_SKY CircumsolarSamples
+#define CIRCUMSOLAR_SAMPLES_BINDING 23
+#include "../Sky/Circumsolar.glsl"
+#define CIRCUMSOLAR_LIGHT(sun, n) circumsolarLightOfSamples(n)
 #elif defined(CIRCUMSOLAR)
 layout(set = 0, binding = 23) uniform samplerCube SkyboxShading;
-#define CIRCUMSOLAR_SKY SkyboxShading
+#include "../Sky/Circumsolar.glsl"
+#define CIRCUMSOLAR_LIGHT(sun, n) circumsolarLight(SkyboxShading, sun, n)
 #endif

@@ -14,9 +14,6 @@
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 #include "SurfaceReflection.glsl"
-#if defined(CIRCUMSOLAR)
-#include "../Sky/Circumsolar.glsl"
-#endif
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -71,7 +68,7 @@ void main()
                  * SunGlobalParams.sunColor * (visible * occlusion);
 #if defined(CIRCUMSOLAR)
     // The sky around the sun: hidden where the sun is, whatever the clouds (the sky box shows them).
-    light += surface.diffuse * circumsolarLight(CIRCUMSOLAR_SKY, SunGlobalParams.circumsolarSky.xyz, worldNormal)
+    light += surface.diffuse * CIRCUMSOLAR_LIGHT(SunGlobalParams.circumsolarSky.xyz, worldNormal)
              * (SunGlobalParams.circumsolarSky.w / SkyLightDefaultAmount * visible);
 #endif
     outColor = vec4(light, 1.0);

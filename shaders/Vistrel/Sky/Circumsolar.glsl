@@ -30,19 +30,20 @@ vec3 circumsolarPoint(vec3 sun, int i)
     return sun * RingCos + (t * cos(phi) + b * sin(phi)) * RingSin;
 }
 
+// Solid angles of the cap (2 pi (1 - cos 12.5)) and of each sixth of the ring out to 25 degrees;
+// the ring's points lie at its middle by area (cos = the mean of the two cosines).
+const float CircumsolarCapSolidAngle = 0.14894;
+const float CircumsolarRingSolidAngle = 0.43975 / 6.0;
+const float CircumsolarPi = 3.14159265;
+
 // The cone's light on a surface of normal `n` from the sky box's radiances at the seven points.
 vec3 circumsolarLightFrom(vec3 radiance[CircumsolarPoints], vec3 sun, vec3 n)
 {
-    // Solid angles of the cap (2 pi (1 - cos 12.5)) and of each sixth of the ring out to 25
-    // degrees; the ring's points lie at its middle by area (cos = the mean of the two cosines).
-    const float CapSolidAngle = 0.14894;
-    const float RingSolidAngle = 0.43975 / 6.0;
-    const float Pi = 3.14159265;
-    vec3 sum = radiance[0] * (CapSolidAngle * max(dot(n, sun), 0.0));
+    vec3 sum = radiance[0] * (CircumsolarCapSolidAngle * max(dot(n, sun), 0.0));
     for (int i = 1; i < CircumsolarPoints; ++i) {
-        sum += radiance[i] * (RingSolidAngle * max(dot(n, circumsolarPoint(sun, i)), 0.0));
+        sum += radiance[i] * (CircumsolarRingSolidAngle * max(dot(n, circumsolarPoint(sun, i)), 0.0));
     }
-    return sum / Pi;
+    return sum / CircumsolarPi;
 }
 
 vec3 circumsolarLight(samplerCube sky, vec3 sun, vec3 n)
@@ -54,14 +55,25 @@ vec3 circumsolarLight(samplerCube sky, vec3 sun, vec3 n)
     return circumsolarLightFrom(radiance, sun, n);
 }
 
-// The same from the radiances the frame read once for its sun (CircumsolarSamples.glsl: texel i
-// of the first row holds the radiance at point i): a pass over every pixel then reads seven
-// texels instead of filtering the cube map seven times at the same directions.
-vec3 circumsolarLight(sampler2D samples, vec3 sun, vec3 n)
+// The same from the radiances and points the frame read once for its sun (CircumsolarSamples.glsl)
+// into the uniform block at binding CIRCUMSOLAR_SAMPLES_BINDING: a pass over every pixel then
+// loads values that are the same at every pixel instead of filtering the cube map seven times.
+#if defined(CIRCUMSOLAR_SAMPLES_BINDING)
+layout(std140, set = 0, binding = CIRCUMSOLAR_SAMPLES_BINDING) uniform CircumsolarSamplesBlock
 {
-    vec3 radiance[CircumsolarPoints];
-    for (int i = 0; i < CircumsolarPoints; ++i) {
-        radiance[i] = texelFetch(samples, ivec2(i, 0), 0).rgb;
+    // xyz: the radiance at point i, the point's direction.
+    vec4 radiance[CircumsolarPoints];
+    vec4 direction[CircumsolarPoints];
+} CircumsolarSamples;
+
+vec3 circumsolarLightOfSamples(vec3 n)
+{
+    vec3 sum = CircumsolarSamples.radiance[0].rgb
+               * (CircumsolarCapSolidAngle * max(dot(n, CircumsolarSamples.direction[0].xyz), 0.0));
+    for (int i = 1; i < CircumsolarPoints; ++i) {
+        sum += CircumsolarSamples.radiance[i].rgb
+               * (CircumsolarRingSolidAngle * max(dot(n, CircumsolarSamples.direction[i].xyz), 0.0));
     }
-    return circumsolarLightFrom(radiance, sun, n);
+    return sum / CircumsolarPi;
 }
+#endif

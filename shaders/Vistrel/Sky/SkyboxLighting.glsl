@@ -24,6 +24,9 @@
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 #include "../Lighting/SurfaceReflection.glsl"
+#if defined(CIRCUMSOLAR_SAMPLES)
+#define CIRCUMSOLAR_SAMPLES_BINDING 7
+#endif
 #include "Circumsolar.glsl"
 #include "../GI/GiWhiteStyle.glsl"
 
@@ -46,11 +49,11 @@ layout(set = 0, binding = 5) uniform sampler2D SsaoTex;
 layout(set = 0, binding = 6) uniform sampler2D BrdfLookupTex;
 #endif
 #if defined(CIRCUMSOLAR_SAMPLES)
-// The sky box's radiances around the sun, read once for the frame (CircumsolarSamples.glsl).
-layout(set = 0, binding = 7) uniform sampler2D CircumsolarSamples;
-#define CIRCUMSOLAR_SKY CircumsolarSamples
+// The sky box's radiances around the sun, read once for the frame (CircumsolarSamples.glsl), at
+// binding 7.
+#define CIRCUMSOLAR_LIGHT(sun, n) circumsolarLightOfSamples(n)
 #else
-#define CIRCUMSOLAR_SKY SkyboxShading
+#define CIRCUMSOLAR_LIGHT(sun, n) circumsolarLight(SkyboxShading, sun, n)
 #endif
 
 // The level of the sky box that holds its diffuse light, and the last of the levels pre-filtered
@@ -83,7 +86,7 @@ void main()
 #else
     vec3 irradiance = textureLod(SkyboxShading, normal, DiffuseLevel).rgb;
 #if defined(CIRCUMSOLAR)
-    irradiance = max(irradiance - circumsolarLight(CIRCUMSOLAR_SKY, SkyboxLightingParams.sunDirection, normal), 0.0);
+    irradiance = max(irradiance - CIRCUMSOLAR_LIGHT(SkyboxLightingParams.sunDirection, normal), 0.0);
 #endif
 #endif
     vec3 diffuse = surface.diffuse * (irradiance * amount + SkyboxLightingParams.moonAmbient);
