@@ -6,13 +6,15 @@
 // everywhere, as in an empty world, and the weighted ones with every pixel moving fast, as while
 // the view turns) and the focal plane's
 // marking; one pass of the diffuse GI's spatial filter at its first two steps; the reflections'
-// filter and outlier removal. The scene is a
+// filter and outlier removal; the height fog's full-resolution pass (with and without the clouds'
+// sun occlusion texel). The scene is a
 // wall and a floor meeting in a corner, its G-buffer filled once by a render instance. Each iteration records the pass in a frame of the executor, submits it and
 // waits for the device.
 //
 //     xvfb-run -a build/bench/bench_post_passes [--benchmark_min_time=2]
 // The installation folder (shaders) is the "lib" folder beside this program's folder.
 
+#include "rl/fog/Fog.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/gi/GIBase.h"
 #include "rl/instance/RenderInstance.h"
@@ -22,6 +24,7 @@
 #include "rl/post/MotionBlurPost.h"
 #include "rl/post/SSAO.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/sky/AtmosphereRenderer.h"
 
 #include "control/camera/Camera.h"
 #include "rhi/ClearInfo.h"
@@ -403,6 +406,40 @@ void GiSpecularPass(benchmark::State& state, int kind)
     });
 }
 
+// The height fog's full-resolution pass over the view, from its half-resolution pass drawn once
+// beforehand; `sunOcclusion`: the sun reaches the fog through a 1 x 1 texel of the clouds' sun
+// occlusion, as in a frame with clouds.
+void FogFullResolution(benchmark::State& state, bool sunOcclusion)
+{
+    measure(state, [sunOcclusion](View& view) -> Pass {
+        vistrel::bench::BenchDevice& device = view.device();
+        auto atmosphere = std::make_shared<rl::AtmosphereRenderer>(*device.executor, device.targets);
+        auto fog = std::make_shared<rl::Fog>(*device.executor, device.targets, *atmosphere, device.registry);
+        std::shared_ptr<rhi::Texture2D> occlusion;
+        if (sunOcclusion) {
+            rhi::TextureDefinitionParameters texture;
+            texture.texFormat = rhi::TextureFormat::RGBA_8;
+            texture.resolution = glm::uvec3(1, 1, 0);
+            rhi::RenderTarget texel = device.targets->getTextureForRenderTarget(rhi::RenderTargetParameters(
+                "FogBenchSunOcclusion", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
+            rhi::ClearInfo clear;
+            clear.aspectMask = rhi::ClearInfo::COLOR;
+            clear.color = glm::vec4(0.5f);
+            view.inFrame([&] { device.executor->clearRenderTargets(clear, &texel, 1); });
+            occlusion = view.texture(texel);
+        }
+        auto lazy = std::make_shared<rl::FogResult>();
+        return [atmosphere, fog, occlusion, lazy](View& v) {
+            if (!lazy->drawTarget) {
+                const Aabb bounds(glm::vec3(-8.0f, -0.6f, -2.0f), glm::vec3(8.0f, 7.4f, 4.0f));
+                *lazy = fog->drawFogLazily(v.gBuffer()[rl::GBufferTarget::DEPTH], v.camera(), nullptr, occlusion, 3,
+                                           bounds, false);
+            }
+            lazy->drawTarget();
+        };
+    });
+}
+
 BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepOne, 1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepOneVarianceGuided, 1, true)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -426,5 +463,7 @@ BENCHMARK_CAPTURE(MotionBlur, DepthWeightedTurning, 2, false, true)->Unit(benchm
 BENCHMARK_CAPTURE(MotionBlur, DepthWeightedSkyTurning, 2, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(MotionBlur, Plain, 0, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FocalPlaneMarking)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FogFullResolution, Clear, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FogFullResolution, SunOcclusion, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,7 +1,8 @@
 // The height fog of a view on this machine's device: a far surface is fogged more than a near
 // one, the opacity follows the density and the height falloff the console variables give, the
-// sky takes fog unless a sky box or the white background hides the far plane, and the parameter
-// blocks carry what the passes need. The validation layer stays silent throughout.
+// sun lights the fog through the clouds' sun occlusion, the sky takes fog unless a sky box or the
+// white background hides the far plane, and the parameter blocks carry what the passes need. The
+// validation layer stays silent throughout.
 
 #include "FrameTestSupport.h"
 #include "../../rhi/tests/RhiTestSupport.h"
@@ -72,13 +73,15 @@ protected:
     }
 
     // The fog of the front camera over the scene's G-buffer (the ground at y = 0).
-    std::vector<glm::vec4> drawFog(bool skyboxUsed = false, const world::Camera& camera = frontCamera(Size))
+    // With `sunOcclusion`, the sun's light reaches the fog through the clouds by its texel.
+    std::vector<glm::vec4> drawFog(bool skyboxUsed = false, const world::Camera& camera = frontCamera(Size),
+                                   const std::shared_ptr<rhi::Texture2D>& sunOcclusion = nullptr)
     {
         instance->setCamera(camera, nullptr, 1.0f, 1.0f);
         GBuffer gBuffer = instance->fillGBuffer();
         const Aabb bounds(glm::vec3(-100.0f, 0.0f, -60.0f), glm::vec3(100.0f, 100.0f, 0.0f));
         const FogResult result = fog->drawFog(gBuffer[GBufferTarget::DEPTH], instance->getCameraBuffer(), nullptr,
-                                              nullptr, 3, bounds, skyboxUsed);
+                                              sunOcclusion, 3, bounds, skyboxUsed);
         EXPECT_TRUE(result.hasFog());
         EXPECT_EQ(result.groundHeight, 0.0f);
         EXPECT_EQ(result.fogHeight, context->registry.r_fogHeight.value);
@@ -133,6 +136,35 @@ TEST_F(FogTest, TheFogIsLitAsBrightAsTheSkysHorizonAndFollowsTheSunsIntensity)
     const glm::vec4 brighter = drawFog()[pixel(24, 16)];
     EXPECT_NEAR(brighter.g / far.g, 2.0f, 0.05f);
     EXPECT_NEAR(brighter.a, far.a, 1e-3f) << "the light does not change the opacity";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The clouds' sun occlusion texel scales the sunlit share of the fog's light and leaves the even
+// light of the sky and the opacity as they are; without a texel the sun is unoccluded. The far
+// wall's level ray looks towards the sun, where the forward scattering is strong.
+TEST_F(FogTest, TheSunsShareOfTheFogsLightFollowsTheSunOcclusionTexel)
+{
+    context->registry.r_fog.value = 1.0f;
+    AtmosphereRenderer::Parameters sun;
+    sun.sunDirection = glm::vec3(0.0f, 0.5f, -1.0f);
+    sun.sunIntensity = 3000.0f;
+    fog->setAtmosphereParameters(sun);
+    const auto farWall = [&](float through) {
+        rhi::RenderTarget texel = clearedColourTarget(glm::uvec2(1), glm::vec4(through, through, through, 1.0f));
+        return drawFog(false, frontCamera(Size),
+                       std::dynamic_pointer_cast<rhi::Texture2D>(texel.getTexture()))[pixel(24, 16)];
+    };
+    const glm::vec4 unoccluded = drawFog()[pixel(24, 16)];
+    const glm::vec4 clear = farWall(1.0f);
+    const glm::vec4 half = farWall(0.5f);
+    const glm::vec4 covered = farWall(0.0f);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(clear[c], unoccluded[c], 1e-3f * unoccluded[c]) << "channel " << c;
+        EXPECT_GT(clear[c], 1.5f * covered[c]) << "the sun's share is most of the light, channel " << c;
+        EXPECT_GT(covered[c], 0.0f) << "the sky's light remains, channel " << c;
+        EXPECT_NEAR(half[c], 0.5f * (clear[c] + covered[c]), 0.01f * clear[c]) << "channel " << c;
+    }
+    EXPECT_EQ(covered.a, clear.a) << "the light does not change the opacity";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -1,9 +1,10 @@
 // Exposure and tone mapping on this machine's device: the tone mapping parameters the console
 // variables give, the tone curve read back from the 8-bit output (bright values stay below white,
-// not-a-number shows black, white at the exposure's white), the exposure measured from the
-// scene's luminance histogram, taken at once or adapting over frames, kept, or set from the
-// camera's photographic settings; and a render instance's final image. The validation layer stays
-// silent throughout.
+// not-a-number shows black, white at the exposure's white), the colour temperature's tint and the
+// automatic contrast around the metered luminance, the exposure measured from the scene's
+// luminance histogram, taken at once or adapting over frames, kept, or set from the camera's
+// photographic settings; and a render instance's final image. The validation layer stays silent
+// throughout.
 
 #include "FrameTestSupport.h"
 #include "../../rhi/tests/RhiTestSupport.h"
@@ -202,13 +203,13 @@ void main()
     {
         return std::dynamic_pointer_cast<rhi::Texture2D>(target.getTexture());
     }
-    // An exposure texture holding `exposure` in red.
-    std::shared_ptr<rhi::Texture2D> exposureOf(float exposure)
+    // An exposure texture holding `exposure` in red and the metered scene luminance in green.
+    std::shared_ptr<rhi::Texture2D> exposureOf(float exposure, float metered = 0.0f)
     {
         rhi::RenderTarget target = makeTarget(glm::uvec2(1), rhi::TextureFormat::RGBA_32F);
         rhi::ClearInfo clear;
         clear.aspectMask = rhi::ClearInfo::COLOR;
-        clear.color = glm::vec4(exposure, 0.0f, 1.0f, 0.0f);
+        clear.color = glm::vec4(exposure, metered, 1.0f, 0.0f);
         executor().clearRenderTargets(clear, &target, 1);
         keep.push_back(target);
         return texture(target);
@@ -304,6 +305,46 @@ TEST_F(ToneMappingTest, TheBloomAddsItsLightAndTheLightViewShowsFalseColours)
     const uint32_t bright = pixels[30 * Size.x];
     EXPECT_GT((dark >> 16) & 0xFFu, red(dark)) << "dark is blue";
     EXPECT_GT(red(bright), (bright >> 16) & 0xFFu) << "bright is red";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A warm colour temperature tints grey towards red and a cool one towards blue; the automatic
+// contrast stretches the picture around the display value of the metered luminance: a pixel at
+// that luminance keeps its value, a darker one darkens and a brighter one brightens.
+TEST_F(ToneMappingTest, TheColourTemperatureTintsGreyAndTheContrastTurnsOnTheMeteredLuminance)
+{
+    context->registry.r_dithering.value = false;
+    // Rows of 20, 60 (the metered luminance) and 200 at the exposure 1/1000.
+    const rhi::RenderTarget scene = rowsOf(
+        {glm::vec4(glm::vec3(20.0f), 1.0f), glm::vec4(glm::vec3(60.0f), 1.0f), glm::vec4(glm::vec3(200.0f), 1.0f)});
+    const std::shared_ptr<rhi::Texture2D> exposure = exposureOf(1e-3f, 60.0f);
+    const auto rows = [&](float kelvin, bool autoContrast) {
+        context->registry.r_postColorTemperature.value = kelvin;
+        context->registry.r_postAutoContrast.value = autoContrast;
+        rhi::RenderTarget output = makeTarget(Size);
+        post::tonemap(executor(), output, scene, 0,
+                      post::TonemapParameters::createTonemapParameters(context->registry, exposure, rhi::RenderTarget(),
+                                                                       0, nullptr));
+        const std::vector<uint32_t> pixels = readPixels(output);
+        std::vector<glm::ivec3> colours;
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t pixel = pixels[uint32_t((i + 0.5f) * Size.y / 3.0f) * Size.x + 5];
+            colours.emplace_back(pixel & 0xFFu, (pixel >> 8) & 0xFFu, (pixel >> 16) & 0xFFu);
+        }
+        return colours;
+    };
+    const std::vector<glm::ivec3> plain = rows(6600.0f, false);
+    EXPECT_EQ(plain[1].r, plain[1].g) << "neutral at 6600 K";
+    EXPECT_EQ(plain[1].r, plain[1].b) << "neutral at 6600 K";
+    const glm::ivec3 warm = rows(3000.0f, false)[1];
+    EXPECT_GT(warm.r, warm.g);
+    EXPECT_GT(warm.g, warm.b);
+    const glm::ivec3 cool = rows(15000.0f, false)[1];
+    EXPECT_GT(cool.b, cool.r);
+    const std::vector<glm::ivec3> stretched = rows(6600.0f, true);
+    EXPECT_LT(stretched[0].g, plain[0].g - 2) << "darker than the metered luminance";
+    EXPECT_NEAR(stretched[1].g, plain[1].g, 1) << "at the metered luminance";
+    EXPECT_GT(stretched[2].g, plain[2].g + 2) << "brighter than the metered luminance";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -6,20 +6,39 @@
 // plate ends on it, in the share the plate's image covers. Colour in rgb, opacity in alpha; with
 // OVER_SCENE the scene ("SceneTex") seen through the fog, mix(scene, colour, opacity), opaque: the
 // fog laid over a frame with nothing transparent in the same pass.
-#include "../Frame/FullScreen.glsl"
+#if defined(SUN_OCCLUSION)
+layout(set = 0, binding = 3) uniform sampler2D SunOcclusionTex;
+#endif
+
+#if defined(_VERTEX_)
+// The full-screen strip's vertices, as in FullScreen.glsl. They also hand on the sun's visibility
+// through the clouds, one texel that is the same at every pixel, read at four vertices instead of
+// at every pixel.
+layout(location = 0) in vec3 inPosition;
+layout(location = 0) out vec2 outUv;
+layout(location = 1) flat out float outSunVisibility;
+
+void main()
+{
+    outUv = inPosition.xy * 0.5 + 0.5;
+    gl_Position = vec4(inPosition.xy, 0.0, 1.0);
+    outSunVisibility = 1.0;
+#if defined(SUN_OCCLUSION)
+    outSunVisibility = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
+#endif
+}
+#endif
 
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "FogCommon.glsl"
 
 layout(location = 0) in vec2 inUv;
+layout(location = 1) flat in float inSunVisibility;
 layout(location = 0) out vec4 outColor;
 
 layout(set = 0, binding = 1) uniform sampler2D FogHalfRes;
 layout(set = 0, binding = 2) uniform sampler2D DepthTex;
-#if defined(SUN_OCCLUSION)
-layout(set = 0, binding = 3) uniform sampler2D SunOcclusionTex;
-#endif
 #if defined(HORIZONPLATE)
 layout(set = 0, binding = 4) uniform sampler2D HorizonPlate;
 #endif
@@ -75,10 +94,7 @@ vec4 fogOfPixel()
     float opacity = 1.0 - exp(-opticalDepth);
 
     vec2 halfRes = textureLod(FogHalfRes, inUv * CameraDataUbo.subsampleRatio, 0.0).rg;
-    float occlusion = 1.0;
-#if defined(SUN_OCCLUSION)
-    occlusion = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
-#endif
+    float occlusion = inSunVisibility;
     vec3 view = normalize(target - origin);
     vec3 sun = normalize(FogSunParams.sunDirection);
     // Henyey-Greenstein forward scattering of the sunlit share of the ray, and the even light

@@ -4,20 +4,7 @@
 // modification, vignetting, the sRGB transfer and dithering for the 8-bit target. LIGHTVIEW
 // replaces the picture with false colours of the scene's luminance (cd/m2); DEBUG_HISTOGRAM draws
 // the exposure's luminance histogram in the lower left corner.
-#include "../Frame/FullScreen.glsl"
-
-#if defined(_FRAGMENT_)
-layout(location = 0) in vec2 inUv;
-layout(location = 0) out vec4 outColor;
-
-layout(set = 0, binding = 0) uniform sampler2D Scene;
 layout(set = 0, binding = 1) uniform sampler2D ExposureTexture;
-#if defined(BLOOM_SUNGLARE)
-layout(set = 0, binding = 2) uniform sampler2D Bloom;
-#endif
-#if defined(DEBUG_HISTOGRAM)
-layout(set = 0, binding = 3) uniform usampler2D Histogram;
-#endif
 layout(std140, set = 0, binding = 4) uniform ToneMappingParamsBlock
 {
     vec2 vignetteRadii;
@@ -43,6 +30,45 @@ vec3 filmic(vec3 x)
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
+#if defined(_VERTEX_)
+// The full-screen strip's vertices, as in FullScreen.glsl. They also hand on what is the same at
+// every pixel, found at four vertices instead of at every pixel: the exposure, the colour
+// temperature's tint and, with AUTO_CONTRAST, the display value of the metered luminance.
+layout(location = 0) in vec3 inPosition;
+layout(location = 0) out vec2 outUv;
+layout(location = 1) flat out vec2 outExposureAndPivot;
+layout(location = 2) flat out vec3 outTint;
+
+void main()
+{
+    outUv = inPosition.xy * 0.5 + 0.5;
+    gl_Position = vec4(inPosition.xy, 0.0, 1.0);
+    vec2 exposure = texelFetch(ExposureTexture, ivec2(0), 0).rg;
+    float pivot = 0.18;
+#if defined(AUTO_CONTRAST)
+    float metered = exposure.g * exposure.r;
+    pivot = metered > 0.0 ? filmic(vec3(metered * WhiteInput)).g : 0.18;
+#endif
+    outExposureAndPivot = vec2(exposure.r, pivot);
+    vec3 temperature = ToneMappingParams.colorTemperature.rgb;
+    outTint = temperature / max(dot(temperature, LuminanceWeights), 1e-4);
+}
+#endif
+
+#if defined(_FRAGMENT_)
+layout(location = 0) in vec2 inUv;
+layout(location = 1) flat in vec2 inExposureAndPivot;
+layout(location = 2) flat in vec3 inTint;
+layout(location = 0) out vec4 outColor;
+
+layout(set = 0, binding = 0) uniform sampler2D Scene;
+#if defined(BLOOM_SUNGLARE)
+layout(set = 0, binding = 2) uniform sampler2D Bloom;
+#endif
+#if defined(DEBUG_HISTOGRAM)
+layout(set = 0, binding = 3) uniform usampler2D Histogram;
+#endif
+
 vec3 sanitised(vec3 c)
 {
     // Not-a-number shows black, infinities and overflow the largest half value.
@@ -54,7 +80,7 @@ vec3 sanitised(vec3 c)
 
 float exposure()
 {
-    return texelFetch(ExposureTexture, ivec2(0), 0).r;
+    return inExposureAndPivot.x;
 }
 
 vec3 sceneColour(vec2 uv)
@@ -130,9 +156,7 @@ void main()
 #endif
     vec3 c = scene * exposure();
 
-    vec4 temperature = ToneMappingParams.colorTemperature;
-    vec3 tint = temperature.rgb / max(dot(temperature.rgb, LuminanceWeights), 1e-4);
-    c = mix(c, c * tint, temperature.w);
+    c = mix(c, c * inTint, ToneMappingParams.colorTemperature.w);
     float grey = dot(c, LuminanceWeights);
     c = max(mix(vec3(grey), c, ToneMappingParams.saturation), 0.0);
 
@@ -149,8 +173,7 @@ void main()
 
 #if defined(AUTO_CONTRAST)
     // Contrast stretched around the display value of the metered scene luminance.
-    float metered = texelFetch(ExposureTexture, ivec2(0), 0).g * exposure();
-    float pivot = metered > 0.0 ? filmic(vec3(metered * WhiteInput)).g : 0.18;
+    float pivot = inExposureAndPivot.y;
     display = clamp(pivot + (display - pivot) * 1.2, 0.0, 1.0);
 #endif
 #if defined(VIGNETTE)
