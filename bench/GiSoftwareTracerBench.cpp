@@ -8,7 +8,8 @@
 // waiting for the device. Embree traces the same rays on as many
 // threads as the processor has (rtcIntersect1, its BVH built at default quality): the floor the
 // software tracer is measured against; the goal is no worse than a tenth of its rate. On this
-// machine (15 threads, loaded): Embree 5.6 million rays/s, the software tracer 1.2 million.
+// machine (seven cores, quiet): Embree 16.9 million rays/s, the software tracer 6.0 million on
+// the terrain.
 // A second scene is the inside of a sphere of 100k triangles (the main job's generated scenes,
 // cut to the GI structure's default triangle budget) with diffuse rays of full range from its
 // surface; each scene's rays also run through the linear hierarchy the updater built before
