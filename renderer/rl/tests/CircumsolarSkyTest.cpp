@@ -20,7 +20,6 @@
 #include "rl/sky/SkyboxLighting.h"
 
 #include "foundation/math/Aabb.h"
-#include "rhi/ClearInfo.h"
 #include "rhi/Cubemap.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
@@ -190,16 +189,7 @@ protected:
     }
 
     // A light buffer in full floats, so that the passes' sums compare to the last bit.
-    rhi::RenderTarget blackTarget()
-    {
-        rhi::RenderTarget target(
-            std::static_pointer_cast<rhi::TextureBase>(makeTexture(rhi::TextureFormat::RGBA_32F, Size)));
-        rhi::ClearInfo clear;
-        clear.aspectMask = rhi::ClearInfo::COLOR;
-        clear.color = glm::vec4(0.0f);
-        executor().clearRenderTargets(clear, &target, 1);
-        return target;
-    }
+    rhi::RenderTarget blackTarget() { return clearedColourTarget(Size, glm::vec4(0.0f), rhi::TextureFormat::RGBA_32F); }
 
     std::vector<glm::vec4> skyLight(const std::shared_ptr<rhi::Cubemap>& sky, std::optional<glm::vec3> sun,
                                     const std::shared_ptr<rhi::UniformBuffer>& samples)

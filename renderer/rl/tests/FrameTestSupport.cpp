@@ -168,10 +168,9 @@ FrameTest::QuadView::QuadView(FrameTest& test, const glm::vec3& albedo, glm::uve
 
 FrameTest::QuadView::~QuadView() = default;
 
-rhi::RenderTarget FrameTest::clearedColourTarget(glm::uvec2 size, const glm::vec4& colour)
+rhi::RenderTarget FrameTest::clearedColourTarget(glm::uvec2 size, const glm::vec4& colour, rhi::TextureFormat format)
 {
-    rhi::RenderTarget target(
-        std::static_pointer_cast<rhi::TextureBase>(makeTexture(rhi::TextureFormat::RGBA_16F, size)));
+    rhi::RenderTarget target(std::static_pointer_cast<rhi::TextureBase>(makeTexture(format, size)));
     rhi::ClearInfo clear;
     clear.aspectMask = rhi::ClearInfo::COLOR;
     clear.color = colour;

@@ -51,8 +51,9 @@ protected:
         std::unique_ptr<RenderInstance> instance;
         std::unique_ptr<GBuffer> gBuffer;
     };
-    // An RGBA_16F target of `size` (a light buffer's format) cleared to `colour`.
-    rhi::RenderTarget clearedColourTarget(glm::uvec2 size, const glm::vec4& colour);
+    // A target of `size` cleared to `colour`, by default in a light buffer's format (RGBA_16F).
+    rhi::RenderTarget clearedColourTarget(glm::uvec2 size, const glm::vec4& colour,
+                                          rhi::TextureFormat format = rhi::TextureFormat::RGBA_16F);
 
     void SetUp() override;
     // On failure, prints the renderer log's error lines beside the test's own messages.
