@@ -421,11 +421,12 @@ private:
     // The frame renderer drew the views in the last frame (it rests on a converged image).
     bool m_pipelineRan = false;
     // Resting frames: whether the next frame may rest (restsNextFrame), the seconds of final
-    // images made since the views were last drawn (the exposure settles over them), and the
-    // size and time of the last presented image.
+    // images made since the views were last drawn (the exposure settles over them), whether the
+    // last frame rested, and the size and time of the last presented image.
     bool restsNextFrame(glm::uvec2 size) const;
     void noteFrameShown(bool pipelineRuns, bool resting, bool presented, glm::uvec2 size);
     double m_settlingSeconds = 0.0;
+    bool m_wasResting = false;
     glm::uvec2 m_shownSize{0, 0};
     std::chrono::steady_clock::time_point m_shownAt;
     // The in-viewport UI (a layer while showGui is on), made in initialize(), gone first.

@@ -622,6 +622,13 @@ void RenderWindow::noteFrameShown(bool pipelineRuns, bool resting, bool presente
         m_shownAt = std::chrono::steady_clock::now();
         m_window->imageShown();
     }
+    // What waits for the view's final picture at a size (the sample run's pictures after a panel
+    // opens) reads this: the first resting frame follows the converged image's present with the
+    // exposure settled, and nothing is drawn until something changes.
+    if (resting && !m_wasResting) {
+        PLOG_INFO << "----- View at rest " << size.x << "x" << size.y << " -----";
+    }
+    m_wasResting = resting;
 }
 
 void RenderWindow::notifyFrameRendered()

@@ -176,12 +176,17 @@ module RunSampleHouse
     0
   end
 
-  # Whether the last world the renderer switched to after `offset` bytes of its log has loaded.
-  def switched_world_loaded?(offset)
-    text = File.open(renderer_log, 'rb') do |file|
+  # What the renderer logged after `offset` bytes of its log (all of it if the log rolled over).
+  def renderer_log_since(offset)
+    File.open(renderer_log, 'rb') do |file|
       file.seek(offset > file.size ? 0 : offset)
       file.read
     end
+  end
+
+  # Whether the last world the renderer switched to after `offset` bytes of its log has loaded.
+  def switched_world_loaded?(offset)
+    text = renderer_log_since(offset)
     switched = text.rindex('----- Finished switching buffer -----') or return false
     loaded = text.rindex('----- Switched world loaded -----')
     !loaded.nil? && loaded > switched
@@ -194,6 +199,19 @@ module RunSampleHouse
   def wait_for_switched_world_loaded(offset)
     poll_until(UPDATE_WAIT) { switched_world_loaded?(offset) } or
       warn("host: the renderer did not say the switched world loaded within #{UPDATE_WAIT} s (#{renderer_log})")
+  end
+
+  # Waits until the renderer says, after `offset` bytes of its log, that the view rests at the
+  # render view's present size: its converged picture at that size, the exposure settled, is on
+  # the screen and stays until something changes. A view that has just been resized may first
+  # show its old picture shifted, or soft frames while its shading resolution recovers from the
+  # slow frame that rebuilt the window's images.
+  def wait_for_view_at_rest(window, offset)
+    at_rest = poll_until(SETTLE_WAIT) do
+      size = render_area(window)&.[](/\A\d+x\d+/)
+      !size.nil? && renderer_log_since(offset).include?("----- View at rest #{size} -----")
+    end
+    warn("host: the renderer did not say the view rests at its size within #{SETTLE_WAIT} s (#{renderer_log})") unless at_rest
   end
 
   # A small sample of the window's picture (raw RGB), for telling frames apart.
@@ -293,13 +311,15 @@ module RunSampleHouse
   end
 
   # Opens the views side panel beside the render view as a person does, with its key (F), and
-  # waits until the render view has made room for it.
+  # waits until the render view has made room for it and rests at its new size.
   def open_views_panel(window)
     width = render_area(window).to_i
+    offset = renderer_log_size
     system('xdotool', 'windowfocus', window, 'key', '--window', window, 'f') or
       fail!("could not press a key in window #{window}")
     poll_until(PANEL_WAIT) { render_area(window).to_i < width } or
       fail!("the views panel did not open in window #{window}")
+    wait_for_view_at_rest(window, offset)
   end
 
   def picture(window, path)

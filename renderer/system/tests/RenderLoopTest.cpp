@@ -477,6 +477,10 @@ TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
     }
     EXPECT_GE(window->getFrameCount(), frames + 10) << "the loop goes on";
     EXPECT_EQ(window->getPresentedFrameCount(), presented) << "nothing presented while the window keeps its image";
+    // What waits for the final picture reads the log: one line as the rest begins, with its size.
+    const std::string atRest = "View at rest " + std::to_string(Width) + "x" + std::to_string(Height);
+    EXPECT_EQ(log.count("View at rest"), 1u);
+    EXPECT_EQ(log.count(atRest), 1u);
     EXPECT_LT(glm::length(at(x.pixels(Width, Height), Width / 2, Height - 4) - ground), 0.02f)
         << "the window keeps the converged picture";
 
@@ -498,6 +502,15 @@ TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
     ASSERT_TRUE(window->waitForNumFramesRendered(4));
     EXPECT_GE(window->getPresentedFrameCount(), presented + 3);
     EXPECT_GT(at(x.pixels(Width, Height), Width / 2, 4).g, 0.5f) << "the ground fills the top of the window";
+
+    // Converged again, the view rests again and says so once more.
+    const size_t rests = log.count(atRest);
+    auto idleAgain = std::make_shared<vistrel::Event>();
+    window->setOnLoopModeIdleCallback(idleAgain);
+    idleAgain->waitForN(1);
+    window->setOnLoopModeIdleCallback(nullptr);
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    EXPECT_EQ(log.count(atRest), rests + 1);
 }
 
 // What the render thread shades the main view at: the camera's resolution and shading
