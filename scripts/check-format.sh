@@ -3,6 +3,23 @@
 #   scripts/check-format.sh          check, name the files and lines that differ, fail on any
 #   scripts/check-format.sh --fix    format those files in place
 set -euo pipefail
+
+usage() {
+  cat <<'TEXT'
+Usage: check-format.sh [--fix]
+Checks that every tracked C++ file follows .clang-format and names the lines that differ;
+with --fix formats those files in place.
+
+Options:
+  --fix       format the files in place
+  -h, --help  show this text and end
+  --version   show the version and end
+TEXT
+}
+source "$(dirname "$0")/options.sh"
+VISTREL_KNOWN_OPTIONS=--fix vistrel_options check-format.sh 1 "$@"
+set -- "${VISTREL_OPERANDS[@]}"
+[ "$#" -eq 0 ] || [ "$1" = --fix ] || vistrel_refuse check-format.sh "unknown argument '$1'"
 cd "$(dirname "$0")/.."
 
 start=$(date +%s)

@@ -7,6 +7,23 @@
 # finds something; the inputs that fail are kept as build-fuzz/crash-<target>-*, and the script
 # fails naming the targets that found something.
 set -euo pipefail
+
+usage() {
+  cat <<'TEXT'
+Usage: fuzz.sh [SECONDS [TARGET ...]]
+Builds the fuzz targets with clang-14 and libFuzzer into build-fuzz/ and fuzzes each for SECONDS
+(default 60) from the seed corpora the tests write (run test.sh first); inputs that fail are
+kept as build-fuzz/crash-TARGET-*. TARGET names some of them (default: every one).
+
+Options:
+  -h, --help  show this text and end
+  --version   show the version and end
+TEXT
+}
+source "$(dirname "$0")/options.sh"
+vistrel_options fuzz.sh - "$@"
+set -- "${VISTREL_OPERANDS[@]}"
+[[ "${1:-60}" =~ ^[0-9]+$ ]] || vistrel_refuse fuzz.sh "SECONDS is a whole number, not '$1'"
 source "$(dirname "$0")/env.sh"
 "$VISTREL_ROOT/scripts/setup-packages.sh"
 

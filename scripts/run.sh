@@ -25,24 +25,8 @@ Environment:
   VISTREL_LOG_TERMINAL_LEVEL=2  show VistrelStudio's full trace (every task of the link) here too
 TEXT
 }
-# The product's version, as every program of the build names it: the project's version with a
-# fourth part.
-version() {
-  local project
-  project=$(sed -n 's/^project(Vistrel VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
-  echo "${project}.0"
-}
-refuse() {
-  echo "run.sh: $1 (see run.sh --help)" >&2
-  exit 2
-}
-case "${1:-}" in
-  -h | --help) usage; exit 0 ;;
-  --version) echo "run.sh $(version)"; exit 0 ;;
-  --) shift ;;
-  -?*) refuse "unknown option '$1'" ;;
-esac
-[ "$#" -eq 0 ] || refuse "takes no arguments, $# given"
+source "$(dirname "$0")/options.sh"
+vistrel_options run.sh 0 "$@"
 
 source "$(dirname "$0")/env.sh"
 

@@ -7,4 +7,18 @@
 # links (its builders' and meshlets' peers). The tests never need the peers: scripts/test.sh does
 # not run this.
 set -euo pipefail
+
+usage() {
+  cat <<'TEXT'
+Usage: setup-bench-peers.sh
+Installs what setup-packages.sh installs and the peers the benchmarks run beside ours: f3d,
+Blender with NumPy, mpg123, ffmpeg, unzip, Embree and meshoptimizer.
+
+Options:
+  -h, --help  show this text and end
+  --version   show the version and end
+TEXT
+}
+source "$(dirname "$0")/options.sh"
+vistrel_options setup-bench-peers.sh 0 "$@"
 VISTREL_EXTRA_PACKAGES="f3d blender python3-numpy mpg123 ffmpeg unzip libembree-dev libmeshoptimizer-dev" exec "$(dirname "$0")/setup-packages.sh"

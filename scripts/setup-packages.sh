@@ -4,6 +4,20 @@
 # Runs as root or through sudo.
 set -euo pipefail
 
+usage() {
+  cat <<'TEXT'
+Usage: setup-packages.sh
+Installs every Debian package that the build, the tests and the main job need (Mesa's lavapipe
+from bookworm-backports), as root or through sudo; when everything is present it only checks.
+
+Options:
+  -h, --help  show this text and end
+  --version   show the version and end
+TEXT
+}
+source "$(dirname "$0")/options.sh"
+vistrel_options setup-packages.sh 0 "$@"
+
 PACKAGES=(
   # build tools
   cmake ninja-build ccache mold g++ pkg-config git

@@ -6,6 +6,24 @@
 # build's VISTREL_TEST_TIMEOUT (120 s; 300 s under the sanitizers).
 # VISTREL_SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
+
+usage() {
+  cat <<'TEXT'
+Usage: test.sh
+Installs the Debian packages that are missing, checks the style of the C++ files, builds the
+development build into build/ (libraries at -O1 with assertions) and runs every test through
+ctest under Xvfb with openbox; prints each phase's time and the slowest tests. This is what CI
+runs (.ci/run).
+
+Options:
+  -h, --help  show this text and end
+  --version   show the version and end
+Environment:
+  VISTREL_SANITIZE=1  build and test with the sanitizers in build-sanitize/
+TEXT
+}
+source "$(dirname "$0")/options.sh"
+vistrel_options test.sh 0 "$@"
 source "$(dirname "$0")/env.sh"
 
 run_start=$(date +%s)

@@ -5,6 +5,21 @@
 # ends with it. Used inside xvfb-run by the tests and the main job.
 set -euo pipefail
 
+usage() {
+  cat <<'TEXT'
+Usage: with-window-manager.sh COMMAND [ARGUMENT ...]
+Runs COMMAND on the display in DISPLAY with openbox managing its windows, as on a desktop, and
+ends with its exit status (inside xvfb-run -a for a display of its own).
+
+Options:
+  -h, --help  show this text and end
+  --version   show the version and end
+TEXT
+}
+source "$(dirname "$0")/options.sh"
+vistrel_options with-window-manager.sh - "$@"
+set -- "${VISTREL_OPERANDS[@]}"
+
 if [ -z "${DISPLAY:-}" ]; then
   echo "with-window-manager.sh: no DISPLAY to manage" >&2
   exit 2

@@ -1,7 +1,8 @@
 // Every program answers --help with its usage and --version with its version, refuses an unknown
 // argument or a wrong number of them with one line that says what was wrong, and works when run
 // from another folder with relative paths. Each runs as a process of its own, in a fresh folder;
-// the scripts a person runs (the main job, the sample host) through their interpreters.
+// the scripts a person runs (the main job, the tests, the set-up, the sample host) through their
+// interpreters.
 #include "CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ std::size_t lines(std::string const& text)
 struct Program {
     char const* name;
     char const* path; // below the build tree, or for a script below the source tree
-    std::vector<std::string> tooMany;
+    std::vector<std::string> tooMany; // empty: the program takes any number
     char const* interpreter = nullptr; // a script's
 };
 
@@ -101,6 +102,13 @@ std::vector<Program> const& programs()
         {"vistrel-check-pictures", "bin/vistrel-check-pictures", {"a.png", "b.png", "800x560+0+40", "d"}},
         {"VistrelStudio", "VistrelStudio.app/Contents/MacOS/VistrelStudio", {"0000ABCD", "extra"}},
         {"run.sh", "scripts/run.sh", {"a", "b"}, "/bin/bash"},
+        {"test.sh", "scripts/test.sh", {"a"}, "/bin/bash"},
+        {"fuzz.sh", "scripts/fuzz.sh", {}, "/bin/bash"},
+        {"setup-packages.sh", "scripts/setup-packages.sh", {"a"}, "/bin/bash"},
+        {"setup-bench-peers.sh", "scripts/setup-bench-peers.sh", {"a"}, "/bin/bash"},
+        {"check-format.sh", "scripts/check-format.sh", {"--fix", "b"}, "/bin/bash"},
+        {"with-window-manager.sh", "scripts/with-window-manager.sh", {}, "/bin/bash"},
+        {"add-translations.py", "scripts/add-translations.py", {"a.json", "b.json"}, "/usr/bin/python3"},
         {"RunSampleHouse.rb", "plugin/host/samples/RunSampleHouse.rb", {"a", "b"}, "/usr/bin/ruby"},
     };
     return all;
@@ -154,6 +162,9 @@ TEST_P(EveryProgram, RefusesAnUnknownOptionWithOneLine)
 
 TEST_P(EveryProgram, RefusesTooManyArgumentsWithOneLine)
 {
+    if (GetParam().tooMany.empty()) {
+        GTEST_SKIP() << GetParam().name << " takes any number of arguments";
+    }
     Outcome const result = run(GetParam().tooMany, folder("many"));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(lines(result.err), 1u) << result.err;
