@@ -492,8 +492,9 @@ void RenderWindow::updateCamera(bool boundsChanged, bool physicsReady, bool hq)
 void RenderWindow::renderFrame(bool hq)
 {
     const float scale = m_registry.r_rendererScaleFactor.value;
-    const glm::uvec2 size(static_cast<unsigned>(std::max(0.0f, static_cast<float>(m_window->getWidth()) * scale)),
-                          static_cast<unsigned>(std::max(0.0f, static_cast<float>(m_window->getHeight()) * scale)));
+    const glm::ivec2 windowSize = m_window->getContentSize();
+    const glm::uvec2 size(static_cast<unsigned>(std::max(0.0f, static_cast<float>(windowSize.x) * scale)),
+                          static_cast<unsigned>(std::max(0.0f, static_cast<float>(windowSize.y) * scale)));
     const bool focused = m_window->hasFocus();
     // A converged view whose image is on the screen rests: no window image, no final image, no
     // present, until something changes.
@@ -590,6 +591,12 @@ void RenderWindow::renderFrame(bool hq)
     if (presented) {
         ++m_presentedFrames;
     }
+    // What waits for the view's final picture at the window's size (the sample run's pictures
+    // after a panel opens) reads this: the first resting frame follows the converged image's
+    // present with the exposure settled, and nothing is drawn until something changes.
+    if (resting && !m_wasResting) {
+        PLOG_INFO << "----- View at rest " << windowSize.x << "x" << windowSize.y << " -----";
+    }
     noteFrameShown(pipelineRuns, resting, presented, size);
 }
 
@@ -621,12 +628,6 @@ void RenderWindow::noteFrameShown(bool pipelineRuns, bool resting, bool presente
         m_shownSize = size;
         m_shownAt = std::chrono::steady_clock::now();
         m_window->imageShown();
-    }
-    // What waits for the view's final picture at a size (the sample run's pictures after a panel
-    // opens) reads this: the first resting frame follows the converged image's present with the
-    // exposure settled, and nothing is drawn until something changes.
-    if (resting && !m_wasResting) {
-        PLOG_INFO << "----- View at rest " << size.x << "x" << size.y << " -----";
     }
     m_wasResting = resting;
 }
