@@ -280,7 +280,8 @@ void TiledLightShading::tiledShading(const world::LightDataManager& manager, con
         block.nearClip = world::LightDataManagerBase::GetNearClipForLightType(type);
         block.brightness = m_registry.r_lightBrightness.value;
         call.attachResource("LightsTiledShadingParams", rhi::DataBlock<64>::fromValue(block));
-        const glm::uvec2 size = lightBuffer.getTargetTextureResolution();
+        // Over the part of the light buffer the frame shades: a subsampled frame shades less.
+        const glm::uvec2 size = glm::min(m_shadingResolution, lightBuffer.getTargetTextureResolution());
         call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(size, 1), glm::uvec3(8, 8, 1));
         m_executor.executeDrawCall(call);
         m_passesRun[type] = pass + 1;

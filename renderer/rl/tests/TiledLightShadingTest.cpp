@@ -101,6 +101,37 @@ TEST_F(TiledLightShadingTest, EveryPixelMatchesTheScreenAtOnceForEachKindOfLight
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A frame shaded at half the resolution (the automatic subsampling of a moving view) fills the
+// lower left quarter of the light buffer: each of its pixels is lit as the screen pass lights it,
+// at the ground point that pixel sees, for tile sizes that do and do not divide it.
+TEST_F(TiledLightShadingTest, AtHalfTheShadingResolutionEveryShadedPixelMatchesTheScreenAtOnce)
+{
+    instance->setCamera(frontCamera(Size), nullptr, 0.5f, 1.0f);
+    addLight(glm::vec3(-1.2f, -0.9f, 0.5f), 1.5f, 40.0f);
+    addLight<world::SpotLight>(glm::vec3(0.8f, 0.6f, 0.7f), 2.0f, 30.0f, glm::normalize(glm::vec3(0.3f, 0.2f, -1.0f)))
+        ->setAngle(2.0f * std::acos(0.8f));
+    const glm::uvec2 shaded = Size / 2u;
+    for (const int tileSize : {8, 5}) {
+        context->registry.r_tiledShadingTileSize.value = tileSize;
+        const std::vector<glm::vec4> screen = shade(false, Path::Screen);
+        const std::vector<glm::vec4> tiledLight = shade(false, Path::Tiled);
+        ASSERT_EQ(screen.size(), tiledLight.size());
+        EXPECT_EQ(tiled->getTileGrid(), TiledLightShading::TileGrid(shaded, uint32_t(tileSize)));
+        int lit = 0;
+        for (uint32_t row = 0; row < shaded.y; ++row) {
+            for (uint32_t column = 0; column < shaded.x; ++column) {
+                const float expected = screen[row * Size.x + column].r;
+                EXPECT_NEAR(tiledLight[row * Size.x + column].r, expected, 0.002f * expected + 1e-4f)
+                    << "tile size " << tileSize << ": pixel " << column << ", " << row;
+                lit += expected > 0.01f ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 10) << "the lights reach the ground";
+        EXPECT_LT(lit, int(shaded.x * shaded.y)) << "and leave some of it dark";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // A small light in one corner is binned only into the tiles its sphere reaches; a type without
 // lights keeps its tile data as they were.
 TEST_F(TiledLightShadingTest, ASmallLightReachesOnlyItsTiles)

@@ -43,8 +43,10 @@ const uint MaxLightsPerTile = 256u;
 void main()
 {
     ivec2 pixel = ivec2(gl_GlobalInvocationID.xy);
-    ivec2 size = imageSize(LightBuffer);
-    if (any(greaterThanEqual(pixel, size))) {
+    // The part of the light buffer this frame shades (a subsampled frame shades less than all):
+    // its pixels see the view through uv 0 to 1 over that part.
+    vec2 shaded = min(CameraDataUbo.shadingResolution, vec2(imageSize(LightBuffer)));
+    if (any(greaterThanEqual(pixel, ivec2(shaded)))) {
         return;
     }
     uvec2 depthNormal = texelFetch(DepthNormals, pixel, 0).rg;
@@ -60,7 +62,7 @@ void main()
         return;
     }
 #endif
-    vec3 position = worldPositionAt((vec2(pixel) + 0.5) / vec2(size), depth);
+    vec3 position = worldPositionAt((vec2(pixel) + 0.5) / shaded, depth);
     vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 light = vec3(0.0);
     vec3 reflection = vec3(0.0);
