@@ -193,6 +193,38 @@ TEST_F(RayTracedLightsTest, TracedShadowsDarkenTheGroundBehindTheBlockerAndMatch
     }
 }
 
+// A frame shaded at half the resolution (the automatic subsampling of a moving view) fills the
+// lower left quarter of the light buffer: each of its pixels is lit as the full-resolution frame
+// lights the ground point it sees, where the four full-resolution pixels around that point meet.
+TEST_F(RayTracedLightsTest, AtHalfTheShadingResolutionEachShadedPixelIsLitAsTheFullFrameLightsItsPoint)
+{
+    context->registry.r_rtxArtificialLightsMode.set(0, SignalingMode::Emit);
+    ASSERT_TRUE(runFramesUntilBuilt({}, true));
+    addSideLight(world::LightType::Point);
+    const std::vector<glm::vec4> full = shadeFrame(updater);
+    instance->setCamera(frontCamera(Size), nullptr, 0.5f, 1.0f);
+    const std::vector<glm::vec4> half = shadeFrame(updater);
+    EXPECT_EQ(tiled->getRayTracedPassesRun(world::LightType::Point), 1);
+    ASSERT_EQ(half.size(), full.size());
+    int compared = 0;
+    for (uint32_t row = 0; row < Size.y / 2; ++row) {
+        for (uint32_t column = 0; column < Size.x / 2; ++column) {
+            if (!awayFromBlocker(2 * column, 2 * row, BlockerHome)
+                || !awayFromBlocker(2 * column + 1, 2 * row + 1, BlockerHome)) {
+                continue;
+            }
+            float expected = 0.0f;
+            for (uint32_t i = 0; i < 4; ++i) {
+                expected += 0.25f * full[(2 * row + i / 2) * Size.x + 2 * column + i % 2].r;
+            }
+            EXPECT_NEAR(half[row * Size.x + column].r, expected, 0.05f * expected + 0.005f)
+                << "pixel " << column << ", " << row;
+            compared += expected > 0.01f;
+        }
+    }
+    EXPECT_GT(compared, 20);
+}
+
 TEST_F(RayTracedLightsTest, TheLightsRaysMeetTheSecondTopLevelsModelsAndTheFirstHoldsItsOwn)
 {
     // The ground in both top levels, the blocker in those the case names: the light pass traces

@@ -23,7 +23,9 @@ layout(set = 0, binding = 5, rgba32f) uniform writeonly image2D GiResult;
 void main()
 {
     ivec2 pixel = ivec2(gl_GlobalInvocationID.xy);
-    uvec2 size = max(GiShadePrimaryRaysParams.size, uvec2(1u));
+    // The part of the G-buffer this frame shaded (a subsampled frame shades less than all): its
+    // pixels see the view through uv 0 to 1 over that part.
+    uvec2 size = max(min(GiShadePrimaryRaysParams.size, uvec2(CameraDataUbo.shadingResolution)), uvec2(1u));
     if (any(greaterThanEqual(uvec2(pixel), size))) {
         return;
     }
