@@ -609,8 +609,9 @@ void main()
             writeShader(reference, text.str());
         }
         // Velocities: Fill.xy, slow (a tenth of the radius) in the small square with Fill.z and on a
-        // sparse lattice of texels with Fill.w; depths: surfaces on the same lattice over a sky of
-        // Fill.x, each texel deciding a search of the tile rows somewhere in its block of 2 x 2.
+        // sparse lattice of texels with Fill.w, half as fast again on another (the longest of the
+        // rows where they are sampled); depths: surfaces on the first lattice over a sky of Fill.x,
+        // each texel deciding a search of the tile rows somewhere in its block of 2 x 2.
         writeShader("MotionVelocityField.glsl", R"(
 #include "Vistrel/Frame/FullScreen.glsl"
 #ifdef _FRAGMENT_
@@ -622,7 +623,8 @@ void main()
     bool square = all(greaterThanEqual(p, ivec2(41, 30))) && all(lessThan(p, ivec2(47, 36)));
     bool lattice = (p.x * 7 + p.y * 13) % 41 == 0;
     bool slow = (square && Fill.value.z > 0.5) || (lattice && Fill.value.w > 0.5);
-    outColor = slow ? vec4(0.02, 0.0, 0.0, 0.0) : vec4(Fill.value.xy, 0.0, 0.0);
+    bool quick = (p.x * 5 + p.y * 11) % 37 == 0 && Fill.value.w > 0.5;
+    outColor = slow ? vec4(0.02, 0.0, 0.0, 0.0) : vec4(Fill.value.xy * (quick ? 1.5 : 1.0), 0.0, 0.0);
 }
 #endif
 )");

@@ -11,7 +11,8 @@
 // strips is at least as fast as the largest radius, by the filter's own measure, so that the filter
 // need not read them (the velocity texture then has the camera's resolution); otherwise 0. Both
 // searches read their texels four at a time, in blocks of 2 x 2 (one gather of depths, two of
-// velocities), where the texels span two columns and two rows or more.
+// velocities), where the texels span two columns and two rows or more; on whole tiles of 20 x 20
+// pixels the speed search's blocks also hold the row's ten samples.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 
@@ -130,6 +131,13 @@ float anySurfaceInBlocks(ivec2 first, ivec2 last)
 }
 #endif
 
+// The velocity at `p` in pixels of the camera's resolution, scaled by the exposure fraction.
+vec2 smear(ivec2 p)
+{
+    return texelFetch(VelocityTex, p, 0).rg * MotionBlurClassifyParameters.resolution
+           * MotionBlurClassifyParameters.exposureFraction;
+}
+
 void main()
 {
     ivec2 texel = ivec2(gl_FragCoord.xy);
@@ -139,27 +147,9 @@ void main()
     vec2 tileSize = 20.0 * vec2(velocitySize) / max(MotionBlurClassifyParameters.resolution, vec2(1.0));
     vec2 origin = vec2(tile) * tileSize;
     vec2 longest = vec2(0.0);
-    for (int x = 0; x < RowsPerTile; ++x) {
-        ivec2 p = min(ivec2(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1);
-        vec2 v = texelFetch(VelocityTex, p, 0).rg * MotionBlurClassifyParameters.resolution
-                 * MotionBlurClassifyParameters.exposureFraction;
-        if (dot(v, v) > dot(longest, longest)) {
-            longest = v;
-        }
-    }
-    float surface = 1.0;
-#if defined(SURFACES)
-    if (CameraDataUbo.projectionType != 1) {
-        vec2 strips = MotionBlurTileRowsParameters.tiles * vec2(1.0, float(StripsPerTile));
-        int strip = tile.y * StripsPerTile + 2 * row;
-        // The two strips lie one after the other: their texels make one rectangle.
-        ivec2 first, last, unused;
-        stripTexels(tile.x, strip, strips, first, unused);
-        stripTexels(tile.x, strip + 1, strips, unused, last);
-        surface = all(greaterThan(last, first)) ? anySurfaceInBlocks(first, last) : anySurface(first, last);
-    }
-#endif
     float fast = 0.0;
+    // Whether the longest velocity was found in the search for speeds below the radius.
+    bool found = false;
 #if defined(FAST_SPEEDS)
     {
         // The row's share of the tile's pixels, the last tiles to the image's edge. A pixel's
@@ -178,7 +168,60 @@ void main()
         }
         first = clamp(first, ivec2(0), velocitySize - 1);
         last = clamp(last, ivec2(0), velocitySize - 1);
-        fast = all(greaterThan(last, first)) ? allAtLargestRadiusInBlocks(first, last) : allAtLargestRadius(first, last);
+        if (last - first == ivec2(2 * RowsPerTile - 1, 1)) {
+            // Twenty columns and two rows (whole tiles of 20 x 20 pixels): the ten blocks of 2 x 2
+            // in turn, the second texel of each across and down one of the row's ten samples. The
+            // samples are taken from the blocks' gathers while the search goes on, read on their
+            // own once a slower texel ended it (or where a sample lies elsewhere).
+            vec2 texelSize = 1.0 / vec2(velocitySize);
+            fast = 1.0;
+            for (int x = 0; x < RowsPerTile; ++x) {
+                ivec2 p = min(ivec2(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1);
+                ivec2 block = first + ivec2(2 * x, 0);
+                vec2 v;
+                if (fast > 0.5) {
+                    vec2 corner = vec2(block + 1) * texelSize;
+                    vec4 xs = textureGather(VelocityTex, corner, 0);
+                    vec4 ys = textureGather(VelocityTex, corner, 1);
+                    if (!(atLargestRadius(vec2(xs.x, ys.x)) && atLargestRadius(vec2(xs.y, ys.y))
+                          && atLargestRadius(vec2(xs.z, ys.z)) && atLargestRadius(vec2(xs.w, ys.w)))) {
+                        fast = 0.0;
+                    }
+                    v = p == block + 1 ? vec2(xs.y, ys.y) * MotionBlurClassifyParameters.resolution
+                                             * MotionBlurClassifyParameters.exposureFraction
+                                       : smear(p);
+                } else {
+                    v = smear(p);
+                }
+                if (dot(v, v) > dot(longest, longest)) {
+                    longest = v;
+                }
+            }
+            found = true;
+        } else {
+            fast = all(greaterThan(last, first)) ? allAtLargestRadiusInBlocks(first, last)
+                                                 : allAtLargestRadius(first, last);
+        }
+    }
+#endif
+    if (!found) {
+        for (int x = 0; x < RowsPerTile; ++x) {
+            vec2 v = smear(min(ivec2(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1));
+            if (dot(v, v) > dot(longest, longest)) {
+                longest = v;
+            }
+        }
+    }
+    float surface = 1.0;
+#if defined(SURFACES)
+    if (CameraDataUbo.projectionType != 1) {
+        vec2 strips = MotionBlurTileRowsParameters.tiles * vec2(1.0, float(StripsPerTile));
+        int strip = tile.y * StripsPerTile + 2 * row;
+        // The two strips lie one after the other: their texels make one rectangle.
+        ivec2 first, last, unused;
+        stripTexels(tile.x, strip, strips, first, unused);
+        stripTexels(tile.x, strip + 1, strips, unused, last);
+        surface = all(greaterThan(last, first)) ? anySurfaceInBlocks(first, last) : anySurface(first, last);
     }
 #endif
     outColor = vec4(longest, surface, fast);
