@@ -12,6 +12,10 @@
 // waits for the device.
 //
 //     xvfb-run -a build/bench/bench_post_passes [--benchmark_min_time=2]
+// "cpu_ms" is the whole process's processor time a run (the software GPU's threads included),
+// steadier than the run's time on a busy machine. VISTREL_BENCH_PASSES=1 prints, after each case,
+// the GPU time of each of its passes over ten more runs (the executor's timed zones, summed by
+// shader file).
 // The installation folder (shaders) is the "lib" folder beside this program's folder.
 
 #include "rl/fog/Fog.h"
@@ -37,14 +41,18 @@
 
 #include "BenchSceneWorld.h"
 #include "FullScreenCopy.h"
+#include "PassTimes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -174,6 +182,14 @@ private:
     std::shared_ptr<rhi::Texture2D> m_exposure;
 };
 
+// The processor time of the whole process (the software GPU's threads included), seconds.
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Makes the pass (its objects live in the returned function, released before the view), runs it
 // once outside the measurement (shader compilation, pipelines, new pool targets), then once per
 // iteration, each in a frame of its own.
@@ -189,8 +205,26 @@ void measure(benchmark::State& state, const std::function<Pass(View&)>& makePass
         View view(device);
         const Pass pass = makePass(view);
         view.inFrame([&] { pass(view); });
+        const double cpu = processCpuSeconds();
         for (auto _ : state) {
             view.inFrame([&] { pass(view); });
+        }
+        state.counters["cpu_ms"] =
+            (processCpuSeconds() - cpu) * 1000.0 / double(std::max<int64_t>(1, state.iterations()));
+        if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+            auto times = std::make_shared<vistrel::bench::PassTimes>(*device.executor);
+            device.executor->addListener(times);
+            times->setRecording(true);
+            for (int i = 0; i < 10; ++i) {
+                view.inFrame([&] { pass(view); });
+            }
+            times->setRecording(false);
+            // The zones' times are read back at the starts of the frames that follow.
+            for (int i = 0; i < 2; ++i) {
+                view.inFrame([] {});
+            }
+            device.executor->removeListener(times);
+            times->print("passes of the case per run");
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Size.x) * int64_t(Size.y));

@@ -29,11 +29,16 @@
 
 #include "cvars/CVarRegistry.h"
 
+#include "TestEnvironment.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace vistrel::renderer::rl::testing {
 namespace postpassestest {
@@ -497,6 +502,9 @@ TEST_F(DepthOfFieldTest, TheFocalPlaneIsMarkedForASecondAfterTheFocusChanged)
 // `velocity` (texture coordinates per frame).
 class MotionBlurTest : public PostPassTest {
 protected:
+    // The scenes' size: the view's unless a case starts a view of its own size.
+    glm::uvec2 m_size = Size;
+
     struct EdgeScene {
         rhi::RenderTarget colour;
         rhi::RenderTarget velocity;
@@ -526,8 +534,8 @@ void main()
 }
 #endif
 )");
-        EdgeScene scene{makeTarget(Size), makeTarget(Size, rhi::TextureFormat::RGBA_16F),
-                        makeTarget(Size, rhi::TextureFormat::RGBA_16F)};
+        EdgeScene scene{makeTarget(m_size), makeTarget(m_size, rhi::TextureFormat::RGBA_16F),
+                        makeTarget(m_size, rhi::TextureFormat::RGBA_16F)};
         draw("MotionEdge.glsl", scene.colour, glm::vec4(0.0f));
         draw("MotionFill.glsl", scene.velocity, glm::vec4(velocity, 0.0f, 0.0f, 0.0f));
         draw("MotionFill.glsl", scene.depth, glm::vec4(0.5f));
@@ -578,6 +586,181 @@ void main()
     void placeSky(const EdgeScene& scene, float skyDepth)
     {
         draw("MotionSkyAndSurface.glsl", scene.depth, glm::vec4(skyDepth));
+    }
+    // The tile rows and the filter over the cases below, each beside what the reference shaders
+    // draw from the same inputs (see TileRowsAndFilterDrawWhatTheirReferencesDrawBitForBit).
+    void expectTheReferencesTexels()
+    {
+        CVarRegistry& registry = context->registry;
+        // A radius of a tenth of the width (12.8 or 12 pixels): one dilation, whose result
+        // ("VelocityTex1") the filter reads.
+        registry.r_motionBlurScreenFraction.value = 0.1f;
+        world::Camera current = frontCamera(m_size);
+        world::CameraUbo::CameraBuffer buffer =
+            world::CameraUbo::makeCameraBuffer(current, m_allocator, "MotionBlurTest");
+        world::Camera moved = current;
+        moved.setupViewMatrix(glm::vec3(0.5f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        post::MotionBlurPost blur(executor(), registry, m_renderTargets, *scene);
+        for (const char* reference : {"MotionBlurFilterOneLoop.glsl", "MotionBlurTileRowsTexelByTexel.glsl"}) {
+            std::ifstream file(vistrel::testing::testSourceDir() / "shaders" / reference);
+            ASSERT_TRUE(file.good()) << reference;
+            std::stringstream text;
+            text << file.rdbuf();
+            writeShader(reference, text.str());
+        }
+        // Velocities: Fill.xy, slow (a tenth of the radius) in the small square with Fill.z and on a
+        // sparse lattice of texels with Fill.w, half as fast again on another (the longest of the
+        // rows where they are sampled); depths: surfaces on the first lattice over a sky of Fill.x,
+        // each texel deciding a search of the tile rows somewhere in its block of 2 x 2.
+        writeShader("MotionVelocityField.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    bool square = all(greaterThanEqual(p, ivec2(41, 30))) && all(lessThan(p, ivec2(47, 36)));
+    bool lattice = (p.x * 7 + p.y * 13) % 41 == 0;
+    bool slow = (square && Fill.value.z > 0.5) || (lattice && Fill.value.w > 0.5);
+    bool quick = (p.x * 5 + p.y * 11) % 37 == 0 && Fill.value.w > 0.5;
+    outColor = slow ? vec4(0.02, 0.0, 0.0, 0.0) : vec4(Fill.value.xy * (quick ? 1.5 : 1.0), 0.0, 0.0);
+}
+#endif
+)");
+        writeShader("MotionSparseSurfaces.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    outColor = vec4((p.x * 7 + p.y * 13) % 41 == 0 ? 0.5 : Fill.value.x);
+}
+#endif
+)");
+        const auto pooled = [&](const char* name) {
+            rhi::RenderTarget found;
+            for (const auto& [pooledName, target] : m_renderTargets->getRenderTargets({name})) {
+                found = target;
+            }
+            return found;
+        };
+        // The reference rows and filter over the same image, velocities and depths, the filter from
+        // the pass's own dilated tiles.
+        const auto referenceRows = [&](const EdgeScene& edge, bool weighted, glm::uvec2 size) {
+            const glm::uvec2 tiles = pooled("VelocityTex0").getTargetTextureResolution();
+            const rhi::RenderTarget output = makeTarget(size, rhi::TextureFormat::RGBA_32F);
+            rhi::shader::UberParams params;
+            params.setEmptyMacro("SURFACES", weighted);
+            params.setEmptyMacro("FAST_SPEEDS", weighted);
+            rhi::DrawCall call;
+            call.setShader("MotionBlurTileRowsTexelByTexel.glsl", params);
+            call.setRenderTargets(output);
+            lighting::setScreenPassState(call, rhi::BlendState());
+            call.uniformSampler("VelocityTex", edge.velocity, lighting::nearestClampSampler());
+            if (weighted) {
+                call.uniformSampler("DepthTex", edge.depth, lighting::nearestClampSampler());
+                call.attachResource("MotionBlurTileRowsParameters", rhi::DataBlock<64>::fromValue(glm::vec2(tiles)));
+            }
+            const post::MotionBlurPost::ClassifyParameters block{
+                blur.getMaximumRadius(), blur.getExposureTime(1.0 / 60.0), float(m_size.x), float(m_size.y)};
+            call.attachResource("MotionBlurClassifyParameters", rhi::DataBlock<64>::fromValue(block));
+            call.uniformBuffer("CameraDataUbo", buffer.buffer);
+            executor().executeDrawCall(call);
+            return readColours(output);
+        };
+        const auto referenceFilter = [&](const EdgeScene& edge, bool weighted) {
+            const rhi::RenderTarget output = makeTarget(m_size);
+            rhi::shader::UberParams params;
+            params.setEmptyMacro("SAMPLE_DEPTH_WEIGHTING", weighted);
+            rhi::DrawCall call;
+            call.setShader("MotionBlurFilterOneLoop.glsl", params);
+            call.setRenderTargets(output);
+            lighting::setScreenPassState(call, rhi::BlendState());
+            const rhi::RenderTarget tiles = pooled("VelocityTex1");
+            call.uniformSampler("VelocityDilated", tiles, lighting::nearestClampSampler());
+            call.uniformSampler("LdrSource", edge.colour, rhi::SamplerSpecification::LinearClampToEdge);
+            call.uniformBuffer("CameraDataUbo", buffer.buffer);
+            post::MotionBlurPost::FilterParameters block;
+            block.maximumRadius = blur.getMaximumRadius();
+            if (weighted) {
+                block.exposureFraction = blur.getExposureTime(1.0 / 60.0);
+                call.uniformSampler("VelocityTex", edge.velocity, lighting::nearestClampSampler());
+                call.uniformSampler("DepthTex", edge.depth, lighting::nearestClampSampler());
+            }
+            call.attachResource("MotionBlurFilterParameters", rhi::DataBlock<128>::fromValue(block));
+            executor().executeDrawCall(call);
+            return readPixels(output);
+        };
+        // Counts the texels that differ in any bit, naming the first few.
+        const auto differing = [](const auto& made, const auto& reference, uint32_t width, const char* what) {
+            EXPECT_EQ(made.size(), reference.size()) << what;
+            int count = 0;
+            for (size_t i = 0; i < std::min(made.size(), reference.size()); ++i) {
+                if (std::memcmp(&made[i], &reference[i], sizeof(made[i])) != 0 && ++count <= 3) {
+                    ADD_FAILURE() << what << ": column " << i % width << ", row " << i / width << " differs";
+                }
+            }
+            return count;
+        };
+        enum class Depth { SkyAndSurface, SparseSurfaces, SparseQuarterSize };
+        struct Case {
+            glm::vec2 velocity;
+            float skyDepth;
+            bool slowSquare;
+            Depth depth = Depth::SkyAndSurface;
+            bool sparseSlow = false;
+        };
+        // A velocity v moves half the width times v in the open shutter; at 128 pixels: 19.2 (past
+        // the radius), 12.79, 3.2 (two samples), 4.5 (three, the middle one the pixel itself) and a
+        // diagonal 18.7 pixels. The quarter-size depth makes strips of a fifth or a quarter of a
+        // row: two of them often cover a single row.
+        const Case cases[] = {
+            {{0.3f, 0.0f}, 0.0f, false},
+            {{0.3f, 0.0f}, 0.0f, true},
+            {{0.3f, 0.0f}, 0.5f, false},
+            {{0.3f, 0.0f}, 0.5f, true},
+            {{0.1999f, 0.0f}, 0.0f, false},
+            {{0.1999f, 0.0f}, 0.5f, true},
+            {{0.05f, 0.0f}, 0.0f, false},
+            {{0.07f, 0.0f}, 0.0f, true},
+            {{-0.25f, 0.15f}, 0.0f, false},
+            {{-0.25f, 0.15f}, 0.0f, true},
+            {{-0.25f, 0.15f}, 0.5f, true},
+            {{0.3f, 0.0f}, 0.0f, false, Depth::SparseSurfaces, true},
+            {{-0.25f, 0.15f}, 0.0f, false, Depth::SparseSurfaces, true},
+            {{0.3f, 0.0f}, 0.0f, false, Depth::SparseQuarterSize, true},
+        };
+        for (int sysSpec : {2, 0}) {
+            registry.sys_spec.value = sysSpec;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message()
+                             << "sys_spec " << sysSpec << ", velocity " << c.velocity.x << ", " << c.velocity.y
+                             << ", sky depth " << c.skyDepth << ", slow square " << c.slowSquare << ", depth "
+                             << int(c.depth) << ", sparse slow " << c.sparseSlow);
+                EdgeScene edge = stripesOverSkyAndSurface(c.velocity.x);
+                placeSky(edge, c.skyDepth);
+                if (c.depth == Depth::SparseQuarterSize) {
+                    edge.depth = makeTarget(m_size / 4u, rhi::TextureFormat::RGBA_16F);
+                }
+                if (c.depth != Depth::SkyAndSurface) {
+                    draw("MotionSparseSurfaces.glsl", edge.depth, glm::vec4(c.skyDepth));
+                }
+                draw("MotionVelocityField.glsl", edge.velocity,
+                     glm::vec4(c.velocity, c.slowSquare ? 1.0f : 0.0f, c.sparseSlow ? 1.0f : 0.0f));
+                const std::vector<uint32_t> filtered =
+                    readPixels(blur.render(edge.colour, edge.depth, edge.velocity, buffer, 1.0 / 60.0, moved));
+                const rhi::RenderTarget rows = pooled("MotionBlurTileRows");
+                const glm::uvec2 rowsSize = rows.getTargetTextureResolution();
+                EXPECT_EQ(differing(readColours(rows), referenceRows(edge, sysSpec != 0, rowsSize), rowsSize.x, "rows"),
+                          0);
+                EXPECT_EQ(differing(filtered, referenceFilter(edge, sysSpec != 0), m_size.x, "image"), 0);
+            }
+        }
+        registry.sys_spec.value = 2;
+        EXPECT_EQ(validationErrors(), "");
     }
     // The red channel of the image's middle row.
     std::vector<float> middleRow(const rhi::RenderTarget& image)
@@ -781,6 +964,29 @@ void main()
         }
     }
     EXPECT_EQ(validationErrors(), "");
+}
+
+// The tile rows read their texels in blocks of 2 x 2, and the filter runs, for each pixel, a loop of
+// its own by what its tile says lies within the smear's reach (sky only or surfaces; every speed
+// at the largest radius or not): the rows are, bit for bit, what the rows reading texel by texel
+// write, and every pixel what one loop deciding all of it at each sample draws from the same tiles
+// (the reference shaders in the tests' shaders folder). Stripes over sky and a surface, and a
+// surface everywhere, moving fast (beyond the radius), a hair short of the radius and slowly (two
+// and three samples), right and diagonally, beside a small slow square, with and without the
+// depth weighting; the view's 128 x 72 pixels make tiles of 18.3 x 18 and strips of 0.9 rows.
+TEST_F(MotionBlurTest, TileRowsAndFilterDrawWhatTheirReferencesDrawBitForBit)
+{
+    start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
+    expectTheReferencesTexels();
+}
+
+// The same on a view of whole tiles, 120 x 80, as at 1280 x 720: tiles of 20 x 20, strips of one
+// row, every row's texels spanning two rows and 20 or 22 columns.
+TEST_F(MotionBlurTest, TileRowsAndFilterDrawWhatTheirReferencesDrawOnWholeTiles)
+{
+    m_size = glm::uvec2(120, 80);
+    startSkyLit({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}}, m_size, 0.5f);
+    expectTheReferencesTexels();
 }
 
 TEST_F(MotionBlurTest, TheFinalImageIsBlurredOnlyWhileTheCameraMoves)

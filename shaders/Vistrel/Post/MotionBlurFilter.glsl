@@ -69,6 +69,40 @@ float inFront(float a, float b)
 {
     return clamp(1.0 - (a - b) / max(0.01 * min(a, b), 1e-4), 0.0, 1.0);
 }
+
+// The centre's colour and the samples' along the tile's velocity, each times its weight, summed
+// (rgb), and the weights' sum (a). main calls it with `surfaces` and `fast` as literals, one call
+// for each of their four pairs, so that each pixel runs a loop holding only its own reads and
+// weights: without surfaces no depth and no comparison of depths, fast without speed reads, and
+// the cone and the cylinder of the pixel's speed taken once for the sample's too, the same radius.
+vec4 weightedSum(vec2 uv, vec2 resolution, vec2 tile, int sampleCount, vec3 centreColour, float centreDistance,
+                 float centreSpeed, bool surfaces, bool fast)
+{
+    float radius = MotionBlurFilterParameters.maximumRadius;
+    float ownSpeed = fast ? radius : centreSpeed;
+    float totalWeight = 1.0 / max(ownSpeed, 1.0);
+    vec3 sum = centreColour * totalWeight;
+    for (int i = 0; i < sampleCount; ++i) {
+        float t = (float(i) + 0.5) / float(sampleCount) - 0.5;
+        if (abs(t) < 1e-4) {
+            continue;
+        }
+        vec2 offset = tile * t;
+        vec2 sampleUv = uv + offset / resolution;
+        vec3 colour = textureLod(LdrSource, sampleUv, 0.0).rgb;
+        float distance = length(offset);
+        float sampleDistance = viewDistance(sampleUv, surfaces);
+        float sampleSpeed = fast ? radius : pixelSpeed(sampleUv, resolution);
+        // Sky against sky: each lies in front of the other (inFront gives 1 for equal distances).
+        float front = surfaces ? inFront(sampleDistance, centreDistance) : 1.0;
+        float back = surfaces ? inFront(centreDistance, sampleDistance) : 1.0;
+        float w = front * cone(distance, sampleSpeed) + back * cone(distance, ownSpeed)
+                  + 2.0 * cylinder(distance, sampleSpeed) * cylinder(distance, ownSpeed);
+        sum += w * colour;
+        totalWeight += w;
+    }
+    return vec4(sum, totalWeight);
+}
 #endif
 
 void main()
@@ -96,15 +130,27 @@ void main()
         vec2 size = vec2(textureSize(VelocityTex, 0));
         fast = all(greaterThan(min(firstUv, lastUv) * size, vec2(-1.0)));
     }
-    float radius = MotionBlurFilterParameters.maximumRadius;
-    float centreSpeed = fast ? radius : pixelSpeed(uv, resolution);
-    float totalWeight = 1.0 / max(centreSpeed, 1.0);
-    vec3 sum = centre.rgb * totalWeight;
+    float centreSpeed = fast ? MotionBlurFilterParameters.maximumRadius : pixelSpeed(uv, resolution);
+    vec4 weighted;
+    if (fast) {
+        if (surfaces) {
+            weighted = weightedSum(uv, resolution, tile, sampleCount, centre.rgb, centreDistance, centreSpeed, true, true);
+        } else {
+            weighted = weightedSum(uv, resolution, tile, sampleCount, centre.rgb, centreDistance, centreSpeed, false, true);
+        }
+    } else {
+        if (surfaces) {
+            weighted = weightedSum(uv, resolution, tile, sampleCount, centre.rgb, centreDistance, centreSpeed, true, false);
+        } else {
+            weighted = weightedSum(uv, resolution, tile, sampleCount, centre.rgb, centreDistance, centreSpeed, false, false);
+        }
+    }
+    vec3 sum = weighted.rgb;
+    float totalWeight = weighted.a;
 #else
     float totalWeight = 1.0;
     vec3 sum = centre.rgb;
     int sampleCount = clamp(int(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
-#endif
     for (int i = 0; i < sampleCount; ++i) {
         float t = (float(i) + 0.5) / float(sampleCount) - 0.5;
         if (abs(t) < 1e-4) {
@@ -113,21 +159,11 @@ void main()
         vec2 offset = tile * t;
         vec2 sampleUv = uv + offset / resolution;
         vec3 colour = textureLod(LdrSource, sampleUv, 0.0).rgb;
-#if defined(SAMPLE_DEPTH_WEIGHTING)
-        float distance = length(offset);
-        float sampleDistance = viewDistance(sampleUv, surfaces);
-        float sampleSpeed = fast ? radius : pixelSpeed(sampleUv, resolution);
-        // Sky against sky: each lies in front of the other (inFront gives 1 for equal distances).
-        float front = surfaces ? inFront(sampleDistance, centreDistance) : 1.0;
-        float back = surfaces ? inFront(centreDistance, sampleDistance) : 1.0;
-        float w = front * cone(distance, sampleSpeed) + back * cone(distance, centreSpeed)
-                  + 2.0 * cylinder(distance, sampleSpeed) * cylinder(distance, centreSpeed);
-#else
         float w = 1.0;
-#endif
         sum += w * colour;
         totalWeight += w;
     }
+#endif
     outColor = vec4(sum / totalWeight, centre.a);
 }
 #endif

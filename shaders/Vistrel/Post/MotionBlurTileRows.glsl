@@ -9,7 +9,10 @@
 // on each side across), 0 where all of it is sky, 1 everywhere for an orthographic camera;
 // without SURFACES, 1. Alpha: with FAST_SPEEDS, 1 where every velocity texel under the row's two
 // strips is at least as fast as the largest radius, by the filter's own measure, so that the filter
-// need not read them (the velocity texture then has the camera's resolution); otherwise 0.
+// need not read them (the velocity texture then has the camera's resolution); otherwise 0. Both
+// searches read their texels four at a time, in blocks of 2 x 2 (one gather of depths, two of
+// velocities), where the texels span two columns and two rows or more; on whole tiles of 20 x 20
+// pixels the speed search's blocks also hold the row's ten samples.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 
@@ -39,16 +42,42 @@ const int RowsPerTile = 10;
 const int StripsPerTile = 20;
 
 #if defined(FAST_SPEEDS)
+// Whether the velocity `v` smears at least as far as the largest radius, as the filter measures
+// a sample's speed.
+bool atLargestRadius(vec2 v)
+{
+    return length(v * MotionBlurClassifyParameters.resolution) * MotionBlurClassifyParameters.exposureFraction
+           >= MotionBlurClassifyParameters.maximumRadius;
+}
+
 // 1 where every velocity texel from `first` to `last` smears at least as far as the largest
-// radius, as the filter measures a sample's speed; the first slower one ends the search.
+// radius; the first slower one ends the search.
 float allAtLargestRadius(ivec2 first, ivec2 last)
 {
-    vec2 resolution = MotionBlurClassifyParameters.resolution;
     for (int y = first.y; y <= last.y; ++y) {
         for (int x = first.x; x <= last.x; ++x) {
-            vec2 v = texelFetch(VelocityTex, ivec2(x, y), 0).rg;
-            if (!(length(v * resolution) * MotionBlurClassifyParameters.exposureFraction
-                  >= MotionBlurClassifyParameters.maximumRadius)) {
+            if (!atLargestRadius(texelFetch(VelocityTex, ivec2(x, y), 0).rg)) {
+                return 0.0;
+            }
+        }
+    }
+    return 1.0;
+}
+
+// The same in blocks of 2 x 2 (see anySurfaceInBlocks); the first block holding a slower one ends
+// the search.
+float allAtLargestRadiusInBlocks(ivec2 first, ivec2 last)
+{
+    vec2 texel = 1.0 / vec2(textureSize(VelocityTex, 0));
+    for (int y = first.y; y <= last.y; y += 2) {
+        int by = min(y, last.y - 1);
+        for (int x = first.x; x <= last.x; x += 2) {
+            int bx = min(x, last.x - 1);
+            vec2 corner = vec2(bx + 1, by + 1) * texel;
+            vec4 xs = textureGather(VelocityTex, corner, 0);
+            vec4 ys = textureGather(VelocityTex, corner, 1);
+            if (!(atLargestRadius(vec2(xs.x, ys.x)) && atLargestRadius(vec2(xs.y, ys.y))
+                  && atLargestRadius(vec2(xs.z, ys.z)) && atLargestRadius(vec2(xs.w, ys.w)))) {
                 return 0.0;
             }
         }
@@ -58,14 +87,19 @@ float allAtLargestRadius(ivec2 first, ivec2 last)
 #endif
 
 #if defined(SURFACES)
-// 1 where the strip `strip` of the tile column `column` holds a surface.
-float stripSurface(int column, int strip, vec2 strips)
+// The first and last depth texels under the strip `strip` of the tile column `column`.
+void stripTexels(int column, int strip, vec2 strips, out ivec2 first, out ivec2 last)
 {
     ivec2 depthSize = textureSize(DepthTex, 0);
     vec2 cell = vec2(column, strip);
     vec2 scale = vec2(depthSize) / max(strips, vec2(1.0));
-    ivec2 first = clamp(ivec2(floor(cell * scale)) - ivec2(1, 0), ivec2(0), depthSize - 1);
-    ivec2 last = clamp(ivec2(ceil((cell + 1.0) * scale)) - ivec2(0, 1), ivec2(0), depthSize - 1);
+    first = clamp(ivec2(floor(cell * scale)) - ivec2(1, 0), ivec2(0), depthSize - 1);
+    last = clamp(ivec2(ceil((cell + 1.0) * scale)) - ivec2(0, 1), ivec2(0), depthSize - 1);
+}
+
+// 1 where any texel from `first` to `last` is a surface.
+float anySurface(ivec2 first, ivec2 last)
+{
     // The first surface ends the search: over a model's pixels a strip costs one read.
     for (int y = first.y; y <= last.y; ++y) {
         for (int x = first.x; x <= last.x; ++x) {
@@ -76,7 +110,33 @@ float stripSurface(int column, int strip, vec2 strips)
     }
     return 0.0;
 }
+
+// The same, four texels a read, for texels spanning two columns and two rows or more: blocks of
+// 2 x 2 from `first`, the last of each row and column moved back to end at `last` (a texel read
+// twice changes neither search), each gathered at the corner its four texels share.
+float anySurfaceInBlocks(ivec2 first, ivec2 last)
+{
+    vec2 texel = 1.0 / vec2(textureSize(DepthTex, 0));
+    for (int y = first.y; y <= last.y; y += 2) {
+        int by = min(y, last.y - 1);
+        for (int x = first.x; x <= last.x; x += 2) {
+            int bx = min(x, last.x - 1);
+            vec4 depths = textureGather(DepthTex, vec2(bx + 1, by + 1) * texel, 0);
+            if (any(not(lessThanEqual(depths, vec4(0.0))))) {
+                return 1.0;
+            }
+        }
+    }
+    return 0.0;
+}
 #endif
+
+// The velocity at `p` in pixels of the camera's resolution, scaled by the exposure fraction.
+vec2 smear(ivec2 p)
+{
+    return texelFetch(VelocityTex, p, 0).rg * MotionBlurClassifyParameters.resolution
+           * MotionBlurClassifyParameters.exposureFraction;
+}
 
 void main()
 {
@@ -87,23 +147,9 @@ void main()
     vec2 tileSize = 20.0 * vec2(velocitySize) / max(MotionBlurClassifyParameters.resolution, vec2(1.0));
     vec2 origin = vec2(tile) * tileSize;
     vec2 longest = vec2(0.0);
-    for (int x = 0; x < RowsPerTile; ++x) {
-        ivec2 p = min(ivec2(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1);
-        vec2 v = texelFetch(VelocityTex, p, 0).rg * MotionBlurClassifyParameters.resolution
-                 * MotionBlurClassifyParameters.exposureFraction;
-        if (dot(v, v) > dot(longest, longest)) {
-            longest = v;
-        }
-    }
-    float surface = 1.0;
-#if defined(SURFACES)
-    if (CameraDataUbo.projectionType != 1) {
-        vec2 strips = MotionBlurTileRowsParameters.tiles * vec2(1.0, float(StripsPerTile));
-        int strip = tile.y * StripsPerTile + 2 * row;
-        surface = max(stripSurface(tile.x, strip, strips), stripSurface(tile.x, strip + 1, strips));
-    }
-#endif
     float fast = 0.0;
+    // Whether the longest velocity was found in the search for speeds below the radius.
+    bool found = false;
 #if defined(FAST_SPEEDS)
     {
         // The row's share of the tile's pixels, the last tiles to the image's edge. A pixel's
@@ -120,7 +166,62 @@ void main()
         if (tile.y >= int(tiles.y) - 1 && row == RowsPerTile - 1) {
             last.y = velocitySize.y - 1;
         }
-        fast = allAtLargestRadius(clamp(first, ivec2(0), velocitySize - 1), clamp(last, ivec2(0), velocitySize - 1));
+        first = clamp(first, ivec2(0), velocitySize - 1);
+        last = clamp(last, ivec2(0), velocitySize - 1);
+        if (last - first == ivec2(2 * RowsPerTile - 1, 1)) {
+            // Twenty columns and two rows (whole tiles of 20 x 20 pixels): the ten blocks of 2 x 2
+            // in turn, the second texel of each across and down one of the row's ten samples. The
+            // samples are taken from the blocks' gathers while the search goes on, read on their
+            // own once a slower texel ended it (or where a sample lies elsewhere).
+            vec2 texelSize = 1.0 / vec2(velocitySize);
+            fast = 1.0;
+            for (int x = 0; x < RowsPerTile; ++x) {
+                ivec2 p = min(ivec2(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1);
+                ivec2 block = first + ivec2(2 * x, 0);
+                vec2 v;
+                if (fast > 0.5) {
+                    vec2 corner = vec2(block + 1) * texelSize;
+                    vec4 xs = textureGather(VelocityTex, corner, 0);
+                    vec4 ys = textureGather(VelocityTex, corner, 1);
+                    if (!(atLargestRadius(vec2(xs.x, ys.x)) && atLargestRadius(vec2(xs.y, ys.y))
+                          && atLargestRadius(vec2(xs.z, ys.z)) && atLargestRadius(vec2(xs.w, ys.w)))) {
+                        fast = 0.0;
+                    }
+                    v = p == block + 1 ? vec2(xs.y, ys.y) * MotionBlurClassifyParameters.resolution
+                                             * MotionBlurClassifyParameters.exposureFraction
+                                       : smear(p);
+                } else {
+                    v = smear(p);
+                }
+                if (dot(v, v) > dot(longest, longest)) {
+                    longest = v;
+                }
+            }
+            found = true;
+        } else {
+            fast = all(greaterThan(last, first)) ? allAtLargestRadiusInBlocks(first, last)
+                                                 : allAtLargestRadius(first, last);
+        }
+    }
+#endif
+    if (!found) {
+        for (int x = 0; x < RowsPerTile; ++x) {
+            vec2 v = smear(min(ivec2(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1));
+            if (dot(v, v) > dot(longest, longest)) {
+                longest = v;
+            }
+        }
+    }
+    float surface = 1.0;
+#if defined(SURFACES)
+    if (CameraDataUbo.projectionType != 1) {
+        vec2 strips = MotionBlurTileRowsParameters.tiles * vec2(1.0, float(StripsPerTile));
+        int strip = tile.y * StripsPerTile + 2 * row;
+        // The two strips lie one after the other: their texels make one rectangle.
+        ivec2 first, last, unused;
+        stripTexels(tile.x, strip, strips, first, unused);
+        stripTexels(tile.x, strip + 1, strips, unused, last);
+        surface = all(greaterThan(last, first)) ? anySurfaceInBlocks(first, last) : anySurface(first, last);
     }
 #endif
     outColor = vec4(longest, surface, fast);
