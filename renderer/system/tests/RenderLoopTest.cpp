@@ -95,6 +95,24 @@ protected:
     // The white ground under the noon sun, in the camera's own exposure (the automatic one would
     // show a night as bright as it can): the window's pixels.
     std::vector<glm::vec3> whiteGroundAtNoon();
+    // The window's picture once it holds still (the exposure adapts over a few frames), or after
+    // twenty pictures.
+    std::vector<glm::vec3> settledPicture()
+    {
+        std::vector<glm::vec3> last = picture();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::vector<glm::vec3> next = picture();
+            float change = 0.0f;
+            for (size_t i = 0; i < next.size() && i < last.size(); ++i) {
+                change = std::max(change, glm::length(next[i] - last[i]));
+            }
+            last = std::move(next);
+            if (change < 0.02f) {
+                break;
+            }
+        }
+        return last;
+    }
     // Asks for a screenshot into `file` at `resolution` ("width height") converged over `frames`
     // frames; the capture controller once the capture runs (or 20 frames later).
     capture::CaptureController& startScreenshot(const std::filesystem::path& file, const std::string& resolution,
@@ -529,22 +547,6 @@ TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGr
     console("r_renderingResolution 64 64");
     addWhiteGround(window->getWorld());
     setDate(21, 6, 12.0f);
-    // The exposure adapts over a few frames: the picture once it holds still.
-    const auto settledPicture = [this] {
-        std::vector<glm::vec3> last = picture();
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            std::vector<glm::vec3> next = picture();
-            float change = 0.0f;
-            for (size_t i = 0; i < next.size() && i < last.size(); ++i) {
-                change = std::max(change, glm::length(next[i] - last[i]));
-            }
-            last = std::move(next);
-            if (change < 0.02f) {
-                break;
-            }
-        }
-        return last;
-    };
     const std::vector<glm::vec3> half = settledPicture();
     ASSERT_EQ(half.size(), size_t(Width) * Height);
     EXPECT_EQ(window->getInterruptionScale(), 2.0f) << "convergence is counted at twice the resolution";
@@ -580,6 +582,55 @@ TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGr
     }
     EXPECT_GT(at(half, Width / 2, 2).b, at(half, Width / 2, 2).r) << "the sky";
     EXPECT_GT(at(half, Width - 3, Height - 4).g, 0.5f) << "the sunlit ground";
+}
+
+// At night a point light's pool on the ground lies where it lies at full resolution when the
+// view is shaded at half of it: every light pass maps the part of its targets the frame shades.
+TEST_F(RenderLoop, AtHalfTheShadingResolutionALightsPoolLiesWhereItLiesAtFullResolution)
+{
+    // The camera's own exposure: the automatic one would show the night as bright as it can.
+    console("r_autoExposure 0");
+    console("r_subsampleDebugOverride 0.5");
+    console("r_renderingResolution 64 64");
+    addWhiteGround(window->getWorld());
+    setDate(21, 6, 23.5f);
+    world::LightDescription point;
+    point.position = glm::vec3(2.0f, 0.5f, -4.0f);
+    point.intensity = 2000.0f;
+    ASSERT_TRUE(window->getWorld().addLight(world::EntityId(world::EntityIDType::Api, 72, 1), point));
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    // Column 45, row 35: the ground below the light, 4 m ahead; column 60, row 26 far from it.
+    pictureShowing([&](const std::vector<glm::vec3>& p) { return at(p, 45, 35).g > at(p, 60, 26).g + 0.1f; });
+    const std::vector<glm::vec3> half = settledPicture();
+    ASSERT_EQ(half.size(), size_t(Width) * Height);
+
+    console("r_subsampleAutomatic 0");
+    const std::vector<glm::vec3> full = settledPicture();
+    ASSERT_EQ(full.size(), size_t(Width) * Height);
+    ASSERT_GT(at(full, 45, 35).g, at(full, 60, 26).g + 0.1f) << "the light's pool on the ground";
+    // The light on the ground below the horizon: its sum and its centre. The half-resolution
+    // picture is softer (a pixel of it spans two of the window's), not elsewhere.
+    struct Pool {
+        float light = 0.0f;
+        glm::vec2 centre{0.0f};
+    };
+    const auto poolOf = [](const std::vector<glm::vec3>& pixels) {
+        Pool pool;
+        for (int row = Height / 2 + 2; row < Height; ++row) {
+            for (int column = 0; column < Width; ++column) {
+                const float light = at(pixels, column, row).g;
+                pool.light += light;
+                pool.centre += light * glm::vec2(column, row);
+            }
+        }
+        pool.centre /= std::max(pool.light, 1e-6f);
+        return pool;
+    };
+    const Pool halfPool = poolOf(half);
+    const Pool fullPool = poolOf(full);
+    EXPECT_NEAR(halfPool.light, fullPool.light, 0.15f * fullPool.light);
+    EXPECT_NEAR(halfPool.centre.x, fullPool.centre.x, 1.5f);
+    EXPECT_NEAR(halfPool.centre.y, fullPool.centre.y, 1.5f);
 }
 
 TEST_F(RenderLoop, AWorldUpdateQueuedDuringAScreenshotWaitsUntilTheScreenshotEnds)
