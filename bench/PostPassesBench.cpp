@@ -7,7 +7,8 @@
 // the view turns) and the focal plane's
 // marking; one pass of the diffuse GI's spatial filter at its first two steps; the reflections'
 // filter and outlier removal; the height fog's full-resolution pass (with and without the clouds'
-// sun occlusion texel). The scene is a
+// sun occlusion texel); the display end of the frame: tone mapping (with a bloom image, as every
+// frame has) and the interactive sharpening of its 8-bit image. The scene is a
 // wall and a floor meeting in a corner, its G-buffer filled once by a render instance. Each iteration records the pass in a frame of the executor, submits it and
 // waits for the device.
 //
@@ -27,6 +28,8 @@
 #include "rl/post/DofIndicator.h"
 #include "rl/post/MotionBlurPost.h"
 #include "rl/post/SSAO.h"
+#include "rl/post/Sharpening.h"
+#include "rl/post/TonemapParameters.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/sky/AtmosphereRenderer.h"
 
@@ -474,6 +477,33 @@ void FogFullResolution(benchmark::State& state, bool sunOcclusion)
     });
 }
 
+// Tone mapping of the scene with a half-resolution bloom image into an 8-bit target, with the
+// console variables' defaults.
+void ToneMapping(benchmark::State& state)
+{
+    measure(state, [](View& view) -> Pass {
+        const rhi::RenderTarget bloom =
+            storageTarget(view, "ToneMappingBenchBloom", rhi::TextureFormat::RGBA_16F, 0.05f, 0.5f);
+        return [bloom](View& v) {
+            const rl::post::TonemapParameters parameters = rl::post::TonemapParameters::createTonemapParameters(
+                v.device().registry, v.exposure(), bloom, 0, nullptr);
+            rl::post::tonemap(*v.device().executor, v.ldr(), v.scene(), 1, parameters);
+        };
+    });
+}
+
+// The interactive sharpening of the 8-bit image at the console variable's default strength.
+void Sharpening(benchmark::State& state)
+{
+    measure(state, [](View& view) -> Pass {
+        const rhi::RenderTarget sharpened =
+            storageTarget(view, "SharpeningBenchOutput", rhi::TextureFormat::RGBA_8, 0.0f, 1.0f);
+        return [sharpened](View& v) {
+            rl::post::sharpening(sharpened, v.ldr(), *v.device().executor, v.device().registry.r_sharpening.value);
+        };
+    });
+}
+
 BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepOne, 1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseFilter, StepOneVarianceGuided, 1, true)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -499,5 +529,7 @@ BENCHMARK_CAPTURE(MotionBlur, Plain, 0, false, false)->Unit(benchmark::kMillisec
 BENCHMARK(FocalPlaneMarking)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FogFullResolution, Clear, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FogFullResolution, SunOcclusion, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ToneMapping)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Sharpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -118,6 +118,9 @@ public:
     virtual bool bindlessTexturesSupported() const = 0;
     // The most elements a texel buffer's view may hold (0: the device has no texel buffers).
     virtual uint64_t maxTexelBufferElements() const { return 0; }
+    // Whether fragment shaders may exchange values within their 2 x 2 quads (the subgroup quad
+    // operations in the fragment stage).
+    virtual bool fragmentQuadOperationsSupported() const { return false; }
     // The lowest free table index (the table grows as needed); when the device has no timer
     // the entry stays free.
     virtual unsigned int beginTimedZone();

@@ -84,7 +84,7 @@ rhi::RenderTarget compositePass(const std::shared_ptr<rhi::RenderTargetManager>&
 
     call.uniformSampler("LightBuffer", std::static_pointer_cast<rhi::TextureBase>(lightBuffer), linearClamp());
     const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
-    call.uniformSampler("DepthTex", depth, depth.getTextureSamplingParameters());
+    call.uniformSampler("DepthTex", depth, rhi::SamplerSpecification::NearestClampToEdge);
     if (whiteBackground) {
         bindOwnSampling(call, "ExposureTex", exposureTexture);
         executor.executeDrawCall(call);

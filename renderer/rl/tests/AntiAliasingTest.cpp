@@ -99,9 +99,29 @@ void main()
 )");
         return drawScreen("SoftEdge.glsl");
     }
-    rhi::RenderTarget drawScreen(const char* shader)
+    // An RGBA_8 image of `size` in which every channel of every pixel holds a value of its own
+    // (a hash of the pixel and channel), edges in every direction and at every step.
+    rhi::RenderTarget noise(glm::uvec2 size)
     {
-        rhi::RenderTarget target = makeTarget(Size);
+        writeShader("Noise.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+void main()
+{
+    uvec4 h = uvec4(uvec2(gl_FragCoord.xy), 0u, 0u) * uvec4(73856093u, 19349663u, 0u, 0u);
+    h = uvec4(h.x ^ h.y) ^ uvec4(0u, 0x5bd1e995u, 0x27d4eb2du, 0x165667b1u);
+    h = (h ^ (h >> 15u)) * 0x2c1b3c6du;
+    h = (h ^ (h >> 12u)) * 0x297a2d39u;
+    outColor = vec4((h ^ (h >> 15u)) & 0xFFu) / 255.0;
+}
+#endif
+)");
+        return drawScreen("Noise.glsl", size);
+    }
+    rhi::RenderTarget drawScreen(const char* shader, glm::uvec2 size = Size)
+    {
+        rhi::RenderTarget target = makeTarget(size);
         rhi::DrawCall call;
         call.setShader(shader, {});
         call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
@@ -160,6 +180,68 @@ TEST_F(AntiAliasingPassTest, SharpeningSteepensASoftEdgeWithoutRinging)
         EXPECT_EQ(sharpened[row + 17], original[row + 17]) << "and so does the bright side";
         EXPECT_EQ(sharpened[row + 4], original[row + 4]) << "away from the edge nothing changes";
         lastStep = step;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The sharpening reads its texels through a nearest sampler at offsets of the pixel's position
+// (the shader converts no position into integers) and, where the device lets fragment shaders
+// exchange values within their quads, takes two of each pixel's neighbours from its quad: the same
+// texels as five integer reads of the pixel and its clamped neighbours give, so the same image bit
+// for bit, at the image's edges (odd sizes leave quads half outside) as inside.
+TEST_F(AntiAliasingPassTest, SharpeningDrawsTheImageOfFiveIntegerReads)
+{
+    writeShader("SharpeningByIntegerReads.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) in vec2 inUv;
+layout(location = 0) out vec4 outColor;
+layout(set = 0, binding = 0) uniform sampler2D Scene;
+layout(std140, set = 0, binding = 1) uniform SharpeningParamsBlock { float strength; } SharpeningParams;
+void main()
+{
+    ivec2 size = textureSize(Scene, 0);
+    ivec2 pixel = min(ivec2(inUv * vec2(size)), size - 1);
+    vec4 centre = texelFetch(Scene, pixel, 0);
+    vec3 n = texelFetch(Scene, min(pixel + ivec2(0, 1), size - 1), 0).rgb;
+    vec3 s = texelFetch(Scene, max(pixel - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 e = texelFetch(Scene, min(pixel + ivec2(1, 0), size - 1), 0).rgb;
+    vec3 w = texelFetch(Scene, max(pixel - ivec2(1, 0), ivec2(0)), 0).rgb;
+    vec3 mean = 0.25 * (n + s + e + w);
+    vec3 detail = centre.rgb - mean;
+    vec3 sharpened = centre.rgb + SharpeningParams.strength * detail;
+    vec3 lowest = min(min(min(n, s), min(e, w)), centre.rgb);
+    vec3 highest = max(max(max(n, s), max(e, w)), centre.rgb);
+    sharpened = clamp(sharpened, lowest, highest);
+    outColor = vec4(max(sharpened, vec3(0.0)), centre.a);
+}
+#endif
+)");
+    struct Case {
+        glm::uvec2 size;
+        float strength;
+    };
+    for (const Case& c : {Case{{32, 32}, 0.6f}, Case{{37, 23}, 0.6f}, Case{{37, 23}, 2.0f}, Case{{1, 1}, 0.6f},
+                          Case{{2, 5}, 1.0f}, Case{{5, 2}, 1.0f}, Case{{1280, 720}, 0.6f}}) {
+        SCOPED_TRACE(::testing::Message() << c.size.x << "x" << c.size.y << " at strength " << c.strength);
+        const rhi::RenderTarget input = noise(c.size);
+        const auto sharpened = [&](bool quadNeighbours, const char* shader) {
+            const rhi::RenderTarget output = makeTarget(c.size);
+            rhi::DrawCall call = post::detail::sharpeningCall(output, input, c.strength, quadNeighbours);
+            if (shader != nullptr) {
+                call.setShader(shader, {});
+            }
+            executor().executeDrawCall(call);
+            return readPixels(output);
+        };
+        const std::vector<uint32_t> read = sharpened(false, "SharpeningByIntegerReads.glsl");
+        if (c.size.x * c.size.y > 1) {
+            EXPECT_NE(read, readPixels(input)) << "the image is sharpened";
+        }
+        EXPECT_EQ(sharpened(false, nullptr), read) << "five reads at offsets";
+        if (executor().fragmentQuadOperationsSupported()) {
+            EXPECT_EQ(sharpened(true, nullptr), read) << "neighbours from the quad";
+        }
     }
     EXPECT_EQ(validationErrors(), "");
 }

@@ -1,4 +1,5 @@
-// The small shared passes and targets: the BRDF table's schedule and values, the sky box rotation
+// The small shared passes and targets: the full-screen copy's texels, the BRDF table's schedule
+// and values, the sky box rotation
 // of the composite pass, the G-buffer's stencil masks, the scene buffer's history and dominant
 // target, and the G-buffer draw call's variant by pass.
 
@@ -21,6 +22,57 @@ namespace vistrel::renderer::rl::testing {
 namespace passestest {
 
 class PassesTest : public FrameTest {};
+
+// The copy of a target of the same size, as the frame stores a scene it does not anti-alias, finds
+// each pixel's texel from the float bits of its position (no float-to-integer conversion): every
+// texel of a light buffer arrives bit for bit, at odd sizes and at a frame's, half values of every
+// exponent and sign among them.
+TEST_F(PassesTest, TheCopyDeliversEveryTexelBitForBit)
+{
+    writeShader("HalfNoise.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+// A half's bits with an exponent of all ones (infinite or undefined) moved one exponent down.
+uint finite(uint bits)
+{
+    return ((bits >> 10u) & 31u) == 31u ? bits ^ 0x400u : bits;
+}
+void main()
+{
+    uvec2 h = uvec2(gl_FragCoord.xy) * uvec2(73856093u, 19349663u);
+    h = uvec2(h.x ^ h.y) ^ uvec2(0x5bd1e995u, 0x27d4eb2du);
+    h = (h ^ (h >> 15u)) * 0x2c1b3c6du;
+    h = (h ^ (h >> 12u)) * 0x297a2d39u;
+    uvec4 halves = uvec4(h.x & 0xFFFFu, h.x >> 16u, h.y & 0xFFFFu, h.y >> 16u);
+    outColor = vec4(unpackHalf2x16(finite(halves.x) | (finite(halves.y) << 16u)),
+                    unpackHalf2x16(finite(halves.z) | (finite(halves.w) << 16u)));
+}
+#endif
+)");
+    for (const glm::uvec2 size : {glm::uvec2(37, 23), glm::uvec2(1280, 720)}) {
+        SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
+        const rhi::RenderTarget source = makeTarget(size, rhi::TextureFormat::RGBA_16F);
+        const rhi::RenderTarget copy = makeTarget(size, rhi::TextureFormat::RGBA_16F);
+        const auto draw = [&](const char* shader, const rhi::RenderTarget& target, bool fromSource) {
+            rhi::DrawCall call;
+            call.setShader(shader, {});
+            call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+            call.pipelineState.depthStencil.depth.depthTestEnable = false;
+            call.setRenderTargets(target);
+            if (fromSource) {
+                call.uniformSampler("Source", source, source.getTextureSamplingParameters());
+            }
+            executor().executeDrawCall(call);
+        };
+        draw("HalfNoise.glsl", source, false);
+        draw("Vistrel/Frame/Copy.glsl", copy, true);
+        const std::vector<glm::uvec4> texels = readTexels(source, false);
+        EXPECT_NE(texels.front(), texels.back()) << "the texels differ";
+        EXPECT_EQ(readTexels(copy, false), texels);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
 
 TEST_F(PassesTest, TheBrdfTableIsRenderedOnceInItsQualitysPasses)
 {

@@ -231,6 +231,21 @@ uint64_t VulkanExecutor::maxTexelBufferElements() const
     return m_device.getPhysicalDeviceProperties().limits.maxTexelBufferElements;
 }
 
+bool VulkanExecutor::fragmentQuadOperationsSupported() const
+{
+    const vk::DispatchLoaderDynamic& dispatcher = m_device.getInstanceDispatcher();
+    if (dispatcher.vkGetPhysicalDeviceProperties2 == nullptr) {
+        return false;
+    }
+    vk::PhysicalDeviceProperties2 properties;
+    vk::PhysicalDeviceSubgroupProperties subgroup;
+    properties.pNext = &subgroup;
+    dispatcher.vkGetPhysicalDeviceProperties2(m_device.getPhysicalDevice(),
+                                              reinterpret_cast<VkPhysicalDeviceProperties2*>(&properties));
+    return (subgroup.supportedStages & vk::ShaderStageFlagBits::eFragment)
+           && (subgroup.supportedOperations & vk::SubgroupFeatureFlagBits::eQuad);
+}
+
 uint32_t VulkanExecutor::minUniformBufferOffsetAlignment() const
 {
     return static_cast<uint32_t>(m_device.getPhysicalDeviceProperties().limits.minUniformBufferOffsetAlignment);

@@ -165,6 +165,7 @@ public:
     bool isUsingVulkan() const override { return true; }
     bool bindlessTexturesSupported() const override { return true; }
     uint64_t maxTexelBufferElements() const override;
+    bool fragmentQuadOperationsSupported() const override;
     unsigned int beginQuery(rhi::QueryType type) override;
     std::future<unsigned int> endQuery(rhi::QueryType type, unsigned int handle) override;
     void endQuery(rhi::QueryType type, unsigned int handle, std::promise<unsigned int>&& promise) override;

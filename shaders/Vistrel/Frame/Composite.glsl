@@ -97,10 +97,13 @@ vec3 viewDirection(vec2 uv)
 void main()
 {
     // The light buffer and the depth share this target's size (a subsampled frame shades the
-    // same part of each, at the texture's origin).
-    vec4 lit = textureLod(LightBuffer, gl_FragCoord.xy / vec2(textureSize(LightBuffer, 0)), 0.0);
-    float depth = texelFetch(DepthTex, ivec2(gl_FragCoord.xy), 0).r;
+    // same part of each, at the texture's origin). The depth's nearest, clamped sampler finds the
+    // pixel's own texel from its centre (an integer position would be converted lane by lane on a
+    // software device); the light buffer is read only where geometry was drawn: a block of pixels
+    // that all show the background reads none of it.
+    float depth = textureLod(DepthTex, gl_FragCoord.xy / vec2(textureSize(DepthTex, 0)), 0.0).r;
     if (depth > 0.0) {
+        vec4 lit = textureLod(LightBuffer, gl_FragCoord.xy / vec2(textureSize(LightBuffer, 0)), 0.0);
         outColor = vec4(lit.rgb, 1.0);
         return;
     }

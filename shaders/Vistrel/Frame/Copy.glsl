@@ -23,7 +23,10 @@ void main()
     vec2 uv = clamp(inUv * CopyParams.sourceRatio, 0.5 * texel, CopyParams.sourceRatio - 0.5 * texel);
     outColor = textureLod(Source, uv, 0.0);
 #else
-    outColor = texelFetch(Source, ivec2(gl_FragCoord.xy), 0);
+    // The pixel's texel without a float-to-integer conversion (on a software device those run
+    // lane by lane): the whole part of the position, added to 2^23, lies in the float's low
+    // mantissa bits, exactly for any position below 2^23.
+    outColor = texelFetch(Source, floatBitsToInt(floor(gl_FragCoord.xy) + 8388608.0) - 0x4B000000, 0);
 #endif
 }
 #endif
