@@ -2,6 +2,7 @@
 // was shaded ("CopyParams": the shaded part's share of the source in x and y) stretched over the
 // whole target with linear filtering.
 #include "FullScreen.glsl"
+#include "WholeTexel.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -23,10 +24,7 @@ void main()
     vec2 uv = clamp(inUv * CopyParams.sourceRatio, 0.5 * texel, CopyParams.sourceRatio - 0.5 * texel);
     outColor = textureLod(Source, uv, 0.0);
 #else
-    // The pixel's texel without a float-to-integer conversion (on a software device those run
-    // lane by lane): the whole part of the position, added to 2^23, lies in the float's low
-    // mantissa bits, exactly for any position below 2^23.
-    outColor = texelFetch(Source, floatBitsToInt(floor(gl_FragCoord.xy) + 8388608.0) - 0x4B000000, 0);
+    outColor = texelFetch(Source, wholeTexel(gl_FragCoord.xy), 0);
 #endif
 }
 #endif
