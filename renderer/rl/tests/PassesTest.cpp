@@ -74,6 +74,61 @@ void main()
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The texel index the passes take from a position's float bits is the integer conversion's for
+// every position from 0 to just below 2^23: whole numbers, their halves and quarters, and the
+// largest float below each next whole number, at growing scales, in both of its forms.
+TEST_F(PassesTest, TheWholeTexelOfAPositionIsItsIntegerConversion)
+{
+    writeShader("WholeTexelCheck.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#include "Vistrel/Frame/WholeTexel.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out uvec4 outColor;
+void main()
+{
+    uvec2 pixel = uvec2(gl_FragCoord.xy);
+    float base = float(pixel.y * 256u + pixel.x);
+    uint wrong = 0u;
+    uint tried = 0u;
+    for (int scale = 0; scale < 3; ++scale) {
+        float whole = base * (scale == 0 ? 1.0 : scale == 1 ? 127.0 : 128.0) + (scale == 2 ? -1.0 : 0.0);
+        if (whole < 0.0 || whole >= 8388608.0) {
+            continue;
+        }
+        float below = uintBitsToFloat(floatBitsToUint(whole + 1.0) - 1u);
+        for (int k = 0; k < 5; ++k) {
+            float p = k == 4 ? below : whole + 0.25 * float(k);
+            if (p >= 8388608.0) {
+                continue;
+            }
+            wrong += wholeTexel(p) == int(p) ? 0u : 1u;
+            wrong += all(equal(wholeTexel(vec2(p, below)), ivec2(vec2(p, below)))) ? 0u : 1u;
+            ++tried;
+        }
+    }
+    outColor = uvec4(wrong, tried, 0u, 1u);
+}
+#endif
+)");
+    const glm::uvec2 size(256, 256);
+    const rhi::RenderTarget target = makeTarget(size, rhi::TextureFormat::RGBA_32UI);
+    rhi::DrawCall call;
+    call.setShader("WholeTexelCheck.glsl", {});
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    call.pipelineState.depthStencil.depth.depthTestEnable = false;
+    call.setRenderTargets(target);
+    executor().executeDrawCall(call);
+    uint64_t wrong = 0;
+    uint64_t tried = 0;
+    for (const glm::uvec4& texel : readTexels(target, true)) {
+        wrong += texel.x;
+        tried += texel.y;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(tried, 3u * 65536u * 4u) << "positions up to 2^23 tried";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(PassesTest, TheBrdfTableIsRenderedOnceInItsQualitysPasses)
 {
     const uint32_t before = executor().statistics().drawCalls;
