@@ -3,6 +3,8 @@
 // 64 bins of half a stop from 2^-10 to 2^22 (darker into the first, brighter into the last); the
 // 65th counter holds the number of points counted. Points that are not a number are left out, and
 // with SKIP_SKY so are points where nothing was drawn (depth 0).
+#include "../Frame/WholeTexel.glsl"
+
 #if defined(_COMPUTE_)
 layout(local_size_x = 16, local_size_y = 16) in;
 
@@ -38,9 +40,9 @@ void main()
     for (int y = int(gl_LocalInvocationID.y); y < grid.y; y += 16) {
         for (int x = int(gl_LocalInvocationID.x); x < grid.x; x += 16) {
             vec2 uv = (vec2(x, y) + 0.5) / vec2(grid);
-            ivec2 texel = ivec2(uv * vec2(size));
+            ivec2 texel = wholeTexel(uv * vec2(size));
 #if defined(SKIP_SKY)
-            ivec2 depthTexel = ivec2(uv * HistogramParams.depthRatio * vec2(textureSize(DepthTex, 0)));
+            ivec2 depthTexel = wholeTexel(uv * HistogramParams.depthRatio * vec2(textureSize(DepthTex, 0)));
             if (texelFetch(DepthTex, depthTexel, 0).r <= 0.0) {
                 continue;
             }
@@ -51,7 +53,7 @@ void main()
                 continue;
             }
             float position = (log2(max(luminance, 1e-12)) - MinLog2) * BinsPerStop;
-            int bin = int(clamp(position, 0.0, float(Bins - 1)));
+            int bin = wholeTexel(clamp(position, 0.0, float(Bins - 1)));
             atomicAdd(counts[bin], 1u);
             atomicAdd(counts[Bins], 1u);
         }

@@ -3,6 +3,7 @@
 // (whether a tile holds surfaces) spreads on its own: the largest of the 3 x 3; alpha (whether all
 // velocities are at the largest radius or faster) too: the smallest of the 3 x 3.
 #include "../Frame/FullScreen.glsl"
+#include "../Frame/WholeTexel.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -13,7 +14,7 @@ layout(set = 0, binding = 1) uniform sampler2D velocity;
 void main()
 {
     ivec2 size = textureSize(velocity, 0);
-    ivec2 tile = ivec2(gl_FragCoord.xy);
+    ivec2 tile = wholeTexel(gl_FragCoord.xy);
     vec4 best = texelFetch(velocity, min(tile, size - 1), 0);
     float bestLength = length(best.rg * 2.0 - 1.0);
     float surface = best.b;

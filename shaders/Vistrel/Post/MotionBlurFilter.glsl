@@ -14,6 +14,7 @@
 #include "../Frame/FullScreen.glsl"
 #include "ViewDepth.glsl"
 #include "MotionBlurCommon.glsl"
+#include "../Frame/WholeTexel.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -36,20 +37,29 @@ const int MaximumSampleCount = 15;
 const float SampleSpacing = 1.6;
 
 #if defined(SAMPLE_DEPTH_WEIGHTING)
-float viewDistance(vec2 uv, bool surfaces)
+// The texel of a texture of `size` under `uv`. A sample may lie below or left of the image, at a
+// negative position, which the conversion truncates towards zero; `inside` (a literal) says that
+// `uv` is not negative, where the cheaper whole part gives the same texel.
+ivec2 texelUnder(vec2 uv, ivec2 size, bool inside)
+{
+    vec2 position = uv * vec2(size);
+    return min(inside ? wholeTexel(position) : ivec2(position), size - 1);
+}
+
+float viewDistance(vec2 uv, bool surfaces, bool inside)
 {
     if (!surfaces) {
         return 1e6;
     }
     ivec2 size = textureSize(DepthTex, 0);
-    float depth = texelFetch(DepthTex, min(ivec2(uv * vec2(size)), size - 1), 0).r;
+    float depth = texelFetch(DepthTex, texelUnder(uv, size, inside), 0).r;
     return depth <= 0.0 && CameraDataUbo.projectionType != 1 ? 1e6 : viewAxisDistance(depth);
 }
 
-float pixelSpeed(vec2 uv, vec2 resolution)
+float pixelSpeed(vec2 uv, vec2 resolution, bool inside)
 {
     ivec2 size = textureSize(VelocityTex, 0);
-    vec2 v = texelFetch(VelocityTex, min(ivec2(uv * vec2(size)), size - 1), 0).rg;
+    vec2 v = texelFetch(VelocityTex, texelUnder(uv, size, inside), 0).rg;
     return min(length(v * resolution) * MotionBlurFilterParameters.exposureFraction,
                MotionBlurFilterParameters.maximumRadius);
 }
@@ -91,8 +101,8 @@ vec4 weightedSum(vec2 uv, vec2 resolution, vec2 tile, int sampleCount, vec3 cent
         vec2 sampleUv = uv + offset / resolution;
         vec3 colour = textureLod(LdrSource, sampleUv, 0.0).rgb;
         float distance = length(offset);
-        float sampleDistance = viewDistance(sampleUv, surfaces);
-        float sampleSpeed = fast ? radius : pixelSpeed(sampleUv, resolution);
+        float sampleDistance = viewDistance(sampleUv, surfaces, false);
+        float sampleSpeed = fast ? radius : pixelSpeed(sampleUv, resolution, false);
         // Sky against sky: each lies in front of the other (inFront gives 1 for equal distances).
         float front = surfaces ? inFront(sampleDistance, centreDistance) : 1.0;
         float back = surfaces ? inFront(centreDistance, sampleDistance) : 1.0;
@@ -107,10 +117,11 @@ vec4 weightedSum(vec2 uv, vec2 resolution, vec2 tile, int sampleCount, vec3 cent
 
 void main()
 {
-    vec2 resolution = vec2(textureSize(LdrSource, 0));
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 size = textureSize(LdrSource, 0);
+    vec2 resolution = vec2(size);
+    ivec2 pixel = wholeTexel(gl_FragCoord.xy);
     vec2 uv = (vec2(pixel) + 0.5) / resolution;
-    vec4 centre = texelFetch(LdrSource, min(pixel, ivec2(resolution) - 1), 0);
+    vec4 centre = texelFetch(LdrSource, min(pixel, size - 1), 0);
     vec4 tileValue = textureLod(VelocityDilated, uv, 0.0);
     vec2 tile = decodeTileVelocity(tileValue.rg, MotionBlurFilterParameters.maximumRadius);
     float tileSpeed = length(tile);
@@ -120,8 +131,8 @@ void main()
     }
 #if defined(SAMPLE_DEPTH_WEIGHTING)
     bool surfaces = tileValue.b > 0.5;
-    float centreDistance = viewDistance(uv, surfaces);
-    int sampleCount = clamp(int(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
+    float centreDistance = viewDistance(uv, surfaces, true);
+    int sampleCount = clamp(wholeTexel(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
     bool fast = false;
     if (tileValue.a > 0.5) {
         // The first and last samples, as the loop places them: the others lie between.
@@ -130,7 +141,7 @@ void main()
         vec2 size = vec2(textureSize(VelocityTex, 0));
         fast = all(greaterThan(min(firstUv, lastUv) * size, vec2(-1.0)));
     }
-    float centreSpeed = fast ? MotionBlurFilterParameters.maximumRadius : pixelSpeed(uv, resolution);
+    float centreSpeed = fast ? MotionBlurFilterParameters.maximumRadius : pixelSpeed(uv, resolution, true);
     vec4 weighted;
     if (fast) {
         if (surfaces) {
@@ -150,7 +161,7 @@ void main()
 #else
     float totalWeight = 1.0;
     vec3 sum = centre.rgb;
-    int sampleCount = clamp(int(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
+    int sampleCount = clamp(wholeTexel(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
     for (int i = 0; i < sampleCount; ++i) {
         float t = (float(i) + 0.5) / float(sampleCount) - 0.5;
         if (abs(t) < 1e-4) {

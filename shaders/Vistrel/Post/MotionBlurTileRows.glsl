@@ -15,6 +15,7 @@
 // pixels the speed search's blocks also hold the row's ten samples.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
+#include "../Frame/WholeTexel.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -93,8 +94,8 @@ void stripTexels(int column, int strip, vec2 strips, out ivec2 first, out ivec2 
     ivec2 depthSize = textureSize(DepthTex, 0);
     vec2 cell = vec2(column, strip);
     vec2 scale = vec2(depthSize) / max(strips, vec2(1.0));
-    first = clamp(ivec2(floor(cell * scale)) - ivec2(1, 0), ivec2(0), depthSize - 1);
-    last = clamp(ivec2(ceil((cell + 1.0) * scale)) - ivec2(0, 1), ivec2(0), depthSize - 1);
+    first = clamp(wholeTexel(cell * scale) - ivec2(1, 0), ivec2(0), depthSize - 1);
+    last = clamp(wholeTexel(ceil((cell + 1.0) * scale)) - ivec2(0, 1), ivec2(0), depthSize - 1);
 }
 
 // 1 where any texel from `first` to `last` is a surface.
@@ -140,7 +141,7 @@ vec2 smear(ivec2 p)
 
 void main()
 {
-    ivec2 texel = ivec2(gl_FragCoord.xy);
+    ivec2 texel = wholeTexel(gl_FragCoord.xy);
     ivec2 tile = ivec2(texel.x / RowsPerTile, texel.y);
     int row = texel.x - tile.x * RowsPerTile;
     ivec2 velocitySize = textureSize(VelocityTex, 0);
@@ -158,12 +159,12 @@ void main()
         vec2 pixelsPerTile = vec2(velocitySize) / max(tiles, vec2(1.0));
         float rowHeight = pixelsPerTile.y / float(RowsPerTile);
         vec2 rowOrigin = vec2(tile) * pixelsPerTile + vec2(0.0, float(row) * rowHeight);
-        ivec2 first = ivec2(floor(rowOrigin));
-        ivec2 last = ivec2(ceil(rowOrigin + vec2(pixelsPerTile.x, rowHeight))) - 1;
-        if (tile.x >= int(tiles.x) - 1) {
+        ivec2 first = wholeTexel(rowOrigin);
+        ivec2 last = wholeTexel(ceil(rowOrigin + vec2(pixelsPerTile.x, rowHeight))) - 1;
+        if (tile.x >= wholeTexel(tiles.x) - 1) {
             last.x = velocitySize.x - 1;
         }
-        if (tile.y >= int(tiles.y) - 1 && row == RowsPerTile - 1) {
+        if (tile.y >= wholeTexel(tiles.y) - 1 && row == RowsPerTile - 1) {
             last.y = velocitySize.y - 1;
         }
         first = clamp(first, ivec2(0), velocitySize - 1);
@@ -176,7 +177,7 @@ void main()
             vec2 texelSize = 1.0 / vec2(velocitySize);
             fast = 1.0;
             for (int x = 0; x < RowsPerTile; ++x) {
-                ivec2 p = min(ivec2(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1);
+                ivec2 p = min(wholeTexel(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1);
                 ivec2 block = first + ivec2(2 * x, 0);
                 vec2 v;
                 if (fast > 0.5) {
@@ -206,7 +207,7 @@ void main()
 #endif
     if (!found) {
         for (int x = 0; x < RowsPerTile; ++x) {
-            vec2 v = smear(min(ivec2(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1));
+            vec2 v = smear(min(wholeTexel(origin + (vec2(x, row) + 0.5) * tileSize / 10.0), velocitySize - 1));
             if (dot(v, v) > dot(longest, longest)) {
                 longest = v;
             }

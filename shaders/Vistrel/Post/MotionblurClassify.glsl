@@ -5,6 +5,7 @@
 // row found all its velocities at the largest radius or faster, else 0.
 #include "../Frame/FullScreen.glsl"
 #include "MotionBlurCommon.glsl"
+#include "../Frame/WholeTexel.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -22,7 +23,7 @@ const int RowsPerTile = 10;
 
 void main()
 {
-    ivec2 tile = ivec2(gl_FragCoord.xy);
+    ivec2 tile = wholeTexel(gl_FragCoord.xy);
     ivec2 size = textureSize(TileRows, 0);
     float radius = MotionBlurClassifyParameters.maximumRadius;
     vec2 longest = vec2(0.0);

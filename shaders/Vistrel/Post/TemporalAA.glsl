@@ -35,6 +35,7 @@
 #include "../Frame/CameraData.glsl"
 #include "ViewDepth.glsl"
 #include "../Frame/FullScreen.glsl"
+#include "../Frame/WholeTexel.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -121,21 +122,23 @@ vec4 clipToBox(vec4 history, vec4 centre, vec4 extent)
 ivec2 atImagePixel(ivec2 p, ivec2 auxSize)
 {
     vec2 scale = vec2(auxSize) / vec2(textureSize(Output_Current, 0));
-    return min(ivec2((vec2(p) + 0.5) * scale), auxSize - 1);
+    return min(wholeTexel((vec2(p) + 0.5) * scale), auxSize - 1);
 }
 
 void main()
 {
     float e = exposure();
 #if defined(SHADING_RES)
-    ivec2 size = ivec2(CameraDataUbo.shadingResolution);
+    ivec2 size = wholeTexel(CameraDataUbo.shadingResolution);
 #else
     ivec2 size = textureSize(Output_Current, 0);
 #endif
     size = max(min(size, textureSize(Output_Current, 0)), ivec2(1));
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 pixel = wholeTexel(gl_FragCoord.xy);
 #if !defined(SHADING_RES)
-    pixel = min(ivec2(inUv * vec2(size)), size - 1);
+    // The interpolated coordinates are not negative at a pixel's centre; were they a hair below 0
+    // the conversion would give texel 0 too.
+    pixel = min(wholeTexel(max(inUv * vec2(size), vec2(0.0))), size - 1);
 #endif
     vec2 uv = (vec2(pixel) + 0.5) / vec2(size);
 
