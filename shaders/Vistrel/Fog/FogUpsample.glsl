@@ -31,6 +31,7 @@ void main()
 
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
+#include "../Frame/WholeTexel.glsl"
 #include "FogCommon.glsl"
 
 layout(location = 0) in vec2 inUv;
@@ -71,7 +72,7 @@ const float Pi = 3.14159265;
 // The fog's colour and opacity over the pixel's ray.
 vec4 fogOfPixel()
 {
-    float depth = texelFetch(DepthTex, ivec2(gl_FragCoord.xy), 0).r;
+    float depth = texelFetch(DepthTex, wholeTexel(gl_FragCoord.xy), 0).r;
 #if defined(SKIP_FAR_PLANE)
     if (depth <= 0.0) {
         return vec4(0.0);
@@ -111,7 +112,7 @@ void main()
     vec4 fog = fogOfPixel();
 #if defined(OVER_SCENE)
     // As the transparency pass lays a fog target over a frame without layers.
-    vec3 scene = texelFetch(SceneTex, ivec2(gl_FragCoord.xy), 0).rgb;
+    vec3 scene = texelFetch(SceneTex, wholeTexel(gl_FragCoord.xy), 0).rgb;
     outColor = vec4(mix(scene, fog.rgb, 1.0 - clamp(1.0 - fog.a, 0.0, 1.0)), 1.0);
 #else
     outColor = fog;

@@ -3,6 +3,7 @@
 // decodeNormalWordValue), for the lighting and the screen-space passes of the next frame.
 #include "FullScreen.glsl"
 #include "GBufferEncoding.glsl"
+#include "WholeTexel.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -12,7 +13,7 @@ layout(set = 0, binding = 1) uniform usampler2D Normals;
 
 void main()
 {
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 pixel = wholeTexel(gl_FragCoord.xy);
     outDepthNormal = uvec2(floatBitsToUint(texelFetch(Depth, pixel, 0).r), texelFetch(Normals, pixel, 0).r);
 }
 #endif

@@ -3,6 +3,7 @@
 // "FillStaticVelocitiesParameters" holds the inverse of the camera's unjittered projection.
 #include "CameraData.glsl"
 #include "FullScreen.glsl"
+#include "WholeTexel.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -15,7 +16,7 @@ layout(std140, set = 0, binding = 2) uniform FillStaticVelocitiesParametersBlock
 
 void main()
 {
-    float depth = texelFetch(DepthTex, ivec2(gl_FragCoord.xy), 0).r;
+    float depth = texelFetch(DepthTex, wholeTexel(gl_FragCoord.xy), 0).r;
     vec2 ndc = inUv * 2.0 - 1.0;
     vec4 viewPosition = FillStaticVelocitiesParameters.inverseProjection * vec4(ndc, depth, 1.0);
     viewPosition /= viewPosition.w;

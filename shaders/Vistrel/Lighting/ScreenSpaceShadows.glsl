@@ -17,6 +17,7 @@
 #if defined(SS_SHADOWS)
 #if SS_SHADOWS > 0
 #define SCREEN_SPACE_SHADOWS
+#include "../Frame/WholeTexel.glsl"
 
 #if defined(FULLRES_DEPTHTRACING)
 layout(set = 0, binding = 15) uniform sampler2D DepthTraceTexture;
@@ -41,7 +42,7 @@ float screenShadowDepth(vec2 uv)
     // The frame is drawn into the corner of its targets that the shading resolution covers
     // (less than the whole while the frame is subsampled).
     ivec2 size = min(ivec2(CameraDataUbo.shadingResolution), textureSize(DepthNormals, 0));
-    ivec2 texel = clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1);
+    ivec2 texel = clamp(wholeTexel(uv * vec2(size)), ivec2(0), size - 1);
     return uintBitsToFloat(texelFetch(DepthNormals, texel, 0).r);
 #endif
 }
@@ -80,7 +81,7 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
     }
     vec3 start = position + normal * pixelWorld;
 #if defined(BLUE_NOISE_SAMPLER)
-    float offset = blueNoise(ivec2(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 1);
+    float offset = blueNoise(wholeTexel(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 1);
 #else
     float offset = 1.0;
 #endif

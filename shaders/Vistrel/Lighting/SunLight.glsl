@@ -22,6 +22,7 @@
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#include "../Frame/WholeTexel.glsl"
 #include "SurfaceReflection.glsl"
 
 layout(location = 0) in vec2 inUv;
@@ -78,7 +79,7 @@ float texelWorldSize(mat4 textureFromView, float side)
 mat2 discTurn()
 {
 #if defined(BLUE_NOISE_SAMPLER)
-    float angle = 6.28318531 * blueNoise(ivec2(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 0);
+    float angle = 6.28318531 * blueNoise(wholeTexel(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 0);
     float c = cos(angle), s = sin(angle);
     return mat2(c, s, -s, c);
 #else
@@ -125,7 +126,7 @@ float cascadeShadow(int cascade, vec3 uvz)
 
 void main()
 {
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 pixel = wholeTexel(gl_FragCoord.xy);
     uvec2 depthNormal = texelFetch(DepthNormals, pixel, 0).rg;
     float depth = uintBitsToFloat(depthNormal.x);
     if (depth <= 0.0) {

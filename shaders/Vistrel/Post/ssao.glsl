@@ -17,6 +17,7 @@
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#include "../Frame/WholeTexel.glsl"
 #include "DepthBlocks.glsl"
 #include "ViewDepth.glsl"
 
@@ -101,7 +102,7 @@ float discOcclusion(Disc disc, float radius, float radiusUv, int count, float an
         if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) {
             continue;
         }
-        float sampleDepth = depthAt(min(ivec2(sampleUv * disc.shaded), disc.depthSize - 1), disc.depthSize);
+        float sampleDepth = depthAt(min(wholeTexel(sampleUv * disc.shaded), disc.depthSize - 1), disc.depthSize);
         if (sampleDepth <= 0.0) {
             continue;
         }
@@ -120,7 +121,9 @@ void main()
     // The part of the depth buffer this frame shaded (a subsampled frame shades less than all).
     vec2 shaded = min(CameraDataUbo.shadingResolution, vec2(depthSize));
     vec2 uv = inUv;
-    ivec2 pixel = min(ivec2(uv * shaded), depthSize - 1);
+    // Held at 0 from below: the interpolated coordinate is never negative, and the whole part
+    // taken from the float's bits is the truncation only from 0 up.
+    ivec2 pixel = min(wholeTexel(max(uv * shaded, vec2(0.0))), depthSize - 1);
     float depth = depthAt(pixel, depthSize);
     if (depth <= 0.0) {
         outColor = vec4(1.0);
@@ -138,7 +141,7 @@ void main()
     // distance (orthographic views see a fixed width).
     float seenWidth = CameraDataUbo.projectionType == 1 ? abs(CameraDataUbo.xyToPos.x)
                                                         : disc.distance * max(SsaoParams.fovFactor, 1e-4);
-    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+    ivec2 cell = wholeTexel(gl_FragCoord.xy) & 3;
     float interleaved = float(cell.x * 4 + cell.y) / 16.0;
     float angle = 6.2831853 * fract(SsaoParams.rotation.x + interleaved);
     float jitter = fract(SsaoParams.rotation.y + float((cell.x + 2 * cell.y) & 3) * 0.25);

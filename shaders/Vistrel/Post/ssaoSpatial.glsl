@@ -4,6 +4,7 @@
 // pixel's, so that the occlusion of one surface does not bleed onto another.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
+#include "../Frame/WholeTexel.glsl"
 #include "ViewDepth.glsl"
 
 #if defined(_FRAGMENT_)
@@ -20,14 +21,14 @@ layout(std140, set = 0, binding = 3) uniform SsaoSpatialParamsBlock
 float depthAt(ivec2 sourcePixel, ivec2 sourceSize)
 {
     ivec2 depthSize = textureSize(DepthTex, 0);
-    ivec2 p = min(ivec2((vec2(sourcePixel) + 0.5) * vec2(depthSize) / vec2(sourceSize)), depthSize - 1);
+    ivec2 p = min(wholeTexel((vec2(sourcePixel) + 0.5) * vec2(depthSize) / vec2(sourceSize)), depthSize - 1);
     return texelFetch(DepthTex, p, 0).r;
 }
 
 void main()
 {
     ivec2 size = textureSize(CurrTarget, 0);
-    ivec2 pixel = min(ivec2(gl_FragCoord.xy), size - 1);
+    ivec2 pixel = min(wholeTexel(gl_FragCoord.xy), size - 1);
     float centre = texelFetch(CurrTarget, pixel, 0).r;
     float rawDepth = depthAt(pixel, size);
     if (rawDepth <= 0.0) {

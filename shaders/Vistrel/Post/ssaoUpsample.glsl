@@ -3,6 +3,7 @@
 // its centre lies to the pixel's own depth, so that occlusion stays on its surface at edges.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
+#include "../Frame/WholeTexel.glsl"
 #include "ViewDepth.glsl"
 
 #if defined(_FRAGMENT_)
@@ -16,7 +17,7 @@ void main()
 {
     ivec2 depthSize = textureSize(DepthTex, 0);
     ivec2 sourceSize = textureSize(source, 0);
-    ivec2 pixel = min(ivec2(gl_FragCoord.xy), depthSize - 1);
+    ivec2 pixel = min(wholeTexel(gl_FragCoord.xy), depthSize - 1);
     float rawDepth = texelFetch(DepthTex, pixel, 0).r;
     if (rawDepth <= 0.0) {
         outColor = vec4(1.0);
@@ -31,7 +32,7 @@ void main()
     for (int y = 0; y <= 1; ++y) {
         for (int x = 0; x <= 1; ++x) {
             ivec2 p = clamp(base + ivec2(x, y), ivec2(0), sourceSize - 1);
-            ivec2 d = min(ivec2((vec2(p) + 0.5) * vec2(depthSize) / vec2(sourceSize)), depthSize - 1);
+            ivec2 d = min(wholeTexel((vec2(p) + 0.5) * vec2(depthSize) / vec2(sourceSize)), depthSize - 1);
             float sampleDepth = texelFetch(DepthTex, d, 0).r;
             float bilinear = (x == 0 ? 1.0 - f.x : f.x) * (y == 0 ? 1.0 - f.y : f.y);
             float w = bilinear * (sampleDepth <= 0.0 ? 1e-3 : exp(-abs(viewAxisDistance(sampleDepth) - z) / max(0.02 * z, 1e-4))) + 1e-5;

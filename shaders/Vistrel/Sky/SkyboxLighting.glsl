@@ -23,6 +23,7 @@
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#include "../Frame/WholeTexel.glsl"
 #include "../Lighting/SurfaceReflection.glsl"
 #if defined(CIRCUMSOLAR_SAMPLES)
 #define CIRCUMSOLAR_SAMPLES_BINDING 7
@@ -64,7 +65,7 @@ const float RoughestLevel = 5.0;
 
 void main()
 {
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 pixel = wholeTexel(gl_FragCoord.xy);
     uint normalWord = texelFetch(NormalTex, pixel, 0).r;
     vec3 normal = decodeNormalWord(normalWord);
     uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
