@@ -122,11 +122,7 @@ void main()
     rhi::RenderTarget drawScreen(const char* shader, glm::uvec2 size = Size)
     {
         rhi::RenderTarget target = makeTarget(size);
-        rhi::DrawCall call;
-        call.setShader(shader, {});
-        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        call.pipelineState.depthStencil.depth.depthTestEnable = false;
-        call.setRenderTargets(target);
+        rhi::DrawCall call = plainDrawCall(shader, target);
         executor().executeDrawCall(call);
         return target;
     }

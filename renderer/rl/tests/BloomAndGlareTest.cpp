@@ -81,11 +81,7 @@ protected:
     {
         writeShader("BrightSquare.glsl", BrightSquareShader);
         rhi::RenderTarget target = makeTarget(size, rhi::TextureFormat::RGBA_16F);
-        rhi::DrawCall call;
-        call.setShader("BrightSquare.glsl", {});
-        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        call.pipelineState.depthStencil.depth.depthTestEnable = false;
-        call.setRenderTargets(target);
+        rhi::DrawCall call = plainDrawCall("BrightSquare.glsl", target);
         struct {
             glm::vec4 square;
             glm::vec4 colour;

@@ -69,11 +69,7 @@ protected:
     {
         writeShader("Gradient.glsl", GradientShader);
         const rhi::RenderTarget target = makeTarget(size, rhi::TextureFormat::R_32F);
-        rhi::DrawCall call;
-        call.setShader("Gradient.glsl", {});
-        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        call.pipelineState.depthStencil.depth.depthTestEnable = false;
-        call.setRenderTargets(target);
+        rhi::DrawCall call = plainDrawCall("Gradient.glsl", target);
         call.attachResource("Size",
                             rhi::DataBlock<64>::fromValue(glm::vec4(glm::vec2(size), hashed ? 1.0f : 0.0f, 0.0f)));
         executor().executeDrawCall(call);
@@ -83,11 +79,7 @@ protected:
     {
         writeShader("Words.glsl", WordsShader);
         const rhi::RenderTarget target = makeTarget(size, rhi::TextureFormat::R_32UI);
-        rhi::DrawCall call;
-        call.setShader("Words.glsl", {});
-        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        call.pipelineState.depthStencil.depth.depthTestEnable = false;
-        call.setRenderTargets(target);
+        rhi::DrawCall call = plainDrawCall("Words.glsl", target);
         executor().executeDrawCall(call);
         return target;
     }

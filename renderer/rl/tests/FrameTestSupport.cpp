@@ -142,14 +142,20 @@ void main() { color = inColor; }
 #endif
 )");
     const rhi::RenderTarget target = makeTarget(size);
-    rhi::DrawCall call;
-    call.setShader("Coloured.glsl", {});
-    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    call.pipelineState.depthStencil.depth.depthTestEnable = false;
-    call.setRenderTargets(target);
+    rhi::DrawCall call = plainDrawCall("Coloured.glsl", target);
     setupGeometry(call);
     executor().executeDrawCall(call);
     return target;
+}
+
+rhi::DrawCall plainDrawCall(const char* shader, const rhi::RenderTarget& target)
+{
+    rhi::DrawCall call;
+    call.setShader(shader, {});
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    call.pipelineState.depthStencil.depth.depthTestEnable = false;
+    call.setRenderTargets(target);
+    return call;
 }
 
 FrameTest::QuadView::QuadView(FrameTest& test, const glm::vec3& albedo, glm::uvec2 size)

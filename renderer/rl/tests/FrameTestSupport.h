@@ -84,6 +84,11 @@ protected:
                                                 const Aabb& casters);
 };
 
+// A draw of `shader` into `target` without culling or depth test, as a test draws its own
+// images; the caller binds what the shader reads and executes it. The call keeps the name as
+// given (a literal).
+rhi::DrawCall plainDrawCall(const char* shader, const rhi::RenderTarget& target);
+
 // Copies the light view legend's images, as the build draws them, into the test's read-only
 // texture folder; false (with a failure) when the build drew none.
 bool installLegendImages(FilesystemBase& filesystem);

@@ -55,11 +55,7 @@ void main()
         const rhi::RenderTarget source = makeTarget(size, rhi::TextureFormat::RGBA_16F);
         const rhi::RenderTarget copy = makeTarget(size, rhi::TextureFormat::RGBA_16F);
         const auto draw = [&](const char* shader, const rhi::RenderTarget& target, bool fromSource) {
-            rhi::DrawCall call;
-            call.setShader(shader, {});
-            call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-            call.pipelineState.depthStencil.depth.depthTestEnable = false;
-            call.setRenderTargets(target);
+            rhi::DrawCall call = plainDrawCall(shader, target);
             if (fromSource) {
                 call.uniformSampler("Source", source, source.getTextureSamplingParameters());
             }
@@ -112,11 +108,7 @@ void main()
 )");
     const glm::uvec2 size(256, 256);
     const rhi::RenderTarget target = makeTarget(size, rhi::TextureFormat::RGBA_32UI);
-    rhi::DrawCall call;
-    call.setShader("WholeTexelCheck.glsl", {});
-    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    call.pipelineState.depthStencil.depth.depthTestEnable = false;
-    call.setRenderTargets(target);
+    rhi::DrawCall call = plainDrawCall("WholeTexelCheck.glsl", target);
     executor().executeDrawCall(call);
     uint64_t wrong = 0;
     uint64_t tried = 0;

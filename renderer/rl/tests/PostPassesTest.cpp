@@ -544,11 +544,7 @@ void main()
     // A full-screen draw of `shader` into `target`, its block "Fill" holding `value`.
     void draw(const char* shader, const rhi::RenderTarget& target, glm::vec4 value)
     {
-        rhi::DrawCall call;
-        call.setShader(shader, {});
-        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        call.pipelineState.depthStencil.depth.depthTestEnable = false;
-        call.setRenderTargets(target);
+        rhi::DrawCall call = plainDrawCall(shader, target);
         call.attachResource("Fill", rhi::DataBlock<64>::fromValue(value), rhi::BindingFlagBits::OPTIONAL);
         executor().executeDrawCall(call);
     }

@@ -367,11 +367,7 @@ TEST_F(SkyScreenTest, ACapturesWholeSkyTracesOnlyWhatTheGeometryLeavesUncovered)
     writeShader("CoveredColumns.glsl", CoveredColumnsShader);
     const auto coveredLeftOf = [&](float edge) {
         rhi::RenderTarget target = makeTarget(Size, rhi::TextureFormat::R_32F);
-        rhi::DrawCall call;
-        call.setShader("CoveredColumns.glsl", {});
-        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        call.pipelineState.depthStencil.depth.depthTestEnable = false;
-        call.setRenderTargets(target);
+        rhi::DrawCall call = plainDrawCall("CoveredColumns.glsl", target);
         call.attachResource("Edge", rhi::DataBlock<64>::fromValue(glm::vec4(edge)));
         executor().executeDrawCall(call);
         return std::dynamic_pointer_cast<rhi::Texture2D>(target.getTexture());

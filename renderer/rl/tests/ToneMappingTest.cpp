@@ -180,11 +180,7 @@ void main()
         }
         block.count = uint32_t(rows.size());
         rhi::RenderTarget target = makeTarget(Size, rhi::TextureFormat::RGBA_16F);
-        rhi::DrawCall call;
-        call.setShader("Rows.glsl", {});
-        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        call.pipelineState.depthStencil.depth.depthTestEnable = false;
-        call.setRenderTargets(target);
+        rhi::DrawCall call = plainDrawCall("Rows.glsl", target);
         call.attachResource("Rows", rhi::DataBlock<128>::fromValue(block));
         executor().executeDrawCall(call);
         return target;
