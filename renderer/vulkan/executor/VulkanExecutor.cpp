@@ -69,6 +69,27 @@ size_t VulkanExecutor::QuirkKeyHash::operator()(const std::pair<vk::Format, vk::
     return (static_cast<size_t>(key.first) << 8) ^ static_cast<size_t>(key.second);
 }
 
+namespace {
+
+// Whether the device's fragment shaders have the subgroup quad operations (asked once: the
+// frame's passes ask every frame).
+bool HasFragmentQuadOperations(const Device& device)
+{
+    const vk::DispatchLoaderDynamic& dispatcher = device.getInstanceDispatcher();
+    if (dispatcher.vkGetPhysicalDeviceProperties2 == nullptr) {
+        return false;
+    }
+    vk::PhysicalDeviceProperties2 properties;
+    vk::PhysicalDeviceSubgroupProperties subgroup;
+    properties.pNext = &subgroup;
+    dispatcher.vkGetPhysicalDeviceProperties2(device.getPhysicalDevice(),
+                                              reinterpret_cast<VkPhysicalDeviceProperties2*>(&properties));
+    return (subgroup.supportedStages & vk::ShaderStageFlagBits::eFragment)
+           && (subgroup.supportedOperations & vk::SubgroupFeatureFlagBits::eQuad);
+}
+
+} // namespace
+
 VulkanExecutor::VulkanExecutor(const CVarRegistry& registry, Device& device, shader::ShaderManager& shaderManager)
     : rhi::RenderExecutor(registry)
     , rhi::GPUResourceAllocatorUser("VulkanExecutor", std::nullopt, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::MISC)
@@ -76,6 +97,7 @@ VulkanExecutor::VulkanExecutor(const CVarRegistry& registry, Device& device, sha
     , m_presentsToWindow(device.getAspects().isAnySet(DeviceAspectFlagBits::Present)
                          && static_cast<bool>(device.getLogicalDevice()))
     , m_shaderManager(shaderManager)
+    , m_fragmentQuadOperations(HasFragmentQuadOperations(device))
 {
     m_bufferReuseFences.resize(InitialRingSize);
     m_commandBufferRing = m_device.defaultComputeCommandTarget().allocateCommandBuffers(InitialRingSize);
@@ -233,17 +255,7 @@ uint64_t VulkanExecutor::maxTexelBufferElements() const
 
 bool VulkanExecutor::fragmentQuadOperationsSupported() const
 {
-    const vk::DispatchLoaderDynamic& dispatcher = m_device.getInstanceDispatcher();
-    if (dispatcher.vkGetPhysicalDeviceProperties2 == nullptr) {
-        return false;
-    }
-    vk::PhysicalDeviceProperties2 properties;
-    vk::PhysicalDeviceSubgroupProperties subgroup;
-    properties.pNext = &subgroup;
-    dispatcher.vkGetPhysicalDeviceProperties2(m_device.getPhysicalDevice(),
-                                              reinterpret_cast<VkPhysicalDeviceProperties2*>(&properties));
-    return (subgroup.supportedStages & vk::ShaderStageFlagBits::eFragment)
-           && (subgroup.supportedOperations & vk::SubgroupFeatureFlagBits::eQuad);
+    return m_fragmentQuadOperations;
 }
 
 uint32_t VulkanExecutor::minUniformBufferOffsetAlignment() const

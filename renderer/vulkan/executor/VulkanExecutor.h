@@ -616,6 +616,8 @@ private:
     std::unordered_set<std::string> m_disablePushConstantShaders;
     std::unordered_multimap<uint64_t, DescriptorAllocator> m_descriptorAllocatorsByLayoutHash;
     shader::ShaderManager& m_shaderManager;
+    // The device's fragment shaders have the subgroup quad operations.
+    bool m_fragmentQuadOperations = false;
     std::unique_ptr<RaytracingPipelineLookup> m_raytracingPipelineLookup;
     std::unique_ptr<ComputePipelineLookup> m_computePipelineLookup;
     std::unique_ptr<RenderPassCache> m_renderPassCache;
