@@ -84,11 +84,12 @@ TEST_P(SectionPlaneWindow, CutsAwayWhatLiesBeyondThePlaneUntilTheZeroPlaneRestor
         return;
     }
     // The whole box once its picture has settled (the view's temporal smoothing takes frames to
-    // sharpen the box's edges, more of them on a loaded machine).
+    // sharpen the box's edges, more of them on a loaded machine). The empty view before the
+    // world's switch shows the box also holds still: only a picture with the box counts.
     Halves before = darkHalves(picture());
     for (int tries = 0; tries < 30; ++tries) {
         const Halves next = darkHalves(picture());
-        const bool settled = next.left == before.left && next.right == before.right;
+        const bool settled = next.left == before.left && next.right == before.right && next.left + next.right > 0;
         before = next;
         if (settled) {
             break;
