@@ -405,10 +405,8 @@ TEST_F(InputThroughTheInterface, AClickInSingleAssetPlacementPlacesTheModelOnThe
     }
     ASSERT_NO_FATAL_FAILURE(createTrianglePlaceholderModel(9, 1.0f));
     ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
-    // The model is placed once the world has taken the update; a loaded machine may keep the
-    // physics worker longer than the click waits by default.
+    // The model is placed once the world has taken the update.
     frames(2);
-    ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, L"phys_raycastTimeout 500", true), OK);
     const PlaceholderPlacedCallback placed = [](uint32_t model, uint32_t count,
                                                 const PlaceholderTransformation* transformations) {
         std::lock_guard lock(g_reportsMutex);
@@ -425,17 +423,14 @@ TEST_F(InputThroughTheInterface, AClickInSingleAssetPlacementPlacesTheModelOnThe
     // The pointer rests on the middle of the window, then clicks.
     ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, 0, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
     frames(4);
-    // A click waits at most half a second for the physics world's ray and is dropped after that,
-    // as a user's would be; a loaded machine may keep the physics worker longer, and then the
-    // test clicks again. The click is handled on the calling thread: the model is placed, or not,
-    // when the call returns.
-    bool placedByAClick = false;
-    for (int click = 0; click < 5 && !placedByAClick; ++click) {
-        ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-        ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-        ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-        placedByAClick = waitFor([] { return !g_placements.empty(); }, 1);
-    }
+    // A click waits briefly for the physics world's ray; a loaded machine may keep the physics
+    // worker longer, and then a later frame places the model with the ray's answer. Here the
+    // click does not wait at all, so the later frame places it.
+    ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, L"phys_raycastTimeout 0", true), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    const bool placedByAClick = waitFor([] { return !g_placements.empty(); });
     ASSERT_TRUE(placedByAClick) << "the click placed the model";
     {
         std::lock_guard lock(g_reportsMutex);

@@ -95,24 +95,29 @@ AssetPlaceholderCursor::MouseOverResult AssetPlaceholderCursor::getMouseOverResu
     return {true, result.hit, result.position};
 }
 
-void AssetPlaceholderCursor::preUpdate()
+std::optional<PlaceholderTransformation> AssetPlaceholderCursor::preUpdate()
 {
     const MouseOverResult result = getMouseOverResult();
     if (!result.ready) {
-        return;
+        return std::nullopt;
     }
     if (!result.hit) {
         m_previewVisible = false;
         if (m_pointerControl) {
             m_pointerControl->setCursor(input::CursorRequest());
         }
-        return;
+    } else {
+        m_preview.setTranslation(result.position);
+        m_previewVisible = true;
+        if (m_pointerControl) {
+            m_pointerControl->setCursor(input::CursorRequest(std::wstring_view(DotCursor)));
+        }
     }
-    m_preview.setTranslation(result.position);
-    m_previewVisible = true;
-    if (m_pointerControl) {
-        m_pointerControl->setCursor(input::CursorRequest(std::wstring_view(DotCursor)));
+    if (!m_clickPending) {
+        return std::nullopt;
     }
+    m_clickPending = false;
+    return placementAt(result);
 }
 
 void AssetPlaceholderCursor::updateAbortState(const world::Camera& camera)
@@ -145,7 +150,6 @@ AssetPlaceholderCursor::getSynchronousMouseOverResult(const input::InputEvent& e
     if (m_pendingRay) {
         const auto timeout = std::chrono::milliseconds(m_registry.phys_raycastTimeout.value);
         if (m_pendingRay->wait_for(timeout) != std::future_status::ready) {
-            PLOG_WARNING << "APC: Timeout waiting for physics, request abandoned.";
             return {};
         }
     }
@@ -161,10 +165,23 @@ std::optional<PlaceholderTransformation> AssetPlaceholderCursor::handleMouseClic
         return std::nullopt;
     }
     const MouseOverResult result = getSynchronousMouseOverResult(event, camera);
-    if (!result.ready || !result.hit) {
+    if (!result.ready) {
+        // A busy physics worker does not lose the click: the frame that takes the ray's answer
+        // places the model.
+        PLOG_DEBUG << "APC: the click waits for its ray";
+        m_clickPending = true;
+        return std::nullopt;
+    }
+    return placementAt(result);
+}
+
+std::optional<PlaceholderTransformation> AssetPlaceholderCursor::placementAt(const MouseOverResult& result)
+{
+    if (!result.hit) {
         PLOG_DEBUG << "APC: click on no surface";
         return std::nullopt;
     }
+    PLOG_DEBUG << "APC: click placed the model";
     XForm placed = m_preview;
     placed.setTranslation(result.position);
     PlaceholderTransformation transformation{};

@@ -4,7 +4,8 @@
 // The surface under the pointer is found by ray tests on the physics worker, at most one in
 // flight: the per-frame input step fires one at the pointer, `preUpdate` takes its answer into
 // the preview (the pointer becomes a dot over a surface), and a click waits at most
-// `phys_raycastTimeout` milliseconds for its own ray and answers the placement at the hit point.
+// `phys_raycastTimeout` milliseconds for its own ray and answers the placement at the hit point;
+// when the ray takes longer, the click stays pending and `preUpdate` answers it with the ray.
 // A click is refused while the camera moves, and after a drag with the left button until the
 // next frame without it, so that turning the view places nothing.
 //
@@ -75,7 +76,8 @@ public:
     AssetPlaceholderCursor& operator=(const AssetPlaceholderCursor&) = delete;
 
     void updateInput(const world::Camera& camera);
-    void preUpdate();
+    // Takes a ray's answer into the preview; the placement of a pending click that it answers.
+    std::optional<PlaceholderTransformation> preUpdate();
     void handleMouseMove(const input::InputEvent& event);
     // The placement of the click, when it places the model.
     std::optional<PlaceholderTransformation> handleMouseClick(const input::InputEvent& event,
@@ -93,6 +95,8 @@ public:
     bool isAborted() const noexcept { return m_aborted; }
 
 private:
+    std::optional<PlaceholderTransformation> placementAt(const MouseOverResult& result);
+
     const CVarRegistry& m_registry;
     const physics::IPhysics& m_physics;
     std::shared_ptr<input::InputBase> m_input;
@@ -102,6 +106,7 @@ private:
     XForm m_preview;
     bool m_previewVisible = false;
     bool m_aborted = false;
+    bool m_clickPending = false;
     glm::vec2 m_mousePosition{0.0f};
     CameraParams m_lastCameraParams;
     std::optional<std::future<physics::RayTestResult>> m_pendingRay;

@@ -483,11 +483,19 @@ bool PlaceholderManager::getIsPlacing() const
 
 void PlaceholderManager::preUpdate()
 {
-    std::lock_guard lock(m_cursorMutex);
-    if (m_placementCursor) {
-        m_placementCursor->preUpdate();
+    std::optional<PlaceholderTransformation> placed;
+    std::uint32_t model = 0;
+    {
+        std::lock_guard lock(m_cursorMutex);
+        if (m_placementCursor) {
+            placed = m_placementCursor->preUpdate();
+            model = m_placementCursor->getModelId().getShortId();
+        }
+        showPreview();
     }
-    showPreview();
+    if (placed) {
+        reportPlaced(model, 1, &*placed);
+    }
 }
 
 void PlaceholderManager::showPreview()

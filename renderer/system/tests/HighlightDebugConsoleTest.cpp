@@ -87,8 +87,11 @@ TEST_F(HighlightDebugConsole, FlyingToTheSelectionMovesTheViewTowardsIt)
     console("sel_debugSelect model 40 1");
     const std::size_t far = yellowPixels();
     console("sel_debugFlyTo");
-    EXPECT_TRUE(window->waitForNumFramesRendered(60));
-    const std::size_t near = yellowPixels();
+    // The flight takes its time, which is more frames on a quiet machine than on a loaded one.
+    const auto yellowIn = [](const std::vector<glm::vec3>& pixels) {
+        return std::size_t(std::count_if(pixels.begin(), pixels.end(), yellow));
+    };
+    const std::size_t near = yellowIn(pictureShowing([&](const auto& pixels) { return yellowIn(pixels) > far * 4; }));
     EXPECT_GT(near, far * 4) << far << " yellow pixels before the flight, " << near << " after";
 }
 

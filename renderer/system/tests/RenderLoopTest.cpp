@@ -795,10 +795,20 @@ TEST_F(RenderLoop, AClickOfTheWindowsInputPlacesTheChosenPlaceholderOnTheGround)
         }
         // The cursor follows the pointer once the camera stands still.
         EXPECT_TRUE(window->waitForNumFramesRendered(4));
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, at, pixel(at));
-        window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, at, pixel(at));
-        window->getInput()->handleMouseClick(input::MouseCode::Left, false, false, false, at, pixel(at));
+        const std::size_t answered = log.count("APC: click ");
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, at, pixel(at));
+            window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, at, pixel(at));
+            window->getInput()->handleMouseClick(input::MouseCode::Left, false, false, false, at, pixel(at));
+        }
+        // A busy physics worker answers the click's ray in a later frame, which then places.
+        if (engine->getCVarRegistry().sel_mode.value == 2) {
+            for (int frames = 0; frames < SwitchFrames && log.count("APC: click ") == answered; ++frames) {
+                ASSERT_TRUE(window->waitForNumFramesRendered(1));
+            }
+            EXPECT_EQ(log.count("APC: click "), answered + 1) << "the click was answered once";
+        }
     };
 
     pointAndClick(ground);
