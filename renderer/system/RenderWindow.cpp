@@ -432,6 +432,7 @@ void RenderWindow::setupViewerAndRenderer()
         m_renderer->setVulkanInitializer(m_vulkan.get());
         m_renderer->setConsole(m_consoleOverlay.get(), &m_renderer->getFont());
         m_renderer->setOverlayClock(clock);
+        m_renderer->setAnimationClock([this] { return m_timer.getTotalElapsedAnimation(); });
         // The overlays show when the world is being updated.
         m_renderer->setWorldUpdatingQuery([this] { return m_world.isWorldUpdating(); });
         if (rl::overlay::MiniMap* miniMap = m_renderer->getMiniMap()) {

@@ -529,10 +529,16 @@ void RenderWindow::renderFrame(bool hq)
             m_timer.unsetFixedAnimationFrameTime();
         }
     }
-    // The factor adapts to the frame times only while the camera moves.
+    // The factor adapts to the frame times of interrupted frames and is used while the camera
+    // moves; a view that came to rest shaded below its resolution is drawn again at the full one.
+    const float subsampleBefore = m_subsampling->getSubsampleFactor(hq);
     m_subsampling->updateSubsample(m_renderingMode->getFrameAccumulationState()
-                                       == rl::RenderingMode::FrameAccumulationState::INTERRUPTED
-                                   && !m_capture->isHQCapture());
+                                           == rl::RenderingMode::FrameAccumulationState::INTERRUPTED
+                                       && !m_capture->isHQCapture(),
+                                   m_spectator->hasCameraChanged());
+    if (m_subsampling->getSubsampleFactor(hq) > subsampleBefore) {
+        m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT);
+    }
     // The wind moves with the animation clock (and so stands still with it).
     m_sceneRendering->updateWind(m_registry.g_windDirection.value, m_registry.g_windStrength.value,
                                  static_cast<float>(m_timer.getFrameDurationAnimation()));

@@ -341,6 +341,9 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
                 answer(asker, QStringLiteral("ERROR ") + QString::fromUtf8(failure.what()));
             }
         });
+        // A caller that gave up waiting has hung up: its capture ends with it, so that the next
+        // one is not refused while the old one runs on.
+        connect(socket, &QLocalSocket::disconnected, socket, [capture] { capture.cancel(); });
         return;
     }
     if (command == QLatin1String("menu")) {

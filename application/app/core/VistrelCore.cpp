@@ -165,6 +165,9 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
 
 VistrelCore::~VistrelCore()
 {
+    // The progress window is a widget: it goes with the core, while the application still runs,
+    // and no later progress finds it.
+    m_progressMonitor.deregister();
     // The views model goes before the main view: the window is withdrawn as its handler now.
     if (m_views != nullptr) {
         m_views->setProjectionNavigationHandler(nullptr);

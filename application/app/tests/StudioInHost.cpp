@@ -272,7 +272,10 @@ bool StudioInHost::shows(std::string const& path)
 
 QImage StudioInHost::capture(std::string const& name, int frames)
 {
-    std::string const answer = studio("capture " + name + (frames > 0 ? " " + std::to_string(frames) : ""), 60s);
+    // A capture's time follows the machine's load: the wait ends with the capture's own answer or
+    // with the studio's channel, and a capture that never answers ends with the test's timeout.
+    std::string const answer =
+        studio("capture " + name + (frames > 0 ? " " + std::to_string(frames) : ""), std::chrono::hours(1));
     if (answer.rfind("OK ", 0) != 0) {
         return QImage();
     }

@@ -244,11 +244,12 @@ TEST(StudioPanelsInHost, AViewClickedInTheViewsPanelSelectsItsSceneAndMovesThePi
 
     ASSERT_EQ(product.studio("click-text " + panel + " Close"), "OK");
     EXPECT_EQ(product.host("wait-selected-scene Close"), "SCENE Close") << product.logs();
-    // The camera flies there: pictures are taken until one shows it arrived (or a minute passed).
+    // The camera flies there: pictures are taken until one shows it arrived. Each picture takes
+    // some frames, and a flight lasts fewer pictures than this on a quiet machine, fewer still on a
+    // loaded one, where each picture takes longer.
     double const before = redness(far);
     double seen = before;
-    auto const until = std::chrono::steady_clock::now() + 60s;
-    for (int i = 0; seen <= before + 20.0 && std::chrono::steady_clock::now() < until; ++i) {
+    for (int i = 0; seen <= before + 20.0 && i < 200; ++i) {
         QImage const close = product.capture("close" + std::to_string(i), QuickFrames);
         ASSERT_FALSE(close.isNull());
         seen = redness(close);

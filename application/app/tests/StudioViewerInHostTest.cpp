@@ -110,18 +110,19 @@ public:
         return m_last;
     }
 
-    // Pictures until one satisfies the test with the one before it (or a minute passed); the last.
+    // Pictures until one satisfies the test with the one before it (or many pictures came); the
+    // last. Each picture converges over some frames, so a loaded machine takes as many pictures as
+    // a quiet one for what the frames bring.
     template <typename Test>
     QImage until(Test const& test)
     {
-        auto const end = std::chrono::steady_clock::now() + 60s;
-        do {
+        for (int shots = 0; shots < 200; ++shots) {
             QImage const before = m_last;
             next();
-            if (!m_last.isNull() && !before.isNull() && test(m_last, before)) {
+            if (m_last.isNull() || (!before.isNull() && test(m_last, before))) {
                 break;
             }
-        } while (!m_last.isNull() && std::chrono::steady_clock::now() < end);
+        }
         return m_last;
     }
 

@@ -52,10 +52,10 @@ struct DecalParamsApi {
     uint32_t numIndices = 0;
     uint32_t materialID = 0;
     uint32_t unused[3] = {0, 0, 0};
-    float corner0[2] = {0, 0};
-    float corner1[2] = {0, 0};
-    float corner2[2] = {0, 0};
-    float corner3[2] = {0, 0};
+    float decalPoint0[2] = {0, 0};
+    float decalPoint1[2] = {0, 0};
+    float decalPoint2[2] = {0, 0};
+    float decalPoint3[2] = {0, 0};
 };
 
 struct ModelGeometryParams {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class TiXmlDocument;
@@ -210,7 +211,11 @@ private:
     const CubemapManager* m_cubemaps;
     const CVarRegistry& m_cvars;
 
-    std::array<std::map<std::filesystem::path, std::string>, 4> m_textureFileCache;
+    // A written texture file by its source and what its preparation made of it: the slot's
+    // channel source, inversion and brightness, the bump strength and kind (two materials that
+    // share a height map with different bump amounts get a normal map each).
+    using PreparedTexture = std::tuple<std::filesystem::path, world::TextureSlotSource, bool, float, float, int>;
+    std::array<std::map<PreparedTexture, std::string>, 4> m_textureFileCache;
     std::string m_fileBaseName;
     std::filesystem::path m_exportDirectory;
 };

@@ -270,13 +270,16 @@ std::string MitsubaExport::prepareMitsubaTextureSlotFileName(TextureSlot slot, c
                                                              world::BumpMapType bumpMapType)
 {
     auto& cache = m_textureFileCache[static_cast<std::size_t>(slot)];
-    if (const auto found = cache.find(sourcePath); found != cache.end()) {
+    const world::MaterialTextureParameter& parameter = material.getTextureParams(slot);
+    const PreparedTexture key{sourcePath,           parameter.source, parameter.isInverted,
+                              parameter.brightness, bumpAmount,       int(bumpMapType)};
+    if (const auto found = cache.find(key); found != cache.end()) {
         return found->second;
     }
     const std::string file = name + "_" + suffix + ".png";
     TextureUtils::ImageLoader image;
     if (image.loadImage(m_filesystem.getFullPath(FileType::Texture, sourcePath))) {
-        if (!prepareSlotImage(image, material.getTextureParams(slot), bumpAmount, bumpMapType)) {
+        if (!prepareSlotImage(image, parameter, bumpAmount, bumpMapType)) {
             PLOG_WARNING << "The texture " << sourcePath.string() << " of the Mitsuba export could not be converted";
         } else if (!image.saveImage(m_exportDirectory / std::filesystem::path(file))) {
             PLOG_WARNING << "The texture " << file << " of the Mitsuba export could not be written";
@@ -284,7 +287,7 @@ std::string MitsubaExport::prepareMitsubaTextureSlotFileName(TextureSlot slot, c
     } else {
         PLOG_WARNING << "The texture " << sourcePath.string() << " of the Mitsuba export could not be read";
     }
-    cache.emplace(sourcePath, file);
+    cache.emplace(key, file);
     return file;
 }
 
@@ -308,13 +311,13 @@ bool MitsubaExport::prepareSlotImage(TextureUtils::ImageLoader& image, const wor
 std::string MitsubaExport::prepareWaterNormalTextureAndReturnFileName()
 {
     auto& cache = m_textureFileCache[static_cast<std::size_t>(TextureSlot::Bump)];
-    const std::filesystem::path source(WATER_NORMAL_IMAGE);
+    const PreparedTexture source{WATER_NORMAL_IMAGE, world::TextureSlotSource(0), false, 1.0f, 0.0f, 0};
     if (const auto found = cache.find(source); found != cache.end()) {
         return found->second;
     }
     const std::string file = m_fileBaseName + "_waterNormal.png";
     TextureUtils::ImageLoader image;
-    if (!image.loadImage(m_filesystem.getFullPath(FileType::Texture, source))
+    if (!image.loadImage(m_filesystem.getFullPath(FileType::Texture, WATER_NORMAL_IMAGE))
         || !image.saveImage(m_exportDirectory / std::filesystem::path(file))) {
         PLOG_WARNING << "The water normal image of the Mitsuba export could not be copied";
     }

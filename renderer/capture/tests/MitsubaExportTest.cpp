@@ -445,8 +445,8 @@ std::filesystem::path writeImage(const std::filesystem::path& file, glm::uvec2 s
 // A bump-textured material as Mitsuba reads it, field by field: the normal map BSDF over a rough
 // plastic whose roughness and colour come from textures, each texture with its transform; and
 // the images written as the renderer prepares them: a height map turned into a normal map of the
-// material's bump strength, a normal map kept as one, the roughness image in the grey format
-// its slot takes.
+// material's bump strength (two materials sharing one height map get one each), a normal map kept
+// as one, the roughness image in the grey format its slot takes.
 TEST_F(MitsubaExportTest, ABumpTexturedMaterialIsWrittenFieldByField)
 {
     using TextureUtils::PixelFormat;
@@ -454,7 +454,6 @@ TEST_F(MitsubaExportTest, ABumpTexturedMaterialIsWrittenFieldByField)
     const auto ramp = [](unsigned x, unsigned) { return std::vector<std::uint8_t>{std::uint8_t(x * 16)}; };
     const std::filesystem::path textures = folder / "textures";
     const std::filesystem::path heights = writeImage(textures / "stones.png", size, PixelFormat::PF_GREYSCALE, ramp);
-    const std::filesystem::path steep = writeImage(textures / "steep.png", size, PixelFormat::PF_GREYSCALE, ramp);
     const std::filesystem::path normals =
         writeImage(textures / "tiles.png", size, PixelFormat::PF_RGB, [](unsigned, unsigned) {
             return std::vector<std::uint8_t>{180, 128, 240};
@@ -477,7 +476,7 @@ TEST_F(MitsubaExportTest, ABumpTexturedMaterialIsWrittenFieldByField)
         float amount;
     };
     const Case cases[] = {
-        {"height map", heights, 1.0f}, {"stronger height map", steep, 4.0f}, {"normal map", normals, 1.0f}};
+        {"height map", heights, 1.0f}, {"the same height map, stronger", heights, 4.0f}, {"normal map", normals, 1.0f}};
     std::vector<std::shared_ptr<world::ModelEntity>> models;
     std::uint32_t id = 1;
     for (const Case& c : cases) {

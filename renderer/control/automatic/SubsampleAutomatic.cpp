@@ -15,8 +15,12 @@ SubsampleAutomatic::SubsampleAutomatic(const CVarRegistry& registry, FrameClock 
     m_frameDurations.reserve(30);
 }
 
-void SubsampleAutomatic::updateSubsample(bool allowed)
+void SubsampleAutomatic::updateSubsample(bool allowed, bool viewMoved)
 {
+    if (viewMoved) {
+        m_lastViewMove = m_clock.totalElapsed();
+    }
+    m_moving = m_lastViewMove && m_clock.totalElapsed() - *m_lastViewMove < RestSeconds;
     if (!m_registry.r_subsampleAutomatic.value) {
         m_subsampleFactor = 1.0f;
         m_frameDurations.clear();
@@ -70,7 +74,10 @@ float SubsampleAutomatic::getSubsampleFactor(bool highQualityCapture) const
         || (highQualityCapture && !m_registry.r_subsampleAllowCapturing.value)) {
         return 1.0f;
     }
-    return m_subsampleFactor;
+    // A view at rest is shaded at full resolution; the factor learnt while moving comes back with
+    // the next movement. A debug override holds at rest too.
+    const bool overridden = m_registry.r_subsampleAutomatic.value && m_registry.r_subsampleDebugOverride.value > 0.0f;
+    return m_moving || overridden ? m_subsampleFactor : 1.0f;
 }
 
 } // namespace vistrel::renderer::world

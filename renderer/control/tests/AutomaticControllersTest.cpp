@@ -148,9 +148,19 @@ TEST_F(SubsampleFixture, FramesLongerThanAnEvaluationPeriodLowerTheFactorAfterFi
             slow.updateSubsample(true);
         }
         EXPECT_FLOAT_EQ(slow.getSubsampleFactor(false), 0.6f);
-        // Still frames collect nothing: the factor stays.
-        slow.updateSubsample(false);
-        EXPECT_FLOAT_EQ(slow.getSubsampleFactor(false), 0.6f);
+        // Still frames collect nothing; a quarter of a second after the camera's last move the
+        // view is shaded at full resolution, and the next movement starts from the factor
+        // learnt before.
+        slow.updateSubsample(false, false);
+        EXPECT_FLOAT_EQ(slow.getSubsampleFactor(false), 1.0f) << "at rest";
+        slow.updateSubsample(true, true);
+        EXPECT_FLOAT_EQ(slow.getSubsampleFactor(false), 0.6f) << "moving again";
+        now += 0.1;
+        slow.updateSubsample(true, false);
+        EXPECT_FLOAT_EQ(slow.getSubsampleFactor(false), 0.6f) << "a short pause within a drag";
+        now += 0.3;
+        slow.updateSubsample(true, false);
+        EXPECT_FLOAT_EQ(slow.getSubsampleFactor(false), 1.0f) << "the interruptions after it are no movement";
     }
 }
 

@@ -156,6 +156,15 @@ bool filesystemEntryExists(const std::filesystem::path& path)
 
 } // namespace detail
 
+bool FilesystemBase::isInWritableFolder(FileType type, const std::filesystem::path& file) const
+{
+    if (!file.has_filename()) {
+        return false;
+    }
+    std::error_code error;
+    return std::filesystem::equivalent(file, getDirectory(type, DirType::Writable) / file.filename(), error);
+}
+
 std::filesystem::path FilesystemBase::getFullPath(FileType type, const std::filesystem::path& file,
                                                   const std::wstring& extension, DirType dir) const
 {

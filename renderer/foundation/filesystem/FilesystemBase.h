@@ -81,6 +81,10 @@ public:
     std::filesystem::path getFullPath(FileType type, const std::filesystem::path& file,
                                       const std::wstring& extension = std::wstring(), DirType dir = DirType::Any) const;
 
+    // Whether `file` is the file of its own name in the type's writable folder: a world saved
+    // again where it was saved finds its earlier copies so.
+    bool isInWritableFolder(FileType type, const std::filesystem::path& file) const;
+
     // The folder of the type on that side relative to the side's root, joined with `file`; an
     // absolute `file` comes back unchanged.
     std::filesystem::path getRelativePath(FileType type, const std::filesystem::path& file, DirType dir) const;

@@ -294,10 +294,9 @@ RenderInstance::Result RenderInstance::startPipeline()
     std::shared_ptr<rhi::Texture2D> sky;
     if (m_atmosphere && m_skyScreen) {
         if (m_skyScreen->useScreenSky()) {
-            // No contrails are drawn yet: the animation clock does not reach the views.
             m_skyScreen->updateScreenSky(
                 cameraBuffer, lastCamera,
-                std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture()), 0.0,
+                std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture()), m_animationTime,
                 m_atmosphere->getHour(), std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading), true);
             sky = m_skyScreen->getScreenSkyCache();
         }

@@ -138,6 +138,8 @@ public:
     // How the next final image's exposure follows the last one (once; then gradual again).
     void setExposureUpdateMode(world::ExposureUpdateMode mode) noexcept { m_exposureUpdateMode = mode; }
     const post::AutoExposure& getAutoExposure() const noexcept { return *m_autoExposure; }
+    // The animation clock's total in seconds at this frame: the screen sky's contrails move with it.
+    void setAnimationTime(double seconds) noexcept { m_animationTime = seconds; }
     // The automatic focus depth of field follows when the camera asks for it (the renderer's;
     // null: the camera's focal distance).
     void setAutoFocus(const world::AutoFocus* autoFocus) noexcept { m_dof.setAutoFocus(autoFocus); }
@@ -408,6 +410,7 @@ private:
     // Final image (RenderInstanceFinalImage.cpp).
     std::unique_ptr<post::AutoExposure> m_autoExposure;
     world::ExposureUpdateMode m_exposureUpdateMode = world::ExposureUpdateMode::Gradual;
+    double m_animationTime = 0.0;
     // The camera's exposure and automatic exposure at the last frame's exposure.
     std::optional<std::pair<float, bool>> m_lastExposureSetting;
     std::optional<std::chrono::steady_clock::time_point> m_lastFinalImage;

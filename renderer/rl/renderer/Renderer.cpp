@@ -219,6 +219,7 @@ void Renderer::runRenderInstances()
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setExposureUpdateMode(exposure);
         instance->setAutoFocus(m_autoFocus.get());
+        instance->setAnimationTime(m_animationClock ? m_animationClock() : 0.0);
     }
     m_stereoRecycler.setActive(m_renderInstances.size() == 2);
     if (m_renderInstances.size() != 2) {

@@ -216,6 +216,9 @@ public:
     // The frame clock the screen text and overlays follow (the render window's timer); by default
     // the renderer's own, from its construction and its frames' ends.
     void setOverlayClock(overlay::OverlayClock clock) { m_overlayClock = std::move(clock); }
+    // The animation time in seconds (it stands while animation is frozen): the views' sky
+    // contrails drift with it. None: they stand.
+    void setAnimationClock(std::function<double()> clock) { m_animationClock = std::move(clock); }
     // Whether the world is being updated (the overlays' spinning icon); none: never.
     void setWorldUpdatingQuery(std::function<bool()> query) { m_worldUpdating = std::move(query); }
     overlay::Font& getFont() noexcept { return *m_font; }
@@ -411,6 +414,7 @@ private:
     // the screen overlays (the last two over the desktop scene's textures only).
     std::unique_ptr<overlay::Font> m_font;
     overlay::OverlayClock m_overlayClock;
+    std::function<double()> m_animationClock;
     std::shared_ptr<overlay::ScreenText> m_screenText;
     overlay::ScreenTextureDrawer m_screenTextureDrawer{m_executor, m_ndcConverter};
     std::unique_ptr<overlay::LoadingScreen> m_loadingScreen;

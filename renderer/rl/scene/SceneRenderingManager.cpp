@@ -180,7 +180,7 @@ void SceneRenderingManager::unloadAllData()
 void SceneRenderingManager::addSceneDataToExport(world::WorldDataContainer& container, const FilesystemBase& filesystem,
                                                  world::StandaloneMode mode) const
 {
-    container.addMaterials(m_materialDataManager.getMaterialsToSave(mode));
+    container.addMaterials(m_materialDataManager.getMaterialsToSave(filesystem, mode));
     container.addModelDatas(m_modelDataManager.getModelDatas());
     container.addModelEntites(m_modelEntityManager.getModelEntities());
     container.addLights(m_lightManager.getLightsToSave(filesystem, true));

@@ -25,6 +25,7 @@
 #include <fstream>
 
 #include <numbers>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -265,6 +266,40 @@ TEST_F(RendererTest, TheSunAndTheSkyFollowTheTimeOfDay)
     EXPECT_EQ(night[Inside], Black) << "no sunlight after sunset";
     const glm::vec4 dark = channels(night[15 * 16 + 8]);
     EXPECT_LT(dark.b, sky.b) << "the sky darkens";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The contrails of the screen sky drift with the animation clock that the window hands the
+// renderer: the sky of one view a few animated hours later differs, where the same moment draws
+// the same sky.
+TEST_F(RendererTest, TheContrailsDriftWithTheAnimationClock)
+{
+    double animation = 0.0;
+    renderer->setAnimationClock([&animation] { return animation; });
+    context->registry.r_cloudContrails.set(150, SignalingMode::Emit);
+    context->registry.r_cloudCirrusAmount.set(0.0f, SignalingMode::Emit);
+    context->registry.r_autoExposure.set(false, SignalingMode::Emit);
+    world::Camera up(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    up.setupViewMatrix(glm::vec3(0.0f), glm::normalize(glm::vec3(0.2f, 1.0f, 0.1f)), glm::vec3(0.0f, 0.0f, -1.0f));
+    camera->updateCurrentCameras(up, up);
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    const auto skyAt = [&](double seconds) {
+        animation = seconds;
+        mode->interrupt(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS);
+        return readPixels(frame()[Renderer::EyeSelection::LEFT]);
+    };
+    // Pixels that differ by more than the frames' dithering.
+    const auto changed = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        return size_t(
+            std::inner_product(a.begin(), a.end(), b.begin(), size_t(0), std::plus<>(), [](uint32_t x, uint32_t y) {
+                const glm::vec4 d = glm::abs(channels(x) - channels(y));
+                return std::max({d.r, d.g, d.b}) > 3.0f / 255.0f ? 1 : 0;
+            }));
+    };
+    const std::vector<uint32_t> first = skyAt(0.0);
+    ASSERT_EQ(first.size(), size_t(Size.x * Size.y));
+    EXPECT_EQ(changed(skyAt(0.0), first), 0u) << "the same moment, the same sky";
+    EXPECT_GT(changed(skyAt(3.0 * 3600.0), first), 0u) << "three animated hours later the contrails stand elsewhere";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -62,6 +62,16 @@ protected:
         : WindowedEngine(Width, Height)
     {
     }
+    // A key of the window's input pressed (held) or let go, as the window's events give it.
+    void pressKey(std::uint16_t key, bool down)
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        if (down) {
+            window->getInput()->handleKeyDown(key);
+        } else {
+            window->getInput()->handleKeyUp(key);
+        }
+    }
     void SetUp() override
     {
         WindowedEngine::SetUp();
@@ -539,6 +549,22 @@ struct ShadingState {
     float targetFactor = 0.0f;
 };
 
+ShadingState shadingState(RenderWindow& window)
+{
+    ShadingState state;
+    auto done = std::make_shared<vistrel::Event>();
+    window.enqueueLambdaCommand(
+        [&] {
+            const world::Camera& camera = window.getRenderer().getMainCamera();
+            state.resolution = glm::vec2(camera.getResolution());
+            state.shading = camera.getShadingResolution(0);
+            state.targetFactor = window.getRenderer().getFboManager()->getSubsamplingFactor();
+        },
+        done);
+    done->waitForN(1);
+    return state;
+}
+
 TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGround)
 {
     // Half the resolution from the first frame at this size on (the targets made for it hold
@@ -550,17 +576,7 @@ TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGr
     const std::vector<glm::vec3> half = settledPicture();
     ASSERT_EQ(half.size(), size_t(Width) * Height);
     EXPECT_EQ(window->getInterruptionScale(), 2.0f) << "convergence is counted at twice the resolution";
-    ShadingState state;
-    auto done = std::make_shared<vistrel::Event>();
-    window->enqueueLambdaCommand(
-        [&] {
-            const world::Camera& camera = window->getRenderer().getMainCamera();
-            state.resolution = glm::vec2(camera.getResolution());
-            state.shading = camera.getShadingResolution(0);
-            state.targetFactor = window->getRenderer().getFboManager()->getSubsamplingFactor();
-        },
-        done);
-    done->waitForN(1);
+    const ShadingState state = shadingState(*window);
     EXPECT_EQ(state.resolution, glm::vec2(64.0f));
     EXPECT_EQ(state.shading, glm::vec2(32.0f));
     EXPECT_EQ(state.targetFactor, 0.5f);
@@ -582,6 +598,43 @@ TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGr
     }
     EXPECT_GT(at(half, Width / 2, 2).b, at(half, Width / 2, 2).r) << "the sky";
     EXPECT_GT(at(half, Width - 3, Height - 4).g, 0.5f) << "the sunlit ground";
+}
+
+// The automatic subsampling lowers the shading resolution of a moving view whose frames are too
+// slow; once the view comes to rest it is shaded at the window's full resolution again.
+TEST_F(RenderLoop, AViewThatComesToRestIsShadedAtFullResolutionAgain)
+{
+    // Every frame is slower than this: a moving view's factor falls at the first evaluation.
+    console("r_subsampleTargetFps 200");
+    console("r_exposureAdaptionSpeed 0");
+    console("r_rollingAverageConvergenceFrames 2");
+    addWhiteGround(window->getWorld());
+    setDate(21, 6, 12.0f);
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    const auto shading = [&] { return shadingState(*window); };
+    // The viewer holds the arrow key and steps aside every frame until the frames are shaded
+    // below the full resolution (the factor is evaluated twice a second), then lets go.
+    pressKey(input::KeyCode::Left, true);
+    ShadingState moving = shading();
+    for (int frame = 0; frame < SwitchFrames && moving.shading.x >= moving.resolution.x; ++frame) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        moving = shading();
+    }
+    pressKey(input::KeyCode::Left, false);
+    ASSERT_LT(moving.shading.x, moving.resolution.x) << "the moving view is shaded below the window's resolution";
+
+    // A view that converged before the camera had held still for long rests at the moving
+    // factor only until the switch draws it again: it comes to rest at full resolution.
+    ShadingState resting = moving;
+    for (int rest = 0; rest < SwitchFrames && resting.shading != resting.resolution; ++rest) {
+        auto idle = std::make_shared<vistrel::Event>();
+        window->setOnLoopModeIdleCallback(idle);
+        idle->waitForN(1);
+        window->setOnLoopModeIdleCallback(nullptr);
+        resting = shading();
+    }
+    EXPECT_EQ(resting.shading, resting.resolution) << "the resting view is shaded at full resolution";
+    EXPECT_EQ(resting.targetFactor, 1.0f);
 }
 
 // At night a point light's pool on the ground lies where it lies at full resolution when the
@@ -651,18 +704,18 @@ TEST_F(RenderLoop, AWorldUpdateQueuedDuringAScreenshotWaitsUntilTheScreenshotEnd
 
 TEST_F(RenderLoop, SlowFramesWhileTheCameraMovesLowerTheShadingResolution)
 {
-    // Every frame counts as moved, and takes at least 100 ms: far below the 22 frames a second
-    // aimed at.
-    console("r_restmode 0");
+    // The viewer holds the arrow key: every frame moves, and takes at least 100 ms, far below
+    // the 22 frames a second aimed at.
     console("g_delay 100");
+    pressKey(input::KeyCode::Left, true);
     bool lowered = false;
     for (int frame = 0; frame < 60 && !lowered; ++frame) {
         ASSERT_TRUE(window->waitForNumFramesRendered(1));
         lowered = window->getInterruptionScale() > 1.2f;
     }
+    pressKey(input::KeyCode::Left, false);
     EXPECT_TRUE(lowered) << "the subsampling followed the slow frames";
     console("g_delay 0");
-    console("r_restmode 2");
 }
 
 TEST_F(RenderLoop, SavedViewsOfTheWorldGetTheirThumbnailsDrawnOnePerFrame)

@@ -38,7 +38,10 @@ using WrittenProfiles = std::map<std::filesystem::path, std::filesystem::path>;
 std::optional<std::filesystem::path> exportProfile(const std::filesystem::path& from, const FilesystemBase& target,
                                                    LightExportNames names, WrittenProfiles& written, std::string& error)
 {
-    std::filesystem::path name = detail::generateWriteName(from, names.unique, names.removeHash);
+    // A profile that already is the target's copy (a world saved again) keeps its name.
+    std::filesystem::path name = target.isInWritableFolder(FileType::IesProfile, from)
+                                     ? from.filename()
+                                     : detail::generateWriteName(from, names.unique, names.removeHash);
     auto known = written.find(name);
     if (known != written.end() && known->second != from) {
         name = util::filesystem::GetUniqueFileName(from);

@@ -177,7 +177,8 @@ void MaterialDataManager::unloadFromGpu()
     m_transformationBuffer.reset();
 }
 
-std::vector<MaterialPtr> MaterialDataManager::getMaterialsToSave(StandaloneMode mode) const
+std::vector<MaterialPtr> MaterialDataManager::getMaterialsToSave(const FilesystemBase& target,
+                                                                 StandaloneMode mode) const
 {
     const bool unique = m_cvars.m_generateUniqueFileNames.value;
     std::vector<MaterialPtr> copies;
@@ -193,7 +194,9 @@ std::vector<MaterialPtr> MaterialDataManager::getMaterialsToSave(StandaloneMode 
                 continue;
             }
             const std::filesystem::path source = m_filesystem.getFullPath(FileType::Texture, parameter.file);
-            std::filesystem::path name = detail::generateOutputFilename(source, unique, mode);
+            // A texture that already is the target's copy (a world saved again) keeps its name.
+            std::filesystem::path name = detail::generateOutputFilename(
+                source, unique && !target.isInWritableFolder(FileType::Texture, source), mode);
             if (mode == StandaloneMode::Web) {
                 name = TextureUtils::TextureFiles::makeWebImagePath(
                     name, TextureUtils::deduceFIFFromFileName(encryption::file::undecorateFilename(name)));
@@ -222,8 +225,10 @@ void MaterialDataManager::copyTextures(const FilesystemBase& filesystem, const I
             }
             try {
                 const std::filesystem::path source = m_filesystem.getFullPath(FileType::Texture, parameter.file);
-                const std::filesystem::path destination = detail::generateOutputPath(filesystem, source, unique, mode);
-                if (written.count(destination) != 0) {
+                const std::filesystem::path destination = detail::generateOutputPath(
+                    filesystem, source, unique && !filesystem.isInWritableFolder(FileType::Texture, source), mode);
+                std::error_code same;
+                if (written.count(destination) != 0 || std::filesystem::equivalent(source, destination, same)) {
                     continue;
                 }
                 postprocess(source, destination);

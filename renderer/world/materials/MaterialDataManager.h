@@ -51,9 +51,9 @@ public:
     void generateChangesForAsyncLoadedTextures(const std::unordered_set<MaterialTextureId>& loaded);
     bool didExistingMaterialIndexOrDrawTypeChange() const noexcept { return m_slotOrDrawTypeChanged; }
     void unloadFromGpu();
-    // Copies of the materials, their textures named by the file names copyTextures writes
-    // (in the web mode with the extension web viewers read).
-    std::vector<MaterialPtr> getMaterialsToSave(StandaloneMode mode) const;
+    // Copies of the materials, their textures named by the file names copyTextures writes into
+    // `target` (in the web mode with the extension web viewers read).
+    std::vector<MaterialPtr> getMaterialsToSave(const FilesystemBase& target, StandaloneMode mode) const;
     // Hands each texture file of the materials to `postprocess` once per destination in the
     // writable textures folder of `filesystem`; a texture that fails is logged and skipped.
     void copyTextures(const FilesystemBase& filesystem, const ImagePostprocess& postprocess, StandaloneMode mode) const;

@@ -172,7 +172,8 @@ void ModelLoaderRaw::LoadDecalsToModel(const std::shared_ptr<ModelData>& model, 
         decal.indexCollector =
             rl::IndexCollector(record.startIndex, record.numIndices, apiMaterial(record.materialID), EntityId());
         const auto point = [](const float(&p)[2]) { return glm::vec2(p[0], p[1]); };
-        decal.corners = {point(record.corner2), point(record.corner0), point(record.corner3), point(record.corner1)};
+        decal.corners = {point(record.decalPoint2), point(record.decalPoint0), point(record.decalPoint3),
+                         point(record.decalPoint1)};
         model->addDecal(decal);
     }
 }

@@ -92,6 +92,39 @@ TEST(LightExport, ProfilesAreCopiedUnderTheNameTheCopyCarries)
     EXPECT_EQ(out[0]->getIesData().path, root / "host" / "gone.ies") << "the saved light keeps the profile it names";
 }
 
+// A world saved, opened from where it was saved and saved there again: its light names the
+// profile's copy, which keeps its name instead of growing another prefix and another file.
+TEST(LightExport, AProfileThatIsTheTargetsCopyKeepsItsName)
+{
+    const std::filesystem::path root = vistrel::testing::runRoot() / "light-profiles-again";
+    std::filesystem::remove_all(root);
+    const std::filesystem::path profile = root / "host" / "corpus_spot.ies";
+    std::filesystem::create_directories(profile.parent_path());
+    std::ofstream(profile) << "IESNA:LM-63-2002";
+    const FilesystemBase host(root / "ro", root / "host-files", 0);
+    const FilesystemBase world(root / "ro", root / "world", 0);
+    auto light = std::make_shared<PointLight>();
+    light->setIesProfile(profile);
+
+    std::filesystem::path saved = profile;
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        std::vector<std::shared_ptr<Light>> out;
+        EXPECT_EQ(copyLightsForExport({light}, out, save == 0 ? host : world, world, {true, false}), "");
+        ASSERT_EQ(out.size(), 1u);
+        const std::filesystem::path name = out[0]->getIesData().path;
+        if (save > 0) {
+            EXPECT_EQ(name, saved.filename()) << "the copy's own name";
+        }
+        saved = world.getDirectory(FileType::IesProfile, DirType::Writable) / name;
+        light->setIesProfile(saved);
+    }
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(saved.parent_path()), std::filesystem::directory_iterator()),
+        1)
+        << "one copy however often it is saved";
+}
+
 TEST(LightExport, AHashIsCutOnlyWhereTheNameHasOne)
 {
     testing::LogCapture log(plog::warning);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <fstream>
 
 namespace vistrel::renderer::world {
@@ -182,6 +183,16 @@ TEST_F(WorldModelCreationTest, RefusedRecordsRecordNothing)
         EXPECT_FALSE(world.existsModelInFutureWorld(api(3))) << c.name;
     }
     EXPECT_TRUE(commitAndSwitch().empty());
+}
+
+// Callers fill decal records by the exported header's names and offsets; the loader reads them so.
+TEST(ModelLoaderRawTest, TheDecalRecordHasTheExportedLayout)
+{
+    EXPECT_EQ(sizeof(DecalParamsApi), 56u);
+    EXPECT_EQ(offsetof(DecalParamsApi, decalPoint0), 24u);
+    EXPECT_EQ(offsetof(DecalParamsApi, decalPoint1), 32u);
+    EXPECT_EQ(offsetof(DecalParamsApi, decalPoint2), 40u);
+    EXPECT_EQ(offsetof(DecalParamsApi, decalPoint3), 48u);
 }
 
 TEST(ModelLoaderRawTest, EmptyStreamsEmptyOrKeepAsTheirKindWants)

@@ -139,7 +139,8 @@ TEST_F(MaterialDataManagerGpuTest, RemovedMaterialsLeaveABlankSlotAndClearRestor
     applyBatch([&] { manager->onClearAll(); });
     EXPECT_EQ(manager->getNumberOfMaterials(), 1u);
     EXPECT_EQ(manager->getMaterialParametersBuffer()->getSize(), 48u);
-    EXPECT_EQ(manager->getMaterialsToSave(StandaloneMode::Plain).size(), 0u) << "the default material is not exported";
+    EXPECT_EQ(manager->getMaterialsToSave(context->filesystem, StandaloneMode::Plain).size(), 0u)
+        << "the default material is not exported";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -201,7 +202,7 @@ TEST_F(MaterialDataManagerGpuTest, ASavedWorldCopiesEachTextureOnceUnderTheNameI
             names.insert(destination.filename());
         }
         // The saved materials name exactly the files written for them.
-        const std::vector<MaterialPtr> saved = manager->getMaterialsToSave(StandaloneMode::Plain);
+        const std::vector<MaterialPtr> saved = manager->getMaterialsToSave(target, StandaloneMode::Plain);
         ASSERT_EQ(saved.size(), 2u);
         for (const TextureSlot slot : {TextureSlot::Albedo, TextureSlot::Roughness}) {
             const std::filesystem::path name = saved[0]->getTextureParams(slot).file;
@@ -214,11 +215,47 @@ TEST_F(MaterialDataManagerGpuTest, ASavedWorldCopiesEachTextureOnceUnderTheNameI
             << "equal names from two folders stay apart only with unique names";
     }
     context->registry.m_generateUniqueFileNames.set(false, SignalingMode::Silent);
-    const std::vector<MaterialPtr> web = manager->getMaterialsToSave(StandaloneMode::Web);
+    const FilesystemBase bundle(root / "bundle-ro", root / "bundle-web", 0);
+    const std::vector<MaterialPtr> web = manager->getMaterialsToSave(bundle, StandaloneMode::Web);
     EXPECT_EQ(web[1]->getTextureParams(TextureSlot::Mask).file, "mask.png")
         << "a web bundle names a format browsers read";
     EXPECT_EQ(web[1]->getTextureParams(TextureSlot::Albedo).file, "brick.png");
     context->registry.m_generateUniqueFileNames.set(true, SignalingMode::Silent);
+}
+
+// A world saved again where it was saved: its textures are already the folder's copies under
+// their unique names, and keep them instead of taking one more prefix and one more copy a save.
+TEST_F(MaterialDataManagerGpuTest, AWorldSavedAgainKeepsTheNamesOfItsOwnCopies)
+{
+    const std::filesystem::path root = vistrel::testing::runRoot() / "texture-save-again";
+    std::filesystem::remove_all(root);
+    const FilesystemBase target(root / "ro", root / "world", 0);
+    const std::filesystem::path copy =
+        target.getDirectory(FileType::Texture, DirType::Writable, true) / "9df7ef01_brick.png";
+    std::ofstream(copy) << "the saved copy";
+    auto material = std::make_shared<Material>();
+    material->setTextureParams(MaterialTextureParameter(TextureSlot::Albedo, copy));
+    applyBatch([&] { manager->onEntityAdded(EntityId(EntityIDType::Api, 1, 0), material); });
+    context->registry.m_generateUniqueFileNames.set(true, SignalingMode::Silent);
+
+    std::vector<std::filesystem::path> written;
+    manager->copyTextures(
+        target, [&](const std::filesystem::path&, const std::filesystem::path& to) { written.push_back(to); },
+        StandaloneMode::Plain);
+    EXPECT_EQ(written, std::vector<std::filesystem::path>{}) << "the copy is already there";
+    const std::vector<MaterialPtr> saved = manager->getMaterialsToSave(target, StandaloneMode::Plain);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0]->getTextureParams(TextureSlot::Albedo).file, "9df7ef01_brick.png");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(copy.parent_path()), std::filesystem::directory_iterator()),
+        1)
+        << "no second copy";
+
+    const FilesystemBase elsewhere(root / "ro", root / "other", 0);
+    EXPECT_NE(
+        manager->getMaterialsToSave(elsewhere, StandaloneMode::Plain)[0]->getTextureParams(TextureSlot::Albedo).file,
+        "9df7ef01_brick.png")
+        << "saved into another folder it is copied under a name of its own";
 }
 
 } // namespace
