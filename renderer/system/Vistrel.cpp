@@ -158,6 +158,7 @@ void Vistrel::connectConsoleVariables()
 void Vistrel::logStartLines()
 {
     PLOG_INFO << "Starting Vistrel " << getVersion();
+    PLOG_INFO << "File system configuration " << m_filesystem.getConfig();
     PLOG_INFO << "Executable path: \"" << util::convertToShortPath(util::filesystem::GetExecutableFullPath()) << "\"";
     PLOG_INFO << "Library path: \"" << util::convertToShortPath(util::filesystem::GetModuleFullPath()) << "\"";
     PLOG_INFO << "CPU Vendor ID: \"" << vistrel::system::getCPUVendorString() << "\"";

@@ -24,6 +24,7 @@ namespace vistrel::api_testing {
 #define VISTREL_EXPORTS(X)                                                                                             \
     X(Vistrel_Initialize_WithRawInitParams)                                                                            \
     X(Vistrel_Initialize_With_Working_Directory)                                                                       \
+    X(Vistrel_Initialize_From_Plugin)                                                                                  \
     X(Vistrel_StartAsyncRendering_IntoExternalWindow)                                                                  \
     X(Vistrel_Uninitialize)                                                                                            \
     X(Vistrel_GetLastError)                                                                                            \

@@ -401,6 +401,28 @@ TEST(OwnWindowStart, OpensTheRenderersWindowAndReportsTheEndOfItsLoop)
     EXPECT_EQ(g_closed.load(), 0) << "the close callback heard of a normal end";
 }
 
+// The plug-in's start: its configuration index counts from 0, the file system's from 1; the
+// window is shown and rendering has begun when it returns.
+TEST(PluginStart, TheFirstConfigurationIndexGivesTheFileSystemsFirstConfiguration)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    Library& api = Library::get();
+    ASSERT_NE(api.module, nullptr) << api.error;
+    const std::filesystem::path folder = makeInstallation("PluginStart");
+    const std::uintmax_t logStart = std::filesystem::exists(logFile()) ? std::filesystem::file_size(logFile()) : 0;
+    std::vector<const wchar_t*> commands(std::begin(SmallViewCommands), std::end(SmallViewCommands));
+    IVistrel* handle = nullptr;
+    ASSERT_EQ(api.Vistrel_Initialize_From_Plugin(folder.wstring().c_str(), &handle, nullptr, nullptr, 0, false, 0,
+                                                 commands.data(), int(commands.size())),
+              OK);
+    EXPECT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK) << "rendering since the call returned";
+    EXPECT_EQ(api.Vistrel_Uninitialize(&handle), OK);
+    const std::string log = readFile(logFile()).substr(logStart);
+    EXPECT_NE(log.find("File system configuration 1\n"), std::string::npos) << log.substr(0, 2000);
+}
+
 TEST(GpuFeatures, ThisDeviceAnswersWithoutAnEngine)
 {
     Library& api = Library::get();
