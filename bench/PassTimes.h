@@ -2,7 +2,8 @@
 
 // The GPU time of each pass of a renderer's frames, from the executor's own timed zones: while
 // recording, every draw call (graphics or compute) is wrapped in a zone, and the times are summed
-// by shader file. On the software GPU a zone's end flushes the work before it, so the passes take
+// by the frame's pass that drew it (the innermost named section, rl/frame/FramePasses.h) and its
+// shader file. On the software GPU a zone's end flushes the work before it, so the passes take
 // a little longer measured than unmeasured; their shares are what the table is for.
 
 #include "rhi/DrawCall.h"
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +46,8 @@ public:
         if (!std::exchange(m_open, false)) {
             return;
         }
-        std::string name = call.shaderPrograms.empty() ? "(no shader)" : std::string(call.shaderPrograms[0].file);
+        std::string name = (m_sections.empty() ? std::string("(no pass)") : m_sections.back()) + " "
+                           + (call.shaderPrograms.empty() ? "(no shader)" : std::string(call.shaderPrograms[0].file));
         if (call.targets[0].isTexture()) {
             const glm::uvec2 size = call.targets[0].getTargetTextureResolution();
             name += " " + std::to_string(size.x) + "x" + std::to_string(size.y);
@@ -58,6 +61,13 @@ public:
             m_frames.fetch_add(1);
         }
     }
+    void onSectionBegin(std::string_view name) override { m_sections.emplace_back(name); }
+    void onSectionEnd() override
+    {
+        if (!m_sections.empty()) {
+            m_sections.pop_back();
+        }
+    }
     void onEndFrame() override
     {
         if (m_recording.load()) {
@@ -67,7 +77,7 @@ public:
 
     void setRecording(bool recording) { m_recording.store(recording); }
 
-    // Milliseconds per drawn frame of each shader file, largest first. Only frames begun and ended
+    // Milliseconds per drawn frame of each pass and shader file, largest first. Only frames begun and ended
     // while recording count, and only those that drew: the frame in progress when the recording
     // began or stopped holds part of its draws, and a frame that skipped its draws holds none.
     void print(const char* title)
@@ -124,7 +134,7 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::exchange(m_zones, {});
     }
-    // Milliseconds and calls of each shader file, largest first.
+    // Milliseconds and calls of each pass and shader file, largest first.
     static Rows sums(std::vector<Zone>& zones)
     {
         std::map<std::string, std::pair<double, int>> sums;
@@ -161,6 +171,8 @@ private:
     std::atomic<int> m_lastEnded = 0;
     unsigned int m_zone = 0;
     bool m_open = false;
+    // The passes open on the render thread, innermost last.
+    std::vector<std::string> m_sections;
     std::mutex m_mutex;
     std::vector<Zone> m_zones;
 };

@@ -5,6 +5,8 @@
 
 #include "rhi/GraphicsApiMode.h"
 
+#include <string_view>
+
 namespace vistrel::renderer::rhi {
 
 class DrawCall;
@@ -16,6 +18,9 @@ public:
     virtual void onStartFrame(unsigned int frameIndex) = 0;
     virtual void afterDrawCall(const DrawCall& drawCall, GraphicsApiMode mode) = 0;
     virtual void onEndFrame() = 0;
+    // A named section of the frame (one of its passes) begins or ends; sections nest.
+    virtual void onSectionBegin(std::string_view) {}
+    virtual void onSectionEnd() {}
 };
 
 } // namespace vistrel::renderer::rhi

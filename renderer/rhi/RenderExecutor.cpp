@@ -76,6 +76,22 @@ void RenderExecutor::endFrame()
     m_frameIndex += 1;
 }
 
+void RenderExecutor::beginNamedSection(std::string_view name)
+{
+    for (const auto& listener : m_listeners) {
+        listener->onSectionBegin(name);
+    }
+    beginNamedSectionApi(name);
+}
+
+void RenderExecutor::endNamedSection()
+{
+    endNamedSectionApi();
+    for (const auto& listener : m_listeners) {
+        listener->onSectionEnd();
+    }
+}
+
 void RenderExecutor::addListener(std::shared_ptr<IRenderExecutorListener> listener)
 {
     m_listeners.push_back(std::move(listener));

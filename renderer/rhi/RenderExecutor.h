@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -121,6 +122,10 @@ public:
     // Whether fragment shaders may exchange values within their 2 x 2 quads (the subgroup quad
     // operations in the fragment stage).
     virtual bool fragmentQuadOperationsSupported() const { return false; }
+    // A named section of the command stream (a pass of the frame), as a debugger's capture and
+    // the listeners see it; sections nest, and each begun one is ended.
+    void beginNamedSection(std::string_view name);
+    void endNamedSection();
     // The lowest free table index (the table grows as needed); when the device has no timer
     // the entry stays free.
     virtual unsigned int beginTimedZone();
@@ -177,6 +182,8 @@ protected:
     virtual void generateMipMapsApi(std::shared_ptr<TextureBase> texture, MipMapLevels levels,
                                     std::optional<glm::uvec2> layers) = 0;
     virtual void startFrameApi(glm::uvec2 frameSize) = 0;
+    virtual void beginNamedSectionApi(std::string_view) {}
+    virtual void endNamedSectionApi() {}
     // Submits the frame's pending work.
     virtual void endFrameApi() = 0;
     // The device's zone handle, or -1 when no timer can be started.

@@ -1,5 +1,7 @@
 #include "rl/instance/RenderInstance.h"
 
+#include "rl/frame/FramePasses.h"
+
 #include "rl/gi/hwrt/GIDynamicDiffuse.h"
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/denoiser/NvDenoiser.h"
@@ -25,6 +27,7 @@
 #include "foundation/math/SectionPlaneState.h"
 #include "world/textures/TextureDataManager.h"
 
+#include <optional>
 #include <algorithm>
 
 namespace vistrel::renderer::rl {
@@ -272,11 +275,16 @@ void RenderInstance::accumulateScreenshotLayers(const GBuffer& gBuffer)
 
 RenderInstance::Result RenderInstance::startPipeline()
 {
+    // The view's passes in the order of the frame's pass list (frame/FramePasses.h).
     m_sceneBuffer.swapCurrentTargetLastTarget();
     m_viewDepthTarget = rhi::RenderTarget();
+    std::optional<FramePassScope> pass;
+    pass.emplace(executor, FramePass::GBuffer);
     GBuffer gBuffer = fillGBuffer();
+    pass.emplace(executor, FramePass::ScreenshotLayers);
     accumulateScreenshotLayers(gBuffer);
 
+    pass.emplace(executor, FramePass::LightBuffer);
     if (runsFullLighting()) {
         fillDepthNormalCache(gBuffer);
         overlayLighting(gBuffer);
@@ -291,6 +299,7 @@ RenderInstance::Result RenderInstance::startPipeline()
     }
 
     initLightBufferRenderTarget();
+    pass.emplace(executor, FramePass::Sky);
     std::shared_ptr<rhi::Texture2D> sky;
     if (m_atmosphere && m_skyScreen) {
         if (m_skyScreen->useScreenSky()) {
@@ -305,21 +314,29 @@ RenderInstance::Result RenderInstance::startPipeline()
         parameters.sunDirection = m_sunDirection;
         sky = std::dynamic_pointer_cast<rhi::Texture2D>(m_atmosphere->drawSky(cameraBuffer, parameters).getTexture());
     }
+    pass.emplace(executor, FramePass::Composition);
     rhi::RenderTarget composed = compositePass(
         fboManager, registry, m_background, cameraBuffer, gBuffer,
         std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()), exposureTexture(), m_sunDirection,
         executor, sky, m_atmosphere && m_atmosphere->isHorizonPlateLoaded(), rhi::shader::UberParams());
+    pass.emplace(executor, FramePass::Outlines);
     composed = drawOutlines(gBuffer, composed);
+    pass.emplace(executor, FramePass::Transparency);
     composed = alphaPass(gBuffer, composed);
+    pass.emplace(executor, FramePass::DepthOfField);
     if (cameraBuffer.buffer) {
         composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
                                 gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
     }
     if (m_ddgi && registry.r_ddgiDebugView.value && cameraBuffer.buffer) {
+        pass.emplace(executor, FramePass::ProbeDebugView);
         m_ddgi->debugRenderProbes(composed, cameraBuffer.buffer, gBuffer);
     }
+    pass.emplace(executor, FramePass::AntiAliasing);
     storeAntiAliasedScene(composed, gBuffer);
+    pass.emplace(executor, FramePass::BloomAndGlare);
     addBloomAndGlare(gBuffer);
+    pass.reset();
 
     m_viewDepthTarget = gBuffer[GBufferTarget::DEPTH];
     m_motionBlurVelocityTarget = gBuffer[GBufferTarget::VELOCITY];

@@ -1,4 +1,6 @@
 #include "rl/renderer/Renderer.h"
+
+#include "rl/frame/FramePasses.h"
 #include "rl/renderer/FrameAutoFocus.h"
 #include "rl/shadows/LocalShadowFrame.h"
 #include "rl/renderer/FrameSky.h"
@@ -552,34 +554,58 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         updateShadowBVH();
         return {};
     }
-    updateLocalShadowMaps();
+    // The steps in the order of the frame's pass list (frame/FramePasses.h).
+    {
+        FramePassScope pass(m_executor, FramePass::LocalShadowMaps);
+        updateLocalShadowMaps();
+    }
     if (m_miniMap) {
+        FramePassScope pass(m_executor, FramePass::MiniMap);
         m_miniMap->update(m_overlayClock);
     }
     // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one. Its
     // sky box and sun occlusion are drawn for the view's time of day; the live sky's update that
     // follows draws them back for the views.
     if (m_viewRenderer) {
+        FramePassScope pass(m_executor, FramePass::Thumbnails);
         m_viewRenderer->update();
     }
-    updateSunAndSky(watchdog);
-    updateGiBVH();
-    updateShadowBVH();
+    {
+        FramePassScope pass(m_executor, FramePass::SunAndSky);
+        updateSunAndSky(watchdog);
+    }
+    {
+        FramePassScope pass(m_executor, FramePass::RayTracingStructures);
+        updateGiBVH();
+        updateShadowBVH();
+    }
     if (skipping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
         if (m_grass && m_grass->isGrassActive() && !m_renderInstances.empty()) {
+            FramePassScope pass(m_executor, FramePass::Grass);
             m_grass->writePositions(m_renderInstances[0]->getCameraBuffer(), m_renderingMode.getQualityState());
         }
-        updateAutoFocus();
-        updateProbeGrid();
+        {
+            FramePassScope pass(m_executor, FramePass::AutoFocus);
+            updateAutoFocus();
+        }
+        {
+            FramePassScope pass(m_executor, FramePass::ProbeGrid);
+            updateProbeGrid();
+        }
+        FramePassScope pass(m_executor, FramePass::Views);
         runRenderInstances();
     }
     if (m_virtualCamera) {
+        FramePassScope pass(m_executor, FramePass::VirtualCamera);
         m_virtualCamera->setCamera(getMainCamera(), watchdog, 1.0f, 1.0f);
         m_virtualCamera->startPipeline();
     }
-    m_footprint->renderFootprintImageAndGeneratePathsIfRequested();
+    {
+        FramePassScope pass(m_executor, FramePass::Footprint);
+        m_footprint->renderFootprintImageAndGeneratePathsIfRequested();
+    }
     EyeResults results;
     if (m_resting && skipping) {
         // The window still shows the final images of an earlier frame of this converged view;
@@ -593,15 +619,24 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         const bool captureActive = m_captureSink != nullptr && m_captureSink->isCaptureActive();
         m_auxRenderables->updateFrame(getMainCamera(), m_executor.getFrameIndex(), captureActive);
     }
-    for (size_t i = 0; i < m_renderInstances.size(); ++i) {
-        results.targets[i] = m_renderInstances[i]->renderAndReturnLdrResult();
-        if (!skipping) {
-            m_renderInstances[i]->setCurrentCameraAsLastCamera();
+    {
+        FramePassScope pass(m_executor, FramePass::FinalImages);
+        for (size_t i = 0; i < m_renderInstances.size(); ++i) {
+            results.targets[i] = m_renderInstances[i]->renderAndReturnLdrResult();
+            if (!skipping) {
+                m_renderInstances[i]->setCurrentCameraAsLastCamera();
+            }
         }
+        drawBvhDebugView(results);
     }
-    drawBvhDebugView(results);
-    drawPreCaptureOverlays(results);
-    deliverCaptureFrame(results, skipping);
+    {
+        FramePassScope pass(m_executor, FramePass::PreCaptureOverlays);
+        drawPreCaptureOverlays(results);
+    }
+    {
+        FramePassScope pass(m_executor, FramePass::CaptureFrame);
+        deliverCaptureFrame(results, skipping);
+    }
     return results;
 }
 
@@ -684,6 +719,7 @@ void Renderer::renderOnScreen(EyeResults& results)
     if (!results[EyeSelection::LEFT].isValid()) {
         return;
     }
+    FramePassScope pass(m_executor, FramePass::OnScreen);
     const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
     m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen, m_frameSize));
     drawOverlays(screen, m_frameSize);

@@ -5,6 +5,7 @@
 
 #include "FrameTestSupport.h"
 
+#include "rl/frame/FramePasses.h"
 #include "rl/overlay/ScreenText.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/sky/SkyScreenRenderer.h"
@@ -14,6 +15,7 @@
 #include "cvars/CVarBase.h"
 #include "cvars/CVarRegistry.h"
 
+#include "rhi/IRenderExecutorListener.h"
 #include "rhi/RenderExecutor.h"
 #include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
@@ -21,6 +23,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -518,6 +521,78 @@ TEST_F(RendererTest, TheInstalledPlateFadesIntoTheHazeTowardsTheHorizon)
 
 // The sun lights the surfaces through the sky's air: a little less at noon, far less and redder
 // towards the horizon, not at all once it has set.
+// The frame's passes open their named sections in the order of the pass list, the view's inside
+// the views' step, each one closed; the folder's map lists the same names in the same order.
+class SectionRecorder : public rhi::IRenderExecutorListener {
+public:
+    void beforeDrawCall(const rhi::DrawCall&, rhi::GraphicsApiMode) override {}
+    void afterDrawCall(const rhi::DrawCall&, rhi::GraphicsApiMode) override {}
+    void onStartFrame(unsigned int) override {}
+    void onEndFrame() override {}
+    void onSectionBegin(std::string_view name) override
+    {
+        opened.emplace_back(std::string(depth, ' ') + std::string(name));
+        ++depth;
+    }
+    void onSectionEnd() override { --depth; }
+
+    std::vector<std::string> opened;
+    size_t depth = 0;
+};
+
+TEST_F(RendererTest, EachPassNamesItsSectionInTheOrderOfThePassList)
+{
+    frame();
+    auto recorder = std::make_shared<SectionRecorder>();
+    executor().addListener(recorder);
+    const Renderer::EyeResults results = frame();
+    onScreen(results, Size);
+    executor().removeListener(recorder);
+    EXPECT_EQ(recorder->depth, 0u) << "every section closed";
+    std::vector<std::string> expected;
+    for (const FramePass pass : {FramePass::LocalShadowMaps, FramePass::SunAndSky, FramePass::RayTracingStructures,
+                                 FramePass::AutoFocus, FramePass::ProbeGrid, FramePass::Views}) {
+        expected.emplace_back(frameName(pass));
+    }
+    for (const FramePass pass : {FramePass::GBuffer, FramePass::ScreenshotLayers, FramePass::LightBuffer,
+                                 FramePass::Sky, FramePass::Composition, FramePass::Outlines, FramePass::Transparency,
+                                 FramePass::DepthOfField, FramePass::AntiAliasing, FramePass::BloomAndGlare}) {
+        expected.emplace_back(" " + std::string(frameName(pass)));
+    }
+    for (const FramePass pass :
+         {FramePass::Footprint, FramePass::FinalImages, FramePass::PreCaptureOverlays, FramePass::CaptureFrame}) {
+        expected.emplace_back(frameName(pass));
+    }
+    EXPECT_EQ(recorder->opened, expected) << "this scene has no mini map, thumbnails, grass or virtual camera";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST(FramePassList, TheFolderMapListsThePassesInTheirOrder)
+{
+    std::ifstream map(::vistrel::testing::sourceDir() / "renderer" / "rl" / "README.md");
+    ASSERT_TRUE(map.good());
+    // The frame renderer's steps at the left, the view's passes indented under `Views`.
+    std::vector<std::string> frameSteps;
+    std::vector<std::string> viewPasses;
+    bool inList = false;
+    for (std::string line; std::getline(map, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            inList = line == "## A frame's passes, in order";
+            continue;
+        }
+        const size_t dot = line.find(". `");
+        const size_t number = line.find_first_not_of(' ');
+        if (!inList || dot == std::string::npos || number == std::string::npos || !std::isdigit(line[number])) {
+            continue;
+        }
+        const size_t end = line.find('`', dot + 3);
+        (number == 0 ? frameSteps : viewPasses).push_back(line.substr(dot + 3, end - dot - 3));
+    }
+    const auto firstViewPass = FramePassNames.begin() + std::ptrdiff_t(FirstViewPass);
+    EXPECT_EQ(frameSteps, std::vector<std::string>(FramePassNames.begin(), firstViewPass));
+    EXPECT_EQ(viewPasses, std::vector<std::string>(firstViewPass, FramePassNames.end()));
+}
+
 TEST(SunColor, CrossesTheAirAndIsBlackBelowTheHorizon)
 {
     EXPECT_EQ(Renderer::SunColorFor(glm::vec3(0.0f, -0.2f, 1.0f)).r, 0.0f);

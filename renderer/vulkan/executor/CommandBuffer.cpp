@@ -49,6 +49,7 @@ void CommandBuffer::destroyResource() noexcept
     }
     m_handle = nullptr;
     m_recording = false;
+    m_openLabels = 0;
 }
 
 void CommandBuffer::begin(vk::CommandBufferUsageFlags flags)
@@ -66,6 +67,9 @@ void CommandBuffer::implicitBegin()
 
 void CommandBuffer::end()
 {
+    for (; m_openLabels > 0; --m_openLabels) {
+        m_handle.endDebugUtilsLabelEXT(dispatcher());
+    }
     m_handle.end(dispatcher());
     m_recording = false;
 }
@@ -80,6 +84,7 @@ void CommandBuffer::reset() noexcept
         PLOG_ERROR << "vk::CommandBuffer::reset failed: " << vk::to_string(result);
     }
     m_recording = false;
+    m_openLabels = 0;
 }
 
 bool CommandBuffer::ensureRecording()
@@ -453,14 +458,16 @@ void CommandBuffer::beginNamedSection(std::string_view name)
     }
     const vk::DebugUtilsLabelEXT label(name.data(), {0.0f, 0.0f, 0.0f, 0.0f});
     m_handle.beginDebugUtilsLabelEXT(label, dispatcher());
+    ++m_openLabels;
 }
 
 void CommandBuffer::endNamedSection()
 {
-    if (dispatcher().vkCmdEndDebugUtilsLabelEXT == nullptr || !ensureRecording()) {
+    if (dispatcher().vkCmdEndDebugUtilsLabelEXT == nullptr || !m_recording || m_openLabels == 0) {
         return;
     }
     m_handle.endDebugUtilsLabelEXT(dispatcher());
+    --m_openLabels;
 }
 
 void CommandBuffer::setCheckpoint(const void* marker)

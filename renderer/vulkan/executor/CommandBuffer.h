@@ -139,7 +139,8 @@ public:
     void resetEvent(vk::Event event, vk::PipelineStageFlags stages);
 
     // Debug labels (the name must view zero-terminated text) and diagnostic checkpoints; skipped
-    // when the device lacks the extension.
+    // when the device lacks the extension. Labels stay within one recording: those still open
+    // when it ends are closed first, and an end without an open label records nothing.
     void beginNamedSection(std::string_view name);
     void endNamedSection();
     void setCheckpoint(const void* marker);
@@ -181,6 +182,7 @@ private:
 
     vk::CommandPool m_pool;
     bool m_recording = false;
+    unsigned m_openLabels = 0;
     vk::PipelineStageFlags m_stageMask;
 };
 

@@ -437,6 +437,16 @@ CommandBuffer& VulkanExecutor::currentCommandBuffer() noexcept
     return m_commandBufferRing[m_currentCommandBufferIndex];
 }
 
+void VulkanExecutor::beginNamedSectionApi(std::string_view name)
+{
+    currentCommandBuffer().beginNamedSection(name);
+}
+
+void VulkanExecutor::endNamedSectionApi()
+{
+    currentCommandBuffer().endNamedSection();
+}
+
 void VulkanExecutor::deletePipelineCaches()
 {
     m_graphicsPipelineLookup->clear();

@@ -195,6 +195,8 @@ protected:
     void generateMipMapsApi(std::shared_ptr<rhi::TextureBase> texture, rhi::MipMapLevels levels,
                             std::optional<glm::uvec2> layers) override;
     void startFrameApi(glm::uvec2 frameSize) override;
+    void beginNamedSectionApi(std::string_view name) override;
+    void endNamedSectionApi() override;
     void endFrameApi() override;
     int beginTimedZoneApi() const override;
     std::future<std::chrono::microseconds> endTimedZoneApi(unsigned int zone) const override;
