@@ -365,8 +365,10 @@ TEST(Ui, AHiddenCommandJoinsTheToolbarOnceWhenItBecomesVisible)
     Plugin::SketchupUiDefinition definition(table, factory, directories, logger);
     const auto toolbar = factory.CreateToolbar("Test toolbar");
     const auto menu = factory.GetMenu("Test menu");
-    definition.AddCommand(command, toolbar, menu);
+    definition.AddCommand("Hidden", command, toolbar, menu);
     EXPECT_EQ(0, EvalLong("UI.toolbars.last.items.length"));
+    EXPECT_EQ("true", EvalString("Vistrel::COMMANDS['Hidden'].equal?(UI.menu('Test menu').items.last).to_s"))
+        << "the host finds the command by its id";
     EXPECT_EQ("Two Lines|Two Lines\nhelp|" + vistrel::testing::runRoot().string() + "/Resources/",
               EvalString("c = UI.menu('Test menu').items.last; \"#{c.menu_text}|#{c.tooltip}|#{c.small_icon}\""));
     command->show(true);

@@ -70,10 +70,11 @@ module RunSampleHouse
     answer || yield
   end
 
-  def command(title_start)
-    toolbar = UI.toolbars.find { |t| t.name == 'Vistrel' } or fail!('the plug-in added no toolbar')
-    toolbar.items.find { |i| i.is_a?(UI::Command) && i.menu_text.start_with?(title_start) } or
-      fail!("no toolbar command '#{title_start}'")
+  # The plug-in's command by its id (the plug-in's name for it, the same in every language: its
+  # shown title follows the language the person chose).
+  def command(id)
+    commands = defined?(Vistrel::COMMANDS) ? Vistrel::COMMANDS : {}
+    commands[id] or fail!("the plug-in has no command #{id}")
   end
 
   def load_plugin
@@ -124,10 +125,16 @@ module RunSampleHouse
     IO.popen(['xwininfo', '-id', window], err: File::NULL, &:read).include?('Map State: IsViewable')
   end
 
+  # The X window's role (WM_WINDOW_ROLE), which the application gives a window as its identity.
+  def window_role(window)
+    IO.popen(['xprop', '-id', window, 'WM_WINDOW_ROLE'], err: File::NULL, &:read)[/= "([^"]*)"/, 1]
+  end
+
   # The welcome window with the first steps opens over the main window at a first start: closed,
-  # as a person closes it, with its key (Escape), before the pictures are taken.
+  # as a person closes it, with its key (Escape), before the pictures are taken. It is found by
+  # its role, its title being in the person's language.
   def close_first_tips
-    tips = application_windows(/\AHow To Get Started\z/).map(&:first).find { |id| viewable?(id) } or return
+    tips = application_windows(//).map(&:first).find { |id| window_role(id) == 'FirstTips' && viewable?(id) } or return
     system('xdotool', 'windowfocus', tips, 'key', '--window', tips, 'Escape') or
       fail!("could not press a key in the welcome window #{tips}")
     poll_until(PANEL_WAIT) { !viewable?(tips) } or fail!("the welcome window #{tips} did not close")
@@ -340,7 +347,7 @@ module RunSampleHouse
     loaded_from = renderer_log_size
     house = SampleHouse.build(Sketchup.active_model, textures)
     load_plugin
-    command('Start').invoke
+    command('StartVistrelCommand').invoke
     if pictures.nil?
       window = nil
       if ENV['DISPLAY']
@@ -350,7 +357,7 @@ module RunSampleHouse
       end
       puts "host: VistrelStudio shows the sample house in its render window#{window && " (X window #{window})"}; " \
            'close the window to end'
-      UI.run_until(Float::INFINITY) { command('Live Updates').state == 1 || Sketchup.quit? }
+      UI.run_until(Float::INFINITY) { command('EnableOrDisableLiveUpdatesCommand').state == 1 || Sketchup.quit? }
       puts 'host: the render window was closed; the host ends and closes VistrelStudio'
       quit_host
       return
