@@ -40,6 +40,7 @@ module RunSampleHouse
   LOOK_INTERVAL = 0.1   # seconds between two looks for a window or into the log: each look for a
                         # window starts programs, which would take the cores from the starting
                         # application if they ran at every turn of the host's event loop
+  STARTED_AT = Time.now # a crash report of this run is newer
 
   module_function
 
@@ -56,7 +57,8 @@ module RunSampleHouse
   end
 
   # Runs the host's event loop (its timers at every turn) until the block answers true or the
-  # time is up, asking the block only every LOOK_INTERVAL; answers the block's last answer.
+  # time is up, asking the block only every LOOK_INTERVAL; answers the block's last answer. An
+  # application that ends meanwhile, unasked, ends the host with a word to the person.
   def poll_until(timeout)
     next_look = 0.0
     answer = nil
@@ -65,6 +67,7 @@ module RunSampleHouse
       next false if now < next_look
 
       next_look = now + LOOK_INTERVAL
+      tell_application_ended if application_ended?
       answer = yield
     end
     answer || yield
@@ -285,6 +288,55 @@ module RunSampleHouse
     false
   end
 
+  # Whether the application, once seen running, has ended without the host closing it (it
+  # crashed, or something killed it). Its process number is kept: its log and its crash report
+  # are named by it.
+  def application_ended?
+    return false if @closing
+
+    @application ||= application_pid
+    !@application.nil? && !application_running?
+  end
+
+  # Ends the host, which closes the application: from now on its end is expected.
+  def quit
+    @closing = true
+    Sketchup.quit
+  end
+
+  # The folder of crash reports, beside the renderer's log.
+  def crash_report_folder
+    File.join(File.dirname(renderer_log), 'CrashReports')
+  end
+
+  # The crash report that the application's process `pid` wrote during this run, if it wrote one.
+  def crash_report(pid)
+    Dir.glob(File.join(crash_report_folder, "Vistrel*_#{pid}{,_[0-9]*}.txt"))
+       .select { |file| File.mtime(file) >= STARTED_AT }.max_by { |file| File.mtime(file) }
+  end
+
+  # The application's own log: where the host asked for it, else the one it names by its process.
+  def application_log_of(pid)
+    log = ENV.fetch('VISTREL_LOG_PATH', '')
+    return log unless log.empty?
+
+    state = ENV['XDG_STATE_HOME'] || File.join(Dir.home, '.local', 'state')
+    Dir.glob(File.join(state, 'Vistrel', "VistrelStudio_*_#{pid}.log")).first || File.join(state, 'Vistrel')
+  end
+
+  # Tells the person that the application ended unexpectedly and where its log and its crash
+  # report are, and ends the host with 1.
+  def tell_application_ended
+    pid = @application
+    warn "host: VistrelStudio ended unexpectedly (process #{pid}); its log is #{application_log_of(pid)}, " \
+         "the renderer's #{renderer_log}"
+    report = crash_report(pid)
+    warn(report ? "host: its crash report is #{report}" : "host: it wrote no crash report into #{crash_report_folder} " \
+                                                          '(a process killed from outside, as for want of memory, cannot)')
+    quit
+    exit 1
+  end
+
   # The host's Ruby console beside the application's log, when there is one.
   def install_console
     log = ENV.fetch('VISTREL_LOG_PATH', '')
@@ -298,7 +350,7 @@ module RunSampleHouse
 
   # Ends the host: the plug-in closes the application, which this waits for.
   def quit_host
-    Sketchup.quit
+    quit
     poll_until(CLOSE_WAIT) { !application_running? }
     fail!('the application did not close') if application_running?
   end
@@ -358,6 +410,8 @@ module RunSampleHouse
       puts "host: VistrelStudio shows the sample house in its render window#{window && " (X window #{window})"}; " \
            'close the window to end'
       UI.run_until(Float::INFINITY) { command('EnableOrDisableLiveUpdatesCommand').state == 1 || Sketchup.quit? }
+      # The plug-in stops when the window is closed, and also when the application has gone.
+      tell_application_ended if application_ended?
       puts 'host: the render window was closed; the host ends and closes VistrelStudio'
       quit_host
       return
@@ -402,7 +456,7 @@ module RunSampleHouse
     puts "picture before the edit: #{before}"
     puts "picture after the edit:  #{after}"
     puts "picture with the views panel: #{panel}"
-    Sketchup.quit
+    quit
     poll_until(CLOSE_WAIT) { render_window.nil? }
     fail!('the application did not close') unless render_window.nil?
     # The plug-in's end of the link ends with the host's Ruby runtime; the caller checks then that
