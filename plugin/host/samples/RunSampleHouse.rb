@@ -11,6 +11,9 @@
 #       takes a second picture, writes the render view's place in them (WxH+X+Y) to
 #       DIR/render-area.txt, prints where all are and ends the host, which closes the
 #       application (the renderer prints its frame times as it ends).
+#   Either way, when VistrelStudio ends unasked (it crashed, or was killed), the host says so,
+#   names its log, the renderer's log and the crash report it wrote (in the crash report folder
+#   beside the renderer's log), and ends with 1.
 #
 # Environment: VISTREL_PLUGIN_BINARY_DIR (folder of vistrel_sketchup_bridge.so),
 # VISTREL_APPLICATION_PATH (the VistrelStudio.app bundle), VISTREL_LOG_PATH (the application's log,
@@ -473,7 +476,8 @@ if $PROGRAM_NAME == __FILE__
     The stand-in host opens the sample house, loads the Vistrel plug-in and starts VistrelStudio
     through it. Without --pictures it runs until the render window is closed. With --pictures
     (on an X display, e.g. Xvfb with openbox) it takes pictures of the render window before and
-    after an edit of the house, and one with the views panel open, into DIR and ends.
+    after an edit of the house, and one with the views panel open, into DIR and ends. When
+    VistrelStudio ends unexpectedly, it says where its log and crash report are and ends with 1.
 
     Options:
       --pictures DIR  take the three pictures into DIR
