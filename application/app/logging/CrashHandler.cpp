@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,8 @@ char g_reportFolder[1024];
 char g_logFile[1024];
 // The handler runs on a stack of its own, so that a stack overflow can be reported too.
 alignas(16) char g_signalStack[64 * 1024];
-volatile std::sig_atomic_t g_handling = 0;
+// Set by the first thread that takes a fatal signal; another one that follows only ends.
+std::atomic_flag g_handling = ATOMIC_FLAG_INIT;
 
 // "SEGV" for SIGSEGV: a look-up in the C library's table, as safe in a signal handler as the
 // rest of this file's calls.
@@ -127,8 +129,7 @@ bool writeReport(char const* path, int signal, siginfo_t const* info) noexcept
 void onFatalSignal(int signal, siginfo_t* info, void*)
 {
     int const savedErrno = errno;
-    if (g_handling == 0) {
-        g_handling = 1;
+    if (!g_handling.test_and_set()) {
         Text path;
         path << g_reportFolder << "/VistrelStudio_" << static_cast<unsigned long>(::time(nullptr)) << "_"
              << static_cast<unsigned long>(::getpid()) << ".txt";
