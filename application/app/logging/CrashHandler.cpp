@@ -26,8 +26,8 @@ char g_reportFolder[1024];
 char g_logFile[1024];
 // The handler runs on a stack of its own, so that a stack overflow can be reported too.
 alignas(16) char g_signalStack[64 * 1024];
-// Set by the first thread that takes a fatal signal; another one that follows only ends.
-std::atomic_flag g_handling = ATOMIC_FLAG_INIT;
+// The thread that took the first fatal signal and writes the report (0 before).
+std::atomic<long> g_reportingThread{0};
 
 // "SEGV" for SIGSEGV: a look-up in the C library's table, as safe in a signal handler as the
 // rest of this file's calls.
@@ -129,7 +129,15 @@ bool writeReport(char const* path, int signal, siginfo_t const* info) noexcept
 void onFatalSignal(int signal, siginfo_t* info, void*)
 {
     int const savedErrno = errno;
-    if (!g_handling.test_and_set()) {
+    long const thread = ::syscall(SYS_gettid);
+    long first = 0;
+    if (!g_reportingThread.compare_exchange_strong(first, thread) && first != thread) {
+        // Another thread writes the report and then ends the process: this one waits for that.
+        for (;;) {
+            ::pause();
+        }
+    }
+    if (first == 0) {
         Text path;
         path << g_reportFolder << "/VistrelStudio_" << static_cast<unsigned long>(::time(nullptr)) << "_"
              << static_cast<unsigned long>(::getpid()) << ".txt";
@@ -151,7 +159,8 @@ void onFatalSignal(int signal, siginfo_t* info, void*)
         terminal.writeTo(STDOUT_FILENO);
     }
     errno = savedErrno;
-    // The signal's own end: its default action, delivered once this handler returns.
+    // The signal's own end (also of one the report's writing raised): its default action,
+    // delivered once this handler returns.
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
