@@ -88,6 +88,11 @@ HostRun::HostRun(std::filesystem::path const& script, std::vector<std::string> c
     m_host = std::make_unique<Vistrel::testing::ChildProcess>("/usr/bin/ruby", all, environment);
 }
 
+std::filesystem::path HostRun::sampleHouseScript()
+{
+    return vistrel::testing::sourceDir() / "plugin" / "host" / "samples" / "RunSampleHouse.rb";
+}
+
 void HostRun::take(std::string const& line)
 {
     m_lines.push_back(line);

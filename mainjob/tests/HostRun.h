@@ -36,6 +36,9 @@ public:
     // code; nothing at the time-out.
     std::optional<int> waitForExit(std::chrono::seconds timeout);
 
+    // The main job's host, the one ./scripts/run.sh runs.
+    static std::filesystem::path sampleHouseScript();
+
     pid_t hostPid() const noexcept { return m_host->pid(); }
     // The application's process, once seen.
     pid_t applicationPid() const noexcept { return m_application; }

@@ -26,11 +26,6 @@ std::filesystem::path pictureFolder()
     return vistrel::testing::runRoot() / "pictures";
 }
 
-std::filesystem::path sampleScript()
-{
-    return vistrel::testing::sourceDir() / "plugin" / "host" / "samples" / "RunSampleHouse.rb";
-}
-
 TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
 {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -40,8 +35,8 @@ TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
     EXPECT_TRUE(Vistrel::testing::XWindow::displayIsManaged()) << "no window manager manages the display";
     std::filesystem::remove_all(pictureFolder());
     // The host waits twice for the picture to settle: a small view draws its frames sooner.
-    HostRun run(sampleScript(), {"--pictures", pictureFolder().string()}, vistrel::testing::runRoot() / "logs", {},
-                HostRun::RenderView::Small);
+    HostRun run(HostRun::sampleHouseScript(), {"--pictures", pictureFolder().string()},
+                vistrel::testing::runRoot() / "logs", {}, HostRun::RenderView::Small);
 
     // The host's own waits are bounded (the window, the frames, the close); these bound the whole.
     EXPECT_TRUE(run.waitForLine("picture before the edit: ", 180s)) << "no first picture";
@@ -79,7 +74,8 @@ TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
         GTEST_SKIP() << "no display: run under xvfb-run";
     }
     // A small view: the window shows the house sooner, and closes as at its own size.
-    HostRun run(sampleScript(), {}, vistrel::testing::runRoot() / "logs-closed", {}, HostRun::RenderView::Small);
+    HostRun run(HostRun::sampleHouseScript(), {}, vistrel::testing::runRoot() / "logs-closed", {},
+                HostRun::RenderView::Small);
     std::optional<std::string> const shown = run.waitForLine("(X window 0x", 180s);
     ASSERT_TRUE(shown) << run.logs();
     std::uint32_t const window =
@@ -105,6 +101,54 @@ TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
     EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR") || run.saw("Renderer Crashed")
                  || run.saw("[MODULE_TAG.INFO]"))
         << run.logs();
+}
+
+// The job in the language a person chose (General settings > Preferences > Language, which the
+// settings file keeps), one ctest case for each language the application ships (see
+// CMakeLists.txt): the host starts the application with the plug-in's start button, whose title
+// follows the language, and closes the welcome window, whose title does too. The application comes
+// up, loads its translation and shows the house and its edit, as the checker sees them.
+TEST(MainJobInLanguage, ComesUpAndShowsTheHouse)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    char const* const chosen = std::getenv("VISTREL_TEST_LANGUAGE");
+    std::string const language = chosen != nullptr && *chosen != '\0' ? chosen : "en-US";
+    // A home of its own, with the language chosen.
+    std::filesystem::path const home = vistrel::testing::runRoot() / "homes" / language;
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home / ".config/Vistrel/VistrelApp");
+    std::ofstream(home / ".config/Vistrel/VistrelApp/settings.json")
+        << R"({"properties":{"language":")" << language << R"("}})";
+    ::setenv("HOME", home.c_str(), 1);
+    std::filesystem::path const pictures = vistrel::testing::runRoot() / ("pictures-" + language);
+    std::filesystem::remove_all(pictures);
+
+    HostRun run(HostRun::sampleHouseScript(), {"--pictures", pictures.string()},
+                vistrel::testing::runRoot() / ("logs-" + language), {}, HostRun::RenderView::Small);
+    EXPECT_TRUE(run.waitForLine("picture before the edit: ", 180s)) << "no first picture";
+    std::optional<int> const exit = run.waitForExit(90s);
+    ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();
+    EXPECT_EQ(*exit, 0) << run.logs();
+    EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR")) << "a translation that did not load, or another error";
+
+    std::string error;
+    Picture const before = Picture::readPng(pictures / "house-before-edit.png", error);
+    ASSERT_FALSE(before.empty()) << error;
+    Picture const after = Picture::readPng(pictures / "house-after-edit.png", error);
+    ASSERT_FALSE(after.empty()) << error;
+    std::string area;
+    std::getline(std::ifstream(pictures / "render-area.txt"), area);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(Picture::parseArea(area, x, y, width, height)) << "render-area.txt: '" << area << "'";
+    for (std::string const& failure : PictureChecker(SampleHouseScene::sample())
+                                          .check(before.crop(x, y, width, height), after.crop(x, y, width, height))) {
+        ADD_FAILURE() << failure;
+    }
+    if (HasFailure()) {
+        std::cout << run.logs();
+    }
 }
 
 // The pictures show the whole main window; the checks look at its render view, whose place the

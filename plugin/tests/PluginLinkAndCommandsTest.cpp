@@ -26,6 +26,10 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
+
 using namespace Vistrel;
 using namespace Vistrel::Sketchup;
 using Testing::Eval;
@@ -135,7 +139,8 @@ TEST(LinkProxy, NothingButWindowRequestsIsSentToAnApplicationThatHasEnded)
     RecordingGlue glue;
     Plugin::VistrelLink_CADProxy proxy(glue);
     PeerProcessWatch::applicationStarted(4242);
-    PeerProcessWatch::applicationEnded(4242);
+    PeerProcessWatch::applicationEnded(4242, SIGKILL);
+    const std::string ended = PeerProcessWatch::howApplicationEnded();
     proxy.ViewManagementVISTREL()->clear();
     proxy.ViewManagementVISTREL()->setSyncHostAppToVistrelRequested(false);
     proxy.ProgressInfo()->Complete();
@@ -152,7 +157,25 @@ TEST(LinkProxy, NothingButWindowRequestsIsSentToAnApplicationThatHasEnded)
     EXPECT_EQ((std::vector<std::string>{"close", "clear"}), glue.calls);
     EXPECT_TRUE(worldAbsent);
     EXPECT_TRUE(worldBack);
+    EXPECT_EQ("killed by signal 9, SIGKILL", ended) << "how it ended, for the message to the host";
     EXPECT_FALSE(proxy.IsLatched()) << "the application's end is no error of the proxy";
+}
+
+// How the application ended, as the plug-in tells the host: from the status its reaper took.
+TEST(PeerProcessWatch, TellsHowTheApplicationEnded)
+{
+    struct Case {
+        int status;
+        const char* told;
+    };
+    for (const Case& c :
+         {Case{W_EXITCODE(0, 0), "exit code 0"}, Case{W_EXITCODE(3, 0), "exit code 3"},
+          Case{SIGKILL, "killed by signal 9, SIGKILL"}, Case{SIGSEGV | WCOREFLAG, "killed by signal 11, SIGSEGV"}}) {
+        EXPECT_EQ(c.told, PeerProcessWatch::describeEnd(c.status)) << c.status;
+    }
+    PeerProcessWatch::applicationStarted(4244);
+    EXPECT_EQ("", PeerProcessWatch::howApplicationEnded()) << "while it runs";
+    PeerProcessWatch::applicationStarted(0);
 }
 
 TEST(LinkProxy, TheHostNameIsFixedAndLinkMessagesGoToTheLog)
@@ -365,8 +388,10 @@ TEST(Ui, AHiddenCommandJoinsTheToolbarOnceWhenItBecomesVisible)
     Plugin::SketchupUiDefinition definition(table, factory, directories, logger);
     const auto toolbar = factory.CreateToolbar("Test toolbar");
     const auto menu = factory.GetMenu("Test menu");
-    definition.AddCommand(command, toolbar, menu);
+    definition.AddCommand("Hidden", command, toolbar, menu);
     EXPECT_EQ(0, EvalLong("UI.toolbars.last.items.length"));
+    EXPECT_EQ("true", EvalString("Vistrel::COMMANDS['Hidden'].equal?(UI.menu('Test menu').items.last).to_s"))
+        << "the host finds the command by its id";
     EXPECT_EQ("Two Lines|Two Lines\nhelp|" + vistrel::testing::runRoot().string() + "/Resources/",
               EvalString("c = UI.menu('Test menu').items.last; \"#{c.menu_text}|#{c.tooltip}|#{c.small_icon}\""));
     command->show(true);

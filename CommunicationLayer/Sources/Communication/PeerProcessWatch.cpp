@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Vistrel {
@@ -16,6 +18,8 @@ namespace Vistrel {
 namespace {
 std::atomic<pid_t> startedApplicationPid{0};
 std::atomic<pid_t> endedApplicationPid{0};
+// Written before the process identifier, read after it.
+std::atomic<int> endedApplicationStatus{0};
 
 // Linux keeps an ended process that was not reaped yet as a zombie ('Z'), which kill(pid, 0)
 // still reaches; its state letter follows the last ')' of /proc/<pid>/stat.
@@ -47,9 +51,29 @@ void PeerProcessWatch::applicationStarted(pid_t pid) noexcept
     startedApplicationPid = pid;
 }
 
-void PeerProcessWatch::applicationEnded(pid_t pid) noexcept
+void PeerProcessWatch::applicationEnded(pid_t pid, int status) noexcept
 {
+    endedApplicationStatus = status;
     endedApplicationPid = pid;
+}
+
+std::string PeerProcessWatch::howApplicationEnded()
+{
+    const pid_t started = startedApplicationPid;
+    return started != 0 && endedApplicationPid == started ? describeEnd(endedApplicationStatus) : std::string();
+}
+
+std::string PeerProcessWatch::describeEnd(int status)
+{
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const char* name = sigabbrev_np(signal);
+        return "killed by signal " + std::to_string(signal) + (name != nullptr ? std::string(", SIG") + name : "");
+    }
+    if (WIFEXITED(status)) {
+        return "exit code " + std::to_string(WEXITSTATUS(status));
+    }
+    return std::string();
 }
 
 bool PeerProcessWatch::processHasEnded(pid_t pid) noexcept

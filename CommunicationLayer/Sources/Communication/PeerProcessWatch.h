@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 namespace Vistrel {
 
 // Tells whether the process at the other end of this process's link has ended, so that the
@@ -13,8 +15,13 @@ public:
     // The plug-in end started the application as this process; 0 forgets an earlier one, as
     // a newly started plug-in end does.
     static void applicationStarted(pid_t pid) noexcept;
-    // The started application ended and was reaped.
-    static void applicationEnded(pid_t pid) noexcept;
+    // The started application ended and was reaped with this wait status (as waitpid gives it).
+    static void applicationEnded(pid_t pid, int status) noexcept;
+    // How the started application ended, once it has: "killed by signal 9, SIGKILL", "exit code
+    // 3"; empty while it runs or when not known.
+    static std::string howApplicationEnded();
+    // A wait status in those words.
+    static std::string describeEnd(int status);
 
     // False while the peer is alive or not known.
     static bool peerHasEnded() noexcept;

@@ -117,7 +117,7 @@ void OpenVistrel(const std::string& path, const std::string& channelId)
         std::thread([pid] {
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-            PeerProcessWatch::applicationEnded(pid);
+            PeerProcessWatch::applicationEnded(pid, status);
         }).detach();
     } catch (const std::system_error&) {
         // The application runs; without a thread to spare it is only left unreaped.

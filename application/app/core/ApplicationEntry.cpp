@@ -24,6 +24,7 @@
 #include "core/VistrelCore.h"
 #include "language/RendererLanguage.h"
 #include "logging/Console.h"
+#include "logging/CrashHandler.h"
 #include "logging/Log.h"
 #include "logging/Logging.h"
 #include "logging/QtMessageLogger.h"
@@ -211,6 +212,7 @@ int RunApplication(int argc, char** argv)
         Gui::ShowInformation("Pausing for debugger attach ...");
     }
     startLogging(application);
+    CrashHandler::Install(CrashReportFolder(), environment->logPath());
     loadTranslation(application);
     try {
         RendererLanguage::prepareRendererLanguage(QString::fromStdString(environment->getValue("language", "en-US")));

@@ -1,8 +1,8 @@
 // The product in the user's language across the real processes: with German chosen, the stand-in
-// host shows the plug-in's German command titles, the studio's windows speak German, the visual
-// settings offer the installation's horizon plates under German names with the default one chosen
-// and sent to the renderer, and the renderer is told the language and finds its German texts and
-// pictures where it reads them.
+// host shows the plug-in's German command titles and finds the commands by their ids, the studio's
+// windows speak German, the visual settings offer the installation's horizon plates under German
+// names with the default one chosen and sent to the renderer, and the renderer is told the
+// language and finds its German texts and pictures where it reads them.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -35,13 +35,14 @@ TEST(StudioLanguageInHost, AGermanUserSeesTheProductInGerman)
     std::filesystem::create_directories(home / ".config/Vistrel/VistrelApp");
     std::ofstream(home / ".config/Vistrel/VistrelApp/settings.json") << R"({"properties":{"language":"de"}})";
     testing::UseSmallRenderView();
-    // The plug-in's start button, titled in German.
-    StudioInHost product(StudioInHost::Sun::Day, {{"VISTREL_HOST_START_COMMAND", "Vistrel starten"}});
+    // The host starts the studio through the plug-in's start button, found by its id: its title is German.
+    StudioInHost product(StudioInHost::Sun::Day);
     ASSERT_TRUE(product.ready()) << product.logs();
+    EXPECT_EQ(product.host("title StartVistrelCommand"), "TITLE Vistrel starten");
 
     // The plug-in's toolbar: "Info" is the German "About".
-    EXPECT_EQ(product.host("command About"), "ERROR no command About");
-    ASSERT_EQ(product.host("command Info"), "OK");
+    EXPECT_EQ(product.host("title OpenAboutCommand"), "TITLE Info");
+    ASSERT_EQ(product.host("command OpenAboutCommand"), "OK");
     EXPECT_TRUE(product.studioUntil("visible About", [](std::string const& answer) { return answer == "OK 1"; }));
 
     ASSERT_EQ(product.studio("click MainView/visualSettingsButton"), "OK");

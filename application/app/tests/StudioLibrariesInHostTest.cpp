@@ -144,7 +144,7 @@ void AnswerFileDialog(StudioInHost& product, std::string const& file)
 void SelectMaterial(StudioInHost& product, std::string const& name)
 {
     if (product.studio("visible MaterialsView") != "OK 1") {
-        ASSERT_EQ(product.host("command Material Editor"), "OK");
+        ASSERT_EQ(product.host("command OpenMaterialEditorCommand"), "OK");
     }
     ASSERT_TRUE(product.studioUntil("texts MaterialsView", [&name](std::string const& a) {
         return a.find(name) != std::string::npos;
@@ -182,7 +182,7 @@ TEST(StudioLibrariesInHost, AnAssetChosenInTheLibraryIsPlacedInTheHostAndDrawnIn
     // Where the pavilion lands in the picture: right of the block, on the grey ground.
     auto const blueness = [](QImage const& picture) { return Blueness(MeanColourOf(picture, 0.65, 0.38, 0.8, 0.62)); };
 
-    ASSERT_EQ(product.host("command Asset"), "OK");
+    ASSERT_EQ(product.host("command OpenAssetLibraryBrowserCommand"), "OK");
     ASSERT_TRUE(product.shows("AssetLibraryWindow/AssetItem")) << product.logs();
     // The person clicks the tile once it shows its picture (the library has its catalogue).
     EXPECT_TRUE(product.studioUntil("text AssetLibraryWindow/AssetItem/thumbnail", [](std::string const& answer) {
@@ -257,7 +257,7 @@ TEST(StudioLibrariesInHost, AMaterialPackageExportedFromOneModelAndImportedIntoA
     // A second model like the first, rendered in its place.
     ASSERT_EQ(product.host("new-model"), "OK");
     std::string const switched = product.host("updates");
-    ASSERT_EQ(product.host("command Start"), "OK");
+    ASSERT_EQ(product.host("command StartVistrelCommand"), "OK");
     EXPECT_NE(product.host("wait-updates " + UpdatesIn(switched)), switched);
     SelectMaterial(product, "Ground");
     std::string const drawn = product.host("updates");

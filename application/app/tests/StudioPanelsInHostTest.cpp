@@ -132,7 +132,7 @@ TEST(StudioPanelsInHost, TheMoonShowsAsWideAsTheMoonSizeSliderMakesItAndTheNight
 {
     Product product(StudioInHost::Sun::Night);
     ASSERT_TRUE(product.ready()) << product.logs();
-    ASSERT_EQ(product.host("command Synchronise Camera"), "OK");
+    ASSERT_EQ(product.host("command EnableOrDisableCameraSyncCommand"), "OK");
     ASSERT_EQ(product.host("look 0 0 200 -389 -874 490"), "OK");
     // White pixels within a square of `half` pixels either side of the picture's middle, where
     // the moon stands: far brighter than the night sky (the stars under the automatic exposure
@@ -266,7 +266,7 @@ TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTh
 {
     Product product(StudioInHost::Sun::Night);
     ASSERT_TRUE(product.ready()) << product.logs();
-    ASSERT_EQ(product.host("command Vistrel Objects"), "OK");
+    ASSERT_EQ(product.host("command OpenCustomObjectsWindowCommand"), "OK");
     ASSERT_TRUE(Shows(product, "ObjectsView/btnSpot"));
     QImage const dark = product.capture("dark", QuickFrames);
     ASSERT_FALSE(dark.isNull()) << product.logs();
@@ -306,7 +306,7 @@ TEST(StudioPanelsInHost, LightsAddedFromTheObjectsWindowStandInTheModelTheWindow
     Product product(StudioInHost::Sun::Night);
     ASSERT_TRUE(product.ready()) << product.logs();
     ASSERT_EQ(product.host("points-for-person"), "OK");
-    ASSERT_EQ(product.host("command Vistrel Objects"), "OK");
+    ASSERT_EQ(product.host("command OpenCustomObjectsWindowCommand"), "OK");
     ASSERT_TRUE(Shows(product, "ObjectsView/btnSpot"));
     QImage const dark = product.capture("dark", QuickFrames);
     ASSERT_FALSE(dark.isNull()) << product.logs();
@@ -368,7 +368,7 @@ TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMater
     ASSERT_FALSE(red.isNull()) << product.logs();
     EXPECT_GT(redness(red), 20.0);
 
-    ASSERT_EQ(product.host("command Material Editor"), "OK");
+    ASSERT_EQ(product.host("command OpenMaterialEditorCommand"), "OK");
     ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) { return Contains(a, "Block"); }))
         << product.studio("texts MaterialsView");
     EXPECT_TRUE(Contains(product.studio("texts MaterialsView"), "Ground"));
@@ -426,7 +426,7 @@ TEST(StudioPanelsInHost, ARotationTypedInTheMaterialsWindowTurnsTheTextureAQuart
     ASSERT_TRUE(stripes.save(QString::fromStdString(file.string())));
     ASSERT_EQ(product.host("set-texture Block " + file.string()), "OK");
 
-    ASSERT_EQ(product.host("command Material Editor"), "OK");
+    ASSERT_EQ(product.host("command OpenMaterialEditorCommand"), "OK");
     ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) { return Contains(a, "Block"); }))
         << product.studio("texts MaterialsView");
     ASSERT_EQ(product.studio("click-text MaterialsView/materialsList Block"), "OK");
@@ -472,7 +472,7 @@ TEST(StudioPanelsInHost, TheAboutBoxShowsTheDayTheApplicationWasBuilt)
     EXPECT_EQ(date[4], '-');
     EXPECT_EQ(date[7], '-');
 
-    ASSERT_EQ(product.host("command About"), "OK");
+    ASSERT_EQ(product.host("command OpenAboutCommand"), "OK");
     ASSERT_TRUE(Shows(product, "About/date"));
     EXPECT_EQ(product.studio("text About/date"), "OK  - " + date);
 }

@@ -30,7 +30,7 @@ module KillTestHost
     terrace(Sketchup.active_model, Integer(ENV.fetch('VISTREL_KILL_TEST_TILES', '20000'))) if victim == 'application'
     RunSampleHouse.load_plugin
     puts 'kill test: starting the application'
-    RunSampleHouse.command('Start').invoke
+    RunSampleHouse.command('StartVistrelCommand').invoke
     puts 'kill test: the model was handed to the link'
     victim == 'host' ? wait_to_be_killed : go_on_without_application(house)
   ensure
@@ -85,7 +85,7 @@ module KillTestHost
   # other end) and quits.
   def go_on_without_application(house)
     told = UI.run_until(60) do
-      CONSOLE.text.include?('VistrelStudio has ended unexpectedly') && RunSampleHouse.command('Live Updates').state == 1
+      CONSOLE.text.include?('VistrelStudio has ended unexpectedly') && RunSampleHouse.command('EnableOrDisableLiveUpdatesCommand').state == 1
     end
     RunSampleHouse.fail!('the plug-in did not tell that the application ended, nor stopped') unless told
     puts "kill test: the host runs on; its message boxes: #{UI.messages.inspect}"

@@ -11,6 +11,9 @@
 #       takes a second picture, writes the render view's place in them (WxH+X+Y) to
 #       DIR/render-area.txt, prints where all are and ends the host, which closes the
 #       application (the renderer prints its frame times as it ends).
+#   Either way, when VistrelStudio ends unasked (it crashed, or was killed), the host says so,
+#   names its log, the renderer's log and the crash report it wrote (in the crash report folder
+#   beside the renderer's log), and ends with 1.
 #
 # Environment: VISTREL_PLUGIN_BINARY_DIR (folder of vistrel_sketchup_bridge.so),
 # VISTREL_APPLICATION_PATH (the VistrelStudio.app bundle), VISTREL_LOG_PATH (the application's log,
@@ -40,6 +43,7 @@ module RunSampleHouse
   LOOK_INTERVAL = 0.1   # seconds between two looks for a window or into the log: each look for a
                         # window starts programs, which would take the cores from the starting
                         # application if they ran at every turn of the host's event loop
+  STARTED_AT = Time.now # a crash report of this run is newer
 
   module_function
 
@@ -56,7 +60,8 @@ module RunSampleHouse
   end
 
   # Runs the host's event loop (its timers at every turn) until the block answers true or the
-  # time is up, asking the block only every LOOK_INTERVAL; answers the block's last answer.
+  # time is up, asking the block only every LOOK_INTERVAL; answers the block's last answer. An
+  # application that ends meanwhile, unasked, ends the host with a word to the person.
   def poll_until(timeout)
     next_look = 0.0
     answer = nil
@@ -65,15 +70,17 @@ module RunSampleHouse
       next false if now < next_look
 
       next_look = now + LOOK_INTERVAL
+      tell_application_ended if application_ended?
       answer = yield
     end
     answer || yield
   end
 
-  def command(title_start)
-    toolbar = UI.toolbars.find { |t| t.name == 'Vistrel' } or fail!('the plug-in added no toolbar')
-    toolbar.items.find { |i| i.is_a?(UI::Command) && i.menu_text.start_with?(title_start) } or
-      fail!("no toolbar command '#{title_start}'")
+  # The plug-in's command by its id (the plug-in's name for it, the same in every language: its
+  # shown title follows the language the person chose).
+  def command(id)
+    commands = defined?(Vistrel::COMMANDS) ? Vistrel::COMMANDS : {}
+    commands[id] or fail!("the plug-in has no command #{id}")
   end
 
   def load_plugin
@@ -124,10 +131,16 @@ module RunSampleHouse
     IO.popen(['xwininfo', '-id', window], err: File::NULL, &:read).include?('Map State: IsViewable')
   end
 
+  # The X window's role (WM_WINDOW_ROLE), which the application gives a window as its identity.
+  def window_role(window)
+    IO.popen(['xprop', '-id', window, 'WM_WINDOW_ROLE'], err: File::NULL, &:read)[/= "([^"]*)"/, 1]
+  end
+
   # The welcome window with the first steps opens over the main window at a first start: closed,
-  # as a person closes it, with its key (Escape), before the pictures are taken.
+  # as a person closes it, with its key (Escape), before the pictures are taken. It is found by
+  # its role, its title being in the person's language.
   def close_first_tips
-    tips = application_windows(/\AHow To Get Started\z/).map(&:first).find { |id| viewable?(id) } or return
+    tips = application_windows(//).map(&:first).find { |id| window_role(id) == 'FirstTips' && viewable?(id) } or return
     system('xdotool', 'windowfocus', tips, 'key', '--window', tips, 'Escape') or
       fail!("could not press a key in the welcome window #{tips}")
     poll_until(PANEL_WAIT) { !viewable?(tips) } or fail!("the welcome window #{tips} did not close")
@@ -278,6 +291,55 @@ module RunSampleHouse
     false
   end
 
+  # Whether the application, once seen running, has ended without the host closing it (it
+  # crashed, or something killed it). Its process number is kept: its log and its crash report
+  # are named by it.
+  def application_ended?
+    return false if @closing
+
+    @application ||= application_pid
+    !@application.nil? && !application_running?
+  end
+
+  # Ends the host, which closes the application: from now on its end is expected.
+  def quit
+    @closing = true
+    Sketchup.quit
+  end
+
+  # The folder of crash reports, beside the renderer's log.
+  def crash_report_folder
+    File.join(File.dirname(renderer_log), 'CrashReports')
+  end
+
+  # The crash report that the application's process `pid` wrote during this run, if it wrote one.
+  def crash_report(pid)
+    Dir.glob(File.join(crash_report_folder, "Vistrel*_#{pid}{,_[0-9]*}.txt"))
+       .select { |file| File.mtime(file) >= STARTED_AT }.max_by { |file| File.mtime(file) }
+  end
+
+  # The application's own log: where the host asked for it, else the one it names by its process.
+  def application_log_of(pid)
+    log = ENV.fetch('VISTREL_LOG_PATH', '')
+    return log unless log.empty?
+
+    state = ENV['XDG_STATE_HOME'] || File.join(Dir.home, '.local', 'state')
+    Dir.glob(File.join(state, 'Vistrel', "VistrelStudio_*_#{pid}.log")).first || File.join(state, 'Vistrel')
+  end
+
+  # Tells the person that the application ended unexpectedly and where its log and its crash
+  # report are, and ends the host with 1.
+  def tell_application_ended
+    pid = @application
+    warn "host: VistrelStudio ended unexpectedly (process #{pid}); its log is #{application_log_of(pid)}, " \
+         "the renderer's #{renderer_log}"
+    report = crash_report(pid)
+    warn(report ? "host: its crash report is #{report}" : "host: it wrote no crash report into #{crash_report_folder} " \
+                                                          '(a process killed from outside, as for want of memory, cannot)')
+    quit
+    exit 1
+  end
+
   # The host's Ruby console beside the application's log, when there is one.
   def install_console
     log = ENV.fetch('VISTREL_LOG_PATH', '')
@@ -291,7 +353,7 @@ module RunSampleHouse
 
   # Ends the host: the plug-in closes the application, which this waits for.
   def quit_host
-    Sketchup.quit
+    quit
     poll_until(CLOSE_WAIT) { !application_running? }
     fail!('the application did not close') if application_running?
   end
@@ -340,7 +402,7 @@ module RunSampleHouse
     loaded_from = renderer_log_size
     house = SampleHouse.build(Sketchup.active_model, textures)
     load_plugin
-    command('Start').invoke
+    command('StartVistrelCommand').invoke
     if pictures.nil?
       window = nil
       if ENV['DISPLAY']
@@ -350,7 +412,9 @@ module RunSampleHouse
       end
       puts "host: VistrelStudio shows the sample house in its render window#{window && " (X window #{window})"}; " \
            'close the window to end'
-      UI.run_until(Float::INFINITY) { command('Live Updates').state == 1 || Sketchup.quit? }
+      UI.run_until(Float::INFINITY) { command('EnableOrDisableLiveUpdatesCommand').state == 1 || Sketchup.quit? }
+      # The plug-in stops when the window is closed, and also when the application has gone.
+      tell_application_ended if application_ended?
       puts 'host: the render window was closed; the host ends and closes VistrelStudio'
       quit_host
       return
@@ -395,7 +459,7 @@ module RunSampleHouse
     puts "picture before the edit: #{before}"
     puts "picture after the edit:  #{after}"
     puts "picture with the views panel: #{panel}"
-    Sketchup.quit
+    quit
     poll_until(CLOSE_WAIT) { render_window.nil? }
     fail!('the application did not close') unless render_window.nil?
     # The plug-in's end of the link ends with the host's Ruby runtime; the caller checks then that
@@ -412,7 +476,8 @@ if $PROGRAM_NAME == __FILE__
     The stand-in host opens the sample house, loads the Vistrel plug-in and starts VistrelStudio
     through it. Without --pictures it runs until the render window is closed. With --pictures
     (on an X display, e.g. Xvfb with openbox) it takes pictures of the render window before and
-    after an edit of the house, and one with the views panel open, into DIR and ends.
+    after an edit of the house, and one with the views panel open, into DIR and ends. When
+    VistrelStudio ends unexpectedly, it says where its log and crash report are and ends with 1.
 
     Options:
       --pictures DIR  take the three pictures into DIR

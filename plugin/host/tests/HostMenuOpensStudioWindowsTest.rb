@@ -22,17 +22,17 @@ def check(condition, message)
   exit 1
 end
 
-# The plug-in's commands and the title of the studio window each opens.
-WINDOWS = [['Vistrel Objects', 'Vistrel Lights'],
-           ['Asset Library', 'Vistrel Asset Library'],
-           ['Material Editor', 'Vistrel Material Editor'],
-           ['Uploads', 'Manage Uploads'],
-           ['Settings', 'General Settings'],
-           ['Feedback', 'Feedback']].freeze
+# The plug-in's commands (by their ids) and the title of the studio window each opens.
+WINDOWS = [['OpenCustomObjectsWindowCommand', 'Vistrel Lights'],
+           ['OpenAssetLibraryBrowserCommand', 'Vistrel Asset Library'],
+           ['OpenMaterialEditorCommand', 'Vistrel Material Editor'],
+           ['OpenUploadsManagerCommand', 'Manage Uploads'],
+           ['OpenGeneralSettingsCommand', 'General Settings'],
+           ['OpenFeedbackCommand', 'Feedback']].freeze
 ABOUT = 'Vistrel for SketchUp'
 # What the windows that need the maker's services tell when they are opened without them.
-TOLD = { 'Uploads' => 'Uploads need the maker\'s web services',
-         'Feedback' => 'Your feedback cannot be sent from this installation' }.freeze
+TOLD = { 'OpenUploadsManagerCommand' => 'Uploads need the maker\'s web services',
+         'OpenFeedbackCommand' => 'Your feedback cannot be sent from this installation' }.freeze
 WAIT = 60
 
 OwnDisplay.start
@@ -59,15 +59,15 @@ check(UI.messages.empty?, "the plug-in started without a message: #{UI.messages.
 window = UI.host_window
 check(window && UI.run_until(20) { window.placed? }, 'the plug-in\'s toolbar shows in the host window')
 toolbar = UI.toolbars.find { |t| t.name == 'Vistrel' }
-button = lambda do |title_start|
-  command = toolbar.items.find { |i| i.is_a?(UI::Command) && i.menu_text.start_with?(title_start) }
-  check(command, "a toolbar command '#{title_start}'")
+button = lambda do |id|
+  command = Vistrel::COMMANDS[id]
+  check(command && toolbar.items.include?(command), "a toolbar command #{id}")
   window.places[window.commands.index(command)]
 end
-running = -> { toolbar.items.find { |i| i.is_a?(UI::Command) && i.menu_text.start_with?('Live Updates') }.state == 8 }
+running = -> { Vistrel::COMMANDS.fetch('EnableOrDisableLiveUpdatesCommand').state == 8 }
 
 # Before the start the window commands have nobody to open them: the person starts the studio.
-OwnDisplay.click(button.call('Start Vistrel'))
+OwnDisplay.click(button.call('StartVistrelCommand'))
 main_window = -> { OwnDisplay.viewable_windows(pattern: ' - Vistrel$') }
 check(UI.run_until(WAIT) { running.call && !main_window.call.empty? },
       "the Start button starts the studio and its main window shows (live updates #{running.call})")
@@ -102,7 +102,7 @@ WINDOWS.each do |command, title|
         "#{command} opens '#{title}' in front (active #{OwnDisplay.active_window}, " \
         "shown #{OwnDisplay.viewable_windows(title).inspect})")
   # The feedback form tells only once a person sends what they wrote.
-  if command == 'Feedback'
+  if command == 'OpenFeedbackCommand'
     { 'name' => 'Ann', 'from' => 'ann@example.org', 'subject' => 'Lights' }.each do |field, text|
       check(studio("type Feedback/#{field} #{text}") == 'OK', "typing into the feedback form's #{field}")
     end

@@ -373,7 +373,9 @@ void VistrelSketchupPlugin::stopWhenApplicationEnded()
     if (m_closing || !m_instance->IsRunning() || !PeerProcessWatch::peerHasEnded()) {
         return;
     }
-    m_logger->Log(LogLevel::Error, "VistrelStudio has ended unexpectedly; the model is no longer rendered");
+    const std::string how = PeerProcessWatch::howApplicationEnded();
+    m_logger->Log(LogLevel::Error, "VistrelStudio has ended unexpectedly" + (how.empty() ? "" : " (" + how + ")")
+                                       + "; the model is no longer rendered");
     m_instance->Stop();
 }
 

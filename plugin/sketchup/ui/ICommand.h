@@ -21,6 +21,10 @@ public:
     virtual void SetSmallIconPath(const std::string& path) = 0;
     virtual std::string LargeIconPath() = 0;
     virtual void SetLargeIconPath(const std::string& path) = 0;
+    // Gives the command the plug-in's name for it (its key in the command table), which stays
+    // the same in every language: the host's scripts find the command by it, never by its shown
+    // title, as `Vistrel::COMMANDS[id]`.
+    virtual void SetId(const std::string& id) = 0;
 
     // Raised when the user runs the command.
     XSystem::EventHandler<XSystem::EventArgs> Executed;

@@ -60,7 +60,7 @@ std::shared_ptr<SketchupApi::IMenu> SketchupUiDefinition::CreateEmptyMenu()
 void SketchupUiDefinition::AddInjectedCommands(std::shared_ptr<SketchupApi::IToolbar> toolbar,
                                                std::shared_ptr<SketchupApi::IMenu> menu)
 {
-#define VISTREL_TOOLBAR_COMMAND(name) AddCommand(m_commands.at(name), toolbar, menu);
+#define VISTREL_TOOLBAR_COMMAND(name) AddCommand(name, m_commands.at(name), toolbar, menu);
 #define VISTREL_TOOLBAR_SEPARATOR()                                                                                    \
     toolbar->AddSeparator();                                                                                           \
     menu->AddSeparator();
@@ -69,11 +69,11 @@ void SketchupUiDefinition::AddInjectedCommands(std::shared_ptr<SketchupApi::IToo
 #undef VISTREL_TOOLBAR_SEPARATOR
 }
 
-void SketchupUiDefinition::AddCommand(std::shared_ptr<Commands::ICommand> command,
+void SketchupUiDefinition::AddCommand(const std::string& name, std::shared_ptr<Commands::ICommand> command,
                                       std::shared_ptr<SketchupApi::IToolbar> toolbar,
                                       std::shared_ptr<SketchupApi::IMenu> menu)
 {
-    std::shared_ptr<SketchupApi::ICommand> uiCommand = CreateUiCommand(command);
+    std::shared_ptr<SketchupApi::ICommand> uiCommand = CreateUiCommand(name, command);
     if (command->IsVisibleInToolbar()) {
         toolbar->AddItem(uiCommand);
     } else {
@@ -94,7 +94,7 @@ void SketchupUiDefinition::AddCommand(std::shared_ptr<Commands::ICommand> comman
 }
 
 std::shared_ptr<SketchupApi::ICommand>
-SketchupUiDefinition::CreateUiCommand(std::shared_ptr<Commands::ICommand> command)
+SketchupUiDefinition::CreateUiCommand(const std::string& name, std::shared_ptr<Commands::ICommand> command)
 {
     std::string menuText = command->Title();
     std::replace(menuText.begin(), menuText.end(), '\n', ' ');
@@ -102,6 +102,7 @@ SketchupUiDefinition::CreateUiCommand(std::shared_ptr<Commands::ICommand> comman
     const std::string icon = command->IconName();
     std::shared_ptr<SketchupApi::ICommand> uiCommand = m_factory.CreateCommand(menuText);
     m_uiCommands.push_back(uiCommand);
+    uiCommand->SetId(name);
     uiCommand->SetToolTip(menuText + "\n" + command->HelpText());
     uiCommand->SetStatusBarText(command->HelpText());
     uiCommand->SetSmallIconPath(System::IO::Path::Combine(resources, icon));

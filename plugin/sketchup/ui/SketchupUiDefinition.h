@@ -30,9 +30,11 @@ public:
     void CreateToolbar();
     std::shared_ptr<SketchupApi::IMenu> CreateEmptyMenu();
     void AddInjectedCommands(std::shared_ptr<SketchupApi::IToolbar> toolbar, std::shared_ptr<SketchupApi::IMenu> menu);
-    void AddCommand(std::shared_ptr<Commands::ICommand> command, std::shared_ptr<SketchupApi::IToolbar> toolbar,
-                    std::shared_ptr<SketchupApi::IMenu> menu);
-    std::shared_ptr<SketchupApi::ICommand> CreateUiCommand(std::shared_ptr<Commands::ICommand> command);
+    // `name` is the command's key in the table, which the host UI command gets as its id.
+    void AddCommand(const std::string& name, std::shared_ptr<Commands::ICommand> command,
+                    std::shared_ptr<SketchupApi::IToolbar> toolbar, std::shared_ptr<SketchupApi::IMenu> menu);
+    std::shared_ptr<SketchupApi::ICommand> CreateUiCommand(const std::string& name,
+                                                           std::shared_ptr<Commands::ICommand> command);
     std::string GetResourcePath() const;
 
 private:

@@ -118,4 +118,22 @@ void Command::SetLargeIconPath(const std::string& path)
     setText("large_icon=", path);
 }
 
+// The plug-in's commands by id, in the constant COMMANDS of its module, made at the first id (a
+// plug-in loaded again replaces the entries).
+void Command::SetId(const std::string& id)
+{
+    const VALUE module = Ruby::RootConstant("Vistrel");
+    const VALUE key = Ruby::FromString(id);
+    const VALUE command = value();
+    auto body = [module, key, command]() -> VALUE {
+        const ID name = rb_intern("COMMANDS");
+        if (rb_const_defined_at(module, name) == 0) {
+            rb_const_set(module, name, rb_hash_new());
+        }
+        rb_hash_aset(rb_const_get_at(module, name), key, command);
+        return Qnil;
+    };
+    Ruby::Protect(body);
+}
+
 } // namespace Vistrel::Sketchup::SketchupApi::RubyImpl::UI

@@ -26,6 +26,7 @@ public:
     void SetSmallIconPath(const std::string& path) override;
     std::string LargeIconPath() override;
     void SetLargeIconPath(const std::string& path) override;
+    void SetId(const std::string& id) override;
 
     // The validation block's answer for a state: 8 checked, else 0 enabled, 1 greyed.
     static int MenuState(bool checked, bool enabled) noexcept { return checked ? 8 : (enabled ? 0 : 1); }

@@ -8,13 +8,13 @@ model = render_new_model('Studio')
 slate = model.materials.add('Slate')
 slate.color = Sketchup::Color.new(90, 90, 100)
 
-command('Material Editor').invoke
+command('OpenMaterialEditorCommand').invoke
 check(UI.run_until(10) { slate.color == Sketchup::Color.new(10, 20, 30) },
       "the application's colour saved in the host: #{slate.color.inspect}, #{report_lines.inspect}")
 check(report_lines.include?('entries Slate'), "the list reached the application: #{report_lines.inspect}")
 check(!slate.get_attribute('Vistrel.Material', 'MaterialData').to_s.empty?, 'the edited values are stored')
 
-command('Vistrel Objects').invoke
+command('OpenCustomObjectsWindowCommand').invoke
 check(UI.run_until(10) { model.tools.active_tool }, 'a light placement tool runs in the host')
 view = model.active_view
 # Where the light sits, then where it shines: each point follows the mouse, one click starts its

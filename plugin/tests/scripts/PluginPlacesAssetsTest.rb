@@ -6,7 +6,7 @@ include PluginTestSupport
 
 model = render_new_model('Garden')
 
-command('Uploads').invoke
+command('OpenUploadsManagerCommand').invoke
 check(UI.run_until(10) { model.placing }, 'the asset is being placed')
 check_equal('Oak', model.placing[0].name, 'placed definition')
 check_equal('A-7', model.definitions['Oak'].get_attribute('Vistrel.Asset', 'Id'), 'stored asset id')

@@ -13,30 +13,35 @@ check_equal(['Start Vistrel', 'Live Updates', 'Synchronise Camera', 'Rendered Mo
              'Asset Library', 'Material Editor', 'Uploads', '|', 'Settings', '|', 'Feedback', 'About'], layout, 'toolbar')
 check(toolbar.visible?, 'toolbar shown')
 check_equal(layout, submenu.items.map { |i| i == :separator ? '|' : i.menu_text }, 'menu')
-check(command('Asset Library').tooltip == "Asset Library\nBrowse and place assets from the Vistrel asset library in SketchUp.",
-      "tooltip with the host's name: #{command('Asset Library').tooltip.inspect}")
-check(command('Start').small_icon.end_with?('vistrel_plugin/Resources/start.png'), 'icon path in the plug-in folder')
+# Each command carries the plug-in's id for it, by which the host's scripts find it in any language.
+check_equal(%w[StartVistrelCommand EnableOrDisableLiveUpdatesCommand EnableOrDisableCameraSyncCommand OpenActiveDocument |
+               OpenCustomObjectsWindowCommand OpenAssetLibraryBrowserCommand OpenMaterialEditorCommand
+               OpenUploadsManagerCommand | OpenGeneralSettingsCommand | OpenFeedbackCommand OpenAboutCommand],
+            toolbar.items.map { |i| i == :separator ? '|' : Vistrel::COMMANDS.key(i) }, 'command ids')
+check(command('OpenAssetLibraryBrowserCommand').tooltip == "Asset Library\nBrowse and place assets from the Vistrel asset library in SketchUp.",
+      "tooltip with the host's name: #{command('OpenAssetLibraryBrowserCommand').tooltip.inspect}")
+check(command('StartVistrelCommand').small_icon.end_with?('vistrel_plugin/Resources/start.png'), 'icon path in the plug-in folder')
 
 # The handshake carries the host's name and version.
 handshake = UI.run_until(30) { report_lines.find { |l| l.start_with?('handshake') } }
 check_equal('handshake SketchUp|SketchUp 21.0.391', handshake, 'handshake')
 
 # Before the start the switches are greyed; starting renders the active model.
-check_equal(1, command('Live Updates').state, 'live updates greyed before the start')
-command('Start').invoke
+check_equal(1, command('EnableOrDisableLiveUpdatesCommand').state, 'live updates greyed before the start')
+command('StartVistrelCommand').invoke
 check(UI.run_until(10) { report_lines.include?('task WindowManagement::openMainView') }, 'openMainView reached the application')
 check(report_lines.include?('task ProgressInfo::SetProgress'), 'progress reported')
-check_equal(8, command('Live Updates').state, 'live updates checked while running')
+check_equal(8, command('EnableOrDisableLiveUpdatesCommand').state, 'live updates checked while running')
 
 # The application reports its main view closed: the switches are greyed again.
-command('About').invoke
-check(UI.run_until(10) { command('Live Updates').state == 1 }, 'main view closed stops the instance')
+command('OpenAboutCommand').invoke
+check(UI.run_until(10) { command('EnableOrDisableLiveUpdatesCommand').state == 1 }, 'main view closed stops the instance')
 
 # A task the plug-in does not know is reported on the console and the pump goes on.
 require 'stringio'
 console = StringIO.new
 $stdout = console
-command('Feedback').invoke
+command('OpenFeedbackCommand').invoke
 reported = UI.run_until(10) { console.string.include?('Nobody::listensAfterTheBadOne') }
 $stdout = STDOUT
 check(reported, "unknown task reported: #{console.string.inspect}")

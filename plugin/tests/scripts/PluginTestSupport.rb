@@ -30,7 +30,7 @@ module PluginTestSupport
     load_plugin
     model = Sketchup.new_model(title, '')
     check(UI.run_until(30) { report_lines.any? { |l| l.start_with?('handshake') } }, 'handshake')
-    command('Start').invoke
+    command('StartVistrelCommand').invoke
     check(UI.run_until(10) { report_lines.include?('task WindowManagement::openMainView') }, 'render window opened')
     model
   end
@@ -47,6 +47,7 @@ module PluginTestSupport
 
   def toolbar = UI.toolbars.find { |t| t.name == 'Vistrel' }
   def submenu = UI.menu('Extensions').items.find { |i| i.is_a?(UI::Menu) && i.title == 'Vistrel' }
-  def command(title_start) = toolbar.items.find { |i| i.is_a?(UI::Command) && i.menu_text.start_with?(title_start) }
+  # The plug-in's command by its id, which stays the same in every language.
+  def command(id) = Vistrel::COMMANDS.fetch(id)
   def report_lines = File.exist?(ENV['VISTREL_PLUGIN_TEST_REPORT'].to_s) ? File.readlines(ENV['VISTREL_PLUGIN_TEST_REPORT'], chomp: true) : []
 end

@@ -8,7 +8,7 @@ load_plugin
 expected = "Error while starting Vistrel:\nCould not find the Vistrel application. Please reinstall Vistrel."
 check_equal([expected], UI.messages, 'one message box at start')
 check_equal(14, toolbar.items.length, 'toolbar still built')
-command('About').invoke
+command('OpenAboutCommand').invoke
 check_equal([expected, expected], UI.messages, 'a window request shows the latched message')
 check(UI.refresh_count.zero?, 'toolbars not refreshed after a failed command')
 Sketchup.quit

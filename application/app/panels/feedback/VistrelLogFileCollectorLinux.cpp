@@ -5,24 +5,10 @@
 // "Logs/DiagnosticReports" (Linux keeps none there; the folder is searched all the same).
 #include "panels/feedback/VistrelLogFileCollector.h"
 
-#include <cstdlib>
-
 #include "Utilities/Path.h"
+#include "logging/CrashHandler.h"
 
 namespace Vistrel::Feedback {
-
-namespace {
-
-std::filesystem::path RendererLogFolder()
-{
-    char const* dataHome = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path const base = dataHome != nullptr && std::filesystem::path(dataHome).is_absolute()
-                                           ? std::filesystem::path(dataHome)
-                                           : Path::UserHomeFolder() / ".local" / "share";
-    return base / "Vistrel" / "Logs";
-}
-
-} // namespace
 
 VistrelLogFileCollector::VistrelLogFileCollector(std::shared_ptr<FileSystem::IFileSystemProvider> fileSystem,
                                                  std::shared_ptr<IO::ICompanyDirectoryProvider> companyDirectories)
@@ -34,7 +20,7 @@ VistrelLogFileCollector::VistrelLogFileCollector(std::shared_ptr<FileSystem::IFi
 std::vector<LogFileData> VistrelLogFileCollector::GetAvailableLogFiles()
 {
     std::vector<LogFileData> files;
-    std::filesystem::path const renderer = RendererLogFolder();
+    std::filesystem::path const renderer = App::RendererLogFolder();
     AddLocalDirectoryLogFiles(renderer, "VistrelRenderer", ".log", "Vistrel", "Renderer Log File",
                               LogFileCategory::RendererLog, files);
     AddLocalDirectoryLogFiles(renderer, "VistDump_", ".crash", "Vistrel", "Renderer Crash Dump",

@@ -63,6 +63,9 @@ void Ui_FirstTips::setupUi(QDialog* dialog)
     if (dialog->objectName().isEmpty()) {
         dialog->setObjectName("FirstTips");
     }
+    // The window's role on the desktop (WM_WINDOW_ROLE), the same in every language: how a script
+    // finds the window, whose title is translated.
+    dialog->setWindowRole(QStringLiteral("FirstTips"));
     dialog->resize(744, 690);
     dialog->setProperty("light", true);
     auto* grid = new QGridLayout(dialog);

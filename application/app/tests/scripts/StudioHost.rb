@@ -6,10 +6,11 @@
 #
 #   ruby StudioHost.rb day|night     the sun at noon or below the horizon
 #
-# The start button is the toolbar command whose title starts with "Start", or with the text of
-# VISTREL_HOST_START_COMMAND (its title in the user's language).
+# The start button is the plug-in's command StartVistrelCommand; commands are named by the ids the
+# plug-in gives them (the same in every language), never by their shown titles.
 #
-#   command TITLE       runs the plug-in's toolbar command whose title starts with TITLE
+#   command ID          runs the plug-in's command of that id (as its toolbar button does)
+#   title ID            "HOST TITLE <text>" the command's shown title
 #   new-model           opens a second model like the first, "StudioHost 2" (File > New), and
 #                       makes it the active one; "HOST OK". The commands act on the active model.
 #   scenes              "HOST SCENES a|b|..." the model's scene names
@@ -67,10 +68,7 @@ module StudioHost
     exit 1
   end
 
-  def command(title_start)
-    toolbar = UI.toolbars.find { |t| t.name == 'Vistrel' } or return nil
-    toolbar.items.find { |i| i.is_a?(UI::Command) && i.menu_text.start_with?(title_start) }
-  end
+  def command(id) = defined?(Vistrel::COMMANDS) ? Vistrel::COMMANDS[id] : nil
 
   def count(text)
     File.foreach(ENV.fetch('VISTREL_LOG_PATH')).count { |line| line.include?(text) }
@@ -139,9 +137,12 @@ module StudioHost
       build(Sketchup.new_model, night, 'StudioHost 2')
       say('OK')
     when 'command'
-      found = command(words[1..].join(' ')) or return say("ERROR no command #{words[1..].join(' ')}")
+      found = command(words[1].to_s) or return say("ERROR no command #{words[1]}")
       found.invoke
       say('OK')
+    when 'title'
+      found = command(words[1].to_s) or return say("ERROR no command #{words[1]}")
+      say("TITLE #{found.menu_text}")
     when 'scenes' then say("SCENES #{model.pages.to_a.map(&:name).join('|')}")
     when 'add-scene'
       model.pages.add(words[1..].join(' '))
@@ -232,7 +233,7 @@ module StudioHost
     $LOAD_PATH.unshift(ENV.fetch('VISTREL_PLUGIN_BINARY_DIR'))
     require File.join(ENV.fetch('VISTREL_PLUGIN_DATA_DIR'), 'vistrel_loader.rb')
     fail!("the plug-in could not start: #{UI.messages.inspect}") unless UI.messages.empty?
-    start = command(ENV.fetch('VISTREL_HOST_START_COMMAND', 'Start')) or fail!('the plug-in added no start button')
+    start = command('StartVistrelCommand') or fail!('the plug-in added no start button')
     start.invoke
     UI.run_until(WAIT) { drawn_updates.positive? } or fail!("the studio drew no model (log #{log})")
     say('READY')

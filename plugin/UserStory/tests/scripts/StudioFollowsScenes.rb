@@ -90,7 +90,7 @@ model = Sketchup.active_model
 ScenarioModels.simple(model)
 load_plugin
 check(UI.run_until(30) { log_text.include?('Host: SketchUp') }, "the studio connected: #{log_text}")
-command('Start').invoke
+command('StartVistrelCommand').invoke
 seen = take(%w[WindowManagement::openMainView VistrelSettingsApi::SetSettingsValue VistrelWorldApi::BeginUpdateWorld],
             0, 'the model is rendered')
 seen = take(%w[VistrelWorldApi::EndUpdateWorld], seen, 'the whole world arrived')

@@ -153,7 +153,7 @@ end
 
 # A scenario's steps: [:in, name, pattern], [:out, name, pattern], [:host, what, test] (waits
 # until the host's model passes the test) or a block acting on the host.
-START = [-> { command('Start').invoke }].freeze
+START = [-> { command('StartVistrelCommand').invoke }].freeze
 LOAD_EMPTY = START + %w[ViewManagementVISTREL::addDocument ViewManagementVISTREL::selectDocument
                         ViewManagementVISTREL::createDefaultPreset ViewManagementVISTREL::syncSunPosition
                         ViewManagementVISTREL::syncCameraPose ViewManagementVISTREL::syncCameraProjection
