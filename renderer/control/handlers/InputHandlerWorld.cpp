@@ -4,15 +4,13 @@
 #include "cvars/CVarRegistry.h"
 #include "input/InputEvent.h"
 #include "input/InputMapping.h"
+#include "rhi/RendererErrorState.h"
 
 #include <any>
 
 namespace vistrel::renderer::input {
 
 namespace {
-
-// `sys_gpu` of the reduced web renderer, which has no placeholder editing.
-constexpr int WebGpuMode = 6;
 
 InputEvent pointerEvent(std::uint16_t code, InputAction action)
 {
@@ -86,7 +84,7 @@ void InputHandlerWorld::connectRenderablesInputHandling(IAuxRenderablesInput& re
 
 void InputHandlerWorld::registerPlaceholderInput(IPlaceholderInput& placeholders)
 {
-    if (m_registry.sys_gpu.value == WebGpuMode) {
+    if (m_registry.sys_gpu.value == static_cast<int>(renderer::rhi::GpuMode::WEB)) {
         return;
     }
     connectUpdate([this, &placeholders] { placeholders.updateInput(m_spectator.getCamera()); });

@@ -55,8 +55,7 @@ std::set<std::string> wordsOfTheCode()
         for (auto it = std::filesystem::recursive_directory_iterator(root / folder);
              it != std::filesystem::recursive_directory_iterator(); ++it) {
             const std::filesystem::path& path = it->path();
-            if (it->is_directory()
-                && (path.filename() == "tests" || path == root / "renderer" / "cvars")) {
+            if (it->is_directory() && (path.filename() == "tests" || path == root / "renderer" / "cvars")) {
                 it.disable_recursion_pending();
                 continue;
             }

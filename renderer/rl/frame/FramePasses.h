@@ -47,13 +47,32 @@ enum class FramePass : std::size_t {
 };
 
 // The passes' names, by `FramePass`; literals (the command stream takes them as C strings).
-inline constexpr std::array<std::string_view, 26> FramePassNames{
-    "LocalShadowMaps", "MiniMap",     "Thumbnails",       "SunAndSky",    "RayTracingStructures",
-    "Grass",           "AutoFocus",   "ProbeGrid",        "Views",        "VirtualCamera",
-    "Footprint",       "FinalImages", "PreCaptureOverlays", "CaptureFrame", "OnScreen",
-    "GBuffer",         "ScreenshotLayers", "LightBuffer", "Sky",          "Composition",
-    "Outlines",        "Transparency", "DepthOfField",    "ProbeDebugView", "AntiAliasing",
-    "BloomAndGlare"};
+inline constexpr std::array<std::string_view, 26> FramePassNames{"LocalShadowMaps",
+                                                                 "MiniMap",
+                                                                 "Thumbnails",
+                                                                 "SunAndSky",
+                                                                 "RayTracingStructures",
+                                                                 "Grass",
+                                                                 "AutoFocus",
+                                                                 "ProbeGrid",
+                                                                 "Views",
+                                                                 "VirtualCamera",
+                                                                 "Footprint",
+                                                                 "FinalImages",
+                                                                 "PreCaptureOverlays",
+                                                                 "CaptureFrame",
+                                                                 "OnScreen",
+                                                                 "GBuffer",
+                                                                 "ScreenshotLayers",
+                                                                 "LightBuffer",
+                                                                 "Sky",
+                                                                 "Composition",
+                                                                 "Outlines",
+                                                                 "Transparency",
+                                                                 "DepthOfField",
+                                                                 "ProbeDebugView",
+                                                                 "AntiAliasing",
+                                                                 "BloomAndGlare"};
 static_assert(FramePassNames.size() == std::size_t(FramePass::BloomAndGlare) + 1);
 
 // The first of the view's own passes: those before it are the frame renderer's.

@@ -1,5 +1,6 @@
 #include "rl/frame/LayeredAccumulator.h"
 
+#include "rhi/RendererErrorState.h"
 #include "rl/geometry/VertexAttribute.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/scene/SceneRendering.h"
@@ -28,7 +29,6 @@ constexpr std::string_view SceneShader = "Vistrel/Capture/LayeredAccumulator.gls
 constexpr rhi::TextureUsageFlags ExtraOutputUsage =
     rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::TRANSFER_SOURCE) | rhi::TextureUsageFlagBits::BLIT_SOURCE;
 // The GPU kind whose vegetation never sways with the wind's noise.
-constexpr int GpuWithoutWindNoise = 6;
 
 // "LayeredAccumulatorCompParams".
 struct CompositeParams {
@@ -244,8 +244,8 @@ rhi::DrawCall LayeredAccumulator::prepareShaderDrawCall(const world::CameraUbo::
         call.storageBuffer("InstanceDataBuffer", instances,
                            rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
     }
-    if (vegetation && wind.w > std::numeric_limits<float>::epsilon() && registry.sys_gpu.value != GpuWithoutWindNoise
-        && gbufferParams) {
+    if (vegetation && wind.w > std::numeric_limits<float>::epsilon()
+        && registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB) && gbufferParams) {
         call.uniformBuffer("GBufferParams", gbufferParams);
         if (const std::shared_ptr<rhi::Texture2D> noise = sceneRenderingManager.getWindProperties().getNoiseTexture()) {
             call.uniformSampler("NoiseTexture", std::static_pointer_cast<rhi::TextureBase>(noise),

@@ -1,5 +1,6 @@
 #include "rl/grass/GrassRenderer.h"
 
+#include "rhi/RendererErrorState.h"
 #include "rl/grass/GrassPlacement.h"
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneRendering.h"
@@ -359,7 +360,9 @@ void GrassRenderer::renderQuads(const std::array<rhi::RenderTarget, 5>& targets,
         rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(true), rhi::StencilState());
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
     if (writeStencil && !depthOnly) {
-        const uint32_t reference = wind && m_registry.sys_gpu.value != 6 ? GeometryOwnVelocityStencil : GeometryStencil;
+        const uint32_t reference = wind && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB)
+                                       ? GeometryOwnVelocityStencil
+                                       : GeometryStencil;
         call.pipelineState.depthStencil.stencil = rhi::StencilState(
             true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, rhi::StencilOperation::REPLACE,
                                              rhi::StencilOperation::KEEP, rhi::CompareOperator::ALWAYS, 0xFF, 0xFF,
@@ -368,7 +371,7 @@ void GrassRenderer::renderQuads(const std::array<rhi::RenderTarget, 5>& targets,
     if (wind && gBufferParams) {
         call.uniformBuffer("GBufferParams", gBufferParams);
     }
-    if (wind && m_registry.sys_gpu.value != 6 && m_windNoiseTexture) {
+    if (wind && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB) && m_windNoiseTexture) {
         call.uniformSampler("NoiseTexture", std::static_pointer_cast<rhi::TextureBase>(m_windNoiseTexture),
                             sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT));
     }

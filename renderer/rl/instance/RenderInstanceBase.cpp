@@ -1,5 +1,6 @@
 #include "rl/instance/RenderInstanceBase.h"
 
+#include "rhi/RendererErrorState.h"
 #include "rl/scene/ISceneRenderingManager.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/frame/RenderingMode.h"
@@ -181,7 +182,7 @@ rhi::DrawCall RenderInstanceBase::prepareGBufferShaderDrawCall(
     GeometryType geometry, GeometryPassZTest zTest, const world::CameraUbo::CameraBuffer& buffer, bool /*wireframe*/,
     std::optional<glm::vec4> sectionPlane, std::optional<float> /*lodBias*/, bool writeStencil) const
 {
-    const bool web = registry.sys_gpu.value == 6;
+    const bool web = registry.sys_gpu.value == static_cast<int>(rhi::GpuMode::WEB);
     const bool animated = isAnimatedVegetation(geometry);
     const bool imageStore = !web && pass == GeometryPassType::GBUFFER && zTest == GeometryPassZTest::EQUAL_NO_WRITE
                             && registry.r_gBufferImageStore.value;

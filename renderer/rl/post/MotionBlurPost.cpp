@@ -1,5 +1,6 @@
 #include "rl/post/MotionBlurPost.h"
 
+#include "rhi/RendererErrorState.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/post/PostPassTargets.h"
 #include "rl/scene/ISceneRenderingManager.h"
@@ -28,7 +29,6 @@ static_assert(offsetof(MotionBlurPost::FilterParameters, maximumRadius) == 64
               && sizeof(MotionBlurPost::FilterParameters) == 72);
 
 constexpr float TileSize = 20.0f;
-constexpr int WebGpuMode = 6;
 
 // The rows of velocities gathered in each tile (MotionBlurTileRows.glsl).
 constexpr uint32_t TileRows = 10;
@@ -75,7 +75,7 @@ float MotionBlurPost::getExposureTime(double frameDuration) const
 
 bool MotionBlurPost::sampleDepthWeighting() const
 {
-    return m_registry.sys_spec.value != 0 && m_registry.sys_gpu.value != WebGpuMode;
+    return m_registry.sys_spec.value != 0 && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB);
 }
 
 rhi::RenderTarget MotionBlurPost::render(const rhi::RenderTarget& colour, const rhi::RenderTarget& depth,

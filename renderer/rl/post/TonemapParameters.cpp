@@ -1,5 +1,6 @@
 #include "rl/post/TonemapParameters.h"
 
+#include "rhi/RendererErrorState.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/post/Bloom.h"
 
@@ -39,8 +40,8 @@ TonemapParameters TonemapParameters::createTonemapParameters(const CVarRegistry&
     parameters.hmd = registry.vr_hmd.value ? 1u : 0u;
     parameters.lightView = registry.r_lightView.value;
     parameters.autoContrast = registry.r_postAutoContrast.value && parameters.hmd == 0
-                              && registry.sys_gpu.value != WebGpuMode && process != PanoramaCapture
-                              && process != VideoCapture;
+                              && registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB)
+                              && process != PanoramaCapture && process != VideoCapture;
     parameters.vignetteIntensity = registry.r_vignette.value;
     parameters.vignette = registry.r_vignette.value > 0.0f && !parameters.lightView && parameters.hmd == 0;
     parameters.setSharedTonemapParametersFromCVarRegistry(registry);

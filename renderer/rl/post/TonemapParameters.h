@@ -34,8 +34,6 @@ struct TonemapParameters {
     // 4 panorama, 5 video).
     static constexpr int PanoramaCapture = 4;
     static constexpr int VideoCapture = 5;
-    // The GPU mode of the web render path.
-    static constexpr int WebGpuMode = 6;
 
     std::shared_ptr<rhi::Texture2D> histogramTexture;
     std::shared_ptr<rhi::Texture2D> exposureTexture;

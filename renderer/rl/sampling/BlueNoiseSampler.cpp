@@ -2,6 +2,7 @@
 
 #include "rhi/DrawCall.h"
 #include "rhi/LinearTextureMemory.h"
+#include "rhi/RendererErrorState.h"
 #include "rhi/Texture2D.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ BlueNoiseSampler::BlueNoiseSampler(const rhi::GPUResourceAllocatorPtr& allocator
                                                  "ScrambleTileBuffer256spp"};
     static const char* const rankingNames[3] = {"RankingTileBuffer32spp", "RankingTileBuffer64spp",
                                                 "RankingTileBuffer256spp"};
-    if (registry.sys_gpu.value == WebGpuMode) {
+    if (registry.sys_gpu.value == static_cast<int>(rhi::GpuMode::WEB)) {
         const auto upload = [this](const char* name, const std::vector<int32_t>& table) {
             const rhi::TextureUsageFlags usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::STORAGE)
                                                  | rhi::TextureUsageFlagBits::SAMPLED
@@ -130,7 +131,7 @@ BlueNoiseSampler::~BlueNoiseSampler()
 template <typename DrawCall>
 void BlueNoiseSampler::Setup(DrawCall& drawCall, const CVarRegistry& registry, SppVariant variant)
 {
-    if (registry.sys_gpu.value == WebGpuMode) {
+    if (registry.sys_gpu.value == static_cast<int>(rhi::GpuMode::WEB)) {
         const auto bind = [&drawCall](const char* name, const std::shared_ptr<rhi::LinearTextureMemory>& table) {
             std::shared_ptr<rhi::TextureBase> texture;
             if (table) {

@@ -33,8 +33,6 @@ public:
 
     static constexpr size_t SobolEntries = 65536;
     static constexpr size_t TileEntries = 131072;
-    // The sys_gpu value of the reduced web renderer.
-    static constexpr int WebGpuMode = 6;
 
     BlueNoiseSampler(const rhi::GPUResourceAllocatorPtr& allocator, const CVarRegistry& registry);
     ~BlueNoiseSampler() override;

@@ -1,5 +1,6 @@
 #include "rl/scene/SceneRenderingManager.h"
 
+#include "rhi/RendererErrorState.h"
 #include "rl/videotextures/VideoTextureManager.h"
 #include "rl/videotextures/VideoTextureRenderer.h"
 
@@ -27,8 +28,6 @@
 namespace vistrel::renderer::rl {
 
 namespace {
-
-constexpr int WebGpuMode = 6;
 
 // The scene textures' video requests play in `videos` (scene textures made anew after a clear
 // take them too). Before the materials request their textures: a video queued without the hooks

@@ -2,6 +2,7 @@
 
 #include "rl/shadows/SunShadowsBase.h"
 
+#include "rhi/RendererErrorState.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/sampling/BlueNoiseSampler.h"
 #include "rl/settings/RenderSettings.h"
@@ -61,7 +62,8 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     }
     const uint8_t mode = settings::getSunSsShadowMode(m_registry);
     const float sharpness = m_registry.r_sunShadowSharpness.value;
-    const bool pcss = settings::getPcss(m_registry) && mode >= 2 && sharpness != 1.0f && m_registry.sys_gpu.value != 6;
+    const bool pcss = settings::getPcss(m_registry) && mode >= 2 && sharpness != 1.0f
+                      && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB);
     const bool depthTracing = mode != 0 && depthTrace.isTexture() && !sameTarget(depthTrace, depthNormals);
 
     rhi::shader::UberParams params;
@@ -75,7 +77,7 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     params.setEmptyMacro("SUNLIGHT", true);
     params.setConstant("GLOBAL_SHADOWMAP_SIDE_LENGTH", static_cast<int>(globalMap->getWidth()));
     // The reduced web renderer reads no storage buffers: its filter disc keeps still.
-    const bool blueNoise = filtered && m_registry.sys_gpu.value != BlueNoiseSampler::WebGpuMode;
+    const bool blueNoise = filtered && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB);
     params.setEmptyMacro("BLUE_NOISE_SAMPLER", blueNoise);
     const bool cloudShadows = clouds.map != nullptr;
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);

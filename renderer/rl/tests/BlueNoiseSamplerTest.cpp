@@ -95,7 +95,7 @@ protected:
     void enterWebPath()
     {
         m_gpu = context->registry.sys_gpu.value;
-        context->registry.sys_gpu.value = BlueNoiseSampler::WebGpuMode;
+        context->registry.sys_gpu.value = static_cast<int>(rhi::GpuMode::WEB);
     }
 
 private:

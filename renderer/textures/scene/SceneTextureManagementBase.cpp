@@ -1,5 +1,6 @@
 #include "textures/scene/SceneTextureManagementBase.h"
 
+#include "rhi/RendererErrorState.h"
 #include "rhi/videotextures/FFmpegDemuxer.h"
 
 #include "cvars/CVarRegistry.h"
@@ -28,17 +29,15 @@ const SceneTexture EmptySceneTexture{};
 int SceneTextureManagementBase::GetAvailableSceneTextureHandling(const rhi::RenderExecutor& executor,
                                                                  const CVarRegistry& registry)
 {
-    constexpr int WebGpuMode = 6;
     const bool bindless = executor.bindlessTexturesSupported() && registry.r_bindlessTextures.value
-                          && registry.sys_gpu.value != WebGpuMode;
+                          && registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB);
     return bindless ? 0 : 1;
 }
 
 void detail::setupGlobalUberParams(const CVarRegistry& registry, rhi::RenderExecutor& executor)
 {
-    constexpr int WebGpuMode = 6;
     rhi::shader::UberParams params;
-    if (registry.sys_gpu.value == WebGpuMode) {
+    if (registry.sys_gpu.value == static_cast<int>(rhi::GpuMode::WEB)) {
         params.setConstant("NUM_TEX_ARRAYS", 4);
     } else {
         const bool bindless = SceneTextureManagementBase::GetAvailableSceneTextureHandling(executor, registry) == 0;
