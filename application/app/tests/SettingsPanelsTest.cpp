@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QScreen>
@@ -304,6 +306,60 @@ TEST_F(VisualSettingsWindow, TheLightViewLimitsStayTenApartAndOrthographicHidesT
     form->mainCameraProjection->setCurrentIndex(0);
     EXPECT_FALSE(form->mainCameraProjectionWidget->isHidden());
     EXPECT_TRUE(form->atmosphereFogHeight->isEnabled());
+}
+
+// A preset renamed in place from its context menu's "Rename": while the name is typed the editor
+// says what is wrong with an empty or a taken one, Return with a taken name keeps the old name,
+// and Return with a free one renames the preset in the list, in the model and to the plug-in.
+TEST_F(VisualSettingsWindow, RenamingInPlaceRefusesAnEmptyOrTakenNameAndTakesAFreeOne)
+{
+    window->form()->listPanel->show();
+    const auto renameFromTheMenu = [&](std::string const& name) -> Gui::VisualSettingsItem* {
+        for (int row = 0; row < window->rowCount(); ++row) {
+            Gui::VisualSettingsItem* item = window->rowItem(row);
+            if (item->name() != name) {
+                continue;
+            }
+            // What the window system sends on a right click over the row.
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(8, 8), item->mapToGlobal(QPoint(8, 8)));
+            QCoreApplication::sendEvent(item, &rightClick);
+            auto* menu = window->findChild<QMenu*>(QStringLiteral("vsettingsMenu"));
+            EXPECT_NE(menu, nullptr);
+            if (menu == nullptr || !QTest::qWaitForWindowExposed(menu)) {
+                return nullptr;
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("Rename")) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                }
+            }
+            return item;
+        }
+        ADD_FAILURE() << "no row " << name;
+        return nullptr;
+    };
+
+    Gui::VisualSettingsItem* night = renameFromTheMenu("Night");
+    ASSERT_NE(night, nullptr);
+    QLineEdit* editor = night->editor();
+    ASSERT_TRUE(editor->isVisible()) << "the name is edited in place";
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(night->message()->text(), QStringLiteral("Please enter a name"));
+    QTest::keyClicks(editor, QStringLiteral("Day"));
+    EXPECT_EQ(night->message()->text(), QStringLiteral("Preset name already exists"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(night->name(), "Night") << "a taken name keeps the old one";
+    EXPECT_FALSE(editor->isVisible());
+
+    night = renameFromTheMenu("Night");
+    ASSERT_NE(night, nullptr);
+    QTest::keyClicks(night->editor(), QStringLiteral("Evening"));
+    EXPECT_EQ(night->message()->text(), QStringLiteral("Press ENTER to confirm"));
+    QTest::keyClick(night->editor(), Qt::Key_Return);
+    EXPECT_EQ(night->name(), "Evening");
+    ASSERT_TRUE(model.hasPreset("night-id"));
+    EXPECT_EQ(model.preset("night-id").name, "Evening");
+    EXPECT_NE(std::find(plugin.calls.begin(), plugin.calls.end(), "modifyPreset Evening"), plugin.calls.end());
 }
 
 TEST(InputSettingsWindow, TheHotKeyIsRecordedClearedAndAnnounced)
