@@ -3,7 +3,7 @@
 // The desktop frame's passes, in the order they run: the frame renderer's steps, and within the
 // step that draws each view the view's own passes. This list is the order: each pass runs inside
 // a `FramePassScope` of its entry, which names its part of the command stream (as a debugger's
-// capture shows it) and is what the pass timings group by; a scope that opens out of the list's
+// capture shows it, on a device other than the processor) and is what the pass timings group by; a scope that opens out of the list's
 // order is logged as an error. `rl/README.md` lists the same names in the same order, which a
 // test compares.
 

@@ -73,6 +73,21 @@ namespace {
 
 // Whether the device's fragment shaders have the subgroup quad operations (asked once: the
 // frame's passes ask every frame).
+// Whether named sections go into the command stream as debug labels. Not on a device that runs
+// on the processor: lavapipe's queue thread ended the process on labelled command buffers (a
+// panorama capture, one run in two), and no debugger captures its stream; there the sections
+// reach the executor's listeners only.
+bool LabelsCommandStream(const Device& device)
+{
+    const vk::DispatchLoaderDynamic& dispatcher = device.getInstanceDispatcher();
+    if (dispatcher.vkGetPhysicalDeviceProperties == nullptr || !device.getPhysicalDevice()) {
+        return false;
+    }
+    VkPhysicalDeviceProperties properties{};
+    dispatcher.vkGetPhysicalDeviceProperties(device.getPhysicalDevice(), &properties);
+    return properties.deviceType != VK_PHYSICAL_DEVICE_TYPE_CPU;
+}
+
 bool HasFragmentQuadOperations(const Device& device)
 {
     const vk::DispatchLoaderDynamic& dispatcher = device.getInstanceDispatcher();
@@ -98,6 +113,7 @@ VulkanExecutor::VulkanExecutor(const CVarRegistry& registry, Device& device, sha
                          && static_cast<bool>(device.getLogicalDevice()))
     , m_shaderManager(shaderManager)
     , m_fragmentQuadOperations(HasFragmentQuadOperations(device))
+    , m_labelsCommandStream(LabelsCommandStream(device))
 {
     m_bufferReuseFences.resize(InitialRingSize);
     m_commandBufferRing = m_device.defaultComputeCommandTarget().allocateCommandBuffers(InitialRingSize);
@@ -439,12 +455,16 @@ CommandBuffer& VulkanExecutor::currentCommandBuffer() noexcept
 
 void VulkanExecutor::beginNamedSectionApi(std::string_view name)
 {
-    currentCommandBuffer().beginNamedSection(name);
+    if (m_labelsCommandStream) {
+        currentCommandBuffer().beginNamedSection(name);
+    }
 }
 
 void VulkanExecutor::endNamedSectionApi()
 {
-    currentCommandBuffer().endNamedSection();
+    if (m_labelsCommandStream) {
+        currentCommandBuffer().endNamedSection();
+    }
 }
 
 void VulkanExecutor::deletePipelineCaches()

@@ -620,6 +620,7 @@ private:
     shader::ShaderManager& m_shaderManager;
     // The device's fragment shaders have the subgroup quad operations.
     bool m_fragmentQuadOperations = false;
+    bool m_labelsCommandStream = false;
     std::unique_ptr<RaytracingPipelineLookup> m_raytracingPipelineLookup;
     std::unique_ptr<ComputePipelineLookup> m_computePipelineLookup;
     std::unique_ptr<RenderPassCache> m_renderPassCache;
