@@ -73,8 +73,8 @@ bool BlockedCloseRequests::nativeEventFilter(QByteArray const& eventType, void* 
     }
     auto const* request = reinterpret_cast<xcb_client_message_event_t const*>(event);
     if (request->type != m_protocols || request->format != 32 || request->data.data32[0] != m_deleteWindow
-        || request->window != static_cast<std::uint32_t>(m_window->winId())
-        || !blocked(m_window->windowHandle()) || !m_wanted()) {
+        || request->window != static_cast<std::uint32_t>(m_window->winId()) || !blocked(m_window->windowHandle())
+        || !m_wanted()) {
         return false;
     }
     // Closed from the event loop, not from inside the X connection's reading.

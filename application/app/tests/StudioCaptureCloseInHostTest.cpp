@@ -15,28 +15,16 @@ namespace Vistrel::apptests::captureclose {
 
 using namespace std::chrono_literals;
 using testing::StudioInHost;
+using testing::WindowOf;
 using testing::XWindow;
 
-class SmallRenderView {
-public:
-    SmallRenderView() { testing::UseSmallRenderView(); }
-};
-
-class Product : private SmallRenderView, public StudioInHost {
+class Product : private testing::SmallRenderView, public StudioInHost {
 public:
     Product()
         : StudioInHost(StudioInHost::Sun::Day)
     {
     }
 };
-
-// The X window the studio's log names in its line "<what> <id> presents"; 0 when none.
-unsigned long WindowOf(StudioInHost const& product, std::string const& what)
-{
-    std::string const log = product.logs();
-    std::size_t const at = log.find(what + " ");
-    return at == std::string::npos ? 0 : std::stoul(log.substr(at + what.size() + 1));
-}
 
 bool Shows(StudioInHost& product, std::string const& path, bool shown = true)
 {

@@ -45,14 +45,8 @@ bool Contains(std::string const& answer, std::string const& part)
     return answer.rfind("OK", 0) == 0 && answer.find(part) != std::string::npos;
 }
 
-// The small render view (see UseSmallRenderView), written before the product starts.
-class SmallRenderView {
-public:
-    SmallRenderView() { testing::UseSmallRenderView(); }
-};
-
 // The whole product with the small render view.
-class Product : private SmallRenderView, public StudioInHost {
+class Product : private testing::SmallRenderView, public StudioInHost {
 public:
     explicit Product(Sun sun)
         : StudioInHost(sun)
