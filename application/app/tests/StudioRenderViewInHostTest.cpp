@@ -1,11 +1,15 @@
-// The mini map as a person switches it in the whole product (the stand-in host with the real
+// The render view as a person switches it in the whole product (the stand-in host with the real
 // plug-in and VistrelStudio, driven through the studio's test automation socket with real Qt
 // input events, the render view read back as the X server shows it, under openbox): the tool
 // bar's mini-map button shows the renderer's top-down picture of the model around the viewer in
-// the view's lower left corner, and the M key takes it away again.
+// the view's lower left corner, and the M key takes it away again; an orthographic view shows the
+// sky above the ground.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +106,52 @@ TEST(StudioRenderViewInHost, TheMiniMapButtonShowsTheRenderersMapOfTheModelAndTh
     EXPECT_TRUE(view.waitForPixels([&](auto const& pixels, int width) { return red(pixels, width) == 0; }, 60s))
         << "the M key left the map shown";
     EXPECT_EQ(product.studio("property r_miniMap"), "OK 0");
+}
+
+// A person looks level across the ground from eye height, past the block, and chooses the
+// orthographic projection in the tool bar's menu: the picture changes to the parallel view, and
+// above the ground it shows the sky's blue as the perspective view did, not a white page.
+TEST(StudioRenderViewInHost, AnOrthographicViewShowsTheSkyAboveTheGround)
+{
+    Product product;
+    unsigned long render = 0;
+    unsigned long main = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAtHostView(product, "600 -900 67 600 0 67", render, main));
+    auto const skyAbove = [](QImage const& seen) {
+        testing::MeanColour const sky = testing::MeanColourOf(seen, 0.0, 0.0, 1.0, 0.15);
+        return sky.b > sky.r + 10.0;
+    };
+    // Pictures until one satisfies the test with the one before it (or a minute passed); the last.
+    int shot = 0;
+    QImage last;
+    auto const until = [&](auto const& test) {
+        auto const end = std::chrono::steady_clock::now() + 60s;
+        do {
+            QImage const before = last;
+            last = product.capture("view" + std::to_string(shot++), 4);
+            if (!last.isNull() && !before.isNull() && test(last, before)) {
+                break;
+            }
+        } while (!last.isNull() && std::chrono::steady_clock::now() < end);
+        return last;
+    };
+    auto const same = [](QImage const& a, QImage const& b) {
+        return std::abs(testing::MeanBrightness(a) - testing::MeanBrightness(b)) < 1.0;
+    };
+    QImage const perspective =
+        until([&](QImage const& seen, QImage const& before) { return skyAbove(seen) && same(seen, before); });
+    ASSERT_FALSE(perspective.isNull()) << product.logs();
+    ASSERT_TRUE(skyAbove(perspective)) << "the perspective view shows the sky";
+
+    ASSERT_EQ(product.studio("click-to-open MainView/projectionMenu/combinedPopup"), "OK");
+    ASSERT_TRUE(product.studioUntil("menu Orthographic", [](std::string const& answer) { return answer == "OK"; }));
+    ASSERT_TRUE(product.studioUntil("property r_projectionType", [](std::string const& a) { return a == "OK 1"; }));
+    // The view changes with the projection and then rests.
+    until([&](QImage const& seen, QImage const&) { return !same(seen, perspective); });
+    QImage const orthographic = until(same);
+    ASSERT_FALSE(orthographic.isNull()) << product.logs();
+    ASSERT_FALSE(same(orthographic, perspective)) << "the projection did not change the view";
+    EXPECT_TRUE(skyAbove(orthographic)) << "no sky above the ground in the orthographic view";
 }
 
 } // namespace Vistrel::apptests::renderviewinhost
