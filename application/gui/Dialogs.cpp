@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -123,6 +124,19 @@ bool AskConfirmation(String const& prompt)
         showBox(QMessageBox::Question, "Confirmation", prompt, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     Log::Information() << "Response:" << (yes ? "Yes" : "No");
     return yes;
+}
+
+bool AskChoice(String const& title, String const& prompt, String const& first, String const& second)
+{
+    Log::Information() << "Prompt:" << prompt;
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(prompt));
+    QPushButton const* chosen = box.addButton(QString::fromStdString(first), QMessageBox::AcceptRole);
+    box.setEscapeButton(box.addButton(QString::fromStdString(second), QMessageBox::RejectRole));
+    putInFront(box);
+    ExecModal(box);
+    bool const firstChosen = box.clickedButton() == chosen;
+    Log::Information() << "Response:" << (firstChosen ? first : second);
+    return firstChosen;
 }
 
 String GetDisplayName(String const& name, int limit)

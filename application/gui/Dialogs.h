@@ -31,6 +31,9 @@ void ShowErrorWithoutWaiting(String const& text);
 void ShowException(std::exception const& error);
 // True only for Yes.
 bool AskConfirmation(String const& prompt);
+// A question with two answers the caller names; true only when the first is clicked (Escape and
+// closing the box answer the second).
+bool AskChoice(String const& title, String const& prompt, String const& first, String const& second);
 
 // The name (or "[Untitled]") cut to limit bytes with "..." when longer; limit >= 3.
 String GetDisplayName(String const& name, int limit);

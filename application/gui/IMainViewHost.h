@@ -44,6 +44,9 @@ public:
     // signal closePanel() and the slot bool tryHide(), which the window uses when present.
     virtual QWidget* createViewManagementPanel(QWidget* parent) = 0;
     virtual QWidget* createHelpPanel(QWidget* parent) = 0;
+    // Whether the window may close now (its close button): the host may ask the person first,
+    // where closing would throw away work under way.
+    virtual bool mayCloseMainView() { return true; }
 
 protected:
     ~IMainViewHost() = default;

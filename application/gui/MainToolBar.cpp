@@ -128,6 +128,7 @@ void MainToolBar::buildLeftGroup()
     m_batchRenderingAction->setEnabled(false);
     m_screenshotMenu->setDefaultAction(m_screenshotAction);
     m_screenshotSelection = addSelection(bar, m_screenshotMenu, ":/Resources/icons/toolbar/screenshot/singleImage.svg");
+    m_screenshotSelection->setObjectName(QStringLiteral("screenshotSelection"));
 
     m_panoramaMenu = newMenu();
     m_panoramaMonoAction =
@@ -139,6 +140,7 @@ void MainToolBar::buildLeftGroup()
     m_panoramaStereoAction->setEnabled(false);
     m_panoramaMenu->setDefaultAction(m_panoramaMonoAction);
     m_panoramaSelection = addSelection(bar, m_panoramaMenu, ":/Resources/icons/toolbar/panorama/panoramaMono.svg");
+    m_panoramaSelection->setObjectName(QStringLiteral("panoramaSelection"));
     // The settings keep their handlers for good: a handler that outlives the toolbar does nothing.
     QPointer<MainToolBar> const self(this);
     toolbarSettings->ProjectionMode.addChangedEvent([self](BasicTypes::ProjectionModes) {

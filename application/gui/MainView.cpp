@@ -469,8 +469,11 @@ void MainView::changeEvent(QEvent* event)
 void MainView::closeEvent(QCloseEvent* event)
 {
     Log::Debug("closeEvent", testAttribute(Qt::WA_DeleteOnClose));
-    writeSettings();
     event->ignore();
+    if (!m_host->mayCloseMainView()) {
+        return;
+    }
+    writeSettings();
     if (isFullScreen()) {
         showNormal();
         QPointer<MainView> const self(this);

@@ -23,6 +23,7 @@ ProgressDialogImpl::ProgressDialogImpl(QWidget* parent)
     : QProgressDialog(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_log(Instantiate<ProgressMonitor>())
 {
+    setObjectName(QStringLiteral("ProgressDialog"));
     SetWindowLevel(this, WindowManager::Status);
     setMinimumWidth(350);
     setWindowTitle(QProgressDialog::tr("Progress"));

@@ -87,7 +87,12 @@ void ExpectHostWorld(bool expected);
 bool IsHostWorldExpected();
 void WorldCommitted();
 Task<void> BeginTask(String const& name, std::map<String, String> const& overrides, CameraParams const* camera);
+// BeginTask for a capture (a still, a panorama, an export): the work a person waits for and that
+// closing the main window would throw away.
+Task<void> BeginCapture(String const& name, std::map<String, String> const& overrides, CameraParams const* camera);
 Task<void> CurrentTask();
+// The name of the capture under way; empty while none runs.
+String CurrentCapture();
 // A screenshot of the render window's view written to `path` (empty: a new temporary ".png"
 // file); resolves with the file's path once written, is rejected when the renderer refuses or
 // fails, and cancelling it cancels the capture. `overrides`: renderer variables set for the

@@ -25,6 +25,7 @@ struct BridgeState {
     bool initialized = false;
     Task<void> currentTask;
     String currentTaskName;
+    bool currentIsCapture = false;
     std::map<String, String> applied;
     std::map<String, String> pending;
     CameraParams appliedCamera;
@@ -349,6 +350,7 @@ Task<void> BeginTask(String const& name, std::map<String, String> const& overrid
     }
     bridge.currentTask = Task<void>();
     bridge.currentTaskName = name;
+    bridge.currentIsCapture = false;
     Log::Debug("[API][{}] Begin", name);
     bool const hadCamera = camera != nullptr;
     bridge.currentTask.onResolve([name] { Log::Debug("[API][{}] End", name); });
@@ -370,6 +372,20 @@ Task<void> BeginTask(String const& name, std::map<String, String> const& overrid
         Flush(false);
     });
     return bridge.currentTask;
+}
+
+Task<void> BeginCapture(String const& name, std::map<String, String> const& overrides, CameraParams const* camera)
+{
+    Task<void> task = BeginTask(name, overrides, camera);
+    if (task.isPending()) {
+        state().currentIsCapture = true;
+    }
+    return task;
+}
+
+String CurrentCapture()
+{
+    return taskActive() && state().currentIsCapture ? state().currentTaskName : String();
 }
 
 namespace StaticCallback {

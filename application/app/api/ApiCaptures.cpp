@@ -48,7 +48,7 @@ Task<String> startCapture(Task<void> task, String const& what, String const& out
 Task<String> CaptureScreenshot(String const& path, std::map<String, String> const& overrides)
 {
     String const what = tr("Save Screenshot");
-    Task<void> task = BeginTask(what, overrides, nullptr);
+    Task<void> task = BeginCapture(what, overrides, nullptr);
     if (!task.isPending()) {
         return resultOf(task, what, path);
     }
@@ -63,7 +63,7 @@ Task<String> CapturePanorama(String const& path, bool stereo)
     std::map<String, String> const overrides = {
         {"r_bloomIntensity", "0"}, {"r_vignette", "0"}, {"r_lensFlare", "0"}, {"r_chromaticAberration", "0"}};
     String const what = tr("Save Panorama");
-    Task<void> task = BeginTask(what, overrides, &camera);
+    Task<void> task = BeginCapture(what, overrides, &camera);
     if (!task.isPending()) {
         return resultOf(task, what, path);
     }
@@ -79,7 +79,7 @@ Task<String> CapturePanorama(String const& path, bool stereo)
 Task<String> CaptureStandalone(String const& folder, StandaloneMode mode)
 {
     String const what = tr("Save Standalone");
-    Task<void> task = BeginTask(what, {}, nullptr);
+    Task<void> task = BeginCapture(what, {}, nullptr);
     if (!task.isPending()) {
         return resultOf(task, what, folder);
     }

@@ -25,6 +25,7 @@
 #include "gui/PlaceholderPanel.h"
 #include "assets/AssetLibraryWindowImpl.h"
 #include "gui/ProgressDialog.h"
+#include "core/BlockedCloseRequests.h"
 #include "gui/StyleProperties.h"
 #include "materials/MaterialsView.h"
 #include "panels/BatchRendering.h"
@@ -207,6 +208,8 @@ MainView* VistrelCore::mainView()
     if (m_mainView == nullptr && m_renderer != nullptr) {
         m_mainView = std::make_unique<MainView>(m_renderer, this);
         connect(m_mainView.get(), &MainView::onClosed, this, &VistrelCore::onMainViewClosedByUser);
+        m_blockedClose =
+            std::make_unique<App::BlockedCloseRequests>(*m_mainView, [] { return !Api::CurrentCapture().empty(); });
         connect(m_mainView.get(), &MainView::openVisualSettings, this, &VistrelCore::openVisualSettings);
         connect(m_mainView.get(), &MainView::openRendererSettings, this, &VistrelCore::openRendererSettings);
         connect(m_mainView.get(), &MainView::batchRendering, this, &VistrelCore::openBatchRendering);
@@ -500,6 +503,32 @@ void VistrelCore::onMainViewClosedByUser()
     if (m_link == nullptr) {
         close();
     }
+}
+
+bool VistrelCore::mayCloseMainView()
+{
+    String const capture = Api::CurrentCapture();
+    if (capture.empty()) {
+        return true;
+    }
+    QString const prompt =
+        tr("%1 is still running. Stop it and close the window, or keep it going?").arg(QString::fromStdString(capture));
+    if (!Gui::AskChoice(tr("Close Vistrel").toStdString(), prompt.toStdString(), tr("Stop and Close").toStdString(),
+                        tr("Keep Going").toStdString())) {
+        return false;
+    }
+    Log::Information("The capture is stopped for the main window to close: {}", capture);
+    if (auto const progress = m_progressMonitor.as<Gui::ProgressDialog>()) {
+        for (std::shared_ptr<Progress> const& entry : progress->activeTasks()) {
+            if (entry->isCancelable()) {
+                entry->cancel();
+            }
+        }
+    }
+    if (Task<void> const task = Api::CurrentTask(); task.isPending()) {
+        task.cancel();
+    }
+    return true;
 }
 
 void VistrelCore::windowNotInThisBuild(char const* window)

@@ -37,6 +37,9 @@ namespace Storage {
 class GeneralSettingsStorage;
 }
 } // namespace Vistrel::Settings
+namespace Vistrel::App {
+class BlockedCloseRequests;
+}
 namespace Vistrel {
 class WebServicesSetup;
 class UploadsAndHelp;
@@ -123,6 +126,9 @@ public:
     void rendererFailed() override;
     QWidget* createViewManagementPanel(QWidget* parent) override;
     QWidget* createHelpPanel(QWidget* parent) override;
+    // During a capture: asks whether to stop it and close or to keep it going; stopping cancels
+    // it as its Cancel button does.
+    bool mayCloseMainView() override;
 
     VistrelLink_VISTREL* commAPI() const noexcept { return m_link.get(); }
     // The main window with the render window inside, made on first use (none without a
@@ -165,6 +171,8 @@ private:
     std::unique_ptr<MainView> m_mainView;
     // Inside the main view's render area, which owns it.
     VistrelRenderWindow* m_renderWindow = nullptr;
+    // The main window's close button during a capture, whose progress window blocks it.
+    std::unique_ptr<Vistrel::App::BlockedCloseRequests> m_blockedClose;
     WindowCaption m_caption;
     std::shared_ptr<IVistrel> m_renderer;
     std::shared_ptr<Vistrel::Settings::Storage::GeneralSettingsStorage> m_generalSettings;

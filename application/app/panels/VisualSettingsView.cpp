@@ -375,6 +375,7 @@ void VisualSettingsView::bindSettings()
 
 void VisualSettingsView::updateVisibility()
 {
+    showPresetName();
     mainModeUpdate();
     mainCameraProjectionUpdate();
     skySourceUpdate();
@@ -387,6 +388,13 @@ void VisualSettingsView::updateVisibility()
     mainDepthUpdate();
     skySkyboxFileUpdate();
     outputVideoQualityUpdate();
+}
+
+void VisualSettingsView::showPresetName()
+{
+    m_ui->title->setText(m_vm != nullptr && m_vm->hasCurrentPreset()
+                             ? QString::fromStdString(m_vm->currentPreset().name)
+                             : tr("Custom Preset"));
 }
 
 void VisualSettingsView::selectCurrentPreset()
@@ -518,6 +526,7 @@ void VisualSettingsView::onItemRename(std::string utf8name, std::string utf8newN
         qWarning() << "VisualSettingsView::onItemRename():" << error.what();
         rebuildList();
     }
+    showPresetName();
 }
 
 void VisualSettingsView::onItemDuplicate()
@@ -694,7 +703,8 @@ void VisualSettingsView::onCreatePresetDone(std::string, std::string utf8name)
     Vistrel::ViewManagement::VisualPreset preset;
     preset.id = CreateGuid();
     preset.name = utf8name;
-    preset.data = Settings::visualSettingsToPreset(Settings::VisualSettings());
+    // A new preset keeps what the person sees now: it starts from the current settings.
+    preset.data = Settings::visualSettingsToPreset(*settings);
     createPreset(preset);
 }
 

@@ -133,6 +133,8 @@ private:
     void updatePreset();
     void selectCurrentPreset();
     void updateVisibility();
+    // The header names the active preset.
+    void showPresetName();
     // Moves the window back onto its screen's free area where a change of its size took it over
     // an edge (the preset list shown beside the controls widens it to the right).
     void keepOnScreen();

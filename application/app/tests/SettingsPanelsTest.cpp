@@ -268,6 +268,39 @@ TEST_F(VisualSettingsWindow, CopiesAndImportsGetTheFirstFreeName)
     EXPECT_TRUE(static_cast<Settings::VisualSettings&>(settings()) == night);
 }
 
+// A person chooses Night, turns its bloom up and creates the preset "Evening" with the list's
+// button, typing its name and Return: the new preset holds what the controls show (Night's values
+// with that bloom), not the defaults, and becomes the active one. The header above the controls
+// names the preset chosen each time.
+TEST_F(VisualSettingsWindow, ANewPresetHoldsTheShownSettingsAndTheHeaderNamesTheChosenPreset)
+{
+    auto* const form = window->form();
+    form->listPanel->show();
+    clickRow("Night");
+    EXPECT_EQ(form->title->text(), "Night");
+    form->imageBloom->setValue(70.0f);
+
+    QTest::mouseClick(form->createPreset, Qt::LeftButton);
+    auto* const editor = window->createItem()->findChild<QLineEdit*>("editor");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(testsupport::ProcessUntil([editor] { return editor->isVisible(); }));
+    QTest::keyClicks(editor, "Evening");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(model.hasCurrentPreset());
+    EXPECT_EQ(model.currentPreset().name, "Evening");
+    Settings::VisualSettings const stored = Settings::presetToVisualSettings(model.currentPreset().data);
+    EXPECT_FLOAT_EQ(stored.BloomIntensity.get(), 70.0f) << "the bloom as it was turned";
+    EXPECT_FLOAT_EQ(stored.Saturation.get(), 40.0f) << "Night's other values";
+    EXPECT_EQ(stored.RenderingStyle.get(), BasicTypes::RenderingStyle::White);
+    EXPECT_FLOAT_EQ(settings().BloomIntensity.get(), 70.0f) << "the picture stays as it was";
+    EXPECT_EQ(form->title->text(), "Evening");
+    EXPECT_NE(std::find(plugin.calls.begin(), plugin.calls.end(), "addPreset Evening"), plugin.calls.end());
+
+    clickRow("Day");
+    EXPECT_EQ(form->title->text(), "Day");
+    EXPECT_FLOAT_EQ(settings().BloomIntensity.get(), Settings::VisualSettings().BloomIntensity.get());
+}
+
 // The preset list, shown with its button beside the controls, widens the window: a window near
 // the screen's right edge stays on the screen, and so does the narrower one when the list goes.
 TEST_F(VisualSettingsWindow, ThePresetListKeepsTheWindowOnTheScreen)

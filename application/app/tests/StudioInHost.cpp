@@ -1,5 +1,7 @@
 #include "StudioInHost.h"
 
+#include <gtest/gtest.h>
+
 #include <QColor>
 
 #include <algorithm>
@@ -286,6 +288,32 @@ std::string StudioInHost::logs() const
 {
     return "---- studio's log\n" + readAll(m_folder / "studio.log") + "---- host's console\n"
            + readAll(m_folder / "host-console.log");
+}
+
+unsigned long WindowOf(StudioInHost const& product, std::string const& what)
+{
+    std::string const log = product.logs();
+    std::size_t const at = log.find(what + " ");
+    return at == std::string::npos ? 0 : std::stoul(log.substr(at + what.size() + 1));
+}
+
+void StartAtHostView(StudioInHost& product, std::string const& look, unsigned long& render, unsigned long& main)
+{
+    ASSERT_TRUE(product.ready()) << product.logs();
+    render = WindowOf(product, "Render window");
+    main = WindowOf(product, "Main window");
+    ASSERT_NE(render, 0ul) << product.logs();
+    ASSERT_EQ(product.host("look " + look), "OK");
+    ASSERT_EQ(product.host("add-scene High"), "OK");
+    std::string const panel = "MainView/ViewManagementView";
+    ASSERT_EQ(product.studio("click MainView/viewManagementButton"), "OK");
+    ASSERT_TRUE(product.studioUntil("texts " + panel,
+                                    [](std::string const& a) { return a.find("High") != std::string::npos; }));
+    // The new scene is the selected one: the other first, so that the camera moves.
+    for (char const* scene : {"Top", "High"}) {
+        ASSERT_EQ(product.studio("click-text " + panel + " " + scene), "OK");
+        ASSERT_EQ(product.host(std::string("wait-selected-scene ") + scene), std::string("SCENE ") + scene);
+    }
 }
 
 bool CommandOutput(std::string const& command, std::string& output)

@@ -35,6 +35,12 @@ namespace Vistrel::testing {
 // strength) over half a second.
 void UseSmallRenderView();
 
+// A fixture's base that writes the small render view's files before the product starts.
+class SmallRenderView {
+public:
+    SmallRenderView() { UseSmallRenderView(); }
+};
+
 class StudioInHost {
 public:
     enum class Sun { Day, Night };
@@ -72,6 +78,16 @@ private:
     int m_socket = -1;
     std::string m_pending;
 };
+
+// The X window that the studio's log names in its line "<what> <id> presents" ("Render window",
+// "Main window"); 0 when none.
+unsigned long WindowOf(StudioInHost const& product, std::string const& what);
+
+// Once the product is ready, gives the X windows of its render view and main window, adds the
+// host's camera at the eye looking at the target (inches, "EX EY EZ TX TY TZ") as the scene "High"
+// and selects it in the views panel, as a person does: the render view's camera goes there. The
+// views panel stays open.
+void StartAtHostView(StudioInHost& product, std::string const& look, unsigned long& render, unsigned long& main);
 
 // A connection to a test automation socket; -1 when none could be made.
 int ConnectAutomation(std::filesystem::path const& socketPath);

@@ -45,14 +45,8 @@ bool Contains(std::string const& answer, std::string const& part)
     return answer.rfind("OK", 0) == 0 && answer.find(part) != std::string::npos;
 }
 
-// The small render view (see UseSmallRenderView), written before the product starts.
-class SmallRenderView {
-public:
-    SmallRenderView() { testing::UseSmallRenderView(); }
-};
-
 // The whole product with the small render view.
-class Product : private SmallRenderView, public StudioInHost {
+class Product : private testing::SmallRenderView, public StudioInHost {
 public:
     explicit Product(Sun sun)
         : StudioInHost(sun)
@@ -456,7 +450,7 @@ TEST(StudioPanelsInHost, ARotationTypedInTheMaterialsWindowTurnsTheTextureAQuart
 }
 
 // The about box opened from the host names the day the application was built, which the build
-// wrote into the application's information list.
+// wrote into the application's information list, and tells the truth about usage data.
 TEST(StudioPanelsInHost, TheAboutBoxShowsTheDayTheApplicationWasBuilt)
 {
     Product product(StudioInHost::Sun::Day);
@@ -475,6 +469,11 @@ TEST(StudioPanelsInHost, TheAboutBoxShowsTheDayTheApplicationWasBuilt)
     ASSERT_EQ(product.host("command OpenAboutCommand"), "OK");
     ASSERT_TRUE(Shows(product, "About/date"));
     EXPECT_EQ(product.studio("text About/date"), "OK  - " + date);
+    // Named after the product, and without the usage statistics (not configured in the tests'
+    // builds) it ticks no "Send Personalized Usage Data": it says that none is sent.
+    EXPECT_EQ(product.studio("text About"), "OK About Vistrel");
+    EXPECT_EQ(product.studio("visible About/sendPersonalizedData"), "OK 0");
+    EXPECT_EQ(product.studio("text About/noUsageData"), "OK This build sends no usage data.");
 }
 
 } // namespace Vistrel::apptests::panelsinhost

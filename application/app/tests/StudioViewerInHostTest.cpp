@@ -23,14 +23,10 @@ namespace Vistrel::apptests::viewerinhost {
 
 using namespace std::chrono_literals;
 using testing::MeanBrightness;
+using testing::StartAtHostView;
 using testing::StudioInHost;
 
-class SmallRenderView {
-public:
-    SmallRenderView() { testing::UseSmallRenderView(); }
-};
-
-class Product : private SmallRenderView, public StudioInHost {
+class Product : private testing::SmallRenderView, public StudioInHost {
 public:
     Product()
         : StudioInHost(StudioInHost::Sun::Day)
@@ -87,14 +83,6 @@ std::pair<int, int> RedRows(QImage const& picture)
     return rows;
 }
 
-// The X window the studio's log names in its line "<what> <id> presents"; 0 when none.
-unsigned long WindowOf(StudioInHost const& product, std::string const& what)
-{
-    std::string const log = product.logs();
-    std::size_t const at = log.find(what + " ");
-    return at == std::string::npos ? 0 : std::stoul(log.substr(at + what.size() + 1));
-}
-
 // Pictures of the render view as it shows on the screen, named after the test and counted.
 class Pictures {
 public:
@@ -132,28 +120,6 @@ private:
     int m_shot = 0;
     QImage m_last;
 };
-
-// Once the product is ready, gives the X windows of its render view and main window, adds the
-// host's camera at the eye looking at the target (inches) as the scene "High" and selects it in
-// the views panel, as a person does: the render view's camera goes there.
-void StartAtHostView(StudioInHost& product, std::string const& look, unsigned long& render, unsigned long& main)
-{
-    ASSERT_TRUE(product.ready()) << product.logs();
-    render = WindowOf(product, "Render window");
-    main = WindowOf(product, "Main window");
-    ASSERT_NE(render, 0ul) << product.logs();
-    ASSERT_EQ(product.host("look " + look), "OK");
-    ASSERT_EQ(product.host("add-scene High"), "OK");
-    std::string const panel = "MainView/ViewManagementView";
-    ASSERT_EQ(product.studio("click MainView/viewManagementButton"), "OK");
-    ASSERT_TRUE(product.studioUntil("texts " + panel,
-                                    [](std::string const& a) { return a.find("High") != std::string::npos; }));
-    // The new scene is the selected one: the other first, so that the camera moves.
-    for (char const* scene : {"Top", "High"}) {
-        ASSERT_EQ(product.studio("click-text " + panel + " " + scene), "OK");
-        ASSERT_EQ(product.host(std::string("wait-selected-scene ") + scene), std::string("SCENE ") + scene);
-    }
-}
 
 // The view 10 m above the ground looking level at the block 23 m ahead, as a scene of the host's
 // that a person walks from with one of the studio's controls for walking (real X input on the

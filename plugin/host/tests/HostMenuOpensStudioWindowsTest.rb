@@ -29,7 +29,7 @@ WINDOWS = [['OpenCustomObjectsWindowCommand', 'Vistrel Lights'],
            ['OpenUploadsManagerCommand', 'Manage Uploads'],
            ['OpenGeneralSettingsCommand', 'General Settings'],
            ['OpenFeedbackCommand', 'Feedback']].freeze
-ABOUT = 'Vistrel for SketchUp'
+ABOUT = 'About Vistrel'
 # What the windows that need the maker's services tell when they are opened without them.
 TOLD = { 'OpenUploadsManagerCommand' => 'Uploads need the maker\'s web services',
          'OpenFeedbackCommand' => 'Your feedback cannot be sent from this installation' }.freeze

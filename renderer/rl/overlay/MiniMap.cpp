@@ -4,16 +4,42 @@
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
 
+#include "rhi/ClearInfo.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 
+#include <cstddef>
 #include <utility>
+#include <variant>
 
 namespace vistrel::renderer::rl::overlay {
 namespace {
 
 using Bits = rhi::VertexAttributeBits;
+
+// Every draw of a call begins a render pass of its own, so a clear that the call asks for would
+// wipe what the draws before it drew (the map would keep only its last draw: the back faces, or
+// nothing but the water): the call's targets are cleared here once, and every draw adds to them.
+void clearOnce(rhi::DrawCall& call, rhi::RenderExecutor& executor)
+{
+    for (std::size_t slot = 0; slot < call.targetFlags.size(); ++slot) {
+        rhi::AttachmentLoadStoreFlags& flags = call.targetFlags[slot];
+        rhi::RenderTarget& target = call.targets[slot];
+        if (flags.loadOp != rhi::AttachmentLoadOp::CLEAR || !target.isValid()) {
+            continue;
+        }
+        rhi::ClearInfo info = rhi::RenderExecutor::DefaultClearInfo(&target, 1);
+        if (const auto* colour = std::get_if<glm::vec4>(&flags.clearValue)) {
+            info.color = *colour;
+        } else if (const auto* depth = std::get_if<std::pair<float, int>>(&flags.clearValue)) {
+            info.depth = depth->first;
+            info.stencil = static_cast<uint32_t>(depth->second);
+        }
+        executor.clearRenderTargets(info, &target, 1);
+        flags.loadOp = rhi::AttachmentLoadOp::LOAD;
+    }
+}
 
 } // namespace
 
@@ -45,6 +71,7 @@ void MiniMap::renderImplementation()
         std::nullopt);
 
     rhi::DrawCall call = PrepareMapCall(colour, depth);
+    clearOnce(call, executor);
     if (const std::shared_ptr<rhi::BufferObject> instances = m_scene.getModelInstanceBuffer()) {
         call.storageBuffer("InstanceDataBuffer", instances,
                            rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});

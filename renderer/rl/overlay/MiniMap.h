@@ -1,7 +1,8 @@
 #pragma once
 
 // The desktop renderer's mini map: the scene's opaque, grass and vegetation geometry culled for
-// the map's camera and drawn with "MiniMap.glsl", water drawn unculled over it, anti-aliased
+// the map's camera and drawn with "MiniMap.glsl" (front faces, then back faces, each draw adding
+// to the picture that is cleared once before them), water drawn unculled over it, anti-aliased
 // into the final texture. Every change of the scene's updating state asks for a redraw. Render
 // thread only.
 

@@ -11,6 +11,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
 
 namespace vistrel::renderer::rl {
 
@@ -41,6 +44,34 @@ void bindOwnSampling(rhi::DrawCall& call, std::string_view name, const std::shar
     call.uniformSampler(name, texture, texture->getSamplingParameters());
 }
 
+// The view-projection whose rays the background is looked up along. A perspective camera's
+// own; an orthographic camera's rays are all parallel and would show one colour of the sky, so
+// its background is the one a perspective camera in its place sees, with the field of view of
+// the perspective views and the orthographic window's proportions: the sky above the horizon and
+// the land below it, as around the model in any other view.
+glm::mat4 backgroundViewProjection(const world::Camera& camera, const CVarRegistry& registry)
+{
+    const glm::mat4& projection = camera.getProjectionMatrix();
+    if (camera.getProjectionType() != ProjectionType::Orthographic) {
+        return projection * camera.getViewMatrix();
+    }
+    const float aspect = std::abs(projection[0][0]) > 0.0f ? std::abs(projection[1][1] / projection[0][0]) : 1.0f;
+    const float half = std::tan(glm::radians(registry.r_fov.value) * 0.5f);
+    const bool vertical = registry.r_fovType.value >= 0.5f;
+    const float tanX = vertical ? half * aspect : half;
+    const float tanY = vertical ? half : half / aspect;
+    // Any depth lies on a pixel's ray: the near plane at 1, the far one at 2.
+    constexpr float Near = 1.0f;
+    constexpr float Far = 2.0f;
+    glm::mat4 perspective(0.0f);
+    perspective[0][0] = (projection[0][0] < 0.0f ? -1.0f : 1.0f) / tanX;
+    perspective[1][1] = (projection[1][1] < 0.0f ? -1.0f : 1.0f) / tanY;
+    perspective[2][2] = Far / (Near - Far);
+    perspective[2][3] = -1.0f;
+    perspective[3][2] = -(Far * Near) / (Far - Near);
+    return perspective * camera.getViewMatrix();
+}
+
 } // namespace
 
 glm::mat4 skyboxRotationMatrix(float degrees)
@@ -58,11 +89,14 @@ rhi::RenderTarget compositePass(const std::shared_ptr<rhi::RenderTargetManager>&
                                 rhi::RenderExecutor& executor, const std::shared_ptr<rhi::Texture2D>& backgroundCache,
                                 bool horizonPlate, rhi::shader::UberParams uberParams)
 {
+    // The screen sky cache holds the sky along the camera's own rays, which an orthographic
+    // camera does not have: its background comes from the sky box.
     const bool orthographic =
         cameraBuffer.camera != nullptr && cameraBuffer.camera->getProjectionType() == ProjectionType::Orthographic;
-    const bool noSky = !backgroundCache && !background.skyboxComposite;
-    const bool whiteBackground = registry.r_whiteBackground.value || orthographic || noSky;
-    const bool skyScreen = !whiteBackground && backgroundCache != nullptr;
+    const std::shared_ptr<rhi::Texture2D> cache = orthographic ? nullptr : backgroundCache;
+    const bool noSky = !cache && !background.skyboxComposite;
+    const bool whiteBackground = registry.r_whiteBackground.value || noSky;
+    const bool skyScreen = !whiteBackground && cache != nullptr;
     const bool plate = !whiteBackground && horizonPlate && background.horizonPlate && background.skyboxShading
                        && background.sunOcclusion;
     uberParams.setEmptyMacro("WHITE_BG", whiteBackground);
@@ -91,15 +125,14 @@ rhi::RenderTarget compositePass(const std::shared_ptr<rhi::RenderTargetManager>&
         return result;
     }
     call.uniformBuffer("CameraDataUbo", cameraBuffer.buffer);
-    // The view directions' matrix: the camera record's view-projection, inverted once here.
-    const glm::mat4 viewProjection = cameraBuffer.camera != nullptr ? cameraBuffer.camera->getProjectionMatrix()
-                                                                          * cameraBuffer.camera->getViewMatrix()
-                                                                    : glm::mat4(1.0f);
+    // The view directions' matrix, inverted once here.
+    const glm::mat4 viewProjection =
+        cameraBuffer.camera != nullptr ? backgroundViewProjection(*cameraBuffer.camera, registry) : glm::mat4(1.0f);
     call.attachResource("CompositeViewParameters", rhi::DataBlock<64>::fromValue(glm::inverse(viewProjection)),
                         rhi::BindingFlagBits::OPTIONAL);
     CompositeParams params;
     if (skyScreen) {
-        bindOwnSampling(call, "BackgroundCache", backgroundCache);
+        bindOwnSampling(call, "BackgroundCache", cache);
     } else {
         bindOwnSampling(call, "SkyboxComposite", background.skyboxComposite);
         params.skyboxRotation = skyboxRotationMatrix(registry.r_skyBoxRotation.value);

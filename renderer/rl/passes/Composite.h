@@ -5,7 +5,8 @@
 // draw of "Composite.glsl". Keeps no state. Render thread only.
 //
 // Without a sky box (no cube-map service yet) and without a background cache the scene is put
-// over the white background, which needs no sky.
+// over the white background, which needs no sky. An orthographic view shows the sky box as a
+// perspective view from its place and with its proportions would.
 
 #include "rl/passes/CompositeBackground.h"
 

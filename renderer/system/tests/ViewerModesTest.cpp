@@ -3,7 +3,7 @@
 // down keeps the ground below and the sky above whichever way the view faces, the exposure
 // setting brightens and darkens a resting picture with automatic exposure on and off, Home brings
 // back the day that the hour keys ran away from, a walking viewer stands on the ground, an
-// orthographic view shows the ground and the model before a white background, the safe frame
+// orthographic view shows the model before the sky, the safe frame
 // shows the capture's aspect ratio between bars, and a view narrowed by a panel keeps its edges.
 
 #include "PlaceholderTestScene.h"
@@ -242,10 +242,12 @@ TEST_F(ViewerModes, AWalkingViewerStandsOnTheGround)
     }
 }
 
-// An orthographic view looking down at a red block on the ground: the block shows in the middle
-// before the lit white ground, and a white background lies above (a parallel view has no sky, no
-// haze and no land below the horizon), nowhere dark or the sky's blue.
-TEST_F(ViewerModes, AnOrthographicViewShowsTheGroundAndTheModelBeforeAWhiteBackground)
+// An orthographic view looking level at a red block on the ground from eye height: the block
+// shows in the middle, and around it lies the same background as in a perspective view, the
+// sky's blue above the horizon (the rays of a parallel view would all meet the sky at one angle;
+// the background is looked up as a perspective view from the same place sees it), not a white
+// page.
+TEST_F(ViewerModes, AnOrthographicViewShowsTheModelBeforeTheSky)
 {
     if (IsSkipped()) {
         return;
@@ -255,14 +257,11 @@ TEST_F(ViewerModes, AnOrthographicViewShowsTheGroundAndTheModelBeforeAWhiteBackg
                 glm::vec3(2.0f, 2.0f, 2.0f), "orthoRed", Color(0.8f, 0.05f, 0.05f));
     world.switchBufferInNextFrame(world::World::SwitchCallback());
     CameraParams camera;
-    camera.setPitchYawRoll(-0.3f, 0.0f, 0.0f);
+    camera.setPitchYawRoll(0.0f, 0.0f, 0.0f);
     camera.setProjectionType(CameraParams::ORTHOGRAPHIC);
     camera.setOrthoWindow(-4.0f, 4.0f, -3.0f, 3.0f);
     send(camera);
     const auto red = [](const glm::vec3& p) { return p.r > 0.4f && p.g < 0.5f * p.r && p.b < 0.5f * p.r; };
-    const auto white = [](const glm::vec3& p) {
-        return p.r > 0.6f && p.g > 0.6f && p.b > 0.6f && std::abs(p.b - p.r) < 0.1f;
-    };
     const std::vector<glm::vec3> pixels = pictureShowing([&](const std::vector<glm::vec3>& seen) {
         for (int row = 0; row < Height; ++row) {
             if (red(at(seen, Width / 2, row))) {
@@ -274,14 +273,11 @@ TEST_F(ViewerModes, AnOrthographicViewShowsTheGroundAndTheModelBeforeAWhiteBackg
     int blockRows = 0;
     for (int row = 0; row < Height; ++row) {
         blockRows += red(at(pixels, Width / 2, row)) ? 1 : 0;
-        for (const int column : {1, Width / 4, Width - 2}) {
-            EXPECT_TRUE(white(at(pixels, column, row)))
-                << "white background or lit ground at " << column << ", " << row << map(pixels);
-        }
     }
     EXPECT_GT(blockRows, 3) << "the block in the middle" << map(pixels);
-    EXPECT_TRUE(white(at(pixels, Width / 2, 1))) << "the background above the block" << map(pixels);
-    EXPECT_TRUE(white(at(pixels, Width / 2, Height - 2))) << "the ground before the block" << map(pixels);
+    for (const int column : {1, Width / 4, Width / 2, Width - 2}) {
+        EXPECT_TRUE(isSky(at(pixels, column, 1))) << "the sky above at column " << column << map(pixels);
+    }
 }
 
 // The safe frame in a window wider than the capture: the picture at the capture's aspect ratio

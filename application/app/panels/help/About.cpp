@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "macos/Plist.h"
 #include "settings/Settings.h"
 #include "updater/AutoUpdater.h"
+#include "usage/UserActionCollector.h"
 #include "versioning/VersionReader.h"
 
 namespace Vistrel::Gui {
@@ -145,6 +147,8 @@ void Ui_About::setupUi(QDialog* dialog)
     sendPersonalizedData = new QCheckBox(widget);
     sendPersonalizedData->setObjectName("sendPersonalizedData");
     hboxLayout6->addWidget(sendPersonalizedData);
+    noUsageData = Label(widget, "noUsageData");
+    hboxLayout6->addWidget(noUsageData);
     vboxLayout4->addLayout(hboxLayout6);
     auto* hboxLayout7 = new QHBoxLayout();
     hboxLayout7->setSpacing(0);
@@ -162,7 +166,7 @@ void Ui_About::setupUi(QDialog* dialog)
 
 void Ui_About::retranslateUi(QDialog* dialog)
 {
-    dialog->setWindowTitle(About::tr("Vistrel for SketchUp"));
+    dialog->setWindowTitle(About::tr("About Vistrel"));
     label_2->setText(About::tr("Vistrel\u2122"));
     vistrelLink->setText(About::MakerHost().mid(8));
     label_3->setText(About::tr("Vistrel version"));
@@ -174,6 +178,7 @@ void Ui_About::retranslateUi(QDialog* dialog)
     userAccountsLogin->setText(About::tr("User Account (Login)"));
     userAccountsLogout->setText(About::tr("User Account (Logout)"));
     sendPersonalizedData->setText(About::tr("Send Personalized Usage Data"));
+    noUsageData->setText(About::tr("This build sends no usage data."));
     endUserLicenseAgreement->setText(About::tr("End User License Agreement"));
 }
 
@@ -200,7 +205,7 @@ About::About(std::shared_ptr<ExtendedLoginDialogViewModel> loginViewModel, QWidg
     m_ui->date->setText(QString::fromStdString(" - " + Plist::fetchDefaultPlistValueFromKey("VersionBuildDate")));
     m_ui->forMoreInformation->setText(tr("For more information please read our {0}").remove("{0}"));
     Dependency<Settings::Settings> settings;
-    m_ui->sendPersonalizedData->setChecked(settings->SendPersonalizedUsageData.get());
+    UpdateUsageDataRow();
 
     m_acknowledgements->setMinimumSize(1425, 750);
     m_acknowledgements->setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowMinMaxButtonsHint
@@ -254,8 +259,19 @@ void About::UpdateLoginButtons(bool loggedIn)
     m_ui->userAccountsLogout->setVisible(loggedIn);
 }
 
+void About::UpdateUsageDataRow()
+{
+    bool const collecting = Dependency<ClickTracking::UserActionCollector>().tryLock(true) != nullptr;
+    m_ui->sendPersonalizedData->setVisible(collecting);
+    m_ui->noUsageData->setVisible(!collecting);
+    QSignalBlocker const quiet(m_ui->sendPersonalizedData);
+    m_ui->sendPersonalizedData->setChecked(collecting
+                                           && Dependency<Settings::Settings>()->SendPersonalizedUsageData.get());
+}
+
 void About::showEvent(QShowEvent* event)
 {
+    UpdateUsageDataRow();
     if (auto const user = Dependency<Authentication::IAuthenticationManager>().tryLock(true); user && !m_listening) {
         user->AuthenticationStatusChanged += m_statusListener;
         m_listening = true;

@@ -2,8 +2,8 @@
 
 // The about window: logo and product name, the application and renderer versions and the build
 // date, the maker's home page, an explicit update check, the download area, the licence
-// acknowledgements, login and logout, the consent to personalised usage data and the licence
-// agreement. The core creates it once and shows it on each request. Main thread.
+// acknowledgements, login and logout, the consent to personalised usage data (or, without the
+// usage statistics, that none is sent) and the licence agreement. The core creates it once and shows it on each request. Main thread.
 
 #include <QDialog>
 
@@ -39,6 +39,7 @@ struct Ui_About {
     QPushButton* userAccountsLogin = nullptr;
     QPushButton* userAccountsLogout = nullptr;
     QCheckBox* sendPersonalizedData = nullptr;
+    QLabel* noUsageData = nullptr;
     QLabel* forMoreInformation = nullptr;
     QPushButton* endUserLicenseAgreement = nullptr;
 
@@ -54,6 +55,9 @@ public:
     ~About() override;
 
     void UpdateLoginButtons(bool loggedIn);
+    // The consent to usage data where the usage statistics run; where they do not (a build
+    // without the service), that nothing is sent, and no ticked box that claims otherwise.
+    void UpdateUsageDataRow();
     Ui_About* uiPtr() const { return m_ui.get(); }
 
     // The maker's web host of the home page, the download area and the licence agreement.

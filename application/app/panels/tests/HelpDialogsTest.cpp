@@ -34,6 +34,7 @@
 #include "gui/MainView.h"
 #include "gui/ToolBarBase.h"
 #include "settings/Settings.h"
+#include "usage/UserActionCollector.h"
 #include "versioning/VersionReader.h"
 
 namespace Vistrel::panelstests {
@@ -64,6 +65,12 @@ public:
 
 private:
     std::filesystem::path m_root;
+};
+
+// Usage statistics that run and queue nothing: the about box only asks whether they run.
+class IdleCollector final : public ClickTracking::UserActionCollector {
+public:
+    void Enqueue(std::shared_ptr<ClickTracking::UserAction>) override {}
 };
 
 class HelpDialogsTest : public ::testing::Test {
@@ -98,12 +105,35 @@ TEST_F(HelpDialogsTest, TheAboutBoxShowsTheVersionsOfTheVersionFileAndTheEnviron
     EXPECT_FALSE(about.uiPtr()->userAccountsLogin->isVisible());
     EXPECT_TRUE(about.uiPtr()->userAccountsLogout->isVisible());
 
+    EXPECT_EQ(about.windowTitle(), "About Vistrel") << "the product's name, not the host's";
+}
+
+// Without usage statistics (a build whose service is not configured) nothing is sent, and the
+// about box says so instead of a ticked "Send Personalized Usage Data", whatever the setting
+// holds. Where they run, the box shows the setting and a click on it changes it.
+TEST_F(HelpDialogsTest, TheAboutBoxTicksUsageDataOnlyWhereUsageStatisticsRun)
+{
     Settings::Settings& settings = *Dependency<Settings::Settings>();
     settings.SendPersonalizedUsageData.set(true);
-    // On its box: a check box stretched across its row takes no click beyond its text.
+    Gui::About about(std::make_shared<ExtendedLoginDialogViewModel>());
+    about.show();
     QCheckBox* const box = about.uiPtr()->sendPersonalizedData;
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(about.uiPtr()->noUsageData->isVisible());
+    EXPECT_EQ(about.uiPtr()->noUsageData->text(), "This build sends no usage data.");
+    about.hide();
+
+    auto const usage = std::make_shared<IdleCollector>();
+    DependencyManager::RegisterShared<ClickTracking::UserActionCollector>(usage);
+    about.show();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(about.uiPtr()->noUsageData->isVisible());
+    EXPECT_TRUE(box->isChecked());
+    // On its box: a check box stretched across its row takes no click beyond its text.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     EXPECT_FALSE(settings.SendPersonalizedUsageData.get());
+    DependencyManager::Deregister<ClickTracking::UserActionCollector>();
     settings.SendPersonalizedUsageData.set(true);
 }
 

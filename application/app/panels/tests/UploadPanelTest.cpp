@@ -463,7 +463,7 @@ TEST_F(UploadPanelTest, EachWindowIsMadeOnceAndBroughtBackOnTheNextRequest)
     QDialog* const about = core.about();
     core.openAbout();
     EXPECT_EQ(core.about(), about);
-    EXPECT_EQ(about->windowTitle(), "Vistrel for SketchUp");
+    EXPECT_EQ(about->windowTitle(), "About Vistrel");
 }
 
 // The user's selection of log files, as the collector hands it over.

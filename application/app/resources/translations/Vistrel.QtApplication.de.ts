@@ -530,6 +530,14 @@ Textur</translation>
         <source>Vistrel License</source>
         <translation>Vistrel-Lizenz</translation>
     </message>
+    <message>
+        <source>About Vistrel</source>
+        <translation>Über Vistrel</translation>
+    </message>
+    <message>
+        <source>This build sends no usage data.</source>
+        <translation>Diese Version sendet keine Nutzungsdaten.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::BatchRendering</name>
@@ -1326,6 +1334,10 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     <message>
         <source>Aspect Ratio: {0:F2}</source>
         <translation>Seitenverhältnis: {0:F2}</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Eigene Voreinstellung</translation>
     </message>
 </context>
 <context>
@@ -2954,6 +2966,25 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     <message>
         <source>Offline Asset Library</source>
         <translation>Offline-Asset-Bibliothek</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCore</name>
+    <message>
+        <source>%1 is still running. Stop it and close the window, or keep it going?</source>
+        <translation>%1 läuft noch. Anhalten und das Fenster schließen, oder weiterlaufen lassen?</translation>
+    </message>
+    <message>
+        <source>Close Vistrel</source>
+        <translation>Vistrel schließen</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Anhalten und schließen</translation>
+    </message>
+    <message>
+        <source>Keep Going</source>
+        <translation>Weiterlaufen lassen</translation>
     </message>
 </context>
 </TS>

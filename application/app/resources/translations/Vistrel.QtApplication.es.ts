@@ -530,6 +530,14 @@ no válida</translation>
         <source>Vistrel License</source>
         <translation>Licencia de Vistrel</translation>
     </message>
+    <message>
+        <source>About Vistrel</source>
+        <translation>Acerca de Vistrel</translation>
+    </message>
+    <message>
+        <source>This build sends no usage data.</source>
+        <translation>Esta versión no envía datos de uso.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::BatchRendering</name>
@@ -1326,6 +1334,10 @@ Quizá falten archivos de la instalación.</translation>
     <message>
         <source>Aspect Ratio: {0:F2}</source>
         <translation>Relación de aspecto: {0:F2}</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Ajuste predefinido propio</translation>
     </message>
 </context>
 <context>
@@ -2954,6 +2966,25 @@ Quizá falten archivos de la instalación.</translation>
     <message>
         <source>Offline Asset Library</source>
         <translation>Biblioteca de recursos sin conexión</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCore</name>
+    <message>
+        <source>%1 is still running. Stop it and close the window, or keep it going?</source>
+        <translation>%1 sigue en curso. ¿Detenerlo y cerrar la ventana, o dejar que continúe?</translation>
+    </message>
+    <message>
+        <source>Close Vistrel</source>
+        <translation>Cerrar Vistrel</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Detener y cerrar</translation>
+    </message>
+    <message>
+        <source>Keep Going</source>
+        <translation>Continuar</translation>
     </message>
 </context>
 </TS>

@@ -530,6 +530,14 @@ non valide</translation>
         <source>Vistrel License</source>
         <translation>Licence Vistrel</translation>
     </message>
+    <message>
+        <source>About Vistrel</source>
+        <translation>À propos de Vistrel</translation>
+    </message>
+    <message>
+        <source>This build sends no usage data.</source>
+        <translation>Cette version n’envoie aucune donnée d’utilisation.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::BatchRendering</name>
@@ -1326,6 +1334,10 @@ Des fichiers de l’installation manquent peut-être.</translation>
     <message>
         <source>Aspect Ratio: {0:F2}</source>
         <translation>Format d’image : {0:F2}</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Préréglage personnalisé</translation>
     </message>
 </context>
 <context>
@@ -2954,6 +2966,25 @@ Des fichiers de l’installation manquent peut-être.</translation>
     <message>
         <source>Offline Asset Library</source>
         <translation>Bibliothèque de ressources hors ligne</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCore</name>
+    <message>
+        <source>%1 is still running. Stop it and close the window, or keep it going?</source>
+        <translation>%1 est toujours en cours. L’arrêter et fermer la fenêtre, ou le laisser continuer ?</translation>
+    </message>
+    <message>
+        <source>Close Vistrel</source>
+        <translation>Fermer Vistrel</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Arrêter et fermer</translation>
+    </message>
+    <message>
+        <source>Keep Going</source>
+        <translation>Continuer</translation>
     </message>
 </context>
 </TS>

@@ -530,6 +530,14 @@ non valida</translation>
         <source>Vistrel License</source>
         <translation>Licenza di Vistrel</translation>
     </message>
+    <message>
+        <source>About Vistrel</source>
+        <translation>Informazioni su Vistrel</translation>
+    </message>
+    <message>
+        <source>This build sends no usage data.</source>
+        <translation>Questa versione non invia dati di utilizzo.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::BatchRendering</name>
@@ -1326,6 +1334,10 @@ Forse mancano file dell’installazione.</translation>
     <message>
         <source>Aspect Ratio: {0:F2}</source>
         <translation>Proporzioni: {0:F2}</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Preimpostazione personalizzata</translation>
     </message>
 </context>
 <context>
@@ -2954,6 +2966,25 @@ Forse mancano file dell’installazione.</translation>
     <message>
         <source>Offline Asset Library</source>
         <translation>Libreria di risorse offline</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCore</name>
+    <message>
+        <source>%1 is still running. Stop it and close the window, or keep it going?</source>
+        <translation>%1 è ancora in corso. Interromperlo e chiudere la finestra, o lasciarlo proseguire?</translation>
+    </message>
+    <message>
+        <source>Close Vistrel</source>
+        <translation>Chiudi Vistrel</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Interrompi e chiudi</translation>
+    </message>
+    <message>
+        <source>Keep Going</source>
+        <translation>Continua</translation>
     </message>
 </context>
 </TS>

@@ -530,6 +530,14 @@ textuur</translation>
         <source>Vistrel License</source>
         <translation>Vistrel-licentie</translation>
     </message>
+    <message>
+        <source>About Vistrel</source>
+        <translation>Over Vistrel</translation>
+    </message>
+    <message>
+        <source>This build sends no usage data.</source>
+        <translation>Deze versie verzendt geen gebruiksgegevens.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::BatchRendering</name>
@@ -1326,6 +1334,10 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
     <message>
         <source>Aspect Ratio: {0:F2}</source>
         <translation>Beeldverhouding: {0:F2}</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Eigen voorinstelling</translation>
     </message>
 </context>
 <context>
@@ -2954,6 +2966,25 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
     <message>
         <source>Offline Asset Library</source>
         <translation>Offline assetbibliotheek</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCore</name>
+    <message>
+        <source>%1 is still running. Stop it and close the window, or keep it going?</source>
+        <translation>%1 loopt nog. Stoppen en het venster sluiten, of laten doorgaan?</translation>
+    </message>
+    <message>
+        <source>Close Vistrel</source>
+        <translation>Vistrel sluiten</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Stoppen en sluiten</translation>
+    </message>
+    <message>
+        <source>Keep Going</source>
+        <translation>Laten doorgaan</translation>
     </message>
 </context>
 </TS>

@@ -530,6 +530,14 @@ tekstura</translation>
         <source>Vistrel License</source>
         <translation>Licencja Vistrel</translation>
     </message>
+    <message>
+        <source>About Vistrel</source>
+        <translation>O programie Vistrel</translation>
+    </message>
+    <message>
+        <source>This build sends no usage data.</source>
+        <translation>Ta wersja nie wysyła danych o użytkowaniu.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::BatchRendering</name>
@@ -1326,6 +1334,10 @@ Być może brakuje plików instalacji.</translation>
     <message>
         <source>Aspect Ratio: {0:F2}</source>
         <translation>Proporcje obrazu: {0:F2}</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Własne ustawienie</translation>
     </message>
 </context>
 <context>
@@ -2954,6 +2966,25 @@ Być może brakuje plików instalacji.</translation>
     <message>
         <source>Offline Asset Library</source>
         <translation>Biblioteka zasobów offline</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCore</name>
+    <message>
+        <source>%1 is still running. Stop it and close the window, or keep it going?</source>
+        <translation>%1 nadal trwa. Zatrzymać i zamknąć okno, czy pozwolić kontynuować?</translation>
+    </message>
+    <message>
+        <source>Close Vistrel</source>
+        <translation>Zamknij Vistrel</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Zatrzymaj i zamknij</translation>
+    </message>
+    <message>
+        <source>Keep Going</source>
+        <translation>Kontynuuj</translation>
     </message>
 </context>
 </TS>

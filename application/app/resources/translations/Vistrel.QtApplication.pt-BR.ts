@@ -530,6 +530,14 @@ inválida</translation>
         <source>Vistrel License</source>
         <translation>Licença do Vistrel</translation>
     </message>
+    <message>
+        <source>About Vistrel</source>
+        <translation>Sobre o Vistrel</translation>
+    </message>
+    <message>
+        <source>This build sends no usage data.</source>
+        <translation>Esta versão não envia dados de uso.</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel::Gui::BatchRendering</name>
@@ -1326,6 +1334,10 @@ Talvez faltem arquivos da instalação.</translation>
     <message>
         <source>Aspect Ratio: {0:F2}</source>
         <translation>Proporção: {0:F2}</translation>
+    </message>
+    <message>
+        <source>Custom Preset</source>
+        <translation>Predefinição personalizada</translation>
     </message>
 </context>
 <context>
@@ -2954,6 +2966,25 @@ Talvez faltem arquivos da instalação.</translation>
     <message>
         <source>Offline Asset Library</source>
         <translation>Biblioteca de recursos offline</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCore</name>
+    <message>
+        <source>%1 is still running. Stop it and close the window, or keep it going?</source>
+        <translation>%1 ainda está em andamento. Pará-lo e fechar a janela, ou deixá-lo continuar?</translation>
+    </message>
+    <message>
+        <source>Close Vistrel</source>
+        <translation>Fechar o Vistrel</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Parar e fechar</translation>
+    </message>
+    <message>
+        <source>Keep Going</source>
+        <translation>Continuar</translation>
     </message>
 </context>
 </TS>
