@@ -58,6 +58,9 @@ module Sketchup
       @deleted = true
       notify(:onEraseEntity, self)
     end
+
+    # An erased entity comes back (its erasure undone), the same object with the same id.
+    def revive! = (@deleted = false)
   end
 
   class AttributeDictionary < Entity
@@ -70,13 +73,25 @@ module Sketchup
     end
 
     def [](key) = @pairs[key]
+
     def []=(key, value)
+      had = @pairs.key?(key)
+      old = @pairs[key]
       @pairs[key] = value
+      @model&.record_change { had ? self[key] = old : delete_key(key) }
     end
+
     def keys = @pairs.keys
     def values = @pairs.values
     def length = @pairs.length
-    def delete_key(key) = @pairs.delete(key)
+
+    def delete_key(key)
+      return nil unless @pairs.key?(key)
+
+      old = @pairs.delete(key)
+      @model&.record_change { self[key] = old }
+      old
+    end
     def to_a = @pairs.to_a
     def each(&block) = @pairs.each(&block)
   end
@@ -96,13 +111,15 @@ module Sketchup
     def hidden? = !@visible
 
     def visible=(flag)
+      old = @visible
       @visible = flag ? true : false
-      changed
+      changed { self.visible = old }
     end
 
     def material=(material)
+      old = @material
       @material = material
-      changed
+      changed { self.material = old }
     end
 
     def bounds = Geom::BoundingBox.new
@@ -112,9 +129,9 @@ module Sketchup
       true
     end
 
-    # Tells the collection holding this element that it changed.
-    def changed
-      model&.record_change if model.respond_to?(:record_change)
+    # Tells the collection holding this element that it changed; the block takes the change back.
+    def changed(&inverse)
+      model.record_change(&inverse) if model.respond_to?(:record_change)
       parent&.entities&.notify(:onElementModified, parent.entities, self) if parent.respond_to?(:entities)
       notify(:onChangeEntity, self)
     end
@@ -171,8 +188,9 @@ module Sketchup
     end
 
     def back_material=(material)
+      old = @back_material
       @back_material = material
-      changed
+      changed { self.back_material = old }
     end
 
     def bounds = Geom::BoundingBox.new.add(@vertices)
@@ -269,8 +287,9 @@ module Sketchup
     def transformation = @transformation
 
     def transformation=(transformation)
+      old = @transformation
       @transformation = Geom::Transformation.new(transformation)
-      changed
+      changed { self.transformation = old }
     end
 
     def transform!(transformation)

@@ -16,7 +16,9 @@ require_relative 'entities'
 require_relative 'texture_png'
 require_relative 'collections'
 require_relative 'scenes'
+require_relative 'undo'
 require_relative 'model'
+require_relative 'document'
 
 # A length in inches; prints as the host does with decimal inches.
 class Length
