@@ -466,19 +466,42 @@ module Sketchup
       own = extras(@gltf)['vistrel']
       return {} unless own.is_a?(Hash)
 
-      %w[pages layers].each { |k| refuse("has malformed saved #{k}") unless own.fetch(k, []).is_a?(Array) && own.fetch(k, []).all? { |p| p.is_a?(Hash) } }
-      %w[shadowInfo renderingOptions pageOptions camera].each { |k| refuse("has malformed saved #{k}") unless own.fetch(k, {}).is_a?(Hash) }
+      %w[pages layers].each do |key|
+        value = own.fetch(key, [])
+        refuse("has malformed saved #{key}") unless value.is_a?(Array) && value.all? { |p| p.is_a?(Hash) }
+      end
+      own.fetch('layers', []).each { |l| refuse('has a saved layer without a name') unless l['name'].is_a?(String) }
       own.fetch('pages', []).each_with_index do |page, i|
         refuse("has a saved scene #{i} without a name") unless page['name'].is_a?(String)
-        camera(page.fetch('camera', {}), "scene #{i}")
-        refuse("has malformed saved shadows of scene #{i}") unless page.fetch('shadowInfo', {}).is_a?(Hash)
+        camera(page['camera'], "scene #{i}")
+        options(page['shadowInfo'], "shadows of scene #{i}")
+        numbers([page['transitionTime']], 1, "transition of scene #{i}") if page.key?('transitionTime')
         attributes(page, "scene #{i}")
       end
-      camera(own.fetch('camera', {}), 'the view')
+      camera(own['camera'], 'the view')
+      %w[shadowInfo renderingOptions pageOptions].each { |key| options(own[key], key) }
+      selected = own['selectedPage']
+      refuse('has a malformed selected scene') unless selected.nil? || selected.is_a?(Integer)
       own.merge('attributes' => attributes(own, 'the model'))
     end
 
+    # Saved settings: texts, numbers, truths, or a colour's three or four numbers.
+    def options(values, what)
+      return if values.nil?
+
+      refuse("has malformed saved #{what}") unless values.is_a?(Hash)
+      values.each_value do |value|
+        next if [String, Integer, Float, TrueClass, FalseClass, NilClass].any? { |type| value.is_a?(type) }
+        next if value.is_a?(Array) && [3, 4].include?(value.length) && value.all?(Integer)
+
+        refuse("has a malformed value among the saved #{what}")
+      end
+    end
+
     def camera(spec, what)
+      return if spec.nil?
+
+      refuse("has a malformed camera of #{what}") unless spec.is_a?(Hash)
       %w[eye target up].each { |k| numbers(spec[k], 3, "camera of #{what}") if spec.key?(k) }
       %w[fov height].each { |k| numbers([spec[k]], 1, "camera of #{what}") if spec.key?(k) }
     end

@@ -9,6 +9,8 @@
 # asks for it, 0 keeps it closed; unset, it opens on an X display when the host runs from a
 # terminal (standard input and output), as a person starts it, and not in a test's or job's run.
 
+require 'io/wait'
+
 module UI
   class HostWindow
     SCRIPT = File.join(__dir__, 'host_window.tcl')
@@ -71,6 +73,21 @@ module UI
 
     def show_message(text)
       send_line('message', hex(text))
+    end
+
+    # Asks a person for a file in the window's open or save dialog and waits for the answer, as
+    # the host's modal dialog does (its timers wait meanwhile): the path, or nil when cancelled.
+    # For :open the last argument is the host's filter, for :save the proposed file name.
+    def ask_path(kind, title, directory, name)
+      @path_answer = nil
+      send_line(kind == :open ? 'openpanel' : 'savepanel', hex(title), hex(directory), hex(kind == :open ? '' : name))
+      while open? && @path_answer.nil?
+        @pipe.wait_readable(0.1)
+        take_answers
+      end
+      answer = @path_answer
+      @path_answer = nil
+      answer.nil? || answer.empty? ? nil : answer
     end
 
     def close
@@ -138,7 +155,7 @@ module UI
         case item
         when :separator then send_line('menu_separator', hex(path))
         when Menu then lay_out_menu("#{path}/#{item.title}", item)
-        else send_line('menu', hex(path), id_of(item), hex(item.menu_text))
+        else send_line('menu', hex(path), id_of(item), hex(item.menu_text), hex(item.shortcut))
         end
       end
     end
@@ -182,6 +199,7 @@ module UI
       when 'placed' then @layouts_placed = fields[0].to_i
       when 'menu_shown' then @shown_menus |= [[fields[0].to_s].pack('H*').force_encoding('UTF-8')]
       when 'menu_hidden' then @shown_menus -= [[fields[0].to_s].pack('H*').force_encoding('UTF-8')]
+      when 'path' then @path_answer = fields[0] == '-' ? '' : [fields[0].to_s].pack('H*').force_encoding('UTF-8')
       when 'quit' then Sketchup.quit
       end
     end

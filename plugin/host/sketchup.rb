@@ -97,3 +97,4 @@ module Sketchup
 end
 
 Sketchup.new_model
+require_relative 'host_menus'
