@@ -29,7 +29,8 @@ module Sketchup
       command
     end
 
-    def folder = model && !model.path.to_s.empty? ? File.dirname(model.path) : Dir.home
+    # The document's folder; the home folder for a model without a document file of this host.
+    def folder = DOCUMENT_TYPES.include?(File.extname(model&.path.to_s).downcase) ? File.dirname(model.path) : Dir.home
 
     def open
       path = UI.openpanel('Open Model', folder, FILE_TYPES) or return
