@@ -18,6 +18,8 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
 using namespace Vistrel::Sketchup::Plugin::Observers;
@@ -162,11 +164,13 @@ TEST_F(Scenes, TheSelectedPagesCameraFollowsOnlyWithCameraSync)
 TEST_F(Scenes, SavingTellsTheApplicationTheSavedNameAndPath)
 {
     render();
-    Eval("$house.save('/projects/villa.skp')");
+    const auto saved = (vistrel::testing::runRoot() / "ScenesSave" / "villa.gltf").string();
+    std::filesystem::create_directories(std::filesystem::path(saved).parent_path());
+    Eval("$house.save('" + saved + "')");
     EXPECT_TRUE(panel.starting("modifyDocument").empty()) << "the saved name is read after the host's save";
     runHostTimers();
     ASSERT_EQ((std::vector<std::string>{"modifyDocument villa"}), panel.starting("modifyDocument"));
-    EXPECT_EQ("/projects/villa.skp", panel.documents.back().FilePath);
+    EXPECT_EQ(saved, panel.documents.back().FilePath);
 }
 
 TEST_F(Scenes, StoredViewsKeepTheirIdsAndPresetsAndEachIdIsAdoptedOnce)
