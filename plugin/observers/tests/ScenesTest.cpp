@@ -236,6 +236,32 @@ TEST_F(Scenes, AViewAddedInThePanelBecomesASelectedPageWithItsCameraAndItsRecord
     EXPECT_EQ(3, EvalLong("$house.pages.count")) << "a used name changes nothing";
 }
 
+TEST_F(Scenes, TheViewsOfASavedDocumentComeBackWithTheirIdsWhenItIsOpenedAgain)
+{
+    render();
+    auto plan = viewNamed("Plan", "V-PLAN");
+    plan.CameraPose.Position = {0, 10 * 0.0254, 0};
+    scenes().addView(plan);
+    plan.Favorite = true;
+    scenes().modifyView(plan);
+    const std::vector<std::string> ids{viewId("Front"), viewId("Back"), "V-PLAN"};
+    const auto saved = (vistrel::testing::runRoot() / "ScenesSave" / "plan.glb").string();
+    std::filesystem::create_directories(std::filesystem::path(saved).parent_path());
+    Eval("$house.save('" + saved + "')");
+
+    panel.reset();
+    Eval("Sketchup.open_file('" + saved + "')");
+    ASSERT_EQ((std::vector<std::string>{"addDocument plan"}), panel.starting("addDocument"));
+    std::vector<std::string> opened;
+    for (const auto& view : panel.views) {
+        opened.push_back(view.Id);
+    }
+    EXPECT_EQ(ids, opened) << "every view again, under the id it had";
+    ASSERT_EQ(3u, panel.views.size());
+    EXPECT_TRUE(panel.views[2].Favorite);
+    EXPECT_NEAR(10.0, std::stod(EvalString("$house.pages['Plan'].camera.eye.z.to_s")), 1e-9);
+}
+
 TEST_F(Scenes, RenamingAViewAndChoosingOneActInTheHost)
 {
     render();
