@@ -76,14 +76,16 @@ module UI
     end
 
     # Asks a person for a file in the window's open or save dialog and waits for the answer, as
-    # the host's modal dialog does (its timers wait meanwhile): the path, or nil when cancelled.
-    # For :open the last argument is the host's filter, for :save the proposed file name.
+    # the host's modal dialog does (its timers go on meanwhile, as in the host's nested event
+    # loop): the path, or nil when cancelled. For :open the last argument is the host's filter,
+    # for :save the proposed file name.
     def ask_path(kind, title, directory, name)
       @path_answer = nil
       send_line(kind == :open ? 'openpanel' : 'savepanel', hex(title), hex(directory), hex(kind == :open ? '' : name))
       while open? && @path_answer.nil?
-        @pipe.wait_readable(0.1)
+        @pipe.wait_readable(0.05)
         take_answers
+        UI.fire_due_timers
       end
       answer = @path_answer
       @path_answer = nil
