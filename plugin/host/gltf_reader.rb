@@ -51,6 +51,7 @@ module Sketchup
     MAX_NODES = 100_000
     MAX_INSTANCES = 100_000                # instances placed, nested ones counted once per placement
     MAX_DEPTH = 64                         # nesting of nodes
+    MAX_COORDINATE = 1e10                  # inches, about 250 000 km: beyond it a file is not a model
     GLB_MAGIC = 0x46546C67
     GLB_JSON = 0x4E4F534A
     GLB_BIN = 0x004E4942
@@ -101,6 +102,9 @@ module Sketchup
       refuse('nests its JSON too deeply')
     rescue SystemCallError, IOError => e
       refuse("cannot be read (#{e.message})")
+    rescue StandardError => e
+      # A file this reader does not foresee is still only refused (the fuzz test looks for these).
+      refuse("cannot be read (the reader failed: #{e.class}: #{e.message[0, 200]})")
     end
 
     private
@@ -361,8 +365,9 @@ module Sketchup
       own = extras(spec)
       layer = own['layer'].is_a?(String) ? own['layer'] : nil
       name = spec['name'].is_a?(String) ? spec['name'] : ''
-      InstanceSpec.new(name, definition, GltfAxes.to_host_matrix(local_matrix(spec, index)),
-                       attributes(own, "node #{index}"), layer, own['hidden'] == true)
+      matrix = GltfAxes.to_host_matrix(local_matrix(spec, index))
+      refuse("has a transformation of node #{index} beyond any model's size") unless matrix.all? { |c| c.abs < MAX_COORDINATE }
+      InstanceSpec.new(name, definition, matrix, attributes(own, "node #{index}"), layer, own['hidden'] == true)
     end
 
     def content(index, key, stack)
@@ -406,6 +411,7 @@ module Sketchup
       attributes = primitive['attributes']
       refuse("has a primitive of mesh #{mesh} without positions") unless attributes.is_a?(Hash) && attributes.key?('POSITION')
       points = accessor(attributes['POSITION'], ['VEC3'], [5126]).map { |p| GltfAxes.to_host_point(*p) }
+      refuse("has positions of mesh #{mesh} beyond any model's size") unless points.flatten.all? { |c| c.abs < MAX_COORDINATE }
       uvs = attributes.key?('TEXCOORD_0') ? accessor(attributes['TEXCOORD_0'], ['VEC2'], [5126, 5121, 5123]) : nil
       refuse("has texture coordinates of mesh #{mesh} that do not match its positions") if uvs && uvs.length < points.length
       indices = primitive.key?('indices') ? accessor(primitive['indices'], ['SCALAR'], [5121, 5123, 5125]).map(&:first) : (0...points.length).to_a

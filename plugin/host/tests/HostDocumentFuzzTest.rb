@@ -1,7 +1,9 @@
 # The host's glTF reader against damaged files: seeded mutations of a .glb's bytes, of a .gltf's
-# text and of the values inside a saved document's JSON. Each file either opens or is refused
-# with ModelFileError; any other error (or a crash of the host) fails, and the file that caused
-# it is kept beside the test's output to be read again. The seed makes every run the same.
+# text and of the values inside a saved document's JSON. Each file either opens (and then saves
+# and opens again) or is refused
+# with ModelFileError for a reason it names; an error the reader did not foresee (or a crash of
+# the host) fails, and the file that caused it is kept beside the test's output to be read again.
+# The seed makes every run the same.
 
 require_relative '../sketchup'
 require_relative '../samples/SampleHouse'
@@ -64,18 +66,28 @@ rounds.times do |round|
   data = name.end_with?('.glb') || random.rand(3).zero? ? byte_mutation(seed, random) : json_mutation(seed, random)
   path = File.join(FOLDER, "case-#{round}#{File.extname(name)}")
   File.binwrite(path, data)
-  begin
+  failure = begin
     Sketchup.open_file(path)
     outcomes[:opened] += 1
-  rescue Sketchup::ModelFileError
-    outcomes[:refused] += 1
+    # What opens is saved and opens again: the writer takes whatever the reader let in.
+    again = File.join(FOLDER, "again-#{round}.glb")
+    model.save(again)
+    Sketchup.open_file(again) && nil
+  rescue Sketchup::ModelFileError => e
+    # A saved document that does not open again, or a refusal the reader did not foresee, fails.
+    failed = e.message.start_with?('again-') || e.message.include?('the reader failed')
+    outcomes[:refused] += 1 unless failed
+    failed ? e : nil
   rescue StandardError, SystemStackError, NoMemoryError => e
-    kept = File.join(ENV.fetch('VISTREL_FUZZ_KEEP', Dir.pwd), "host-document-fuzz-#{round}#{File.extname(name)}")
-    File.binwrite(kept, data)
-    warn "FAILED: round #{round} (#{name}) raised #{e.class}: #{e.message}\n  #{e.backtrace.first(4).join("\n  ")}\n" \
-         "  the file is kept in #{kept}"
-    exit 1
+    e
   end
+  next unless failure
+
+  kept = File.join(ENV.fetch('VISTREL_FUZZ_KEEP', Dir.pwd), "host-document-fuzz-#{round}#{File.extname(name)}")
+  File.binwrite(kept, data)
+  warn "FAILED: round #{round} (#{name}) raised #{failure.class}: #{failure.message}\n  " \
+       "#{failure.backtrace.first(4).join("\n  ")}\n  the file is kept in #{kept}"
+  exit 1
 end
 if outcomes[:opened].zero? || outcomes[:refused].zero?
   warn "FAILED: the mutations should both open and be refused: #{outcomes.inspect}"
