@@ -160,7 +160,7 @@ module Sketchup
       options(@model.shadow_info, @settings['shadowInfo'])
       options(@model.rendering_options, @settings['renderingOptions'])
       options(@model.options['PageOptions'], @settings['pageOptions'])
-      @model.active_view.camera = camera(@settings['camera']) if @settings['camera']
+      @model.active_view.camera = @settings['camera'] ? camera(@settings['camera']) : framing
       pages = @settings.fetch('pages', []).map { |spec| page(spec) }
       selected = @settings['selectedPage']
       @model.pages.mark_selected(pages[selected]) if selected.is_a?(Integer) && pages[selected]
@@ -183,6 +183,20 @@ module Sketchup
         value = Color.new(*value) if key == 'BackgroundColor' && value.is_a?(Array)
         target[key] = value
       end
+    end
+
+    # A model without a saved view is seen whole, from the front left and above, as a person
+    # looks at a model just opened.
+    def framing
+      box = @model.bounds
+      return Camera.new if box.empty?
+
+      center = box.center
+      radius = [box.min.distance(box.max) / 2, 1.0].max
+      defaults = Camera.new
+      distance = radius / Math.tan(defaults.fov * Math::PI / 360) * 1.2
+      direction = Geom::Vector3d.new(-0.5, -1.0, 0.55).normalize
+      Camera.new(center + direction * distance, center, [0, 0, 1])
     end
 
     def camera(spec)

@@ -65,6 +65,13 @@ fixture = GltfFixtures.two_tables
   far = definition.entities.grep(Sketchup::Face).flat_map(&:vertices).map { |p| world * p }.max_by { |p| p.x + p.y }
   check(near?(far, [3 * INCH, 3 * INCH, INCH]), "#{file}: nested transformations in inches, z up: #{far.inspect}")
   check(!model.undo_history.can_undo?, "#{file}: an opened document has nothing to undo")
+  view = model.active_view
+  box = model.bounds
+  corners = [box.min.x, box.max.x].product([box.min.y, box.max.y], [box.min.z, box.max.z]).map do |c|
+    view.screen_coords(Geom::Point3d.new(*c))
+  end
+  check(corners.all? { |p| p.x.between?(0, view.vpwidth) && p.y.between?(0, view.vpheight) },
+        "#{file}: a model without a saved view is seen whole: #{corners.map(&:to_a).inspect}")
 end
 
 # --- bad files: a clear error, and the open model stays ------------------------------------------
