@@ -59,19 +59,11 @@ module Sketchup
 
     private
 
-    # Fresh collections, as a new document has; observers of the old ones go with them.
+    # Fresh collections, as a new document has.
     def start_empty
       commit_operation if @operation
       @dictionaries = {}
-      @layers = Layers.new(self)
-      @layers.add('Layer0')
-      @entities = Entities.new(self, self)
-      @definitions = DefinitionList.new(self)
-      @materials = Materials.new(self)
-      @pages = Pages.new(self)
-      @shadow_info = ShadowInfo.new(self)
-      @rendering_options = RenderingOptions.new(self)
-      @options = OptionsManager.new
+      make_contents
       @selection.clear
       @active_path = nil
       @active_view.camera = Camera.new

@@ -14,18 +14,10 @@ module Sketchup
       @undo_history = UndoHistory.new
       @title = title
       @path = path
-      @layers = Layers.new(self)
-      @layers.add('Layer0')
-      @entities = Entities.new(self, self)
-      @definitions = DefinitionList.new(self)
-      @materials = Materials.new(self)
       @selection = Selection.new(self)
       @tools = Tools.new(self)
-      @shadow_info = ShadowInfo.new(self)
-      @rendering_options = RenderingOptions.new(self)
-      @options = OptionsManager.new
       @active_view = View.new(self)
-      @pages = Pages.new(self)
+      make_contents
       @edit_transform = Geom::Transformation.new
       @active_path = nil
       @operation = nil
@@ -160,6 +152,19 @@ module Sketchup
     end
 
     private
+
+    # The document's own collections, empty; observers of earlier ones go with them.
+    def make_contents
+      @layers = Layers.new(self)
+      @layers.add('Layer0')
+      @entities = Entities.new(self, self)
+      @definitions = DefinitionList.new(self)
+      @materials = Materials.new(self)
+      @pages = Pages.new(self)
+      @shadow_info = ShadowInfo.new(self)
+      @rendering_options = RenderingOptions.new(self)
+      @options = OptionsManager.new
+    end
 
     def placement_point(ray)
       hit = raytest(ray)
