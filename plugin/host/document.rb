@@ -42,6 +42,7 @@ module Sketchup
 
       notify(:onPreSaveModel, self)
       GltfWriter.write(self, path)
+      @undo_history.mark_saved
       @path = File.expand_path(path)
       @title = File.basename(path, '.*')
       notify(:onPostSaveModel, self)

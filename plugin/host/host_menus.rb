@@ -2,7 +2,8 @@
 # (Ctrl+O) opens a glTF model or a saved document into the active model, Save (Ctrl+S) keeps the
 # document with its scenes and what the plug-in stored in it, asking where when it has no .gltf
 # or .glb file yet, Save As asks always; Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y) step through the
-# model's undo history. A file that cannot be opened or saved is said in a message box.
+# model's undo history. A file that cannot be opened or saved is said in a message box. Closing
+# the window with changes not saved asks whether to save them.
 
 module Sketchup
   module HostMenus
@@ -39,15 +40,31 @@ module Sketchup
       UI.messagebox("The model could not be opened: #{e.message}")
     end
 
+    # Answers whether the document was saved.
     def save(ask: false)
       path = model.path.to_s
       if ask || !DOCUMENT_TYPES.include?(File.extname(path).downcase)
-        name = "#{model.title.to_s.empty? ? 'Untitled' : model.title}.gltf"
-        path = UI.savepanel('Save Model', folder, name) or return
+        path = UI.savepanel('Save Model', folder, "#{title}.gltf") or return false
       end
       model.save(path)
     rescue ModelFileError => e
       UI.messagebox("The model could not be saved: #{e.message}")
+      false
+    end
+
+    def title = model.title.to_s.empty? ? 'Untitled' : model.title
+
+    # The window closed: a changed document is saved first if the person says so (Yes, and it
+    # was saved), left unsaved (No), or the host goes on (Cancel), as the host asks.
+    def close
+      if model&.modified?
+        case UI.host_window&.ask_save(title)
+        when :yes then return unless save
+        when :no then nil
+        else return
+        end
+      end
+      Sketchup.quit
     end
   end
 end

@@ -3,13 +3,14 @@
 # uses them in the CAD host. What the host sends, one line each, texts as hexadecimal UTF-8:
 #   title TEXT | begin | menu PATH ID TEXT SHORTCUT | menu_separator PATH | toolbar NAME
 #   | item NAME ID TEXT TOOLTIP ICON | separator NAME | end | state ID STATE | message TEXT
-#   | openpanel TITLE FOLDER NAME | savepanel TITLE FOLDER NAME
+#   | openpanel TITLE FOLDER NAME | savepanel TITLE FOLDER NAME | asksave QUESTION
 # STATE is the host's menu state: 0 enabled, 1 greyed, 8 checked; SHORTCUT is empty or a key
 # with Ctrl ("Ctrl+Z"), which the window binds to the command. What it answers:
 #   run ID (a person chose a command), place ID X Y W H (where a toolbar button lies on the screen,
 #   after each layout once mapped), placed N (the Nth layout's places are all told), menu_shown
 #   PATH and menu_hidden PATH (a menu posted or taken down), path PATH (the file a person chose in
-#   a file dialog, "-" when cancelled), quit (the window was closed).
+#   a file dialog, "-" when cancelled), asked yes|no|cancel (the answer to a question), quit (the
+#   window was closed).
 
 package require Tk
 
@@ -203,6 +204,11 @@ proc setState {id state} {
     }
 }
 
+proc askSave {message} {
+    set choice [tk_messageBox -parent . -title "Save Changes" -icon question -type yesnocancel -message $message]
+    answer "asked $choice"
+}
+
 proc showMessage {message} {
     tk_messageBox -parent . -title "SketchUp" -message $message -type ok
 }
@@ -236,6 +242,7 @@ proc take {line} {
         end { finish }
         state { setState [lindex $arguments 0] [lindex $arguments 1] }
         message { after idle [list showMessage [decoded [lindex $arguments 0]]] }
+        asksave { after idle [list askSave [decoded [lindex $arguments 0]]] }
         openpanel - savepanel {
             lassign $arguments title folder name
             after idle [list askPath [string map {panel ""} [lindex $fields 0]] [decoded $title] [decoded $folder] \

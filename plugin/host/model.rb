@@ -30,6 +30,7 @@ module Sketchup
     def valid? = @valid
     def bounds = @entities.bounds
     def undoing? = @undo_history.replaying?
+    def modified? = @undo_history.modified?
 
     # Every change of the model comes here with the block that takes it back (see UndoHistory).
     def record_change(&inverse)

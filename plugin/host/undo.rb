@@ -16,7 +16,14 @@ module Sketchup
       @undone = []
       @open = nil
       @replay = nil
+      @version = 0
+      @saved_version = 0
     end
+
+    # Whether the model changed since it was opened or saved (an undo back to that state counts
+    # as a change, as in the host).
+    def modified? = @version != @saved_version
+    def mark_saved = (@saved_version = @version)
 
     # Whether an undo or redo (or an aborted operation's rollback) is running its inverses now.
     def replaying? = !@replay.nil?
@@ -26,6 +33,7 @@ module Sketchup
     def redo_name = @undone.last&.name
 
     def record(inverse)
+      @version += 1
       if @replay
         @replay.inverses << inverse
       elsif @open
@@ -75,6 +83,7 @@ module Sketchup
       @done.clear
       @undone.clear
       @open = nil
+      mark_saved
     end
 
     private

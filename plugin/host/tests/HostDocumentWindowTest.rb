@@ -3,7 +3,8 @@
 # and Ctrl+Y brings it again; File > Save As (by the keyboard, through the menu) and its dialog
 # keep the document with a view the plug-in would store, Ctrl+S saves it again without asking,
 # and opening it again brings the views back; a damaged file is refused in a message box and the
-# open model stays. Driven by real key events (xdotool), checked by the model and the files.
+# open model stays; closing the window with changes not saved asks to save them. Driven by real
+# key events (xdotool), checked by the model and the files.
 
 require_relative '../sketchup'
 require_relative 'own_display'
@@ -112,4 +113,27 @@ check(UI.messages.last.start_with?('The model could not be opened: damaged.glb:'
 OwnDisplay.keys('Return')
 check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('SketchUp') == main }, 'OK closes the message box')
 check(model.title == 'garden' && model.pages.length == 2, 'the open model stays')
+
+# Closing the window with a change not saved asks first: Escape (Cancel) keeps the host, Return
+# (Yes) saves the document and ends the host.
+model.start_operation('Add View')
+model.pages.add('Terrace')
+model.commit_operation
+# The question is modal like the file dialogs: its key comes from a process of its own.
+close_and_answer = lambda do |key|
+  answerer = Process.spawn('sh', '-c', 'xdotool search --sync --onlyvisible --name "^Save Changes$" windowactivate --sync && ' \
+                                      'xdotool key "$1"', 'answer', key)
+  to_front(main.first)
+  OwnDisplay.keys('alt+F4')
+  answerer
+end
+answerer = close_and_answer.call('Escape')
+check(UI.run_until(WAIT) { Process.wait(answerer, Process::WNOHANG) }, 'closing asks about the changes')
+check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('Save Changes').empty? }, 'Cancel takes the question away')
+check(!Sketchup.quit? && model.modified?, 'and the host goes on')
+answerer = close_and_answer.call('Return')
+check(UI.run_until(WAIT) { Sketchup.quit? }, 'Yes ends the host')
+Process.wait(answerer)
+check(!model.modified? && JSON.parse(File.read(saved))['extras']['vistrel']['pages'].map { |p| p['name'] }.include?('Terrace'),
+      'once the document is saved with the new view')
 puts 'PASSED'
