@@ -198,26 +198,32 @@ module Sketchup
     # A side's texture coordinates as the host gives them: the face's own on the front, else a
     # planar mapping along the axes of the face's plane (both sides along the front's), in tiles
     # of that side's texture (its width and height in inches), or in inches without one.
-    def uv_for(index, front)
-      return @uvs[index] if @uvs && front
+    def uv_for(index, front) = uvs_for(front)[index]
+
+    # Every vertex's texture coordinates on one side, as uv_for gives them.
+    def uvs_for(front)
+      return @uvs if @uvs && front
 
       xaxis, yaxis = normal.axes
-      p = @vertices[index]
-      position = Geom::Vector3d.new(p.x, p.y, p.z)
       texture = (front ? material : @back_material)&.texture
       width, height = texture && texture.width.positive? && texture.height.positive? ? [texture.width, texture.height] : [1.0, 1.0]
-      Geom::Point3d.new((position % xaxis) / width, (position % yaxis) / height, 1.0)
+      @vertices.map do |p|
+        position = Geom::Vector3d.new(p.x, p.y, p.z)
+        Geom::Point3d.new((position % xaxis) / width, (position % yaxis) / height, 1.0)
+      end
     end
 
     # The face as a triangle fan: points, normals and texture coordinates of both sides.
     def mesh(_flags = 0)
       mesh = Geom::PolygonMesh.new(@vertices.length, @vertices.length - 2)
       face_normal = normal
+      front = uvs_for(true)
+      back = uvs_for(false)
       indices = @vertices.each_with_index.map do |p, i|
         index = mesh.add_point(p)
         mesh.set_normal(index, face_normal)
-        mesh.set_uv(index, uv_for(i, true), true)
-        mesh.set_uv(index, uv_for(i, false), false)
+        mesh.set_uv(index, front[i], true)
+        mesh.set_uv(index, back[i], false)
         index
       end
       (1...indices.length - 1).each { |i| mesh.add_polygon(indices[0], indices[i], indices[i + 1]) }

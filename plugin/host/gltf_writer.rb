@@ -170,11 +170,10 @@ module Sketchup
       faces.each do |face|
         base = positions.length
         normal = GltfAxes.to_gltf_point(*face.normal.to_a).then { |n| scale(n, 1 / Math.sqrt(n.sum { |c| c * c })) }
-        face.vertices.each_with_index do |point, i|
+        face.vertices.zip(face.uvs_for(true)) do |point, uv|
           positions << GltfAxes.to_gltf_point(*point.to_a)
           normals << normal
-          u, v = face.uv_for(i, true).to_a
-          uvs << [u, 1.0 - v]
+          uvs << [uv.x, 1.0 - uv.y]
         end
         (1...face.vertices.length - 1).each { |i| indices.push(base, base + i, base + i + 1) }
       end
