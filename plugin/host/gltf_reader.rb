@@ -239,7 +239,9 @@ module Sketchup
     def accessor(index, types, components)
       spec = item('accessors', index, 'a mesh')
       type = spec['type']
-      refuse("has accessor #{index} of type #{type.inspect}, where #{types.join(' or ')} is needed") unless types.include?(type)
+      unless types.include?(type)
+        refuse("has accessor #{index} of type #{type.inspect}, where #{types.join(' or ')} is needed")
+      end
       component = spec['componentType']
       refuse("has accessor #{index} of component type #{component.inspect}") unless components.include?(component)
       refuse("has accessor #{index} with sparse values, which the host does not read") if spec.key?('sparse')
@@ -366,7 +368,9 @@ module Sketchup
       layer = own['layer'].is_a?(String) ? own['layer'] : nil
       name = spec['name'].is_a?(String) ? spec['name'] : ''
       matrix = GltfAxes.to_host_matrix(local_matrix(spec, index))
-      refuse("has a transformation of node #{index} beyond any model's size") unless matrix.all? { |c| c.abs < MAX_COORDINATE }
+      unless matrix.all? { |c| c.abs < MAX_COORDINATE }
+        refuse("has a transformation of node #{index} beyond any model's size")
+      end
       InstanceSpec.new(name, definition, matrix, attributes(own, "node #{index}"), layer, own['hidden'] == true)
     end
 
@@ -408,17 +412,11 @@ module Sketchup
       mode = primitive.fetch('mode', 4)
       return [] unless [4, 5, 6].include?(mode)
 
-      attributes = primitive['attributes']
-      refuse("has a primitive of mesh #{mesh} without positions") unless attributes.is_a?(Hash) && attributes.key?('POSITION')
-      points = accessor(attributes['POSITION'], ['VEC3'], [5126]).map { |p| GltfAxes.to_host_point(*p) }
-      refuse("has positions of mesh #{mesh} beyond any model's size") unless points.flatten.all? { |c| c.abs < MAX_COORDINATE }
-      uvs = attributes.key?('TEXCOORD_0') ? accessor(attributes['TEXCOORD_0'], ['VEC2'], [5126, 5121, 5123]) : nil
-      refuse("has texture coordinates of mesh #{mesh} that do not match its positions") if uvs && uvs.length < points.length
-      indices = primitive.key?('indices') ? accessor(primitive['indices'], ['SCALAR'], [5121, 5123, 5125]).map(&:first) : (0...points.length).to_a
-      refuse("has an index beyond the positions of mesh #{mesh}") if indices.any? { |i| i >= points.length }
-      material = primitive.key?('material') ? (item('materials', primitive['material'], "mesh #{mesh}") && primitive['material']) : nil
+      points, uvs = vertices(primitive, mesh)
+      indices = primitive_indices(primitive, points.length, mesh)
+      material = material_index(primitive['material'], mesh) if primitive.key?('material')
       own = extras(primitive)
-      back = own['backMaterial'].is_a?(Integer) ? item('materials', own['backMaterial'], "mesh #{mesh}") && own['backMaterial'] : nil
+      back = material_index(own['backMaterial'], mesh) if own['backMaterial'].is_a?(Integer)
       polygons(triangles(indices, mode), own['faces']).filter_map do |polygon|
         next if polygon.uniq.length < 3 || flat?(polygon.map { |i| points[i] })
 
@@ -428,10 +426,40 @@ module Sketchup
       end
     end
 
+    # A primitive's positions in the host's inches, and its texture coordinates or nil.
+    def vertices(primitive, mesh)
+      attributes = primitive['attributes']
+      unless attributes.is_a?(Hash) && attributes.key?('POSITION')
+        refuse("has a primitive of mesh #{mesh} without positions")
+      end
+      points = accessor(attributes['POSITION'], ['VEC3'], [5126]).map { |p| GltfAxes.to_host_point(*p) }
+      refuse("has positions of mesh #{mesh} beyond any model's size") unless points.flatten.all? { |c| c.abs < MAX_COORDINATE }
+      uvs = attributes.key?('TEXCOORD_0') ? accessor(attributes['TEXCOORD_0'], ['VEC2'], [5126, 5121, 5123]) : nil
+      if uvs && uvs.length < points.length
+        refuse("has texture coordinates of mesh #{mesh} that do not match its positions")
+      end
+      [points, uvs]
+    end
+
+    # The primitive's indices (without them, its positions in order), each checked.
+    def primitive_indices(primitive, count, mesh)
+      return (0...count).to_a unless primitive.key?('indices')
+
+      indices = accessor(primitive['indices'], ['SCALAR'], [5121, 5123, 5125]).map(&:first)
+      refuse("has an index beyond the positions of mesh #{mesh}") if indices.any? { |i| i >= count }
+      indices
+    end
+
+    def material_index(index, mesh)
+      item('materials', index, "mesh #{mesh}")
+      index
+    end
+
     def triangles(indices, mode)
       case mode
       when 4 then indices.each_slice(3).select { |t| t.length == 3 }
-      when 5 then (0...[indices.length - 2, 0].max).map { |i| i.even? ? indices[i, 3] : [indices[i + 1], indices[i], indices[i + 2]] }
+      when 5
+        (0...[indices.length - 2, 0].max).map { |i| i.even? ? indices[i, 3] : [indices[i + 1], indices[i], indices[i + 2]] }
       else (1...[indices.length - 1, 1].max).map { |i| [indices[0], indices[i], indices[i + 1]] }
       end
     end

@@ -37,6 +37,7 @@ module Sketchup
       @operation[:changes] += 1 if @operation
       @undo_history.record(inverse) if inverse
     end
+
     def close_active = (@active_path = nil)
 
     def close(_ignore_changes = false)
@@ -88,14 +89,7 @@ module Sketchup
       true
     end
 
-    # Saving under a path names the model after its file.
-    def save(path = @path)
-      notify(:onPreSaveModel, self)
-      @path = path
-      @title = File.basename(path, '.*') unless path.to_s.empty?
-      notify(:onPostSaveModel, self)
-      true
-    end
+    # save (File > Save) and the document's opening are in document.rb.
 
     def select_tool(tool)
       if tool.nil?
