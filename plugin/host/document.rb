@@ -43,16 +43,22 @@ module Sketchup
       notify(:onPreSaveModel, self)
       GltfWriter.write(self, path)
       @undo_history.mark_saved
+      @document_of_host = true
       @path = File.expand_path(path)
       @title = File.basename(path, '.*')
       notify(:onPostSaveModel, self)
       true
     end
 
+    # Whether the model's file is one this host wrote (a glTF model made elsewhere is not saved
+    # over: it may hold what the host does not keep).
+    def document_of_host? = @document_of_host ? true : false
+
     # The read document in place of this model's content; the undo history starts anew.
     def take_document(document, path)
       start_empty
       DocumentBuilder.new(self, document).build
+      @document_of_host = document.own
       @path = File.expand_path(path)
       @title = File.basename(path, '.*')
       @undo_history.clear

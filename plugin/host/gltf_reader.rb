@@ -65,8 +65,9 @@ module Sketchup
     # faces: [points, uvs or nil, material index or nil, back material index or nil] each.
     DefinitionSpec = Struct.new(:name, :group, :faces, :children, :attributes)
     InstanceSpec = Struct.new(:name, :definition, :matrix, :attributes, :layer, :hidden)
-    # top: the DefinitionSpec of the model's own entities; settings: what this host saved, or {}.
-    Document = Struct.new(:materials, :definitions, :top, :settings)
+    # top: the DefinitionSpec of the model's own entities; settings: what this host saved, or {};
+    # own: whether this host wrote the file.
+    Document = Struct.new(:materials, :definitions, :top, :settings, :own)
 
     def self.read(path) = new(path).read
 
@@ -95,7 +96,7 @@ module Sketchup
             else
               DefinitionSpec.new('', false, [], roots.map { |r| instance(r, []) }, {})
             end
-      Document.new(materials, @definitions, top, own ? settings : {})
+      Document.new(materials, @definitions, top, own ? settings : {}, own)
     rescue ModelFileError
       raise
     rescue JSON::NestingError, SystemStackError

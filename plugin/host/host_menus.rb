@@ -1,7 +1,7 @@
 # The host's own File and Edit menus, ahead of the Extensions menu in its window: File > Open
 # (Ctrl+O) opens a glTF model or a saved document into the active model, Save (Ctrl+S) keeps the
-# document with its scenes and what the plug-in stored in it, asking where when it has no .gltf
-# or .glb file yet, Save As asks always; Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y) step through the
+# document with its scenes and what the plug-in stored in it, asking where when it has no file
+# the host wrote yet (a glTF model made elsewhere is never saved over), Save As asks always; Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y) step through the
 # model's undo history. A file that cannot be opened or saved is said in a message box. Closing
 # the window with changes not saved asks whether to save them.
 
@@ -43,7 +43,7 @@ module Sketchup
     # Answers whether the document was saved.
     def save(ask: false)
       path = model.path.to_s
-      if ask || !DOCUMENT_TYPES.include?(File.extname(path).downcase)
+      if ask || !model.document_of_host?
         path = UI.savepanel('Save Model', folder, "#{title}.gltf") or return false
       end
       model.save(path)
@@ -55,10 +55,11 @@ module Sketchup
     def title = model.title.to_s.empty? ? 'Untitled' : model.title
 
     # The window closed: a changed document is saved first if the person says so (Yes, and it
-    # was saved), left unsaved (No), or the host goes on (Cancel), as the host asks.
+    # was saved), left unsaved (No), or the host goes on (Cancel), as the host asks. Without a
+    # window to ask in, the host ends.
     def close
-      if model&.modified?
-        case UI.host_window&.ask_save(title)
+      if model&.modified? && UI.host_window&.open?
+        case UI.host_window.ask_save(title)
         when :yes then return unless save
         when :no then nil
         else return

@@ -82,7 +82,10 @@ module Sketchup
       @active_model = models.last if @active_model.equal?(model)
     end
 
+    # The host quits once: a second quit (its window closed while it ends) does nothing.
     def quit
+      return if @quit
+
       notify(:onQuit)
       @quit = true
     end

@@ -426,8 +426,15 @@ module RunSampleHouse
            "window#{window && " (X window #{window})"}; the host's File menu saves it with its views (Ctrl+S) and " \
            'opens another, Edit > Undo (Ctrl+Z) takes the last edit back; close the render window to end'
       UI.run_until(Float::INFINITY) { command('EnableOrDisableLiveUpdatesCommand').state == 1 || Sketchup.quit? }
-      # The plug-in stops when the window is closed, and also when the application has gone.
-      tell_application_ended if application_ended?
+      # The plug-in stops when the window is closed, and also when the application has gone;
+      # either way a changed document is offered for saving first (Cancel leaves the host and its
+      # window open until that is closed).
+      ended = application_ended?
+      unless Sketchup.quit?
+        Sketchup::HostMenus.close
+        UI.run_until(Float::INFINITY) { Sketchup.quit? }
+      end
+      tell_application_ended if ended
       puts 'host: the render window was closed; the host ends and closes VistrelStudio'
       quit_host
       return

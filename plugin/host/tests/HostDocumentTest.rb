@@ -65,6 +65,7 @@ fixture = GltfFixtures.two_tables
   far = definition.entities.grep(Sketchup::Face).flat_map(&:vertices).map { |p| world * p }.max_by { |p| p.x + p.y }
   check(near?(far, [3 * INCH, 3 * INCH, INCH]), "#{file}: nested transformations in inches, z up: #{far.inspect}")
   check(!model.undo_history.can_undo?, "#{file}: an opened document has nothing to undo")
+  check(!model.document_of_host?, "#{file}: a model made elsewhere is not the host's own document")
   view = model.active_view
   box = model.bounds
   corners = [box.min.x, box.max.x].product([box.min.y, box.max.y], [box.min.z, box.max.z]).map do |c|
@@ -201,6 +202,7 @@ saved = picture_of(model)
   saved.each_key { |k| check(saved[k] == opened[k], "#{name} keeps its #{k}:\n#{saved[k].inspect}\n#{opened[k].inspect}") }
   check(JSON.parse(model.get_attribute('Vistrel.EmbeddedVistrelViews', 'V-GARDEN'))['Name'] == 'Garden',
         "#{name}: the plug-in's view record is back")
+  check(model.document_of_host? && !model.modified?, "#{name}: the host's own document, as saved")
 end
 
 # A file of another type, or a folder that cannot be written, is refused; the last save stays.

@@ -69,6 +69,13 @@ check(UI.run_until(WAIT) { top_a.transformation.to_a == placed }, 'Ctrl+Z puts t
 OwnDisplay.keys('ctrl+y')
 check(UI.run_until(WAIT) { top_a.transformation.to_a == moved }, 'Ctrl+Y moves it again')
 
+# Ctrl+S on a model made elsewhere asks where to keep the document: its own file stays as it was.
+original = File.binread(tables)
+copy = File.join(folder, 'tables-copy.gltf')
+to_front(main.first)
+in_dialog('Save Model', copy, ['ctrl+s'], 'Ctrl+S asks where to save tables') { model.path == copy && File.file?(copy) }
+check(File.binread(tables) == original, 'tables.glb is not saved over')
+
 # A view, as the plug-in makes one: a scene and its record in the model's dictionary.
 model.start_operation('Add View')
 model.pages.add('Garden').camera.set([0, -300, 100], [0, 0, 0], [0, 0, 1])
