@@ -41,7 +41,17 @@ Sketchup.add_observer(recorder)
 # --- a model of one's own: .gltf and .glb --------------------------------------------------------
 
 fixture = GltfFixtures.two_tables
-[fixture.write_gltf(File.join(FOLDER, 'tables.gltf')), fixture.write_glb(File.join(FOLDER, 'tables.glb'))].each do |file|
+# As glTF's separate form has it: the buffer and the image in files beside the text, by relative
+# (percent-encoded) names.
+separate = File.join(FOLDER, 'separate', 'tables.gltf')
+FileUtils.mkdir_p(File.join(FOLDER, 'separate', 'images'))
+json = fixture.json(uri: false)
+File.binwrite(File.join(FOLDER, 'separate', 'tables.bin'), fixture.instance_variable_get(:@bin))
+json['buffers'][0]['uri'] = 'tables.bin'
+File.binwrite(File.join(FOLDER, 'separate', 'images', 'wood grain.png'), GltfFixtures.png([150, 100, 50]))
+json['images'] = [{ 'uri' => 'images/wood%20grain.png' }]
+File.write(separate, JSON.generate(json))
+[fixture.write_gltf(File.join(FOLDER, 'tables.gltf')), fixture.write_glb(File.join(FOLDER, 'tables.glb')), separate].each do |file|
   recorder.clear
   check(Sketchup.open_file(file), "#{file} opens")
   check(recorder.calls.map(&:first) == [:onOpenModel], "opening tells the application observers: #{recorder.calls.inspect}")
