@@ -1,9 +1,10 @@
 # The host's own File and Edit menus, ahead of the Extensions menu in its window: File > Open
 # (Ctrl+O) opens a glTF model or a saved document into the active model, Save (Ctrl+S) keeps the
 # document with its scenes and what the plug-in stored in it, asking where when it has no file
-# the host wrote yet (a glTF model made elsewhere is never saved over), Save As asks always; Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y) step through the
-# model's undo history. A file that cannot be opened or saved is said in a message box. Closing
-# the window with changes not saved asks whether to save them.
+# the host wrote yet (a glTF model made elsewhere is never saved over), Save As asks always;
+# Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y) step through the model's undo history. A file that
+# cannot be opened or saved is said in a message box. Closing the window with changes not saved
+# asks whether to save them.
 
 module Sketchup
   module HostMenus
