@@ -4,17 +4,8 @@
 # a saved document opens again with its scenes, settings and what the plug-in stored in it; and
 # Edit > Undo takes an operation back with the edits the observers see, Redo brings it again.
 
-require_relative '../sketchup'
+require_relative 'document_test_support'
 require_relative '../samples/SampleHouse'
-require_relative 'gltf_fixtures'
-require 'tmpdir'
-
-def check(condition, message)
-  return if condition
-
-  warn "FAILED: #{message}"
-  exit 1
-end
 
 def near?(a, b, tolerance = 1e-3) = a.to_a.zip(b.to_a).all? { |x, y| (x - y).abs <= tolerance }
 

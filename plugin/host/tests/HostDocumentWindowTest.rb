@@ -6,17 +6,8 @@
 # open model stays; closing the window with changes not saved asks to save them. Driven by real
 # key events (xdotool), checked by the model and the files.
 
-require_relative '../sketchup'
+require_relative 'document_test_support'
 require_relative 'own_display'
-require_relative 'gltf_fixtures'
-require 'tmpdir'
-
-def check(condition, message)
-  return if condition
-
-  warn "FAILED: #{message}"
-  exit 1
-end
 
 WAIT = 20
 OwnDisplay.start(width: 1280, height: 800)
