@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job: the renderer's device report, then the
-# stand-in host with the sample house, whose plug-in starts VistrelStudio and its render window.
+# stand-in host with the sample house (or a model given), whose plug-in starts VistrelStudio and
+# its render window.
 # Without a display the job runs under Xvfb, with openbox managing its windows, and writes pictures of the render window before and
 # after an edit of the house into build-main/pictures/. The job runs from an optimised build of its
 # own (build-main/: -O2, assertions off, no tests, benchmarks or fuzz targets); the tests build the
@@ -9,14 +10,16 @@ set -euo pipefail
 
 usage() {
   cat <<'TEXT'
-Usage: run.sh
+Usage: run.sh [MODEL]
 Installs the Debian packages that are missing, builds the main job optimised (-O2, assertions off,
 without the tests and benchmarks) into build-main/ and runs it: the renderer's device report, then
-the stand-in host with the sample house, whose plug-in starts VistrelStudio. With a display the
-render window stays open until it is closed; without one the job runs under Xvfb with openbox
-managing its windows, writes pictures of the window before and after an edit of the house into
-build-main/pictures/ and checks what they show (build-main/bin/vistrel-check-pictures). The logs
-go to build-main/logs/ (renderer.log: this run's part of the renderer's own log).
+the stand-in host with the sample house, or MODEL (a .gltf or .glb file, on a display only), whose
+plug-in starts VistrelStudio. With a display the render window stays open until it is closed; the
+host's window saves the model with its views (File > Save, Ctrl+S), opens another (File > Open)
+and takes the last edit back (Edit > Undo, Ctrl+Z). Without a display the job runs under Xvfb
+with openbox managing its windows, writes pictures of the window before and after an edit of the
+house into build-main/pictures/ and checks what they show (build-main/bin/vistrel-check-pictures).
+The logs go to build-main/logs/ (renderer.log: this run's part of the renderer's own log).
 
 Options:
   -h, --help  show this text and end
@@ -26,7 +29,13 @@ Environment:
 TEXT
 }
 source "$(dirname "$0")/options.sh"
-vistrel_options run.sh 0 "$@"
+vistrel_options run.sh 1 "$@"
+set -- "${VISTREL_OPERANDS[@]}"
+if [ "$#" -eq 1 ]; then
+  [ -n "${DISPLAY:-}" ] || vistrel_refuse run.sh "opens a model of one's own on a display only (DISPLAY is not set)"
+  [ -f "$1" ] || vistrel_refuse run.sh "no model file '$1'"
+  model=$(realpath "$1")
+fi
 
 source "$(dirname "$0")/env.sh"
 
@@ -52,7 +61,7 @@ mkdir -p "$logs"
 export VISTREL_PLUGIN_BINARY_DIR="$build_dir/plugin"
 export VISTREL_APPLICATION_PATH="$build_dir/VistrelStudio.app"
 export VISTREL_LOG_PATH="$logs/application.log"
-host=(ruby "$VISTREL_ROOT/plugin/host/samples/RunSampleHouse.rb")
+host=(ruby "$VISTREL_ROOT/plugin/host/samples/RunSampleHouse.rb" ${model:+"$model"})
 # The renderer writes its own rolling log; this run's part of it is copied beside the others.
 renderer_log="${XDG_DATA_HOME:-$HOME/.local/share}/Vistrel/Logs/VistrelRenderer.log"
 renderer_log_start=$(stat -c %s "$renderer_log" 2>/dev/null || echo 0)

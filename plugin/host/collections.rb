@@ -37,8 +37,9 @@ module Sketchup
     def to_a = @items.dup
     def active_section_plane = @section_plane
     def active_section_plane=(plane)
+      old = @section_plane
       @section_plane = plane
-      @model&.record_change
+      @model&.record_change { self.active_section_plane = old }
     end
 
     def bounds
@@ -78,7 +79,7 @@ module Sketchup
 
     def add_group(*entities)
       definition = @model.definitions.add_definition("Group##{@model.definitions.count + 1}", group: true)
-      entities.flatten.each { |e| remove(e, erase: false) && definition.entities.adopt(e) }
+      move_to(definition.entities, entities.flatten)
       add(Group.new(@model, @parent, definition, Geom::Transformation.new))
     end
 
@@ -97,7 +98,7 @@ module Sketchup
 
     def add_section_plane(plane)
       section = add(SectionPlane.new(@model, @parent, plane))
-      @section_plane = section
+      self.active_section_plane = section
       section
     end
 
@@ -118,10 +119,23 @@ module Sketchup
 
       if erase
         entity.mark_deleted!
-        @model&.record_change
+        @model&.record_change { restore(entity) }
         notify(:onElementRemoved, self, entity.entityID)
       end
       true
+    end
+
+    # An erased entity back in the collection (its erasure undone).
+    def restore(entity)
+      entity.revive!
+      add(entity)
+    end
+
+    # Moves entities of this collection into another (a group made of them takes them).
+    def move_to(target, entities)
+      entities = entities.select { |e| @items.delete(e) }
+      entities.each { |e| target.adopt(e) }
+      @model&.record_change { target.move_to(self, entities) }
     end
 
     def adopt(entity)
@@ -132,7 +146,7 @@ module Sketchup
 
     def add(entity)
       @items << entity
-      @model&.record_change
+      @model&.record_change { remove(entity) }
       notify(:onElementAdded, self, entity)
       entity
     end
@@ -161,18 +175,28 @@ module Sketchup
     def add(name) = add_definition(name)
 
     def add_definition(name, group: false, image: false)
-      definition = ComponentDefinition.new(@model, name, group: group, image: image)
-      @items << definition
-      notify(:onComponentAdded, self, definition)
-      definition
+      insert(ComponentDefinition.new(@model, name, group: group, image: image))
     end
 
     def remove(definition)
       return false unless @items.delete(definition)
 
       definition.mark_deleted!
+      @model&.record_change do
+        definition.revive!
+        insert(definition)
+      end
       notify(:onComponentRemoved, self, definition)
       true
+    end
+
+    private
+
+    def insert(definition)
+      @items << definition
+      @model&.record_change { remove(definition) }
+      notify(:onComponentAdded, self, definition)
+      definition
     end
   end
 
@@ -203,8 +227,9 @@ module Sketchup
     end
 
     def size=(size)
+      old = [@width, @height]
       @width, @height = size.is_a?(Array) ? size.map(&:to_f) : [size.to_f, size.to_f]
-      parent&.changed_texture
+      parent&.changed_texture { self.size = old }
     end
 
     def average_color = parent&.color || Color.new(128, 128, 128)
@@ -240,7 +265,8 @@ module Sketchup
   end
 
   class Material < Entity
-    attr_accessor :name, :colorize_type
+    attr_accessor :colorize_type
+    attr_reader :name
     attr_reader :color, :alpha, :texture
 
     def initialize(model, name)
@@ -260,28 +286,54 @@ module Sketchup
 
     # A new colour on a textured material colourises its texture, as in the host.
     def color=(color)
-      @color = color.nil? ? nil : Color.new(color)
-      @colorize = true if @texture && @color
-      changed_material
+      edit do
+        @color = color.nil? ? nil : Color.new(color)
+        @colorize = true if @texture && @color
+      end
     end
 
     def alpha=(value)
-      @alpha = value.to_f
-      changed_material
+      edit { @alpha = value.to_f }
+    end
+
+    def name=(name)
+      edit { @name = name }
     end
 
     def texture=(path)
-      @texture = path.nil? || path == '' ? nil : Texture.new(@model, self, path.is_a?(Array) ? path[0] : path)
+      edit do
+        @texture = path.nil? || path == '' ? nil : Texture.new(@model, self, path.is_a?(Array) ? path[0] : path)
+        @colorize = false
+      end
       @texture.size = path[1..2] if path.is_a?(Array) && path.length == 3
-      @colorize = false
-      changed_material
     end
 
     def colorize!(flag = true) = (@colorize = flag)
-    def changed_texture = changed_material
-    def changed_material
-      @model&.record_change
-      @model&.materials&.notify(:onMaterialChange, @model.materials, self)
+    def changed_texture(&inverse) = changed_material(&inverse)
+
+    # The host tells its observers of a material that an undo or redo changed apart.
+    def changed_material(&inverse)
+      @model&.record_change(&inverse)
+      materials = @model&.materials or return
+      if @model.undoing?
+        materials.notify(:onMaterialUndoRedo, materials, self)
+      else
+        materials.notify(:onMaterialChange, materials, self)
+      end
+    end
+
+    private
+
+    def state = [@name, @color, @alpha, @texture, @colorize]
+
+    def edit
+      before = state
+      yield
+      changed_material { restore(before) }
+    end
+
+    def restore(saved)
+      edit { @name, @color, @alpha, @texture, @colorize = saved }
     end
   end
 
@@ -296,12 +348,7 @@ module Sketchup
     end
 
 
-    def add(name)
-      material = Material.new(@model, name)
-      @items << material
-      notify(:onMaterialAdd, self, material)
-      material
-    end
+    def add(name) = insert(Material.new(@model, name))
 
     def current=(material)
       @current = material
@@ -313,9 +360,21 @@ module Sketchup
 
       material.mark_deleted!
       @current = nil if @current.equal?(material)
-      @model&.record_change
+      @model&.record_change do
+        material.revive!
+        insert(material)
+      end
       notify(:onMaterialRemove, self, material)
       true
+    end
+
+    private
+
+    def insert(material)
+      @items << material
+      @model&.record_change { remove(material) }
+      notify(:onMaterialAdd, self, material)
+      material
     end
   end
 
@@ -335,7 +394,9 @@ module Sketchup
     def visible? = @visible
 
     def visible=(flag)
+      old = @visible
       @visible = flag
+      @model.record_change { self.visible = old }
       @model.layers.notify(:onLayerFolderChanged, @model.layers, self)
     end
   end
@@ -354,8 +415,9 @@ module Sketchup
     def visible? = @visible
 
     def visible=(flag)
+      old = @visible
       @visible = flag ? true : false
-      @model.record_change
+      @model.record_change { self.visible = old }
       @model.layers.notify(:onLayerChanged, @model.layers, self)
     end
 
@@ -385,12 +447,7 @@ module Sketchup
 
     def folders = @folders.dup
 
-    def add(name)
-      layer = Layer.new(@model, name)
-      @items << layer
-      notify(:onLayerAdded, self, layer)
-      layer
-    end
+    def add(name) = insert(Layer.new(@model, name))
 
     def add_folder(name, parent = nil)
       folder = LayerFolder.new(@model, name, parent)
@@ -402,8 +459,21 @@ module Sketchup
       return false if layer.equal?(@items[0]) || !@items.delete(layer)
 
       layer.mark_deleted!
+      @model.record_change do
+        layer.revive!
+        insert(layer)
+      end
       notify(:onLayerRemoved, self, layer)
       true
+    end
+
+    private
+
+    def insert(layer)
+      @items << layer
+      @model.record_change { remove(layer) }
+      notify(:onLayerAdded, self, layer)
+      layer
     end
   end
 end

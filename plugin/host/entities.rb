@@ -58,6 +58,9 @@ module Sketchup
       @deleted = true
       notify(:onEraseEntity, self)
     end
+
+    # An erased entity comes back (its erasure undone), the same object with the same id.
+    def revive! = (@deleted = false)
   end
 
   class AttributeDictionary < Entity
@@ -70,13 +73,25 @@ module Sketchup
     end
 
     def [](key) = @pairs[key]
+
     def []=(key, value)
+      had = @pairs.key?(key)
+      old = @pairs[key]
       @pairs[key] = value
+      @model&.record_change { had ? self[key] = old : delete_key(key) }
     end
+
     def keys = @pairs.keys
     def values = @pairs.values
     def length = @pairs.length
-    def delete_key(key) = @pairs.delete(key)
+
+    def delete_key(key)
+      return nil unless @pairs.key?(key)
+
+      old = @pairs.delete(key)
+      @model&.record_change { self[key] = old }
+      old
+    end
     def to_a = @pairs.to_a
     def each(&block) = @pairs.each(&block)
   end
@@ -96,13 +111,15 @@ module Sketchup
     def hidden? = !@visible
 
     def visible=(flag)
+      old = @visible
       @visible = flag ? true : false
-      changed
+      changed { self.visible = old }
     end
 
     def material=(material)
+      old = @material
       @material = material
-      changed
+      changed { self.material = old }
     end
 
     def bounds = Geom::BoundingBox.new
@@ -112,9 +129,9 @@ module Sketchup
       true
     end
 
-    # Tells the collection holding this element that it changed.
-    def changed
-      model&.record_change if model.respond_to?(:record_change)
+    # Tells the collection holding this element that it changed; the block takes the change back.
+    def changed(&inverse)
+      model.record_change(&inverse) if model.respond_to?(:record_change)
       parent&.entities&.notify(:onElementModified, parent.entities, self) if parent.respond_to?(:entities)
       notify(:onChangeEntity, self)
     end
@@ -171,8 +188,9 @@ module Sketchup
     end
 
     def back_material=(material)
+      old = @back_material
       @back_material = material
-      changed
+      changed { self.back_material = old }
     end
 
     def bounds = Geom::BoundingBox.new.add(@vertices)
@@ -180,26 +198,32 @@ module Sketchup
     # A side's texture coordinates as the host gives them: the face's own on the front, else a
     # planar mapping along the axes of the face's plane (both sides along the front's), in tiles
     # of that side's texture (its width and height in inches), or in inches without one.
-    def uv_for(index, front)
-      return @uvs[index] if @uvs && front
+    def uv_for(index, front) = uvs_for(front)[index]
+
+    # Every vertex's texture coordinates on one side, as uv_for gives them.
+    def uvs_for(front)
+      return @uvs if @uvs && front
 
       xaxis, yaxis = normal.axes
-      p = @vertices[index]
-      position = Geom::Vector3d.new(p.x, p.y, p.z)
       texture = (front ? material : @back_material)&.texture
       width, height = texture && texture.width.positive? && texture.height.positive? ? [texture.width, texture.height] : [1.0, 1.0]
-      Geom::Point3d.new((position % xaxis) / width, (position % yaxis) / height, 1.0)
+      @vertices.map do |p|
+        position = Geom::Vector3d.new(p.x, p.y, p.z)
+        Geom::Point3d.new((position % xaxis) / width, (position % yaxis) / height, 1.0)
+      end
     end
 
     # The face as a triangle fan: points, normals and texture coordinates of both sides.
     def mesh(_flags = 0)
       mesh = Geom::PolygonMesh.new(@vertices.length, @vertices.length - 2)
       face_normal = normal
+      front = uvs_for(true)
+      back = uvs_for(false)
       indices = @vertices.each_with_index.map do |p, i|
         index = mesh.add_point(p)
         mesh.set_normal(index, face_normal)
-        mesh.set_uv(index, uv_for(i, true), true)
-        mesh.set_uv(index, uv_for(i, false), false)
+        mesh.set_uv(index, front[i], true)
+        mesh.set_uv(index, back[i], false)
         index
       end
       (1...indices.length - 1).each { |i| mesh.add_polygon(indices[0], indices[i], indices[i + 1]) }
@@ -269,8 +293,9 @@ module Sketchup
     def transformation = @transformation
 
     def transformation=(transformation)
+      old = @transformation
       @transformation = Geom::Transformation.new(transformation)
-      changed
+      changed { self.transformation = old }
     end
 
     def transform!(transformation)

@@ -3,11 +3,14 @@
 # commands' states say, and its message boxes; a person runs the plug-in's commands there as in
 # the CAD host. Tk's wish draws it (host_window.tcl); this side runs on the host's main thread from
 # its event loop: it lays the window out anew when the menus or toolbars change, passes state
-# changes, and runs the command a person chose. Closing the window quits the host.
+# changes, and runs the command a person chose. Closing the window quits the host (asking first
+# whether to save a changed document).
 #
 # It opens when the plug-in shows a toolbar and a person is at the host: VISTREL_HOST_WINDOW=1
 # asks for it, 0 keeps it closed; unset, it opens on an X display when the host runs from a
 # terminal (standard input and output), as a person starts it, and not in a test's or job's run.
+
+require 'io/wait'
 
 module UI
   class HostWindow
@@ -73,6 +76,20 @@ module UI
       send_line('message', hex(text))
     end
 
+    # Asks a person for a file in the window's open or save dialog and waits for the answer, as
+    # the host's modal dialog does (its timers go on meanwhile, as in the host's nested event
+    # loop): the path, or nil when cancelled. For :open the last argument is the host's filter,
+    # for :save the proposed file name.
+    def ask_path(kind, title, directory, name)
+      answer = ask(kind == :open ? 'openpanel' : 'savepanel', hex(title), hex(directory), hex(kind == :open ? '' : name))
+      answer.nil? || answer.empty? ? nil : answer
+    end
+
+    # Asks whether to save the document's changes before the host ends: :yes, :no or :cancel.
+    def ask_save(title)
+      { 'yes' => :yes, 'no' => :no }.fetch(ask('asksave', hex("Save changes to \"#{title}\"?")), :cancel)
+    end
+
     def close
       pipe = @pipe or return
       @pipe = nil
@@ -82,6 +99,21 @@ module UI
     end
 
     private
+
+    # Sends the question and waits for its answer (nil when the window went away).
+    def ask(*line)
+      @answer = nil
+      @asking = true
+      send_line(*line)
+      while open? && @answer.nil?
+        @pipe.wait_readable(0.05)
+        take_answers
+        UI.fire_due_timers
+      end
+      @answer
+    ensure
+      @asking = false
+    end
 
     def send_line(*fields)
       return unless open?
@@ -138,7 +170,7 @@ module UI
         case item
         when :separator then send_line('menu_separator', hex(path))
         when Menu then lay_out_menu("#{path}/#{item.title}", item)
-        else send_line('menu', hex(path), id_of(item), hex(item.menu_text))
+        else send_line('menu', hex(path), id_of(item), hex(item.menu_text), hex(item.shortcut))
         end
       end
     end
@@ -182,7 +214,9 @@ module UI
       when 'placed' then @layouts_placed = fields[0].to_i
       when 'menu_shown' then @shown_menus |= [[fields[0].to_s].pack('H*').force_encoding('UTF-8')]
       when 'menu_hidden' then @shown_menus -= [[fields[0].to_s].pack('H*').force_encoding('UTF-8')]
-      when 'quit' then Sketchup.quit
+      when 'path' then @answer = fields[0] == '-' ? '' : [fields[0].to_s].pack('H*').force_encoding('UTF-8')
+      when 'asked' then @answer = fields[0].to_s
+      when 'quit' then Sketchup::HostMenus.close unless @asking
       end
     end
 

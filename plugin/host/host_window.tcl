@@ -1,12 +1,16 @@
 # The stand-in host's window (run by wish, driven by host_window.rb through standard input and
 # output): a menu bar with the host's menus and a row of buttons per shown toolbar, as a person
 # uses them in the CAD host. What the host sends, one line each, texts as hexadecimal UTF-8:
-#   title TEXT | begin | menu PATH ID TEXT | menu_separator PATH | toolbar NAME
+#   title TEXT | begin | menu PATH ID TEXT SHORTCUT | menu_separator PATH | toolbar NAME
 #   | item NAME ID TEXT TOOLTIP ICON | separator NAME | end | state ID STATE | message TEXT
-# STATE is the host's menu state: 0 enabled, 1 greyed, 8 checked. What it answers:
+#   | openpanel TITLE FOLDER NAME | savepanel TITLE FOLDER NAME | asksave QUESTION
+# STATE is the host's menu state: 0 enabled, 1 greyed, 8 checked; SHORTCUT is empty or a key
+# with Ctrl ("Ctrl+Z"), which the window binds to the command. What it answers:
 #   run ID (a person chose a command), place ID X Y W H (where a toolbar button lies on the screen,
 #   after each layout once mapped), placed N (the Nth layout's places are all told), menu_shown
-#   PATH and menu_hidden PATH (a menu posted or taken down), quit (the window was closed).
+#   PATH and menu_hidden PATH (a menu posted or taken down), path PATH (the file a person chose in
+#   a file dialog, "-" when cancelled), asked yes|no|cancel (the answer to a question), quit (the
+#   window was closed).
 
 package require Tk
 
@@ -17,6 +21,7 @@ wm protocol . WM_DELETE_WINDOW { answer quit }
 option add *tearOff 0
 
 set layoutNumber 0
+set shortcuts {}
 array set checked {}
 array set buttons {}
 array set entries {}
@@ -66,8 +71,12 @@ bind Menu <Map> {+tellMenu %W 1}
 bind Menu <Unmap> {+tellMenu %W 0}
 
 proc begin {} {
-    global menuWidgets buttons entries layoutNumber
+    global menuWidgets buttons entries layoutNumber shortcuts
     incr layoutNumber
+    foreach event $shortcuts {
+        bind . $event {}
+    }
+    set shortcuts {}
     catch {destroy .bar}
     catch {destroy .tools}
     array unset menuWidgets
@@ -79,12 +88,38 @@ proc begin {} {
     pack .tools -side top -fill x -before .status
 }
 
-proc addMenu {path id label} {
-    global entries checked
+proc addMenu {path id label shortcut} {
+    global entries checked shortcuts
     set widget [menuFor $path]
     set checked($id) 0
-    $widget add checkbutton -label $label -variable checked($id) -command [list ranFromMenu $id]
+    $widget add checkbutton -label $label -variable checked($id) -command [list ranFromMenu $id] \
+        -accelerator $shortcut
     lappend entries($id) [list $widget [$widget index end]]
+    if {[regexp {^Ctrl\+(.)$} $shortcut -> key]} {
+        set event <Control-[string tolower $key]>
+        # The host runs the command unless it is greyed at the time of the key.
+        bind . $event [list answer "run $id"]
+        lappend shortcuts $event
+    }
+}
+
+# The host's file dialogs: the chosen path goes back to the host, "-" when cancelled.
+proc askPath {kind title folder name} {
+    set options [list -parent . -title $title -filetypes {{{glTF models} {.gltf .glb}} {{All files} *}}]
+    if {$folder ne "" && [file isdirectory $folder]} {
+        lappend options -initialdir $folder
+    }
+    if {$kind eq "open"} {
+        set path [tk_getOpenFile {*}$options]
+    } else {
+        set path [tk_getSaveFile {*}$options -initialfile $name -defaultextension .gltf]
+    }
+    if {$path eq ""} {
+        answer "path -"
+    } else {
+        binary scan [encoding convertto utf-8 $path] H* hex
+        answer "path $hex"
+    }
 }
 
 proc addMenuSeparator {path} {
@@ -169,6 +204,11 @@ proc setState {id state} {
     }
 }
 
+proc askSave {message} {
+    set choice [tk_messageBox -parent . -title "Save Changes" -icon question -type yesnocancel -message $message]
+    answer "asked $choice"
+}
+
 proc showMessage {message} {
     tk_messageBox -parent . -title "SketchUp" -message $message -type ok
 }
@@ -188,7 +228,10 @@ proc take {line} {
             wm title . $::windowTitle
         }
         begin { begin }
-        menu { addMenu [decoded [lindex $arguments 0]] [lindex $arguments 1] [decoded [lindex $arguments 2]] }
+        menu {
+            lassign $arguments path id label shortcut
+            addMenu [decoded $path] $id [decoded $label] [decoded $shortcut]
+        }
         menu_separator { addMenuSeparator [decoded [lindex $arguments 0]] }
         toolbar { addToolbar [decoded [lindex $arguments 0]] }
         item {
@@ -199,6 +242,12 @@ proc take {line} {
         end { finish }
         state { setState [lindex $arguments 0] [lindex $arguments 1] }
         message { after idle [list showMessage [decoded [lindex $arguments 0]]] }
+        asksave { after idle [list askSave [decoded [lindex $arguments 0]]] }
+        openpanel - savepanel {
+            lassign $arguments title folder name
+            after idle [list askPath [string map {panel ""} [lindex $fields 0]] [decoded $title] [decoded $folder] \
+                [decoded $name]]
+        }
     }
 }
 

@@ -1,41 +1,43 @@
 # The stand-in host's model: entities, definitions, materials, layers, scenes, sun, options,
 # view, tools and selection, with undoable operations that notify model observers the way the
-# host does (start, then the changes, then commit, abort or empty).
+# host does (start, then the changes, then commit, abort or empty), and its undo history.
 
 module Sketchup
   class Model < Entity
     attr_reader :entities, :definitions, :materials, :layers, :pages, :selection, :tools, :active_view,
-                :shadow_info, :rendering_options, :options, :edit_transform
+                :shadow_info, :rendering_options, :options, :edit_transform, :undo_history
     attr_accessor :title, :path, :active_path, :pick_instance_at
 
     def initialize(title = 'Untitled', path = '')
       super(nil, nil)
       @model = self
+      @undo_history = UndoHistory.new
       @title = title
       @path = path
-      @layers = Layers.new(self)
-      @layers.add('Layer0')
-      @entities = Entities.new(self, self)
-      @definitions = DefinitionList.new(self)
-      @materials = Materials.new(self)
       @selection = Selection.new(self)
       @tools = Tools.new(self)
-      @shadow_info = ShadowInfo.new(self)
-      @rendering_options = RenderingOptions.new(self)
-      @options = OptionsManager.new
       @active_view = View.new(self)
-      @pages = Pages.new(self)
+      make_contents
       @edit_transform = Geom::Transformation.new
       @active_path = nil
       @operation = nil
       @valid = true
       @pick_instance_at = nil
+      @undo_history.clear
     end
 
     def active_entities = @entities
     def valid? = @valid
     def bounds = @entities.bounds
-    def record_change = (@operation[:changes] += 1 if @operation)
+    def undoing? = @undo_history.replaying?
+    def modified? = @undo_history.modified?
+
+    # Every change of the model comes here with the block that takes it back (see UndoHistory).
+    def record_change(&inverse)
+      @operation[:changes] += 1 if @operation
+      @undo_history.record(inverse) if inverse
+    end
+
     def close_active = (@active_path = nil)
 
     def close(_ignore_changes = false)
@@ -43,9 +45,10 @@ module Sketchup
       Sketchup.model_closed(self)
     end
 
-    def start_operation(name, _disable_ui = false, _next_transparent = false, _transparent = false)
+    def start_operation(name, _disable_ui = false, _next_transparent = false, transparent = false)
       commit_operation if @operation
-      @operation = { name: name, changes: 0 }
+      @operation = { name: name, changes: 0, transparent: transparent }
+      @undo_history.open(name)
       notify(:onTransactionStart, self)
       true
     end
@@ -54,30 +57,39 @@ module Sketchup
       return false unless @operation
 
       changes = @operation[:changes]
+      @undo_history.commit(@operation[:transparent])
       @operation = nil
       notify(changes.zero? ? :onTransactionEmpty : :onTransactionCommit, self)
       true
     end
 
+    # Takes back what the operation changed, as the host does.
     def abort_operation
       return false unless @operation
 
       @operation = nil
+      @undo_history.abort
       notify(:onTransactionAbort, self)
       true
     end
 
-    def undo = notify(:onTransactionUndo, self)
-    def redo = notify(:onTransactionRedo, self)
-
-    # Saving under a path names the model after its file.
-    def save(path = @path)
-      notify(:onPreSaveModel, self)
-      @path = path
-      @title = File.basename(path, '.*') unless path.to_s.empty?
-      notify(:onPostSaveModel, self)
+    # Edit > Undo: takes back the last step (an open operation is committed first); the observers
+    # see its edits and then the undo, also when there was nothing to take back.
+    def undo
+      commit_operation if @operation
+      @undo_history.undo
+      notify(:onTransactionUndo, self)
       true
     end
+
+    def redo
+      commit_operation if @operation
+      @undo_history.redo
+      notify(:onTransactionRedo, self)
+      true
+    end
+
+    # save (File > Save) and the document's opening are in document.rb.
 
     def select_tool(tool)
       if tool.nil?
@@ -135,6 +147,19 @@ module Sketchup
     end
 
     private
+
+    # The document's own collections, empty; observers of earlier ones go with them.
+    def make_contents
+      @layers = Layers.new(self)
+      @layers.add('Layer0')
+      @entities = Entities.new(self, self)
+      @definitions = DefinitionList.new(self)
+      @materials = Materials.new(self)
+      @pages = Pages.new(self)
+      @shadow_info = ShadowInfo.new(self)
+      @rendering_options = RenderingOptions.new(self)
+      @options = OptionsManager.new
+    end
 
     def placement_point(ray)
       hit = raytest(ray)

@@ -84,7 +84,9 @@ module Sketchup
     end
 
     def []=(key, value)
+      old = @values[key]
       @values[key] = value
+      @model&.record_change { self[key] = old }
       notify(:onShadowInfoChanged, self, CHANGE_TYPES.fetch(key, 0))
       value
     end
@@ -119,7 +121,9 @@ module Sketchup
     def [](key) = @values[key]
 
     def []=(key, value)
+      old = @values[key]
       @values[key] = value
+      @model&.record_change { self[key] = old }
       notify(:onRenderingOptionsChanged, self, 0)
       value
     end
@@ -128,8 +132,8 @@ module Sketchup
   end
 
   class Page < Entity
-    attr_accessor :name, :transition_time, :use_hidden_layers, :use_hidden_geometry, :use_hidden_objects, :use_shadow_info
-    attr_reader :camera, :shadow_info, :layers, :layer_folders, :hidden_entities
+    attr_accessor :transition_time, :use_hidden_layers, :use_hidden_geometry, :use_hidden_objects, :use_shadow_info
+    attr_reader :name, :camera, :shadow_info, :layers, :layer_folders, :hidden_entities
 
     def initialize(model, name, camera, shadow_info)
       super(model, model)
@@ -154,10 +158,23 @@ module Sketchup
     def hide_layer(layer) = @layers << layer
     def hide_entity(entity) = @hidden_entities << entity
 
+    def name=(name)
+      old = @name
+      @name = name
+      @model.record_change { self.name = old }
+    end
+
     def update(_flags = 127)
-      @camera = @model.active_view.camera.copy
+      self.camera = @model.active_view.camera.copy
       @model.pages.notify(:onContentsModified, @model.pages)
       true
+    end
+
+    # The scene's saved camera (an undoable change of the scene).
+    def camera=(camera)
+      old = @camera
+      @camera = camera
+      @model.record_change { self.camera = old }
     end
   end
 
@@ -187,19 +204,19 @@ module Sketchup
 
 
     def add(name = nil)
-      page = Page.new(@model, name || "Scene #{@items.length + 1}", @model.active_view.camera.copy,
-                      @model.shadow_info.copy(@model))
-      @items << page
-      @selected_page = page
-      notify(:onElementAdded, self, page)
-      page
+      insert(Page.new(@model, name || "Scene #{@items.length + 1}", @model.active_view.camera.copy,
+                      @model.shadow_info.copy(@model)), @items.length)
     end
 
     def erase(page)
-      return false unless @items.delete(page)
-
+      index = @items.index(page) or return false
+      @items.delete_at(index)
       page.mark_deleted!
       @selected_page = nil if @selected_page.equal?(page)
+      @model.record_change do
+        page.revive!
+        insert(page, index)
+      end
       notify(:onElementRemoved, self, page)
       true
     end
@@ -215,6 +232,19 @@ module Sketchup
         Pages.frame_observers.values.each { |o| o.frameChange(from, page, step.to_f / steps) }
       end
       @model.active_view.camera = page.camera.copy
+    end
+
+    # The scene a read document had selected, without moving the view there.
+    def mark_selected(page) = (@selected_page = page)
+
+    private
+
+    def insert(page, index)
+      @items.insert([index, @items.length].min, page)
+      @selected_page = page
+      @model.record_change { erase(page) }
+      notify(:onElementAdded, self, page)
+      page
     end
   end
 

@@ -16,7 +16,9 @@ require_relative 'entities'
 require_relative 'texture_png'
 require_relative 'collections'
 require_relative 'scenes'
+require_relative 'undo'
 require_relative 'model'
+require_relative 'document'
 
 # A length in inches; prints as the host does with decimal inches.
 class Length
@@ -80,7 +82,10 @@ module Sketchup
       @active_model = models.last if @active_model.equal?(model)
     end
 
+    # The host quits once: a second quit (its window closed while it ends) does nothing.
     def quit
+      return if @quit
+
       notify(:onQuit)
       @quit = true
     end
@@ -95,3 +100,4 @@ module Sketchup
 end
 
 Sketchup.new_model
+require_relative 'host_menus'

@@ -11,6 +11,8 @@ module UI
 
   class Command
     attr_accessor :menu_text, :status_bar_text, :tooltip, :small_icon, :large_icon
+    # The host's own commands only: the key that runs it in the host's window ("Ctrl+Z").
+    attr_accessor :shortcut
 
     def initialize(menu_text, &block)
       raise ArgumentError, 'A command needs a block' unless block
@@ -118,6 +120,10 @@ module UI
       @host_window_refused = true
       nil
     end
+
+    # The host's file dialogs: the path a person chose, or nil (cancelled, or no window to ask in).
+    def openpanel(title = 'Open', directory = '', filter = '') = @host_window&.ask_path(:open, title, directory, filter)
+    def savepanel(title = 'Save', directory = '', filename = '') = @host_window&.ask_path(:save, title, directory, filename)
 
     def messagebox(text, _type = MB_OK, _title = nil)
       messages << text.to_s

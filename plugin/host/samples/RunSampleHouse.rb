@@ -3,6 +3,8 @@
 #
 #   ruby RunSampleHouse.rb                 stays open until the render window is closed, then ends
 #                                          the host, which closes the application
+#   ruby RunSampleHouse.rb MODEL           the same with a model of one's own (.gltf or .glb, a
+#                                          glTF model or a document saved with File > Save)
 #   ruby RunSampleHouse.rb --pictures DIR  (on an X display, e.g. Xvfb with openbox)
 #       closes the welcome window a first start shows over the main window; once the
 #       application has the model and its picture has settled, takes a picture of the main
@@ -389,7 +391,17 @@ module RunSampleHouse
     path
   end
 
-  def run(pictures)
+  # The model a person named, or the sample house.
+  def open_model(model_file, textures)
+    return SampleHouse.build(Sketchup.active_model, textures) unless model_file
+
+    Sketchup.open_file(model_file)
+    nil
+  rescue Sketchup::ModelFileError => e
+    fail!("the model could not be opened: #{e.message}")
+  end
+
+  def run(pictures, model_file = nil)
     textures = Dir.mktmpdir('vistrel-sample-')
     if pictures
       FileUtils.mkdir_p(pictures)
@@ -400,7 +412,7 @@ module RunSampleHouse
     Sketchup::Tools.points_for_person = true
     started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     loaded_from = renderer_log_size
-    house = SampleHouse.build(Sketchup.active_model, textures)
+    house = open_model(model_file, textures)
     load_plugin
     command('StartVistrelCommand').invoke
     if pictures.nil?
@@ -410,11 +422,19 @@ module RunSampleHouse
         # The house is shown once the renderer has switched to the model (its log tells).
         poll_until(UPDATE_WAIT) { world_switches.positive? } if window && ENV['VISTREL_LOG_PATH']
       end
-      puts "host: VistrelStudio shows the sample house in its render window#{window && " (X window #{window})"}; " \
-           'close the window to end'
+      puts "host: VistrelStudio shows #{model_file ? Sketchup.active_model.title : 'the sample house'} in its render " \
+           "window#{window && " (X window #{window})"}; the host's File menu saves it with its views (Ctrl+S) and " \
+           'opens another, Edit > Undo (Ctrl+Z) takes the last edit back; close the render window to end'
       UI.run_until(Float::INFINITY) { command('EnableOrDisableLiveUpdatesCommand').state == 1 || Sketchup.quit? }
-      # The plug-in stops when the window is closed, and also when the application has gone.
-      tell_application_ended if application_ended?
+      # The plug-in stops when the window is closed, and also when the application has gone;
+      # either way a changed document is offered for saving first (Cancel leaves the host and its
+      # window open until that is closed).
+      ended = application_ended?
+      unless Sketchup.quit?
+        Sketchup::HostMenus.close
+        UI.run_until(Float::INFINITY) { Sketchup.quit? }
+      end
+      tell_application_ended if ended
       puts 'host: the render window was closed; the host ends and closes VistrelStudio'
       quit_host
       return
@@ -472,12 +492,15 @@ end
 
 if $PROGRAM_NAME == __FILE__
   usage = <<~TEXT
-    Usage: RunSampleHouse.rb [--pictures DIR]
-    The stand-in host opens the sample house, loads the Vistrel plug-in and starts VistrelStudio
-    through it. Without --pictures it runs until the render window is closed. With --pictures
-    (on an X display, e.g. Xvfb with openbox) it takes pictures of the render window before and
-    after an edit of the house, and one with the views panel open, into DIR and ends. When
-    VistrelStudio ends unexpectedly, it says where its log and crash report are and ends with 1.
+    Usage: RunSampleHouse.rb [--pictures DIR | MODEL]
+    The stand-in host opens the sample house, or MODEL (a .gltf or .glb file: a glTF model or a
+    document the host saved), loads the Vistrel plug-in and starts VistrelStudio through it.
+    Without --pictures it runs until the render window is closed; the host's window has File >
+    Open, Save (Ctrl+S, which keeps the views made in VistrelStudio) and Edit > Undo (Ctrl+Z).
+    With --pictures (on an X display, e.g. Xvfb with openbox) it takes pictures of the render
+    window before and after an edit of the house, and one with the views panel open, into DIR
+    and ends. When VistrelStudio ends unexpectedly, it says where its log and crash report are
+    and ends with 1.
 
     Options:
       --pictures DIR  take the three pictures into DIR
@@ -513,8 +536,9 @@ if $PROGRAM_NAME == __FILE__
       operands << argument
     end
   end
-  refuse.call("takes no arguments, #{operands.size} given") unless operands.empty?
+  refuse.call("takes at most one model, #{operands.size} given") if operands.size > 1
+  refuse.call('takes pictures of the sample house only, not of a model given') if pictures && !operands.empty?
   # Each line reaches the person at once, also through a pipe (run.sh copies it into its log).
   $stdout.sync = true
-  RunSampleHouse.run(pictures)
+  RunSampleHouse.run(pictures, operands.first && File.expand_path(operands.first))
 end

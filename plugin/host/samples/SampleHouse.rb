@@ -123,6 +123,8 @@ module SampleHouse
 
     model.active_view.camera = Sketchup::Camera.new([-500, -900, 420], [WIDTH / 2, DEPTH / 2, 120], [0, 0, 1])
     model.pages.add('Front')
+    # As a model opened from its file, the house has nothing to undo.
+    model.undo_history.clear
     Built.new(model, brick, wood, front_door, back_door)
   end
 

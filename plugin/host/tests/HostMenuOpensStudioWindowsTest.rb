@@ -122,11 +122,14 @@ WINDOWS.each do |command, title|
   check(UI.run_until(WAIT) { OwnDisplay.viewable_windows(title).empty? }, "Alt+F4 closes '#{title}'")
 end
 
-# About, from the Extensions menu: F10 opens it, Right its Vistrel submenu on its first entry
-# (Start Vistrel); About is the last entry, one Up away.
+# About, from the Extensions menu: F10 opens the host's File menu, Right twice walks past Edit to
+# Extensions, Right again its Vistrel submenu on its first entry (Start Vistrel); About is the
+# last entry, one Up away.
 system('xdotool', 'windowactivate', '--sync', host.to_s)
 OwnDisplay.keys('F10')
-check(UI.run_until(10) { window.shown_menus.include?('Extensions') }, 'F10 opens the Extensions menu')
+check(UI.run_until(10) { window.shown_menus.include?('File') }, 'F10 opens the File menu')
+OwnDisplay.keys('Right', 'Right')
+check(UI.run_until(10) { window.shown_menus.include?('Extensions') }, 'Right twice opens the Extensions menu')
 OwnDisplay.keys('Right')
 check(UI.run_until(10) { window.shown_menus.include?('Extensions/Vistrel') }, 'Right opens the Vistrel menu')
 OwnDisplay.keys('Up', 'Return')

@@ -56,12 +56,15 @@ ran.clear
 OwnDisplay.click(button.call('Later'))
 check(UI.run_until(10) { ran == ['Later'] }, "clicking the later button ran #{ran.inspect}")
 
-# The menu, with the keyboard: F10 opens Extensions, Right its Vistrel submenu on its first
-# entry; Down passes over the greyed entry to the checked command's.
+# The menu, with the keyboard: F10 opens the host's File menu, Right twice walks past Edit to
+# Extensions, Right again its Vistrel submenu on its first entry; Down passes over the greyed
+# entry to the checked command's.
 ran.clear
 system('xdotool', 'windowactivate', '--sync', main.first.to_s)
 OwnDisplay.keys('F10')
-check(UI.run_until(10) { window.shown_menus.include?('Extensions') }, 'F10 opens the Extensions menu')
+check(UI.run_until(10) { window.shown_menus.include?('File') }, 'F10 opens the File menu')
+OwnDisplay.keys('Right', 'Right')
+check(UI.run_until(10) { window.shown_menus.include?('Extensions') }, 'Right twice opens the Extensions menu')
 OwnDisplay.keys('Right')
 check(UI.run_until(10) { window.shown_menus.include?('Extensions/Vistrel') }, 'Right opens its Vistrel menu')
 OwnDisplay.keys('Down', 'Return')

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
@@ -170,6 +171,43 @@ TEST_F(LiveUpdate, UndoSendsEvenWithoutEntityChanges)
 {
     Eval("$room.undo");
     EXPECT_EQ(1u, updatesIn(world().calls).size());
+}
+
+// The host's undo takes the operation back through the model's own setters: the application's
+// world follows it back and, with redo, forth again.
+TEST_F(LiveUpdate, UndoAndRedoTakeTheWorldBackAndForth)
+{
+    const auto xs = [this] {
+        std::vector<double> values;
+        for (const auto& instance : world().instances) {
+            values.push_back(std::round(instance.modelInstanceParams.translation[0] / 0.0254));
+        }
+        return values;
+    };
+    const auto has = [](const std::vector<double>& values, double x) {
+        return std::find(values.begin(), values.end(), x) != values.end();
+    };
+    operation("$chair1.transformation = Geom::Transformation.new([30, 40, 0])");
+    world().clear();
+    Eval("$room.undo");
+    ASSERT_EQ(1u, updatesIn(world().calls).size()) << testing::PrintToString(world().calls);
+    EXPECT_TRUE(has(xs(), 10) && !has(xs(), 30)) << "the chair is back at 10 in: " << testing::PrintToString(xs());
+    world().clear();
+    Eval("$room.redo");
+    ASSERT_EQ(1u, updatesIn(world().calls).size());
+    EXPECT_TRUE(has(xs(), 30) && !has(xs(), 10)) << "and at 30 in again: " << testing::PrintToString(xs());
+
+    operation("$chair2.erase!");
+    world().clear();
+    Eval("$room.undo");
+    EXPECT_TRUE(has(xs(), 60)) << "the erased chair comes back: " << testing::PrintToString(world().calls);
+
+    operation("$red.color = Sketchup::Color.new(0, 0, 255)");
+    world().clear();
+    Eval("$room.undo");
+    ASSERT_FALSE(world().materials.empty()) << testing::PrintToString(world().calls);
+    EXPECT_GT(world().materials.back().mparams.diffuseColorR, 0.5f) << "red again, not blue";
+    EXPECT_LT(world().materials.back().mparams.diffuseColorB, 0.5f);
 }
 
 TEST_F(LiveUpdate, AnOperationOpenedInsideAnotherKeepsTheFirstChanges)

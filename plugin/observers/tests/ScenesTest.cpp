@@ -18,6 +18,8 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
 using namespace Vistrel::Sketchup::Plugin::Observers;
@@ -162,11 +164,13 @@ TEST_F(Scenes, TheSelectedPagesCameraFollowsOnlyWithCameraSync)
 TEST_F(Scenes, SavingTellsTheApplicationTheSavedNameAndPath)
 {
     render();
-    Eval("$house.save('/projects/villa.skp')");
+    const auto saved = (vistrel::testing::runRoot() / "ScenesSave" / "villa.gltf").string();
+    std::filesystem::create_directories(std::filesystem::path(saved).parent_path());
+    Eval("$house.save('" + saved + "')");
     EXPECT_TRUE(panel.starting("modifyDocument").empty()) << "the saved name is read after the host's save";
     runHostTimers();
     ASSERT_EQ((std::vector<std::string>{"modifyDocument villa"}), panel.starting("modifyDocument"));
-    EXPECT_EQ("/projects/villa.skp", panel.documents.back().FilePath);
+    EXPECT_EQ(saved, panel.documents.back().FilePath);
 }
 
 TEST_F(Scenes, StoredViewsKeepTheirIdsAndPresetsAndEachIdIsAdoptedOnce)
@@ -230,6 +234,32 @@ TEST_F(Scenes, AViewAddedInThePanelBecomesASelectedPageWithItsCameraAndItsRecord
     scenes().addView(viewNamed("Plan", "V-OTHER"));
     EXPECT_TRUE(logger.contains("View name invalid"));
     EXPECT_EQ(3, EvalLong("$house.pages.count")) << "a used name changes nothing";
+}
+
+TEST_F(Scenes, TheViewsOfASavedDocumentComeBackWithTheirIdsWhenItIsOpenedAgain)
+{
+    render();
+    auto plan = viewNamed("Plan", "V-PLAN");
+    plan.CameraPose.Position = {0, 10 * 0.0254, 0};
+    scenes().addView(plan);
+    plan.Favorite = true;
+    scenes().modifyView(plan);
+    const std::vector<std::string> ids{viewId("Front"), viewId("Back"), "V-PLAN"};
+    const auto saved = (vistrel::testing::runRoot() / "ScenesSave" / "plan.glb").string();
+    std::filesystem::create_directories(std::filesystem::path(saved).parent_path());
+    Eval("$house.save('" + saved + "')");
+
+    panel.reset();
+    Eval("Sketchup.open_file('" + saved + "')");
+    ASSERT_EQ((std::vector<std::string>{"addDocument plan"}), panel.starting("addDocument"));
+    std::vector<std::string> opened;
+    for (const auto& view : panel.views) {
+        opened.push_back(view.Id);
+    }
+    EXPECT_EQ(ids, opened) << "every view again, under the id it had";
+    ASSERT_EQ(3u, panel.views.size());
+    EXPECT_TRUE(panel.views[2].Favorite);
+    EXPECT_NEAR(10.0, std::stod(EvalString("$house.pages['Plan'].camera.eye.z.to_s")), 1e-9);
 }
 
 TEST_F(Scenes, RenamingAViewAndChoosingOneActInTheHost)

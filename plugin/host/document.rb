@@ -1,0 +1,210 @@
+# Opening and saving a model's document, as File > Open and File > Save do in the host: the
+# stand-in host keeps documents as glTF 2.0 files (.gltf or .glb; GltfWriter, GltfReader), so a
+# model of one's own made elsewhere opens too. Opening replaces the active model's content in
+# place, as the host's single document window does, and tells the application observers
+# (onOpenModel); a file that cannot be read raises ModelFileError and leaves the model as it was.
+
+require 'fileutils'
+require 'tmpdir'
+require_relative 'gltf_reader'
+require_relative 'gltf_writer'
+
+module Sketchup
+  DOCUMENT_TYPES = %w[.gltf .glb].freeze
+
+  class << self
+    # Opens the file as the active model's document (a new model when there is none); answers
+    # true. Raises ModelFileError when the file cannot be read.
+    def open_file(path)
+      document = GltfReader.read(path)
+      model = active_model || new_model
+      model.take_document(document, path)
+      notify(:onOpenModel, model)
+      true
+    end
+
+    # Where the images of opened documents are kept while the host runs.
+    def texture_folder
+      @texture_folder ||= Dir.mktmpdir('vistrel-host-textures-').tap do |folder|
+        at_exit { FileUtils.rm_rf(folder) }
+      end
+    end
+  end
+
+  class Model
+    # Saves the document under the path (.gltf or .glb) and names the model after its file.
+    # Raises ModelFileError when the path is of another type or cannot be written.
+    def save(path = @path)
+      path = path.to_s
+      unless DOCUMENT_TYPES.include?(File.extname(path).downcase)
+        raise ModelFileError, "#{File.basename(path)}: the host saves documents as .gltf or .glb files"
+      end
+
+      notify(:onPreSaveModel, self)
+      GltfWriter.write(self, path)
+      @undo_history.mark_saved
+      @document_of_host = true
+      @path = File.expand_path(path)
+      @title = File.basename(path, '.*')
+      notify(:onPostSaveModel, self)
+      true
+    end
+
+    # Whether the model's file is one this host wrote (a glTF model made elsewhere is not saved
+    # over: it may hold what the host does not keep).
+    def document_of_host? = @document_of_host ? true : false
+
+    # The read document in place of this model's content; the undo history starts anew.
+    def take_document(document, path)
+      start_empty
+      DocumentBuilder.new(self, document).build
+      @document_of_host = document.own
+      @path = File.expand_path(path)
+      @title = File.basename(path, '.*')
+      @undo_history.clear
+    end
+
+    private
+
+    # Fresh collections, as a new document has.
+    def start_empty
+      commit_operation if @operation
+      @dictionaries = {}
+      make_contents
+      @selection.clear
+      @active_path = nil
+      @active_view.camera = Camera.new
+    end
+  end
+
+  # Builds a read document (GltfReader::Document) into a model that has just been emptied.
+  class DocumentBuilder
+    def initialize(model, document)
+      @model = model
+      @document = document
+      @settings = document.settings
+    end
+
+    def build
+      layers
+      @materials = @document.materials.each_with_index.map { |spec, i| material(spec, i) }
+      @definitions = @document.definitions.map do |spec|
+        @model.definitions.add_definition(spec.name, group: spec.group).tap { |d| attributes(d, spec.attributes) }
+      end
+      @document.definitions.each_with_index { |spec, i| fill(@definitions[i].entities, spec) }
+      fill(@model.entities, @document.top)
+      settings
+    end
+
+    private
+
+    def layers
+      @settings.fetch('layers', []).each do |spec|
+        next unless spec['name'].is_a?(String)
+
+        layer = @model.layers[spec['name']] || @model.layers.add(spec['name'])
+        layer.visible = spec['visible'] != false
+      end
+    end
+
+    def material(spec, index)
+      name = spec.name
+      name = "#{spec.name} (#{index + 1})" if @model.materials[name]
+      material = @model.materials.add(name)
+      material.color = Color.new(*spec.color)
+      material.alpha = spec.alpha
+      if spec.image
+        bytes, kind = spec.image
+        file = File.join(Sketchup.texture_folder, "#{@model.entityID}-#{material.entityID}.#{kind}")
+        File.binwrite(file, bytes)
+        width, height = spec.texture_size || [GltfAxes::INCHES_PER_METRE] * 2
+        material.texture = [file, width, height]
+        material.color = Color.new(*spec.color) if spec.colorize
+      end
+      attributes(material, spec.attributes)
+      material
+    end
+
+    def fill(entities, spec)
+      spec.faces.each do |points, uvs, front, back|
+        face = entities.add_face(points, uvs: uvs)
+        face.material = @materials[front] if front
+        face.back_material = @materials[back] if back
+      end
+      spec.children.each do |child|
+        definition = @definitions[child.definition]
+        transformation = Geom::Transformation.new(child.matrix)
+        instance = if definition.group?
+                     entities.add(Group.new(@model, entities.parent, definition, transformation))
+                   else
+                     entities.add_instance(definition, transformation)
+                   end
+        instance.name = child.name
+        instance.layer = @model.layers[child.layer] || instance.layer if child.layer
+        instance.visible = false if child.hidden
+        attributes(instance, child.attributes)
+      end
+    end
+
+    def attributes(entity, dictionaries)
+      dictionaries.each do |name, pairs|
+        next unless name.is_a?(String)
+
+        pairs.each { |key, value| entity.set_attribute(name, key, value) }
+      end
+    end
+
+    def settings
+      attributes(@model, @settings.fetch('attributes', {}))
+      options(@model.shadow_info, @settings['shadowInfo'])
+      options(@model.rendering_options, @settings['renderingOptions'])
+      options(@model.options['PageOptions'], @settings['pageOptions'])
+      @model.active_view.camera = @settings['camera'] ? camera(@settings['camera']) : framing
+      pages = @settings.fetch('pages', []).map { |spec| page(spec) }
+      selected = @settings['selectedPage']
+      @model.pages.mark_selected(pages[selected]) if selected.is_a?(Integer) && pages[selected]
+    end
+
+    def page(spec)
+      page = @model.pages.add(spec['name'])
+      page.camera = camera(spec['camera']) if spec['camera']
+      options(page.shadow_info, spec['shadowInfo'])
+      page.transition_time = spec['transitionTime'] if spec['transitionTime'].is_a?(Numeric)
+      page.use_shadow_info = spec['useShadowInfo'] != false
+      attributes(page, spec.fetch('attributes', {})) if spec['attributes'].is_a?(Hash)
+      page
+    end
+
+    def options(target, values)
+      return unless values.is_a?(Hash)
+
+      values.each do |key, value|
+        value = Color.new(*value) if key == 'BackgroundColor' && value.is_a?(Array)
+        target[key] = value
+      end
+    end
+
+    # A model without a saved view is seen whole, from the front left and above, as a person
+    # looks at a model just opened.
+    def framing
+      box = @model.bounds
+      return Camera.new if box.empty?
+
+      center = box.center
+      radius = [box.min.distance(box.max) / 2, 1.0].max
+      defaults = Camera.new
+      distance = radius / Math.tan(defaults.fov * Math::PI / 360) * 1.2
+      direction = Geom::Vector3d.new(-0.5, -1.0, 0.55).normalize
+      Camera.new(center + direction * distance, center, [0, 0, 1])
+    end
+
+    def camera(spec)
+      defaults = Camera.new
+      camera = Camera.new(spec.fetch('eye', defaults.eye.to_a), spec.fetch('target', defaults.target.to_a),
+                          spec.fetch('up', defaults.up.to_a), spec.fetch('perspective', true) != false,
+                          spec.fetch('fov', defaults.fov))
+      camera.height = spec['height'].to_f if spec['height'].is_a?(Numeric)
+      camera
+    end
+  end
+end

@@ -1,0 +1,544 @@
+# Reads a glTF 2.0 file (a .gltf text with its buffers and images, or a binary .glb) into a plain
+# description of a host document: its materials, component definitions with their faces and
+# placed instances, and, for a file this host saved, the document's own data (scenes, settings,
+# layers, attribute dictionaries). Everything is checked here, before anything of a model is
+# touched: a file that is not glTF 2.0, is cut short, points outside its buffers or is larger
+# than the bounds below raises ModelFileError with what is wrong, and a model is never half read.
+#
+# glTF is in metres with y up; the host is in inches with z up: positions and transformations are
+# converted on the way in (GltfAxes). Triangles become faces (a file of this host keeps which
+# triangles make up one face); a mesh placed by several nodes becomes one component definition
+# with its instances, every other node with content a group.
+
+require 'json'
+require 'base64'
+
+module Sketchup
+  class ModelFileError < StandardError; end
+
+  # The change of axes and units between glTF (metres, y up) and the host (inches, z up).
+  module GltfAxes
+    INCHES_PER_METRE = 1 / 0.0254
+    # Column-major, as Geom::Transformation holds it: x stays, glTF's y becomes z, z becomes -y.
+    TO_HOST = [1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1].map { |v| v * INCHES_PER_METRE }.tap { |m| m[15] = 1.0 }
+    TO_GLTF = [1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1].map { |v| v / INCHES_PER_METRE }.tap { |m| m[15] = 1.0 }
+
+    module_function
+
+    def multiply(a, b) = (0...16).map { |i| (0...4).sum { |k| a[k * 4 + i % 4] * b[i / 4 * 4 + k] } }
+    def to_host_matrix(m) = multiply(multiply(TO_HOST, m), TO_GLTF)
+    def to_gltf_matrix(m) = multiply(multiply(TO_GLTF, m), TO_HOST)
+    def to_host_point(x, y, z) = [x * INCHES_PER_METRE, -z * INCHES_PER_METRE, y * INCHES_PER_METRE]
+    def to_gltf_point(x, y, z) = [x / INCHES_PER_METRE, z / INCHES_PER_METRE, -y / INCHES_PER_METRE]
+
+    # glTF's colour factors are linear; the host's colours are sRGB bytes.
+    def srgb_byte(linear)
+      c = linear.clamp(0.0, 1.0)
+      ((c <= 0.0031308 ? 12.92 * c : 1.055 * c**(1 / 2.4) - 0.055) * 255).round
+    end
+
+    def linear(byte)
+      c = byte.to_f / 255
+      c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055)**2.4
+    end
+  end
+
+  class GltfReader
+    MAX_FILE_BYTES = 256 * 1024 * 1024     # the .gltf or .glb itself
+    MAX_BUFFER_BYTES = 512 * 1024 * 1024   # all buffers together
+    MAX_IMAGE_BYTES = 64 * 1024 * 1024     # one image
+    MAX_TRIANGLES = 300_000                # faces of all definitions (the host holds each as an object)
+    MAX_NODES = 100_000
+    MAX_INSTANCES = 100_000                # instances placed, nested ones counted once per placement
+    MAX_DEPTH = 64                         # nesting of nodes
+    MAX_COORDINATE = 1e10                  # inches, about 250 000 km: beyond it a file is not a model
+    GLB_MAGIC = 0x46546C67
+    GLB_JSON = 0x4E4F534A
+    GLB_BIN = 0x004E4942
+    COMPONENTS = { 5120 => ['c', 1], 5121 => ['C', 1], 5122 => ['s<', 2], 5123 => ['S<', 2], 5125 => ['L<', 4],
+                   5126 => ['e', 4] }.freeze
+    NORMALIZE = { 5120 => 127.0, 5121 => 255.0, 5122 => 32_767.0, 5123 => 65_535.0 }.freeze
+    WIDTHS = { 'SCALAR' => 1, 'VEC2' => 2, 'VEC3' => 3, 'VEC4' => 4, 'MAT2' => 4, 'MAT3' => 9, 'MAT4' => 16 }.freeze
+    IMAGE_TYPES = { "\x89PNG".b => 'png', "\xFF\xD8\xFF".b => 'jpg' }.freeze
+
+    MaterialSpec = Struct.new(:name, :color, :alpha, :image, :texture_size, :colorize, :attributes)
+    # faces: [points, uvs or nil, material index or nil, back material index or nil] each.
+    DefinitionSpec = Struct.new(:name, :group, :faces, :children, :attributes)
+    InstanceSpec = Struct.new(:name, :definition, :matrix, :attributes, :layer, :hidden)
+    # top: the DefinitionSpec of the model's own entities; settings: what this host saved, or {};
+    # own: whether this host wrote the file.
+    Document = Struct.new(:materials, :definitions, :top, :settings, :own)
+
+    def self.read(path) = new(path).read
+
+    def initialize(path)
+      @path = path.to_s
+      @folder = File.dirname(File.expand_path(@path))
+      @buffer_bytes = 0
+      @triangles = 0
+      @instances = 0
+    end
+
+    def read
+      json, @bin = load_container
+      @gltf = parse_json(json)
+      check_asset
+      @buffers = []
+      materials = list('materials').each_with_index.map { |m, i| material(m, i) }
+      @definitions = []
+      @keys = {}
+      @uses = Hash.new(0)
+      roots = scene_roots
+      count_uses(roots)
+      own = roots.length == 1 && extras(node(roots[0]))['vistrel'] == 'model'
+      top = if own
+              content(roots[0], 'model', [])
+            else
+              DefinitionSpec.new('', false, [], roots.map { |r| instance(r, []) }, {})
+            end
+      Document.new(materials, @definitions, top, own ? settings : {}, own)
+    rescue ModelFileError
+      raise
+    rescue JSON::NestingError, SystemStackError
+      refuse('nests its JSON too deeply')
+    rescue SystemCallError, IOError => e
+      refuse("cannot be read (#{e.message})")
+    rescue StandardError => e
+      # A file this reader does not foresee is still only refused (the fuzz test looks for these).
+      refuse("cannot be read (the reader failed: #{e.class}: #{e.message[0, 200]})")
+    end
+
+    private
+
+    def refuse(what) = raise(ModelFileError, "#{File.basename(@path)}: #{what}")
+
+    # --- the container: the JSON text and a .glb's binary chunk ---------------------------------
+
+    def load_container
+      size = File.size(@path)
+      refuse("is larger than #{MAX_FILE_BYTES >> 20} MiB") if size > MAX_FILE_BYTES
+      data = File.binread(@path)
+      return [data, nil] unless data.byteslice(0, 4)&.unpack1('L<') == GLB_MAGIC
+
+      refuse('is cut short in its header') if data.bytesize < 20
+      _, version, length = data.unpack('L<3')
+      refuse("is binary glTF version #{version}, not 2") unless version == 2
+      refuse("says it holds #{length} bytes but has #{data.bytesize}") if length > data.bytesize || length < 20
+      chunks = {}
+      offset = 12
+      while offset + 8 <= length
+        chunk_length, type = data.unpack("@#{offset}L<2")
+        refuse('has a chunk that runs past its end') if offset + 8 + chunk_length > length
+        chunks[type] ||= data.byteslice(offset + 8, chunk_length)
+        offset += 8 + ((chunk_length + 3) & ~3)
+      end
+      json = chunks[GLB_JSON] or refuse('has no JSON chunk')
+      [json, chunks[GLB_BIN]]
+    end
+
+    def parse_json(text)
+      text = text.dup.force_encoding('UTF-8')
+      refuse('is not UTF-8 text') unless text.valid_encoding?
+      value = JSON.parse(text.delete_prefix("\uFEFF"), max_nesting: 64)
+      refuse('is not a glTF document (no JSON object)') unless value.is_a?(Hash)
+      value
+    rescue JSON::ParserError => e
+      refuse("is not valid JSON (#{e.message.lines.first.to_s.strip[0, 120]})")
+    end
+
+    def check_asset
+      version = @gltf['asset'].is_a?(Hash) && @gltf['asset']['version']
+      refuse('has no asset version: not a glTF 2.0 document') unless version.is_a?(String)
+      refuse("is glTF #{version}; the host reads glTF 2.0") unless version.start_with?('2.')
+      required = @gltf.fetch('extensionsRequired', [])
+      refuse('has a malformed extensionsRequired') unless required.is_a?(Array)
+      refuse("needs the glTF extension #{required.first}, which the host does not read") unless required.empty?
+    end
+
+    # --- checked access to the document ---------------------------------------------------------
+
+    def list(name)
+      value = @gltf.fetch(name, [])
+      refuse("has a malformed '#{name}' (not a list)") unless value.is_a?(Array)
+      value.each { |item| refuse("has a malformed entry in '#{name}'") unless item.is_a?(Hash) }
+      value
+    end
+
+    def item(name, index, what)
+      items = list(name)
+      refuse("#{what} refers to #{name} #{index.inspect}, which does not exist") unless index.is_a?(Integer) &&
+                                                                                      index >= 0 && index < items.length
+      items[index]
+    end
+
+    def node(index) = item('nodes', index, 'a node')
+
+    def integer(hash, key, default = nil, min: 0, max: nil)
+      value = hash.fetch(key, default)
+      refuse("has a malformed '#{key}' (#{value.inspect[0, 40]})") unless value.is_a?(Integer) && value >= min &&
+                                                                        (max.nil? || value <= max)
+      value
+    end
+
+    def numbers(value, count, what)
+      unless value.is_a?(Array) && value.length == count && value.all? { |v| v.is_a?(Numeric) && v.to_f.finite? }
+        refuse("has a malformed #{what}")
+      end
+      value.map(&:to_f)
+    end
+
+    def extras(hash)
+      value = hash['extras']
+      value.is_a?(Hash) ? value : {}
+    end
+
+    # --- buffers and accessors ------------------------------------------------------------------
+
+    def buffer(index)
+      @buffers[index] ||= begin
+        spec = item('buffers', index, 'a buffer view')
+        length = integer(spec, 'byteLength', nil, min: 1)
+        data = spec.key?('uri') ? uri_bytes(spec['uri'], 'buffer') : @bin
+        refuse("has no binary chunk for buffer #{index}") if data.nil?
+        refuse("has buffer #{index} shorter than its byteLength #{length}") if data.bytesize < length
+        @buffer_bytes += length
+        refuse("has buffers larger than #{MAX_BUFFER_BYTES >> 20} MiB together") if @buffer_bytes > MAX_BUFFER_BYTES
+        data.byteslice(0, length)
+      end
+    end
+
+    # The bytes of a data URI or of a file beside the document (never one outside its folder).
+    def uri_bytes(uri, what, limit = MAX_BUFFER_BYTES)
+      refuse("has a malformed #{what} uri") unless uri.is_a?(String)
+      if uri.start_with?('data:')
+        comma = uri.index(',') or refuse("has a malformed data uri for a #{what}")
+        refuse("has a #{what} data uri that is not base64") unless uri[0, comma].end_with?(';base64')
+        refuse("has a #{what} larger than #{limit >> 20} MiB") if uri.length - comma > limit * 4 / 3 + 4
+        return Base64.strict_decode64(uri[(comma + 1)..])
+      end
+      refuse("names a #{what} by a uri the host does not fetch (#{uri[0, 60]})") if uri.match?(/\A[a-z][a-z0-9+.-]*:/i)
+      name = uri.gsub(/%([0-9a-f]{2})/i) { Regexp.last_match(1).hex.chr }
+      file = File.expand_path(name, @folder)
+      refuse("names a #{what} outside its folder (#{uri[0, 60]})") unless file.start_with?(@folder + File::SEPARATOR)
+      refuse("names a #{what} that is missing (#{uri[0, 60]})") unless File.file?(file)
+      refuse("has a #{what} larger than #{limit >> 20} MiB") if File.size(file) > limit
+      File.binread(file)
+    rescue ArgumentError
+      refuse("has a #{what} data uri that is not valid base64")
+    end
+
+    def view_bytes(index)
+      view = item('bufferViews', index, 'an accessor or image')
+      data = buffer(integer(view, 'buffer'))
+      offset = integer(view, 'byteOffset', 0)
+      length = integer(view, 'byteLength', nil, min: 1)
+      refuse("has buffer view #{index} beyond its buffer") if offset + length > data.bytesize
+      [data, offset, length, view['byteStride']]
+    end
+
+    # An accessor's elements as arrays of numbers (floats, or integers for indices).
+    def accessor(index, types, components)
+      spec = item('accessors', index, 'a mesh')
+      type = spec['type']
+      unless types.include?(type)
+        refuse("has accessor #{index} of type #{type.inspect}, where #{types.join(' or ')} is needed")
+      end
+      component = spec['componentType']
+      refuse("has accessor #{index} of component type #{component.inspect}") unless components.include?(component)
+      refuse("has accessor #{index} with sparse values, which the host does not read") if spec.key?('sparse')
+      count = integer(spec, 'count', nil, min: 1, max: 3 * MAX_TRIANGLES * 4)
+      format, size = COMPONENTS.fetch(component)
+      width = WIDTHS.fetch(type)
+      element = size * width
+      return Array.new(count) { Array.new(width, 0) } unless spec.key?('bufferView')
+
+      data, offset, length, stride = view_bytes(spec['bufferView'])
+      stride = stride.nil? ? element : integer({ 's' => stride }, 's', nil, min: element, max: 252)
+      start = offset + integer(spec, 'byteOffset', 0)
+      refuse("has accessor #{index} beyond its buffer view") if start - offset + stride * (count - 1) + element > length
+      values = if stride == element
+                 data.byteslice(start, count * element).unpack("#{format}#{count * width}").each_slice(width).to_a
+               else
+                 Array.new(count) { |i| data.unpack("@#{start + i * stride}#{format}#{width}") }
+               end
+      if component != 5126 && spec['normalized']
+        scale = NORMALIZE.fetch(component) { refuse("has accessor #{index} normalized with 32-bit integers") }
+        values.map! { |v| v.map { |c| [c / scale, -1.0].max } }
+      end
+      if component == 5126 && !values.all? { |v| v.all?(&:finite?) }
+        refuse("has accessor #{index} holding a number that is not finite")
+      end
+      values
+    end
+
+    # --- materials ------------------------------------------------------------------------------
+
+    def material(spec, index)
+      pbr = spec.fetch('pbrMetallicRoughness', {})
+      pbr = {} unless pbr.is_a?(Hash)
+      factor = pbr.key?('baseColorFactor') ? numbers(pbr['baseColorFactor'], 4, "colour of material #{index}") : [1.0] * 4
+      own = extras(spec)
+      name = own['name'].is_a?(String) ? own['name'] : spec['name']
+      name = "Material #{index + 1}" unless name.is_a?(String) && !name.empty?
+      color = own['color'].is_a?(Array) ? numbers(own['color'], 4, "colour of material #{index}").map(&:to_i) : nil
+      color ||= factor.first(3).map { |c| GltfAxes.srgb_byte(c) } + [255]
+      size = own.key?('textureSize') ? numbers(own['textureSize'], 2, "texture size of material #{index}") : nil
+      image = pbr['baseColorTexture'].is_a?(Hash) ? texture_image(pbr['baseColorTexture'], index) : nil
+      MaterialSpec.new(name, color.map { |c| c.clamp(0, 255) }, factor[3].clamp(0.0, 1.0), image,
+                       size&.map { |s| s.positive? ? s : 1.0 }, own['colorize'] == true, attributes(own, "material #{index}"))
+    end
+
+    # [bytes, extension] of a material's base colour image.
+    def texture_image(reference, material)
+      texture = item('textures', integer(reference, 'index'), "material #{material}")
+      source = texture.key?('source') ? item('images', integer(texture, 'source'), "a texture") : nil
+      return nil unless source
+
+      bytes = if source.key?('bufferView')
+                data, offset, length, = view_bytes(integer(source, 'bufferView'))
+                refuse("has an image larger than #{MAX_IMAGE_BYTES >> 20} MiB") if length > MAX_IMAGE_BYTES
+                data.byteslice(offset, length)
+              else
+                uri_bytes(source['uri'], 'image', MAX_IMAGE_BYTES)
+              end
+      kind = IMAGE_TYPES.find { |magic, _| bytes.start_with?(magic) }&.last
+      refuse("has an image of material #{material} that is neither PNG nor JPEG") unless kind
+      [bytes, kind]
+    end
+
+    # --- nodes, definitions and faces -----------------------------------------------------------
+
+    def scene_roots
+      scenes = list('scenes')
+      nodes = list('nodes')
+      refuse("has more than #{MAX_NODES} nodes") if nodes.length > MAX_NODES
+      if scenes.empty?
+        children = nodes.each_index.flat_map { |i| children_of(i) }.to_h { |c| [c, true] }
+        return (0...nodes.length).reject { |i| children[i] }
+      end
+      scene = item('scenes', @gltf.fetch('scene', 0), 'the document')
+      roots = scene.fetch('nodes', [])
+      refuse('has a malformed scene (its nodes are not a list)') unless roots.is_a?(Array)
+      roots
+    end
+
+    def children_of(index)
+      children = node(index).fetch('children', [])
+      refuse("has node #{index} with malformed children") unless children.is_a?(Array)
+      children
+    end
+
+    # The definition a node places: one a file of this host names; the mesh of a node without
+    # children (several such nodes place one component); else the node's own.
+    def key_of(index)
+      spec = node(index)
+      named = extras(spec)['definition']
+      return "own:#{named}" if named.is_a?(String)
+      return "mesh:#{spec['mesh']}" if spec.key?('mesh') && children_of(index).empty?
+
+      "node:#{index}"
+    end
+
+    # How often each definition is placed, walking the tree once (which also refuses cycles and
+    # nodes with two parents, and bounds the depth).
+    def count_uses(roots)
+      seen = {}
+      walk = lambda do |index, depth|
+        refuse("nests nodes deeper than #{MAX_DEPTH}") if depth > MAX_DEPTH
+        node(index)
+        refuse("has node #{index} twice in its tree (a cycle or two parents)") if seen[index]
+        seen[index] = true
+        @uses[key_of(index)] += 1
+        children_of(index).each { |child| walk.call(child, depth + 1) }
+      end
+      roots.each { |root| walk.call(root, 0) }
+    end
+
+    def instance(index, stack)
+      @instances += 1
+      refuse("places more than #{MAX_INSTANCES} instances") if @instances > MAX_INSTANCES
+      spec = node(index)
+      key = key_of(index)
+      definition = @keys[key] ||= begin
+        @definitions << nil
+        @definitions.length - 1
+      end
+      refuse("has a component that contains itself (node #{index})") if stack.include?(key)
+      @definitions[definition] ||= content(index, key, stack + [key])
+      own = extras(spec)
+      layer = own['layer'].is_a?(String) ? own['layer'] : nil
+      name = spec['name'].is_a?(String) ? spec['name'] : ''
+      matrix = GltfAxes.to_host_matrix(local_matrix(spec, index))
+      unless matrix.all? { |c| c.abs < MAX_COORDINATE }
+        refuse("has a transformation of node #{index} beyond any model's size")
+      end
+      InstanceSpec.new(name, definition, matrix, attributes(own, "node #{index}"), layer, own['hidden'] == true)
+    end
+
+    def content(index, key, stack)
+      spec = node(index)
+      own = extras(spec)
+      mesh = spec.key?('mesh') ? item('meshes', spec['mesh'], "node #{index}") : nil
+      name = [own['definitionName'], mesh&.[]('name'), spec['name']].find { |n| n.is_a?(String) && !n.empty? }
+      group = own.key?('component') ? own['component'] != true : @uses[key] < 2
+      faces = mesh ? mesh_faces(mesh, spec['mesh']) : []
+      children = children_of(index).map { |child| instance(child, stack) }
+      DefinitionSpec.new(name || "Component##{@definitions.length}", group, faces, children,
+                         attributes({ 'attributes' => own['definitionAttributes'] }, "node #{index}"))
+    end
+
+    def local_matrix(spec, index)
+      return numbers(spec['matrix'], 16, "matrix of node #{index}") if spec.key?('matrix')
+
+      tx, ty, tz = spec.key?('translation') ? numbers(spec['translation'], 3, "translation of node #{index}") : [0.0] * 3
+      x, y, z, w = spec.key?('rotation') ? numbers(spec['rotation'], 4, "rotation of node #{index}") : [0.0, 0.0, 0.0, 1.0]
+      sx, sy, sz = spec.key?('scale') ? numbers(spec['scale'], 3, "scale of node #{index}") : [1.0] * 3
+      length = Math.sqrt(x * x + y * y + z * z + w * w)
+      x, y, z, w = length.positive? ? [x, y, z, w].map { |c| c / length } : [0.0, 0.0, 0.0, 1.0]
+      [(1 - 2 * (y * y + z * z)) * sx, 2 * (x * y + z * w) * sx, 2 * (x * z - y * w) * sx, 0.0,
+       2 * (x * y - z * w) * sy, (1 - 2 * (x * x + z * z)) * sy, 2 * (y * z + x * w) * sy, 0.0,
+       2 * (x * z + y * w) * sz, 2 * (y * z - x * w) * sz, (1 - 2 * (x * x + y * y)) * sz, 0.0, tx, ty, tz, 1.0]
+    end
+
+    def mesh_faces(mesh, index)
+      primitives = mesh['primitives']
+      refuse("has mesh #{index} without primitives") unless primitives.is_a?(Array)
+      primitives.flat_map do |primitive|
+        refuse("has a malformed primitive in mesh #{index}") unless primitive.is_a?(Hash)
+        primitive_faces(primitive, index)
+      end
+    end
+
+    def primitive_faces(primitive, mesh)
+      mode = primitive.fetch('mode', 4)
+      return [] unless [4, 5, 6].include?(mode)
+
+      points, uvs = vertices(primitive, mesh)
+      indices = primitive_indices(primitive, points.length, mesh)
+      material = material_index(primitive['material'], mesh) if primitive.key?('material')
+      own = extras(primitive)
+      back = material_index(own['backMaterial'], mesh) if own['backMaterial'].is_a?(Integer)
+      polygons(triangles(indices, mode), own['faces']).filter_map do |polygon|
+        next if polygon.uniq.length < 3 || flat?(polygon.map { |i| points[i] })
+
+        @triangles += polygon.length - 2
+        refuse("has more than #{MAX_TRIANGLES} triangles") if @triangles > MAX_TRIANGLES
+        [polygon.map { |i| points[i] }, uvs && polygon.map { |i| [uvs[i][0], 1.0 - uvs[i][1]] }, material, back]
+      end
+    end
+
+    # A primitive's positions in the host's inches, and its texture coordinates or nil.
+    def vertices(primitive, mesh)
+      attributes = primitive['attributes']
+      unless attributes.is_a?(Hash) && attributes.key?('POSITION')
+        refuse("has a primitive of mesh #{mesh} without positions")
+      end
+      points = accessor(attributes['POSITION'], ['VEC3'], [5126]).map { |p| GltfAxes.to_host_point(*p) }
+      refuse("has positions of mesh #{mesh} beyond any model's size") unless points.flatten.all? { |c| c.abs < MAX_COORDINATE }
+      uvs = attributes.key?('TEXCOORD_0') ? accessor(attributes['TEXCOORD_0'], ['VEC2'], [5126, 5121, 5123]) : nil
+      if uvs && uvs.length < points.length
+        refuse("has texture coordinates of mesh #{mesh} that do not match its positions")
+      end
+      [points, uvs]
+    end
+
+    # The primitive's indices (without them, its positions in order), each checked.
+    def primitive_indices(primitive, count, mesh)
+      return (0...count).to_a unless primitive.key?('indices')
+
+      indices = accessor(primitive['indices'], ['SCALAR'], [5121, 5123, 5125]).map(&:first)
+      refuse("has an index beyond the positions of mesh #{mesh}") if indices.any? { |i| i >= count }
+      indices
+    end
+
+    def material_index(index, mesh)
+      item('materials', index, "mesh #{mesh}")
+      index
+    end
+
+    def triangles(indices, mode)
+      case mode
+      when 4 then indices.each_slice(3).select { |t| t.length == 3 }
+      when 5
+        (0...[indices.length - 2, 0].max).map { |i| i.even? ? indices[i, 3] : [indices[i + 1], indices[i], indices[i + 2]] }
+      else (1...[indices.length - 1, 1].max).map { |i| [indices[0], indices[i], indices[i + 1]] }
+      end
+    end
+
+    # A file of this host says how many triangles (a fan) make each face; others have triangles.
+    def polygons(triangles, counts)
+      return triangles unless counts.is_a?(Array) && counts.all? { |c| c.is_a?(Integer) && c.positive? } &&
+                              counts.sum == triangles.length
+
+      start = 0
+      counts.map do |count|
+        fan = triangles[start, count]
+        start += count
+        [fan[0][0], fan[0][1]] + fan.map { |t| t[2] }
+      end
+    end
+
+    def flat?(points)
+      a, b, c = points
+      u = [b[0] - a[0], b[1] - a[1], b[2] - a[2]]
+      v = [c[0] - a[0], c[1] - a[1], c[2] - a[2]]
+      cross = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+      cross.sum { |x| x * x } < 1e-18
+    end
+
+    # --- what this host saved -------------------------------------------------------------------
+
+    # Attribute dictionaries: { name => { key => value } } with JSON values.
+    def attributes(own, what)
+      value = own['attributes']
+      return {} if value.nil?
+      refuse("has malformed attributes of #{what}") unless value.is_a?(Hash) && value.values.all? { |d| d.is_a?(Hash) }
+
+      value
+    end
+
+    def settings
+      own = extras(@gltf)['vistrel']
+      return {} unless own.is_a?(Hash)
+
+      %w[pages layers].each do |key|
+        value = own.fetch(key, [])
+        refuse("has malformed saved #{key}") unless value.is_a?(Array) && value.all? { |p| p.is_a?(Hash) }
+      end
+      own.fetch('layers', []).each { |l| refuse('has a saved layer without a name') unless l['name'].is_a?(String) }
+      own.fetch('pages', []).each_with_index do |page, i|
+        refuse("has a saved scene #{i} without a name") unless page['name'].is_a?(String)
+        camera(page['camera'], "scene #{i}")
+        options(page['shadowInfo'], "shadows of scene #{i}")
+        numbers([page['transitionTime']], 1, "transition of scene #{i}") if page.key?('transitionTime')
+        attributes(page, "scene #{i}")
+      end
+      camera(own['camera'], 'the view')
+      %w[shadowInfo renderingOptions pageOptions].each { |key| options(own[key], key) }
+      selected = own['selectedPage']
+      refuse('has a malformed selected scene') unless selected.nil? || selected.is_a?(Integer)
+      own.merge('attributes' => attributes(own, 'the model'))
+    end
+
+    # Saved settings: texts, numbers, truths, or a colour's three or four numbers.
+    def options(values, what)
+      return if values.nil?
+
+      refuse("has malformed saved #{what}") unless values.is_a?(Hash)
+      values.each_value do |value|
+        next if [String, Integer, Float, TrueClass, FalseClass, NilClass].any? { |type| value.is_a?(type) }
+        next if value.is_a?(Array) && [3, 4].include?(value.length) && value.all?(Integer)
+
+        refuse("has a malformed value among the saved #{what}")
+      end
+    end
+
+    def camera(spec, what)
+      return if spec.nil?
+
+      refuse("has a malformed camera of #{what}") unless spec.is_a?(Hash)
+      %w[eye target up].each { |k| numbers(spec[k], 3, "camera of #{what}") if spec.key?(k) }
+      %w[fov height].each { |k| numbers([spec[k]], 1, "camera of #{what}") if spec.key?(k) }
+    end
+  end
+end

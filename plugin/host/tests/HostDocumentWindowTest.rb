@@ -1,0 +1,137 @@
+# The host's File and Edit menus as a person uses them, on an X display of the test's own that
+# openbox manages: Ctrl+O and the open dialog bring a .glb model in; Ctrl+Z takes a move back
+# and Ctrl+Y brings it again; File > Save As (by the keyboard, through the menu) and its dialog
+# keep the document with a view the plug-in would store, Ctrl+S saves it again without asking,
+# and opening it again brings the views back; a damaged file is refused in a message box and the
+# open model stays; closing the window with changes not saved asks to save them. Driven by real
+# key events (xdotool), checked by the model and the files.
+
+require_relative 'document_test_support'
+require_relative 'own_display'
+
+WAIT = 20
+OwnDisplay.start(width: 1280, height: 800)
+ENV['VISTREL_HOST_WINDOW'] = '1'
+folder = Dir.mktmpdir('host-document-window-')
+at_exit { FileUtils.rm_rf(folder) }
+tables = GltfFixtures.two_tables.write_glb(File.join(folder, 'tables.glb'))
+model = Sketchup.active_model
+
+window = UI.open_host_window
+check(window&.open? && UI.run_until(WAIT) { window.placed? }, 'the host window opens')
+main = OwnDisplay.viewable_windows('SketchUp')
+check(main.length == 1, "one host window on the screen: #{main.inspect}")
+
+def to_front(window) = system('xdotool', 'windowactivate', '--sync', window.to_s)
+
+# A person answers the file dialog of that title: types the path (over the proposed name) and
+# presses Return. The dialog is modal: the host waits in it, so the answer comes from a process
+# of its own; the test waits for what the answer makes the host do, then for that process.
+def answer_dialog(title, path)
+  Process.spawn('sh', '-c', 'xdotool search --sync --onlyvisible --name "^$1\$" windowactivate --sync type --delay 20 "$2" && ' \
+                            'xdotool key Return', 'answer', title, path)
+end
+
+# The keys open the dialog; the block tells when the host has done what was asked.
+def in_dialog(title, path, keys, what, &done)
+  typist = answer_dialog(title, path)
+  OwnDisplay.keys(*keys)
+  check(UI.run_until(WAIT, &done), what)
+  Process.wait(typist)
+end
+
+# Ctrl+O: the open dialog, the model's path, Return.
+to_front(main.first)
+in_dialog('Open Model', tables, ['ctrl+o'], 'Ctrl+O opens tables.glb') { model.title == 'tables' }
+top = model.entities.grep(Sketchup::Group)
+check(top.map(&:name) == %w[Floor Tables], "its groups: #{top.map(&:name)}")
+check(model.materials.map(&:name) == %w[Red Wood], "its materials: #{model.materials.map(&:name)}")
+
+# A move (a person's edit through the host's scripting), then Ctrl+Z and Ctrl+Y.
+top_a = top[1].definition.entities.grep(Sketchup::ComponentInstance).first
+placed = top_a.transformation.to_a
+model.start_operation('Move')
+top_a.transform!(Geom::Transformation.new([50, 0, 0]))
+model.commit_operation
+moved = top_a.transformation.to_a
+to_front(main.first)
+OwnDisplay.keys('ctrl+z')
+check(UI.run_until(WAIT) { top_a.transformation.to_a == placed }, 'Ctrl+Z puts the table top back')
+OwnDisplay.keys('ctrl+y')
+check(UI.run_until(WAIT) { top_a.transformation.to_a == moved }, 'Ctrl+Y moves it again')
+
+# Ctrl+S on a model made elsewhere asks where to keep the document: its own file stays as it was.
+original = File.binread(tables)
+copy = File.join(folder, 'tables-copy.gltf')
+to_front(main.first)
+in_dialog('Save Model', copy, ['ctrl+s'], 'Ctrl+S asks where to save tables') { model.path == copy && File.file?(copy) }
+check(File.binread(tables) == original, 'tables.glb is not saved over')
+
+# A view, as the plug-in makes one: a scene and its record in the model's dictionary.
+model.start_operation('Add View')
+model.pages.add('Garden').camera.set([0, -300, 100], [0, 0, 0], [0, 0, 1])
+model.set_attribute('Vistrel.EmbeddedVistrelViews', 'V-GARDEN', '{"Name": "Garden"}')
+model.commit_operation
+saved = File.join(folder, 'garden.gltf')
+to_front(main.first)
+# F10 opens the File menu on its first entry (Open...); Save As is two down.
+in_dialog('Save Model', saved, %w[F10 Down Down Return], 'File > Save As saves garden.gltf') { model.path == saved && File.file?(saved) }
+first_save = File.binread(saved)
+
+# Ctrl+S on a document that has its file saves there without asking.
+model.start_operation('Add View')
+model.pages.add('Porch')
+model.commit_operation
+to_front(main.first)
+OwnDisplay.keys('ctrl+s')
+check(UI.run_until(WAIT) { File.binread(saved) != first_save }, 'Ctrl+S saves garden.gltf again')
+
+# Another model, then the saved document again: its views come back.
+to_front(main.first)
+in_dialog('Open Model', tables, ['ctrl+o'], 'Ctrl+O opens tables.glb again') { model.title == 'tables' }
+check(model.pages.length.zero?, 'tables.glb has no views')
+to_front(main.first)
+in_dialog('Open Model', saved, ['ctrl+o'], 'Ctrl+O opens garden.gltf') { model.title == 'garden' }
+check(model.pages.map(&:name) == %w[Garden Porch], "the saved views are back: #{model.pages.map(&:name)}")
+check(model.get_attribute('Vistrel.EmbeddedVistrelViews', 'V-GARDEN') == '{"Name": "Garden"}',
+      "the plug-in's record of the view is back")
+check(model.pages['Garden'].camera.eye.to_a == [0.0, -300.0, 100.0], "the view's camera is back")
+check(!model.undo_history.can_undo?, 'an opened document has nothing to undo')
+
+# A damaged file: a message box says why, and the open model stays.
+damaged = File.join(folder, 'damaged.glb')
+File.binwrite(damaged, GltfFixtures.two_tables.glb_bytes[0, 100])
+to_front(main.first)
+typist = answer_dialog('Open Model', damaged)
+OwnDisplay.keys('ctrl+o')
+box = nil
+check(UI.run_until(WAIT) { (box = (OwnDisplay.viewable_windows('SketchUp') - main).first) }, 'a message box shows')
+Process.wait(typist)
+check(UI.messages.last.start_with?('The model could not be opened: damaged.glb:'), "it says why: #{UI.messages.last}")
+OwnDisplay.keys('Return')
+check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('SketchUp') == main }, 'OK closes the message box')
+check(model.title == 'garden' && model.pages.length == 2, 'the open model stays')
+
+# Closing the window with a change not saved asks first: Escape (Cancel) keeps the host, Return
+# (Yes) saves the document and ends the host.
+model.start_operation('Add View')
+model.pages.add('Terrace')
+model.commit_operation
+# The question is modal like the file dialogs: its key comes from a process of its own.
+close_and_answer = lambda do |key|
+  answerer = Process.spawn('sh', '-c', 'xdotool search --sync --onlyvisible --name "^Save Changes$" windowactivate --sync && ' \
+                                      'xdotool key "$1"', 'answer', key)
+  to_front(main.first)
+  OwnDisplay.keys('alt+F4')
+  answerer
+end
+answerer = close_and_answer.call('Escape')
+check(UI.run_until(WAIT) { Process.wait(answerer, Process::WNOHANG) }, 'closing asks about the changes')
+check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('Save Changes').empty? }, 'Cancel takes the question away')
+check(!Sketchup.quit? && model.modified?, 'and the host goes on')
+answerer = close_and_answer.call('Return')
+check(UI.run_until(WAIT) { Sketchup.quit? }, 'Yes ends the host')
+Process.wait(answerer)
+check(!model.modified? && JSON.parse(File.read(saved))['extras']['vistrel']['pages'].map { |p| p['name'] }.include?('Terrace'),
+      'once the document is saved with the new view')
+puts 'PASSED'

@@ -1,0 +1,60 @@
+# The main job's host run for a person with a model of one's own, the real plug-in and
+# VistrelStudio, on an X display of the test's own that openbox manages: RunSampleHouse.rb opens
+# the .glb (written here) and starts the studio, whose window shows it; once the studio has
+# stored its settings in the document, closing the studio's window makes the host ask whether to
+# save the changes, Yes asks where (the .glb made elsewhere is not saved over), and the host ends
+# with the document kept there, the studio's stored settings in it. Driven by real keys.
+
+require_relative 'document_test_support'
+require_relative 'own_display'
+require 'json'
+
+WAIT = 120
+OwnDisplay.start
+ENV['VISTREL_HOST_WINDOW'] = '1'
+folder = Dir.mktmpdir('host-offers-to-save-')
+at_exit { FileUtils.rm_rf(folder) }
+tables = GltfFixtures.two_tables.write_glb(File.join(folder, 'tables.glb'))
+original = File.binread(tables)
+kept = File.join(folder, 'kept.gltf')
+console = File.join(File.dirname(ENV.fetch('VISTREL_LOG_PATH')), 'host-console.log')
+FileUtils.rm_f(console)
+
+def until_true(limit = WAIT)
+  deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + limit
+  until (answer = yield)
+    return nil if Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline
+
+    sleep 0.1 # between two looks
+  end
+  answer
+end
+
+host = Process.spawn('ruby', File.expand_path('../samples/RunSampleHouse.rb', __dir__), tables,
+                     in: File::NULL, out: File.join(folder, 'host.out'), err: File.join(folder, 'host.err'))
+at_exit do
+  Process.kill('TERM', host)
+rescue SystemCallError
+  nil
+end
+studio = until_true { OwnDisplay.viewable_windows(nil, pattern: '^tables - Vistrel$').first }
+check(studio, "the studio shows tables.glb: #{File.read(File.join(folder, 'host.err')) rescue ''}")
+# The studio keeps its visual settings in the document as soon as it has made them.
+check(until_true { File.exist?(console) && File.read(console).include?('addLinkedPreset') },
+      'the studio stores its settings in the document')
+
+answer = Process.spawn('sh', '-c', 'xdotool search --sync --onlyvisible --name "^Save Changes$" windowactivate --sync && ' \
+                                   'xdotool key Return && ' \
+                                   'xdotool search --sync --onlyvisible --name "^Save Model$" windowactivate --sync && ' \
+                                   'xdotool type --delay 20 "$1" && xdotool key Return', 'answer', kept)
+system('xdotool', 'windowactivate', '--sync', studio.to_s)
+OwnDisplay.keys('alt+F4')
+ended = until_true { Process.wait2(host, Process::WNOHANG) }
+check(ended, 'the host ends once the question and the file are answered')
+Process.wait(answer)
+check(ended[1].success?, "it ends well: #{ended[1].inspect}, #{File.read(File.join(folder, 'host.err'))}")
+check(File.binread(tables) == original, 'tables.glb is not saved over')
+saved = JSON.parse(File.read(kept))
+check(saved.dig('extras', 'vistrel', 'attributes', 'Vistrel.EmbeddedSettings'),
+      "the kept document holds the studio's settings: #{saved.dig('extras', 'vistrel', 'attributes')&.keys.inspect}")
+puts 'PASSED'

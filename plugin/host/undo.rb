@@ -1,0 +1,106 @@
+# The model's undo history, as the host keeps it: every change of the model (an entity added,
+# erased or changed, a material, layer, scene, attribute or setting changed) hands in the step
+# that takes it back. The changes of one operation (start_operation .. commit_operation) are one
+# undo step; a change made outside any operation is a step of its own. Undoing a step runs its
+# inverses through the model's own setters, newest first, so every observer sees the undo as the
+# edits it is, and those edits, recorded on the way, become the step that redo runs.
+
+module Sketchup
+  class UndoHistory
+    LIMIT = 100 # steps kept, as the host keeps them
+
+    Step = Struct.new(:name, :inverses)
+
+    def initialize
+      @done = []
+      @undone = []
+      @open = nil
+      @replay = nil
+      @version = 0
+      @saved_version = 0
+    end
+
+    # Whether the model changed since it was opened or saved (an undo back to that state counts
+    # as a change, as in the host).
+    def modified? = @version != @saved_version
+    def mark_saved = (@saved_version = @version)
+
+    # Whether an undo or redo (or an aborted operation's rollback) is running its inverses now.
+    def replaying? = !@replay.nil?
+    def can_undo? = !@done.empty?
+    def can_redo? = !@undone.empty?
+    def undo_name = @done.last&.name
+    def redo_name = @undone.last&.name
+
+    def record(inverse)
+      @version += 1
+      if @replay
+        @replay.inverses << inverse
+      elsif @open
+        @open.inverses << inverse
+      else
+        push(Step.new(nil, [inverse]))
+      end
+    end
+
+    def open(name) = (@open = Step.new(name, []))
+
+    # A transparent operation joins the step before it, as the host's do.
+    def commit(transparent = false)
+      step = @open or return
+      @open = nil
+      return if step.inverses.empty?
+
+      if transparent && (last = @done.last)
+        last.inverses.concat(step.inverses)
+        @undone.clear
+      else
+        push(step)
+      end
+    end
+
+    # An aborted operation takes back what it changed; nothing of it stays to be undone.
+    def abort
+      step = @open or return
+      @open = nil
+      run(step, Step.new(nil, []))
+    end
+
+    # Takes back the newest step; answers false when there is none.
+    def undo
+      step = @done.pop or return false
+      @undone << run(step, Step.new(step.name, []))
+      true
+    end
+
+    def redo
+      step = @undone.pop or return false
+      @done << run(step, Step.new(step.name, []))
+      true
+    end
+
+    def clear
+      @done.clear
+      @undone.clear
+      @open = nil
+      mark_saved
+    end
+
+    private
+
+    def push(step)
+      @done << step
+      @done.shift while @done.length > LIMIT
+      @undone.clear
+    end
+
+    # Runs the step's inverses, newest first, gathering the inverses they record into `back`.
+    def run(step, back)
+      @replay = back
+      step.inverses.reverse_each(&:call)
+      back
+    ensure
+      @replay = nil
+    end
+  end
+end
