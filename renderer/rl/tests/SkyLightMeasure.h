@@ -35,10 +35,10 @@ inline constexpr float GroundAlbedo = 0.2f;
 // How far the detail levels' ratios may lie apart (the largest over the smallest, less one).
 inline constexpr double LevelSpread = 0.05;
 
-// The sRGB colour a material gives for the ground's albedo.
-inline float groundColour()
+// The sRGB colour a material gives for a linear albedo (the ground's by default).
+inline float srgbColour(float albedo = GroundAlbedo)
 {
-    return 1.055f * std::pow(GroundAlbedo, 1.0f / 2.4f) - 0.055f;
+    return albedo <= 0.0031308f ? 12.92f * albedo : 1.055f * std::pow(albedo, 1.0f / 2.4f) - 0.055f;
 }
 
 // Towards a sun `elevation` degrees high, in the +x half of the sky.

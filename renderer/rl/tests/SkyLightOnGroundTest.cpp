@@ -108,7 +108,7 @@ protected:
         registry.r_fog.set(0.0f, SignalingMode::Emit);
         registry.r_bloomIntensity.set(0.0f, SignalingMode::Emit);
         world::MaterialParams ground;
-        const float colour = groundColour();
+        const float colour = srgbColour();
         ground.albedoColor = Color(colour, colour, colour, 1.0f);
         ground.roughness = 1.0f;
         theWorld->addMaterial(world::Material::GenerateMaterialId(GroundMaterial), ground, {});
