@@ -26,6 +26,19 @@ inline const glm::dvec3 RayleighCoefficients{RayleighScattering[0], RayleighScat
 inline constexpr double EvenHazeScattering = (1.0 - MieAnisotropy) * MieScattering;
 inline constexpr double EvenHazeExtinction = MieExtinction - MieAnisotropy * MieScattering;
 
+// The phase functions of the air molecules (Rayleigh's) and of the haze (Cornette and Shanks'),
+// per steradian, at the cosine of the angle between the light's way in and out.
+inline double rayleighPhase(double mu)
+{
+    return 3.0 / (16.0 * SkyPi) * (1.0 + mu * mu);
+}
+inline double hazePhase(double mu)
+{
+    const double g = MieAnisotropy;
+    return 3.0 / (8.0 * SkyPi) * ((1.0 - g * g) * (1.0 + mu * mu))
+           / ((2.0 + g * g) * std::pow(std::max(1.0 + g * g - 2.0 * g * mu, 1e-4), 1.5));
+}
+
 // Distance along the ray from `origin` to the far side of the sphere of this radius; negative
 // when the ray misses it.
 inline double sphereExit(const glm::dvec3& origin, const glm::dvec3& direction, double radius)

@@ -135,10 +135,112 @@ struct Surroundings {
     glm::dvec3 transfer{0.0};
 };
 
+// The steps of a ray through the air from `origin` over `length` metres, squares of even steps
+// (short where the air is densest): `step` takes each step's middle, its optical depth and the
+// optical depth before its middle; the optical depth of the whole stretch.
+template <typename Step>
+glm::dvec2 marchAir(const glm::dvec3& origin, const glm::dvec3& direction, double length, const Step& step)
+{
+    glm::dvec2 depth(0.0);
+    for (int i = 0; length > 0.0 && i < TableRaySteps; ++i) {
+        const double start = length * std::pow(double(i) / TableRaySteps, 2.0);
+        const double end = length * std::pow(double(i + 1) / TableRaySteps, 2.0);
+        const glm::dvec3 position = origin + direction * (0.5 * (start + end));
+        const glm::dvec2 density = densities(position) * (end - start);
+        step(position, density, depth + 0.5 * density);
+        depth += density;
+    }
+    return depth;
+}
+
+// The even light a step of the air scatters (its scattering coefficient times its depth), less
+// what the air before it took.
+glm::dvec3 evenLightScattered(const glm::dvec2& density, const glm::dvec2& before)
+{
+    return evenExtinction(before) * (RayleighCoefficients * density.x + EvenHazeScattering * density.y);
+}
+
+// The sky's light on level ground scattered once (the air's phase functions), per unit of the
+// sun's irradiance above the air, over the sun's zenith cosine at the ground from the horizon's
+// to the zenith, read back between its entries: the ground that the air around a point sees is
+// lit by it besides the sun.
+class SkyOnGroundTable {
+public:
+    static constexpr int Cosines = 64;
+
+    explicit SkyOnGroundTable(const SunlightTable& sunlight)
+        : m_light(Cosines)
+    {
+        const glm::dvec3 origin(0.0, PlanetRadius, 0.0);
+        for (int c = 0; c < Cosines; ++c) {
+            const double cosine = double(c) / (Cosines - 1);
+            const glm::dvec3 sun(std::sqrt(std::max(1.0 - cosine * cosine, 0.0)), cosine, 0.0);
+            glm::dvec3 sum(0.0);
+            int upward = 0;
+            for (int d = 0; d < TableDirections; ++d) {
+                const glm::dvec3 direction = sphereDirection(d);
+                if (direction.y <= 0.0) {
+                    continue;
+                }
+                ++upward;
+                const double mu = glm::dot(direction, sun);
+                glm::dvec3 radiance(0.0);
+                marchAir(origin, direction, sphereExit(origin, direction, AtmosphereRadius),
+                         [&](const glm::dvec3& position, const glm::dvec2& density, const glm::dvec2& before) {
+                             radiance += extinction(before)
+                                         * sunlight.at(SunlightTable::placeOf(position), position, sun)
+                                         * (RayleighCoefficients * (density.x * rayleighPhase(mu))
+                                            + glm::dvec3(MieScattering * density.y * hazePhase(mu)));
+                         });
+                sum += radiance * direction.y;
+            }
+            // The upward directions cover half the sphere evenly: each stands for 2 pi / their number.
+            m_light[std::size_t(c)] = sum * (2.0 * SkyPi / std::max(upward, 1));
+        }
+    }
+
+    glm::dvec3 at(double sunCosine) const noexcept
+    {
+        if (sunCosine <= 0.0) {
+            return glm::dvec3(0.0);
+        }
+        const double column = std::min(sunCosine, 1.0) * (Cosines - 1);
+        const int c0 = std::min(int(column), Cosines - 2);
+        return glm::mix(m_light[std::size_t(c0)], m_light[std::size_t(c0) + 1], column - c0);
+    }
+
+private:
+    std::vector<glm::dvec3> m_light;
+};
+
+// The share of the ground's even light that comes back to it: the air above sends back down,
+// towards each point of the ground, the even light it scatters, and the ground is lit by that
+// alone (it cannot light itself). The cosine-weighted mean over the upper half of the sphere of
+// the even light each direction's air scatters.
+glm::dvec3 airReturnToGround()
+{
+    const glm::dvec3 origin(0.0, PlanetRadius, 0.0);
+    glm::dvec3 sum(0.0);
+    double weights = 0.0;
+    for (int d = 0; d < TableDirections; ++d) {
+        const glm::dvec3 direction = sphereDirection(d);
+        if (direction.y <= 0.0) {
+            continue;
+        }
+        marchAir(origin, direction, sphereExit(origin, direction, AtmosphereRadius),
+                 [&](const glm::dvec3&, const glm::dvec2& density, const glm::dvec2& before) {
+                     sum += evenLightScattered(density, before) * direction.y;
+                 });
+        weights += direction.y;
+    }
+    return sum / weights;
+}
+
 Surroundings surroundingsAt(double height, const glm::dvec3& albedo)
 {
     const glm::dvec3 origin(0.0, PlanetRadius + height, 0.0);
     const double isotropic = 1.0 / (4.0 * SkyPi);
+    static const glm::dvec3 groundReturn = airReturnToGround();
     Surroundings around;
     around.air.reserve(std::size_t(TableDirections) * TableRaySteps);
     for (int d = 0; d < TableDirections; ++d) {
@@ -146,23 +248,19 @@ Surroundings surroundingsAt(double height, const glm::dvec3& albedo)
         const double ground = groundDistance(origin, direction);
         const bool meetsGround = ground >= 0.0;
         const double length = meetsGround ? ground : sphereExit(origin, direction, AtmosphereRadius);
-        glm::dvec2 depth(0.0);
-        for (int i = 0; length > 0.0 && i < TableRaySteps; ++i) {
-            const double start = length * std::pow(double(i) / TableRaySteps, 2.0);
-            const double end = length * std::pow(double(i + 1) / TableRaySteps, 2.0);
-            const glm::dvec3 position = origin + direction * (0.5 * (start + end));
-            const glm::dvec2 density = densities(position) * (end - start);
-            const glm::dvec3 scattered = evenExtinction(depth + 0.5 * density)
-                                         * (RayleighCoefficients * density.x + EvenHazeScattering * density.y);
-            depth += density;
-            around.air.push_back({position, scattered * isotropic, SunlightTable::placeOf(position)});
-            around.transfer += scattered;
-        }
+        const glm::dvec2 depth =
+            marchAir(origin, direction, length,
+                     [&](const glm::dvec3& position, const glm::dvec2& density, const glm::dvec2& before) {
+                         const glm::dvec3 scattered = evenLightScattered(density, before);
+                         around.air.push_back({position, scattered * isotropic, SunlightTable::placeOf(position)});
+                         around.transfer += scattered;
+                     });
         if (meetsGround) {
             const glm::dvec3 position = origin + direction * ground;
             const glm::dvec3 reaching = evenExtinction(depth) * albedo;
             around.ground.push_back({position, reaching / SkyPi, SunlightTable::placeOf(position)});
-            around.transfer += reaching;
+            // The ground sends on the even light the air above it sends down, not the point's.
+            around.transfer += reaching * groundReturn;
         }
     }
     around.transfer /= double(TableDirections);
@@ -171,7 +269,8 @@ Surroundings surroundingsAt(double height, const glm::dvec3& albedo)
 
 // The second order of scattering at a point for this sun, averaged over the directions around it,
 // divided by one less the share of even light its surroundings send back.
-glm::dvec3 scatteredOn(const Surroundings& around, const SunlightTable& sunlight, double sunCosine)
+glm::dvec3 scatteredOn(const Surroundings& around, const SunlightTable& sunlight, const SkyOnGroundTable& sky,
+                       double sunCosine)
 {
     const glm::dvec3 sun(std::sqrt(std::max(1.0 - sunCosine * sunCosine, 0.0)), sunCosine, 0.0);
     glm::dvec3 secondOrder(0.0);
@@ -179,8 +278,9 @@ glm::dvec3 scatteredOn(const Surroundings& around, const SunlightTable& sunlight
         secondOrder += sample.share * sunlight.at(sample.place, sample.position, sun);
     }
     for (const Surroundings::Sample& sample : around.ground) {
-        const double facing = std::max(glm::dot(sample.position * sample.place.inverseRadius, sun), 0.0);
-        secondOrder += sample.share * facing * sunlight.at(sample.place, sample.position, sun);
+        const double cosine = glm::dot(sample.position * sample.place.inverseRadius, sun);
+        secondOrder +=
+            sample.share * (std::max(cosine, 0.0) * sunlight.at(sample.place, sample.position, sun) + sky.at(cosine));
     }
     secondOrder /= double(TableDirections);
     return secondOrder / (1.0 - glm::min(around.transfer, glm::dvec3(0.99)));
@@ -193,8 +293,9 @@ MultipleScattering::MultipleScattering(const glm::vec3& groundAlbedo)
     , m_texels(std::size_t(Heights) * SunCosines)
 {
     const glm::dvec3 albedo(groundAlbedo);
-    // The sunlight table holds for every ground: made once.
+    // The sunlight table and the sky's light on the ground hold for every ground: made once.
     static const SunlightTable sunlight;
+    static const SkyOnGroundTable sky(sunlight);
     std::vector<Surroundings> rows;
     rows.reserve(Heights);
     for (int row = 0; row < Heights; ++row) {
@@ -207,7 +308,7 @@ MultipleScattering::MultipleScattering(const glm::vec3& groundAlbedo)
         for (std::size_t texel = next++; texel < m_texels.size(); texel = next++) {
             const int row = int(texel / SunCosines), column = int(texel % SunCosines);
             m_texels[texel] =
-                glm::vec4(glm::vec3(scatteredOn(rows[std::size_t(row)], sunlight, columnCosine(column))), 0.0f);
+                glm::vec4(glm::vec3(scatteredOn(rows[std::size_t(row)], sunlight, sky, columnCosine(column))), 0.0f);
         }
     });
 }

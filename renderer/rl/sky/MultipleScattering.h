@@ -4,9 +4,11 @@
 // CPU copy (SkyRadiance). Each point of the air receives, besides the sunlight it scatters once,
 // the light the rest of the air and the ground scattered towards it; that light varies slowly
 // over the sphere, so it is taken as coming evenly from all sides and scattered on evenly: its
-// second order is the sunlight scattered once by the air and the ground around the point,
-// averaged over all directions, and the higher orders follow as a geometric series of the share
-// of even light the surroundings send back (1 / (1 - that share)). The table holds the result
+// second order is the sunlight scattered once by the air around the point and the light of the
+// ground it sees (lit by the sun and by the sky's light scattered once), averaged over all
+// directions, and the higher orders follow as a geometric series of the share of even light the
+// surroundings send back (1 / (1 - that share)): the air's, and the ground's of the even light
+// the air above it sends down to it (a level ground does not light itself). The table holds the result
 // per unit of the sun's irradiance above the air and per unit of the point's scattering
 // coefficient, over the height and the cosine of the sun's zenith angle at the point; a sample of
 // the view ray adds its scattering coefficient times the table's value. The haze, which scatters

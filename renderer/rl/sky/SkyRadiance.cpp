@@ -40,11 +40,7 @@ glm::dvec3 inScattered(const glm::dvec3& origin, const glm::dvec3& direction, co
         mie += transmittance * density.y;
     }
     const double mu = glm::dot(direction, sun);
-    const double rayleighPhase = 3.0 / (16.0 * SkyPi) * (1.0 + mu * mu);
-    const double g = MieAnisotropy;
-    const double miePhase = 3.0 / (8.0 * SkyPi) * ((1.0 - g * g) * (1.0 + mu * mu))
-                            / ((2.0 + g * g) * std::pow(std::max(1.0 + g * g - 2.0 * g * mu, 1e-4), 1.5));
-    return rayleigh * RayleighCoefficients * rayleighPhase + mie * MieScattering * miePhase + more;
+    return rayleigh * RayleighCoefficients * rayleighPhase(mu) + mie * MieScattering * hazePhase(mu) + more;
 }
 
 } // namespace

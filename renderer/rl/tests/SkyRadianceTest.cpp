@@ -52,9 +52,9 @@ glm::dvec3 copyIrradiance(const sky::SkyRadiance& sky)
 // One colour channel of the air, followed by photons' paths from the viewer back towards the sun.
 class PathTracedAir {
 public:
-    PathTracedAir(int channel, const glm::dvec3& sun, bool multiple)
+    PathTracedAir(int channel, const glm::dvec3& sun, bool multiple, double landAlbedo)
         : m_rayleigh(RayleighScattering[channel])
-        , m_albedo(LandAlbedo[channel])
+        , m_albedo(landAlbedo)
         , m_sun(glm::normalize(sun))
         , m_multiple(multiple)
     {
@@ -196,25 +196,37 @@ private:
     std::uniform_real_distribution<double> m_uniform{0.0, 1.0};
 };
 
-// The sun's elevations of the picture report (48.6 degrees) and of a low and a high sun. Paths per
-// channel for about 1 % of noise: red light meets the air least often.
+// The sun's elevations of the picture report (48.6 degrees) and of a low and a high sun over the
+// land the sky takes where the model has no ground; the sun of the sky light's measure (57.75
+// degrees) over a grey ground of a clear sky's albedo and over a white one. The land's light that
+// the air sends back down is part of the sky's: a white land raises it by half. Paths per channel
+// for about 1 % of noise: red light meets the air least often.
+struct SkyCase {
+    double elevation;
+    glm::dvec3 land;
+};
+
 TEST(SkyRadiance, TheSkysShareOfTheLightOnAHorizontalSurfaceIsThatOfPathsThroughTheSameAir)
 {
     constexpr int Paths[3] = {300000, 150000, 100000};
     constexpr double Tolerance = 0.05;
-    for (const double elevation : {20.0, 48.6, 65.0}) {
-        const glm::dvec3 sun = towardsSun(elevation);
-        const glm::dvec3 single = copyIrradiance(sky::SkyRadiance(glm::vec3(sun), nullptr, Land));
+    const glm::dvec3 land(Land);
+    const SkyCase cases[] = {
+        {20.0, land}, {48.6, land}, {65.0, land}, {57.75, glm::dvec3(0.2)}, {57.75, glm::dvec3(1.0)}};
+    for (const SkyCase& c : cases) {
+        const glm::dvec3 sun = towardsSun(c.elevation);
+        const glm::vec3 albedo(c.land);
+        const glm::dvec3 single = copyIrradiance(sky::SkyRadiance(glm::vec3(sun), nullptr, albedo));
         const glm::dvec3 all =
-            copyIrradiance(sky::SkyRadiance(glm::vec3(sun), sky::MultipleScattering::forAlbedo(Land), Land));
+            copyIrradiance(sky::SkyRadiance(glm::vec3(sun), sky::MultipleScattering::forAlbedo(albedo), albedo));
         for (int channel = 0; channel < 3; ++channel) {
-            PathTracedAir once(channel, sun, false);
-            PathTracedAir paths(channel, sun, true);
+            PathTracedAir once(channel, sun, false, c.land[channel]);
+            PathTracedAir paths(channel, sun, true, c.land[channel]);
             const double direct = once.sunTransmittance() * sun.y;
             const auto share = [direct](double sky) { return sky / (sky + direct); };
             const double pathsShare = share(paths.irradiance(Paths[channel]));
-            const std::string where =
-                "sun at " + std::to_string(elevation) + " degrees, channel " + std::to_string(channel);
+            const std::string where = "sun at " + std::to_string(c.elevation) + " degrees, land "
+                                      + std::to_string(c.land[channel]) + ", channel " + std::to_string(channel);
             // Single scattering alone: the two answers to the same sum agree.
             EXPECT_NEAR(single[channel], once.irradiance(Paths[channel]), Tolerance * single[channel]) << where;
             EXPECT_NEAR(share(all[channel]), pathsShare, Tolerance * pathsShare) << where;
@@ -245,7 +257,8 @@ TEST(SkyRadiance, NearTheHorizonTheSkyIsThatOfPathsThroughTheSameAirOrAQuarterLe
                 const glm::dvec3 view(std::cos(a) * std::cos(azimuth), std::sin(a), std::cos(a) * std::sin(azimuth));
                 const glm::vec3 copied = copy.radiance(glm::vec3(view));
                 for (int channel = 0; channel < 3; ++channel) {
-                    const double paths = PathTracedAir(channel, sun, true).radianceSeen(view, Paths);
+                    const double paths =
+                        PathTracedAir(channel, sun, true, LandAlbedo[channel]).radianceSeen(view, Paths);
                     const std::string where = "sun at " + std::to_string(elevation) + " degrees, view "
                                               + std::to_string(altitude) + " degrees up, " + std::to_string(fromSun)
                                               + " from the sun, channel " + std::to_string(channel);

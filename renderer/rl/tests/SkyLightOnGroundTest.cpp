@@ -1,0 +1,237 @@
+// The sky's light on open ground beside the sun's, on this machine's ray-tracing device, at the
+// detail levels whose traced light brings the sky's light (the default and High): a small plate
+// high over a wide grey floor shades a spot of it from the sun alone (the spot still sees all but
+// a few thousandths of the sky), and the ratio of the spot's light to the sun's light beside it
+// (the sunlit floor less the spot) is that of the sky's irradiance on level ground to the sun's
+// (SkyLightMeasure.h). At each level the ratio is the sky box's own (its irradiance on level ground
+// over the sun's): the surfaces take the sky's light once, neither more nor less; and the levels
+// agree, a detail level changing the picture's detail, not its light. The validation layer stays
+// silent.
+
+#include "SkyLightMeasure.h"
+
+#include "RayTracingRendererTest.h"
+
+#include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/settings/RenderSettings.h"
+#include "rl/sky/AtmosphereRenderer.h"
+#include "rl/sky/SceneGroundAlbedo.h"
+#include "textures/cubemaps/CubemapManager.h"
+#include "world/materials/MaterialParams.h"
+
+#include "rhi/Cubemap.h"
+
+#include <glm/gtc/packing.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace vistrel::renderer::rl::testing {
+namespace skylightongroundtest {
+
+using namespace vistrel::skylight;
+
+constexpr const char* GroundMaterial = "SkyLightGround";
+constexpr double SunElevation = 57.75;
+// How far the spot's ratio may lie from the sky box's own: the sky box's texels and the traced
+// light's noise.
+constexpr double SkyBoxTolerance = 0.05;
+
+struct Level {
+    const char* name;
+    int sysSpec;
+};
+constexpr Level Levels[] = {{"default", 2}, {"High", 3}};
+
+// The floor and the plate, of GroundMaterial (which the caller adds to the world).
+bool addOpenGround(world::World& theWorld)
+{
+    const float w = FloorHalfWidth;
+    world::ModelDataRaw floor;
+    floor.mesh.positions = {{-w, 0.0f, w}, {w, 0.0f, w}, {w, 0.0f, -w}, {-w, 0.0f, -w}};
+    floor.mesh.normals.assign(4, glm::vec3(0.0f, 1.0f, 0.0f));
+    floor.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    floor.mesh.indices = {0, 1, 2, 0, 2, 3};
+    floor.mesh.materialIndexGroups.push_back({0, 6, false, GroundMaterial, LevelOfDetail(0, 2)});
+    world::ModelDataRaw plate = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
+                                                                        glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
+    plate.mesh.materialIndexGroups.clear();
+    plate.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(plate.mesh.indices.size()), false, GroundMaterial, LevelOfDetail(0, 2)});
+    const world::EntityId floorModel{world::EntityIDType::Api, 91, 0};
+    const world::EntityId floorInstance{world::EntityIDType::Api, 91, 1};
+    const world::EntityId plateModel{world::EntityIDType::Api, 92, 0};
+    const world::EntityId plateInstance{world::EntityIDType::Api, 92, 1};
+    const glm::mat3 plateShape(glm::vec3(PlateSide, 0.0f, 0.0f), glm::vec3(0.0f, PlateThickness, 0.0f),
+                               glm::vec3(0.0f, 0.0f, PlateSide));
+    return theWorld.createModelFromRawData(floorModel, floor) == world::WorldResult::OK
+           && theWorld.addModelInstance(floorInstance, glm::mat3(1.0f), glm::vec3(0.0f)) == world::WorldResult::OK
+           && theWorld.createModelFromRawData(plateModel, plate) == world::WorldResult::OK
+           && theWorld.addModelInstance(plateInstance, plateShape, glm::vec3(0.0f, PlateHeight, 0.0f))
+                  == world::WorldResult::OK;
+}
+
+// The direction a texel's middle shows on a face of a cube map (Vulkan's order and orientation of
+// the faces), from the face's coordinates s and t in [-1, 1].
+glm::dvec3 cubeDirection(uint32_t face, double s, double t)
+{
+    switch (face) {
+    case 0:
+        return {1.0, -t, -s};
+    case 1:
+        return {-1.0, -t, s};
+    case 2:
+        return {s, 1.0, t};
+    case 3:
+        return {s, -1.0, -t};
+    case 4:
+        return {s, -t, 1.0};
+    default:
+        return {-s, -t, -1.0};
+    }
+}
+
+class SkyLightOnGroundTest : public RayTracingRendererTest {
+protected:
+    void SetUp() override
+    {
+        if (!setUpSteadyRayTracingWorld(OpenGroundFrame)) {
+            return;
+        }
+        // The clear sky of the measure: no clouds, cirrus or contrails, no height fog, no bloom.
+        CVarRegistry& registry = context->registry;
+        registry.r_cloudDensity.set(0.0f, SignalingMode::Emit);
+        registry.r_cloudCirrusAmount.set(0.0f, SignalingMode::Emit);
+        registry.r_cloudContrails.set(0, SignalingMode::Emit);
+        registry.r_fog.set(0.0f, SignalingMode::Emit);
+        registry.r_bloomIntensity.set(0.0f, SignalingMode::Emit);
+        world::MaterialParams ground;
+        const float colour = srgbColour();
+        ground.albedoColor = Color(colour, colour, colour, 1.0f);
+        ground.roughness = 1.0f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId(GroundMaterial), ground, {});
+        ASSERT_TRUE(addOpenGround(*theWorld));
+        ASSERT_TRUE(switchWorld());
+    }
+    void TearDown() override
+    {
+        if (renderer) {
+            renderer->onShutdown();
+        }
+        RayTracingRendererTest::TearDown();
+    }
+
+    // A renderer at this detail level under a sun this high (degrees), its view converged.
+    void renderConverged(const Level& level, double elevation)
+    {
+        if (renderer) {
+            renderer->onShutdown();
+            renderer.reset();
+        }
+        context->registry.sys_spec.set(level.sysSpec, SignalingMode::Emit);
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        timeOfDay->setSunVec(towardsSun(elevation));
+        sceneBounds = Aabb(glm::vec3(-FloorHalfWidth, 0.0f, -FloorHalfWidth),
+                           glm::vec3(FloorHalfWidth, PlateHeight + 0.1f, FloorHalfWidth));
+        makeRenderer();
+        // The land below the sky's horizon is the model's ground, as the render window takes it.
+        const std::optional<glm::vec3> land =
+            sky::sceneGroundAlbedo(scene->getModelEntities(), bvh::SceneMaterialAlbedo(*scene));
+        ASSERT_TRUE(land.has_value());
+        renderer->getAtmosphere().setLandAlbedo(*land);
+        // The renderer's first frame takes the fixture's camera; the next takes this one.
+        frame();
+        world::Camera view(fieldOfView(), CameraParams::HORIZONTAL, OpenGroundFrame, {0.05f, 200.0f});
+        view.setupViewMatrix(spotCentre(elevation) + glm::vec3(0.0f, CameraHeight, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
+                             glm::vec3(0.0f, 0.0f, -1.0f));
+        camera->updateCurrentCameras(view, view);
+        renderer->setGlobalIllumination(true);
+        if (uint8_t(settings::getGiMode(context->registry)) >= 2) {
+            ASSERT_TRUE(framesUntilBuilt(true));
+        }
+        bool converged = false;
+        for (int i = 0; i < 400 && !converged; ++i) {
+            frame();
+            converged = mode->getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGED
+                        && !renderer->isUpdatingAnyBvh(&renderer->getMainCamera());
+        }
+        ASSERT_TRUE(converged);
+    }
+
+    // The spot's ratio in the converged light buffer.
+    double spotSkyOverSun()
+    {
+        const std::vector<glm::vec4> light = readColours(renderer->getRenderInstance(0).getLightBuffer());
+        return measureSpot([&](uint32_t column, uint32_t row) {
+                   const std::size_t at = std::size_t(row) * OpenGroundFrame.x + column;
+                   return at < light.size() ? glm::vec3(light[at]) : glm::vec3(0.0f);
+               })
+            .skyOverSun();
+    }
+
+    // The sky box's irradiance on level ground (from its sharp level, texel by texel over the upper
+    // half of the sphere) over the sun's on it, the sun's radiance on a white surface facing it
+    // being its illuminance over pi in its colour, as the sunlight pass takes it.
+    double skyBoxSkyOverSun(double elevation)
+    {
+        finishGpuWork();
+        const std::shared_ptr<rhi::Cubemap> cube = renderer->getCubemapManager().getSkybox();
+        if (!cube) {
+            ADD_FAILURE() << "no sky box";
+            return 0.0;
+        }
+        constexpr uint32_t Level = 0;
+        const glm::uvec2 size = cube->getResolution(Level);
+        glm::dvec3 irradiance(0.0);
+        for (uint32_t face = 0; face < 6; ++face) {
+            const std::vector<uint8_t> bytes = readTexture(cube, rhi::TextureFormat::RGBA_16F, Level, face, face);
+            for (uint32_t y = 0; y < size.y && bytes.size() >= std::size_t(size.x) * size.y * 8; ++y) {
+                for (uint32_t x = 0; x < size.x; ++x) {
+                    const glm::dvec3 d =
+                        cubeDirection(face, (x + 0.5) / size.x * 2.0 - 1.0, (y + 0.5) / size.y * 2.0 - 1.0);
+                    const double lengthSquared = glm::dot(d, d);
+                    if (d.y <= 0.0) {
+                        continue;
+                    }
+                    uint16_t half[4];
+                    std::memcpy(half, &bytes[(std::size_t(y) * size.x + x) * 8], sizeof half);
+                    const glm::dvec3 radiance(glm::unpackHalf1x16(half[0]), glm::unpackHalf1x16(half[1]),
+                                              glm::unpackHalf1x16(half[2]));
+                    // The texel's solid angle times the cosine on level ground.
+                    irradiance += radiance
+                                  * (4.0 / (double(size.x) * size.y) / (lengthSquared * std::sqrt(lengthSquared)) * d.y
+                                     / std::sqrt(lengthSquared));
+                }
+            }
+        }
+        const Color colour = Renderer::SunColorFor(towardsSun(elevation));
+        const double sun = luminance(glm::vec3(colour.r, colour.g, colour.b))
+                           * Renderer::SunIlluminance(context->registry)
+                           * std::sin(elevation * std::numbers::pi / 180.0);
+        return luminance(glm::vec3(irradiance)) / sun;
+    }
+};
+
+TEST_F(SkyLightOnGroundTest, TheTracedLightOnOpenGroundIsTheSkysOwnAtEveryLevelThatTracesIt)
+{
+    double least = 1e30, most = 0.0;
+    for (const Level& level : Levels) {
+        SCOPED_TRACE(level.name);
+        renderConverged(level, SunElevation);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const double ratio = spotSkyOverSun();
+        const double skyBox = skyBoxSkyOverSun(SunElevation);
+        EXPECT_NEAR(ratio, skyBox, SkyBoxTolerance * skyBox) << "the surfaces take the sky's light once";
+        least = std::min(least, ratio);
+        most = std::max(most, ratio);
+    }
+    EXPECT_LE(most / least - 1.0, LevelSpread) << "the detail levels light the ground alike";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace skylightongroundtest
+} // namespace vistrel::renderer::rl::testing
