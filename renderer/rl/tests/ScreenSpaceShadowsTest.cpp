@@ -4,7 +4,8 @@
 // light pass of a high-quality frame traces the frame's depth toward the light and darkens the
 // ground along the box's foot; a default frame (mode 0) leaves it lit. Open ground and the
 // box's top are lit alike in both. The sun's pass traces by its own mode (off at the low detail
-// level) and shadows no surface the sun reaches. Validation layer on.
+// level) and shadows no surface the sun reaches, nor ground whose march passes behind a thin
+// plate. Validation layer on.
 
 #include "SceneWorldTest.h"
 
@@ -125,11 +126,12 @@ protected:
 
     // One frame lit by the sun from `sunVector` through its cascades, shaded at `subsample` of
     // its size.
-    std::vector<glm::vec4> sunLit(const glm::vec3& sunVector, float subsample = 1.0f)
+    std::vector<glm::vec4> sunLit(const glm::vec3& sunVector, float subsample = 1.0f,
+                                  const world::Camera* view = nullptr, float casterHeight = BoxHeight)
     {
         sunShadows = std::make_unique<SunShadows>(executor(), *scene, context->registry, m_allocator);
-        const Aabb sceneBox(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, BoxHeight));
-        return sunLitFrame(*sunShadows, glm::normalize(sunVector), sceneBox, true, Size, subsample);
+        const Aabb sceneBox(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, casterHeight));
+        return sunLitFrame(*sunShadows, glm::normalize(sunVector), sceneBox, true, Size, subsample, view);
     }
     // One more frame of the same view that nothing interrupted (its frame sample is the next).
     std::vector<glm::vec4> stillFrame()
@@ -270,6 +272,44 @@ TEST_F(ScreenSpaceShadowsTest, TheSunsTraceShiftsItsStepsFromFrameToFrame)
         EXPECT_LT(frames[frame][pixelOf(AtTheFoot)].r, 0.3f * open) << "the foot, frame " << frame;
     }
     EXPECT_GT(shifted, 0.02f * open) << "the trace's shadow stays the same from frame to frame";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A thin plate floats 0.29 above the ground beside a ground point, between it and a camera that
+// looks at it from low and far with a narrow view; the sun, from the side, passes under the plate's
+// edge to the point, whose march toward it goes behind the plate as the camera sees it, tenths of a
+// unit deeper than the plate (much thicker than a surface is taken to be, far less than the
+// march's reach): the point and the ground around it stay as lit as the maps say, as does the
+// ground under a roof's edge.
+TEST_F(ScreenSpaceShadowsTest, TheSunsTracePassesUnderAThinPlateInFrontOfItsSteps)
+{
+    const glm::vec3 point(-1.0f, 0.5f, 0.0f);
+    world::ModelDataRaw plate =
+        world::ModelLoaderProcedural::CreateBox(point + glm::vec3(-0.8f, -0.45f, 0.28f), glm::vec3(1.6f, 0.0f, 0.0f),
+                                                glm::vec3(0.0f, 0.33f, 0.0f), glm::vec3(0.0f, 0.0f, 0.02f), 1);
+    plate.mesh.materialIndexGroups.clear();
+    plate.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(plate.mesh.indices.size()), false, "ContactWhite", LevelOfDetail(0, 2)});
+    addModel(83, plate);
+    ASSERT_TRUE(switchWorld());
+    world::Camera camera(20.0f * 3.14159265f / 180.0f, CameraParams::HORIZONTAL, Size, {0.1f, 100.0f});
+    const glm::vec3 eye = point + glm::vec3(0.0f, -6.0f, 2.0f);
+    camera.setupViewMatrix(eye, glm::normalize(point - eye), glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::vec3 sun(1.0f, 0.0f, 1.0f);
+    context->registry.sys_spec.value = 0;
+    const std::vector<glm::vec4> plain = sunLit(sun, 1.0f, &camera, 0.3f);
+    context->registry.sys_spec.value = 2;
+    ASSERT_NE(settings::getSunSsShadowMode(context->registry), 0);
+    const std::vector<glm::vec4> traced = sunLit(sun, 1.0f, &camera, 0.3f);
+    ASSERT_EQ(plain.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(traced.size(), plain.size());
+    // The point at the picture's centre and the ground above it in the picture, up to where the
+    // plate hides the ground (the rows below lie in the plate's own shadow).
+    for (const uint32_t row : {32u, 33u, 34u, 35u}) {
+        const uint32_t i = row * Size.x + Size.x / 2;
+        ASSERT_GT(plain[i].r, 0.1f) << "row " << row << " is lit ground";
+        EXPECT_NEAR(traced[i].r, plain[i].r, 0.03f * plain[i].r) << "lit ground at row " << row;
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

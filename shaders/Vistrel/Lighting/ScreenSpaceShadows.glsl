@@ -5,7 +5,8 @@
 // approximate shadow of the surface's own bumps (its normal map) from GeometricNormals.
 // The march covers a tenth of the point's distance from the eye (never reaching the light);
 // a step is blocked where the depth the camera sees at its pixel lies in front of it by less
-// than the march's length (a thicker gap is open space behind a nearer surface). A blocker near
+// than a surface's assumed thickness, two steps (and two pixels) deep: a thicker gap is open
+// space behind a nearer surface, such as the light passing under a roof's edge. A blocker near
 // the march's end shades less, so that the shadow fades out rather than ending on a line. With
 // BLUE_NOISE_SAMPLER (bound by the includer) the steps start at a point of the first step that the
 // pixel's blue-noise sample (its second dimension) gives for the frame sample, so that the frames a
@@ -80,6 +81,7 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
         return visible;
     }
     vec3 start = position + normal * pixelWorld;
+    float thickness = min(reach, 2.0 * max(reach / float(ScreenShadowSteps), pixelWorld));
 #if defined(BLUE_NOISE_SAMPLER)
     float offset = blueNoise(wholeTexel(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 1);
 #else
@@ -100,7 +102,7 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
             continue; // the step lies in front of what the camera sees there, or over the sky
         }
         float gap = viewAxisDistance(ndc.z) - viewAxisDistance(scene);
-        if (gap > 0.5 * pixelWorld && gap < reach) {
+        if (gap > 0.5 * pixelWorld && gap < thickness) {
             return visible * smoothstep(0.6, 1.0, t);
         }
     }
