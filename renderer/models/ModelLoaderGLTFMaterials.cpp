@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/filesystem/FileUtils.h"
+#include "textures/PixelFormat.h"
 
 #include <tiny_gltf.h>
 
@@ -351,9 +352,19 @@ GltfMaterial ModelLoaderGLTFImplementation::convertMaterial(const tinygltf::Mate
                                        }).value_or(GltfTextureParameter{});
         }
     }
+    // glTF's alpha is the factor's times the base colour texture's: a masked or blended material
+    // without a mask of its own is masked by its base colour texture's alpha (an image without
+    // alpha covers everything; the mask hides what its alpha holds below one half).
     if ((material.alphaMode == "MASK" || material.alphaMode == "BLEND") && m.textures[3].path.empty()) {
-        LOGW << m_pathText << ": Material '" << material.name
-             << "': Mask mode or blending enabled but no mask texture available.";
+        if (baseTexture) {
+            m.textures[3] = *baseTexture;
+            m.textures[3].isInverted = false;
+            m.textures[3].brightness = 1.0f;
+            m.textures[3].source = TextureUtils::AlphaChannelSource;
+        } else {
+            LOGW << m_pathText << ": Material '" << material.name
+                 << "': Mask mode or blending enabled but no mask texture available.";
+        }
     }
     return m;
 }

@@ -1,8 +1,9 @@
 // Scenes loaded from glTF files through the exported interface and seen in screenshots, as the
 // application shows a generated house: glass of a blending material without a texture lets the
-// wall behind it show through, a point light added inside a house (and switched into the world
-// with the next world update) lights the ground in front of its open door at night, and the land
-// beyond a textured ground goes on in the texture's colour once it has loaded.
+// wall behind it show through, and so does a pane whose base colour texture's alpha is low; a
+// point light added inside a house (and switched into the world with the next world update)
+// lights the ground in front of its open door at night; the land beyond a textured ground goes on in the texture's colour
+// once it has loaded.
 
 #include "SceneSupport.h"
 
@@ -38,6 +39,41 @@ TEST_F(SceneLighting, GlassOfABlendingMaterialShowsTheWallBehindIt)
     EXPECT_GT(open[0], open[1] + 40) << "the wall is red";
     EXPECT_GT(glazed[0], glazed[1] + 20) << "the wall shows red through the glass, not an opaque pane";
     EXPECT_GT(glazed[0], glazed[2] + 20);
+}
+
+// A red box seen through a pane of a blending material whose opacity is its base colour
+// texture's alpha: nearly clear over the texture's left half, opaque over its right half. Where
+// the texture is clear the box's red shows; where it is opaque the pane's pale blue hides it.
+TEST_F(SceneLighting, AlphaOfTheBaseColourTextureLetsTheBoxShowThroughAPane)
+{
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "lighting";
+    const unsigned side = 16;
+    std::vector<unsigned char> pixels;
+    for (unsigned i = 0; i < side * side; ++i) {
+        const unsigned char alpha = i % side < side / 2 ? 20 : 255;
+        pixels.insert(pixels.end(), {170, 200, 230, alpha});
+    }
+    writePng(folder / "pane.png", pixels, side, 4);
+    const std::filesystem::path file = folder / "pane.gltf";
+    // The box's front face at z = -1, 2 units deep; the pane over the whole view in front of it.
+    writeScene(file,
+               {{{{{-3, -2, -1}, {3, -2, -1}, {3, 2, -1}, {-3, 2, -1}}}, 0},
+                {{{{-3, -2, -3}, {-3, -2, -1}, {-3, 2, -1}, {-3, 2, -3}}}, 0},
+                {{{{3, -2, -1}, {3, -2, -3}, {3, 2, -3}, {3, 2, -1}}}, 0},
+                {{{{-4, -3, 0}, {4, -3, 0}, {4, 3, 0}, {-4, 3, 0}}}, 1}},
+               {{{0.6f, 0.02f, 0.02f, 1.0f}, "OPAQUE"}, {{1.0f, 1.0f, 1.0f, 1.0f}, "BLEND", "pane.png"}});
+    command(L"g_hour 12");
+    load(file);
+    look({0, 0, 3}, {0, 0, 0});
+    // The pane's texture loads after the world's switch.
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 8), OK);
+    const Image image = shoot("pane.png", 1);
+    ASSERT_EQ(image.width, 64u);
+    const auto clear = pixel(image, 16, 24);
+    const auto opaque = pixel(image, 48, 24);
+    EXPECT_GT(clear[0], clear[1] + 40) << "the box's red through the clear part of the pane";
+    EXPECT_GT(clear[0], clear[2] + 40);
+    EXPECT_GT(opaque[2], opaque[0]) << "the opaque part of the pane hides the box";
 }
 
 // A house of four walls with an open door in its front wall, a ground before it, at night: a

@@ -5,6 +5,7 @@
 #include "GltfTestDocuments.h"
 
 #include "models/ModelLoaderGLTF.h"
+#include "textures/PixelFormat.h"
 
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/protection/Aes128.h"
@@ -152,6 +153,54 @@ TEST_F(GltfTest, MaterialsConvertTexturesFactorsAndExtensions)
     const GltfMaterial& plain = model.materials[1];
     EXPECT_EQ(plain.roughness, 1.0f) << "glTF's defaults";
     EXPECT_EQ(plain.metallic, 1.0f);
+}
+
+// glTF's alpha is the factor's times the base colour texture's: a masked or blended material
+// without a mask texture of its own takes its base colour texture's alpha as its mask; its own
+// mask wins, and an opaque material gets none.
+TEST_F(GltfTest, BlendedAndMaskedMaterialsTakeTheirBaseColourTexturesAlphaAsTheirMask)
+{
+    const auto folder = modelFolder("alphamask");
+    std::ofstream(folder / "pane.png") << "png";
+    std::ofstream(folder / "mask.png") << "png";
+    struct Case {
+        const char* alphaMode;
+        bool ownMask;
+        const char* expectedMask;
+        uint32_t expectedSource;
+    };
+    const Case cases[] = {
+        {"BLEND", false, "pane.png", TextureUtils::AlphaChannelSource},
+        {"MASK", false, "pane.png", TextureUtils::AlphaChannelSource},
+        {"BLEND", true, "mask.png", 0},
+        {"OPAQUE", false, "", 0},
+    };
+    GltfBuilder b;
+    b.doc["images"] = {{{"uri", "pane.png"}}, {{"uri", "mask.png"}}};
+    b.doc["textures"] = {{{"source", 0}}, {{"source", 1}}};
+    b.doc["materials"] = nlohmann::json::array();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        nlohmann::json material = {{"name", "m" + std::to_string(i)},
+                                   {"alphaMode", cases[i].alphaMode},
+                                   {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}};
+        if (cases[i].ownMask) {
+            material["extensions"] = {{"VTL_material", {{"maskTexture", {{"index", 1}}}}}};
+        }
+        b.doc["materials"].push_back(material);
+        b.addNode({{"mesh", b.addQuadMesh("q" + std::to_string(i), int(i))}});
+    }
+    const GltfModelData model = load(b, "alphamask");
+    ASSERT_TRUE(model.valid) << model.error;
+    ASSERT_EQ(model.materials.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const GltfTextureParameter& mask = model.materials[i].textures[3];
+        const std::string expected = cases[i].expectedMask;
+        EXPECT_EQ(mask.path,
+                  expected.empty() ? std::filesystem::path() : std::filesystem::weakly_canonical(folder / expected))
+            << cases[i].alphaMode << " case " << i;
+        EXPECT_EQ(mask.source, cases[i].expectedSource) << cases[i].alphaMode << " case " << i;
+        EXPECT_EQ(model.materials[i].textures[0].source, 0u) << "the base colour texture stays as it is";
+    }
 }
 
 TEST_F(GltfTest, PhysicsTwinBesideTheModelGivesTheMeshProxy)
