@@ -2,7 +2,8 @@
 // application shows a generated house: glass of a blending material without a texture lets the
 // wall behind it show through, and so does a pane whose base colour texture's alpha is low; a
 // point light added inside a house (and switched into the world with the next world update)
-// lights the ground in front of its open door at night; the land beyond a textured ground goes on in the texture's colour
+// lights the ground in front of its open door at night, and, by day, in its own warm colour, the
+// floor seen through that door; the land beyond a textured ground goes on in the texture's colour
 // once it has loaded.
 
 #include "SceneSupport.h"
@@ -17,6 +18,8 @@ protected:
         ScreenshotEngine::SetUp();
         command(L"r_captureResolution 64 48");
     }
+    std::pair<Image, Image> houseWithoutAndWithLamp(const std::string& name, const wchar_t* hour, Vertex eye,
+                                                    Vertex target, const LightParams& lamp);
 };
 
 // A red wall seen through a pane of pale blue glass (a blending material of opacity 0.3, no
@@ -76,47 +79,90 @@ TEST_F(SceneLighting, AlphaOfTheBaseColourTextureLetsTheBoxShowThroughAPane)
     EXPECT_GT(opaque[2], opaque[0]) << "the opaque part of the pane hides the box";
 }
 
-// A house of four walls with an open door in its front wall, a ground before it, at night: a
-// point light added inside lights the ground in front of the door through the opening.
-TEST_F(SceneLighting, APointLightInsideAHouseLightsTheGroundThroughItsOpenDoor)
+// A house of four walls and a roof with an open door in its front wall, on a ground that runs
+// on inside as its floor. The house spans x and z from -2 to 2 and y from 0 to 2.5; the door is
+// the gap between x = -0.5 and 0.5 in the front wall (z = 2), up to y = 2. Grey, double-sided.
+std::vector<SceneQuad> houseWithAnOpenDoor()
 {
-    const std::filesystem::path file = vistrel::testing::runRoot() / "lighting" / "house.gltf";
-    // The house spans x and z from -2 to 2 and y from 0 to 2.5; the door is the gap between x = -0.5
-    // and 0.5 in the front wall (z = 2), up to y = 2. Walls face outwards and are double-sided.
-    writeScene(file,
-               {{{{{-10, 0, 10}, {10, 0, 10}, {10, 0, -10}, {-10, 0, -10}}}, 0},
-                {{{{-2, 0, 2}, {-0.5f, 0, 2}, {-0.5f, 2.5f, 2}, {-2, 2.5f, 2}}}, 1},
-                {{{{0.5f, 0, 2}, {2, 0, 2}, {2, 2.5f, 2}, {0.5f, 2.5f, 2}}}, 1},
-                {{{{-0.5f, 2, 2}, {0.5f, 2, 2}, {0.5f, 2.5f, 2}, {-0.5f, 2.5f, 2}}}, 1},
-                {{{{2, 0, 2}, {2, 0, -2}, {2, 2.5f, -2}, {2, 2.5f, 2}}}, 1},
-                {{{{2, 0, -2}, {-2, 0, -2}, {-2, 2.5f, -2}, {2, 2.5f, -2}}}, 1},
-                {{{{-2, 0, -2}, {-2, 0, 2}, {-2, 2.5f, 2}, {-2, 2.5f, -2}}}, 1},
-                {{{{-2, 2.5f, 2}, {2, 2.5f, 2}, {2, 2.5f, -2}, {-2, 2.5f, -2}}}, 1}},
-               {{{0.5f, 0.5f, 0.5f, 1.0f}, "OPAQUE"}, {{0.5f, 0.5f, 0.5f, 1.0f}, "OPAQUE"}});
-    command(L"g_hour 0");
-    load(file);
-    look({0, 4, 8}, {0, 0, 2});
-    const Image dark = shoot("night.png", 1);
+    return {{{{{-10, 0, 10}, {10, 0, 10}, {10, 0, -10}, {-10, 0, -10}}}, 0},
+            {{{{-2, 0, 2}, {-0.5f, 0, 2}, {-0.5f, 2.5f, 2}, {-2, 2.5f, 2}}}, 1},
+            {{{{0.5f, 0, 2}, {2, 0, 2}, {2, 2.5f, 2}, {0.5f, 2.5f, 2}}}, 1},
+            {{{{-0.5f, 2, 2}, {0.5f, 2, 2}, {0.5f, 2.5f, 2}, {-0.5f, 2.5f, 2}}}, 1},
+            {{{{2, 0, 2}, {2, 0, -2}, {2, 2.5f, -2}, {2, 2.5f, 2}}}, 1},
+            {{{{2, 0, -2}, {-2, 0, -2}, {-2, 2.5f, -2}, {2, 2.5f, -2}}}, 1},
+            {{{{-2, 0, -2}, {-2, 0, 2}, {-2, 2.5f, 2}, {-2, 2.5f, -2}}}, 1},
+            {{{{-2, 2.5f, 2}, {2, 2.5f, 2}, {2, 2.5f, -2}, {-2, 2.5f, -2}}}, 1}};
+}
 
+// A point lamp at the centre of that house, 1.5 above the floor, of the given colour.
+LightParams lampInTheHouse(float red, float green, float blue, float flux)
+{
     LightParams light;
     light.x = 0.0f;
     light.y = 1.5f;
     light.z = 0.0f;
-    light.red = light.green = light.blue = light.alpha = 255.0f;
-    light.intensity = 2000.0f;
+    light.red = red;
+    light.green = green;
+    light.blue = blue;
+    light.alpha = 255.0f;
+    light.intensity = flux;
     light.lightDistribution = 1;
     light.lightShape = 1;
     light.rotation = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-    ASSERT_EQ(api.Vistrel_AddLight(handle, 1, &light), OK) << lastError();
+    return light;
+}
+
+// The house at `hour` from `eye` towards `target`, photographed (`name` and "lamp-" `name`)
+// without and then with `lamp` added as light 1 and switched into the world.
+std::pair<Image, Image> SceneLighting::houseWithoutAndWithLamp(const std::string& name, const wchar_t* hour, Vertex eye,
+                                                               Vertex target, const LightParams& lamp)
+{
+    const std::filesystem::path file = vistrel::testing::runRoot() / "lighting" / (name + ".gltf");
+    writeScene(file, houseWithAnOpenDoor(),
+               {{{0.5f, 0.5f, 0.5f, 1.0f}, "OPAQUE"}, {{0.5f, 0.5f, 0.5f, 1.0f}, "OPAQUE"}});
+    command((std::wstring(L"g_hour ") + hour).c_str());
+    load(file);
+    look(eye, target);
+    // The model's first frames may come before it shows.
+    EXPECT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 8), OK);
+    Image without = shoot((name + ".png").c_str(), 1);
+    EXPECT_EQ(api.Vistrel_AddLight(handle, 1, &lamp), OK) << lastError();
     // The world keeps the light pending until its next buffer switch.
-    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
-    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 4), OK);
-    const Image lit = shoot("lamp.png", 2);
+    EXPECT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 4), OK);
+    Image with = shoot(("lamp-" + name + ".png").c_str(), 2);
+    return {std::move(without), std::move(with)};
+}
+
+// At night a point light added inside the house lights the ground in front of the door through
+// the opening.
+TEST_F(SceneLighting, APointLightInsideAHouseLightsTheGroundThroughItsOpenDoor)
+{
+    const auto [dark, lit] =
+        houseWithoutAndWithLamp("night", L"0", {0, 4, 8}, {0, 0, 2}, lampInTheHouse(255.0f, 255.0f, 255.0f, 2000.0f));
     ASSERT_EQ(lit.width, 64u);
     // The ground just in front of the door, in the light that falls out of it.
     const auto before = pixel(dark, 32, 40);
     const auto after = pixel(lit, 32, 40);
     EXPECT_GT(after[1], before[1] + 30) << "the lamp's light through the door on the ground";
+}
+
+// By day, the floor inside seen through the open door (from outside, down at the floor a metre
+// behind the house's centre): a warm lamp added inside, its colour given from 0 to 255, makes it
+// brighter and warmer than the daylight that comes in through the door alone.
+TEST_F(SceneLighting, AWarmLampInsideAHouseShowsOnItsFloorThroughTheDoorByDay)
+{
+    const auto [daylight, lamp] = houseWithoutAndWithLamp("daylight", L"15", {0, 1.5f, 5}, {0, 0.3f, 0},
+                                                          lampInTheHouse(255.0f, 170.0f, 90.0f, 2000.0f));
+    ASSERT_EQ(lamp.width, 64u);
+    for (const unsigned row : {26u, 30u}) {
+        const auto before = pixel(daylight, 32, row);
+        const auto after = pixel(lamp, 32, row);
+        EXPECT_GT(after[0], before[0] + 20) << "the lamp's light on the floor at row " << row;
+        EXPECT_GT(after[0] - after[2], before[0] - before[2] + 10)
+            << "the lamp's warm colour at row " << row << ": " << before[0] << "," << before[1] << "," << before[2]
+            << " -> " << after[0] << "," << after[1] << "," << after[2];
+    }
 }
 
 // A ground of 20 x 20 metres textured in a red clay colour, seen from five metres up towards the
