@@ -63,16 +63,20 @@ protected:
         ground.mesh.indices = {0, 1, 2, 0, 2, 3};
         ground.mesh.materialIndexGroups.push_back({0, 6, false, "ContactWhite", LevelOfDetail(0, 2)});
         addModel(81, ground);
-        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-            glm::vec3(BoxNear, -0.5f * BoxWidth, 0.0f), glm::vec3(BoxWidth, 0.0f, 0.0f),
-            glm::vec3(0.0f, BoxWidth, 0.0f), glm::vec3(0.0f, 0.0f, BoxHeight), 1);
-        box.mesh.materialIndexGroups.clear();
-        box.mesh.materialIndexGroups.push_back(
-            {0, uint32_t(box.mesh.indices.size()), false, "ContactWhite", LevelOfDetail(0, 2)});
-        addModel(82, box);
+        addWhiteBox(82, glm::vec3(BoxNear, -0.5f * BoxWidth, 0.0f), glm::vec3(BoxWidth, BoxWidth, BoxHeight));
         ASSERT_TRUE(switchWorld());
         makeRenderInstance(Size);
         instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+    }
+    // Model `id`: a white box from `corner` along the axes by `size`.
+    void addWhiteBox(uint32_t id, const glm::vec3& corner, const glm::vec3& size)
+    {
+        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+            corner, glm::vec3(size.x, 0.0f, 0.0f), glm::vec3(0.0f, size.y, 0.0f), glm::vec3(0.0f, 0.0f, size.z), 1);
+        box.mesh.materialIndexGroups.clear();
+        box.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(box.mesh.indices.size()), false, "ContactWhite", LevelOfDetail(0, 2)});
+        addModel(id, box);
     }
     void TearDown() override
     {
@@ -284,13 +288,7 @@ TEST_F(ScreenSpaceShadowsTest, TheSunsTraceShiftsItsStepsFromFrameToFrame)
 TEST_F(ScreenSpaceShadowsTest, TheSunsTracePassesUnderAThinPlateInFrontOfItsSteps)
 {
     const glm::vec3 point(-1.0f, 0.5f, 0.0f);
-    world::ModelDataRaw plate =
-        world::ModelLoaderProcedural::CreateBox(point + glm::vec3(-0.8f, -0.45f, 0.28f), glm::vec3(1.6f, 0.0f, 0.0f),
-                                                glm::vec3(0.0f, 0.33f, 0.0f), glm::vec3(0.0f, 0.0f, 0.02f), 1);
-    plate.mesh.materialIndexGroups.clear();
-    plate.mesh.materialIndexGroups.push_back(
-        {0, uint32_t(plate.mesh.indices.size()), false, "ContactWhite", LevelOfDetail(0, 2)});
-    addModel(83, plate);
+    addWhiteBox(83, point + glm::vec3(-0.8f, -0.45f, 0.28f), glm::vec3(1.6f, 0.33f, 0.02f));
     ASSERT_TRUE(switchWorld());
     world::Camera camera(20.0f * 3.14159265f / 180.0f, CameraParams::HORIZONTAL, Size, {0.1f, 100.0f});
     const glm::vec3 eye = point + glm::vec3(0.0f, -6.0f, 2.0f);
