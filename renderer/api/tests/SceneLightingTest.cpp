@@ -22,27 +22,48 @@ protected:
                                                     Vertex target, const LightParams& lamp);
 };
 
-// A red wall seen through a pane of pale blue glass (a blending material of opacity 0.3, no
-// texture) over its left half: the left half still shows the wall's red, a little paler, not the
-// pane's colour as if it were opaque.
-TEST_F(SceneLighting, GlassOfABlendingMaterialShowsTheWallBehindIt)
+// A red wall seen through a pane of pale blue glass of opacity 0.3 over its left half, a blending
+// material whose opacity is its factor's alpha (no texture) or, with the parameter, its base colour
+// texture's even alpha: the left half still shows the wall's red, paler, neither the pane's
+// colour as if it were opaque nor the bare wall as if the pane were gone.
+class GlassPane : public SceneLighting, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GlassPane, OfABlendingMaterialShowsTheWallBehindIt)
 {
-    const std::filesystem::path file = vistrel::testing::runRoot() / "lighting" / "glass.gltf";
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "lighting";
+    const bool textured = GetParam();
+    const std::string name = textured ? "tinted" : "glass";
+    std::vector<unsigned char> pixels;
+    for (unsigned i = 0; i < 16 * 16; ++i) {
+        pixels.insert(pixels.end(), {255, 255, 255, 77});
+    }
+    writePng(folder / "tint.png", pixels, 16, 4);
+    const SceneMaterial pane = textured ? SceneMaterial{{0.6f, 0.7f, 0.8f, 1.0f}, "BLEND", "tint.png"}
+                                        : SceneMaterial{{0.6f, 0.7f, 0.8f, 0.3f}, "BLEND"};
+    const std::filesystem::path file = folder / (name + ".gltf");
     writeScene(file,
                {{{{{-4, -3, -1}, {4, -3, -1}, {4, 3, -1}, {-4, 3, -1}}}, 0},
                 {{{{-4, -3, 0}, {0, -3, 0}, {0, 3, 0}, {-4, 3, 0}}}, 1}},
-               {{{0.6f, 0.02f, 0.02f, 1.0f}, "OPAQUE"}, {{0.6f, 0.7f, 0.8f, 0.3f}, "BLEND"}});
+               {{{0.6f, 0.02f, 0.02f, 1.0f}, "OPAQUE"}, pane});
     command(L"g_hour 12");
     load(file);
     look({0, 0, 3}, {0, 0, 0});
-    const Image image = shoot("glass.png", 1);
+    // A texture loads after the world's switch.
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 8), OK);
+    const Image image = shoot((name + ".png").c_str(), 1);
     ASSERT_EQ(image.width, 64u);
     const auto glazed = pixel(image, 16, 24);
     const auto open = pixel(image, 48, 24);
     EXPECT_GT(open[0], open[1] + 40) << "the wall is red";
     EXPECT_GT(glazed[0], glazed[1] + 20) << "the wall shows red through the glass, not an opaque pane";
     EXPECT_GT(glazed[0], glazed[2] + 20);
+    EXPECT_GT(glazed[1], open[1] + 40) << "the pane is there, paler than the open wall";
 }
+
+INSTANTIATE_TEST_SUITE_P(OpacityFromTheFactorOrTheTexture, GlassPane, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "EvenTextureAlpha" : "FactorAlpha");
+                         });
 
 // A red box seen through a pane of a blending material whose opacity is its base colour
 // texture's alpha: nearly clear over the texture's left half, opaque over its right half. Where
