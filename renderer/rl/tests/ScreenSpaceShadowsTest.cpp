@@ -247,35 +247,42 @@ TEST_F(ScreenSpaceShadowsTest, TheSunsTraceAddsNoShadowWhereTheMapsSeeTheSun)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// The sun's trace starts at another point between its steps on each frame sample (the blue-noise
-// sampler), so that the frames a still view accumulates do not all find, or all miss, a blocker
-// between the same two steps, which drew the trace's shadows in teeth along their edges: along the
-// box's contact shadow under a low sun (cascades of 16 texels, too coarse to hold it), where the
-// trace finds the box near the end of its reach, the light changes from frame to frame, while open
-// ground and the shadow's core stay as they were.
+// The sun's trace starts at another point between its steps on each frame sample (by the
+// blue-noise sampler with the filtered shadows, by the frame sample alone without them), so that
+// the frames a still view accumulates do not all find, or all miss, a blocker between the same two
+// steps, which drew the trace's shadows in teeth along their edges: along the box's contact shadow
+// under a low sun (cascades of 16 texels, too coarse to hold it), where the trace finds the box
+// near the end of its reach, the light changes from frame to frame, while open ground and the
+// shadow's core stay as they were.
 TEST_F(ScreenSpaceShadowsTest, TheSunsTraceShiftsItsStepsFromFrameToFrame)
 {
     const glm::vec3 sun(1.0f, 0.0f, 0.4f);
     context->registry.r_sunShadowResolution.value = 16;
     context->registry.sys_spec.value = 2;
     ASSERT_NE(settings::getSunSsShadowMode(context->registry), 0);
-    std::vector<std::vector<glm::vec4>> frames{sunLit(sun)};
-    for (int frame = 0; frame < 4; ++frame) {
-        frames.push_back(stillFrame());
-    }
-    ASSERT_EQ(frames[0].size(), size_t(Size.x * Size.y));
-    const float open = frames[0][pixelOf(OpenGround)].r;
-    ASSERT_GT(open, 0.1f);
-    float shifted = 0.0f;
-    for (std::size_t frame = 1; frame < frames.size(); ++frame) {
-        ASSERT_EQ(frames[frame].size(), frames[0].size());
-        for (std::size_t i = 0; i < frames[0].size(); ++i) {
-            shifted = std::max(shifted, std::abs(frames[frame][i].r - frames[0][i].r));
+    for (const bool filtered : {true, false}) {
+        context->registry.r_filteredShadows.value = filtered;
+        std::vector<std::vector<glm::vec4>> frames{sunLit(sun)};
+        for (int frame = 0; frame < 4; ++frame) {
+            frames.push_back(stillFrame());
         }
-        EXPECT_NEAR(frames[frame][pixelOf(OpenGround)].r, open, 1e-3f) << "open ground, frame " << frame;
-        EXPECT_LT(frames[frame][pixelOf(AtTheFoot)].r, 0.3f * open) << "the foot, frame " << frame;
+        ASSERT_EQ(frames[0].size(), size_t(Size.x * Size.y));
+        const float open = frames[0][pixelOf(OpenGround)].r;
+        ASSERT_GT(open, 0.1f);
+        float shifted = 0.0f;
+        for (std::size_t frame = 1; frame < frames.size(); ++frame) {
+            ASSERT_EQ(frames[frame].size(), frames[0].size());
+            for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                shifted = std::max(shifted, std::abs(frames[frame][i].r - frames[0][i].r));
+            }
+            EXPECT_NEAR(frames[frame][pixelOf(OpenGround)].r, open, 1e-3f)
+                << "open ground, frame " << frame << ", filtered " << filtered;
+            EXPECT_LT(frames[frame][pixelOf(AtTheFoot)].r, 0.3f * open)
+                << "the foot, frame " << frame << ", filtered " << filtered;
+        }
+        EXPECT_GT(shifted, 0.02f * open) << "the trace's shadow stays the same from frame to frame, filtered "
+                                         << filtered;
     }
-    EXPECT_GT(shifted, 0.02f * open) << "the trace's shadow stays the same from frame to frame";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -11,7 +11,8 @@
 // BLUE_NOISE_SAMPLER (bound by the includer) the steps start at a point of the first step that the
 // pixel's blue-noise sample (its second dimension) gives for the frame sample, so that the frames a
 // view accumulates find a blocker that lies between two steps in some of them (steps starting at
-// the same place in every frame drew the shadows' edges in teeth); without it a whole step out.
+// the same place in every frame drew the shadows' edges in teeth); without it at a point that the
+// frame sample gives alike for every pixel.
 // The includer declares CameraDataUbo and DepthNormals (the depth-normal cache, depth as float
 // bits at the shading resolution); with FULLRES_DEPTHTRACING the depth is read from
 // DepthTraceTexture, the same view's depth at the output resolution.
@@ -85,7 +86,9 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
 #if defined(BLUE_NOISE_SAMPLER)
     float offset = blueNoise(wholeTexel(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 1);
 #else
-    float offset = 1.0;
+    // The frame samples walk the start through the first step by the golden ratio's sequence,
+    // the same at every pixel: a whole step out on the first.
+    float offset = 1.0 - fract(0.618034 * float(CameraDataUbo.frameSampleIndex % 4096u));
 #endif
     for (int i = 1; i <= ScreenShadowSteps; ++i) {
         float t = (float(i) - 1.0 + offset) / float(ScreenShadowSteps);
