@@ -8,6 +8,7 @@
 #include "foundation/filesystem/Filesystem.h"
 #include "world/WorldDataManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vistrel::renderer;
@@ -63,6 +64,16 @@ std::string lightFault(IVistrel* handle, const LightParams& p)
     return {};
 }
 
+// The light's colour as the world keeps it, each channel from 0 to 1. The record's channels run
+// up to 255: a colour with a channel above 1 is given in those steps (the plug-in gives its
+// colours from 0 to 1), which the light's record would otherwise cut to white.
+Color lightColour(const LightParams& p)
+{
+    const auto scale = [](float largest) { return largest > 1.0f ? 1.0f / 255.0f : 1.0f; };
+    const float colour = scale(std::max({p.red, p.green, p.blue}));
+    return Color(p.red * colour, p.green * colour, p.blue * colour, p.alpha * scale(p.alpha));
+}
+
 world::LightDescription toDescription(const LightParams& p)
 {
     world::LightDescription d;
@@ -75,7 +86,7 @@ world::LightDescription toDescription(const LightParams& p)
     d.shapeParam1 = p.shapeParam1;
     d.shapeParam2 = p.shapeParam2;
     d.rotation = api::toMat3(p.rotation);
-    d.color = Color(p.red, p.green, p.blue, p.alpha);
+    d.color = lightColour(p);
     d.position = glm::vec3(p.x, p.y, p.z);
     d.intensity = p.intensity;
     return d;

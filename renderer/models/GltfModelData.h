@@ -44,6 +44,9 @@ struct GltfTextureParameter {
     glm::mat3 transformation{1.0f};
     bool isInverted = false;
     float brightness = 1.0f;
+    // Which channel of the image the slot takes (TextureUtils::TextureSlotSource): 0 the slot's
+    // usual reading of it.
+    uint32_t source = 0;
 };
 
 struct GltfMaterial {

@@ -2,6 +2,8 @@
 
 #include "foundation/Log.h"
 #include "foundation/filesystem/FileUtils.h"
+#include "textures/ImageLoader.h"
+#include "textures/PixelFormat.h"
 
 #include <tiny_gltf.h>
 
@@ -15,6 +17,33 @@
 namespace vistrel::renderer::models {
 
 namespace {
+
+// Alpha that varies by no more than this across an image is even: glass of one tint.
+constexpr float EvenAlphaSpread = 0.1f;
+
+// What the alpha of a blended or masked material's base colour image gives the material: nothing
+// when the image has none, one opacity when it is even, or else a mask. An image that cannot be
+// read here counts as a mask (the texture loaders report what is wrong with it).
+struct BaseImageAlpha {
+    enum class Use { None, Even, Mask } use = Use::Mask;
+    float opacity = 1.0f;
+};
+
+BaseImageAlpha baseImageAlpha(const std::filesystem::path& path)
+{
+    TextureUtils::ImageLoader image;
+    if (!image.loadImage(path) || !image.uncompressDataIfOnlyCompressed(false)) {
+        return {};
+    }
+    const auto [lowest, highest] = image.getAlphaRange();
+    if (lowest >= 1.0f) {
+        return {BaseImageAlpha::Use::None, 1.0f};
+    }
+    if (highest - lowest <= EvenAlphaSpread) {
+        return {BaseImageAlpha::Use::Even, 0.5f * (lowest + highest)};
+    }
+    return {};
+}
 
 const tinygltf::Value* member(const tinygltf::Value* object, const char* name)
 {
@@ -351,9 +380,23 @@ GltfMaterial ModelLoaderGLTFImplementation::convertMaterial(const tinygltf::Mate
                                        }).value_or(GltfTextureParameter{});
         }
     }
+    // glTF's alpha is the factor's times the base colour texture's: a masked or blended material
+    // without a mask of its own is masked by its base colour texture's alpha (the mask hides what
+    // its alpha holds below one half); a blended one whose image is evenly translucent takes that
+    // alpha into its opacity instead, and an image without alpha changes nothing.
     if ((material.alphaMode == "MASK" || material.alphaMode == "BLEND") && m.textures[3].path.empty()) {
-        LOGW << m_pathText << ": Material '" << material.name
-             << "': Mask mode or blending enabled but no mask texture available.";
+        const BaseImageAlpha alpha = baseTexture ? baseImageAlpha(baseTexture->path) : BaseImageAlpha{};
+        if (baseTexture && alpha.use == BaseImageAlpha::Use::Even && material.alphaMode == "BLEND") {
+            m.opacity *= alpha.opacity;
+        } else if (baseTexture && alpha.use != BaseImageAlpha::Use::None) {
+            m.textures[3] = *baseTexture;
+            m.textures[3].isInverted = false;
+            m.textures[3].brightness = 1.0f;
+            m.textures[3].source = TextureUtils::AlphaChannelSource;
+        } else if (!baseTexture) {
+            LOGW << m_pathText << ": Material '" << material.name
+                 << "': Mask mode or blending enabled but no mask texture available.";
+        }
     }
     return m;
 }

@@ -67,7 +67,7 @@ struct ApiTextureParams {
 
 struct LightParams {
     float x = 0, y = 0, z = 0;
-    // Each from 0 to 255.
+    // Each from 0 to 255; a colour whose channels are all 1 or less is read from 0 to 1.
     float red = 0, green = 0, blue = 0, alpha = 0;
     // The luminous flux, at least 0.
     float intensity = 0;

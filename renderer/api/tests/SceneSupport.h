@@ -35,6 +35,19 @@ struct SceneMaterial {
     const char* texture = nullptr;
 };
 
+// A PNG of `side` x `side` texels, `channels` (3 or 4) bytes each, row by row from the top.
+inline void writePng(const std::filesystem::path& file, const std::vector<unsigned char>& pixels, unsigned side,
+                     unsigned channels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = side;
+    image.height = side;
+    image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_NE(png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr), 0) << image.message;
+}
+
 // A PNG of `side` x `side` texels of one sRGB colour.
 inline void writeSolidPng(const std::filesystem::path& file, std::array<unsigned char, 3> colour, unsigned side)
 {
@@ -42,13 +55,7 @@ inline void writeSolidPng(const std::filesystem::path& file, std::array<unsigned
     for (unsigned i = 0; i < side * side; ++i) {
         pixels.insert(pixels.end(), colour.begin(), colour.end());
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = side;
-    image.height = side;
-    image.format = PNG_FORMAT_RGB;
-    std::filesystem::create_directories(file.parent_path());
-    ASSERT_NE(png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr), 0) << image.message;
+    writePng(file, pixels, side, 3);
 }
 
 // Writes a glTF file of the quads (one primitive per quad) with its buffer beside it.

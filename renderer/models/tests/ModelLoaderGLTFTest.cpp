@@ -5,6 +5,7 @@
 #include "GltfTestDocuments.h"
 
 #include "models/ModelLoaderGLTF.h"
+#include "textures/PixelFormat.h"
 
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/protection/Aes128.h"
@@ -152,6 +153,103 @@ TEST_F(GltfTest, MaterialsConvertTexturesFactorsAndExtensions)
     const GltfMaterial& plain = model.materials[1];
     EXPECT_EQ(plain.roughness, 1.0f) << "glTF's defaults";
     EXPECT_EQ(plain.metallic, 1.0f);
+}
+
+// A 2 x 2 uncompressed true-colour TGA: grey texels of the given alphas, or without alpha.
+void writeTga(const std::filesystem::path& file, std::initializer_list<unsigned char> alphas)
+{
+    std::ofstream out(file, std::ios::binary);
+    const bool alpha = alphas.size() > 0;
+    const unsigned char header[18] = {0,
+                                      0,
+                                      2,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      2,
+                                      0,
+                                      2,
+                                      0,
+                                      static_cast<unsigned char>(alpha ? 32 : 24),
+                                      static_cast<unsigned char>(alpha ? 8 : 0)};
+    out.write(reinterpret_cast<const char*>(header), sizeof(header));
+    for (int i = 0; i < 4; ++i) {
+        const unsigned char texel[4] = {128, 128, 128, alpha ? std::data(alphas)[i % alphas.size()] : uint8_t(255)};
+        out.write(reinterpret_cast<const char*>(texel), alpha ? 4 : 3);
+    }
+}
+
+// glTF's alpha is the factor's times the base colour texture's: a masked or blended material
+// without a mask texture of its own takes its base colour image's alpha as its mask where the
+// alpha varies; a blended one whose image is evenly translucent takes that alpha into its
+// opacity; an image without alpha changes nothing, nor does an opaque material's. A material's
+// own mask wins, and an image that cannot be read here is taken as a mask.
+TEST_F(GltfTest, BlendedAndMaskedMaterialsTakeTheirBaseColourImagesAlpha)
+{
+    const auto folder = modelFolder("alphamask");
+    writeTga(folder / "varying.tga", {20, 255});
+    writeTga(folder / "even.tga", {77});
+    writeTga(folder / "solid.tga", {});
+    std::ofstream(folder / "mask.png") << "png";
+    std::ofstream(folder / "unreadable.png") << "png";
+    struct Case {
+        const char* alphaMode;
+        const char* image;
+        bool ownMask;
+        const char* expectedMask;
+        uint32_t expectedSource;
+        float expectedOpacity;
+    };
+    const Case cases[] = {
+        {"BLEND", "varying.tga", false, "varying.tga", TextureUtils::AlphaChannelSource, 0.8f},
+        {"MASK", "varying.tga", false, "varying.tga", TextureUtils::AlphaChannelSource, 0.8f},
+        {"BLEND", "even.tga", false, "", 0, 0.8f * 77.0f / 255.0f},
+        {"MASK", "even.tga", false, "even.tga", TextureUtils::AlphaChannelSource, 0.8f},
+        {"BLEND", "solid.tga", false, "", 0, 0.8f},
+        {"BLEND", "varying.tga", true, "mask.png", 0, 0.8f},
+        {"BLEND", "unreadable.png", false, "unreadable.png", TextureUtils::AlphaChannelSource, 0.8f},
+        {"OPAQUE", "varying.tga", false, "", 0, 0.8f},
+    };
+    GltfBuilder b;
+    b.doc["images"] = nlohmann::json::array();
+    b.doc["textures"] = nlohmann::json::array();
+    b.doc["materials"] = nlohmann::json::array();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int texture = int(b.doc["textures"].size());
+        b.doc["images"].push_back({{"uri", cases[i].image}});
+        b.doc["textures"].push_back({{"source", texture}});
+        nlohmann::json material = {{"name", "m" + std::to_string(i)},
+                                   {"alphaMode", cases[i].alphaMode},
+                                   {"pbrMetallicRoughness",
+                                    {{"baseColorFactor", {1, 1, 1, 0.8}}, {"baseColorTexture", {{"index", texture}}}}}};
+        if (cases[i].ownMask) {
+            b.doc["images"].push_back({{"uri", "mask.png"}});
+            b.doc["textures"].push_back({{"source", texture + 1}});
+            material["extensions"] = {{"VTL_material", {{"maskTexture", {{"index", texture + 1}}}}}};
+        }
+        b.doc["materials"].push_back(material);
+        b.addNode({{"mesh", b.addQuadMesh("q" + std::to_string(i), int(i))}});
+    }
+    const GltfModelData model = load(b, "alphamask");
+    ASSERT_TRUE(model.valid) << model.error;
+    ASSERT_EQ(model.materials.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const GltfTextureParameter& mask = model.materials[i].textures[3];
+        const std::string expected = c.expectedMask;
+        EXPECT_EQ(mask.path,
+                  expected.empty() ? std::filesystem::path() : std::filesystem::weakly_canonical(folder / expected))
+            << c.alphaMode << " with " << c.image;
+        EXPECT_EQ(mask.source, c.expectedSource) << c.alphaMode << " with " << c.image;
+        EXPECT_NEAR(model.materials[i].opacity, c.expectedOpacity, 0.01f) << c.alphaMode << " with " << c.image;
+        EXPECT_EQ(model.materials[i].textures[0].source, 0u) << "the base colour texture stays as it is";
+    }
 }
 
 TEST_F(GltfTest, PhysicsTwinBesideTheModelGivesTheMeshProxy)

@@ -330,31 +330,32 @@ bool SunShadowsBase::fitCascade(const world::Camera& viewCamera, std::size_t ind
         x1 += CascadeMargin * (x1 - x0);
         y1 += CascadeMargin * (y1 - y0);
     }
-    const float resolution = static_cast<float>(std::max(m_resolution, 1u));
-    if (viewCamera.getClipPlanes().x == 0.05f) {
-        // Snapped to whole texels of the map, so that edges do not crawl as the camera moves.
-        const float texelX = (x1 - x0) / resolution;
-        const float texelY = (y1 - y0) / resolution;
-        const float shiftX = (x1 / texelX - std::floor(x1 / texelX)) * texelX;
-        const float shiftY = (y1 / texelY - std::floor(y1 / texelY)) * texelY;
-        x0 -= shiftX;
-        x1 -= shiftX;
-        y0 -= shiftY;
-        y1 -= shiftY;
-    } else if (m_globalBox.isValid()) {
+    // The window keeps its size in the sun's view while the camera moves (neither the slice's
+    // sphere nor the scene's box depends on where the camera stands) and its corner lies on whole
+    // texels of that size, so that shadow edges stay put instead of crawling as the camera moves.
+    glm::vec2 low(x0, y0);
+    glm::vec2 size(x1 - x0, y1 - y0);
+    if (m_globalBox.isValid()) {
+        // No larger than the scene, and moved into it where the slice reaches past its side.
         const LightSpaceBounds scene = boundsInLightSpace(lightView, m_globalBox.getPoints());
-        x0 = std::max(x0, scene.low.x);
-        x1 = std::min(x1, scene.high.x);
-        y0 = std::max(y0, scene.low.y);
-        y1 = std::min(y1, scene.high.y);
+        if (!(x0 < scene.high.x && scene.low.x < x1 && y0 < scene.high.y && scene.low.y < y1)) {
+            return false; // the slice lies outside the scene
+        }
+        size = glm::min(size, scene.high - scene.low);
+        low = glm::clamp(low, scene.low, glm::max(scene.low, scene.high - size));
     }
+    // One texel more than the window needs covers what the snap to the grid leaves out.
+    const float resolution = static_cast<float>(std::max(m_resolution, 2u));
+    const glm::vec2 texel = size / (resolution - 1.0f);
+    if (!(texel.x > 0.0f) || !(texel.y > 0.0f)) {
+        return false; // a scene without extent in the sun's view
+    }
+    const glm::vec2 corner = glm::floor(low / texel) * texel;
+    const glm::vec2 opposite = corner + texel * resolution;
     for (CascadeRecord& record : m_records) {
         record.usedSize = glm::uvec2(m_resolution);
     }
-    if (!(x0 < x1) || !(y0 < y1)) {
-        return false; // the slice lies outside the scene
-    }
-    return setCascadeProjection(cascade, FrustumWindow{x0, x1, y0, y1}, depth);
+    return setCascadeProjection(cascade, FrustumWindow{corner.x, opposite.x, corner.y, opposite.y}, depth);
 }
 
 bool SunShadowsBase::setCascadeProjection(SunShadowsCascade& cascade, const FrustumWindow& window, glm::vec2 depth)

@@ -234,14 +234,15 @@ protected:
     }
     // One frame of the render instance lit by the sun along `sunVector` (unit) through `sunShadows`,
     // with its cascades or its global map alone, after a scene change (a new accumulation), seen
-    // by `frontCamera` of `size`; `sceneBox` bounds the casters. The light buffer.
+    // by `view` (or else `frontCamera` of `size`); `sceneBox` bounds the casters. The light buffer.
     // `subsample` below 1 shades the frame at that share of the size, as slow frames are.
     std::vector<glm::vec4> sunLitFrame(SunShadows& sunShadows, const glm::vec3& sunVector, const Aabb& sceneBox,
-                                       bool cascades, glm::uvec2 size, float subsample = 1.0f)
+                                       bool cascades, glm::uvec2 size, float subsample = 1.0f,
+                                       const world::Camera* view = nullptr)
     {
         mode->interrupt(InterruptionRequest::SCENE_CHANGE);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
-        world::Camera camera = frontCamera(size);
+        world::Camera camera = view ? *view : frontCamera(size);
         if (subsample < 1.0f) {
             camera.setSubsampleOrUpscaleFactor(subsample, 1.0f);
         }

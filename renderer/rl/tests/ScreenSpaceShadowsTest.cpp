@@ -4,7 +4,8 @@
 // light pass of a high-quality frame traces the frame's depth toward the light and darkens the
 // ground along the box's foot; a default frame (mode 0) leaves it lit. Open ground and the
 // box's top are lit alike in both. The sun's pass traces by its own mode (off at the low detail
-// level) and shadows no surface the sun reaches. Validation layer on.
+// level) and shadows no surface the sun reaches, nor ground whose march passes behind a thin
+// plate. Validation layer on.
 
 #include "SceneWorldTest.h"
 
@@ -62,16 +63,20 @@ protected:
         ground.mesh.indices = {0, 1, 2, 0, 2, 3};
         ground.mesh.materialIndexGroups.push_back({0, 6, false, "ContactWhite", LevelOfDetail(0, 2)});
         addModel(81, ground);
-        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-            glm::vec3(BoxNear, -0.5f * BoxWidth, 0.0f), glm::vec3(BoxWidth, 0.0f, 0.0f),
-            glm::vec3(0.0f, BoxWidth, 0.0f), glm::vec3(0.0f, 0.0f, BoxHeight), 1);
-        box.mesh.materialIndexGroups.clear();
-        box.mesh.materialIndexGroups.push_back(
-            {0, uint32_t(box.mesh.indices.size()), false, "ContactWhite", LevelOfDetail(0, 2)});
-        addModel(82, box);
+        addWhiteBox(82, glm::vec3(BoxNear, -0.5f * BoxWidth, 0.0f), glm::vec3(BoxWidth, BoxWidth, BoxHeight));
         ASSERT_TRUE(switchWorld());
         makeRenderInstance(Size);
         instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+    }
+    // Model `id`: a white box from `corner` along the axes by `size`.
+    void addWhiteBox(uint32_t id, const glm::vec3& corner, const glm::vec3& size)
+    {
+        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+            corner, glm::vec3(size.x, 0.0f, 0.0f), glm::vec3(0.0f, size.y, 0.0f), glm::vec3(0.0f, 0.0f, size.z), 1);
+        box.mesh.materialIndexGroups.clear();
+        box.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(box.mesh.indices.size()), false, "ContactWhite", LevelOfDetail(0, 2)});
+        addModel(id, box);
     }
     void TearDown() override
     {
@@ -125,11 +130,12 @@ protected:
 
     // One frame lit by the sun from `sunVector` through its cascades, shaded at `subsample` of
     // its size.
-    std::vector<glm::vec4> sunLit(const glm::vec3& sunVector, float subsample = 1.0f)
+    std::vector<glm::vec4> sunLit(const glm::vec3& sunVector, float subsample = 1.0f,
+                                  const world::Camera* view = nullptr, float casterHeight = BoxHeight)
     {
         sunShadows = std::make_unique<SunShadows>(executor(), *scene, context->registry, m_allocator);
-        const Aabb sceneBox(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, BoxHeight));
-        return sunLitFrame(*sunShadows, glm::normalize(sunVector), sceneBox, true, Size, subsample);
+        const Aabb sceneBox(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, casterHeight));
+        return sunLitFrame(*sunShadows, glm::normalize(sunVector), sceneBox, true, Size, subsample, view);
     }
     // One more frame of the same view that nothing interrupted (its frame sample is the next).
     std::vector<glm::vec4> stillFrame()
@@ -241,35 +247,74 @@ TEST_F(ScreenSpaceShadowsTest, TheSunsTraceAddsNoShadowWhereTheMapsSeeTheSun)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// The sun's trace starts at another point between its steps on each frame sample (the blue-noise
-// sampler), so that the frames a still view accumulates do not all find, or all miss, a blocker
-// between the same two steps, which drew the trace's shadows in teeth along their edges: along the
-// box's contact shadow under a low sun (cascades of 16 texels, too coarse to hold it), where the
-// trace finds the box near the end of its reach, the light changes from frame to frame, while open
-// ground and the shadow's core stay as they were.
+// The sun's trace starts at another point between its steps on each frame sample (by the
+// blue-noise sampler with the filtered shadows, by the frame sample alone without them), so that
+// the frames a still view accumulates do not all find, or all miss, a blocker between the same two
+// steps, which drew the trace's shadows in teeth along their edges: along the box's contact shadow
+// under a low sun (cascades of 16 texels, too coarse to hold it), where the trace finds the box
+// near the end of its reach, the light changes from frame to frame, while open ground and the
+// shadow's core stay as they were.
 TEST_F(ScreenSpaceShadowsTest, TheSunsTraceShiftsItsStepsFromFrameToFrame)
 {
     const glm::vec3 sun(1.0f, 0.0f, 0.4f);
     context->registry.r_sunShadowResolution.value = 16;
     context->registry.sys_spec.value = 2;
     ASSERT_NE(settings::getSunSsShadowMode(context->registry), 0);
-    std::vector<std::vector<glm::vec4>> frames{sunLit(sun)};
-    for (int frame = 0; frame < 4; ++frame) {
-        frames.push_back(stillFrame());
-    }
-    ASSERT_EQ(frames[0].size(), size_t(Size.x * Size.y));
-    const float open = frames[0][pixelOf(OpenGround)].r;
-    ASSERT_GT(open, 0.1f);
-    float shifted = 0.0f;
-    for (std::size_t frame = 1; frame < frames.size(); ++frame) {
-        ASSERT_EQ(frames[frame].size(), frames[0].size());
-        for (std::size_t i = 0; i < frames[0].size(); ++i) {
-            shifted = std::max(shifted, std::abs(frames[frame][i].r - frames[0][i].r));
+    for (const bool filtered : {true, false}) {
+        context->registry.r_filteredShadows.value = filtered;
+        std::vector<std::vector<glm::vec4>> frames{sunLit(sun)};
+        for (int frame = 0; frame < 4; ++frame) {
+            frames.push_back(stillFrame());
         }
-        EXPECT_NEAR(frames[frame][pixelOf(OpenGround)].r, open, 1e-3f) << "open ground, frame " << frame;
-        EXPECT_LT(frames[frame][pixelOf(AtTheFoot)].r, 0.3f * open) << "the foot, frame " << frame;
+        ASSERT_EQ(frames[0].size(), size_t(Size.x * Size.y));
+        const float open = frames[0][pixelOf(OpenGround)].r;
+        ASSERT_GT(open, 0.1f);
+        float shifted = 0.0f;
+        for (std::size_t frame = 1; frame < frames.size(); ++frame) {
+            ASSERT_EQ(frames[frame].size(), frames[0].size());
+            for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                shifted = std::max(shifted, std::abs(frames[frame][i].r - frames[0][i].r));
+            }
+            EXPECT_NEAR(frames[frame][pixelOf(OpenGround)].r, open, 1e-3f)
+                << "open ground, frame " << frame << ", filtered " << filtered;
+            EXPECT_LT(frames[frame][pixelOf(AtTheFoot)].r, 0.3f * open)
+                << "the foot, frame " << frame << ", filtered " << filtered;
+        }
+        EXPECT_GT(shifted, 0.02f * open) << "the trace's shadow stays the same from frame to frame, filtered "
+                                         << filtered;
     }
-    EXPECT_GT(shifted, 0.02f * open) << "the trace's shadow stays the same from frame to frame";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A thin plate floats 0.29 above the ground beside a ground point, between it and a camera that
+// looks at it from low and far with a narrow view; the sun, from the side, passes under the plate's
+// edge to the point, whose march toward it goes behind the plate as the camera sees it, tenths of a
+// unit deeper than the plate (much thicker than a surface is taken to be, far less than the
+// march's reach): the point and the ground around it stay as lit as the maps say, as does the
+// ground under a roof's edge.
+TEST_F(ScreenSpaceShadowsTest, TheSunsTracePassesUnderAThinPlateInFrontOfItsSteps)
+{
+    const glm::vec3 point(-1.0f, 0.5f, 0.0f);
+    addWhiteBox(83, point + glm::vec3(-0.8f, -0.45f, 0.28f), glm::vec3(1.6f, 0.33f, 0.02f));
+    ASSERT_TRUE(switchWorld());
+    world::Camera camera(20.0f * 3.14159265f / 180.0f, CameraParams::HORIZONTAL, Size, {0.1f, 100.0f});
+    const glm::vec3 eye = point + glm::vec3(0.0f, -6.0f, 2.0f);
+    camera.setupViewMatrix(eye, glm::normalize(point - eye), glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::vec3 sun(1.0f, 0.0f, 1.0f);
+    context->registry.sys_spec.value = 0;
+    const std::vector<glm::vec4> plain = sunLit(sun, 1.0f, &camera, 0.3f);
+    context->registry.sys_spec.value = 2;
+    ASSERT_NE(settings::getSunSsShadowMode(context->registry), 0);
+    const std::vector<glm::vec4> traced = sunLit(sun, 1.0f, &camera, 0.3f);
+    ASSERT_EQ(plain.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(traced.size(), plain.size());
+    // The point at the picture's centre and the ground above it in the picture, up to where the
+    // plate hides the ground (the rows below lie in the plate's own shadow).
+    for (const uint32_t row : {32u, 33u, 34u, 35u}) {
+        const uint32_t i = row * Size.x + Size.x / 2;
+        ASSERT_GT(plain[i].r, 0.1f) << "row " << row << " is lit ground";
+        EXPECT_NEAR(traced[i].r, plain[i].r, 0.03f * plain[i].r) << "lit ground at row " << row;
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

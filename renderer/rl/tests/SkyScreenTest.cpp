@@ -1,6 +1,6 @@
 // The screen sky cache and the sky box's ambient light on this machine's device (validation layer
 // on): the cache shows the same sky as a fresh draw, walks its 16 positions after a flush and then
-// stays put while the camera rests, follows a turned camera, restarts on a resolution change or a
+// stays put while the camera rests, keeps the horizon's edge sharp, follows a turned camera, restarts on a resolution change or a
 // capture, and keeps a whole sky it drew while nothing changed (a capture's settling frames
 // too), tracing a capture's whole sky only where the geometry leaves it uncovered; the sky box
 // lighting adds the box's colour times the albedo to geometry only.
@@ -163,6 +163,53 @@ TEST_F(SkyScreenTest, AtRestTheCacheWalksItsSixteenPositionsAndThenStaysPut)
     const uint64_t count = screen->getLocalUpdateCount();
     EXPECT_EQ(frame(camera, camera, false), again);
     EXPECT_EQ(screen->getLocalUpdateCount(), count);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The horizon's sharp edge between the land below and the haze above, in a view that rests until
+// every pixel holds the quarter-resolution sky: the pixels on either side of it take the colour
+// of their own side, as a fresh draw gives it, not a mixture across it (a band of the land's colour
+// along the haze, or of the haze along the land).
+TEST_F(SkyScreenTest, AtRestBothSidesOfTheHorizonKeepTheirOwnColour)
+{
+    const world::Camera camera = levelCamera();
+    frame(camera, camera);
+    context->registry.r_cloudVariety.set(0.3f, SignalingMode::Emit);
+    std::vector<glm::vec4> cache;
+    for (uint32_t step = 0; step < 16; ++step) {
+        screen->processInterruptions(InterruptionRequest::NONE);
+        cache = frame(camera, camera);
+    }
+    ASSERT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE) << "complete";
+    const std::vector<glm::vec4> expected = fresh(camera);
+    ASSERT_EQ(cache.size(), expected.size());
+    const auto brightness = [](const glm::vec4& c) { return c.r + c.g + c.b; };
+    int edges = 0;
+    for (uint32_t column = 2; column < Size.x - 2; ++column) {
+        // The horizon where the fresh sky's brightness jumps most between two rows.
+        uint32_t edge = 0;
+        float jump = 0.0f;
+        for (uint32_t row = 0; row + 1 < Size.y; ++row) {
+            const float step = std::fabs(brightness(expected[(row + 1) * Size.x + column])
+                                         - brightness(expected[row * Size.x + column]));
+            if (step > jump) {
+                jump = step;
+                edge = row;
+            }
+        }
+        ASSERT_GT(jump, 0.2f * brightness(expected[edge * Size.x + column])) << "a sharp horizon, column " << column;
+        // Each side within the quarter-resolution sky's own gradient towards the edge (steeper in
+        // the land's haze): a mixture across it is far darker over the haze and brighter over the land.
+        for (const uint32_t row : {edge, edge + 1}) {
+            const uint32_t i = row * Size.x + column;
+            const bool haze =
+                brightness(expected[i]) > brightness(expected[(row == edge ? edge + 1 : edge) * Size.x + column]);
+            EXPECT_NEAR(brightness(cache[i]), brightness(expected[i]), (haze ? 0.08f : 0.25f) * brightness(expected[i]))
+                << (haze ? "the haze" : "the land") << " at column " << column << " row " << row;
+        }
+        ++edges;
+    }
+    EXPECT_GT(edges, 0);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -1,9 +1,9 @@
 // The sun's cascaded shadow maps: their resolution, the global box's growth with the viewer's
 // height, the cascade splits and redraw schedule as plain calculations; on this machine's device
 // a small occluder far from the camera still shadows a large ground through the cascades, the
-// far cascades shade what lies far away, the
-// staggered schedule redraws only the cascades due, and a still view keeps its cascades until a
-// caster, the sun or the camera moves. Under a slab along a wall the wall is shadowed up to the
+// far cascades shade what lies far away, the staggered schedule redraws only the cascades due, a
+// still view keeps its cascades until a caster, the sun or the camera moves, and a moving
+// camera's cascades stay on whole texels. Under a slab along a wall the wall is shadowed up to the
 // slab, the lit wall shows no acne, and the slab's shadow near it is as sharp as the maps' texels
 // allow. The validation layer stays silent.
 
@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace vistrel::renderer::rl::testing {
 namespace {
@@ -324,6 +326,50 @@ TEST_F(SunShadowsTest, OnlyTheCascadesDueAreRedrawnUnlessARedrawIsForced)
     sunShadows->drawSunShadowMap(gBuffer, camera, true, QualityState::DEFAULT,
                                  RenderingMode::FrameAccumulationState::CONVERGING);
     EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u) << "forced";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The window of cascade `index` in the sun's view: its lower corner and its size.
+std::pair<glm::vec2, glm::vec2> cascadeWindow(const SunShadowsBase& shadows, std::size_t index)
+{
+    const glm::mat4& projection = shadows.getCascade(index).frustum.getProjectionMatrix();
+    const glm::vec2 scale(projection[0][0], projection[1][1]);
+    const glm::vec2 offset(projection[3][0], projection[3][1]);
+    const glm::vec2 one = (glm::vec2(-1.0f) - offset) / scale;
+    const glm::vec2 other = (glm::vec2(1.0f) - offset) / scale;
+    return {glm::min(one, other), glm::abs(other - one)};
+}
+
+// A camera whose near plane is not the model view's moves sideways by fractions of the finest
+// cascade's texels: each cascade keeps its size in the sun's view and its corner stays on whole
+// texels of that size, so that the edges of the shadows it holds do not crawl.
+TEST_F(SunShadowsTest, CascadesStayOnWholeTexelsAsTheCameraMovesByFractionsOfOne)
+{
+    const auto cameraFrom = [](glm::vec3 eye) {
+        world::Camera camera(2.0f * std::atan(0.4f), CameraParams::HORIZONTAL, Size, {0.3f, 1000.0f});
+        camera.setupViewMatrix(eye, glm::normalize(glm::vec3(0.0f, 0.3f, -1.0f)), glm::vec3(0.0f, 1.0f, 0.0f));
+        return camera;
+    };
+    const glm::vec3 sun(1.0f, 0.4f, 1.0f);
+    renderLit(cameraFrom(glm::vec3(0.0f, 0.0f, 10.0f)), sun, true);
+    const float resolution = float(sunShadows->getResolution());
+    std::vector<glm::vec2> sizes;
+    for (std::size_t i = 0; i < SunShadowsBase::CascadeCount; ++i) {
+        sizes.push_back(cascadeWindow(*sunShadows, i).second);
+    }
+    const float finestTexel = sizes[0].x / resolution;
+    for (int step = 1; step <= 4; ++step) {
+        const float shift = 0.37f * finestTexel * float(step);
+        renderLit(cameraFrom(glm::vec3(shift, 0.6f * shift, 10.0f)), sun, true);
+        for (std::size_t i = 0; i < SunShadowsBase::CascadeCount; ++i) {
+            const auto [corner, size] = cascadeWindow(*sunShadows, i);
+            EXPECT_NEAR(size.x, sizes[i].x, sizes[i].x * 1e-5f) << "cascade " << i << " step " << step;
+            EXPECT_NEAR(size.y, sizes[i].y, sizes[i].y * 1e-5f) << "cascade " << i << " step " << step;
+            const glm::vec2 texels = corner / (size / resolution);
+            EXPECT_NEAR(texels.x, std::round(texels.x), 0.02f) << "cascade " << i << " step " << step;
+            EXPECT_NEAR(texels.y, std::round(texels.y), 0.02f) << "cascade " << i << " step " << step;
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

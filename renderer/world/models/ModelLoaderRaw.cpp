@@ -206,7 +206,7 @@ MaterialPtr ModelLoaderRaw::MaterialFromModelFile(const models::GltfMaterial& so
         }
         material->setTextureParams(MaterialTextureParameter(static_cast<TextureSlot>(slot), texture.path,
                                                             texture.transformation, texture.isInverted,
-                                                            texture.brightness, 0));
+                                                            texture.brightness, texture.source));
     }
     return material;
 }

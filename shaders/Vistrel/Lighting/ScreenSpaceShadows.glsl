@@ -5,12 +5,14 @@
 // approximate shadow of the surface's own bumps (its normal map) from GeometricNormals.
 // The march covers a tenth of the point's distance from the eye (never reaching the light);
 // a step is blocked where the depth the camera sees at its pixel lies in front of it by less
-// than the march's length (a thicker gap is open space behind a nearer surface). A blocker near
+// than a surface's assumed thickness, two steps (and two pixels) deep: a thicker gap is open
+// space behind a nearer surface, such as the light passing under a roof's edge. A blocker near
 // the march's end shades less, so that the shadow fades out rather than ending on a line. With
 // BLUE_NOISE_SAMPLER (bound by the includer) the steps start at a point of the first step that the
 // pixel's blue-noise sample (its second dimension) gives for the frame sample, so that the frames a
 // view accumulates find a blocker that lies between two steps in some of them (steps starting at
-// the same place in every frame drew the shadows' edges in teeth); without it a whole step out.
+// the same place in every frame drew the shadows' edges in teeth); without it at a point that the
+// frame sample gives alike for every pixel.
 // The includer declares CameraDataUbo and DepthNormals (the depth-normal cache, depth as float
 // bits at the shading resolution); with FULLRES_DEPTHTRACING the depth is read from
 // DepthTraceTexture, the same view's depth at the output resolution.
@@ -80,10 +82,13 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
         return visible;
     }
     vec3 start = position + normal * pixelWorld;
+    float thickness = min(reach, 2.0 * max(reach / float(ScreenShadowSteps), pixelWorld));
 #if defined(BLUE_NOISE_SAMPLER)
     float offset = blueNoise(wholeTexel(gl_FragCoord.xy), int(CameraDataUbo.frameSampleIndex), 1);
 #else
-    float offset = 1.0;
+    // The frame samples walk the start through the first step by the golden ratio's sequence,
+    // the same at every pixel: a whole step out on the first.
+    float offset = 1.0 - fract(0.618034 * float(CameraDataUbo.frameSampleIndex % 4096u));
 #endif
     for (int i = 1; i <= ScreenShadowSteps; ++i) {
         float t = (float(i) - 1.0 + offset) / float(ScreenShadowSteps);
@@ -100,7 +105,7 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
             continue; // the step lies in front of what the camera sees there, or over the sky
         }
         float gap = viewAxisDistance(ndc.z) - viewAxisDistance(scene);
-        if (gap > 0.5 * pixelWorld && gap < reach) {
+        if (gap > 0.5 * pixelWorld && gap < thickness) {
             return visible * smoothstep(0.6, 1.0, t);
         }
     }

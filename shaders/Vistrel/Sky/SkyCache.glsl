@@ -1,7 +1,7 @@
 // The full-resolution sky of this frame: where the quarter-resolution screen sky was drawn this
 // frame (DOMINANT_FRAME, the pixels of the update coordinate, or all of them when it has all bits
-// set) the screen sky, filtered between its pixels (all of which hold the sky since its last
-// full draw); elsewhere the previous cache where the same direction lay in it, turned with
+// set) the screen sky, filtered between its pixels on the pixel's side of the horizon (all of which
+// hold the sky since its last full draw); elsewhere the previous cache where the same direction lay in it, turned with
 // the camera; where the previous cache did not see the direction, the sky box (or, with
 // NO_SKYBOX, the screen sky as it stands).
 #include "../Frame/FullScreen.glsl"
@@ -31,6 +31,39 @@ layout(std140, set = 0, binding = 5) uniform SkyCacheViewParametersBlock
     mat4 inverseProjection;
 } SkyCacheViewParameters;
 
+// Whether the view direction through `uv` (of the view) points above the level, where the screen
+// sky shows the air rather than the land.
+bool aboveTheLevel(vec2 uv)
+{
+    vec4 viewPoint = SkyCacheViewParameters.inverseProjection * vec4(uv * 2.0 - 1.0, 1.0, 1.0);
+    return (mat3(CameraDataUbo.inverseView) * (viewPoint.xyz / viewPoint.w)).y >= 0.0;
+}
+
+// The screen sky at `screenUv` for the view's `uv`, filtered between the four nearest of its
+// texels (up to `last`) that lie on the same side of the level as the pixel: the land below the
+// horizon and the haze above it meet in an edge that filtering across would smear into a band of
+// the land's colour over the haze (and of the haze over the land), as wide as a texel.
+vec3 screenSkyAt(vec2 screenUv, vec2 uv, ivec2 screenSize, ivec2 last)
+{
+    bool above = aboveTheLevel(uv);
+    vec2 position = screenUv * vec2(screenSize) - 0.5;
+    ivec2 base = ivec2(floor(position));
+    vec2 f = position - vec2(base);
+    vec3 sum = vec3(0.0);
+    float weight = 0.0;
+    for (int corner = 0; corner < 4; ++corner) {
+        ivec2 offset = ivec2(corner & 1, corner >> 1);
+        ivec2 texel = clamp(base + offset, ivec2(0), last);
+        vec2 texelUv = (vec2(texel) + 0.5) / vec2(screenSize) / CameraDataUbo.subsampleRatio;
+        float w = (offset.x == 1 ? f.x : 1.0 - f.x) * (offset.y == 1 ? f.y : 1.0 - f.y);
+        if (aboveTheLevel(texelUv) == above) {
+            sum += w * texelFetch(SkyScreenTex, texel, 0).rgb;
+            weight += w;
+        }
+    }
+    return weight > 0.0 ? sum / weight : textureLod(SkyScreenTex, screenUv, 0.0).rgb;
+}
+
 void main()
 {
     // A subsampled frame draws only the part of each target at its origin that its subsample
@@ -41,10 +74,11 @@ void main()
     vec2 screenTexel = 0.5 / vec2(screenSize);
     vec2 screenUv = clamp(inUv * CameraDataUbo.subsampleRatio, screenTexel, CameraDataUbo.subsampleRatio - screenTexel);
     ivec2 screenPixel = clamp(ivec2(screenUv * vec2(screenSize)), ivec2(0), screenSize - 1);
+    ivec2 screenLast = clamp(ivec2(CameraDataUbo.subsampleRatio * vec2(screenSize) + 0.5), ivec2(1), screenSize) - 1;
 #if defined(DOMINANT_FRAME)
     uvec2 block = uvec2(screenPixel) % 4u;
     if (SkyCacheParams.updateCoordinate.x == 0xFFFFFFFFu || block == SkyCacheParams.updateCoordinate) {
-        outColor = vec4(textureLod(SkyScreenTex, screenUv, 0.0).rgb, 1.0);
+        outColor = vec4(screenSkyAt(screenUv, inUv, screenSize, screenLast), 1.0);
         return;
     }
 #endif
@@ -72,7 +106,7 @@ void main()
         }
     }
 #if defined(NO_SKYBOX)
-    outColor = vec4(textureLod(SkyScreenTex, screenUv, 0.0).rgb, 1.0);
+    outColor = vec4(screenSkyAt(screenUv, inUv, screenSize, screenLast), 1.0);
 #else
     vec3 direction = normalize(mat3(CameraDataUbo.inverseView) * view);
     outColor = vec4(textureLod(Skybox, direction, 0.0).rgb, 1.0);
