@@ -285,6 +285,12 @@ std::string StudioInHost::logs() const
            + readAll(m_folder / "host-console.log");
 }
 
+std::string RendererLog()
+{
+    return readAll(std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel" / "Logs"
+                   / "VistrelRenderer.log");
+}
+
 bool CommandOutput(std::string const& command, std::string& output)
 {
     output.clear();

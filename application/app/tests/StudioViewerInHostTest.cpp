@@ -9,6 +9,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -16,8 +17,10 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "StudioInHost.h"
+#include "XWindow.h"
 
 namespace Vistrel::apptests::viewerinhost {
 
@@ -310,6 +313,123 @@ TEST(StudioViewerInHost, WalkingAfterAnOrthographicViewStandsOnTheGround)
     QImage const walked = pictures.until([&](QImage const& seen, QImage const&) { return onTheGround(seen); });
     ASSERT_FALSE(walked.isNull()) << product.logs();
     EXPECT_TRUE(onTheGround(walked)) << "not standing on the ground";
+}
+
+// Within the fractions of the render view's width and height: whether the console's dark red
+// panel covers it (it darkens and reddens whatever lies under it, sky or grey ground: red well
+// above blue, where the scene alone keeps them within a few levels), and the share of light
+// pixels there (the console's text).
+struct ConsoleRegion {
+    bool panel = false;
+    double text = 0.0;
+};
+
+ConsoleRegion ConsoleRegionOf(std::vector<testing::XWindow::Pixel> const& pixels, int width, double left, double right,
+                              double top, double bottom)
+{
+    int const height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
+    double redOverBlue = 0.0;
+    long light = 0;
+    long count = 0;
+    for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y) {
+        for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x) {
+            testing::XWindow::Pixel const& p = pixels[static_cast<std::size_t>(y * width + x)];
+            redOverBlue += p.r - p.b;
+            light += p.r + p.g + p.b > 3 * 170 ? 1 : 0;
+            ++count;
+        }
+    }
+    return count == 0 ? ConsoleRegion{} : ConsoleRegion{redOverBlue / count > 14.0, double(light) / count};
+}
+
+// The top left corner of the view shows the console's panel, or not.
+auto ConsoleShown(bool shown)
+{
+    return [shown](std::vector<testing::XWindow::Pixel> const& pixels, int width) {
+        return ConsoleRegionOf(pixels, width, 0.0, 0.2, 0.0, 0.2).panel == shown;
+    };
+}
+
+// How often the renderer has come to rest on a converged picture (its log's line for it).
+std::size_t Rests()
+{
+    std::string const log = testing::RendererLog();
+    std::size_t count = 0;
+    for (std::size_t at = log.find("----- View at rest"); at != std::string::npos;
+         at = log.find("----- View at rest", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Waits until the renderer has come to rest more often than `before`.
+bool WaitForRest(std::size_t before)
+{
+    auto const until = std::chrono::steady_clock::now() + 60s;
+    while (Rests() <= before) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// The key left of 1 (X key code 49, whatever a layout prints on it) pressed again and again with
+// the studio's main window active, as a person opens and closes the console: each press opens or
+// closes it, as the screen shows (a closed console's panel stayed on the screen, the view resting
+// on its last picture). Escape closes it too; "help" typed into it fills it with what one can
+// type.
+TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscapeClosesIt)
+{
+    StudioInHost product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    unsigned long const render = WindowOf(product, "Render window");
+    unsigned long const main = WindowOf(product, "Main window");
+    ASSERT_NE(render, 0ul) << product.logs();
+    testing::XWindow const view(static_cast<std::uint32_t>(render));
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false), 60s)) << "the view without the console first";
+    std::string const focus = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
+                              + std::to_string(render) + " 300 200 click 1";
+    ASSERT_EQ(std::system(focus.c_str()), 0) << focus;
+    auto const press = [](char const* keys) {
+        std::string const command = std::string("xdotool key --clearmodifiers ") + keys;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    // Each press that opens the console comes once the view rests on its picture, as after a
+    // person has looked at it a while: the press that closes it follows at once, while nothing
+    // else changes.
+    std::size_t restsBeforeClosing = 0;
+    for (int time = 1; time <= 15; ++time) {
+        bool const opens = time % 2 == 1;
+        if (opens && time > 1) {
+            ASSERT_TRUE(WaitForRest(restsBeforeClosing)) << "the view did not rest before press " << time;
+        }
+        if (!opens) {
+            restsBeforeClosing = Rests();
+        }
+        press("grave");
+        ASSERT_TRUE(view.waitForPixels(ConsoleShown(opens), 30s))
+            << "press " << time << (opens ? " did not open the console" : " did not close the console");
+    }
+    // Open after the fifteenth press: Escape closes it, and leaves a closed one closed.
+    press("Escape");
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false), 30s)) << "Escape did not close the console";
+    press("grave");
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(true), 30s)) << "the console key after Escape";
+
+    // The lines of the start are short ("name value"); help's name each command and variable with
+    // what it does, lines that reach across the right half of the panel.
+    int width = 0;
+    int height = 0;
+    double const before = ConsoleRegionOf(view.pixels(width, height), width, 0.5, 0.95, 0.02, 0.38).text;
+    press("h e l p Return");
+    EXPECT_TRUE(view.waitForPixels(
+        [before](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
+            return ConsoleRegionOf(pixels, w, 0.5, 0.95, 0.02, 0.38).text > before + 0.01;
+        },
+        30s))
+        << "help listed nothing; light share before " << before;
 }
 
 } // namespace Vistrel::apptests::viewerinhost
