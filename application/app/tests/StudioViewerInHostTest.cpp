@@ -315,6 +315,73 @@ TEST(StudioViewerInHost, WalkingAfterAnOrthographicViewStandsOnTheGround)
     EXPECT_TRUE(onTheGround(walked)) << "not standing on the ground";
 }
 
+// Pictures with the sky above and the ground below, or with no sky at all (looking down), or the
+// other way round: the ground above the sky, as from under the ground.
+bool SkyAtTheTop(QImage const& seen)
+{
+    testing::MeanColour const top = testing::MeanColourOf(seen, 0.0, 0.0, 1.0, 0.15);
+    return top.b > top.r + 10.0;
+}
+
+bool SkyAtTheBottom(QImage const& seen)
+{
+    testing::MeanColour const bottom = testing::MeanColourOf(seen, 0.0, 0.85, 1.0, 1.0);
+    return bottom.b > bottom.r + 10.0;
+}
+
+// The right button held in the render view at (x, y) and the pointer moved `steps` times by
+// `dy` pixels, as a person's long drag (the pointer lock of the view brings it back each time).
+void RightDrag(unsigned long main, unsigned long render, int x, int y, int steps, int dy)
+{
+    std::string command = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
+                          + std::to_string(render) + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 3";
+    for (int step = 0; step < steps; ++step) {
+        command += " mousemove_relative -- 0 " + std::to_string(dy) + " sleep 0.02";
+    }
+    command += " mouseup 3";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// A long drag with the right button, as a person orbits the view round the point under the
+// pointer: downwards, which swings the viewer up over the point, and then upwards, which swings
+// it down towards the ground. The orbit keeps the viewer above the ground and the view short of
+// looking straight down: the sky, where it shows, shows above the ground, never below it.
+TEST(StudioViewerInHost, ALongRightDragOrbitsTheViewWithTheSkyAboveTheGround)
+{
+    Product product;
+    unsigned long render = 0;
+    unsigned long main = 0;
+    // 5 m up, 23 m before the block, looking down at its foot.
+    ASSERT_NO_FATAL_FAILURE(StartAtHostView(product, "0 -900 200 0 0 0", render, main));
+    auto const same = [](QImage const& a, QImage const& b) {
+        return RedRows(a) == RedRows(b) && std::abs(MeanBrightness(a) - MeanBrightness(b)) < 1.0;
+    };
+    Pictures pictures(product, "orbit");
+    QImage const start = pictures.until([&](QImage const& seen, QImage const& before) {
+        return SkyAtTheTop(seen) && RedRows(seen).first >= 0 && same(seen, before);
+    });
+    ASSERT_TRUE(SkyAtTheTop(start) && !SkyAtTheBottom(start)) << "the view from above with the sky at the top";
+
+    // Downwards from the ground before the block, some 1500 pixels: over the top of that point,
+    // looking down on it from high above.
+    ASSERT_NO_FATAL_FAILURE(RightDrag(main, render, 400, 420, 150, 10));
+    QImage const down = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
+    ASSERT_FALSE(down.isNull()) << product.logs();
+    EXPECT_FALSE(same(down, start)) << "the drag orbited the view";
+    EXPECT_FALSE(SkyAtTheBottom(down)) << "the sky below: the view turned over";
+    testing::MeanColour const ground = testing::MeanColourOf(down, 0.0, 0.4, 1.0, 0.6);
+    EXPECT_LT(std::abs(ground.b - ground.r), 20.0) << "looking down on the grey ground";
+
+    // Upwards twice as far from the middle of the ground below: the viewer swings back and on
+    // down towards the ground, far more than takes it there.
+    ASSERT_NO_FATAL_FAILURE(RightDrag(main, render, 400, 280, 300, -10));
+    QImage const up = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
+    ASSERT_FALSE(up.isNull()) << product.logs();
+    EXPECT_FALSE(same(up, down)) << "the drag orbited the view";
+    EXPECT_FALSE(SkyAtTheBottom(up)) << "the sky below: the viewer swung under the ground";
+    EXPECT_TRUE(SkyAtTheTop(up)) << "the sky above the ground";
+}
+
 // Within the fractions of the render view's width and height: whether the console's dark red
 // panel covers it (it darkens and reddens whatever lies under it, sky or grey ground: red well
 // above blue, where the scene alone keeps them within a few levels), and the share of light

@@ -126,6 +126,8 @@ public:
     lsignal::signal<void(std::pair<glm::vec3, glm::quat>)> transformationChanged;
 
 private:
+    // Starts the movement control's orbit round the centre, with the floor it keeps above.
+    void beginOrbit(const glm::vec3& centre);
     void initialize();
     void updateMovementMode();
     void parseCameraVariable();
