@@ -3,8 +3,10 @@
 // real Qt input events): the exposure slider of the visual settings brightens and darkens the
 // picture with automatic exposure on, and again after it was switched off; walking, switched on
 // by the Space key or the render view's context menu (real X input on the studio's window, under
-// a window manager), brings the viewer down onto the ground, and after an orthographic view
-// chosen in the tool bar's projection menu and left again, up onto it from under it.
+// a window manager), brings the viewer down onto the ground, from the plain start too, and after
+// an orthographic view chosen in the tool bar's projection menu and left again, up onto it from
+// under it; a long right drag orbits with the sky kept above the ground; the console key opens
+// and closes the console every time, Escape closes it, and help lists what one can type.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -329,17 +331,74 @@ bool SkyAtTheBottom(QImage const& seen)
     return bottom.b > bottom.r + 10.0;
 }
 
-// The right button held in the render view at (x, y) and the pointer moved `steps` times by
-// `dy` pixels, as a person's long drag (the pointer lock of the view brings it back each time).
-void RightDrag(unsigned long main, unsigned long render, int x, int y, int steps, int dy)
+// The button (1 left, 3 right) held in the render view at (x, y) and the pointer moved `steps`
+// times by (dx, dy) pixels, as a person's long drag (the view's pointer lock brings it back).
+void Drag(unsigned long main, unsigned long render, int button, int x, int y, int steps, int dx, int dy)
 {
+    std::string const held = std::to_string(button);
     std::string command = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
-                          + std::to_string(render) + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 3";
+                          + std::to_string(render) + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown "
+                          + held;
     for (int step = 0; step < steps; ++step) {
-        command += " mousemove_relative -- 0 " + std::to_string(dy) + " sleep 0.02";
+        command += " mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy) + " sleep 0.02";
     }
-    command += " mouseup 3";
+    command += " mouseup " + held;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Walking from the host's own view at the start, without any view chosen before: the view 35 m
+// above the ground looking steeply down at the block. Space (a real key press in the studio's
+// window) brings the viewer down onto the ground, not under it: the lit grey ground fills the
+// picture. Looked up to the horizon with a drag of the left button, the sky stands above the
+// ground and the block on it; W (held) walks towards the block over the ground.
+TEST(StudioViewerInHost, WalkingFromThePlainStartStandsOnTheGroundAndWalksOverIt)
+{
+    Product product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    unsigned long const render = WindowOf(product, "Render window");
+    unsigned long const main = WindowOf(product, "Main window");
+    ASSERT_NE(render, 0ul) << product.logs();
+    auto const same = [](QImage const& a, QImage const& b) {
+        return RedRows(a) == RedRows(b) && std::abs(MeanBrightness(a) - MeanBrightness(b)) < 1.0;
+    };
+    auto const litGround = [](QImage const& seen, double top) {
+        testing::MeanColour const ground = testing::MeanColourOf(seen, 0.0, top, 1.0, 1.0);
+        return std::abs(ground.b - ground.r) < 20.0 && ground.r > 60.0;
+    };
+    Pictures pictures(product, "plain");
+    QImage const start = pictures.until(
+        [&](QImage const& seen, QImage const& before) { return RedRows(seen).first >= 0 && same(seen, before); });
+    ASSERT_GE(RedRows(start).first, 0) << "the block seen from high above";
+
+    std::string const walk = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
+                             + std::to_string(render) + " 100 80 click 1 key space";
+    ASSERT_EQ(std::system(walk.c_str()), 0) << walk;
+    QImage const standing = pictures.until(
+        [&](QImage const& seen, QImage const& before) { return !same(seen, start) && same(seen, before); });
+    ASSERT_FALSE(standing.isNull()) << product.logs();
+    EXPECT_FALSE(same(standing, start)) << "Space did not walk";
+    EXPECT_TRUE(litGround(standing, 0.0)) << "not on the lit ground";
+    EXPECT_FALSE(SkyAtTheBottom(standing)) << "under the ground";
+
+    // Some 60 degrees up, about to the horizon.
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 1, 400, 400, 70, 0, -10));
+    QImage const level = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
+    ASSERT_FALSE(level.isNull()) << product.logs();
+    EXPECT_TRUE(SkyAtTheTop(level)) << "the sky above";
+    EXPECT_TRUE(litGround(level, 0.85)) << "the lit ground below";
+    auto const [top, bottom] = RedRows(level);
+    ASSERT_GE(top, 0) << "the block ahead";
+
+    std::string const forward = "xdotool windowactivate --sync " + std::to_string(main) + " keydown w";
+    ASSERT_EQ(std::system(forward.c_str()), 0) << forward;
+    QImage const nearer = pictures.until([&](QImage const& seen, QImage const&) {
+        auto const [nearTop, nearBottom] = RedRows(seen);
+        return nearTop >= 0 && nearBottom - nearTop > (bottom - top) * 3 / 2 + 2;
+    });
+    ASSERT_EQ(std::system("xdotool keyup w"), 0);
+    EXPECT_GT(RedRows(nearer).second - RedRows(nearer).first, (bottom - top) * 3 / 2 + 2) << "W walked nearer";
+    EXPECT_TRUE(SkyAtTheTop(nearer)) << "the sky above";
+    EXPECT_TRUE(litGround(nearer, 0.85)) << "the lit ground below, not the green of its under side";
 }
 
 // A long drag with the right button, as a person orbits the view round the point under the
@@ -364,7 +423,7 @@ TEST(StudioViewerInHost, ALongRightDragOrbitsTheViewWithTheSkyAboveTheGround)
 
     // Downwards from the ground before the block, some 1500 pixels: over the top of that point,
     // looking down on it from high above.
-    ASSERT_NO_FATAL_FAILURE(RightDrag(main, render, 400, 420, 150, 10));
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 3, 400, 420, 150, 0, 10));
     QImage const down = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
     ASSERT_FALSE(down.isNull()) << product.logs();
     EXPECT_FALSE(same(down, start)) << "the drag orbited the view";
@@ -374,7 +433,7 @@ TEST(StudioViewerInHost, ALongRightDragOrbitsTheViewWithTheSkyAboveTheGround)
 
     // Upwards twice as far from the middle of the ground below: the viewer swings back and on
     // down towards the ground, far more than takes it there.
-    ASSERT_NO_FATAL_FAILURE(RightDrag(main, render, 400, 280, 300, -10));
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 3, 400, 280, 300, 0, -10));
     QImage const up = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
     ASSERT_FALSE(up.isNull()) << product.logs();
     EXPECT_FALSE(same(up, down)) << "the drag orbited the view";
