@@ -346,6 +346,67 @@ void Drag(unsigned long main, unsigned long render, int button, int x, int y, in
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// The middle of the block's columns in the picture; -1 when it shows nowhere.
+double RedMiddle(QImage const& picture)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            QColor const pixel = picture.pixelColor(x, y);
+            if (pixel.red() > 120 && pixel.green() * 2 < pixel.red() && pixel.blue() * 2 < pixel.red()) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return first < 0 ? -1.0 : (first + last) / 2.0;
+}
+
+// A drag of the left button turns the view in proportion to the distance the pointer moved, and
+// gently: the block seen ahead moves across the picture about as far as the pointer moved, not
+// further, and twice as far for a drag twice as long.
+TEST(StudioViewerInHost, ALeftDragTurnsTheViewGentlyInProportionToTheDrag)
+{
+    Product product;
+    unsigned long render = 0;
+    unsigned long main = 0;
+    // At eye height 23 m before the block, looking level at it.
+    ASSERT_NO_FATAL_FAILURE(StartAtHostView(product, "0 -900 67 0 0 67", render, main));
+    int windowWidth = 0;
+    int windowHeight = 0;
+    ASSERT_FALSE(testing::XWindow(static_cast<std::uint32_t>(render)).pixels(windowWidth, windowHeight).empty());
+    auto const same = [](QImage const& a, QImage const& b) {
+        return RedRows(a) == RedRows(b) && std::abs(RedMiddle(a) - RedMiddle(b)) < 0.5
+               && std::abs(MeanBrightness(a) - MeanBrightness(b)) < 1.0;
+    };
+    Pictures pictures(product, "look");
+    auto const rested = [&] {
+        return pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
+    };
+    QImage const start = pictures.until([&](QImage const& seen, QImage const& before) {
+        return SkyAtTheTop(seen) && RedMiddle(seen) >= 0.0 && same(seen, before);
+    });
+    ASSERT_GE(RedMiddle(start), 0.0) << "the block ahead";
+    // Window pixels a pixel of the pictures spans.
+    double const scale = double(windowWidth) / start.width();
+
+    // To the right: the view turns right, the block moves left.
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 1, 300, 300, 15, 5, 0));
+    QImage const shorter = rested();
+    ASSERT_GE(RedMiddle(shorter), 0.0) << product.logs();
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 1, 300, 300, 30, 5, 0));
+    QImage const longer = rested();
+    ASSERT_GE(RedMiddle(longer), 0.0) << product.logs();
+    double const first = (RedMiddle(start) - RedMiddle(shorter)) * scale;
+    double const second = (RedMiddle(shorter) - RedMiddle(longer)) * scale;
+    EXPECT_GT(first, 0.0) << "the 75 pixel drag turned the view";
+    EXPECT_NEAR(second, 2.0 * first, 0.25 * 2.0 * first) << "the 150 pixel drag turns twice as far";
+    EXPECT_LT(second, 1.2 * 150.0) << "the picture ran ahead of the pointer";
+    EXPECT_GT(second, 0.5 * 150.0) << "the picture lagged far behind the pointer";
+}
+
 // Walking from the host's own view at the start, without any view chosen before: the view 35 m
 // above the ground looking steeply down at the block. Space (a real key press in the studio's
 // window) brings the viewer down onto the ground, not under it: the lit grey ground fills the
@@ -381,7 +442,7 @@ TEST(StudioViewerInHost, WalkingFromThePlainStartStandsOnTheGroundAndWalksOverIt
     EXPECT_FALSE(SkyAtTheBottom(standing)) << "under the ground";
 
     // Some 60 degrees up, about to the horizon.
-    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 1, 400, 400, 70, 0, -10));
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 1, 400, 400, 85, 0, -10));
     QImage const level = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
     ASSERT_FALSE(level.isNull()) << product.logs();
     EXPECT_TRUE(SkyAtTheTop(level)) << "the sky above";
