@@ -194,7 +194,25 @@ TEST_F(MainView, TextTypedIntoTheConsoleIsNoShortcutOfTheMainWindow)
 
     // With the console closed, H is the help panel's key again.
     view.pressKey(43);
-    EXPECT_TRUE(view.waitForPixels(narrower, 30s)) << "H did not open the help panel";
+    ASSERT_TRUE(view.waitForPixels(narrower, 30s)) << "H did not open the help panel";
+
+    // Escape pressed to close the console is the console's: the views panel (F) stays beside the
+    // view, which Escape's home mode closes once the console is closed.
+    auto const full = [fullWidth](std::vector<XWindow::Pixel> const&, int w) { return w == fullWidth; };
+    view.pressKey(43);
+    ASSERT_TRUE(view.waitForPixels(full, 30s)) << "H did not close the help panel";
+    view.pressKey(41);
+    ASSERT_TRUE(view.waitForPixels(narrower, 30s)) << "F did not open the views panel";
+    int withPanel = 0;
+    ASSERT_FALSE(view.pixels(withPanel, height).empty());
+    view.pressKey(49);
+    ASSERT_TRUE(view.waitForPixels(consoleShown(true), 30s)) << "the console did not open";
+    view.pressKey(9);
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "Escape did not close the console";
+    ASSERT_FALSE(view.pixels(width, height).empty());
+    EXPECT_EQ(width, withPanel) << "the Escape that closed the console closed the views panel too";
+    view.pressKey(9);
+    EXPECT_TRUE(view.waitForPixels(full, 30s)) << "Escape did not close the views panel";
 }
 
 } // namespace Vistrel::apptests
