@@ -37,9 +37,16 @@ IconColors checkedOrange()
     return IconColors(nullptr, nullptr, white, orange);
 }
 
+// A control's name with the key that does the same, in the one form every tool tip uses:
+// "Help Panel [H]".
+QString withKey(QString const& text, char const* key)
+{
+    return text + QStringLiteral(" [") + QLatin1String(key) + QStringLiteral("]");
+}
+
 QString nobr(QString const& text, char const* key)
 {
-    return QStringLiteral("<nobr>") + text + QStringLiteral(" [") + QLatin1String(key) + QStringLiteral("]</nobr>");
+    return QStringLiteral("<nobr>") + withKey(text, key) + QStringLiteral("</nobr>");
 }
 
 QSpacerItem* expandingSpacer()
@@ -192,7 +199,7 @@ void MainToolBar::buildRightGroup()
     bar->addSeparator();
     m_minimapAction =
         bar->addActionWithHeader(icon(":/Resources/icons/toolbar/minimap.svg", checkedOrange(), 28), nullptr, nullptr,
-                                 tr("Minimap") + QStringLiteral(" [M]"), tr("Toggle the interactive minimap"));
+                                 withKey(tr("Minimap"), "M"), tr("Toggle the interactive minimap"));
     m_minimapAction->setCheckable(true);
     bar->widgetForAction(m_minimapAction)->setObjectName(QStringLiteral("minimapButton"));
     m_safeFrameAction =
@@ -222,7 +229,7 @@ void MainToolBar::buildRightGroup()
                                  QString(), true);
     m_navigationMenu->setActiveAction(m_flyAction);
     addMenu(bar, m_navigationMenu,
-            QStringLiteral("<b>") + tr("Navigation Mode") + QStringLiteral(" [Space]</b><br/>")
+            QStringLiteral("<b>") + withKey(tr("Navigation Mode"), "Space") + QStringLiteral("</b><br/>")
                 + tr("Choose whether to walk or fly through your scene."),
             QStringLiteral("navigationMenu"));
 
@@ -241,7 +248,7 @@ void MainToolBar::buildRightGroup()
         SLOT(onRendererSettings()), tr("Vistrel Window Settings"), tr("Open the Vistrel Window Settings"));
     bar->addSeparator();
     m_helpAction = bar->addActionWithHeader(icon(":/Resources/icons/toolbar/help.svg", checkedOrange(), 28), nullptr,
-                                            nullptr, tr("Help Panel") + QStringLiteral("[H]"),
+                                            nullptr, withKey(tr("Help Panel"), "H"),
                                             tr("Toggle a sidebar containing contextual help information "));
     m_helpAction->setCheckable(true);
     bar->widgetForAction(m_helpAction)->setObjectName(QStringLiteral("helpButton"));

@@ -153,10 +153,18 @@ void MainView::buildRenderArea()
                                                         m_toolBar->m_helpAction, this);
     // Only the last resize of a burst reaches the renderer, 0.1 s after it.
     m_renderArea->installEventFilter(this);
+    // A key pressed while the console is open is the console's, its release included.
+    m_renderWindow->installEventFilter(this);
 }
 
 bool MainView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_renderWindow && event->type() == QEvent::KeyPress) {
+        auto const* key = static_cast<QKeyEvent const*>(event);
+        if (!key->isAutoRepeat() && consoleOpen()) {
+            m_consoleKeys.insert(key->key());
+        }
+    }
     if (watched == m_renderArea && event->type() == QEvent::Resize) {
         QPointer<QWidget> const area(m_renderArea);
         Gui::IMainViewHost* const host = m_host;
@@ -429,8 +437,10 @@ void MainView::keyReleaseEvent(QKeyEvent* event)
     if (forwardToRenderWindow(event)) {
         return;
     }
+    bool const consoleKey = m_consoleKeys.remove(event->key());
     QWidget const* focus = QApplication::focusWidget();
-    if ((focus == nullptr || qstrcmp(focus->metaObject()->className(), "QLineEdit") != 0) && !consoleOpen()) {
+    if ((focus == nullptr || qstrcmp(focus->metaObject()->className(), "QLineEdit") != 0) && !consoleOpen()
+        && !consoleKey) {
         switch (event->key()) {
         case Qt::Key_Escape:
             setModeHome();

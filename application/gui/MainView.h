@@ -9,6 +9,7 @@
 // movement-mode callback is brought there.
 
 #include <QMainWindow>
+#include <QSet>
 
 #include <memory>
 
@@ -107,6 +108,9 @@ private:
     Vistrel::Gui::RenderViewMenu* m_renderViewMenu = nullptr;
     std::shared_ptr<void> m_resize;
     bool m_forwardingKey = false;
+    // The keys pressed into the open console and not yet released: their releases are the
+    // console's too (Escape that closed it does not also leave the side panels).
+    QSet<int> m_consoleKeys;
 };
 
 // The renderer's movement-mode callback: brought to the main thread, it reaches the toolbar of

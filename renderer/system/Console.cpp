@@ -167,7 +167,7 @@ void Console::registerKeys()
     m_keysRegistered = true;
     mapping->onCharInput.create_connection([this](wchar_t c) { processTypedCharacter(c); }, obtainSlot());
     for (const uint16_t key : {Backspace, ForwardDelete, Return, RightArrow, LeftArrow, Tab, UpArrow, DownArrow, PageUp,
-                               PageDown, Home, End}) {
+                               PageDown, Home, End, Escape}) {
         mapping->addMapping(input::InputEvent(input::InputDevice::Keyboard, key, input::InputAction::Pressed),
                             [this, key](const input::InputEvent&) { processKey(key); });
     }
@@ -244,6 +244,15 @@ bool Console::processKey(uint16_t key)
         lock.unlock();
         processScroll(key == PageUp ? -1 : 1);
         return true;
+    case Escape: {
+        // Closes the open console, as the console key does; a closed console leaves it alone.
+        lock.unlock();
+        const bool open = m_active;
+        if (open) {
+            toggle();
+        }
+        return open;
+    }
     default:
         return false;
     }
@@ -372,6 +381,35 @@ void Console::processScroll(int rows)
         m_scroll = std::min(0, std::max(m_scroll + rows, lowest));
     } else {
         m_scroll = 0;
+    }
+}
+
+void Console::listCommands(const std::string& prefix)
+{
+    std::vector<const CVarBase*> matches = m_registry.getListOfMatchingCVars(prefix);
+    std::erase_if(matches, [](const CVarBase* variable) { return variable->hasFlag(CVarFlags::Protected); });
+    if (matches.empty()) {
+        addLine("No command or variable begins with \"" + prefix + "\"; help alone lists them all.");
+        return;
+    }
+    std::sort(matches.begin(), matches.end(), CompareCVarPtr);
+    addLine(" ");
+    for (const CVarBase* variable : matches) {
+        // "name (command): ..." or "name (type value): ...".
+        const std::string type = variable->getTypeName();
+        const std::string value = variable->getValueAsString();
+        const std::string kind = type == "void" ? "command" : value.empty() ? type : type + " " + value;
+        addLine(variable->getName() + " (" + kind + "): " + variable->getDescription());
+    }
+    const std::string count = std::to_string(matches.size());
+    if (prefix.empty()) {
+        addLine(count
+                + " commands and variables. A name runs a command or shows a variable, a name and a value set "
+                  "it; help PREFIX lists those that begin with PREFIX; Page Up and the wheel scroll.");
+    } else if (matches.size() == 1) {
+        addLine("1 command or variable begins with \"" + prefix + "\".");
+    } else {
+        addLine(count + " commands and variables begin with \"" + prefix + "\".");
     }
 }
 

@@ -71,6 +71,7 @@ public:
         PageDown = 121,
         Home = 115,
         End = 119,
+        Escape = 53,
     };
     // Characters the input layer sends for copy and paste of the input line.
     static constexpr wchar_t CopyCharacter = 241;
@@ -118,6 +119,10 @@ public:
     bool processControlKeyCombination(wchar_t character);
     void processTab();
     void processScroll(int rows) override;
+    // The answer to the console's word "help": a line for each command and variable a typed line
+    // may name (the protected ones left out) whose name begins with `prefix` (all for an empty
+    // one), sorted by name, then a line that says how many there are and how to narrow the list.
+    void listCommands(const std::string& prefix);
 
     void addLine(const std::string& text, Color colour = Color::WHITE);
 

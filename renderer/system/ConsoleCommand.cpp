@@ -99,6 +99,16 @@ void ConsoleCommand::process()
     if (value.size() >= 2 && value.front() == '"' && value.find('"', 1) == value.size() - 1) {
         value = value.substr(1, value.size() - 2);
     }
+    if (name == "help") {
+        // The console's own word, no variable: what one can type, the names that begin with
+        // its first argument when there is one.
+        if (!m_quiet) {
+            m_console.addLine(text, EchoColour);
+            m_console.listCommands(m_parameters.size() > 1 ? m_parameters[1] : std::string());
+        }
+        notifyCommandExecuted();
+        return;
+    }
     try {
         CVarBase& variable = *m_registry.getCVarByName(name);
         if (variable.hasFlag(CVarFlags::Interrupt)) {

@@ -424,10 +424,13 @@ private:
     // images made since the views were last drawn (the exposure settles over them), whether the
     // last frame rested, and the size and time of the last presented image.
     bool restsNextFrame(glm::uvec2 size) const;
-    void noteFrameShown(bool pipelineRuns, bool resting, bool presented, glm::uvec2 size);
+    void noteFrameShown(bool pipelineRuns, bool resting, bool presented, glm::uvec2 size, bool overlaysShown);
     double m_settlingSeconds = 0.0;
     bool m_wasResting = false;
     glm::uvec2 m_shownSize{0, 0};
+    // The last presented image showed a changing overlay (the console, a loading screen, screen
+    // text): the window rests only once an image without it is on the screen.
+    bool m_shownOverlays = false;
     std::chrono::steady_clock::time_point m_shownAt;
     // The in-viewport UI (a layer while showGui is on), made in initialize(), gone first.
     std::unique_ptr<class RenderWindowGui> m_gui;

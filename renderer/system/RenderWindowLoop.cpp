@@ -571,6 +571,9 @@ void RenderWindow::renderFrame(bool hq)
     // A frame that took no window image (it expected to rest, but something changed) draws the
     // views and presents the next frame.
     const bool resting = restCandidate && !pipelineRuns;
+    // Whether the image shows a changing overlay, asked before and after drawing it: the console
+    // may open or close on the application's thread meanwhile.
+    bool overlaysShown = m_frameRenderer->hasChangingOverlays();
     if (!resting) {
         if (!results[rl::RendererBase::EyeSelection::LEFT].isValid()) {
             ClearScreen::record(*m_executor);
@@ -603,7 +606,8 @@ void RenderWindow::renderFrame(bool hq)
     if (resting && !m_wasResting) {
         PLOG_INFO << "----- View at rest " << windowSize.x << "x" << windowSize.y << " -----";
     }
-    noteFrameShown(pipelineRuns, resting, presented, size);
+    overlaysShown = overlaysShown || m_frameRenderer->hasChangingOverlays();
+    noteFrameShown(pipelineRuns, resting, presented, size, overlaysShown);
 }
 
 bool RenderWindow::restsNextFrame(glm::uvec2 size) const
@@ -611,7 +615,7 @@ bool RenderWindow::restsNextFrame(glm::uvec2 size) const
     // The last frame rested on a converged image and made its final image long enough for the
     // exposure to settle; the window shows it at its size and has not lost it (or, where the
     // window does not tell, showed it recently); no capture wants frames,
-    // no overlay changes, no headset.
+    // no overlay changes or shows on the screen still (a console just closed), no headset.
     const float speed = m_registry.r_exposureAdaptionSpeed.value;
     const double settling = speed > 0.0f ? ExposureSettlingHalvings / double(speed) : 0.0;
     const bool imageKept = m_window->reportsLostImage()
@@ -619,11 +623,11 @@ bool RenderWindow::restsNextFrame(glm::uvec2 size) const
                                : std::chrono::steady_clock::now() - m_shownAt < RestingRepresentInterval;
     return !m_pipelineRan && m_settlingSeconds >= settling && size == m_shownSize && size.x > 0 && size.y > 0
            && imageKept && !m_capture->isCaptureActive() && !m_capture->hasCaptureRequest()
-           && !m_frameRenderer->hasChangingOverlays() && !m_registry.vr_hmd.value && !(m_gui && m_gui->needsRedraw())
-           && m_vulkan->getDevice()->getSwapchain() != nullptr;
+           && !m_frameRenderer->hasChangingOverlays() && !m_shownOverlays && !m_registry.vr_hmd.value
+           && !(m_gui && m_gui->needsRedraw()) && m_vulkan->getDevice()->getSwapchain() != nullptr;
 }
 
-void RenderWindow::noteFrameShown(bool pipelineRuns, bool resting, bool presented, glm::uvec2 size)
+void RenderWindow::noteFrameShown(bool pipelineRuns, bool resting, bool presented, glm::uvec2 size, bool overlaysShown)
 {
     if (pipelineRuns) {
         m_settlingSeconds = 0.0;
@@ -633,6 +637,7 @@ void RenderWindow::noteFrameShown(bool pipelineRuns, bool resting, bool presente
     if (presented) {
         m_shownSize = size;
         m_shownAt = std::chrono::steady_clock::now();
+        m_shownOverlays = overlaysShown;
         m_window->imageShown();
     }
     m_wasResting = resting;

@@ -360,29 +360,38 @@ void VistrelRenderWindow::mouseMoveEvent(QMouseEvent* event)
 {
     QWindow::mouseMoveEvent(event);
     QPoint const local = event->pos();
-    if (m_hasLast) {
-        QPoint const delta = local - m_lastLocal;
-        if (std::abs(delta.x()) + std::abs(delta.y()) > 0) {
-            if (!m_clicks.mouseMove()) {
-                return;
-            }
-            auto const [normalised, position] = convertPosition(event->localPos());
-            Qt::MouseButtons const held = event->buttons();
-            Vistrel_AddMouseDelta(m_renderer.get(), delta.x(), delta.y(), held.testFlag(Qt::LeftButton),
-                                  held.testFlag(Qt::RightButton), held.testFlag(Qt::MiddleButton),
-                                  static_cast<float>(normalised.x()), static_cast<float>(normalised.y()),
-                                  static_cast<float>(position.x()), static_cast<float>(position.y()), true);
-            if (m_mouseLocked) {
-                QCursor::setPos(m_lastGlobal);
-            }
+    bool const locked = m_mouseLocked;
+    QPoint delta;
+    bool warp = false;
+    if (locked) {
+        // The lock began at the last unlocked position, where the cursor is taken back to.
+        if (!m_lockBegun) {
+            m_lockedDeltas.begin(m_lastLocal);
+            m_lockBegun = true;
         }
+        delta = m_lockedDeltas.move(local, warp);
     } else {
-        m_hasLast = true;
-    }
-    if (!m_mouseLocked) {
+        m_lockBegun = false;
+        delta = m_hasLast ? local - m_lastLocal : QPoint();
         m_lastLocal = local;
         m_lastGlobal = event->globalPos();
     }
+    if (!m_hasLast) {
+        m_hasLast = true;
+        return;
+    }
+    if (warp) {
+        QCursor::setPos(m_lastGlobal);
+    }
+    if (delta.manhattanLength() == 0 || !m_clicks.mouseMove()) {
+        return;
+    }
+    auto const [normalised, position] = convertPosition(event->localPos());
+    Qt::MouseButtons const held = event->buttons();
+    Vistrel_AddMouseDelta(m_renderer.get(), delta.x(), delta.y(), held.testFlag(Qt::LeftButton),
+                          held.testFlag(Qt::RightButton), held.testFlag(Qt::MiddleButton),
+                          static_cast<float>(normalised.x()), static_cast<float>(normalised.y()),
+                          static_cast<float>(position.x()), static_cast<float>(position.y()), true);
 }
 
 void VistrelRenderWindow::wheelEvent(QWheelEvent* event)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "render/LockedPointerDeltas.h"
 #include "render/MouseClickInteractionHandler.h"
 
 class IVistrel;
@@ -75,6 +76,9 @@ private:
     QPoint m_lastLocal;
     QPoint m_lastGlobal;
     bool m_hasLast = false;
+    // The motions while the pointer is locked, from where the lock began (m_lastLocal then).
+    LockedPointerDeltas m_lockedDeltas;
+    bool m_lockBegun = false;
     QSize m_size;
     // The X connection the renderer presents through; the application's own, kept until the
     // window goes.

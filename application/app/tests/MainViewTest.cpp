@@ -1,6 +1,6 @@
 // The main view of VistrelStudio, started by the plug-in peer, as a person uses it under an X
 // server: its close button, its caption, the key left of 1 that opens the console, and the text
-// typed into the console, which the main window's shortcuts leave alone.
+// typed into the console, which the main window's shortcuts leave alone (Escape closes it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,20 +181,38 @@ TEST_F(MainView, TextTypedIntoTheConsoleIsNoShortcutOfTheMainWindow)
 
     view.pressKey(49);
     ASSERT_TRUE(view.waitForPixels(consoleShown(true), 30s)) << "the console did not open";
-    // "help", "fff" and "m" with backspaces and Escape between them, the keys of the help panel,
-    // the views panel, the mini map and the home mode (X key codes of a US keyboard).
-    for (std::uint8_t key : {43, 26, 46, 33, 36, 22, 22, 41, 41, 41, 22, 22, 22, 22, 58, 9, 36}) {
+    // "help", "fff" and "m" with backspaces between them, the keys of the help panel, the views
+    // panel and the mini map (X key codes of a US keyboard), and Escape, the home mode's key,
+    // which closes the console and leaves the main window as it is.
+    for (std::uint8_t key : {43, 26, 46, 33, 36, 22, 22, 41, 41, 41, 22, 22, 22, 22, 58, 9}) {
         view.pressKey(key);
     }
-    view.pressKey(49);
-    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the console did not close";
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "Escape did not close the console";
     int width = 0;
     ASSERT_FALSE(view.pixels(width, height).empty());
     EXPECT_EQ(width, fullWidth) << "typing into the console opened a panel of the main window";
 
     // With the console closed, H is the help panel's key again.
     view.pressKey(43);
-    EXPECT_TRUE(view.waitForPixels(narrower, 30s)) << "H did not open the help panel";
+    ASSERT_TRUE(view.waitForPixels(narrower, 30s)) << "H did not open the help panel";
+
+    // Escape pressed to close the console is the console's: the views panel (F) stays beside the
+    // view, which Escape's home mode closes once the console is closed.
+    auto const full = [fullWidth](std::vector<XWindow::Pixel> const&, int w) { return w == fullWidth; };
+    view.pressKey(43);
+    ASSERT_TRUE(view.waitForPixels(full, 30s)) << "H did not close the help panel";
+    view.pressKey(41);
+    ASSERT_TRUE(view.waitForPixels(narrower, 30s)) << "F did not open the views panel";
+    int withPanel = 0;
+    ASSERT_FALSE(view.pixels(withPanel, height).empty());
+    view.pressKey(49);
+    ASSERT_TRUE(view.waitForPixels(consoleShown(true), 30s)) << "the console did not open";
+    view.pressKey(9);
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "Escape did not close the console";
+    ASSERT_FALSE(view.pixels(width, height).empty());
+    EXPECT_EQ(width, withPanel) << "the Escape that closed the console closed the views panel too";
+    view.pressKey(9);
+    EXPECT_TRUE(view.waitForPixels(full, 30s)) << "Escape did not close the views panel";
 }
 
 } // namespace Vistrel::apptests

@@ -316,6 +316,12 @@ void StartAtHostView(StudioInHost& product, std::string const& look, unsigned lo
     }
 }
 
+std::string RendererLog()
+{
+    return readAll(std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel" / "Logs"
+                   / "VistrelRenderer.log");
+}
+
 bool CommandOutput(std::string const& command, std::string& output)
 {
     output.clear();

@@ -96,6 +96,9 @@ int ConnectAutomation(std::filesystem::path const& socketPath);
 std::string AskAutomation(int socket, std::string const& command, std::string& pending,
                           std::chrono::milliseconds timeout);
 
+// The renderer's own log in the test's home, which the studio writes.
+std::string RendererLog();
+
 // Runs the shell command (xdotool, xprop: what a test asks of the desktop) and keeps its standard
 // output; whether it succeeded.
 bool CommandOutput(std::string const& command, std::string& output);

@@ -3,12 +3,15 @@
 // real Qt input events): the exposure slider of the visual settings brightens and darkens the
 // picture with automatic exposure on, and again after it was switched off; walking, switched on
 // by the Space key or the render view's context menu (real X input on the studio's window, under
-// a window manager), brings the viewer down onto the ground, and after an orthographic view
-// chosen in the tool bar's projection menu and left again, up onto it from under it.
+// a window manager), brings the viewer down onto the ground, from the plain start too, and after
+// an orthographic view chosen in the tool bar's projection menu and left again, up onto it from
+// under it; a long right drag orbits with the sky kept above the ground; the console key opens
+// and closes the console every time, Escape closes it, and help lists what one can type.
 #include <gtest/gtest.h>
 
 #include <QColor>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -16,8 +19,10 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "StudioInHost.h"
+#include "XWindow.h"
 
 namespace Vistrel::apptests::viewerinhost {
 
@@ -277,6 +282,308 @@ TEST(StudioViewerInHost, WalkingAfterAnOrthographicViewStandsOnTheGround)
     QImage const walked = pictures.until([&](QImage const& seen, QImage const&) { return onTheGround(seen); });
     ASSERT_FALSE(walked.isNull()) << product.logs();
     EXPECT_TRUE(onTheGround(walked)) << "not standing on the ground";
+}
+
+// Pictures with the sky above and the ground below, or with no sky at all (looking down), or the
+// other way round: the ground above the sky, as from under the ground.
+bool SkyAtTheTop(QImage const& seen)
+{
+    testing::MeanColour const top = testing::MeanColourOf(seen, 0.0, 0.0, 1.0, 0.15);
+    return top.b > top.r + 10.0;
+}
+
+bool SkyAtTheBottom(QImage const& seen)
+{
+    testing::MeanColour const bottom = testing::MeanColourOf(seen, 0.0, 0.85, 1.0, 1.0);
+    return bottom.b > bottom.r + 10.0;
+}
+
+// The button (1 left, 3 right) held in the render view at (x, y) and the pointer moved `steps`
+// times by (dx, dy) pixels, as a person's long drag (the view's pointer lock brings it back).
+void Drag(unsigned long main, unsigned long render, int button, int x, int y, int steps, int dx, int dy)
+{
+    std::string const held = std::to_string(button);
+    std::string command = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
+                          + std::to_string(render) + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown "
+                          + held;
+    for (int step = 0; step < steps; ++step) {
+        command += " mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy) + " sleep 0.02";
+    }
+    command += " mouseup " + held;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The middle of the block's columns in the picture; -1 when it shows nowhere.
+double RedMiddle(QImage const& picture)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            QColor const pixel = picture.pixelColor(x, y);
+            if (pixel.red() > 120 && pixel.green() * 2 < pixel.red() && pixel.blue() * 2 < pixel.red()) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return first < 0 ? -1.0 : (first + last) / 2.0;
+}
+
+// A drag of the left button turns the view in proportion to the distance the pointer moved, and
+// gently: the block seen ahead moves across the picture about as far as the pointer moved, not
+// further, and twice as far for a drag twice as long.
+TEST(StudioViewerInHost, ALeftDragTurnsTheViewGentlyInProportionToTheDrag)
+{
+    Product product;
+    unsigned long render = 0;
+    unsigned long main = 0;
+    // At eye height 23 m before the block, looking level at it.
+    ASSERT_NO_FATAL_FAILURE(StartAtHostView(product, "0 -900 67 0 0 67", render, main));
+    int windowWidth = 0;
+    int windowHeight = 0;
+    ASSERT_FALSE(testing::XWindow(static_cast<std::uint32_t>(render)).pixels(windowWidth, windowHeight).empty());
+    auto const same = [](QImage const& a, QImage const& b) {
+        return RedRows(a) == RedRows(b) && std::abs(RedMiddle(a) - RedMiddle(b)) < 0.5
+               && std::abs(MeanBrightness(a) - MeanBrightness(b)) < 1.0;
+    };
+    Pictures pictures(product, "look");
+    auto const rested = [&] {
+        return pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
+    };
+    QImage const start = pictures.until([&](QImage const& seen, QImage const& before) {
+        return SkyAtTheTop(seen) && RedMiddle(seen) >= 0.0 && same(seen, before);
+    });
+    ASSERT_GE(RedMiddle(start), 0.0) << "the block ahead";
+    // Window pixels a pixel of the pictures spans.
+    double const scale = double(windowWidth) / start.width();
+
+    // To the right: the view turns right, the block moves left.
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 1, 300, 300, 15, 5, 0));
+    QImage const shorter = rested();
+    ASSERT_GE(RedMiddle(shorter), 0.0) << product.logs();
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 1, 300, 300, 30, 5, 0));
+    QImage const longer = rested();
+    ASSERT_GE(RedMiddle(longer), 0.0) << product.logs();
+    double const first = (RedMiddle(start) - RedMiddle(shorter)) * scale;
+    double const second = (RedMiddle(shorter) - RedMiddle(longer)) * scale;
+    EXPECT_GT(first, 0.0) << "the 75 pixel drag turned the view";
+    EXPECT_NEAR(second, 2.0 * first, 0.25 * 2.0 * first) << "the 150 pixel drag turns twice as far";
+    EXPECT_LT(second, 1.2 * 150.0) << "the picture ran ahead of the pointer";
+    EXPECT_GT(second, 0.5 * 150.0) << "the picture lagged far behind the pointer";
+}
+
+// Walking from the host's own view at the start, without any view chosen before: the view 35 m
+// above the ground looking steeply down at the block. Space (a real key press in the studio's
+// window) brings the viewer down onto the ground, not under it: the lit grey ground fills the
+// picture. Looked up to the horizon with a drag of the left button, the sky stands above the
+// ground and the block on it; W (held) walks towards the block over the ground.
+TEST(StudioViewerInHost, WalkingFromThePlainStartStandsOnTheGroundAndWalksOverIt)
+{
+    Product product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    unsigned long const render = WindowOf(product, "Render window");
+    unsigned long const main = WindowOf(product, "Main window");
+    ASSERT_NE(render, 0ul) << product.logs();
+    auto const same = [](QImage const& a, QImage const& b) {
+        return RedRows(a) == RedRows(b) && std::abs(MeanBrightness(a) - MeanBrightness(b)) < 1.0;
+    };
+    auto const litGround = [](QImage const& seen, double top) {
+        testing::MeanColour const ground = testing::MeanColourOf(seen, 0.0, top, 1.0, 1.0);
+        return std::abs(ground.b - ground.r) < 20.0 && ground.r > 60.0;
+    };
+    Pictures pictures(product, "plain");
+    QImage const start = pictures.until(
+        [&](QImage const& seen, QImage const& before) { return RedRows(seen).first >= 0 && same(seen, before); });
+    ASSERT_GE(RedRows(start).first, 0) << "the block seen from high above";
+
+    std::string const walk = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
+                             + std::to_string(render) + " 100 80 click 1 key space";
+    ASSERT_EQ(std::system(walk.c_str()), 0) << walk;
+    QImage const standing = pictures.until(
+        [&](QImage const& seen, QImage const& before) { return !same(seen, start) && same(seen, before); });
+    ASSERT_FALSE(standing.isNull()) << product.logs();
+    EXPECT_FALSE(same(standing, start)) << "Space did not walk";
+    EXPECT_TRUE(litGround(standing, 0.0)) << "not on the lit ground";
+    EXPECT_FALSE(SkyAtTheBottom(standing)) << "under the ground";
+
+    // Some 60 degrees up, about to the horizon.
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 1, 400, 400, 85, 0, -10));
+    QImage const level = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
+    ASSERT_FALSE(level.isNull()) << product.logs();
+    EXPECT_TRUE(SkyAtTheTop(level)) << "the sky above";
+    EXPECT_TRUE(litGround(level, 0.85)) << "the lit ground below";
+    auto const [top, bottom] = RedRows(level);
+    ASSERT_GE(top, 0) << "the block ahead";
+
+    std::string const forward = "xdotool windowactivate --sync " + std::to_string(main) + " keydown w";
+    ASSERT_EQ(std::system(forward.c_str()), 0) << forward;
+    QImage const nearer = pictures.until([&](QImage const& seen, QImage const&) {
+        auto const [nearTop, nearBottom] = RedRows(seen);
+        return nearTop >= 0 && nearBottom - nearTop > (bottom - top) * 3 / 2 + 2;
+    });
+    ASSERT_EQ(std::system("xdotool keyup w"), 0);
+    EXPECT_GT(RedRows(nearer).second - RedRows(nearer).first, (bottom - top) * 3 / 2 + 2) << "W walked nearer";
+    EXPECT_TRUE(SkyAtTheTop(nearer)) << "the sky above";
+    EXPECT_TRUE(litGround(nearer, 0.85)) << "the lit ground below, not the green of its under side";
+}
+
+// A long drag with the right button, as a person orbits the view round the point under the
+// pointer: downwards, which swings the viewer up over the point, and then upwards, which swings
+// it down towards the ground. The orbit keeps the viewer above the ground and the view short of
+// looking straight down: the sky, where it shows, shows above the ground, never below it.
+TEST(StudioViewerInHost, ALongRightDragOrbitsTheViewWithTheSkyAboveTheGround)
+{
+    Product product;
+    unsigned long render = 0;
+    unsigned long main = 0;
+    // 5 m up, 23 m before the block, looking down at its foot.
+    ASSERT_NO_FATAL_FAILURE(StartAtHostView(product, "0 -900 200 0 0 0", render, main));
+    auto const same = [](QImage const& a, QImage const& b) {
+        return RedRows(a) == RedRows(b) && std::abs(MeanBrightness(a) - MeanBrightness(b)) < 1.0;
+    };
+    Pictures pictures(product, "orbit");
+    QImage const start = pictures.until([&](QImage const& seen, QImage const& before) {
+        return SkyAtTheTop(seen) && RedRows(seen).first >= 0 && same(seen, before);
+    });
+    ASSERT_TRUE(SkyAtTheTop(start) && !SkyAtTheBottom(start)) << "the view from above with the sky at the top";
+
+    // Downwards from the ground before the block, some 1500 pixels: over the top of that point,
+    // looking down on it from high above.
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 3, 400, 420, 150, 0, 10));
+    QImage const down = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
+    ASSERT_FALSE(down.isNull()) << product.logs();
+    EXPECT_FALSE(same(down, start)) << "the drag orbited the view";
+    EXPECT_FALSE(SkyAtTheBottom(down)) << "the sky below: the view turned over";
+    testing::MeanColour const ground = testing::MeanColourOf(down, 0.0, 0.4, 1.0, 0.6);
+    EXPECT_LT(std::abs(ground.b - ground.r), 20.0) << "looking down on the grey ground";
+
+    // Upwards twice as far from the middle of the ground below: the viewer swings back and on
+    // down towards the ground, far more than takes it there.
+    ASSERT_NO_FATAL_FAILURE(Drag(main, render, 3, 400, 280, 300, 0, -10));
+    QImage const up = pictures.until([&](QImage const& seen, QImage const& before) { return same(seen, before); });
+    ASSERT_FALSE(up.isNull()) << product.logs();
+    EXPECT_FALSE(same(up, down)) << "the drag orbited the view";
+    EXPECT_FALSE(SkyAtTheBottom(up)) << "the sky below: the viewer swung under the ground";
+    EXPECT_TRUE(SkyAtTheTop(up)) << "the sky above the ground";
+}
+
+// Within the fractions of the render view's width and height: whether the console's dark red
+// panel covers it (it darkens and reddens whatever lies under it, sky or grey ground: red well
+// above blue, where the scene alone keeps them within a few levels), and the share of light
+// pixels there (the console's text).
+struct ConsoleRegion {
+    bool panel = false;
+    double text = 0.0;
+};
+
+ConsoleRegion ConsoleRegionOf(std::vector<testing::XWindow::Pixel> const& pixels, int width, double left, double right,
+                              double top, double bottom)
+{
+    int const height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
+    double redOverBlue = 0.0;
+    long light = 0;
+    long count = 0;
+    for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y) {
+        for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x) {
+            testing::XWindow::Pixel const& p = pixels[static_cast<std::size_t>(y * width + x)];
+            redOverBlue += p.r - p.b;
+            light += p.r + p.g + p.b > 3 * 170 ? 1 : 0;
+            ++count;
+        }
+    }
+    return count == 0 ? ConsoleRegion{} : ConsoleRegion{redOverBlue / count > 14.0, double(light) / count};
+}
+
+// The top left corner of the view shows the console's panel, or not.
+auto ConsoleShown(bool shown)
+{
+    return [shown](std::vector<testing::XWindow::Pixel> const& pixels, int width) {
+        return ConsoleRegionOf(pixels, width, 0.0, 0.2, 0.0, 0.2).panel == shown;
+    };
+}
+
+// How often the renderer has come to rest on a converged picture (its log's line for it).
+std::size_t Rests()
+{
+    std::string const log = testing::RendererLog();
+    std::size_t count = 0;
+    for (std::size_t at = log.find("----- View at rest"); at != std::string::npos;
+         at = log.find("----- View at rest", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Waits until the renderer has come to rest more often than `before`.
+bool WaitForRest(std::size_t before)
+{
+    auto const until = std::chrono::steady_clock::now() + 60s;
+    while (Rests() <= before) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// The key left of 1 (X key code 49, whatever a layout prints on it) pressed again and again with
+// the studio's main window active, as a person opens and closes the console: each press opens or
+// closes it, as the screen shows (a closed console's panel stayed on the screen, the view resting
+// on its last picture). Escape closes it too; "help" typed into it fills it with what one can
+// type.
+TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscapeClosesIt)
+{
+    StudioInHost product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    unsigned long const render = WindowOf(product, "Render window");
+    unsigned long const main = WindowOf(product, "Main window");
+    ASSERT_NE(render, 0ul) << product.logs();
+    testing::XWindow const view(static_cast<std::uint32_t>(render));
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false), 60s)) << "the view without the console first";
+    std::string const focus = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
+                              + std::to_string(render) + " 300 200 click 1";
+    ASSERT_EQ(std::system(focus.c_str()), 0) << focus;
+    auto const press = [](char const* keys) {
+        std::string const command = std::string("xdotool key --clearmodifiers ") + keys;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    // Each press that opens the console comes once the view rests on its picture, as after a
+    // person has looked at it a while: the press that closes it follows at once, while nothing
+    // else changes.
+    std::size_t restsBeforeClosing = 0;
+    for (int time = 1; time <= 15; ++time) {
+        bool const opens = time % 2 == 1;
+        if (opens && time > 1) {
+            ASSERT_TRUE(WaitForRest(restsBeforeClosing)) << "the view did not rest before press " << time;
+        }
+        if (!opens) {
+            restsBeforeClosing = Rests();
+        }
+        press("grave");
+        ASSERT_TRUE(view.waitForPixels(ConsoleShown(opens), 30s))
+            << "press " << time << (opens ? " did not open the console" : " did not close the console");
+    }
+    // Open after the fifteenth press: Escape closes it, and leaves a closed one closed.
+    press("Escape");
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false), 30s)) << "Escape did not close the console";
+    press("grave");
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(true), 30s)) << "the console key after Escape";
+
+    // The lines of the start are short ("name value"); help's name each command and variable with
+    // what it does, lines that reach across the right half of the panel.
+    int width = 0;
+    int height = 0;
+    double const before = ConsoleRegionOf(view.pixels(width, height), width, 0.5, 0.95, 0.02, 0.38).text;
+    press("h e l p Return");
+    EXPECT_TRUE(view.waitForPixels(
+        [before](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
+            return ConsoleRegionOf(pixels, w, 0.5, 0.95, 0.02, 0.38).text > before + 0.01;
+        },
+        30s))
+        << "help listed nothing; light share before " << before;
 }
 
 } // namespace Vistrel::apptests::viewerinhost

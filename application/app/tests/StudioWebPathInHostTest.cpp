@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "StudioInHost.h"
@@ -37,14 +36,6 @@ public:
     WebPathStartUp& operator=(WebPathStartUp const&) = delete;
 };
 
-// The renderer's own log in the test's home, which the studio writes.
-std::string RendererLog()
-{
-    std::ifstream stream(std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel" / "Logs"
-                         / "VistrelRenderer.log");
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
 class WebProduct : private WebPathStartUp, public StudioInHost {
 public:
     WebProduct()
@@ -58,7 +49,7 @@ TEST(StudioWebPathInHost, TheWebRendererDrawsTheHostsModel)
     WebProduct product;
     ASSERT_TRUE(product.ready()) << product.logs();
     QImage const picture = product.capture("web", 4);
-    std::string const log = RendererLog();
+    std::string const log = testing::RendererLog();
     ASSERT_FALSE(picture.isNull()) << product.logs() << "---- renderer's log\n" << log;
     // The window was built with the web renderer, which asks for the lowest detail level.
     EXPECT_NE(log.find("sys_spec > 0 currently not supported for RendererWeb"), std::string::npos) << log;

@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QScreen>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -134,6 +135,33 @@ TEST_F(MainWindow, ModesSwitchByButtonAndKeyAndShowTheViewsPanel)
                       Qt::LeftButton);
     EXPECT_EQ(view->mode(), 0) << "closing the panel returns home";
     EXPECT_TRUE(bar().m_homeAction->isChecked());
+}
+
+TEST_F(MainWindow, ToolTipsNameTheirKeysInOneForm)
+{
+    // Every tip that names the key of its control does so as "Name [Key]", with a blank before
+    // the bracket: the buttons' own tips and those of the drop-down buttons.
+    QStringList tips;
+    for (ToolBarBase const* group : {bar().leftToolBar(), bar().rightToolBar()}) {
+        for (QAction const* action : group->actions()) {
+            tips << action->toolTip();
+        }
+    }
+    for (QToolButton const* button : bar().findChildren<QToolButton*>()) {
+        tips << button->toolTip();
+    }
+    QRegularExpression const keyed(QStringLiteral("\\[[^\\]]+\\]"));
+    QRegularExpression const stuck(QStringLiteral("[^ ]\\["));
+    QStringList named;
+    for (QString const& tip : tips) {
+        if (tip.contains(keyed)) {
+            named << tip;
+            EXPECT_FALSE(tip.contains(stuck)) << tip.toStdString();
+        }
+    }
+    for (char const* expected : {"<b>Help Panel [H]</b><br/>", "<b>Minimap [M]</b><br/>"}) {
+        EXPECT_FALSE(named.filter(QString::fromLatin1(expected)).isEmpty()) << named.join('\n').toStdString();
+    }
 }
 
 TEST_F(MainWindow, HelpAndMiniMapFollowTheirButtonsAndKeys)

@@ -218,10 +218,10 @@ TEST_F(InputThroughTheInterface, ADragWithTheLeftButtonTurnsTheViewer)
         ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 20, 0, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
     }
     // The smoothing hands the turn out over frames; all of it arrives, however the frames fall:
-    // 21 x 20 pixels at 1.5 milliradians a pixel turn the viewer by 0.63 radians about the
-    // vertical, 0.31 in the orientation's y.
+    // 21 x 20 pixels at 1.2 milliradians a pixel (the orbit's rate) turn the viewer by 0.50
+    // radians about the vertical, 0.25 in the orientation's y.
     const CameraParams after = restingCamera();
-    EXPECT_NEAR(std::abs(after.orientation[1] - before.orientation[1]), 0.31f, 0.03f) << "turned about the vertical";
+    EXPECT_NEAR(std::abs(after.orientation[1] - before.orientation[1]), 0.25f, 0.03f) << "turned about the vertical";
     EXPECT_NEAR(after.position[0], before.position[0], 1e-4f) << "a turn does not move";
     ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
     EXPECT_FALSE(g_mouseLocked.load()) << "the release gives the pointer back";

@@ -138,7 +138,9 @@ void InputHandlerBase::navigateWithMouse(const MouseAxisEventData& data)
         return;
     }
     if (data.leftButton) {
-        glm::vec2 delta = data.axis;
+        // A left drag turns the view by the angle per pixel a right drag orbits it by: at the
+        // look's own rate the picture ran well ahead of the pointer that turned it.
+        glm::vec2 delta = data.axis * MouseLookShare;
         if (m_registry.i_mouseInvertX.value) {
             delta.x = -delta.x;
         }

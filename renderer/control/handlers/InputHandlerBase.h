@@ -33,6 +33,9 @@ class InputHandlerBase {
 public:
     // The last frame's duration in seconds.
     using FrameDurationSource = std::function<double()>;
+    // The share of a left drag's pointer motion that the mouse look turns by: the orbit's angle
+    // per unit of input (0.0008 radians) over the look's own (0.001).
+    static constexpr float MouseLookShare = 0.8f;
 
     InputHandlerBase(CVarRegistry& registry, FrameDurationSource frameSeconds, world::TimeOfDay& timeOfDay,
                      std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace vistrel::control {
@@ -211,10 +212,20 @@ void MovementControl::applyInputOrbit()
         return;
     }
     const glm::vec3 d = m_orbitCenter - m_translation;
-    const glm::quat oldInverse = glm::inverse(m_rotation);
-    rotateByPitchAndYaw(m_orbitVelocity.y * 0.0008f, m_orbitVelocity.x * 0.0008f, m_orbitLockedAxes);
-    const glm::quat change = m_rotation * oldInverse;
-    const glm::vec3 swung = change * d;
+    const glm::quat before = m_rotation;
+    // The view turns by the step and the viewer swings round the centre by the same rotation;
+    // the vector from the viewer to the centre after the swing.
+    const auto swing = [&](float pitch, float yaw) {
+        m_rotation = before;
+        rotateByPitchAndYaw(pitch, yaw, m_orbitLockedAxes);
+        return (m_rotation * glm::inverse(before)) * d;
+    };
+    const float yaw = m_orbitVelocity.x * 0.0008f;
+    glm::vec3 swung = swing(m_orbitVelocity.y * 0.0008f, yaw);
+    // A step that would take the viewer down below the floor turns it about the vertical only.
+    if (m_orbitCenter.y - swung.y < m_orbitFloor && swung.y > d.y) {
+        swung = swing(0.0f, yaw);
+    }
     m_translation = m_orbitCenter - swung;
     const float step = std::acos(std::clamp(glm::dot(glm::normalize(d), glm::normalize(swung)), -1.0f, 1.0f));
     m_orbitAngle += step;
@@ -258,8 +269,10 @@ void MovementControl::rotateByPitchAndYaw(float pitch, float yaw, const glm::ive
         yaw = 0.0f;
     }
     const float offset =
-        isTwoPoint() ? renderer::world::Camera::MIN_PITCH_OFFSET_FROM_VERTICAL_TO_AVOID_TWO_POINT_PERSP_PROBLEMS_RAD
-                     : 0.0f;
+        isTwoPoint()
+            ? std::max(MIN_PITCH_OFFSET_FROM_VERTICAL_RAD,
+                       renderer::world::Camera::MIN_PITCH_OFFSET_FROM_VERTICAL_TO_AVOID_TWO_POINT_PERSP_PROBLEMS_RAD)
+            : MIN_PITCH_OFFSET_FROM_VERTICAL_RAD;
     if (!tryRotateByPitch(pitch, offset)) {
         const glm::vec3 f = m_rotation * glm::vec3(0.0f, 0.0f, -1.0f);
         const glm::vec3 r = m_rotation * glm::vec3(1.0f, 0.0f, 0.0f);
@@ -283,6 +296,13 @@ void MovementControl::rotateByPitchAndYaw(float pitch, float yaw, const glm::ive
 
 bool MovementControl::tryRotateByPitch(float pitch, float minimumOffset)
 {
+    // The pitch the view would take (positive up): one past the limit is refused however far it
+    // goes, also one that would wrap round over the vertical into an upright view again.
+    const glm::vec3 forward = m_rotation * glm::vec3(0.0f, 0.0f, -1.0f);
+    const float target = std::asin(std::clamp(forward.y, -1.0f, 1.0f)) + pitch;
+    if (!(std::fabs(target) <= glm::half_pi<float>() - minimumOffset)) {
+        return false;
+    }
     const glm::vec3 r = m_rotation * glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 axis = r * std::sin(pitch / 2.0f);
     const glm::quat candidate = glm::quat(std::cos(pitch / 2.0f), axis.x, axis.y, axis.z) * m_rotation;

@@ -11,6 +11,7 @@
 #include "api/public/CameraParams.h"
 
 #include <deque>
+#include <limits>
 
 #include <glm/vec2.hpp>
 
@@ -28,6 +29,10 @@ glm::vec3 getMovementVelocityOnPlane(const glm::vec3& v) noexcept;
 
 class MovementControl {
 public:
+    // The view stops this far short of looking straight up or down (radians, one degree): at the
+    // vertical itself the heading is lost, and an orbit or a turn there spins the picture round.
+    static constexpr float MIN_PITCH_OFFSET_FROM_VERTICAL_RAD = 0.0174533f;
+
     MovementControl(const renderer::CVarRegistry& registry, const CameraControl& cameraControl);
 
     void addMovementUpdate(const MovementUpdate& update);
@@ -41,6 +46,9 @@ public:
     std::size_t getPendingUpdateCount() const noexcept { return m_pendingUpdates.size(); }
 
     void initializeOrbit(const glm::vec3& center, const glm::ivec2& lockedAxes);
+    // The height an orbit does not take the viewer below (the scene's ground): the pitch of an
+    // orbit step that would is left out, its turn about the vertical kept. None at first.
+    void setOrbitFloor(float height) noexcept { m_orbitFloor = height; }
     void interruptOrbit() noexcept { m_orbiting = false; }
     bool isOrbiting() const noexcept { return m_orbiting; }
     void zeroRemainingVelocities() noexcept;
@@ -81,6 +89,7 @@ private:
     glm::vec3 m_orbitCenter{0.0f};
     float m_orbitAngle = 0.0f;
     glm::ivec2 m_orbitLockedAxes{0};
+    float m_orbitFloor = -std::numeric_limits<float>::infinity();
     glm::vec4 m_orthoWindow{0.0f};
 };
 

@@ -10,6 +10,7 @@
 #include "foundation/text/StringUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -188,9 +189,13 @@ void Spectator::update(const Aabb& globalBox, bool physicsStepDone)
         const glm::vec3 lo = globalBox.getMin();
         const glm::vec3 hi = globalBox.getMax();
         const float floor = lo.y - std::min(2.0f, 0.05f * (hi.y - lo.y));
-        // An empty box (NaN or infinite floor) switches to flight as well.
+        // A walker that fell under the scene stands on the ground above it when there is one (it
+        // fell through the ground, or walked before the world had taken it); else it flies. An
+        // empty box (NaN or infinite floor) switches to flight as well.
         if (!(floor <= t.y)) {
-            setFly(true);
+            if (!std::isfinite(floor) || !m_walkingBody->standOnNearestGround(t)) {
+                setFly(true);
+            }
             return;
         }
     }

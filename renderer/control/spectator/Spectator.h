@@ -33,6 +33,9 @@ public:
     virtual void startControl(const glm::vec3& position) = 0;
     virtual void stopControl() = 0;
     virtual void resetControl(const glm::vec3& position) = 0;
+    // Asks for the walker to stand on the nearest ground below the eyes, else above them (done
+    // on the physics worker); false once such a request has found none, which it forgets then.
+    virtual bool standOnNearestGround(const glm::vec3& position) = 0;
     virtual void setToPosition(const glm::vec3& position) = 0;
     virtual void setTargetVelocity(const glm::vec3& velocity) = 0;
     virtual glm::vec3 getEyePosition() const = 0;
@@ -126,6 +129,8 @@ public:
     lsignal::signal<void(std::pair<glm::vec3, glm::quat>)> transformationChanged;
 
 private:
+    // Starts the movement control's orbit round the centre, with the floor it keeps above.
+    void beginOrbit(const glm::vec3& centre);
     void initialize();
     void updateMovementMode();
     void parseCameraVariable();

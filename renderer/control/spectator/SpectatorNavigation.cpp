@@ -269,6 +269,21 @@ void Spectator::setCurrentHmdRotation(const glm::quat& rotation)
 
 void Spectator::setOrbitCenterPoint(const glm::vec3& centre)
 {
+    beginOrbit(centre);
+}
+
+void Spectator::beginOrbit(const glm::vec3& centre)
+{
+    // The orbit keeps the viewer above the scene's ground (its bottom, raised by a little of its
+    // height, at most half a metre), or where it stands when that is lower: swung under the
+    // ground, the picture would show the ground above the sky.
+    float floor = -std::numeric_limits<float>::infinity();
+    if (m_globalBoundingBox.isValid()) {
+        const float bottom = m_globalBoundingBox.getMin().y;
+        const float lift = std::min(0.5f, 0.05f * (m_globalBoundingBox.getMax().y - bottom));
+        floor = std::min(bottom + lift, m_movementControl.getCurrentTranslation().y);
+    }
+    m_movementControl.setOrbitFloor(floor);
     m_movementControl.initializeOrbit(centre, {0, 0});
 }
 
@@ -292,7 +307,7 @@ void Spectator::setOrbitCenter(const glm::vec2& screen)
         }
         m_movementControl.addMovementUpdate(MovementUpdate::AdjustOrthoZDistance(farthest - *hit));
     }
-    m_movementControl.initializeOrbit(centre, {0, 0});
+    beginOrbit(centre);
 }
 
 bool Spectator::setFlyToTeleportTargetByScreenCoordinate(const glm::vec2& screen)

@@ -105,7 +105,8 @@ TEST_F(InputHandlerFixture, LeftDragLooksAroundOnceThePointerIsCaptured)
     drag(true, false, false);
     EXPECT_EQ(input->lock, MouseLockUser::Console);
     EXPECT_EQ(names(), (std::vector<std::string>{"addRotationDelta"}));
-    EXPECT_FLOAT_EQ(spectator.calls[0].value, 15.0f);
+    // 10 pixels at the sensitivity 1.5, at the orbit's rate: 0.8 of the look's.
+    EXPECT_FLOAT_EQ(spectator.calls[0].value, 12.0f);
     input->handleMouseRelease(MouseCode::Left, false, false, false, {0.5f, 0.5f}, {100.0f, 100.0f});
     EXPECT_EQ(input->lock, MouseLockUser::None);
 }

@@ -2,9 +2,11 @@
 #include "control/movement/MovementControl.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/math/MathUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -83,20 +85,59 @@ TEST_F(MovementControlFixture, LockedHeightStopsKeysButNotWorldDisplacement)
     EXPECT_FLOAT_EQ(movement.getCurrentTranslation().y, 0.5f);
 }
 
-TEST_F(MovementControlFixture, PitchStopsExactlyAtTheVertical)
+TEST_F(MovementControlFixture, PitchStopsJustShortOfTheVertical)
 {
     // From a level view too: the pitch's direction picks the pole, the rotation stays finite.
+    const float limit = std::cos(control::MovementControl::MIN_PITCH_OFFSET_FROM_VERTICAL_RAD);
     movement.rotateByPitchAndYaw(-3.0f, 0.0f, {0, 0});
-    EXPECT_NEAR(forward().y, -1.0f, 1e-5f);
+    EXPECT_NEAR(forward().y, -limit, 1e-5f);
 
     movement.addMovementUpdate(MovementUpdate::SetEulerRotation({0.0f, 0.7f, 0.0f}));
     frame();
     const glm::vec3 heading = glm::normalize(glm::vec3(forward().x, 0.0f, forward().z));
     movement.rotateByPitchAndYaw(3.0f, 0.0f, {0, 0});
-    EXPECT_NEAR(forward().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward().y, limit, 1e-5f);
+    // Short of straight up, the view keeps its heading and stays upright: its up vector points
+    // up a little and back along the heading.
+    EXPECT_NEAR(glm::dot(glm::normalize(glm::vec3(forward().x, 0.0f, forward().z)), heading), 1.0f, 1e-4f);
     const glm::vec3 up = movement.getCurrentRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
-    // Looking straight up, the up vector points back along the old heading.
+    EXPECT_GT(up.y, 0.0f);
     EXPECT_NEAR(glm::dot(glm::normalize(glm::vec3(up.x, 0.0f, up.z)), -heading), 1.0f, 1e-4f);
+    // Further pitch, however large, leaves it there.
+    for (const float more : {0.01f, 1.0f, 5.0f}) {
+        movement.rotateByPitchAndYaw(more, 0.0f, {0, 0});
+        EXPECT_NEAR(forward().y, limit, 1e-5f) << more;
+    }
+}
+
+TEST_F(MovementControlFixture, AnOrbitTurnsRoundTheCentreButNotDownBelowItsFloor)
+{
+    // The viewer 2 m up, 10 m from a centre on the ground, looking at it; the floor at 0.5 m. A
+    // long drag that pitches the view up would swing the viewer down under the ground: it stops
+    // at the floor, and the sideways part of the drag still turns it round the centre.
+    const glm::vec3 centre(0.0f, 0.0f, -10.0f);
+    movement.addMovementUpdate(MovementUpdate::SetWorldspaceTranslation({0.0f, 2.0f, 0.0f}));
+    movement.addMovementUpdate(MovementUpdate::SetRotation(
+        util::math::QuatFromLookAtUp(centre - glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f))));
+    frame(0.016);
+    movement.setOrbitFloor(0.5f);
+    movement.initializeOrbit(centre, {0, 0});
+    float lowest = movement.getCurrentTranslation().y;
+    for (int i = 0; i < 100; ++i) {
+        movement.addMovementUpdate(MovementUpdate::AddOrbit({20.0f, 60.0f}));
+        frame(0.016);
+        lowest = std::min(lowest, movement.getCurrentTranslation().y);
+    }
+    EXPECT_GE(lowest, 0.5f - 1e-3f) << "swung under the floor";
+    EXPECT_NEAR(glm::distance(movement.getCurrentTranslation(), centre), glm::length(glm::vec2(2.0f, 10.0f)), 0.05f);
+    EXPECT_GT(std::fabs(movement.getCurrentTranslation().x), 1.0f) << "the turn about the vertical";
+    // Down the other way the orbit goes on, over the top, just short of looking straight down.
+    for (int i = 0; i < 400; ++i) {
+        movement.addMovementUpdate(MovementUpdate::AddOrbit({0.0f, -60.0f}));
+        frame(0.016);
+    }
+    EXPECT_GT(movement.getCurrentTranslation().y, 9.0f);
+    EXPECT_GT(forward().y, -1.0f + 1e-5f);
 }
 
 TEST_F(MovementControlFixture, WalkModeLaysTheVelocityFlatAndTakesThePhysicsPosition)

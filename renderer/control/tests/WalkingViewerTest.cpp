@@ -240,3 +240,45 @@ TEST_F(WalkingOnAFaceFixture, WalkingAfterAnOrthographicViewStandsOnTheGround)
         EXPECT_NEAR(camera().getPosition().y, 1.7f, 0.1f) << "at eye height above the ground";
     }
 }
+
+TEST_F(WalkingOnAFaceFixture, AWalkerSetUnderTheGroundOrFallenThroughItStandsOnIt)
+{
+    const auto walkFromTheSouth = [&] {
+        registry.sp_fly.set(true, SignalingMode::Emit);
+        spectator.setPosition({0.0f, 1.7f, 30.0f});
+        frames(2);
+        input->handleKeyDown(input::KeyCode::Space);
+        input->handleKeyUp(input::KeyCode::Space);
+        ASSERT_FALSE(registry.sp_fly.value);
+        frames(30);
+        ASSERT_NEAR(camera().getPosition().y, 1.7f, 0.1f);
+    };
+    // A view or a camera handed over while walking whose eyes lie under the ground face.
+    ASSERT_NO_FATAL_FAILURE(walkFromTheSouth());
+    spectator.setPosition({0.0f, -3.0f, 30.0f});
+    frames(60);
+    EXPECT_FALSE(registry.sp_fly.value) << "still walking";
+    EXPECT_NEAR(camera().getPosition().y, 1.7f, 0.1f) << "at eye height above the ground";
+    EXPECT_NEAR(camera().getPosition().z, 30.0f, 0.1f);
+
+    // The walking body through the face, 2 m under it (as a step too long for the face's
+    // thickness of nothing would take it): it falls below the scene, and stands on the ground
+    // above it again instead of flying on under it.
+    ASSERT_NO_FATAL_FAILURE(walkFromTheSouth());
+    const std::shared_ptr<physics::SpectatorPawn> pawn = walkingBody->getPhysicSpectator().getPawn();
+    ASSERT_TRUE(pawn);
+    const glm::vec3 under(0.0f, -2.0f, 30.0f);
+    physics.execute([pawn, under] {
+        pawn->setRenderPosition(under);
+        pawn->setTransform(XForm(glm::mat3(1.0f), under), false);
+    });
+    physics.flushTasks();
+    frames(120);
+    EXPECT_FALSE(registry.sp_fly.value) << "walking, not flying under the ground";
+    EXPECT_NEAR(camera().getPosition().y, 1.7f, 0.1f) << "on the ground at eye height";
+
+    // Beyond the site's edge there is no ground above: a walker that falls below the scene flies.
+    spectator.setPosition({150.0f, 1.7f, 30.0f});
+    frames(200);
+    EXPECT_TRUE(registry.sp_fly.value);
+}

@@ -53,11 +53,10 @@ glm::vec3 PhysicSpectator::getOriginForTargetPosition(const glm::vec3& eye) cons
     return origin;
 }
 
-glm::vec3 PhysicSpectator::getStartOrigin(const glm::vec3& eye) const
+bool PhysicSpectator::findStartOrigin(const glm::vec3& eye, glm::vec3& origin) const
 {
-    glm::vec3 origin;
     if (findOrigin(eye, origin)) {
-        return origin;
+        return true;
     }
     // The probe only reaches a step below the feet: a viewer started far above the ground would
     // fall onto it and one under it would fall away from it.
@@ -66,10 +65,28 @@ glm::vec3 PhysicSpectator::getStartOrigin(const glm::vec3& eye) const
         const RayTestResult hit = m_physics.sphereSweepTest(eye, eye + glm::vec3(0.0f, reach, 0.0f), 0.05f,
                                                             CollisionType::SPECTATOR, SpectatorPawn::GROUND_MASK);
         if (hit.hit) {
-            return getOriginForTargetPosition({eye.x, hit.position.y + eyeHeight, eye.z});
+            origin = getOriginForTargetPosition({eye.x, hit.position.y + eyeHeight, eye.z});
+            return true;
         }
     }
+    return false;
+}
+
+glm::vec3 PhysicSpectator::getStartOrigin(const glm::vec3& eye) const
+{
+    glm::vec3 origin;
+    findStartOrigin(eye, origin);
     return origin;
+}
+
+bool PhysicSpectator::placeOnNearestGround(const glm::vec3& eye)
+{
+    glm::vec3 origin;
+    if (!m_pawn || !findStartOrigin(eye, origin)) {
+        return false;
+    }
+    placePawn(origin);
+    return true;
 }
 
 void PhysicSpectator::startControl(glm::vec3 position)
@@ -77,7 +94,11 @@ void PhysicSpectator::startControl(glm::vec3 position)
     if (m_registry.vr_hmd.value && m_registry.vr_roomScale.value) {
         position.y += m_registry.sp_height.value - m_registry.sp_eyeOffset.value;
     }
-    const glm::vec3 origin = getStartOrigin(position);
+    createPawn(getStartOrigin(position));
+}
+
+void PhysicSpectator::createPawn(const glm::vec3& origin)
+{
     m_pawn = std::make_shared<SpectatorPawn>(m_physics, XForm(glm::mat3(1.0f), origin), m_registry.sp_height.value,
                                              m_registry.sp_diameter.value, m_registry.sp_stepHeight.value,
                                              m_registry.sp_mass.value);
@@ -116,8 +137,10 @@ void PhysicSpectator::findStartPosition(const glm::vec3& eye)
 
 void PhysicSpectator::setToPosition(const glm::vec3& eye)
 {
+    // As walking starts: on the ground under the eyes, or above them when they lie under it (a
+    // view or a camera handed over in walk mode may stand below the site's ground face).
     if (m_pawn) {
-        placePawn(getOriginForTargetPosition(eye));
+        placePawn(getStartOrigin(eye));
     }
 }
 

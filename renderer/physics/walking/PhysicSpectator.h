@@ -32,6 +32,10 @@ public:
     void startControl(glm::vec3 position);
     void stopControl();
     void resetControl(const glm::vec3& position);
+    // Puts the pawn on the nearest ground straight below the eyes, else straight above them (a
+    // walker that fell through the ground); false, and the pawn left as it is, when there is
+    // none or no pawn. Physics worker, as `setToPosition`.
+    bool placeOnNearestGround(const glm::vec3& eyePosition);
 
     glm::vec3 getOriginForTargetPosition(const glm::vec3& eyePosition) const;
     void findStartPosition(const glm::vec3& eyePosition);
@@ -53,6 +57,9 @@ private:
     // (then true), else at the eyes' height.
     bool findOrigin(const glm::vec3& eyePosition, glm::vec3& origin) const;
     glm::vec3 getStartOrigin(const glm::vec3& eyePosition) const;
+    // The same; whether it stands on ground (else the eyes' height).
+    bool findStartOrigin(const glm::vec3& eyePosition, glm::vec3& origin) const;
+    void createPawn(const glm::vec3& origin);
     void placePawn(const glm::vec3& origin);
 
     IPhysics& m_physics;

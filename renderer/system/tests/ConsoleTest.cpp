@@ -1,5 +1,6 @@
 // The console: command files and their order against start commands and nested files, line
-// editing with the renderer's key codes, history browsing, completion and scrolling.
+// editing with the renderer's key codes, history browsing, completion, scrolling, the help
+// command and Escape, which closes the console.
 
 #include "SystemTestSupport.h"
 
@@ -199,23 +200,81 @@ TEST_F(ConsoleEditing, TheCursorStaysWithinALineThatChangedUnderIt)
 
 TEST_F(ConsoleEditing, AWordTheConsoleDoesNotKnowIsAnsweredWithOneRedLine)
 {
-    // "help" is no variable or command: the answer is the red error line alone, nothing before or
-    // after it.
+    // "helpme" is no variable or command: the answer is the red error line alone, nothing before
+    // or after it.
     const size_t before = console->getHistory().size();
-    type("help");
+    type("helpme");
     console->processKey(Console::Return);
     runFrames(1);
     const std::vector<Console::Line> lines = console->getHistory();
     ASSERT_EQ(lines.size(), before + 1);
-    EXPECT_EQ(lines.back().text, "exception: CVar 'help' not found");
+    EXPECT_EQ(lines.back().text, "exception: CVar 'helpme' not found");
     EXPECT_EQ(glm::vec4(lines.back().colour), glm::vec4(0.8f, 0.0f, 0.0f, 1.0f)) << "red";
     // A command file's unknown line is only logged.
     const size_t shown = console->getHistory().size();
     const auto script = folder / "install" / "unknown.cfg";
-    writeText(script, "help\n");
+    writeText(script, "helpme\n");
     console->loadConfig(script, false);
     runFrames(1);
     EXPECT_EQ(console->getHistory().size(), shown);
+}
+
+// The texts of the lines added since `from`.
+std::vector<std::string> linesSince(const Console& console, size_t from)
+{
+    std::vector<std::string> texts;
+    const std::vector<Console::Line> lines = console.getHistory();
+    for (size_t i = from; i < lines.size(); ++i) {
+        texts.push_back(lines[i].text);
+    }
+    return texts;
+}
+
+TEST_F(ConsoleEditing, HelpListsWhatOneCanTypeAndNarrowsItByTheBeginningOfNames)
+{
+    const auto help = [&](const std::string& line) {
+        const size_t before = console->getHistory().size();
+        type(line);
+        console->processKey(Console::Return);
+        runFrames(1);
+        return linesSince(*console, before);
+    };
+    // Every command and variable a typed line may name, one line each between the echo with a
+    // blank line and the closing count; the protected ones (typed, they are refused) left out.
+    const std::vector<std::string> all = help("help");
+    size_t typeable = 0;
+    for (const CVarBase* variable : registry.getRegisteredCVars()) {
+        typeable += variable->hasFlag(CVarFlags::Protected) ? 0 : 1;
+    }
+    ASSERT_EQ(all.size(), typeable + 3);
+    EXPECT_EQ(all.front(), "help") << "the echo above the list";
+    EXPECT_EQ(all.back().rfind(std::to_string(typeable) + " commands and variables.", 0), 0u) << all.back();
+    EXPECT_NE(std::find(all.begin(), all.end(), "exit (command): Quits the application."), all.end());
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& l) { return l.rfind("showGui ", 0) == 0; }),
+              0)
+        << "protected";
+
+    // A beginning narrows the list, whatever its case; a variable shows its value.
+    registry.sp_height.set(1.75f, SignalingMode::Silent);
+    const std::vector<std::string> walking = help("help SP_HEI");
+    ASSERT_EQ(walking.size(), 4u);
+    EXPECT_EQ(walking[2].rfind("sp_height (float 1.75", 0), 0u) << walking[2];
+    EXPECT_EQ(walking[3], "1 command or variable begins with \"SP_HEI\".");
+
+    const std::vector<std::string> none = help("help zzq");
+    ASSERT_EQ(none.size(), 2u);
+    EXPECT_EQ(none[1], "No command or variable begins with \"zzq\"; help alone lists them all.");
+}
+
+TEST_F(ConsoleEditing, EscapeClosesTheOpenConsoleAndLeavesAClosedOneClosed)
+{
+    type("abc");
+    EXPECT_TRUE(console->processKey(Console::Escape));
+    EXPECT_FALSE(console->isActive());
+    EXPECT_FALSE(console->processKey(Console::Escape));
+    EXPECT_FALSE(console->isActive()) << "Escape never opens it";
+    console->toggle();
+    EXPECT_EQ(console->getInputLine(), "") << "opened again with an empty line";
 }
 
 TEST_F(ConsoleEditing, ClosedConsoleIgnoresTypingAndDisabledStaysClosed)

@@ -2,7 +2,8 @@
 // as a person uses it: a click on the small button in the lower right corner opens it, a press
 // far right on the brightness slider of its Visual tab brightens the rendered picture beside
 // the menu, and "Reset tab" gives the picture its first brightness back. At night its moon
-// sliders beside the tabs widen the moon's disc and put the moon out.
+// sliders beside the tabs widen the moon's disc and put the moon out. The pointer resting on the
+// button shows a tip that names the menu.
 
 #include "WindowedEngine.h"
 
@@ -62,6 +63,13 @@ protected:
         }
         ASSERT_TRUE(window->waitForNumFramesRendered(3));
     }
+    // The pointer moves to the pixel without a button held.
+    void pointTo(glm::vec2 pixel)
+    {
+        const glm::vec2 uv = pixel / glm::vec2(Width - 1, Height - 1);
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(1, 0, false, false, false, uv, pixel, true);
+    }
     // Opens the menu with its button and waits until the named control of it is laid out.
     std::optional<Noesis::Rect> openMenuAt(const char* control)
     {
@@ -91,6 +99,47 @@ protected:
         return count > 0 ? sum / float(count) : 0.0f;
     }
 };
+
+TEST_F(SettingsMenuWindow, ThePointerRestingOnItsButtonShowsATipThatNamesTheMenu)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    standLookingAlongMinusZ(0.0f, 1.8f, 5.0f);
+    const std::optional<Noesis::Rect> button = rectOf("SettingsButton");
+    ASSERT_TRUE(button.has_value()) << "the UI is laid out";
+    // The tip's orange frame, above the button at the window's foot: orange pixels above the
+    // button's own orange border.
+    const auto tipFrame = [&](const std::vector<glm::vec3>& pixels) {
+        size_t orange = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const glm::vec3& c = pixels[i];
+            orange += float(i / Width) < button->y - 2.0f && c.r > 0.8f && c.g > 0.3f && c.g < 0.75f && c.b < 0.35f;
+        }
+        return orange;
+    };
+    const auto shownTip = [&]() {
+        std::lock_guard gui(window->getGuiMutex());
+        rl::gui::noesis::NoesisGuiLayer* layer = window->getGuiLayer();
+        const auto* view =
+            layer != nullptr ? dynamic_cast<const Noesis::View*>(layer->getMainView().GetPtr()) : nullptr;
+        return view != nullptr ? view->GetShownToolTip() : std::string();
+    };
+    ASSERT_EQ(tipFrame(picture()), 0u) << "no tip at first";
+
+    pointTo(glm::vec2(button->x + button->width * 0.5f, button->y + button->height * 0.5f));
+    for (int frames = 0; frames < 600 && shownTip().empty(); ++frames) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    }
+    EXPECT_EQ(shownTip(), "Settings") << "the tip once the pointer rested on the button";
+    EXPECT_GT(tipFrame(pictureShowing([&](const std::vector<glm::vec3>& p) { return tipFrame(p) > 20; })), 20u)
+        << "the tip drawn over the picture";
+
+    pointTo(glm::vec2(Width * 0.5f, Height * 0.5f));
+    EXPECT_EQ(tipFrame(pictureShowing([&](const std::vector<glm::vec3>& p) { return tipFrame(p) == 0; })), 0u)
+        << "the tip goes with the pointer";
+    EXPECT_EQ(shownTip(), "");
+}
 
 TEST_F(SettingsMenuWindow, ItsBrightnessSliderBrightensThePictureAndResetTabGivesItBack)
 {

@@ -47,6 +47,7 @@ const DependencyProperty* FrameworkElement::DataContextProperty =
 const DependencyProperty* FrameworkElement::NameProperty = DependencyProperty::Register("Name", fe(), String());
 const DependencyProperty* FrameworkElement::TagProperty =
     DependencyProperty::Register("Tag", fe(), ValueKind::Object, Ptr<BaseComponent>());
+const DependencyProperty* FrameworkElement::ToolTipProperty = DependencyProperty::Register("ToolTip", fe(), String());
 
 FrameworkElement* FrameworkElement::FindName(const char* name) const
 {

@@ -26,11 +26,14 @@ public:
     static const DependencyProperty* DataContextProperty;
     static const DependencyProperty* NameProperty;
     static const DependencyProperty* TagProperty;
+    // A short text the view shows beside the pointer once it has rested on the element.
+    static const DependencyProperty* ToolTipProperty;
 
     void SetDataContext(BaseComponent* context) { SetValue(DataContextProperty, context); }
     BaseComponent* GetDataContext() const { return GetValueObject(DataContextProperty).GetPtr(); }
     String GetName() const { return GetValue<String>(NameProperty); }
     void SetName(const char* name) { SetValue(NameProperty, String(name)); }
+    String GetToolTip() const { return GetValue<String>(ToolTipProperty); }
     float GetWidth() const { return GetValue<float>(WidthProperty); }
     void SetWidth(float width) { SetValue(WidthProperty, width); }
     float GetHeight() const { return GetValue<float>(HeightProperty); }

@@ -1,6 +1,7 @@
 #include "rl/gui/kit/View.h"
 
 #include "rl/gui/kit/Control.h"
+#include "rl/gui/kit/FontCache.h"
 #include "rl/gui/kit/Panel.h"
 
 #include <algorithm>
@@ -60,6 +61,11 @@ bool View::Update(double timeInSeconds)
 {
     m_time = timeInSeconds;
     m_rendering(timeInSeconds);
+    if (m_toolTipElement != nullptr && !m_toolTipShown && !m_toolTipDismissed
+        && m_time - m_toolTipSince >= ToolTipDelay) {
+        m_toolTipShown = true;
+        m_renderDirty = true;
+    }
     if (m_layoutDirty) {
         layout();
     }
@@ -150,7 +156,60 @@ bool View::UpdateRenderTree()
     if (m_content) {
         draw(*m_content, m_context);
     }
+    if (m_toolTipShown) {
+        drawToolTip(m_context);
+    }
     return true;
+}
+
+void View::drawToolTip(DrawingContext& context) const
+{
+    TextStyle style;
+    style.fontFamily = "LocaleFont";
+    style.color = Color{1, 1, 1, 1};
+    const TextLine line = GetFontCache().Layout(style.fontFamily, style.fontSize, m_toolTip);
+    const float padding = 4.0f;
+    const float width = line.width + 2.0f * padding;
+    const float height = (line.height > 0.0f ? line.height : style.fontSize) + 2.0f * padding;
+    // Below and right of the pointer, kept inside the view: above the pointer near the bottom,
+    // left of it near the right edge.
+    float x = std::min(m_pointer.x + 12.0f, float(m_width) - width - 2.0f);
+    float y = m_pointer.y + 20.0f;
+    if (y + height > float(m_height) - 2.0f) {
+        y = m_pointer.y - height - 4.0f;
+    }
+    x = std::max(x, 2.0f);
+    y = std::max(y, 2.0f);
+    const Rect box{x, y, width, height};
+    context.DrawRectangle(box, Color{0.125f, 0.125f, 0.125f, 0.94f});
+    context.DrawFrame(box, Thickness{1.0f, 1.0f, 1.0f, 1.0f}, Color{1.0f, 0.549f, 0.102f, 1.0f});
+    context.DrawText(Rect{x + padding, y + padding, line.width, height - 2.0f * padding}, m_toolTip, style);
+}
+
+void View::updateToolTip()
+{
+    const UIElement* element = nullptr;
+    std::string text;
+    for (const Ptr<UIElement>& hovered : m_hovered) {
+        if (const auto* framework = dynamic_cast<const FrameworkElement*>(hovered.GetPtr())) {
+            text = framework->GetToolTip();
+            if (!text.empty()) {
+                element = framework;
+                break;
+            }
+        }
+    }
+    if (element == m_toolTipElement && text == m_toolTip) {
+        return;
+    }
+    if (m_toolTipShown) {
+        m_renderDirty = true;
+    }
+    m_toolTipElement = element;
+    m_toolTip = text;
+    m_toolTipSince = m_time;
+    m_toolTipShown = false;
+    m_toolTipDismissed = false;
 }
 
 void View::Render(bool flipY)
@@ -226,6 +285,7 @@ void View::OnElementRemoved(UIElement* element)
         }
         return false;
     });
+    updateToolTip();
     if (element != nullptr) {
         FrameworkElement::RaiseUnloaded(*element);
     }
@@ -285,6 +345,7 @@ void View::updatePointer(const Point& point)
         }
     }
     m_hovered = std::move(now);
+    updateToolTip();
 }
 
 bool View::MouseMove(int x, int y)
@@ -312,6 +373,11 @@ bool View::press(int x, int y, MouseButton button, int32_t clickCount)
 {
     const Point point{float(x), float(y)};
     updatePointer(point);
+    if (m_toolTipShown) {
+        m_renderDirty = true;
+    }
+    m_toolTipShown = false;
+    m_toolTipDismissed = true;
     // The target is held: a tunnelling handler may take it out of the tree.
     const Ptr<UIElement> target(m_captured != nullptr ? m_captured : HitTest(point));
     if (!target || button != MouseButton::Left) {

@@ -69,12 +69,22 @@ public:
     UIElement* GetMouseCaptured() const noexcept { return m_captured; }
     void InvalidateLayout() noexcept { m_layoutDirty = true; }
     void InvalidateRender() noexcept { m_renderDirty = true; }
-    bool NeedsRender() const noexcept { return m_renderDirty || m_layoutDirty; }
+    // Also while a tool tip waits for its delay: the view's time must go on to show it.
+    bool NeedsRender() const noexcept
+    {
+        return m_renderDirty || m_layoutDirty
+               || (m_toolTipElement != nullptr && !m_toolTipShown && !m_toolTipDismissed);
+    }
     double GetTime() const noexcept { return m_time; }
     // Called before an element leaves the tree: it loses capture and pointer state.
     void OnElementRemoved(UIElement* element);
     // The deepest visible, hit-test-visible element that hits the point, else null.
     UIElement* HitTest(const Point& point) const;
+    // The tool tip shown beside the pointer (empty while none is): that of the innermost element
+    // under the pointer that has one, once the pointer has rested on it `ToolTipDelay` seconds
+    // of the view's time; a button press hides it until the pointer comes onto another element.
+    static constexpr double ToolTipDelay = 0.5;
+    const std::string& GetShownToolTip() const noexcept { return m_toolTipShown ? m_toolTip : m_noToolTip; }
     // Batches drawn by the last `Render` (tests and statistics).
     size_t GetLastBatchCount() const noexcept { return m_lastBatches; }
 
@@ -92,6 +102,8 @@ private:
     void layout();
     void draw(const UIElement& element, DrawingContext& context) const;
     void updatePointer(const Point& point);
+    void updateToolTip();
+    void drawToolTip(DrawingContext& context) const;
     // Runs the hook from the target up to the root (or down from the root to the target) until
     // a handler marks the event handled.
     template <typename Args, typename Hook>
@@ -113,6 +125,13 @@ private:
     UIElement* m_captured = nullptr;
     std::vector<Ptr<UIElement>> m_hovered;
     Point m_pointer;
+    // The element whose tool tip the pointer rests on, its text and since when (view time).
+    const UIElement* m_toolTipElement = nullptr;
+    std::string m_toolTip;
+    const std::string m_noToolTip;
+    double m_toolTipSince = 0.0;
+    bool m_toolTipShown = false;
+    bool m_toolTipDismissed = false;
     size_t m_lastBatches = 0;
     Delegate<void(double)> m_rendering;
 };

@@ -47,6 +47,7 @@ const Noesis::TypeClass* MainViewModel::StaticGetClassType()
             .Prop("CadViewSyncText", &VM::getCadViewSyncText)
             .Prop("CadLockedOrthoText", &VM::getCadLockedOrthoText)
             .Prop("NavigationModeSwitchText", &VM::getNavigationModeSwitchText)
+            .Prop("SettingsButtonToolTip", &VM::getSettingsButtonToolTip)
             .Build();
     return type;
 }
@@ -263,6 +264,10 @@ const Noesis::String& MainViewModel::getCadLockedOrthoText() const
 const Noesis::String& MainViewModel::getNavigationModeSwitchText() const
 {
     return m_localization.getValue("renderer.navigation.modeswitch");
+}
+const Noesis::String& MainViewModel::getSettingsButtonToolTip() const
+{
+    return m_localization.getValue("renderer.settings.title");
 }
 
 void MainViewModel::configureNavigationModeTooltip()

@@ -93,6 +93,8 @@ public:
     const Noesis::String& getCadViewSyncText() const;
     const Noesis::String& getCadLockedOrthoText() const;
     const Noesis::String& getNavigationModeSwitchText() const;
+    // The settings square's tool tip: the menu it opens and closes.
+    const Noesis::String& getSettingsButtonToolTip() const;
 
     void connectSignals();
     void configureNavigationModeTooltip();

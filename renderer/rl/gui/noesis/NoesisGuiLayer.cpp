@@ -336,6 +336,14 @@ bool NoesisGuiLayer::offerEvent(const input::InputEvent& event, const glm::ivec2
     if (!m_mainView || event.device != input::InputDevice::Mouse) {
         return false;
     }
+    if (event.code == input::MouseCode::Pointer && event.action == input::InputAction::Leave) {
+        // The pointer left the window: nothing is under it any more (a tool tip goes); a drag
+        // that holds the pointer keeps it.
+        if (!hasMouseFocus()) {
+            m_mainView->MouseMove(-1, -1);
+        }
+        return false;
+    }
     const bool taken = hasMouseFocus() || isPositionOverUi(pixelPosition);
     const int x = pixelPosition.x;
     const int y = pixelPosition.y;
