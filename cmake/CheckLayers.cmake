@@ -6,7 +6,8 @@
 # stays below the rendering interface, so a header of a renderer folder whose row names
 # renderer/rhi (the Vulkan back end renderer/vulkan itself excepted; tests/ folders too) includes
 # neither the system's <vulkan/...> nor a header of renderer/vulkan. Also checks that the table
-# itself has no cycle and that every row is a folder that exists. Exits with an error listing
+# itself has no cycle, that every row is a folder that exists, and that every permission of a row
+# is used by an include of one of its sources (tests included). Exits with an error listing
 # every offending line.
 
 cmake_minimum_required(VERSION 3.25)
@@ -18,7 +19,8 @@ endif()
 # Folders under which our headers are found, as the targets' include roots make them.
 set(include_roots
   renderer renderer/api/public core coreservices CommunicationLayer/Sources
-  CommunicationLayer/Sources/Include application plugin testsupport commandline)
+  CommunicationLayer/Sources/Include application plugin plugin/sketchup plugin/export plugin/observers
+  plugin/tools plugin/materials plugin/UserStory testsupport commandline)
 
 # --- the table --------------------------------------------------------------------------------
 file(STRINGS ${TABLE} table_lines)
@@ -91,12 +93,18 @@ while(remaining)
   endif()
 endwhile()
 
-# The folders above the rendering interface: renderer folders whose row names renderer/rhi, but
-# for its Vulkan back end.
+# The folders above the rendering interface: renderer folders whose row names renderer/rhi or a
+# folder above it, but for its Vulkan back end (rows taken lowest first).
 set(above_rhi)
-foreach(layer IN LISTS layers)
+foreach(layer IN LISTS done)
   string(MAKE_C_IDENTIFIER "${layer}" id)
-  if(layer MATCHES "^renderer/" AND NOT layer STREQUAL "renderer/vulkan" AND "renderer/rhi" IN_LIST uses_${id})
+  set(above FALSE)
+  foreach(used IN LISTS uses_${id})
+    if(used STREQUAL "renderer/rhi" OR used IN_LIST above_rhi)
+      set(above TRUE)
+    endif()
+  endforeach()
+  if(above AND layer MATCHES "^renderer/" AND NOT layer STREQUAL "renderer/vulkan")
     list(APPEND above_rhi ${layer})
   endif()
 endforeach()
@@ -192,6 +200,9 @@ foreach(source IN LISTS sources)
         list(APPEND errors "${source}: includes \"${header}\" of renderer/vulkan: Vulkan types stay below the rendering interface")
         set(ok TRUE)
       elseif(target_layer STREQUAL "" OR target_layer IN_LIST allowed)
+        if(NOT ok AND NOT target_layer STREQUAL "")
+          set_property(GLOBAL PROPERTY "used:${own}:${target_layer}" TRUE)
+        endif()
         set(ok TRUE)
       endif()
       list(APPEND found_layers ${target_layer})
@@ -202,6 +213,18 @@ foreach(source IN LISTS sources)
     endif()
   endforeach()
   unset(tests_dir)
+endforeach()
+
+# A permission that no source of its row (its tests included) uses is a line that has drifted from
+# the code.
+foreach(layer IN LISTS layers)
+  string(MAKE_C_IDENTIFIER "${layer}" id)
+  foreach(used IN LISTS uses_${id})
+    get_property(is_used GLOBAL PROPERTY "used:${layer}:${used}" SET)
+    if(NOT is_used)
+      list(APPEND errors "layers table: ${layer} may use ${used}, which none of its sources includes")
+    endif()
+  endforeach()
 endforeach()
 
 if(errors)

@@ -1,0 +1,4 @@
+#pragma once
+
+// A folder whose row may use the lower one and includes nothing of it.
+inline int side() { return 3; }
