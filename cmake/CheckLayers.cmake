@@ -18,7 +18,7 @@ endif()
 # Folders under which our headers are found, as the targets' include roots make them.
 set(include_roots
   renderer renderer/api/public core coreservices CommunicationLayer/Sources
-  CommunicationLayer/Sources/Include application plugin testsupport commandline)
+  CommunicationLayer/Sources/Include application plugin testsupport commandline filewriting)
 
 # --- the table --------------------------------------------------------------------------------
 file(STRINGS ${TABLE} table_lines)

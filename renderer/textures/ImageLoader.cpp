@@ -1,6 +1,7 @@
 #include "textures/ImageLoader.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/protection/ProtectedFile.h"
 
 #include <FreeImage.h>
@@ -403,21 +404,20 @@ bool ImageLoader::uncompressDataIfOnlyCompressed(bool dropDds)
 
 namespace {
 
-enum class WriteResult { Written, NotOpened, NotWritten };
-
-// Writes the bytes to a new file, protected when asked (the bytes are enciphered in place then).
-WriteResult writeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, bool protect)
+// Replaces the file with the bytes, protected when asked (the bytes are enciphered in place then).
+// An earlier file of the name stays whole unless the new one is; `reason` says why it is not.
+bool writeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, bool protect, std::string& reason)
 {
-    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-    if (!stream) {
-        return WriteResult::NotOpened;
+    if (!protect) {
+        return util::filesystem::WriteToFile(path, bytes.size(), bytes.data(), reason);
     }
-    if (protect) {
-        return encryption::file::encryptAndWriteFile(stream, bytes) ? WriteResult::Written : WriteResult::NotWritten;
+    std::ostringstream stream(std::ios::binary);
+    if (!encryption::file::encryptAndWriteFile(stream, bytes)) {
+        reason = "the data cannot be enciphered";
+        return false;
     }
-    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    stream.flush();
-    return stream ? WriteResult::Written : WriteResult::NotWritten;
+    const std::string enciphered = std::move(stream).str();
+    return util::filesystem::WriteToFile(path, enciphered.size(), enciphered.data(), reason);
 }
 
 } // namespace
@@ -448,29 +448,19 @@ bool ImageLoader::saveImage(const std::filesystem::path& path)
         return false;
     }
     swapRedBlue(copy.get());
-    if (!protect) {
-        const bool saved = copy && FreeImage_Save(format, copy.get(), path.c_str(), saveFlags(copy.get(), format));
-        if (!saved) {
-            addError("Failed to save the image as " + path.string() + " " + takeFreeImageMessages());
-        }
-        return saved;
-    }
+    // Encoded in memory and written whole: the library's own file writing checks no write, and
+    // a full disk would leave an empty file where the earlier picture was.
     std::vector<uint8_t> bytes = copy ? encode(copy.get(), format) : std::vector<uint8_t>();
     if (bytes.empty()) {
         addError("Failed to encode image for: " + path.string() + " " + takeFreeImageMessages());
         return false;
     }
-    switch (writeFile(path, bytes, true)) {
-    case WriteResult::Written:
-        return true;
-    case WriteResult::NotOpened:
-        addError("Failed to open file for writing: " + path.string());
+    std::string reason;
+    if (!writeFile(path, bytes, protect, reason)) {
+        addError("Failed to save the image as " + path.string() + ": " + reason);
         return false;
-    case WriteResult::NotWritten:
-        break;
     }
-    addError("Failed to write data: " + path.string());
-    return false;
+    return true;
 }
 
 bool ImageLoader::saveDDS(const std::filesystem::path& path, bool protect)
@@ -481,17 +471,13 @@ bool ImageLoader::saveDDS(const std::filesystem::path& path, bool protect)
     }
     std::vector<uint8_t> bytes =
         DdsFile::write(m_dds->getLayout(), m_dds->getResolution(), m_dds->getLevelCount(), m_dds->getData());
-    switch (writeFile(path, bytes, protect)) {
-    case WriteResult::Written:
-        return true;
-    case WriteResult::NotOpened:
-        LOGE << "Failed to open file for writing: " << path.string();
+    std::string reason;
+    if (!writeFile(path, bytes, protect, reason)) {
+        addError((protect ? "Failed to write encrypted DDS: " : "Failed to write file: ") + path.string() + ": "
+                 + reason);
         return false;
-    case WriteResult::NotWritten:
-        break;
     }
-    addError((protect ? "Failed to write encrypted DDS: " : "Failed to write file: ") + path.string());
-    return false;
+    return true;
 }
 
 int ImageLoader::saveFlags(FIBITMAP* bitmap, int format)

@@ -2,6 +2,7 @@
 // layouts after loading, pixel-format conversions, resizing and sampling, and refused files
 // (damaged, crafted, too large) that leave the loader empty with a message.
 
+#include "DiskFull.h"
 #include "TextureTestImages.h"
 
 #include <FreeImage.h>
@@ -286,6 +287,44 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = info.param.name;
         return name.substr(0, name.find('.'));
     });
+
+// Stills, panoramas and exported textures are written by saveImage: on a full disk it answers
+// false with the reason and the earlier picture of the name stays whole.
+TEST(ImageLoader, APictureThatCannotBeWrittenWholeKeepsTheEarlierPicture)
+{
+    const std::filesystem::path folder = testFolder() / "full-disk";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"still.png", "still.jpg", "still.exr"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = folder / name;
+        ImageLoader image;
+        ASSERT_TRUE(image.loadFromRawData(rgbaPattern({64, 64}), {64, 64}, PixelFormat::PF_RGBA));
+        if (file.extension() == ".jpg") {
+            ASSERT_TRUE(image.convertToPixelFormat(PixelFormat::PF_RGB));
+        } else if (file.extension() == ".exr") {
+            image.convertLoadedImageToHDR();
+        }
+        ASSERT_TRUE(image.saveImage(file)) << image.getAndFlushErrorMessages();
+        const std::vector<uint8_t> earlier = readBytes(file);
+        bool written = true;
+        {
+            const vistrel::testing::DiskFull full;
+            written = image.saveImage(file);
+        }
+        EXPECT_FALSE(written);
+        const std::string errors = image.getAndFlushErrorMessages();
+        EXPECT_NE(errors.find("Failed to save the image as " + file.string()), std::string::npos) << errors;
+        EXPECT_NE(errors.find("File too large"), std::string::npos) << errors;
+        EXPECT_EQ(readBytes(file), earlier);
+    }
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().string().find(".writing-"), std::string::npos) << "left behind: " << entry.path();
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u);
+}
 
 TEST(ImageLoader, MissingFileIsAClearError)
 {
