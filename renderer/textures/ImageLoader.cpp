@@ -39,6 +39,23 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& p
     return bytes;
 }
 
+// The fewest bytes a file of the format can hold a picture of the size in, where the format
+// bounds it: a JPEG codes every 8 x 8 block's DC value in at least one bit (taken here as one bit
+// for eight blocks, so that no coding of a real file falls below it), and deflate packs at most
+// 1032 bytes of a PNG's rows into one. A file below it declares more than it holds; decoding it
+// would fill seconds and gigabytes with made-up pixels.
+uint64_t leastFileBytes(FREE_IMAGE_FORMAT format, uint64_t width, uint64_t height, uint64_t bitsPerPixel)
+{
+    switch (format) {
+    case FIF_JPEG:
+        return ((width + 7) / 8) * ((height + 7) / 8) / 64;
+    case FIF_PNG:
+        return height * (1 + (width * std::max<uint64_t>(1, bitsPerPixel) + 7) / 8) / 1032;
+    default:
+        return 0;
+    }
+}
+
 bool hasDdsSignature(std::span<const uint8_t> bytes)
 {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "DDS ", 4) == 0;
@@ -158,6 +175,12 @@ bool ImageLoader::loadFreeImage(std::span<const uint8_t> bytes, int format, Load
             || width * height * bytesPerPixel > MaxDecodedBytes) {
             addError("Image size " + std::to_string(width) + " x " + std::to_string(height)
                      + " is out of range: " + m_path.string());
+            accepted = false;
+        } else if (const uint64_t least = leastFileBytes(fif, width, height, FreeImage_GetBPP(header.get()));
+                   bytes.size() < least) {
+            addError("Image size " + std::to_string(width) + " x " + std::to_string(height)
+                     + " is out of range for a file of " + std::to_string(bytes.size()) + " bytes (at least "
+                     + std::to_string(least) + " would hold it): " + m_path.string());
             accepted = false;
         }
         m_fileFormat = format;
