@@ -25,14 +25,20 @@ inline std::string describe(const char* what, const std::filesystem::path& path,
     return std::string(what) + " " + path.string() + ": " + std::strerror(error);
 }
 
-// A name beside the target that no other writer (thread or process) picks at the same moment.
+// A name beside the target that no other writer (thread or process) picks at the same moment: the
+// target's name with a suffix, the name cut short where both would pass the longest name a
+// folder takes (255 bytes), so that a target of a name that long can be written too.
 inline std::filesystem::path temporaryBeside(const std::filesystem::path& target)
 {
+    constexpr std::size_t LongestName = 255;
     static thread_local unsigned serial = 0;
-    std::filesystem::path temporary = target;
-    temporary +=
+    const std::string suffix =
         ".writing-" + std::to_string(::getpid()) + "-" + std::to_string(::gettid()) + "-" + std::to_string(++serial);
-    return temporary;
+    std::string name = target.filename().string();
+    if (name.size() + suffix.size() > LongestName) {
+        name.resize(LongestName - suffix.size());
+    }
+    return target.parent_path() / (name + suffix);
 }
 
 // False with the reason when the target names a folder, which no file may replace.

@@ -61,6 +61,13 @@ TEST_F(SafeFileWrite, ReplacesTheWholeContentAndKeepsThePermissions)
     ASSERT_TRUE(replaceFileContent(m_folder / "new.txt", std::string_view(""), reason)) << reason;
     EXPECT_TRUE(fs::is_regular_file(m_folder / "new.txt"));
     EXPECT_EQ(fs::file_size(m_folder / "new.txt"), 0u);
+
+    // A name as long as a folder takes: the new file beside it gets a shorter one.
+    const fs::path longest = m_folder / (std::string(251, 'n') + ".png");
+    ASSERT_TRUE(replaceFileContent(longest, std::string_view("long"), reason)) << reason;
+    ASSERT_TRUE(replaceFileContent(longest, std::string_view("longer"), reason)) << reason;
+    EXPECT_EQ(read(longest), "longer");
+    EXPECT_EQ(entries(), 3u);
 }
 
 TEST_F(SafeFileWrite, AFailedWriteKeepsTheEarlierFileWholeAndSaysWhy)
