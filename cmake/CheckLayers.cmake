@@ -20,7 +20,7 @@ endif()
 set(include_roots
   renderer renderer/api/public core coreservices CommunicationLayer/Sources
   CommunicationLayer/Sources/Include application plugin plugin/sketchup plugin/export plugin/observers
-  plugin/tools plugin/materials plugin/UserStory testsupport commandline)
+  plugin/tools plugin/materials plugin/UserStory testsupport commandline filewriting)
 
 # --- the table --------------------------------------------------------------------------------
 file(STRINGS ${TABLE} table_lines)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "Vistrel.h"
@@ -30,6 +31,19 @@ bool isVideoFile(QString const& suffix)
 {
     static QStringList const extensions{"mp4", "mpg", "m2v", "3gp", "avi", "mov", "mkv"};
     return extensions.contains(suffix, Qt::CaseSensitive);
+}
+
+bool isDecodableImageSize(QSize declared, QString const& path)
+{
+    constexpr std::int64_t MaxSide = 16384;
+    constexpr std::int64_t MaxPixels = std::int64_t(1) << 26;
+    std::int64_t const width = declared.width(), height = declared.height();
+    if (width > 0 && height > 0 && width <= MaxSide && height <= MaxSide && width * height <= MaxPixels) {
+        return true;
+    }
+    Log::Warning("The image {} declares {} x {} pixels; at most {} a side and {} pixels are read", path.toStdString(),
+                 width, height, MaxSide, MaxPixels);
+    return false;
 }
 
 PreviewLoader::PixmapData PreviewLoader::load(QString const& path)
@@ -74,6 +88,9 @@ PreviewLoader::PixmapData PreviewLoader::loadPreview(QString const& path)
     QImageReader reader(path);
     reader.setQuality(50);
     QSize const stored = reader.size();
+    if (stored.isValid() && !isDecodableImageSize(stored, path)) {
+        return {};
+    }
     if (stored.isValid() && stored.height() > 0) {
         double const ratio = static_cast<double>(stored.width()) / static_cast<double>(stored.height());
         QSize const box = imageViewSize();

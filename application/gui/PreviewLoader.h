@@ -3,7 +3,8 @@
 // Reduced previews of picture files for the file fields, shared by all of them: at most 101
 // entries, the least recently used dropped first, never refreshed from disk while cached. A video
 // file is shown by a thumbnail of its first picture that the renderer writes into the loader's own
-// temporary folder (removed with the loader). Main thread; loading is synchronous.
+// temporary folder (removed with the loader). A picture that declares more pixels than
+// `isDecodableImageSize` takes is not read. Main thread; loading is synchronous.
 
 #include <QPixmap>
 #include <QSize>
@@ -42,5 +43,10 @@ private:
 
 // Whether the suffix (without its dot) is a video file's, compared case-sensitively.
 bool isVideoFile(QString const& suffix);
+
+// Whether a picture of the size its file declares may be decoded: at most 16384 pixels a side and
+// 2^26 pixels (256 MiB of RGBA), the renderer's bounds for images. A small file may declare far
+// more than it holds; decoding that would take seconds and gigabytes. Logs a refusal with the path.
+bool isDecodableImageSize(QSize declared, QString const& path);
 
 } // namespace Vistrel

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "SafeFileWrite.h"
 #include "base/Ptr.h"
 #include "logging/Log.h"
 #include "system/System.IO.File.h"
@@ -19,49 +20,10 @@ namespace Vistrel::FileSystem {
 
 namespace {
 
-// Writes the bytes to a new file beside the target (with the target's permissions, or the usual
-// ones under the umask for a new file), flushes it to disk and renames it over the target. On
-// failure the temporary file is removed and the error described.
-bool ReplaceFileContent(std::filesystem::path const& target, char const* data, std::size_t size, std::string& error)
-{
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    std::filesystem::path temporary = target;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random());
-    int const descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat existing {};
-    bool written = ::stat(target.c_str(), &existing) != 0 || ::fchmod(descriptor, existing.st_mode & 07777) == 0;
-    while (size > 0 && written) {
-        ssize_t const count = ::write(descriptor, data, size);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        written = count > 0;
-        data += written ? count : 0;
-        size -= written ? static_cast<std::size_t>(count) : 0;
-    }
-    written = written && ::fsync(descriptor) == 0;
-    if (!written) {
-        error = std::strerror(errno);
-    }
-    ::close(descriptor);
-    if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-    }
-    return written;
-}
-
 void WriteFile(String const& path, char const* data, std::size_t size)
 {
     std::string error;
-    if (!ReplaceFileContent(std::filesystem::path(path), data, size, error)) {
+    if (!vistrel::filewriting::replaceFileContent(std::filesystem::path(path), data, size, error)) {
         Log::Error("Could not write {}: {}", path, error);
     }
 }

@@ -3,11 +3,14 @@
 // files) are refused with a clear error and leave the destination as it was.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <minizip/zip.h>
 
+#include "DiskFull.h"
 #include "TestEnvironment.h"
 #include "zip/ZipArchiveExtractor.h"
 
@@ -99,6 +102,36 @@ TEST_F(ZipArchive, PackedFilesUnpackUnderTheirNamesBelowTheBase)
     zip.extractAll(root / "base/pack.zip", root / "unpacked/inner");
     EXPECT_EQ(Tree(root / "unpacked/inner"), expected);
     ExpectNoLeftovers();
+}
+
+TEST_F(ZipArchive, APackThatCannotBeWrittenKeepsTheEarlierArchiveOfTheName)
+{
+    WriteAll(root / "base/model.gltf", "{\"asset\":{}}");
+    zip.compressAll({root / "base/model.gltf"}, root / "base", "pack.zip");
+    std::string const earlier = ReadAll(root / "base/pack.zip");
+    // Bytes that do not compress, more than a write buffer holds.
+    std::string noise(100000, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    WriteAll(root / "base/large.bin", noise);
+    try {
+        vistrel::testing::DiskFull const full;
+        zip.compressAll({root / "base/model.gltf", root / "base/large.bin"}, root / "base", "pack.zip");
+        ADD_FAILURE() << "packing onto a full disk succeeded";
+    } catch (Vistrel::ZipError const& error) {
+        EXPECT_NE(std::string(error.what()).find("Could not"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(ReadAll(root / "base/pack.zip"), earlier);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] auto const& entry : fs::directory_iterator(root / "base")) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u) << "the two files and the earlier archive, nothing beside them";
+    zip.extractAll(root / "base/pack.zip", root / "unpacked");
+    EXPECT_EQ(Tree(root / "unpacked"), (std::map<std::string, std::string>{{"model.gltf", "{\"asset\":{}}"}}));
 }
 
 TEST_F(ZipArchive, AnEmptyListPacksAnArchiveWithoutEntries)

@@ -1,5 +1,7 @@
 #include "zip/ZipArchiveExtractor.h"
 
+#include "SafeFileWrite.h"
+
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -194,8 +196,10 @@ void ZipArchiveExtractor::compressAll(std::vector<fs::path> const& files, fs::pa
                                       std::string const& archiveName)
 {
     fs::path const target = base / archiveName;
-    fs::path const partial = target.string() + ".partial";
-    void* archive = zipOpen64(partial.c_str(), APPEND_STATUS_CREATE);
+    // Written beside the target and put in its place only when whole: a failure keeps an earlier
+    // archive of the name.
+    vistrel::filewriting::FileReplacement replacement(target);
+    void* archive = zipOpen64(replacement.path().c_str(), APPEND_STATUS_CREATE);
     if (archive == nullptr) {
         throw ZipError("Could not write {}", target);
     }
@@ -205,16 +209,12 @@ void ZipArchiveExtractor::compressAll(std::vector<fs::path> const& files, fs::pa
         }
     } catch (...) {
         zipClose(archive, nullptr);
-        std::error_code ignored;
-        fs::remove(partial, ignored);
         throw;
     }
-    if (zipClose(archive, nullptr) != ZIP_OK) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw ZipError("Could not write {}", target);
+    std::string reason = "the archive cannot be finished";
+    if (zipClose(archive, nullptr) != ZIP_OK || !replacement.commit(reason)) {
+        throw ZipError("Could not write {}: {}", target, reason);
     }
-    fs::rename(partial, target);
 }
 
 void ZipArchiveExtractor::extractAll(fs::path const& archivePath, fs::path const& destination)

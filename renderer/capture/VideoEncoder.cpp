@@ -6,9 +6,12 @@
 #include "rhi/videotextures/FFmpegFunctions.h"
 #include "rhi/videotextures/FFmpegHelper.h"
 
+#include "SafeFileWrite.h"
+
 #include <algorithm>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace vistrel::renderer::capture {
 
@@ -51,7 +54,6 @@ bool ensureFileAccess(const std::filesystem::path& path)
                 PLOG_ERROR << "VideoEncoder: Could not initialize file path: " << path.string();
                 return false;
             }
-            std::filesystem::remove(path);
         }
         if (path.has_parent_path() && !std::filesystem::exists(path.parent_path())) {
             std::filesystem::create_directories(path.parent_path());
@@ -156,7 +158,11 @@ VistrelResult VideoEncoder::initializeCompressed(const std::filesystem::path& pa
         PLOG_ERROR << "VideoEncoder: Failed to allocate SWS context!";
         return INVALID_OPERATION;
     }
-    const std::string name = util::convertToUtf8String(path);
+    // The video is written beside its file and put in its place only when whole (endCapture), so a
+    // failed capture (a full disk) keeps an earlier video of the name.
+    m_replacement = std::make_unique<filewriting::FileReplacement>(path);
+    m_writeFailed = false;
+    const std::string name = util::convertToUtf8String(m_replacement->path());
     const AVOutputFormat* mp4 = vt_av_guess_format("mp4", nullptr, nullptr);
     if (mp4 == nullptr) {
         PLOG_ERROR << "VideoEncoder: No suitable format found.";
@@ -472,7 +478,9 @@ void VideoEncoder::encodeAudioFrame(AVFrame* frame)
     while (vt_avcodec_receive_packet(m_audioCodec, m_audioPacket) >= 0) {
         vt_av_packet_rescale_ts(m_audioPacket, m_audioCodec->time_base, m_audioStream->time_base);
         m_audioPacket->stream_index = m_audioStream->index;
-        logged(vt_av_interleaved_write_frame(m_outputContext, m_audioPacket), "encodeAudioFrame", __LINE__);
+        if (logged(vt_av_interleaved_write_frame(m_outputContext, m_audioPacket), "encodeAudioFrame", __LINE__) < 0) {
+            m_writeFailed = true;
+        }
     }
 }
 
@@ -521,6 +529,7 @@ VistrelResult VideoEncoder::writePackets()
         vt_av_packet_rescale_ts(m_packet, m_codec->time_base, m_stream->time_base);
         m_packet->stream_index = m_stream->index;
         if (logged(vt_av_interleaved_write_frame(m_outputContext, m_packet), "writePackets", __LINE__) < 0) {
+            m_writeFailed = true;
             return IO_ERROR;
         }
     }
@@ -539,7 +548,17 @@ void VideoEncoder::endCapture()
         if (supportsAudio()) {
             encodeAudioFrame(nullptr);
         }
-        logged(vt_av_write_trailer(m_outputContext), "endCapture", __LINE__);
+        if (logged(vt_av_write_trailer(m_outputContext), "endCapture", __LINE__) < 0) {
+            m_writeFailed = true;
+        }
+        if (m_outputContext->pb != nullptr && !(m_outputContext->oformat->flags & AVFMT_NOFILE)) {
+            AVIOContext* const file = std::exchange(m_outputContext->pb, nullptr);
+            m_writeFailed |= logged(vt_avio_close(file), "endCapture", __LINE__) < 0;
+        }
+        std::string reason = "a write of the video failed";
+        if (m_replacement && (m_writeFailed || !m_replacement->commit(reason))) {
+            PLOG_ERROR << "VideoEncoder: the video could not be written to " << m_outputPath.string() << ": " << reason;
+        }
     }
     closeStream();
     closeOutputContext();
@@ -605,6 +624,8 @@ void VideoEncoder::closeOutputContext()
     vt_avformat_free_context(m_outputContext);
     m_outputContext = nullptr;
     m_headerWritten = false;
+    // A video not finished whole is removed; the file it was to replace stays.
+    m_replacement.reset();
 }
 
 } // namespace vistrel::renderer::capture

@@ -9,11 +9,17 @@
 // samples at the track's rate and encoded with the format's audio codec in whole audio frames
 // whose time stamps count samples from 0 in every capture (samples a failed conversion lost keep
 // their time as a gap). A relative name goes into the writable data folder; a name without an
-// extension gets ".mp4". Render thread only.
+// extension gets ".mp4". The video is written beside its file and replaces it only when whole.
+// Render thread only.
 
 #include "capture/IVideoEncoder.h"
 
 #include <filesystem>
+#include <memory>
+
+namespace vistrel::filewriting {
+class FileReplacement;
+}
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -85,6 +91,9 @@ private:
     std::vector<VideoAudioSource> m_audioSources;
     bool m_headerWritten = false;
     bool m_captureActive = false;
+    // Where the compressed video is written until it is whole, and whether a write of it failed.
+    std::unique_ptr<filewriting::FileReplacement> m_replacement;
+    bool m_writeFailed = false;
 };
 
 namespace detail {
@@ -92,8 +101,8 @@ namespace detail {
 // The file of lossless frame `index` beside the video's file: its stem, the number with at least
 // 7 digits, ".png".
 std::filesystem::path losslessFramePath(const std::filesystem::path& videoFile, uint32_t index);
-// The file may be written: an existing one is removed unless it is read-only (then false), and
-// the folder is made.
+// The file may be written: false when an existing one is read-only or a folder; the folder is
+// made. An existing file stays until the new one is whole.
 bool ensureFileAccess(const std::filesystem::path& path);
 // Adds `count` sample frames of a source (mono to both channels) into stereo samples, scaled by
 // volume / 100 and clamped.

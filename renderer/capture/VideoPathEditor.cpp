@@ -10,6 +10,7 @@
 #include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/math/MathUtils.h"
 #include "world/time/TimeOfDay.h"
 
@@ -107,10 +108,10 @@ void VideoPathEditor::connectConsole()
 
 void VideoPathEditor::saveVideoPath(const std::string& file) const
 {
-    std::ofstream out(std::filesystem::u8path(file), std::ios::binary | std::ios::trunc);
-    out << getSerialized(m_videoPath);
-    if (!out) {
-        PLOG_ERROR << "rec_savePath: the video path could not be written to " << file;
+    const std::string text = getSerialized(m_videoPath);
+    std::string reason;
+    if (!util::filesystem::WriteToFile(std::filesystem::u8path(file), text.size(), text.data(), reason)) {
+        PLOG_ERROR << "rec_savePath: the video path could not be written to " << file << ": " << reason;
     }
 }
 

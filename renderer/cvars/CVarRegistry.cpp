@@ -1,12 +1,14 @@
 #include "cvars/CVarRegistry.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/filesystem/VistrelVersionFileReader.h"
 #include "foundation/text/StringUtils.h"
 
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 namespace vistrel::renderer {
@@ -15,8 +17,8 @@ namespace cvarregistry_detail {
 
 // Writes a text file of the registry: a title line, a version line, an empty line, then what
 // `writeBody` writes through the `writeLine` it is handed. The file is opened as given and
-// replaced; every line ends with a line feed and is flushed at once. Failures are logged and
-// answered false.
+// replaced whole (a failed write keeps the earlier file); every line ends with a line feed.
+// Failures are logged with their reason and answered false.
 template <typename WriteBody>
 bool writeRegistryFile(const char* path, const char* what, const std::string& title, const std::string& versionLine,
                        WriteBody&& writeBody)
@@ -25,22 +27,18 @@ bool writeRegistryFile(const char* path, const char* what, const std::string& ti
         PLOG_WARNING << "CVarRegistry: no path given for the " << what;
         return false;
     }
-    std::ofstream stream(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (stream.is_open()) {
-        const auto writeLine = [&stream](const auto& line) {
-            stream << line << '\n';
-            stream.flush();
-        };
-        writeLine(title);
-        writeLine(versionLine);
-        writeLine("");
-        writeBody(writeLine);
-        stream.close();
-        if (!stream.fail()) {
-            return true;
-        }
+    std::ostringstream stream(std::ios::out | std::ios::binary);
+    const auto writeLine = [&stream](const auto& line) { stream << line << '\n'; };
+    writeLine(title);
+    writeLine(versionLine);
+    writeLine("");
+    writeBody(writeLine);
+    const std::string text = std::move(stream).str();
+    std::string reason;
+    if (util::filesystem::WriteToFile(path, text.size(), text.data(), reason)) {
+        return true;
     }
-    PLOG_WARNING << "CVarRegistry: could not write the " << what << " to '" << path << "'";
+    PLOG_WARNING << "CVarRegistry: could not write the " << what << " to '" << path << "': " << reason;
     return false;
 }
 

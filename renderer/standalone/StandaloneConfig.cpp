@@ -4,6 +4,7 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/filesystem/Filesystem.h"
 
 #include <fstream>
@@ -103,13 +104,17 @@ namespace detail {
 
 bool writeLinesToFile(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::string text;
     for (const std::string& line : lines) {
-        file << line << '\n';
-        file.flush();
+        text += line;
+        text += '\n';
     }
-    file.close();
-    return static_cast<bool>(file);
+    std::string reason;
+    if (!util::filesystem::WriteToFile(path, text.size(), text.data(), reason)) {
+        PLOG_ERROR << reason;
+        return false;
+    }
+    return true;
 }
 
 } // namespace detail

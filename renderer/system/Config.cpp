@@ -1,8 +1,10 @@
 #include "system/Config.h"
 
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/text/StringUtils.h"
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -131,10 +133,7 @@ void Config::saveToFile(const std::filesystem::path& file) const
     if (file.empty()) {
         throw std::invalid_argument("Config::saveToFile: file is empty");
     }
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    if (!stream) {
-        throw std::runtime_error("Failed to open config file '" + util::convertToUtf8String(file) + "' for writing.");
-    }
+    std::ostringstream stream(std::ios::out | std::ios::binary);
     if (const auto global = m_sections.find(std::string()); global != m_sections.end()) {
         for (const auto& [key, value] : global->second) {
             stream << key << " = " << value << '\n';
@@ -148,6 +147,12 @@ void Config::saveToFile(const std::filesystem::path& file) const
         for (const auto& [key, value] : section) {
             stream << key << " = " << value << '\n';
         }
+    }
+    // Replaced whole: a failed write keeps the earlier file.
+    const std::string text = std::move(stream).str();
+    std::string reason;
+    if (!util::filesystem::WriteToFile(file, text.size(), text.data(), reason)) {
+        throw std::runtime_error("Failed to write config file '" + util::convertToUtf8String(file) + "': " + reason);
     }
 }
 

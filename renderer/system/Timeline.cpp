@@ -1,7 +1,9 @@
 #include "system/Timeline.h"
 
+#include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
+
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace vistrel::renderer::system {
@@ -158,9 +160,10 @@ void Timeline::write(TimePoint start, TimePoint end, const std::filesystem::path
 {
     const std::string page =
         text(start, end, rowCount, rowInfo, seriesCount, seriesName, interval, annotationCount, annotation);
-    std::ofstream stream(file, std::ios::trunc);
-    if (stream) {
-        stream << page;
+    // Replaced whole: a failed write keeps an earlier timeline of the name.
+    std::string reason;
+    if (!util::filesystem::WriteToFile(file, page.size(), page.data(), reason)) {
+        PLOG_ERROR << "The timeline could not be written: " << reason;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "textures/ImageLoader.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/protection/ProtectedFile.h"
 
 #include <FreeImage.h>
@@ -36,6 +37,23 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& p
         return std::nullopt;
     }
     return bytes;
+}
+
+// The fewest bytes a file of the format can hold a picture of the size in, where the format
+// bounds it: a JPEG codes every 8 x 8 block's DC value in at least one bit (taken here as one bit
+// for eight blocks, so that no coding of a real file falls below it), and deflate packs at most
+// 1032 bytes of a PNG's rows into one. A file below it declares more than it holds; decoding it
+// would fill seconds and gigabytes with made-up pixels.
+uint64_t leastFileBytes(FREE_IMAGE_FORMAT format, uint64_t width, uint64_t height, uint64_t bitsPerPixel)
+{
+    switch (format) {
+    case FIF_JPEG:
+        return ((width + 7) / 8) * ((height + 7) / 8) / 64;
+    case FIF_PNG:
+        return height * (1 + (width * std::max<uint64_t>(1, bitsPerPixel) + 7) / 8) / 1032;
+    default:
+        return 0;
+    }
 }
 
 bool hasDdsSignature(std::span<const uint8_t> bytes)
@@ -157,6 +175,12 @@ bool ImageLoader::loadFreeImage(std::span<const uint8_t> bytes, int format, Load
             || width * height * bytesPerPixel > MaxDecodedBytes) {
             addError("Image size " + std::to_string(width) + " x " + std::to_string(height)
                      + " is out of range: " + m_path.string());
+            accepted = false;
+        } else if (const uint64_t least = leastFileBytes(fif, width, height, FreeImage_GetBPP(header.get()));
+                   bytes.size() < least) {
+            addError("Image size " + std::to_string(width) + " x " + std::to_string(height)
+                     + " is out of range for a file of " + std::to_string(bytes.size()) + " bytes (at least "
+                     + std::to_string(least) + " would hold it): " + m_path.string());
             accepted = false;
         }
         m_fileFormat = format;
@@ -403,21 +427,20 @@ bool ImageLoader::uncompressDataIfOnlyCompressed(bool dropDds)
 
 namespace {
 
-enum class WriteResult { Written, NotOpened, NotWritten };
-
-// Writes the bytes to a new file, protected when asked (the bytes are enciphered in place then).
-WriteResult writeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, bool protect)
+// Replaces the file with the bytes, protected when asked (the bytes are enciphered in place then).
+// An earlier file of the name stays whole unless the new one is; `reason` says why it is not.
+bool writeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, bool protect, std::string& reason)
 {
-    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-    if (!stream) {
-        return WriteResult::NotOpened;
+    if (!protect) {
+        return util::filesystem::WriteToFile(path, bytes.size(), bytes.data(), reason);
     }
-    if (protect) {
-        return encryption::file::encryptAndWriteFile(stream, bytes) ? WriteResult::Written : WriteResult::NotWritten;
+    std::ostringstream stream(std::ios::binary);
+    if (!encryption::file::encryptAndWriteFile(stream, bytes)) {
+        reason = "the data cannot be enciphered";
+        return false;
     }
-    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    stream.flush();
-    return stream ? WriteResult::Written : WriteResult::NotWritten;
+    const std::string enciphered = std::move(stream).str();
+    return util::filesystem::WriteToFile(path, enciphered.size(), enciphered.data(), reason);
 }
 
 } // namespace
@@ -448,29 +471,19 @@ bool ImageLoader::saveImage(const std::filesystem::path& path)
         return false;
     }
     swapRedBlue(copy.get());
-    if (!protect) {
-        const bool saved = copy && FreeImage_Save(format, copy.get(), path.c_str(), saveFlags(copy.get(), format));
-        if (!saved) {
-            addError("Failed to save the image as " + path.string() + " " + takeFreeImageMessages());
-        }
-        return saved;
-    }
+    // Encoded in memory and written whole: the library's own file writing checks no write, and
+    // a full disk would leave an empty file where the earlier picture was.
     std::vector<uint8_t> bytes = copy ? encode(copy.get(), format) : std::vector<uint8_t>();
     if (bytes.empty()) {
         addError("Failed to encode image for: " + path.string() + " " + takeFreeImageMessages());
         return false;
     }
-    switch (writeFile(path, bytes, true)) {
-    case WriteResult::Written:
-        return true;
-    case WriteResult::NotOpened:
-        addError("Failed to open file for writing: " + path.string());
+    std::string reason;
+    if (!writeFile(path, bytes, protect, reason)) {
+        addError("Failed to save the image as " + path.string() + ": " + reason);
         return false;
-    case WriteResult::NotWritten:
-        break;
     }
-    addError("Failed to write data: " + path.string());
-    return false;
+    return true;
 }
 
 bool ImageLoader::saveDDS(const std::filesystem::path& path, bool protect)
@@ -481,17 +494,13 @@ bool ImageLoader::saveDDS(const std::filesystem::path& path, bool protect)
     }
     std::vector<uint8_t> bytes =
         DdsFile::write(m_dds->getLayout(), m_dds->getResolution(), m_dds->getLevelCount(), m_dds->getData());
-    switch (writeFile(path, bytes, protect)) {
-    case WriteResult::Written:
-        return true;
-    case WriteResult::NotOpened:
-        LOGE << "Failed to open file for writing: " << path.string();
+    std::string reason;
+    if (!writeFile(path, bytes, protect, reason)) {
+        addError((protect ? "Failed to write encrypted DDS: " : "Failed to write file: ") + path.string() + ": "
+                 + reason);
         return false;
-    case WriteResult::NotWritten:
-        break;
     }
-    addError((protect ? "Failed to write encrypted DDS: " : "Failed to write file: ") + path.string());
-    return false;
+    return true;
 }
 
 int ImageLoader::saveFlags(FIBITMAP* bitmap, int format)

@@ -36,7 +36,8 @@ class ImageLoader {
 public:
     enum class LoadOptions : int { Default = 0, HeaderOnly = 1 };
 
-    // Limits for outside files: a side, the decoded bytes, and the bytes of a file.
+    // Limits for outside files: a side, the decoded bytes, and the bytes of a file. A JPEG or PNG
+    // file is also refused when it is too small to hold the picture it declares.
     static constexpr uint32_t MaxDimension = 16384;
     static constexpr uint64_t MaxDecodedBytes = uint64_t(256) << 20;
     static constexpr uint64_t MaxFileBytes = uint64_t(1) << 30;

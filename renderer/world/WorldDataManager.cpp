@@ -14,6 +14,48 @@
 
 namespace vistrel::renderer::world {
 
+namespace {
+
+// A date the date variables cannot hold (g_day up to 31, g_month up to 12, g_year up to 3000)
+// would show clamped while a save wrote it back unchanged: it is replaced by the usual date.
+void repairDate(TimeOfDayValues& time, const std::filesystem::path& file)
+{
+    if (time.day <= 31 && time.month <= 12 && time.year <= 3000) {
+        return;
+    }
+    const TimeOfDayValues usual;
+    PLOG_WARNING << "World file " << util::convertToUtf8String(file) << ": the date " << time.day << "." << time.month
+                 << "." << time.year << " is no date; " << usual.day << "." << usual.month << "." << usual.year
+                 << " is used instead";
+    time.day = usual.day;
+    time.month = usual.month;
+    time.year = usual.year;
+}
+
+// A light profile that names a folder is no profile: the light is loaded without one, so that the
+// world saves as it shows.
+void repairLightProfiles(const WorldDataContainer& container, const FilesystemBase& filesystem,
+                         const std::filesystem::path& file)
+{
+    for (const std::shared_ptr<Light>& light : container.getLights()) {
+        const std::filesystem::path profile = light ? light->getIesData().path : std::filesystem::path();
+        if (profile.empty()) {
+            continue;
+        }
+        std::error_code ignored;
+        if (profile.has_filename()
+            && !std::filesystem::is_directory(filesystem.getFullPath(FileType::IesProfile, profile), ignored)) {
+            continue;
+        }
+        PLOG_WARNING << "World file " << util::convertToUtf8String(file) << ": the light profile "
+                     << util::convertToUtf8String(profile) << " of light '" << light->getName()
+                     << "' is a folder; the light is loaded without a profile";
+        light->setIesProfile(std::filesystem::path());
+    }
+}
+
+} // namespace
+
 WorldDataManager::WorldDataManager(FilesystemBase& filesystem, CVarRegistry& cvars)
     : World(filesystem, cvars)
     , m_filesystem(filesystem)
@@ -88,7 +130,9 @@ void WorldDataManager::loadWorldData(const std::filesystem::path& path)
     try {
         fullPath = m_filesystem.getFullPath(FileType::Map, path, std::wstring(), DirType::Any);
         WorldDataContainer container(m_timeOfDay);
-        const TimeOfDayValues time = WorldFile::load(fullPath, container);
+        TimeOfDayValues time = WorldFile::load(fullPath, container);
+        repairDate(time, fullPath);
+        repairLightProfiles(container, m_filesystem, fullPath);
         m_timeOfDay.setValues(time);
         loadWorld(container);
     } catch (const std::exception& error) {

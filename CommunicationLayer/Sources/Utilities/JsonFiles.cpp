@@ -1,16 +1,11 @@
 // JSON files and the JSON forms of the geometric value types.
 #include "Utilities/JsonFiles.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "SafeFileWrite.h"
 #include "base/Exception.h"
 #include "json/JsonNumber.h"
 #include "logging/Log.h"
@@ -39,51 +34,14 @@ JsonFileRead ReadJsonFile(std::filesystem::path const& path)
     return read;
 }
 
-namespace {
-
-std::atomic<unsigned> g_tempCounter{0};
-
-[[noreturn]] void ThrowJsonWriteError(std::filesystem::path const& path, int error)
-{
-    throw std::runtime_error(Format("Could not save: {}: {}", path, std::strerror(error)));
-}
-
-} // namespace
-
 void WriteJsonFile(Json const& value, std::filesystem::path const& path)
 {
-    // Serialise first: invalid UTF-8 throws before any file is touched.
+    // Serialise first: invalid UTF-8 throws before any file is touched. Replaced whole: a failed
+    // write (a full disk) keeps the earlier file.
     std::string const text = value.dump(1, '\t', false, Json::error_handler_t::strict);
-    std::filesystem::path temporary = path;
-    temporary += Format(".tmp-{}-{}", ::getpid(), g_tempCounter.fetch_add(1)).c_str();
-
-    int const fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ThrowJsonWriteError(path, errno);
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t const n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            int const error = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            ThrowJsonWriteError(path, error);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int const error = errno;
-        ::unlink(temporary.c_str());
-        ThrowJsonWriteError(path, error);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int const error = errno;
-        ::unlink(temporary.c_str());
-        ThrowJsonWriteError(path, error);
+    std::string reason;
+    if (!vistrel::filewriting::replaceFileContent(path, text, reason)) {
+        throw std::runtime_error(Format("Could not save: {}: {}", path, reason));
     }
 }
 

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SafeFileWrite.h"
 #include "Vistrel.h"
 #include "gui/Dialogs.h"
 #include "gui/File.h"
@@ -563,13 +564,6 @@ void VisualSettingsView::onItemSave()
     if (path.isEmpty()) {
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("File write error"),
-                        QStringLiteral("Can't open requested file for writing"), QMessageBox::Ok);
-        ExecModal(box);
-        return;
-    }
     // The preset's own settings: the host may have made another preset active meanwhile.
     std::string data;
     try {
@@ -577,7 +571,14 @@ void VisualSettingsView::onItemSave()
     } catch (std::exception const&) {
         data = Settings::visualSettingsToPreset(*settings);
     }
-    file.write(data.data(), static_cast<qint64>(data.size()));
+    // Replaced whole: a failed write (a full disk) keeps the earlier file of the name.
+    std::string reason;
+    if (!vistrel::filewriting::replaceFileContent(std::filesystem::path(path.toStdString()), data, reason)) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("File write error"),
+                        QStringLiteral("Can't open requested file for writing") + "\n" + QString::fromStdString(reason),
+                        QMessageBox::Ok);
+        ExecModal(box);
+    }
 }
 
 Vistrel::ViewManagement::VisualPreset VisualSettingsView::readPresetFile(QString const& path) const

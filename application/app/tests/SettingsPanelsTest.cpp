@@ -1,10 +1,12 @@
 // The settings windows used as a person uses them: choosing a preset in the visual settings
 // window applies all its values and an edit goes back into the preset (and to the plug-in), the
-// preset names of copies and imports, the input settings' hot key capture, and the general
+// preset names of copies and imports, a preset saved as a file (on a full disk the earlier file
+// stays and the message says why), the input settings' hot key capture, and the general
 // settings' switches.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMessageBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,11 +21,14 @@
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QImage>
 
 #include <filesystem>
 #include <fstream>
 
+#include "DiskFull.h"
+#include "FileDialogAnswer.h"
 #include "QtTestLoop.h"
 #include "TestEnvironment.h"
 #include "gui/File.h"
@@ -299,6 +304,66 @@ TEST_F(VisualSettingsWindow, ANewPresetHoldsTheShownSettingsAndTheHeaderNamesThe
     clickRow("Day");
     EXPECT_EQ(form->title->text(), "Day");
     EXPECT_FLOAT_EQ(settings().BloomIntensity.get(), Settings::VisualSettings().BloomIntensity.get());
+}
+
+TEST_F(VisualSettingsWindow, APresetSavedAsAFileOntoAFullDiskKeepsTheEarlierFileAndSaysWhy)
+{
+    std::filesystem::path const folder = vistrel::testing::runRoot() / "preset-saved";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    QString const file = QString::fromStdString((folder / "Night.json").string());
+    int const row = window->rowItem(0)->name() == "Night" ? 0 : 1;
+    // The row's context menu (a right click), then its "Save as file..." entry.
+    auto const saveAsFile = [&] {
+        Gui::VisualSettingsItem* item = window->rowItem(row);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, item->rect().center(),
+                                    item->mapToGlobal(item->rect().center()));
+        QApplication::sendEvent(item, &menuEvent);
+        QMenu* menu = window->contextMenu();
+        ASSERT_TRUE(testsupport::ProcessUntil([menu] { return menu->isVisible(); }));
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Save as file...")) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        FAIL() << "no Save as file... entry";
+    };
+    auto answer = testsupport::AnswerNextFileDialog(file);
+    saveAsFile();
+    ASSERT_TRUE(testsupport::ProcessUntil([&] { return std::filesystem::exists(folder / "Night.json"); }));
+    std::ifstream in(folder / "Night.json");
+    std::string const earlier((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Settings::presetToVisualSettings(earlier) == night);
+
+    QString shown;
+    {
+        vistrel::testing::DiskFull const full;
+        answer = testsupport::AnswerNextFileDialog(file);
+        // The chooser asks first whether to replace the file (yes), then the error is shown.
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&shown, &boxes] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            if (QAbstractButton* replace = box->button(QMessageBox::Yes)) {
+                replace->click();
+                return;
+            }
+            shown = box->windowTitle() + "|" + box->text();
+            boxes.stop();
+            box->button(QMessageBox::Ok)->click();
+        });
+        boxes.start(10);
+        saveAsFile();
+        ASSERT_TRUE(testsupport::ProcessUntil([&shown] { return !shown.isEmpty(); }));
+    }
+    EXPECT_TRUE(shown.startsWith("File write error|Can't open requested file for writing\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("File too large")) << shown.toStdString();
+    std::ifstream again(folder / "Night.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 // The preset list, shown with its button beside the controls, widens the window: a window near

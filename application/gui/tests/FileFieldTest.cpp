@@ -5,7 +5,9 @@
 
 #include <QFrame>
 #include <QHoverEvent>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -254,6 +256,52 @@ TEST(PreviewLoader, ReadsPicturesReducedIntoItsBoxKeepingTheirShape)
     }
     EXPECT_TRUE(loader.loadPreview(dir.filePath(QStringLiteral("missing.png"))).pixmap.isNull());
     EXPECT_TRUE(loader.loadPreview(dir.path()).pixmap.isNull()) << "a folder is no picture";
+}
+
+// A PNG file of a small picture whose header declares another size (its check sum mended).
+QString PngDeclaring(QTemporaryDir const& dir, QSize declared)
+{
+    QString const path =
+        WriteImage(dir, QStringLiteral("d%1x%2.png").arg(declared.width()).arg(declared.height()), {8, 8}, Qt::gray);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    auto const put = [&bytes](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+        }
+    };
+    put(16, static_cast<quint32>(declared.width()));
+    put(20, static_cast<quint32>(declared.height()));
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    put(29, ~crc);
+    file.seek(0);
+    file.write(bytes);
+    return path;
+}
+
+TEST(PreviewLoader, APictureDeclaringMoreThanTheBoundsIsNotRead)
+{
+    // At most 16384 pixels a side and 2^26 pixels.
+    for (auto const& [size, decodable] :
+         {std::pair{QSize(16384, 4096), true}, std::pair{QSize(8192, 8192), true}, std::pair{QSize(16385, 1), false},
+          std::pair{QSize(8192, 8193), false}, std::pair{QSize(0, 8), false}}) {
+        EXPECT_EQ(isDecodableImageSize(size, QStringLiteral("x.png")), decodable)
+            << size.width() << "x" << size.height();
+    }
+    QTemporaryDir dir;
+    PreviewLoader loader;
+    for (QSize const declared : {QSize(16385, 1), QSize(8192, 8193)}) {
+        QString const path = PngDeclaring(dir, declared);
+        ASSERT_EQ(QImageReader(path).size(), declared) << "the reader sees the declared size";
+        EXPECT_TRUE(loader.loadPreview(path).pixmap.isNull()) << declared.width() << "x" << declared.height();
+    }
 }
 
 TEST(PreviewLoader, KeepsTheHundredAndOneMostRecentlyUsedAndCachesNoFailure)

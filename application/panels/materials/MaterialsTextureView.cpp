@@ -11,6 +11,7 @@
 #include "gui/File.h"
 #include "gui/Image.h"
 #include "gui/MeasurementValue.h"
+#include "gui/PreviewLoader.h"
 #include "gui/SvgIcons.h"
 #include "gui/Value.h"
 
@@ -288,7 +289,11 @@ void MaterialsTextureView::setModelImageSize()
         }
         return;
     }
-    QImageReader reader(QString::fromStdString(m_slot->FilePath));
+    QString const file = QString::fromStdString(m_slot->FilePath);
+    QImageReader reader(file);
+    if (reader.size().isValid() && !isDecodableImageSize(reader.size(), file)) {
+        return;
+    }
     QImage const image = reader.read();
     if (image.isNull() || image.dotsPerMeterX() <= 0 || image.dotsPerMeterY() <= 0) {
         return;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DiskFull.h"
 #include "SettingsTestSupport.h"
 #include "TestEnvironment.h"
 #include "settings/GeneralSettingsStorage.h"
@@ -204,6 +205,17 @@ TEST(SettingsFiles, AFailedReplaceLeavesTheOldFileWhole)
 
     std::filesystem::remove_all(target);
     Vistrel::testing::WriteText(target, "old");
+    // A full disk: the reason, and the old file whole.
+    try {
+        vistrel::testing::DiskFull const full;
+        SettingsFiles::writeAtomically(target, std::string(4096, 'n'));
+        ADD_FAILURE() << "a write onto a full disk succeeded";
+    } catch (std::runtime_error const& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot write"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Vistrel::testing::ReadText(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     SettingsFiles::writeAtomically(target, "new");
     EXPECT_EQ(Vistrel::testing::ReadText(target), "new");
 }

@@ -1,6 +1,6 @@
 #include "network/RestAPIImpl.h"
 
-#include <fstream>
+#include "SafeFileWrite.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -54,11 +54,11 @@ Task<nlohmann::json> RestAPIImpl::answer(Task<QNetworkReply*> reply, std::filesy
             }
         }
         std::filesystem::path const target = file.empty() ? Path::TempFilename(".tmp") : file;
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(body.constData(), body.size());
-        out.close();
-        if (!out) {
-            throw Exception("Failed to write: {}", target.string());
+        // Replaced whole: a failed write (a full disk) keeps an earlier file of the name.
+        std::string reason;
+        if (!vistrel::filewriting::replaceFileContent(target, body.constData(), static_cast<std::size_t>(body.size()),
+                                                      reason)) {
+            throw Exception("Failed to write: {}: {}", target.string(), reason);
         }
         return target.string();
     });

@@ -1,6 +1,7 @@
 // The HTTP layer and the REST client against the stand-in service: the shared manager and the
 // transport settings, replies turned into tasks with progress and cancellation, errors of the
 // service and of the transport as texts, and the REST client's addresses, headers and answers.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -241,7 +242,9 @@ TEST_F(RestApiTest, MalformedJsonAndUnwritableFilesReject)
     Task<nlohmann::json> unwritable = m_api->get("j", "/nonexistent-folder/answer.json");
     waitFor(unwritable);
     ASSERT_TRUE(unwritable.isRejected());
-    EXPECT_STREQ(unwritable.error()->what(), "Failed to write: /nonexistent-folder/answer.json");
+    EXPECT_THAT(unwritable.error()->what(),
+                ::testing::AllOf(::testing::StartsWith("Failed to write: /nonexistent-folder/answer.json: "),
+                                 ::testing::EndsWith(": No such file or directory")));
 }
 
 TEST_F(RestApiTest, DeleteResolvesOnSuccessAndRejectsServiceErrorsAndCancels)

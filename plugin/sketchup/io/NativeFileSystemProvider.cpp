@@ -1,5 +1,7 @@
 #include "io/NativeFileSystemProvider.h"
 
+#include "SafeFileWrite.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,11 +22,10 @@ std::vector<char> NativeFileSystemProvider::ReadAllBytes(const std::string& path
 
 void NativeFileSystemProvider::WriteAllBytes(const std::string& path, const std::vector<char>& bytes)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        throw std::runtime_error("Cannot write " + path);
+    // Replaced whole: a failed write keeps the earlier file.
+    std::string reason;
+    if (!vistrel::filewriting::replaceFileContent(path, bytes.data(), bytes.size(), reason)) {
+        throw std::runtime_error("Cannot write " + path + ": " + reason);
     }
 }
 

@@ -2,13 +2,15 @@
 // index says, changed and deleted, each change seen in the path's XML text and, a frame later, in
 // the path that videos record; changes that would make the path invalid refused, changing
 // nothing; entering and leaving a key frame in the next frame, with the application's callback;
-// the whole path replaced from its text, malformed text installing the empty path; the safe frame
+// the whole path replaced from its text, malformed text installing the empty path, text nested
+// too deeply or ending inside a UTF-8 sequence refused by both entries that read it; the safe frame
 // and the selection mode refused while the editor is open.
 
 #include "ApiTestSupport.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace vistrel::api_testing {
@@ -210,6 +212,34 @@ TEST_F(VideoEditor, ThePathIsReplacedFromItsText)
     EXPECT_EQ(count(), 0) << "the empty path is installed";
     EXPECT_EQ(api.Vistrel_SetVideopath(handle, nullptr, 5), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_GetVideopath(handle, nullptr, nullptr), INVALID_PARAMETER);
+}
+
+TEST_F(VideoEditor, TextNestedTooDeeplyOrEndingInsideACharacterIsRefusedByBothEntries)
+{
+    std::string deep = "<?xml version=\"1.0\" ?><VideoPath version=\"1\"><Keyframes count=\"0\">";
+    for (int i = 0; i < 200000; ++i) {
+        deep += "<k>";
+    }
+    const std::string truncated = "<?xml version=\"1.0\" ?><VideoPath version=\"1\"><Keyframes count=\"0\" />"
+                                  "</VideoPath>\xF0";
+    for (const std::string* text : std::initializer_list<const std::string*>{&deep, &truncated}) {
+        for (float x : {0.0f, 3.0f}) {
+            const KeyframeParameters record = keyframeAt(x);
+            ASSERT_EQ(api.Vistrel_CreateKeyframe(handle, &record, -1), OK);
+        }
+        // From a file: the path stays as it was.
+        const std::filesystem::path file = installation / "hostile.xml";
+        std::ofstream(file, std::ios::binary) << *text;
+        const std::wstring line = L"rec_loadPath " + file.wstring();
+        ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, line.c_str(), true), OK);
+        ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 1), OK);
+        EXPECT_EQ(count(), 2);
+        // Through the interface: as for any malformed text, the empty path is installed.
+        EXPECT_EQ(api.Vistrel_SetVideopath(handle, text->data(), uint32_t(text->size())), INVALID_PARAMETER);
+        EXPECT_EQ(lastError(), "Failed to load video path: malformed data.");
+        EXPECT_EQ(count(), 0);
+        ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 1), OK) << "the renderer still renders";
+    }
 }
 
 } // namespace video_editor_test

@@ -3,6 +3,7 @@
 #include "control/spectator/ISpectator.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/math/XForm.h"
 #include "world/time/TimeOfDay.h"
 
@@ -136,8 +137,12 @@ void MitsubaExport::exportCameraPosition(TiXmlDocument& document, glm::uvec2 res
 void MitsubaExport::writeExportToFile(TiXmlDocument& document)
 {
     const std::string file = joined(m_exportDirectory, m_fileBaseName + ".xml").string();
-    if (!document.SaveFile(file.c_str())) {
-        PLOG_ERROR << "The Mitsuba scene " << file << " could not be written";
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    // Replaced whole: a failed write keeps an earlier export's scene file.
+    std::string reason;
+    if (!util::filesystem::WriteToFile(file, printer.Size(), printer.CStr(), reason)) {
+        PLOG_ERROR << "The Mitsuba scene " << file << " could not be written: " << reason;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
+#include "SafeFileWrite.h"
+
 #include <FreeImage.h>
 #include <tinyxml.h>
 
@@ -109,9 +111,11 @@ void MitsubaExport::exportModels(TiXmlDocument& document,
                                  const ExportConfig& config)
 {
     const std::filesystem::path path = m_exportDirectory / std::filesystem::path(m_fileBaseName + ".serialized");
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    // A scene whose shapes name a mesh file that was never written would render nothing: the
-    // export stops here, before the scene file is saved.
+    // Written beside its name and put in its place only when whole: a failure keeps an earlier
+    // export's mesh file. A scene whose shapes name a mesh file that was never written would
+    // render nothing: the export stops here, before the scene file is saved.
+    filewriting::FileReplacement replacement(path);
+    std::ofstream file(replacement.path(), std::ios::binary | std::ios::trunc);
     if (!file) {
         throw std::filesystem::filesystem_error("the Mitsuba mesh file cannot be written", path,
                                                 std::make_error_code(std::errc::io_error));
@@ -203,9 +207,10 @@ void MitsubaExport::exportModels(TiXmlDocument& document,
     const auto count = static_cast<std::uint32_t>(offsets.size());
     file.write(reinterpret_cast<const char*>(&count), sizeof(count));
     file.close();
-    if (!file) {
-        throw std::filesystem::filesystem_error("the Mitsuba mesh file could not be written whole", path,
-                                                std::make_error_code(std::errc::io_error));
+    std::string reason = "a write failed";
+    if (!file || !replacement.commit(reason)) {
+        throw std::filesystem::filesystem_error("the Mitsuba mesh file could not be written whole (" + reason + ")",
+                                                path, std::make_error_code(std::errc::io_error));
     }
     if (repairs > 0) {
         PLOG_WARNING << "Fixed " << repairs << " while exporting geometry.";

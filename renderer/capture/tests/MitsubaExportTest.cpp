@@ -23,6 +23,7 @@
 #include "world/models/ModelEntity.h"
 #include "world/time/TimeOfDay.h"
 
+#include "DiskFull.h"
 #include "MitsubaSerializedReader.h"
 #include "TestEnvironment.h"
 
@@ -610,6 +611,30 @@ TEST_F(MitsubaExportTest, ShortModelDataAndUnwritableFoldersStopTheExport)
     EXPECT_THROW(exporter.exportCurrentScene(folder / "missing" / "deeper" / "a.xml", {}, {8, 8}, time, nullptr,
                                              executor, defaultConfig()),
                  std::filesystem::filesystem_error);
+}
+
+TEST_F(MitsubaExportTest, AnExportOntoAFullDiskKeepsTheEarlierExportWhole)
+{
+    const EntityId material = addMaterial(1, world::MaterialParams());
+    const std::vector<std::shared_ptr<world::ModelEntity>> models = {
+        quad(10, {rl::IndexCollector(0, 6, material, EntityId())}, glm::mat4(1.0f))};
+    exportScene(models, defaultConfig());
+    const auto bytes = [this](const char* name) {
+        std::ifstream in(folder / "out" / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string meshes = bytes("scene.serialized");
+    const std::string scene = bytes("scene.xml");
+    ASSERT_GT(meshes.size(), 16u);
+    {
+        const vistrel::testing::DiskFull full;
+        EXPECT_THROW(exportScene(models, defaultConfig()), std::filesystem::filesystem_error);
+    }
+    EXPECT_EQ(bytes("scene.serialized"), meshes);
+    EXPECT_EQ(bytes("scene.xml"), scene);
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
+        EXPECT_EQ(entry.path().string().find(".writing-"), std::string::npos) << "left behind: " << entry.path();
+    }
 }
 
 TEST_F(MitsubaExportTest, LightsBecomeEmitters)

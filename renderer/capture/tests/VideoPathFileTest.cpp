@@ -1,11 +1,13 @@
 // Video paths as XML text: what is written for a path, a round trip that keeps the path, older and
 // partial documents read with their defaults, and text that is no video path refused with the
-// target path left as it was.
+// target path left as it was (text the XML reader cannot take safely among it).
 
 #include "capture/videopath/VideoPath.h"
 #include "capture/videopath/VideoPathFile.h"
 
 #include "TestEnvironment.h"
+#include "foundation/tests/LogCapture.h"
+#include "foundation/text/XmlTextCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,82 @@ TEST(VideoPathFile, TextThatIsNoVideoPathIsRefusedAndTheTargetKept)
         OK);
     EXPECT_FALSE(path.getConstKeyframes()[0].hour);
     EXPECT_EQ(path.getConstKeyframes()[0].position, glm::vec3(0.0f));
+}
+
+// A document whose first key frame holds `extra` elements nested inside each other: the whole
+// document nests 3 + extra levels deep.
+std::string nested(std::size_t extra)
+{
+    std::string inner;
+    inner.reserve(extra * 7);
+    for (std::size_t i = 0; i < extra; ++i) {
+        inner += "<a>";
+    }
+    for (std::size_t i = 0; i < extra; ++i) {
+        inner += "</a>";
+    }
+    return document("version=\"1\"", "<Keyframe order=\"0\"><Position x=\"1\" y=\"0\" z=\"0\" />" + inner
+                                         + "</Keyframe><Keyframe order=\"1\"><Position x=\"2\" y=\"0\" z=\"0\" />"
+                                           "</Keyframe>");
+}
+
+TEST(VideoPathFile, TextTheXmlReaderCannotTakeSafelyIsRefusedWithItsReason)
+{
+    const VideoPath original({keyframe({0, 0, 0}, {0, 0, -1}), keyframe({3, 0, 0}, {0, 0, -1})}, std::nullopt,
+                             math::Easing::InOut, CameraMode::Steady);
+    const std::string whole = document("version=\"1\"", TwoKeyframes);
+    const std::size_t bound = util::xml::MaxElementDepth;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // The reader stepped over the announced four bytes, past the end of the text.
+        {"a lead byte at the end", whole + "\xF0", "the text is not UTF-8 at byte"},
+        {"a lead byte before the closing quote",
+         document("version=\"1\"", "<Keyframe order=\"0\" hour=\"\xE2\"><Position x=\"0\" y=\"0\" z=\"0\" />"
+                                   "</Keyframe>"),
+         "the text is not UTF-8 at byte"},
+        {"a lead byte hiding an end tag", "<?xml version=\"1.0\" ?><VideoPath version=\"1\"><a>\xF0</a></VideoPath>",
+         "the text is not UTF-8 at byte"},
+        {"one level past the bound", nested(bound - 2), "elements are nested deeper than 64 levels"},
+        {"200,000 levels", nested(200000), "elements are nested deeper than 64 levels"},
+        {"levels hidden behind quoted end tags",
+         "<?xml version=\"1.0\" ?>" +
+             [] {
+                 std::string text;
+                 for (int i = 0; i < 100; ++i) {
+                     text += "<a x='/>' y=\"</a>\">";
+                 }
+                 return text;
+             }(),
+         "elements are nested deeper than 64 levels"},
+    };
+    const std::filesystem::path corpus = vistrel::testing::fuzzCorpusDir("video_path_file_fuzz");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.text.size() < 4096) {
+            std::ofstream(corpus / (std::string("refused-") + std::to_string(&c - cases) + ".xml"), std::ios::binary)
+                << c.text;
+        }
+        foundation_test::LogCapture log(plog::error);
+        VideoPath path = original;
+        EXPECT_EQ(deserializeVideopath(c.text, path), INVALID_PARAMETER);
+        EXPECT_EQ(path, original);
+        EXPECT_TRUE(log.contains("Failed to read video path XML document."));
+        EXPECT_TRUE(log.contains(c.reason));
+    }
+
+    // At the bound the document is read: its extra elements are no key frames' business.
+    VideoPath path = original;
+    ASSERT_EQ(deserializeVideopath(nested(bound - 3), path), OK);
+    EXPECT_EQ(path.getConstKeyframes().size(), 2u);
+    EXPECT_EQ(path.getConstKeyframes()[1].position, glm::vec3(2, 0, 0));
+    // Text in other languages stays readable.
+    std::string comment = whole;
+    comment.insert(comment.find("<VideoPath"), "<!-- Kamerafahrt \xC3\xBC\xE2\x82\xAC\xF0\x9F\x8E\xA5 -->");
+    ASSERT_EQ(deserializeVideopath(comment, path), OK);
 }
 
 } // namespace vistrel::renderer::capture::video_path_file_test

@@ -5,7 +5,8 @@
 // sound; the lossless mode writes every frame as a numbered PNG file of the capture's own size,
 // numbered from 0 again in every capture; frames the encoder cannot take are refused with their
 // reason; an encoder dropped during a capture still finishes its file, and one that recorded
-// nothing does not load FFmpeg.
+// nothing does not load FFmpeg; a video that cannot be written whole (a full disk) keeps the
+// earlier video of its name.
 
 #include "capture/VideoEncoder.h"
 #include "capture/VideoSoundSources.h"
@@ -16,13 +17,16 @@
 #include "rhi/videotextures/FFmpegFunctions.h"
 #include "rhi/videotextures/FFmpegHelper.h"
 
+#include "DiskFull.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include <dlfcn.h>
@@ -214,6 +218,41 @@ TEST_F(VideoSoundTrack, SoundShorterThanAnAudioFrameWaitsForTheNextVideoFrame)
     ASSERT_EQ(encoder->appendAudioFrame(), OK);
     EXPECT_EQ(encoder->getBufferedAudioSampleFrames(), 2 * perVideoFrame - 1024u) << "one audio frame went out";
     encoder->endCapture();
+}
+
+TEST_F(VideoSoundTrack, AVideoThatCannotBeWrittenWholeKeepsTheEarlierVideo)
+{
+    const std::filesystem::path file = folder / "kept.mp4";
+    record(file, false);
+    const auto bytes = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string earlier = bytes();
+    ASSERT_GT(earlier.size(), 1000u);
+    foundation_test::LogCapture log(plog::error);
+    {
+        const vistrel::testing::DiskFull full;
+        IVideoEncoder::OutputConfig config;
+        config.fps = 10;
+        config.resolution = {16, 16};
+        config.bitrate = 1.0f;
+        config.path = file.string();
+        if (encoder->initialize(config, FileType::Data) == OK) {
+            for (int frame = 0; frame < 20; ++frame) {
+                encoder->appendFrame(std::vector<uint8_t>(16 * 16 * 4, 200));
+            }
+        }
+        encoder->endCapture();
+    }
+    EXPECT_EQ(bytes(), earlier);
+    EXPECT_TRUE(log.contains("VideoEncoder")) << "the failure is logged";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().string().find(".writing-"), std::string::npos) << "left behind: " << entry.path();
+    }
+    // The next capture replaces it whole.
+    record(file, false);
+    EXPECT_EQ(readStreams(file).video, 1);
 }
 
 // A video without sound has no audio stream, and sound handed to it is refused, not taken in

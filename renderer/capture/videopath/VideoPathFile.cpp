@@ -3,6 +3,7 @@
 #include "capture/videopath/VideoPath.h"
 
 #include "foundation/Log.h"
+#include "foundation/text/XmlTextCheck.h"
 
 #include <tinyxml.h>
 
@@ -139,6 +140,13 @@ KeyFrame deserializeKeyframe(const TiXmlElement& element)
 
 VistrelResult deserializeVideopath(const std::string& text, VideoPath& path)
 {
+    // Text TinyXML cannot read safely (a truncated UTF-8 sequence, nesting that would exhaust the
+    // stack) is refused before it parses anything.
+    if (const std::optional<std::string> refused = util::xml::refusedXmlText(text)) {
+        PLOG_ERROR << "Failed to read video path XML document.";
+        PLOG_ERROR << "The video path text is refused: " << *refused << ".";
+        return INVALID_PARAMETER;
+    }
     TiXmlDocument document;
     document.Parse(text.c_str());
     if (document.Error()) {

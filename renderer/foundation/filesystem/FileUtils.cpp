@@ -3,6 +3,8 @@
 #include "foundation/Log.h"
 #include "foundation/text/StringUtils.h"
 
+#include "SafeFileWrite.h"
+
 #include <fmt/format.h>
 
 #include <dlfcn.h>
@@ -96,37 +98,15 @@ bool ReadFromFile(const std::filesystem::path& path, const size_t& size, void* d
     return std::fread(destination, 1, size, file.get()) == size;
 }
 
+bool WriteToFile(const std::filesystem::path& path, const size_t& size, const void* data, std::string& reason)
+{
+    return vistrel::filewriting::replaceFileContent(path, data, size, reason);
+}
+
 bool WriteToFile(const std::filesystem::path& path, const size_t& size, const void* data)
 {
-    if (size > 0 && data == nullptr) {
-        return false;
-    }
-    // Written beside the target and renamed over it, so a failed write never leaves a
-    // truncated file where a good one was.
-    std::filesystem::path temporary = path;
-    temporary += fmt::format(".tmp{}", ::getpid());
-    {
-        detail::FilePointer file(std::fopen(temporary.c_str(), "wb"));
-        if (!file) {
-            return false;
-        }
-        const bool written = size == 0 || std::fwrite(data, 1, size, file.get()) == size;
-        const bool flushed = std::fflush(file.get()) == 0;
-        std::FILE* raw = file.release();
-        const bool closed = std::fclose(raw) == 0;
-        if (!(written && flushed && closed)) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::string reason;
+    return WriteToFile(path, size, data, reason);
 }
 
 bool FileExists(const std::filesystem::path& path)

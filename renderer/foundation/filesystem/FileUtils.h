@@ -31,8 +31,10 @@ namespace util::filesystem {
 // converted.
 bool ReadFromFile(const std::filesystem::path& path, const size_t& size, void* destination);
 
-// Writes the bytes as the whole file, replacing it. False when it cannot be written; an
-// existing file is then left as it was.
+// Writes the bytes as the whole file, replacing it: into a new file beside it, every write, the
+// flush and the close checked, then renamed over it. False when it cannot be written; an existing
+// file is then left as it was and `reason` says which step failed on which file and why.
+bool WriteToFile(const std::filesystem::path& path, const size_t& size, const void* data, std::string& reason);
 bool WriteToFile(const std::filesystem::path& path, const size_t& size, const void* data);
 
 // True when the path names an existing regular file. A failing stat other than for a missing

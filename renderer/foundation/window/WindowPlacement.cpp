@@ -1,9 +1,11 @@
 #include "foundation/window/WindowPlacement.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/filesystem/FilesystemBase.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -52,11 +54,12 @@ WindowPlacement WindowPlacement::LoadFromFile(const std::filesystem::path& file)
 
 bool WindowPlacement::saveToFile(const std::filesystem::path& file) const
 {
-    std::ofstream stream(file, std::ios::trunc);
+    std::ostringstream stream;
     stream << size.x << ' ' << size.y << ' ' << position.x << ' ' << position.y << '\n';
-    stream.close();
-    if (!stream) {
-        PLOG_ERROR << "Could not write the window placement to " << file.string();
+    const std::string text = std::move(stream).str();
+    std::string reason;
+    if (!util::filesystem::WriteToFile(file, text.size(), text.data(), reason)) {
+        PLOG_ERROR << "Could not write the window placement to " << file.string() << ": " << reason;
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 // the whole load, loading again works; or opened at their first use), FFmpeg's messages and failed calls in the renderer's
 // log; and video files read packet by packet with rising time stamps that go on across the
 // wraps at the end of the file (a round as long as the container presents), refused with a
-// clear error when they are not video files.
+// clear error when they are not video files or declare frames larger than a video may have.
 
 #include "RhiTestSupport.h"
 #include "VideoTestFiles.h"
@@ -279,6 +279,27 @@ TEST_F(VideoFiles, FilesThatAreNoVideosAreRefusedWithAClearError)
         if (demuxer.initializeAndReturnIfSuccessful(false, 1000)) {
             for (int i = 0; i < 30 && demuxer.demuxNextFrameAndReturnOptionalTimeStamp(nullptr, nullptr); ++i) {}
         }
+    }
+}
+
+TEST_F(VideoFiles, AVideoDeclaringFramesPastTheBoundIsRefusedBeforeDecoding)
+{
+    static_assert(FFmpegDemuxer::MaxFrameSide == 16384 && FFmpegDemuxer::MaxFramePixels == 16384 * 4096);
+    // Uncompressed and without frames: the container alone declares the size.
+    const struct {
+        glm::ivec2 size;
+        bool accepted;
+    } cases[] = {{{16384, 4096}, true}, {{16384, 4098}, false}, {{16386, 2}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.x) + " x " + std::to_string(c.size.y));
+        const std::filesystem::path file = folder / ("declared-" + std::to_string(c.size.x) + ".avi");
+        ASSERT_TRUE(video_test_files::writeTestVideo(file, c.size, 10, 0, {128, 128}, {1, 1}, 0, AV_CODEC_ID_RAWVIDEO));
+        rhi_test::LogCapture log;
+        FFmpegDemuxer demuxer(file);
+        EXPECT_EQ(demuxer.initializeAndReturnIfSuccessful(false, 1000), c.accepted);
+        EXPECT_EQ(log.contains("declares frames of " + std::to_string(c.size.x) + " x " + std::to_string(c.size.y)
+                               + " pixels; at most 16384 a side and 67108864 pixels are read"),
+                  !c.accepted);
     }
 }
 

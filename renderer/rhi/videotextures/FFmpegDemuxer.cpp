@@ -203,6 +203,14 @@ bool FFmpegDemuxer::initializeAndReturnIfSuccessful(bool verbose, int64_t timeSc
     m_videoCodecId = parameters->codec_id;
     m_width = parameters->width;
     m_height = parameters->height;
+    // The frame size the file declares is checked before a frame is decoded or a texture made.
+    if (m_width <= 0 || m_height <= 0 || m_width > MaxFrameSide || m_height > MaxFrameSide
+        || int64_t(m_width) * m_height > MaxFramePixels) {
+        PLOG_ERROR << "[FFmpegDemuxer] The video " << m_filePath << " declares frames of " << m_width << " x "
+                   << m_height << " pixels; at most " << MaxFrameSide << " a side and " << MaxFramePixels
+                   << " pixels are read.";
+        return false;
+    }
     m_chromaFormat = parameters->format;
     m_timeBase = stream->time_base.den != 0 ? double(stream->time_base.num) / double(stream->time_base.den) : 0.0;
     m_timeScale = timeScale;

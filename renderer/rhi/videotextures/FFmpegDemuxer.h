@@ -8,7 +8,8 @@
 // such a container can be handed out behind the stream's extra data.
 //
 // Only local files are opened. FFmpeg must be loaded (FFmpegDLLHelper) before a demuxer is made
-// or a file peeked. One thread at a time; the static checks touch no shared state.
+// or a file peeked. A stream whose frames are larger than MaxFrameSide or MaxFramePixels is
+// refused. One thread at a time; the static checks touch no shared state.
 
 #include "foundation/MemorySize.h"
 
@@ -36,6 +37,11 @@ enum class VideoCheckResult : int32_t {
 
 class FFmpegDemuxer {
 public:
+    // The largest frames a video may declare (the bounds of images, 16384 a side and 256 MiB of
+    // RGBA pixels); a file that declares more is refused before a frame is decoded.
+    static constexpr int MaxFrameSide = 16384;
+    static constexpr int64_t MaxFramePixels = int64_t(1) << 26;
+
     struct VideoStreamInfo {
         int codecId = 0;
         // The codec tag's four bytes in memory order.

@@ -197,8 +197,9 @@ TEST_F(StandaloneFilesTest, SkyBoxesAreScaledToTheFaceLimitOfTheBundle)
     registry.r_skyBoxFromFile.set(true, SignalingMode::Silent);
     registry.r_skyBoxFile.set("sky.png", SignalingMode::Silent);
     for (const Case& c : cases) {
+        // Padded to what the declared picture needs at least: a smaller file is refused unread.
         writeFile(layout.getFullPath(FileType::Texture, "sky.png", std::wstring(), DirType::Writable),
-                  pngHeader(c.size));
+                  pngHeader(c.size) + std::string(std::size_t(c.size.x) * c.size.y * 3 / 1000, '\0'));
         FileTree tree;
         AddCustomFilesToFileTree(tree, layout, registry, c.web);
         const auto sky = std::find_if(tree.entries.begin(), tree.entries.end(),

@@ -237,6 +237,24 @@ bool CubemapLoader::loadFromFile(const std::filesystem::path& path, unsigned max
                                  const rhi::GPUResourceAllocatorUser* allocatorUser)
 {
     LOGI << "Loading cube map file " << quoted(path) << ".";
+    // The size the file declares is checked before anything is decoded: a small file may declare
+    // a picture that takes many seconds and gigabytes to decode, convert and resample.
+    ImageLoader header;
+    if (!header.loadImage(path, ImageLoader::LoadOptions::HeaderOnly)) {
+        LOGE << "Cubemapfile: " << quoted(path) << " could not be loaded. " << header.getAndFlushErrorMessages();
+        return false;
+    }
+    const glm::uvec2 declared = header.getResolution();
+    if (GetCubemapType(declared) == CubemapType::Invalid) {
+        LOGE << "Cubemapfile: " << quoted(path)
+             << " is neither a horizontal or vertical cross HDR nor LDR/HDR longlat cubemap.";
+        return false;
+    }
+    if (uint64_t(declared.x) * declared.y > MaxPicturePixels) {
+        LOGE << "Cubemapfile: " << quoted(path) << " declares " << declared.x << " x " << declared.y
+             << " pixels, more than the " << MaxPicturePixels << " a sky box may have.";
+        return false;
+    }
     ImageLoader image;
     if (!image.loadImage(path)) {
         LOGE << "Cubemapfile: " << quoted(path) << " could not be loaded.";

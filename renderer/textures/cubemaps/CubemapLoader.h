@@ -4,7 +4,8 @@
 // high dynamic range) into six square faces of RGB floats in the cube-map face order (+X, -X,
 // +Y, -Y, +Z, -Z), and measures the sky's average luma and the direction of its brightest texel
 // (the bottom face excluded). Faces are downscaled until the GPU memory budget takes the cube
-// map (never below 129 texels by that rule) and to the caller's face limit.
+// map (never below 129 texels by that rule) and to the caller's face limit. A picture that
+// declares more than MaxPicturePixels is refused before it is decoded.
 
 #include "textures/ImageLoader.h"
 
@@ -26,6 +27,9 @@ enum class CubemapType : int { LongLat = 0, VerticalCross = 1, HorizontalCross =
 
 class CubemapLoader {
 public:
+    // The most pixels a sky box picture may declare: more is refused before decoding.
+    static constexpr uint64_t MaxPicturePixels = uint64_t(8192) * 4096;
+
     bool loadFromFile(const std::filesystem::path& path, unsigned maxFaceSize,
                       const rhi::GPUResourceAllocatorUser* allocatorUser);
 

@@ -1,8 +1,10 @@
 // Sky box images into cube faces: layout classification, which picture block each face of a
 // vertical and a horizontal cross takes, long-lat sampling with the sky up, high and low dynamic
-// range sources, the brightness statistics, and refused files.
+// range sources, the brightness statistics, and refused files (those that declare more pixels than
+// a sky box may have refused before anything is decoded).
 
 #include "TextureTestImages.h"
+#include "foundation/tests/LogCapture.h"
 
 #include "textures/cubemaps/CubemapLoader.h"
 #include "textures/cubemaps/SkyboxValidator.h"
@@ -194,6 +196,42 @@ TEST(CubemapLoader, FaceLimitDownscalesAndRefusedFilesSaySo)
     CubemapLoader inexact;
     EXPECT_FALSE(
         inexact.loadFromFile(writeImage("inexact.png", solidRgba({15, 16}, {1, 1, 1, 255}), {15, 16}), 64, nullptr));
+}
+
+TEST(CubemapLoader, APictureDeclaringMorePixelsThanASkyBoxMayHaveIsRefusedBeforeDecoding)
+{
+    const auto jpeg =
+        readBytes(writeImage("sky-source.jpg", solidRgba({8, 4}, {90, 120, 200, 255}), {8, 4}, PixelFormat::PF_RGB));
+    ASSERT_LT(jpeg.size(), 1000u);
+    static_assert(CubemapLoader::MaxPicturePixels == 8192u * 4096u);
+    const struct {
+        const char* name;
+        glm::uvec2 size;
+        const char* message;
+    } refused[] = {
+        {"one-row-more.jpg", {8192, 4097}, "declares 8192 x 4097 pixels, more than the 33554432 a sky box may have"},
+        {"huge.jpg", {11000, 5500}, "declares 11000 x 5500 pixels"},
+        {"no-sky-shape.jpg", {4000, 4000}, "is neither a horizontal or vertical cross"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = jpegDeclaring(jpeg, uint16_t(c.size.x), uint16_t(c.size.y));
+        bytes.resize(20000, 0);
+        addFuzzSeed("image_loader_fuzz", std::string("sky-") + c.name, bytes);
+        foundation_test::LogCapture log;
+        CubemapLoader loader;
+        EXPECT_FALSE(loader.loadFromFile(writeBytes(c.name, bytes), 4096, nullptr));
+        EXPECT_EQ(loader.getResolution(), 0u);
+        EXPECT_TRUE(log.contains(c.message));
+        EXPECT_FALSE(log.contains("Skybox face side downscale")) << "nothing was decoded";
+    }
+    // At the bound, in a file large enough for it, the picture is read (its missing data decodes
+    // as grey) and brought to the face limit.
+    std::vector<uint8_t> atBound = jpegDeclaring(jpeg, 8192, 4096);
+    atBound.resize(8192, 0);
+    CubemapLoader loaded;
+    ASSERT_TRUE(loaded.loadFromFile(writeBytes("at-bound.jpg", atBound), 8, nullptr));
+    EXPECT_EQ(loaded.getResolution(), 8u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // layouts after loading, pixel-format conversions, resizing and sampling, and refused files
 // (damaged, crafted, too large) that leave the loader empty with a message.
 
+#include "DiskFull.h"
 #include "TextureTestImages.h"
 
 #include <FreeImage.h>
@@ -286,6 +287,100 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = info.param.name;
         return name.substr(0, name.find('.'));
     });
+
+// The bytes with zeros after their end, up to `size` bytes: the readers ignore what follows the
+// picture, and the file is large enough for the size it declares.
+std::vector<uint8_t> paddedTo(std::vector<uint8_t> bytes, size_t size)
+{
+    bytes.resize(std::max(bytes.size(), size), 0);
+    return bytes;
+}
+
+TEST(ImageLoader, TheDeclaredSizeIsCheckedAtItsBoundsBeforeDecoding)
+{
+    const auto png = readBytes(writeImage("bound-source.png", rgbaPattern({8, 8}), {8, 8}));
+    const auto jpeg = readBytes(writeImage("bound-source.jpg", rgbaPattern({8, 8}), {8, 8}, PixelFormat::PF_RGB));
+    // At most 16384 a side and 256 MiB once decoded (at least four bytes a pixel); a JPEG of at
+    // least one byte for 64 blocks of 8 x 8 pixels, a PNG of at least its rows' bytes / 1032.
+    const size_t roomy = 300000;
+    // The source's rows as its header gives them: bit depth times the colour type's channels.
+    const size_t bytesPerPixel = png[24] / 8 * (png[25] == 6 ? 4 : png[25] == 2 ? 3 : 1);
+    const size_t leastPng = 8192 * (1 + 8192 * bytesPerPixel) / 1032;
+    const std::string shortPng = "is out of range for a file of " + std::to_string(leastPng - 1) + " bytes (at least "
+                                 + std::to_string(leastPng) + " would hold it)";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* refusal;
+    } cases[] = {
+        {"side.png", paddedTo(pngWithSize(png, 16384, 4096), roomy), nullptr},
+        {"square.png", paddedTo(pngWithSize(png, 8192, 8192), roomy), nullptr},
+        {"wider.png", paddedTo(pngWithSize(png, 16385, 1), roomy), "is out of range:"},
+        {"taller.png", paddedTo(pngWithSize(png, 8192, 8193), roomy), "is out of range:"},
+        {"rows.png", paddedTo(pngWithSize(png, 8192, 8192), leastPng), nullptr},
+        {"short.png", paddedTo(pngWithSize(png, 8192, 8192), leastPng - 1), shortPng.c_str()},
+        {"side.jpg", paddedTo(jpegDeclaring(jpeg, 16384, 4096), roomy), nullptr},
+        {"taller.jpg", paddedTo(jpegDeclaring(jpeg, 8192, 8193), roomy), "is out of range:"},
+        {"blocks.jpg", paddedTo(jpegDeclaring(jpeg, 8192, 4096), 8192), nullptr},
+        {"short.jpg", paddedTo(jpegDeclaring(jpeg, 8192, 4096), 8191),
+         "is out of range for a file of 8191 bytes (at least 8192 would hold it)"},
+        {"tiny.jpg", jpegDeclaring(jpeg, 8192, 4096), "is out of range for a file of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addFuzzSeed("image_loader_fuzz", std::string("bound-") + c.name, c.bytes);
+        ImageLoader image;
+        EXPECT_EQ(image.loadImage(writeBytes(c.name, c.bytes), ImageLoader::LoadOptions::HeaderOnly),
+                  c.refusal == nullptr);
+        const std::string errors = image.getAndFlushErrorMessages();
+        if (c.refusal != nullptr) {
+            EXPECT_NE(errors.find(c.refusal), std::string::npos) << errors;
+            // Refused before decoding: the full load says the same.
+            EXPECT_FALSE(image.loadImage(testFolder() / c.name));
+            EXPECT_FALSE(image.hasPixels());
+        } else {
+            EXPECT_EQ(errors, "");
+        }
+    }
+}
+
+// Stills, panoramas and exported textures are written by saveImage: on a full disk it answers
+// false with the reason and the earlier picture of the name stays whole.
+TEST(ImageLoader, APictureThatCannotBeWrittenWholeKeepsTheEarlierPicture)
+{
+    const std::filesystem::path folder = testFolder() / "full-disk";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"still.png", "still.jpg", "still.exr"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = folder / name;
+        ImageLoader image;
+        ASSERT_TRUE(image.loadFromRawData(rgbaPattern({64, 64}), {64, 64}, PixelFormat::PF_RGBA));
+        if (file.extension() == ".jpg") {
+            ASSERT_TRUE(image.convertToPixelFormat(PixelFormat::PF_RGB));
+        } else if (file.extension() == ".exr") {
+            image.convertLoadedImageToHDR();
+        }
+        ASSERT_TRUE(image.saveImage(file)) << image.getAndFlushErrorMessages();
+        const std::vector<uint8_t> earlier = readBytes(file);
+        bool written = true;
+        {
+            const vistrel::testing::DiskFull full;
+            written = image.saveImage(file);
+        }
+        EXPECT_FALSE(written);
+        const std::string errors = image.getAndFlushErrorMessages();
+        EXPECT_NE(errors.find("Failed to save the image as " + file.string()), std::string::npos) << errors;
+        EXPECT_NE(errors.find("File too large"), std::string::npos) << errors;
+        EXPECT_EQ(readBytes(file), earlier);
+    }
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().string().find(".writing-"), std::string::npos) << "left behind: " << entry.path();
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u);
+}
 
 TEST(ImageLoader, MissingFileIsAClearError)
 {

@@ -79,6 +79,23 @@ inline std::vector<uint8_t> readBytes(const std::filesystem::path& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(stream), {});
 }
 
+// A JPEG file's bytes with the size its frame header declares replaced: the picture data stays
+// that of the small source, so the file declares far more than it holds.
+inline std::vector<uint8_t> jpegDeclaring(std::vector<uint8_t> jpeg, uint16_t width, uint16_t height)
+{
+    for (size_t at = 2; at + 9 < jpeg.size() && jpeg[at] == 0xFF;) {
+        const uint8_t marker = jpeg[at + 1];
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            jpeg[at + 5] = uint8_t(height >> 8), jpeg[at + 6] = uint8_t(height);
+            jpeg[at + 7] = uint8_t(width >> 8), jpeg[at + 8] = uint8_t(width);
+            return jpeg;
+        }
+        at += 2 + ((size_t(jpeg[at + 2]) << 8) | jpeg[at + 3]);
+    }
+    ADD_FAILURE() << "no frame header in the JPEG";
+    return jpeg;
+}
+
 // Copies a file into the fuzz target's seed corpus (build/fuzz-corpus/<target>).
 inline void addFuzzSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes)
 {

@@ -1,64 +1,26 @@
 #include "world/file/WorldFile.h"
 
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/text/StringUtils.h"
 #include "world/file/WorldFileError.h"
 #include "world/file/WorldFileReader.h"
 #include "world/file/WorldFileWriter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace vistrel::renderer::world {
-
-namespace {
-
-// Writes the bytes to a new file and flushes them to disk; answers the bytes written.
-std::size_t writeDurably(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        throw std::runtime_error("cannot create " + util::convertToUtf8String(path) + ": " + std::strerror(errno));
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = written == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced) {
-        throw std::runtime_error("Failed to write " + std::to_string(bytes.size()) + " bytes to output stream! Wrote "
-                                 + std::to_string(written));
-    }
-    return written;
-}
-
-} // namespace
 
 void WorldFile::save(const std::filesystem::path& path, const WorldDataContainer& container)
 {
     const std::vector<std::uint8_t> bytes = file::WorldFileWriter().write(container);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    try {
-        writeDurably(temporary, bytes);
-        std::filesystem::rename(temporary, path);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
+    // Replaced whole: a failed write (a full disk) keeps the earlier world file.
+    std::string reason;
+    if (!util::filesystem::WriteToFile(path, bytes.size(), bytes.data(), reason)) {
+        throw std::runtime_error("Failed to write " + std::to_string(bytes.size()) + " bytes to output stream! ("
+                                 + reason + ")");
     }
 }
 

@@ -4,14 +4,18 @@
 #include "WorldFixture.h"
 
 #include "world/WorldDataManager.h"
+#include "world/file/WorldFile.h"
+#include "world/lights/PointLight.h"
 #include "world/scenes/TestScenes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -177,6 +181,68 @@ TEST_F(WorldDataManagerTest, SaveFailureNamesThePath)
         EXPECT_NE(std::string(error.what()).find("WorldDataManager::saveWorldData ("), std::string::npos);
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// Files that load but could not be saved as they show: a light profile that names a folder, and
+// a date the date variables cannot hold. They are repaired at load, with the reason logged, and
+// saved as repaired.
+TEST_F(WorldDataManagerTest, AFileThatLoadsButCouldNotBeSavedAsItShowsIsRepairedAtLoad)
+{
+    const auto folder = vistrel::testing::runRoot() / "repaired-at-load";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "profiles");
+    CVarRegistry registry;
+    TimeOfDay scratch{registry};
+    TimeOfDayValues never;
+    never.hour = 9.5f;
+    never.day = never.month = never.year = 4294967295u;
+    scratch.setValues(never);
+    WorldDataContainer written(scratch);
+    auto folderProfile = std::make_shared<PointLight>();
+    folderProfile->setId(EntityId(EntityIDType::Api, 1, 0));
+    folderProfile->setName("folder");
+    folderProfile->setIesProfile(folder / "profiles");
+    auto bareFolder = std::make_shared<PointLight>();
+    bareFolder->setId(EntityId(EntityIDType::Api, 2, 0));
+    bareFolder->setName("bare");
+    bareFolder->setIesProfile("profiles/");
+    auto fileProfile = std::make_shared<PointLight>();
+    fileProfile->setId(EntityId(EntityIDType::Api, 3, 0));
+    fileProfile->setName("file");
+    fileProfile->setIesProfile("lamp.ies");
+    written.addLights({folderProfile, bareFolder, fileProfile});
+    WorldFile::save(folder / "hostile.vwf", written);
+
+    testing::LogCapture log(plog::warning);
+    manager.loadWorldData(folder / "hostile.vwf");
+    EXPECT_TRUE(log.contains("the date 4294967295.4294967295.4294967295 is no date; 21.6.2020 is used instead"));
+    EXPECT_TRUE(log.contains("of light 'folder' is a folder; the light is loaded without a profile"));
+    EXPECT_TRUE(log.contains("of light 'bare' is a folder"));
+    const TimeOfDayValues shown = manager.getTimeOfDay().getValues();
+    EXPECT_EQ(shown.hour, 9.5f);
+    EXPECT_EQ(std::tuple(shown.day, shown.month, shown.year), std::tuple(21u, 6u, 2020u));
+    EXPECT_EQ(std::tuple(cvars.g_day.value, cvars.g_month.value, cvars.g_year.value), std::tuple(21, 6, 2020));
+    ASSERT_TRUE(manager.isBufferSwitchPending());
+    manager.switchBuffer();
+    std::vector<std::shared_ptr<Light>> inWorld;
+    for (const auto& [id, light] : lights.entities) {
+        inWorld.push_back(light);
+    }
+    ASSERT_EQ(inWorld.size(), 3u);
+
+    // Saved as it shows: the repaired date, no folder for a profile, the other profile kept.
+    manager.setSceneExporter([&](WorldDataContainer& container, FilesystemBase&, StandaloneMode,
+                                 const ImagePostprocess&) { container.addLights(inWorld); });
+    manager.saveWorldData(folder / "saved.vwf", filesystem, StandaloneMode::Plain);
+    WorldDataContainer saved(scratch);
+    const TimeOfDayValues time = WorldFile::load(folder / "saved.vwf", saved);
+    EXPECT_EQ(std::tuple(time.day, time.month, time.year), std::tuple(21u, 6u, 2020u));
+    std::vector<std::string> profiles;
+    for (const std::shared_ptr<Light>& light : saved.getLights()) {
+        profiles.push_back(light->getName() + "=" + light->getIesData().path.string());
+    }
+    std::sort(profiles.begin(), profiles.end());
+    EXPECT_EQ(profiles, (std::vector<std::string>{"bare=", "file=lamp.ies", "folder="}));
 }
 
 } // namespace

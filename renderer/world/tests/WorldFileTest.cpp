@@ -9,6 +9,7 @@
 #include "world/lights/SpotLight.h"
 #include "world/models/ModelLoaderRaw.h"
 
+#include <DiskFull.h>
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
@@ -447,15 +448,20 @@ TEST_F(WorldFileTest, FailedSaveLeavesTheGoodFileInPlace)
     SampleWorld sample;
     WorldFile::save(path, sample.container);
     const auto goodSize = std::filesystem::file_size(path);
-    // The temporary file cannot be made: a folder stands in its place.
-    std::filesystem::create_directory(folder / "world.vwf.tmp");
     WorldDataContainer empty(time);
-    EXPECT_THROW(WorldFile::save(path, empty), std::runtime_error);
+    try {
+        const vistrel::testing::DiskFull full;
+        WorldFile::save(path, empty);
+        FAIL() << "saving onto a full disk succeeded";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("Failed to write 112 bytes to output stream!"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(std::filesystem::file_size(path), goodSize);
-    std::filesystem::remove(folder / "world.vwf.tmp");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+        << "nothing is left beside the file";
     WorldFile::save(path, empty);
     EXPECT_EQ(std::filesystem::file_size(path), 112u);
-    EXPECT_FALSE(std::filesystem::exists(folder / "world.vwf.tmp"));
     WorldDataContainer loaded(time);
     EXPECT_NO_THROW(WorldFile::load(path, loaded));
     EXPECT_THROW(WorldFile::load(folder / "missing.vwf", loaded), WorldFileError);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SafeFileWrite.h"
 #include "gui/QrCode.h"
 #include "Utilities/JsonFiles.h"
 #include "Utilities/Path.h"
@@ -230,25 +231,28 @@ Task<std::list<PanoramaData>> PanoramaProviderImpl::mergeAccount(std::list<Panor
             stored->accountViewLink = remote.accountViewLink;
             continue;
         }
-        downloads.push_back(Network::HttpRequests::instance()
-                                .DownloadImageAsync(remote.imageDownloadUrl)
-                                .then([this, remote](std::vector<unsigned char> const& bytes) {
-                                    PanoramaData copy = remote;
-                                    if (!bytes.empty()) {
-                                        std::filesystem::path const file = Path::TempFilename(".jpg");
-                                        std::ofstream(file, std::ios::binary)
-                                            .write(reinterpret_cast<char const*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
-                                        copy.filepath = file.string();
-                                        copy.viewId = CreateGuid();
-                                        copy.date = PanoramaNow();
-                                    }
-                                    if (copy.viewId.empty()) {
-                                        Log::Warning("Account panorama without image or identifier skipped");
-                                        return;
-                                    }
-                                    insert(copy);
-                                }));
+        downloads.push_back(
+            Network::HttpRequests::instance()
+                .DownloadImageAsync(remote.imageDownloadUrl)
+                .then([this, remote](std::vector<unsigned char> const& bytes) {
+                    PanoramaData copy = remote;
+                    if (!bytes.empty()) {
+                        std::filesystem::path const file = Path::TempFilename(".jpg");
+                        std::string reason;
+                        if (vistrel::filewriting::replaceFileContent(file, bytes.data(), bytes.size(), reason)) {
+                            copy.filepath = file.string();
+                            copy.viewId = CreateGuid();
+                            copy.date = PanoramaNow();
+                        } else {
+                            Log::Warning("Account panorama not stored: {}", reason);
+                        }
+                    }
+                    if (copy.viewId.empty()) {
+                        Log::Warning("Account panorama without image or identifier skipped");
+                        return;
+                    }
+                    insert(copy);
+                }));
     }
     std::set<std::string> guids;
     for (PanoramaData const& remote : account) {

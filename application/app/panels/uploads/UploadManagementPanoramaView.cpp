@@ -1,12 +1,14 @@
 #include "panels/uploads/UploadManagementPanoramaView.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <map>
 
+#include "SafeFileWrite.h"
 #include "tasks/MainThread.h"
 #include "Utilities/Path.h"
 #include "api/Api.h"
@@ -88,6 +91,22 @@ void ShowPreviewText(QLabel& preview, QString const& text, char const* styleClas
 QString PageTr(char const* text)
 {
     return QObject::tr(text);
+}
+
+// Encodes the image in the format its name's suffix gives and replaces the file whole: a failure
+// (a full disk) keeps an earlier file of the name and is logged with its reason.
+void SaveImageWhole(QImage const& image, QString const& name)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QByteArray const format = QFileInfo(name).suffix().toLower().toLatin1();
+    std::string reason = "the image cannot be encoded";
+    if (image.isNull() || !image.save(&buffer, format.isEmpty() ? "jpg" : format.constData())
+        || !vistrel::filewriting::replaceFileContent(name.toStdString(), encoded.constData(),
+                                                     static_cast<std::size_t>(encoded.size()), reason)) {
+        Vistrel::Log::Error("Can't save image to {}: {}", name.toStdString(), reason);
+    }
 }
 
 } // namespace
@@ -468,7 +487,7 @@ void UploadManagementPanoramaView::onSave()
         if (name.isEmpty()) {
             return;
         }
-        QImage(QString::fromStdString(panorama->filepath)).save(name);
+        SaveImageWhole(QImage(QString::fromStdString(panorama->filepath)), name);
     }
 }
 
@@ -506,7 +525,7 @@ void UploadManagementPanoramaView::onShowPopup(QPoint const& position)
                                 QString const name = Chooser()(parent(), PageTr("Save QR code"), "Panorama_QR.png",
                                                                PageTr("JPEG Image") + ImageFilter);
                                 if (!name.isEmpty()) {
-                                    Vistrel::Panorama::GetQrCode(panorama.get()).save(name);
+                                    SaveImageWhole(Vistrel::Panorama::GetQrCode(panorama.get()), name);
                                 }
                             });
             menu->addSeparator();

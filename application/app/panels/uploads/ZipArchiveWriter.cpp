@@ -1,5 +1,7 @@
 #include "panels/uploads/ZipArchiveWriter.h"
 
+#include "SafeFileWrite.h"
+
 #include <zip.h>
 
 #include <ctime>
@@ -10,11 +12,13 @@ namespace Vistrel {
 
 namespace {
 
+// The archive is written beside its target and put in its place only when whole, so a failure
+// (a full disk) keeps an earlier archive of the name.
 class OpenArchive {
 public:
     explicit OpenArchive(std::filesystem::path const& path)
-        : m_path(path)
-        , m_file(zipOpen64(path.c_str(), APPEND_STATUS_CREATE))
+        : m_replacement(path)
+        , m_file(zipOpen64(m_replacement.path().c_str(), APPEND_STATUS_CREATE))
     {
         if (m_file == nullptr) {
             throw std::runtime_error("Cannot write archive: " + path.string());
@@ -24,8 +28,6 @@ public:
     {
         if (m_file != nullptr) {
             zipClose(m_file, nullptr);
-            std::error_code ignored;
-            std::filesystem::remove(m_path, ignored);
         }
     }
     OpenArchive(OpenArchive const&) = delete;
@@ -66,15 +68,14 @@ public:
     {
         int const result = zipClose(m_file, nullptr);
         m_file = nullptr;
-        if (result != ZIP_OK) {
-            std::error_code ignored;
-            std::filesystem::remove(m_path, ignored);
-            throw std::runtime_error("Cannot write archive: " + m_path.string());
+        std::string reason = "the archive cannot be finished";
+        if (result != ZIP_OK || !m_replacement.commit(reason)) {
+            throw std::runtime_error("Cannot write archive: " + m_replacement.target().string() + ": " + reason);
         }
     }
 
 private:
-    std::filesystem::path m_path;
+    vistrel::filewriting::FileReplacement m_replacement;
     zipFile m_file;
 };
 
@@ -83,10 +84,7 @@ private:
 void ZipArchiveWriter::compressAll(std::vector<std::filesystem::path> const& files, std::filesystem::path const& base,
                                    std::string const& archive) const
 {
-    std::filesystem::path const target = base / archive;
-    std::error_code ignored;
-    std::filesystem::remove(target, ignored);
-    OpenArchive zip(target);
+    OpenArchive zip(base / archive);
     for (std::filesystem::path const& file : files) {
         // A file beside the base (not below it) is named from the base's parent, so that no entry
         // name leaves the archive's top folder.
