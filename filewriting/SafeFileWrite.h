@@ -4,6 +4,7 @@
 // beside the target, every write, the flush to disk and the close are checked, and only the whole
 // file is renamed over the target. Any thread; takes no locks, throws nothing but std::bad_alloc.
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -31,9 +32,12 @@ inline std::string describe(const char* what, const std::filesystem::path& path,
 inline std::filesystem::path temporaryBeside(const std::filesystem::path& target)
 {
     constexpr std::size_t LongestName = 255;
-    static thread_local unsigned serial = 0;
-    const std::string suffix =
-        ".writing-" + std::to_string(::getpid()) + "-" + std::to_string(::gettid()) + "-" + std::to_string(++serial);
+    // One counter for the process (the thread's id parts the threads): a thread-local one put a
+    // 4-byte TLS block into the studio's executable, which mold laid out so that the loader's
+    // read-only relocation step failed and the optimised program did not start.
+    static std::atomic<unsigned> serial{0};
+    const std::string suffix = ".writing-" + std::to_string(::getpid()) + "-" + std::to_string(::gettid()) + "-"
+                               + std::to_string(serial.fetch_add(1) + 1);
     std::string name = target.filename().string();
     if (name.size() + suffix.size() > LongestName) {
         name.resize(LongestName - suffix.size());
