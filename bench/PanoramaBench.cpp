@@ -198,8 +198,9 @@ public:
                 command(line);
             }
         }
-        std::filesystem::path const file = std::filesystem::temp_directory_path()
-                                           / (kind == Kind::Still ? "vistrel-bench-still.jpg" : "vistrel-bench-panorama.jpg");
+        std::filesystem::path const file =
+            std::filesystem::temp_directory_path()
+            / (kind == Kind::Still ? "vistrel-bench-still.jpg" : "vistrel-bench-panorama.jpg");
         std::filesystem::remove(file);
         if (Vistrel_WaitForLoopModeIdle(m_handle) != OK) {
             return std::nullopt;
@@ -219,8 +220,7 @@ public:
             return std::nullopt;
         }
         if (cancelHalfWay) {
-            while (captureProgress.load() < 0.5f && result.wait_for(10ms) != std::future_status::ready) {
-            }
+            while (captureProgress.load() < 0.5f && result.wait_for(10ms) != std::future_status::ready) {}
             Vistrel_CancelCapturing(m_handle);
         }
         bool const finished = result.wait_for(1800s) == std::future_status::ready;

@@ -27,14 +27,15 @@ protected:
         command(L"r_captureResolution 40 30");
     }
     // A mono panorama of 2 R x R pixels (R 64 unless given), each of its slices of R / 2 x R / 2
-    // pixels converged over two frames and copying this share of the panorama's width, written to
-    // `file` and read back.
-    Image panorama(const std::filesystem::path& file, const wchar_t* pixelCopyRatio, unsigned resolution = 64)
+    // pixels converged over `frames` frames and copying this share of the panorama's width,
+    // written to `file` and read back.
+    Image panorama(const std::filesystem::path& file, const wchar_t* pixelCopyRatio, unsigned resolution = 64,
+                   int frames = 2)
     {
         std::filesystem::remove(file);
         command((L"pa_resolution " + std::to_wstring(resolution)).c_str());
         command((std::wstring(L"pa_pixelCopyRatio ") + pixelCopyRatio).c_str());
-        command(L"r_rollingAverageConvergenceFrames 2");
+        command((L"r_rollingAverageConvergenceFrames " + std::to_wstring(frames)).c_str());
         EXPECT_EQ(api.Vistrel_StartPanoramaCapturing(handle, file.wstring().c_str(), &onFinished, &onProgress), OK);
         EXPECT_EQ(waitForResults(1), std::vector<int>{OK});
         Image image = readPng(file);
@@ -230,7 +231,7 @@ TEST_F(Capture, EverySliceOfAPanoramaIsExposedAlike)
     command(L"r_cloudContrails 0");
     load(scene);
     look({0, 1.7f, 0}, {0, 1.7f, -10});
-    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "exposed-alike.png", L"0.15", 256);
+    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "exposed-alike.png", L"0.15", 256, 8);
     ASSERT_EQ(image.width, 512u);
     ASSERT_EQ(image.height, 256u);
     // The mean brightness of each column over rows [top, bottom).
