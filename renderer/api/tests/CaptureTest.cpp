@@ -229,6 +229,9 @@ TEST_F(Capture, EverySliceOfAPanoramaIsExposedAlike)
     command(L"g_hour 8");
     command(L"r_cloudCirrusAmount 0");
     command(L"r_cloudContrails 0");
+    // The light maps gather the ground's bounced light over time, whatever the exposure: a slice
+    // taken later would show more of it.
+    command(L"r_giUseLightMaps 0");
     load(scene);
     look({0, 1.7f, 0}, {0, 1.7f, -10});
     const Image image = panorama(vistrel::testing::runRoot() / "capture" / "exposed-alike.png", L"0.15", 256, 8);
