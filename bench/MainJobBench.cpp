@@ -44,6 +44,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchMeshes.h"
+#include "CaptureFinish.h"
 #include "HeadlessRendering.h"
 #include "ChildProcess.h"
 #include "HostRun.h"
@@ -74,54 +76,6 @@ constexpr size_t FramesPerIteration = 8;
 std::filesystem::path buildFolder()
 {
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-}
-
-// Triangles with positions, normals and texture coordinates, as one model of the renderer.
-struct Mesh {
-    std::vector<VertexBufferApi> positions;
-    std::vector<NormalBufferApi> normals;
-    std::vector<UvBufferApi> uvs;
-    std::vector<IndexBufferApi> indices;
-
-    // A quad a, b, c, d (counter-clockwise seen from the front), in metres, y up.
-    void quad(VertexBufferApi a, VertexBufferApi b, VertexBufferApi c, VertexBufferApi d)
-    {
-        float const ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        float const vx = d.x - a.x, vy = d.y - a.y, vz = d.z - a.z;
-        NormalBufferApi n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
-        float const length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        n = {n.x / length, n.y / length, n.z / length};
-        auto const first = static_cast<IndexBufferApi>(positions.size());
-        for (VertexBufferApi const& p : {a, b, c, d}) {
-            positions.push_back(p);
-            normals.push_back(n);
-        }
-        uvs.insert(uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    }
-};
-
-// The sample house of the main job (plugin/host/samples/SampleHouse.rb) in the renderer's frame:
-// metres, y up, the host's north (+y) towards -z; walls, floor, roof, the two doors, the ground.
-Mesh sampleHouse()
-{
-    auto const p = [](double x, double y, double z) {
-        return VertexBufferApi{float(x * 0.0254), float(z * 0.0254), float(-y * 0.0254)};
-    };
-    double const w = 400, d = 300, h = 250, r = 380;
-    Mesh mesh;
-    mesh.quad(p(-1000, -1000, 0), p(1400, -1000, 0), p(1400, 1300, 0), p(-1000, 1300, 0));
-    mesh.quad(p(0, 0, 1), p(w, 0, 1), p(w, d, 1), p(0, d, 1));
-    mesh.quad(p(0, 0, 0), p(w, 0, 0), p(w, 0, h), p(0, 0, h));
-    mesh.quad(p(w, 0, 0), p(w, d, 0), p(w, d, h), p(w, 0, h));
-    mesh.quad(p(w, d, 0), p(0, d, 0), p(0, d, h), p(w, d, h));
-    mesh.quad(p(0, d, 0), p(0, 0, 0), p(0, 0, h), p(0, d, h));
-    mesh.quad(p(0, -20, h - 10), p(w / 2, -20, r), p(w / 2, d + 20, r), p(0, d + 20, h - 10));
-    mesh.quad(p(w / 2, -20, r), p(w, -20, h - 10), p(w, d + 20, h - 10), p(w / 2, d + 20, r));
-    for (double y : {-0.5, d + 0.5}) {
-        mesh.quad(p(150, y, 0), p(240, y, 0), p(240, y, 210), p(150, y, 210));
-    }
-    return mesh;
 }
 
 // A sphere of radius 50 m around the camera, seen from inside whatever way the camera looks:
@@ -292,25 +246,7 @@ public:
         return std::pair{(processCpuSeconds() - cpu) / turns, wall / turns};
     }
 
-    bool add(Mesh const& mesh)
-    {
-        MaterialIndexGroupApi const group{0, static_cast<uint32_t>(mesh.indices.size()), 1, 1, 0, 0xFFFFFFFF};
-        ModelGeometryParams record;
-        record.vertexBuffer = mesh.positions.data();
-        record.vertexBufferSize = mesh.positions.size();
-        record.normalBuffer = mesh.normals.data();
-        record.normalBufferSize = mesh.normals.size();
-        record.uvBuffer = mesh.uvs.data();
-        record.uvBufferSize = mesh.uvs.size();
-        record.indexBuffer = mesh.indices.data();
-        record.indexBufferSize = mesh.indices.size();
-        record.materialIndexBuffer = &group;
-        record.materialIndexBufferSize = 1;
-        ModelInstanceParams placement;
-        return Vistrel_BeginUpdateWorld(m_handle) == OK && Vistrel_CreateModelFromGeometry(m_handle, 1, &record) == OK
-               && Vistrel_AddModelInstance(m_handle, 1, 1, &placement) == OK
-               && Vistrel_UpdateWorld(m_handle, nullptr) == OK && Vistrel_EndUpdateWorld(m_handle) == OK;
-    }
+    bool add(Mesh const& mesh) { return addMesh(m_handle, mesh); }
 
 private:
     static double processCpuSeconds()
@@ -904,26 +840,6 @@ void ModelLoadToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(ModelLoadToFirstFrame)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// The running screenshot's promise; none once its wait gave up, so that a screenshot finishing
-// later (on the render thread) finds no promise instead of a dangling one.
-std::mutex screenshotMutex;
-std::promise<int>* screenshotDone = nullptr;
-
-void setScreenshotPromise(std::promise<int>* promise)
-{
-    std::lock_guard const lock(screenshotMutex);
-    screenshotDone = promise;
-}
-
-void screenshotFinished(int code)
-{
-    std::lock_guard const lock(screenshotMutex);
-    if (screenshotDone != nullptr) {
-        screenshotDone->set_value(code);
-        screenshotDone = nullptr;
-    }
-}
-
 // A screenshot of the 200k scene at the default capture size (1920x1080), from the request to the
 // file; "x_cycles" and "x_eevee" over Cycles' and EEVEE's 64-sample stills of the same scene, also
 // given in "cycles_s" and "eevee_s". Each is asked for as a person asks for one: of a view at rest
@@ -943,19 +859,21 @@ void ConvergedScreenshot(benchmark::State& state)
     std::filesystem::path const file = std::filesystem::temp_directory_path() / "vistrel-bench-screenshot.png";
     auto const shoot = [&scene, &file]() -> std::optional<double> {
         std::promise<int> done;
-        setScreenshotPromise(&done);
+        vistrel::bench::CaptureFinish::await(&done);
         std::future<int> result = done.get_future();
         if (Vistrel_WaitForLoopModeIdle(scene.handle()) != OK) {
-            setScreenshotPromise(nullptr);
+            vistrel::bench::CaptureFinish::await(nullptr);
             return std::nullopt;
         }
         auto const started = std::chrono::steady_clock::now();
-        if (Vistrel_StartScreenshotCapturing(scene.handle(), file.wstring().c_str(), screenshotFinished, nullptr) != OK
+        if (Vistrel_StartScreenshotCapturing(scene.handle(), file.wstring().c_str(),
+                                             vistrel::bench::CaptureFinish::finished, nullptr)
+                != OK
             || result.wait_for(300s) != std::future_status::ready || result.get() != OK) {
-            setScreenshotPromise(nullptr);
+            vistrel::bench::CaptureFinish::await(nullptr);
             return std::nullopt;
         }
-        setScreenshotPromise(nullptr);
+        vistrel::bench::CaptureFinish::await(nullptr);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
     if (!shoot()) {

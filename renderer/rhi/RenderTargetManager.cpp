@@ -186,9 +186,14 @@ std::shared_ptr<TextureBase> RenderTargetManager::allocateSlotTexture(const Rend
     const glm::uvec3 size(parameters.resolution.x == 0 ? 1 : parameters.resolution.x,
                           parameters.resolution.y == 0 ? 1 : parameters.resolution.y, 1);
     const unsigned layers = parameters.resolution.z == 0 ? 1 : parameters.resolution.z;
-    return allocateTexture(parameters.name.c_str(), parameters.texFormat, size, layers, sampler,
-                           InitialClearState::NONE, parameters.usage, MipMapLevels{parameters.mipmapLevels},
-                           MemoryPropertyFlags(MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED), Multisample::SAMPLES_1);
+    // Each slot's texture has memory of its own, which goes back to the driver with it: placed in
+    // shared blocks, the capture-sized textures of a still or a panorama left those blocks to the
+    // few small allocations made meanwhile, and the process kept hundreds of megabytes after it.
+    constexpr bool Dedicated = true;
+    return getGPUResourceAllocator()->allocateTexture(
+        getName(), parameters.name.c_str(), parameters.texFormat, size, layers, sampler, InitialClearState::NONE,
+        parameters.usage, MipMapLevels{parameters.mipmapLevels},
+        MemoryPropertyFlags(MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED), Multisample::SAMPLES_1, Dedicated);
 }
 
 RenderTarget RenderTargetManager::getNewTexture(const RenderTargetParameters& request)

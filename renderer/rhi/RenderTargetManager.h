@@ -3,7 +3,8 @@
 // The pool of textures behind pooled render targets. Every pass asks it each frame for the
 // targets it draws into; it hands out a texture that nobody references at the moment and whose
 // definition fits the request, and allocates a new one only when none fits. Targets whose size
-// follows the frame are resized with it; slots unused for 20 frame starts are released. It
+// follows the frame are resized with it; slots unused for 20 frame starts are released, each
+// texture with memory of its own, so that a released one goes back to the driver. It
 // also measures the memory of relative targets, estimates what a resize needs, computes a
 // memory-driven automatic upscale factor, clears new textures on first use and offers name
 // lookups for debug views. Its allocations are accounted as the user "FramebufferManager".

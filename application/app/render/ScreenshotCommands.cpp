@@ -25,12 +25,6 @@ namespace Vistrel::Commands {
 
 namespace {
 
-std::filesystem::path screenshotFolder(Settings::Settings const& settings)
-{
-    std::string const folder = settings.ScreenshotAutoFolder.get();
-    return folder.empty() ? Path::UserPictures() : std::filesystem::u8path(folder);
-}
-
 String timeStamp()
 {
     return FormatTime(std::time(nullptr), "%Y-%m-%d_%H-%M-%S", true);
@@ -196,6 +190,18 @@ private:
 
 } // namespace
 
+std::filesystem::path stillsFolder()
+{
+    std::string const folder = Dependency<Settings::Settings>()->ScreenshotAutoFolder.get();
+    return folder.empty() ? Path::UserPictures() : std::filesystem::u8path(folder);
+}
+
+std::string stampedFileName(std::string const& prefix, std::string const& name, std::string const& suffix)
+{
+    std::string const stamp = std::string(timeStamp()) + suffix;
+    return name.empty() ? prefix + stamp : fittingFileName(prefix, name, "_" + stamp);
+}
+
 Task<void> batchScreenshotsInto(std::filesystem::path const& folder, std::vector<std::string> const& viewIds)
 {
     Settings::Settings const& settings = *Dependency<Settings::Settings>();
@@ -246,10 +252,8 @@ Task<void> batchScreenshotsInto(std::filesystem::path const& folder, std::vector
 
 void batchScreenshots(QWidget* parent, std::vector<std::string> const& viewIds)
 {
-    Settings::Settings const& settings = *Dependency<Settings::Settings>();
-    QString const chosen =
-        QFileDialog::getExistingDirectory(parent, QString::fromStdString(tr("Select output directory")),
-                                          QString::fromStdString(screenshotFolder(settings).string()));
+    QString const chosen = QFileDialog::getExistingDirectory(
+        parent, QString::fromStdString(tr("Select output directory")), QString::fromStdString(stillsFolder().string()));
     if (chosen.isEmpty()) {
         return;
     }
@@ -261,8 +265,7 @@ void singleScreenshot(QWidget* parent)
 {
     Settings::Settings const& settings = *Dependency<Settings::Settings>();
     String const extension(settings.ScreenshotDefaultExtension.get());
-    std::filesystem::path file =
-        screenshotFolder(settings) / std::string(Format("Vistrel_{}.{}", timeStamp(), extension));
+    std::filesystem::path file = stillsFolder() / std::string(Format("Vistrel_{}.{}", timeStamp(), extension));
     if (!settings.ScreenshotAutoFileNameEnabled.get()) {
         QFileDialog dialog(parent, QString::fromStdString(tr("Save Screenshot")),
                            QString::fromStdString(file.string()));

@@ -15,6 +15,13 @@ class QWidget;
 
 namespace Vistrel::Commands {
 
+// Where stills are kept: the settings' automatic folder, or the person's Pictures folder.
+std::filesystem::path stillsFolder();
+// "<prefix><name>_<time><suffix>" (without a name "<prefix><time><suffix>"), the time now as
+// "YYYY-MM-DD_hh-mm-ss"; separators and control characters of the name become "_", and a name too
+// long for a file name is cut.
+std::string stampedFileName(std::string const& prefix, std::string const& name, std::string const& suffix);
+
 // Returns once the capture has started (or the user cancelled the file dialog).
 void singleScreenshot(QWidget* parent);
 

@@ -26,19 +26,21 @@ protected:
         ScreenshotEngine::SetUp();
         command(L"r_captureResolution 40 30");
     }
-    // A mono panorama of 128 x 64 pixels, each of its slices of 32 x 32 pixels converged over
-    // two frames and copying this share of the panorama's width, written to `file` and read back.
-    Image panorama(const std::filesystem::path& file, const wchar_t* pixelCopyRatio)
+    // A mono panorama of 2 R x R pixels (R 64 unless given), each of its slices of R / 2 x R / 2
+    // pixels converged over `frames` frames and copying this share of the panorama's width,
+    // written to `file` and read back.
+    Image panorama(const std::filesystem::path& file, const wchar_t* pixelCopyRatio, unsigned resolution = 64,
+                   int frames = 2)
     {
         std::filesystem::remove(file);
-        command(L"pa_resolution 64");
+        command((L"pa_resolution " + std::to_wstring(resolution)).c_str());
         command((std::wstring(L"pa_pixelCopyRatio ") + pixelCopyRatio).c_str());
-        command(L"r_rollingAverageConvergenceFrames 2");
+        command((L"r_rollingAverageConvergenceFrames " + std::to_wstring(frames)).c_str());
         EXPECT_EQ(api.Vistrel_StartPanoramaCapturing(handle, file.wstring().c_str(), &onFinished, &onProgress), OK);
         EXPECT_EQ(waitForResults(1), std::vector<int>{OK});
         Image image = readPng(file);
-        EXPECT_EQ(image.width, 128u);
-        EXPECT_EQ(image.height, 64u);
+        EXPECT_EQ(image.width, 2 * resolution);
+        EXPECT_EQ(image.height, resolution);
         return image;
     }
 };
@@ -210,6 +212,50 @@ TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
     }
     // The sky above the horizon: the upper rows are blue.
     EXPECT_GT(at(64, 8, 2), at(64, 8, 0)) << "sky in the upper half";
+}
+
+// A person on a wide grey ground beside a large white wall takes a panorama with the camera's
+// automatic exposure on: the slices that face the wall meter a brighter picture than the others,
+// but every slice is exposed alike, so the ground at the person's feet, the same grey all round,
+// shows the same brightness in every column (a slice exposed on its own shows as a band).
+TEST_F(Capture, EverySliceOfAPanoramaIsExposedAlike)
+{
+    const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "wall.gltf";
+    writeScene(scene,
+               {{{{{-500, 0, 500}, {500, 0, 500}, {500, 0, -500}, {-500, 0, -500}}}, 0},
+                {{{{-20, 0, -12}, {20, 0, -12}, {20, 20, -12}, {-20, 20, -12}}}, 1}},
+               {{{0.2f, 0.2f, 0.2f, 1.0f}, "OPAQUE"}, {{0.9f, 0.9f, 0.9f, 1.0f}, "OPAQUE"}});
+    // A low morning sun: its glint on the ground lies far from the person's feet.
+    command(L"g_hour 8");
+    command(L"r_cloudCirrusAmount 0");
+    command(L"r_cloudContrails 0");
+    // The light maps gather the ground's bounced light over time, whatever the exposure: a slice
+    // taken later would show more of it.
+    command(L"r_giUseLightMaps 0");
+    load(scene);
+    look({0, 1.7f, 0}, {0, 1.7f, -10});
+    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "exposed-alike.png", L"0.15", 256, 8);
+    ASSERT_EQ(image.width, 512u);
+    ASSERT_EQ(image.height, 256u);
+    // The mean brightness of each column over rows [top, bottom).
+    const auto columns = [&](unsigned top, unsigned bottom) {
+        std::vector<double> means(image.width, 0.0);
+        for (unsigned x = 0; x < image.width; ++x) {
+            for (unsigned y = top; y < bottom; ++y) {
+                for (int channel = 0; channel < 3; ++channel) {
+                    means[x] += image.rgba[(size_t(y) * image.width + x) * 4 + channel];
+                }
+            }
+            means[x] /= 3.0 * (bottom - top);
+        }
+        return means;
+    };
+    // Looking down more than 67 degrees: the ground within a metre, in the sun.
+    const std::vector<double> ground = columns(image.height * 7 / 8, image.height - 2);
+    const auto [darkest, brightest] = std::minmax_element(ground.begin(), ground.end());
+    EXPECT_GT(*darkest, 20.0) << "the ground is lit";
+    EXPECT_LT(*brightest - *darkest, 1.5) << "the ground at column " << (brightest - ground.begin())
+                                          << " is brighter than at column " << (darkest - ground.begin());
 }
 
 // A person standing on a wide red ground under the day's sky, looking down and aside with

@@ -211,7 +211,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
     return instance;
 }
 
-void Renderer::runRenderInstances()
+void Renderer::setExposureUpdateModes()
 {
     world::ExposureCaptureState capture;
     if (m_captureSink != nullptr && m_captureSink->isCaptureActive()) {
@@ -220,6 +220,13 @@ void Renderer::runRenderInstances()
     const world::ExposureUpdateMode exposure = m_exposureControl.getCurrentUpdateMode(capture);
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setExposureUpdateMode(exposure);
+    }
+}
+
+void Renderer::runRenderInstances()
+{
+    setExposureUpdateModes();
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setAutoFocus(m_autoFocus.get());
         instance->setAnimationTime(m_animationClock ? m_animationClock() : 0.0);
     }
@@ -580,6 +587,11 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         updateShadowBVH();
     }
     if (skipping) {
+        // The final images of this frame are drawn all the same: while a capture runs they keep
+        // its exposure (a person's view adapts as before).
+        if (m_captureSink != nullptr && m_captureSink->isCaptureActive()) {
+            setExposureUpdateModes();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
         if (m_grass && m_grass->isGrassActive() && !m_renderInstances.empty()) {

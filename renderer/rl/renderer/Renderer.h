@@ -370,6 +370,11 @@ private:
     std::unique_ptr<RenderInstance> makeRenderInstance();
     // Every view's pipeline; in stereo the dominant eye first, then the other.
     void runRenderInstances();
+    // How every view's exposure follows this frame, by the running capture: a panorama's stays
+    // as it was at its start. Set before each frame's final images, those of frames that skip
+    // the pipeline too (their final image would otherwise adapt the exposure to the last measure,
+    // and each slice of a panorama would be exposed on its own).
+    void setExposureUpdateModes();
     // Moves the sun's shadow camera (and redraws its map) and hands sun, sky and lights to the views.
     void updateSunAndSky(IWatchdog* watchdog);
     // Draws the shadow maps of the lights queued by prepareFrame.

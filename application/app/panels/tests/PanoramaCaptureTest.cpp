@@ -1,13 +1,21 @@
 // The toolbar's panorama command against a headless renderer: the captured image becomes a new
-// panorama entry with the camera pose of the click and the host document's name, and a stereo
+// panorama entry with the camera pose of the click and the host document's name, kept beside the
+// stills under the document's name and the time with a message that says where, and a stereo
 // capture, which the renderer bridge refuses, adds nothing.
 #include <gtest/gtest.h>
 
+#include "CapturingLogger.h"
+#include "GuiTestSupport.h"
 #include "HeadlessRenderer.h"
 #include "Include/Shared/ViewManagement/Document.h"
 #include "PanelsTestSupport.h"
 #include "panels/uploads/CapturePanoramaCommand.h"
 #include "panels/uploads/PanoramaProviderImpl.h"
+#include "settings/Settings.h"
+
+#include <QImage>
+
+#include <regex>
 
 namespace Vistrel::panelstests {
 namespace {
@@ -61,6 +69,45 @@ TEST_F(PanoramaCaptureTest, ACapturedPanoramaBecomesAnEntryWithTheCameraOfTheCli
     EXPECT_EQ(entry.view.position, Vector3(1, 2, 3));
     EXPECT_TRUE(std::filesystem::exists(entry.filepath));
     EXPECT_GT(std::filesystem::file_size(entry.filepath), 0U);
+}
+
+TEST_F(PanoramaCaptureTest, ThePanoramaIsKeptBesideTheStillsUnderTheDocumentsNameAndTheTime)
+{
+    std::filesystem::path const stills = FreshFolder("stills");
+    Settings::Settings& settings = *Dependency<Settings::Settings>();
+    std::string const folderBefore = settings.ScreenshotAutoFolder.get();
+    settings.ScreenshotAutoFolder.set(stills.string());
+    DependencyManager::RegisterShared(std::make_shared<ViewManagement::Document>(
+        ViewManagement::Document{"doc-1", "Harbour Hall", "/models/hall.skp", true}));
+    testsupport::LogCapture capture;
+    guitests::ModalTimeout const closesTheMessage(50);
+
+    CapturePanoramaMonoCommand(nullptr, renderer, nullptr).Execute();
+    std::string told;
+    ASSERT_TRUE(ProcessUntil(
+        [&] {
+            for (std::string const& line : capture.logger().texts()) {
+                if (line.rfind("The panorama is saved as ", 0) == 0) {
+                    told = line;
+                }
+            }
+            return !told.empty();
+        },
+        std::chrono::seconds(60)));
+    std::list<Panorama::PanoramaData> const entries = ResultOf(m_panoramas->allItems());
+    ASSERT_EQ(entries.size(), 1U);
+    std::filesystem::path const kept = std::filesystem::u8path(entries.front().filepath);
+    EXPECT_EQ(kept.parent_path(), stills);
+    std::string const name = kept.filename().string();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(Panorama_Harbour Hall_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.jpg)")))
+        << name;
+    QImage const image(QString::fromStdString(kept.string()));
+    EXPECT_EQ(image.width(), 128);
+    EXPECT_EQ(image.height(), 64);
+    EXPECT_EQ(told, "The panorama is saved as \"" + name + "\" in the folder " + stills.string()
+                        + ". The Manage Uploads window lists it.");
+    EXPECT_TRUE(std::filesystem::is_empty(m_panoramas->imageFolder())) << "no second copy in the data folder";
+    settings.ScreenshotAutoFolder.set(folderBefore);
 }
 
 TEST_F(PanoramaCaptureTest, AStereoCaptureIsRefusedAndAddsNothing)

@@ -154,6 +154,34 @@ TEST_F(PanoramaProviderTest, RefusesAMissingImageAndStoresNothing)
     EXPECT_TRUE(ResultOf(provider.allItems()).empty());
 }
 
+// A capture kept under a person's file name: moved there (the capture's own file goes), never
+// over a file already there, and a capture that is missing stores nothing.
+TEST_F(PanoramaProviderTest, KeepsACaptureUnderItsNameWithoutReplacingAFileThere)
+{
+    PanoramaProviderImpl provider(m_folder / "state");
+    std::filesystem::path const stills = m_folder / "Pictures" / "stills";
+    std::filesystem::path const name = stills / "Panorama_Hall_2026-12-31_21-00-00.jpg";
+    PanoramaData const first = ResultOf(provider.keep(m_capture.string(), name));
+    EXPECT_EQ(std::filesystem::path(first.filepath), name);
+    EXPECT_EQ(first.viewId.size(), 36U);
+    EXPECT_FALSE(std::filesystem::exists(m_capture)) << "the capture's own file is moved, not copied";
+
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(QString::fromStdString(m_capture.string()), "JPG"));
+    std::string const before = ReadFile(name);
+    PanoramaData const second = ResultOf(provider.keep(m_capture.string(), name));
+    EXPECT_EQ(std::filesystem::path(second.filepath), stills / "Panorama_Hall_2026-12-31_21-00-00 (2).jpg");
+    EXPECT_EQ(ReadFile(name), before) << "the first panorama stays as it was";
+    EXPECT_NE(second.viewId, first.viewId);
+
+    std::string const rejection = RejectionOf(provider.keep((m_folder / "missing.jpg").string(), name));
+    EXPECT_EQ(rejection.rfind("Failed to copy " + (m_folder / "missing.jpg").string() + " to ", 0), 0U) << rejection;
+    std::list<PanoramaData> const listed = ResultOf(PanoramaProviderImpl(m_folder / "state").allItems());
+    ASSERT_EQ(listed.size(), 2U);
+    EXPECT_EQ(listed.front().filepath, name.string());
+}
+
 TEST_F(PanoramaProviderTest, UploadsAnonymouslyWithProgressListsSavesAndRemoves)
 {
     PanoramaProviderImpl provider(m_folder / "state");

@@ -264,6 +264,35 @@ TEST_F(UploadPanelTest, AThumbnailTurnsWhileThePointerRestsNearItsEdgesAndStopsW
         [&] { return PointAt(&panel, QPoint(panel.width() + 40, panel.height() + 40)) && !view->isRotating(); }));
 }
 
+// A panorama of the capture's usual size, kept beside the stills: the page tells its full size
+// and where it is kept, and its thumbnail and preview show it.
+TEST_F(UploadPanelTest, ALargePanoramaShowsItsSizeAndWhereItIsKept)
+{
+    QImage image(8192, 4096, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    std::filesystem::path const capture = m_folder / "large.jpg";
+    ASSERT_TRUE(image.save(QString::fromStdString(capture.string()), "JPG"));
+    std::filesystem::path const kept = m_folder / "stills" / "Panorama_Villa_2026-12-31_22-00-00.jpg";
+    ResultOf(m_panoramas->keep(capture.string(), kept));
+
+    UploadManagementView panel;
+    ShowAloneOnTheScreen(panel);
+    UploadManagementPanoramaView* page = panel.panoramaPage();
+    ASSERT_TRUE(ProcessUntil([&] { return page->allItems().size() == 1 && page->allItems().front()->isVisible(); }));
+    EXPECT_EQ(page->allItems().front()->view()->dimensions(), QSize(8192, 4096));
+    QTest::mouseClick(page->allItems().front(), Qt::LeftButton);
+    QString const message = panel.uiPtr()->previewMessage->text();
+    EXPECT_TRUE(message.contains("8192 x 4096 pixels")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromStdString("Saved as &quot;" + kept.filename().string()
+                                                        + "&quot; in the folder " + kept.parent_path().string())))
+        << message.toStdString();
+    for (PanoramaView* shown : {page->allItems().front()->view(), page->preview()}) {
+        QImage const picture = shown->grab().toImage();
+        QColor const middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        EXPECT_LT(qAbs(middle.blue() - 200) + qAbs(middle.green() - 120), 24) << middle.name().toStdString();
+    }
+}
+
 // Whether two colours are the same but for rounding and smoothing.
 bool Near(QColor const& a, QColor const& b)
 {

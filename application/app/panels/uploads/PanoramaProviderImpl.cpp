@@ -18,7 +18,9 @@
 #include "logging/Log.h"
 #include "network/HttpRequests.h"
 #include "tasks/AfterAll.h"
+#include "text/Format.h"
 #include "text/StringFunctions.h"
+#include "text/Translate.h"
 #include "panels/uploads/IUserDataProvider.h"
 
 namespace Vistrel::Panorama {
@@ -39,6 +41,22 @@ std::optional<std::string> PanoramaAccessToken()
 {
     std::shared_ptr<UserAccounts::IAccessTokenStorage> const tokens = s_panoramaTokens.tryLock(false);
     return tokens ? tokens->Load() : std::nullopt;
+}
+
+// Moves the file into a folder that is made when missing; across file systems, where a rename
+// fails, by a copy and the removal of the source.
+bool moveFile(std::filesystem::path const& source, std::filesystem::path const& target)
+{
+    std::error_code error;
+    if (!target.parent_path().empty()) {
+        std::filesystem::create_directories(target.parent_path(), error);
+    }
+    std::filesystem::rename(source, target, error);
+    if (!error) {
+        return true;
+    }
+    return std::filesystem::copy_file(source, target, std::filesystem::copy_options::none, error)
+           && std::filesystem::remove(source, error);
 }
 
 } // namespace
@@ -135,12 +153,32 @@ Task<PanoramaData> PanoramaProviderImpl::add(String const& imagePath)
         || !std::filesystem::copy_file(source, local, std::filesystem::copy_options::none, error)) {
         return Task<PanoramaData>(Exception("Failed to copy {} to {}", source.string(), local.string()));
     }
+    return Task<PanoramaData>(stored(local, id));
+}
+
+Task<PanoramaData> PanoramaProviderImpl::keep(String const& imagePath, std::filesystem::path const& keptAs)
+{
+    std::filesystem::path const source{std::string(imagePath)};
+    std::error_code error;
+    std::filesystem::path target = keptAs;
+    for (int copy = 2; std::filesystem::exists(target, error); ++copy) {
+        target = keptAs.parent_path()
+                 / (keptAs.stem().string() + " (" + std::to_string(copy) + ")" + keptAs.extension().string());
+    }
+    if (!std::filesystem::is_regular_file(source, error) || !moveFile(source, target)) {
+        return Task<PanoramaData>(Exception("Failed to copy {} to {}", source.string(), target.string()));
+    }
+    return Task<PanoramaData>(stored(target, CreateGuid()));
+}
+
+PanoramaData PanoramaProviderImpl::stored(std::filesystem::path const& local, std::string const& id)
+{
     PanoramaData entry;
     entry.filepath = local.string();
-    entry.viewId = local.stem().string();
+    entry.viewId = id;
     entry.date = PanoramaNow();
     insert(entry);
-    return Task<PanoramaData>(entry);
+    return entry;
 }
 
 Task<PanoramaData> PanoramaProviderImpl::upload(PanoramaData const& panorama)
@@ -302,6 +340,21 @@ Task<PanoramaData> PanoramaProvider::upload(std::shared_ptr<PanoramaData> const&
 Task<void> PanoramaProvider::removeUpload(std::shared_ptr<PanoramaData> const& panorama)
 {
     return panorama ? removeUpload(*panorama) : Task<void>(nullptr);
+}
+
+std::string PlaceOf(std::string const& filepath)
+{
+    std::filesystem::path const file = std::filesystem::u8path(filepath);
+    std::filesystem::path const folder = file.parent_path();
+    bool pictures = false;
+    try {
+        std::error_code error;
+        pictures = std::filesystem::equivalent(folder, Path::UserPictures(), error);
+    } catch (std::filesystem::filesystem_error const&) {
+        // No Pictures folder can be made: the image is elsewhere.
+    }
+    return Format(pictures ? tr("\"{}\" in your Pictures folder ({})") : tr("\"{}\" in the folder {}"),
+                  file.filename().string(), folder.string());
 }
 
 QImage GetQrCode(PanoramaData const* panorama)

@@ -18,6 +18,7 @@ public:
     void save(String const& destination, PanoramaData const& panorama) override;
     void update(PanoramaData const& panorama) override;
     Task<PanoramaData> add(String const& imagePath) override;
+    Task<PanoramaData> keep(String const& imagePath, std::filesystem::path const& keptAs) override;
     Task<PanoramaData> upload(PanoramaData const& panorama) override;
     Task<void> remove(PanoramaData const& panorama) override;
     Task<void> removeUpload(PanoramaData const& panorama) override;
@@ -41,6 +42,8 @@ private:
     void loadState();
     void saveState() const;
     std::list<PanoramaData> listed() const;
+    // A new entry of the image at `local` under the identifier, stored.
+    PanoramaData stored(std::filesystem::path const& local, std::string const& id);
     Task<std::list<PanoramaData>> mergeAccount(std::list<PanoramaData> const& account);
 
     std::list<PanoramaData> m_items;

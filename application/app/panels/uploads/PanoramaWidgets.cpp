@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QGridLayout>
+#include <QImageReader>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "gui/ListViewHelper.h"
 #include "panels/uploads/PanoramaProvider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +27,9 @@ constexpr QSize ThumbnailSize(140, 70);
 constexpr int StepInterval = 33;
 constexpr int PollInterval = 400;
 constexpr double TurnStep = 1.0 / 150.0;
+// The columns of the picture kept for each column of the view (the view shows at least a quarter
+// of the picture's width at its narrowest proportions).
+constexpr int SourceColumnsPerViewColumn = 8;
 
 char const* const EmptyStyle = "color: white; margin: 0; padding: 0px; background-color: transparent; border-image: "
                                "url(:/Resources/loadingscreen_background.png) 0 0 0 0 stretch stretch;";
@@ -78,10 +83,23 @@ void PanoramaView::reset()
 void PanoramaView::refresh()
 {
     m_source = QPixmap();
+    m_dimensions = QSize();
     std::shared_ptr<Vistrel::Panorama::PanoramaProvider> const provider =
         m_panorama ? s_panoramas.tryLock(false) : nullptr;
     if (provider && provider->isLocal(*m_panorama) && QFileInfo::exists(QString::fromStdString(m_panorama->filepath))) {
-        m_source.load(QString::fromStdString(m_panorama->filepath));
+        QImageReader reader(QString::fromStdString(m_panorama->filepath));
+        reader.setAutoTransform(true);
+        m_dimensions = reader.size();
+        // A window of a quarter of the picture's width or more fills the view: more columns than
+        // this are never seen.
+        int const largest = std::max({width(), minimumWidth(), 1}) * SourceColumnsPerViewColumn;
+        if (m_dimensions.width() > largest) {
+            reader.setScaledSize(QSize(largest, std::max(1, m_dimensions.height() * largest / m_dimensions.width())));
+        }
+        m_source = QPixmap::fromImage(reader.read());
+        if (m_source.isNull()) {
+            m_dimensions = QSize();
+        }
     }
     refreshImage();
 }

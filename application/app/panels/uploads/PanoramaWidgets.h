@@ -20,7 +20,8 @@ class QPushButton;
 
 // Shows the middle half of the panorama's height as a window onto its 360-degree image; while the
 // pointer rests in the left or right quarter of the view the image turns under it, a whole turn in
-// 150 steps of 33 ms, wrapping around without a seam.
+// 150 steps of 33 ms, wrapping around without a seam. It keeps the picture only at the size it
+// shows (a panorama of 8192 x 4096 pixels would hold 128 MB in every thumbnail).
 class PanoramaView : public QWidget {
 public:
     explicit PanoramaView(QWidget* parent);
@@ -29,8 +30,8 @@ public:
     void setPanorama(std::shared_ptr<Vistrel::Panorama::PanoramaData> panorama);
     void reset();
     std::shared_ptr<Vistrel::Panorama::PanoramaData> panorama() const { return m_panorama; }
-    // The width and height of the loaded picture; 0 and 0 without one.
-    QSize dimensions() const { return m_source.size(); }
+    // The width and height of the panorama's picture file; 0 and 0 without one.
+    QSize dimensions() const { return m_dimensions; }
     // The left edge of the shown window as a fraction of a full turn (only its fractional part counts).
     double rotationOffset() const { return m_offset; }
     bool isRotating() const { return m_rotation.isActive(); }
@@ -52,6 +53,7 @@ private:
     std::shared_ptr<Vistrel::Panorama::PanoramaData> m_panorama;
     double m_offset = 0.0;
     QPixmap m_source;
+    QSize m_dimensions;
     QLabel* m_picture;
     QLabel* m_badge;
     QTimer m_rotation;

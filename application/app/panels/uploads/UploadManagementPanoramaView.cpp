@@ -396,12 +396,20 @@ void UploadManagementPanoramaView::onSelectionChanged()
         m_preview->show();
         m_ui->previewBaseText->hide();
         QSize const dimensions = m_preview->dimensions();
-        m_ui->previewMessage->setText(QString("<b>%1</b><br>%2<br>%3 x %4 %5")
+        // Where the picture is kept, for a person who looks for it among their files.
+        QString const place =
+            provider->isLocal(*panorama)
+                ? "<br>"
+                      + PageTr("Saved as %1")
+                            .arg(QString::fromStdString(Vistrel::Panorama::PlaceOf(panorama->filepath)))
+                            .toHtmlEscaped()
+                : QString();
+        m_ui->previewMessage->setText(QString("<b>%1</b><br>%2<br>%3 x %4 %5%6")
                                           .arg(QString::fromStdString(panorama->projectName),
                                                PanoramaDates().toString(LocalTime(panorama->date), DateTimeFormat))
                                           .arg(dimensions.width())
                                           .arg(dimensions.height())
-                                          .arg(PageTr("pixels")));
+                                          .arg(PageTr("pixels"), place));
         m_ui->cloudOpenButton->setVisible(online);
         m_ui->cloudUploadButton->setVisible(!online);
         m_ui->flyToButton->setVisible(true);

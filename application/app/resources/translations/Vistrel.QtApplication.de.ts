@@ -334,6 +334,22 @@ Möchten Sie den Upload fortsetzen?</translation>
         <source>Confirmation</source>
         <translation>Bestätigung</translation>
     </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Das Panorama ist gespeichert als {}. Das Fenster „Uploads verwalten“ führt es auf.</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>„{}“ in Ihrem Bilderordner ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>„{}“ im Ordner {}</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Gespeichert als %1</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -1352,6 +1368,10 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     <message>
         <source>An error occurred during the upload, please try again later.</source>
         <translation>Beim Hochladen ist ein Fehler aufgetreten. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Das Panorama ist gespeichert als {}. Das Fenster „Uploads verwalten“ führt es auf.</translation>
     </message>
 </context>
 <context>
@@ -2985,6 +3005,17 @@ Möglicherweise fehlen Dateien der Installation.</translation>
     <message>
         <source>Keep Going</source>
         <translation>Weiterlaufen lassen</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Panorama</name>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>„{}“ in Ihrem Bilderordner ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>„{}“ im Ordner {}</translation>
     </message>
 </context>
 </TS>

@@ -334,6 +334,22 @@ Do you want to continue the upload?</source>
         <source>Confirmation</source>
         <translation>Confirmación</translation>
     </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>El panorama se ha guardado como {}. La ventana «Gestionar subidas» lo muestra.</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>«{}» en su carpeta Imágenes ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>«{}» en la carpeta {}</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Guardado como %1</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -1352,6 +1368,10 @@ Quizá falten archivos de la instalación.</translation>
     <message>
         <source>An error occurred during the upload, please try again later.</source>
         <translation>Se produjo un error durante la subida. Vuelva a intentarlo más tarde.</translation>
+    </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>El panorama se ha guardado como {}. La ventana «Gestionar subidas» lo muestra.</translation>
     </message>
 </context>
 <context>
@@ -2985,6 +3005,17 @@ Quizá falten archivos de la instalación.</translation>
     <message>
         <source>Keep Going</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Panorama</name>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>«{}» en su carpeta Imágenes ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>«{}» en la carpeta {}</translation>
     </message>
 </context>
 </TS>

@@ -334,6 +334,22 @@ Voulez-vous poursuivre l’envoi ?</translation>
         <source>Confirmation</source>
         <translation>Confirmation</translation>
     </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Le panorama est enregistré sous {}. La fenêtre « Gérer les envois » le répertorie.</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>« {} » dans votre dossier Images ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>« {} » dans le dossier {}</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Enregistré sous %1</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -1352,6 +1368,10 @@ Des fichiers de l’installation manquent peut-être.</translation>
     <message>
         <source>An error occurred during the upload, please try again later.</source>
         <translation>Une erreur s’est produite pendant l’envoi. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Le panorama est enregistré sous {}. La fenêtre « Gérer les envois » le répertorie.</translation>
     </message>
 </context>
 <context>
@@ -2985,6 +3005,17 @@ Des fichiers de l’installation manquent peut-être.</translation>
     <message>
         <source>Keep Going</source>
         <translation>Continuer</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Panorama</name>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>« {} » dans votre dossier Images ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>« {} » dans le dossier {}</translation>
     </message>
 </context>
 </TS>

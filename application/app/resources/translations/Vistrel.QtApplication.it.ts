@@ -334,6 +334,22 @@ Vuoi continuare il caricamento?</translation>
         <source>Confirmation</source>
         <translation>Conferma</translation>
     </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Il panorama è salvato come {}. La finestra «Gestisci caricamenti» lo elenca.</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>«{}» nella cartella Immagini ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>«{}» nella cartella {}</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Salvato come %1</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -1352,6 +1368,10 @@ Forse mancano file dell’installazione.</translation>
     <message>
         <source>An error occurred during the upload, please try again later.</source>
         <translation>Si è verificato un errore durante il caricamento. Riprova più tardi.</translation>
+    </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Il panorama è salvato come {}. La finestra «Gestisci caricamenti» lo elenca.</translation>
     </message>
 </context>
 <context>
@@ -2985,6 +3005,17 @@ Forse mancano file dell’installazione.</translation>
     <message>
         <source>Keep Going</source>
         <translation>Continua</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Panorama</name>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>«{}» nella cartella Immagini ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>«{}» nella cartella {}</translation>
     </message>
 </context>
 </TS>

@@ -334,6 +334,22 @@ Wilt u doorgaan met uploaden?</translation>
         <source>Confirmation</source>
         <translation>Bevestiging</translation>
     </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Het panorama is opgeslagen als {}. Het venster ‘Uploads beheren’ toont het.</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>‘{}’ in uw map Afbeeldingen ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>‘{}’ in de map {}</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Opgeslagen als %1</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -1352,6 +1368,10 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
     <message>
         <source>An error occurred during the upload, please try again later.</source>
         <translation>Er is een fout opgetreden bij het uploaden. Probeer het later opnieuw.</translation>
+    </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Het panorama is opgeslagen als {}. Het venster ‘Uploads beheren’ toont het.</translation>
     </message>
 </context>
 <context>
@@ -2985,6 +3005,17 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
     <message>
         <source>Keep Going</source>
         <translation>Laten doorgaan</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Panorama</name>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>‘{}’ in uw map Afbeeldingen ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>‘{}’ in de map {}</translation>
     </message>
 </context>
 </TS>

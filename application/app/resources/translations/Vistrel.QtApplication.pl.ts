@@ -334,6 +334,22 @@ Czy chcesz kontynuować wysyłanie?</translation>
         <source>Confirmation</source>
         <translation>Potwierdzenie</translation>
     </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Panorama została zapisana jako {}. Okno „Zarządzaj wysłanymi” ją wyświetla.</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>„{}” w folderze Obrazy ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>„{}” w folderze {}</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Zapisano jako %1</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -1352,6 +1368,10 @@ Być może brakuje plików instalacji.</translation>
     <message>
         <source>An error occurred during the upload, please try again later.</source>
         <translation>Podczas wysyłania wystąpił błąd. Spróbuj ponownie później.</translation>
+    </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>Panorama została zapisana jako {}. Okno „Zarządzaj wysłanymi” ją wyświetla.</translation>
     </message>
 </context>
 <context>
@@ -2985,6 +3005,17 @@ Być może brakuje plików instalacji.</translation>
     <message>
         <source>Keep Going</source>
         <translation>Kontynuuj</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Panorama</name>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>„{}” w folderze Obrazy ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>„{}” w folderze {}</translation>
     </message>
 </context>
 </TS>

@@ -334,6 +334,22 @@ Deseja continuar o envio?</translation>
         <source>Confirmation</source>
         <translation>Confirmação</translation>
     </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>O panorama foi salvo como {}. A janela “Gerenciar envios” o lista.</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>“{}” na sua pasta Imagens ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>“{}” na pasta {}</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Salvo como %1</translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -1352,6 +1368,10 @@ Talvez faltem arquivos da instalação.</translation>
     <message>
         <source>An error occurred during the upload, please try again later.</source>
         <translation>Ocorreu um erro durante o envio. Tente novamente mais tarde.</translation>
+    </message>
+    <message>
+        <source>The panorama is saved as {}. The Manage Uploads window lists it.</source>
+        <translation>O panorama foi salvo como {}. A janela “Gerenciar envios” o lista.</translation>
     </message>
 </context>
 <context>
@@ -2985,6 +3005,17 @@ Talvez faltem arquivos da instalação.</translation>
     <message>
         <source>Keep Going</source>
         <translation>Continuar</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel::Panorama</name>
+    <message>
+        <source>&quot;{}&quot; in your Pictures folder ({})</source>
+        <translation>“{}” na sua pasta Imagens ({})</translation>
+    </message>
+    <message>
+        <source>&quot;{}&quot; in the folder {}</source>
+        <translation>“{}” na pasta {}</translation>
     </message>
 </context>
 </TS>
