@@ -93,10 +93,17 @@ module SampleHouse
     # reach OVERHANG beyond the walls all round.
     walls.add_face([0, 0, HEIGHT], [WIDTH, 0, HEIGHT], [WIDTH / 2, 0, RIDGE]).material = brick
     walls.add_face([WIDTH, DEPTH, HEIGHT], [0, DEPTH, HEIGHT], [WIDTH / 2, DEPTH, RIDGE]).material = brick
-    walls.add_face([-OVERHANG, -OVERHANG, EAVES], [WIDTH / 2, -OVERHANG, RIDGE], [WIDTH / 2, DEPTH + OVERHANG, RIDGE],
-                   [-OVERHANG, DEPTH + OVERHANG, EAVES]).material = roof_tiles
-    walls.add_face([WIDTH / 2, -OVERHANG, RIDGE], [WIDTH + OVERHANG, -OVERHANG, EAVES],
-                   [WIDTH + OVERHANG, DEPTH + OVERHANG, EAVES], [WIDTH / 2, DEPTH + OVERHANG, RIDGE]).material = roof_tiles
+    # The roof's sheet shows its tiles' colour below too, where the overhang is seen from the
+    # garden: a face's back without a material of its own is the host's default white, which the
+    # sunlit lawn under it lights green.
+    [[[-OVERHANG, -OVERHANG, EAVES], [WIDTH / 2, -OVERHANG, RIDGE], [WIDTH / 2, DEPTH + OVERHANG, RIDGE],
+      [-OVERHANG, DEPTH + OVERHANG, EAVES]],
+     [[WIDTH / 2, -OVERHANG, RIDGE], [WIDTH + OVERHANG, -OVERHANG, EAVES],
+      [WIDTH + OVERHANG, DEPTH + OVERHANG, EAVES], [WIDTH / 2, DEPTH + OVERHANG, RIDGE]]].each do |points|
+      roof = walls.add_face(*points)
+      roof.material = roof_tiles
+      roof.back_material = roof_tiles
+    end
     # Windows: glass panes just outside the side walls.
     [[WIDTH + 0.5, 80], [WIDTH + 0.5, 200]].each do |x, y|
       walls.add_face([x, y, 90], [x, y + 70, 90], [x, y + 70, 170], [x, y, 170]).material = glass

@@ -436,8 +436,9 @@ TEST_F(RendererTest, TheInstalledDefaultPlateDrawsALightGround)
 // The default plate lies on the ground below the horizon and leaves the sky above it alone: seen
 // level through a narrow view (rows 0.75 degrees apart, the horizon between rows 7 and 8), every
 // row above the horizon shows the sky it shows without a plate, the rows from a few degrees below
-// it the plate, and the plate fades in over the rows between, so that the land meets the
-// horizon's haze without an edge.
+// it the plate, and the plate fades in over the rows between from the horizon's haze, so that the
+// land meets the sky without an edge and without a band of the sky's own land (a lawn's green
+// under the horizon, before) between them.
 TEST_F(RendererTest, TheDefaultPlateLiesBelowTheHorizonAndMeetsTheSkySoftly)
 {
     timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
@@ -475,13 +476,22 @@ TEST_F(RendererTest, TheDefaultPlateLiesBelowTheHorizonAndMeetsTheSkySoftly)
     const glm::vec4 ground = plate[0];
     EXPECT_GT(ground.g, bare[0].g + 0.05f) << "the plate's light ground far below the horizon";
     EXPECT_GT(std::min({ground.r, ground.g, ground.b}), 0.6f * std::max({ground.r, ground.g, ground.b}));
-    // How far each row below the horizon has gone from the bare sky's ground towards the plate.
-    const auto covered = [&](uint32_t y) { return (plate[y].g - bare[y].g) / (ground.g - bare[0].g); };
+    // Each row below the horizon lies on the way from the haze just above the horizon to the
+    // plate's ground: how far along it, and how far off it (a band of another colour; the mix is
+    // made in linear light, so the way bends a little through the tone curve; the sky's own land
+    // stood 0.33 off it).
+    const glm::vec3 haze(plate[Size.y / 2]);
+    const glm::vec3 way = glm::vec3(ground) - haze;
+    const auto covered = [&](uint32_t y) { return glm::dot(glm::vec3(plate[y]) - haze, way) / glm::dot(way, way); };
+    const auto offTheWay = [&](uint32_t y) {
+        return glm::distance(glm::vec3(plate[y]), haze + std::clamp(covered(y), 0.0f, 1.0f) * way);
+    };
     EXPECT_GT(covered(3), 0.8f) << "the plate covers the ground from three degrees below the horizon on";
-    EXPECT_LT(covered(7), 0.35f) << "just below the horizon the horizon's haze shows through";
+    EXPECT_LT(covered(7), 0.6f) << "just below the horizon the horizon's haze shows through";
     int between = 0;
-    for (uint32_t y = 4; y < Size.y / 2; ++y) {
+    for (uint32_t y = 1; y < Size.y / 2; ++y) {
         EXPECT_GE(covered(y - 1) + 0.05f, covered(y)) << "the plate fades in steadily, row " << y;
+        EXPECT_LE(offTheWay(y), 0.06f) << "row " << y << " between the haze and the plate, no band of its own";
         between += covered(y) > 0.15f && covered(y) < 0.85f ? 1 : 0;
     }
     EXPECT_GE(between, 2) << "no edge: the passage takes rows, not the one row at the horizon";

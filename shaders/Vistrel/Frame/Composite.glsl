@@ -2,7 +2,8 @@
 // cache, a white background or the horizon plate under the sky, wherever no geometry was drawn
 // (depth 0 in the reversed depth buffer). The plate lies on the ground below the horizon only:
 // its columns go once around, its rows from the horizon (top) down to the point below the viewer,
-// its alpha how much of the sky's own ground it covers; it fades into the haze towards the horizon.
+// its alpha how much of the ground it covers; it fades into the horizon's haze, not into the sky's
+// own land.
 // Its colour is an albedo, lit as the model's level ground: by the sky's diffuse light and by the
 // sun through the air.
 #if !defined(WHITE_BG) && (defined(_FRAGMENT_) || defined(HORIZONPLATE))
@@ -75,7 +76,11 @@ layout(set = 0, binding = 5) uniform samplerCube SkyboxComposite;
 #endif
 #if defined(HORIZONPLATE)
 layout(location = 1) flat in vec3 inPlateLight;
+layout(set = 0, binding = 6) uniform samplerCube SkyboxShading;
 layout(set = 0, binding = 8) uniform sampler2D HorizonPlate;
+// The sine of the height above the horizon (1.7 degrees) whose sky stands for the haze the plate's
+// far ground fades into: the sky box's texels nearer the horizon hold some of its land.
+const float HorizonHazeHeight = 0.03;
 #include "../Sky/HorizonPlate.glsl"
 #endif
 
@@ -130,8 +135,15 @@ void main()
         // away near the horizon and fades into the haze there, as the atmosphere's own land does
         // (the sky below the level, already in `sky`): seen from PlateViewHeight, through air that
         // lets PlateClearAir of the light through a kilometre.
+        // What shows through where the plate fades, at the horizon and in the rows it fades in over,
+        // is its own ground further off, lost in the haze: the sky a little above the horizon in
+        // the same direction (the sky box's sharp level, without the sun's disc). The sky's own land
+        // there takes the model's ground's colour and would stand as a band of it, a lawn's green,
+        // between the plate and the sky.
+        vec3 level = normalize(vec3(direction.x, HorizonHazeHeight, direction.z));
+        vec3 horizonHaze = textureLod(SkyboxShading, level, 0.0).rgb;
         float distance = PlateViewHeight / max(-direction.y, 1e-4);
-        sky = mix(sky, plateLit, plate.a * pow(PlateClearAir, distance / 1000.0));
+        sky = mix(horizonHaze, plateLit, plate.a * pow(PlateClearAir, distance / 1000.0));
     }
 #endif
     outColor = vec4(sky, 1.0);
