@@ -107,7 +107,7 @@ static_assert(offsetof(GIBase::PathtraceParameters, xyToPos) == 320
               && offsetof(GIBase::PathtraceParameters, coneSpread) == 444
               && offsetof(GIBase::PathtraceParameters, projectionType) == 452
               && offsetof(GIBase::PathtraceParameters, randomSeed) == 464
-              && offsetof(GIBase::PathtraceParameters, subpass) == 472
+              && offsetof(GIBase::PathtraceParameters, maxInvocations) == 468
               && offsetof(GIBase::PathtraceParameters, alphaIblAmount) == 476);
 static_assert(sizeof(GIBase::GiInvalidateParams) == 288);
 static_assert(sizeof(GIBase::GiTaaSpecParams) == 148 && offsetof(GIBase::GiTaaSpecParams, lastDepthToPos) == 128

@@ -597,7 +597,7 @@ public:
         uint32_t materialCount = 0;
         uint32_t randomSeed = 0;
         uint32_t maxInvocations = 0;
-        uint32_t subpass = 0;
+        uint32_t padding = 0;
         float alphaIblAmount = 0.0f;
     };
     // The "PathtraceParams" attached to `call`, if a block of their size is.

@@ -111,6 +111,11 @@ uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi
     const uint32_t subpasses = RequiredNumberOfSubpasses(grid, most);
     const uint32_t each = std::max(most, PathtraceGroupSize);
     const uint64_t items = uint64_t(grid.x) * grid.y;
+    // A trace's parameters say how many invocations a subpass has at most.
+    std::optional<PathtraceParameters> traced = AttachedPathtraceParameters(call);
+    if (traced) {
+        traced->maxInvocations = most;
+    }
     for (uint32_t i = 0; i < subpasses; ++i) {
         GiSubpassParams block;
         block.first = i * each;
@@ -126,12 +131,12 @@ uint32_t GISoftwareRaytracing::TraceInSubpasses(bvh::BvhStrategy& bvh, const rhi
             subpass.setupComputeDispatchGroups(
                 glm::uvec3((block.count + PathtraceGroupSize - 1) / PathtraceGroupSize, 1, 1));
         }
+        // The range is pushed with the dispatch; what is bound stays the same for every subpass, so
+        // that they share one descriptor set (each new one would hold the scene's whole texture
+        // table: twelve megabytes a set on the software device, kept for frames).
         subpass.attachResource("GiSubpassParams", rhi::DataBlock<128>::fromValue(block));
-        // A trace's parameters say which subpass of how many invocations at most it is.
-        if (std::optional<PathtraceParameters> parameters = AttachedPathtraceParameters(call)) {
-            parameters->maxInvocations = most;
-            parameters->subpass = i;
-            subpass.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(*parameters));
+        if (traced) {
+            subpass.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(*traced));
         }
         if (!bvh.executeRaytracingCall(subpass, computeShader, params, 0, instance)) {
             return i;

@@ -331,21 +331,28 @@ TEST_F(SoftwareTracerTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     const glm::uvec2 grid(300, 500);
     rhi::DrawCall call;
     call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
-    // The trace's parameters tell each subpass its index and the most invocations of any.
+    // The trace's parameters tell each subpass the most invocations of any, and are the same for
+    // every subpass: what differs (the range) is pushed, so that the subpasses share one descriptor
+    // set, which on the software device holds megabytes of the scene's texture table.
     gi::GIBase::PathtraceParameters traced;
     traced.sampleIndex = 7;
     call.attachResource("PathtraceParams", rhi::DataBlock<128>::fromValue(traced));
     ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams(), 1, false));
     ASSERT_EQ(strategy->calls.size(), 3u);
     uint32_t next = 0;
-    uint32_t index = 0;
+    std::vector<uint8_t> first;
     for (const rhi::DrawCall& subpass : strategy->calls) {
         const rhi::ResourceEntry* parameters = subpass.attachedResource("PathtraceParams");
         ASSERT_NE(parameters, nullptr);
         gi::GIBase::PathtraceParameters seen;
-        ASSERT_EQ(std::get<rhi::DataBlock<128>>(parameters->value).size, sizeof(seen));
-        std::memcpy(&seen, std::get<rhi::DataBlock<128>>(parameters->value).bytes(), sizeof(seen));
-        EXPECT_EQ(seen.subpass, index++);
+        const rhi::DataBlock<128>& bytes = std::get<rhi::DataBlock<128>>(parameters->value);
+        ASSERT_EQ(bytes.size, sizeof(seen));
+        std::memcpy(&seen, bytes.bytes(), sizeof(seen));
+        const std::vector<uint8_t> these(bytes.bytes(), bytes.bytes() + bytes.size);
+        if (first.empty()) {
+            first = these;
+        }
+        EXPECT_EQ(these, first) << "every subpass binds the same parameters";
         EXPECT_EQ(seen.maxInvocations, 62528u);
         EXPECT_EQ(seen.sampleIndex, 7u) << "the rest of the block is the trace's";
         const rhi::ResourceEntry* entry = subpass.attachedResource("GiSubpassParams");

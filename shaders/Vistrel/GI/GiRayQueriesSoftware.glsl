@@ -5,14 +5,17 @@
 // an invocation in groups of 64. A hit's face is its leaf, which holds the face's records
 // (BVH_LEAF_RECORDS: GiLightmapHit.glsl and GiHitAlbedo.glsl read them there). Rays pass through
 // the holes of masked faces and the hits know their texels (GI_HIT_TEXELS: closestHitTexel)
-// where the scene's material tables are bound. Bindings 9, 12, 50, 51 and 59 are taken.
+// where the scene's material tables are bound. Bindings 9, 50, 51 and 59 are taken; the subpass's
+// range comes as push constants.
 layout(local_size_x = 64) in;
 
 #define BVH_MASKED_RAYS
 #define BVH_LEAF_RECORDS
 #include "BvhTraverse.glsl"
 
-layout(std140, set = 0, binding = 12) uniform GiSubpassParamsBlock
+// Pushed with each dispatch rather than bound: the subpasses of one trace then share one descriptor
+// set (a set holds the scene's whole texture table, megabytes on a software device).
+layout(push_constant, std430) uniform GiSubpassParamsBlock
 {
     uint first;
     uint count;

@@ -140,9 +140,10 @@ layout(std140, set = 0, binding = 8) uniform PathtraceParamsBlock
     uint materialCount;
     // The frame's seed (the trace's own offset is in GiTraceParams).
     uint randomSeed;
-    // The software tracer's subpass: its most invocations and its index.
+    // The software tracer's most invocations a subpass (the same for all of a trace's subpasses,
+    // which share one descriptor set: each one's range is pushed, GiSubpassParams).
     uint maxInvocations;
-    uint subpass;
+    uint padding;
     float alphaIblAmount;
 } PathtraceParams;
 // "GiTraceParams": the history a trace blends into and its switches.
