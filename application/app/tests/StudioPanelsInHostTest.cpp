@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -344,6 +345,75 @@ TEST(StudioPanelsInHost, LightsAddedFromTheObjectsWindowStandInTheModelTheWindow
         EXPECT_GT(difference(lit, before), 3.0) << "the new light changed the picture";
         before = lit;
     }
+}
+
+// The pixels of a picture brighter than one and a half times the median of their eight
+// neighbours and than it by `margin` levels: speckles, not edges or gradients.
+int Speckles(QImage const& picture, int margin)
+{
+    QImage const rgb = picture.convertToFormat(QImage::Format_RGB32);
+    auto const luminance = [&rgb](int column, int row) {
+        QRgb const p = rgb.pixel(column, row);
+        return 0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p);
+    };
+    int count = 0;
+    for (int row = 1; row + 1 < rgb.height(); ++row) {
+        for (int column = 1; column + 1 < rgb.width(); ++column) {
+            std::array<double, 8> around{};
+            std::size_t n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx != 0 || dy != 0) {
+                        around[n++] = luminance(column + dx, row + dy);
+                    }
+                }
+            }
+            std::nth_element(around.begin(), around.begin() + 4, around.end());
+            double const own = luminance(column, row);
+            count += own > 1.5 * around[4] && own > around[4] + margin ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// At night a person adds a spot light from the objects window; the host puts it down on the
+// ground before the red block, shining at it. The block's face beside the light glows thousands of
+// times brighter than the ground, whose diffuse rays seldom find it: the converged picture shows
+// the ground lit around the light without speckles. Turned to the sky over the horizon, the
+// view's coarse picture shows the stars as a few points, not a sky filled with dots.
+TEST(StudioPanelsInHost, ASpotLightAddedAtNightLightsTheGroundWithoutSpecklesUnderAFewStars)
+{
+    Product product(StudioInHost::Sun::Night);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    ASSERT_EQ(product.host("points-for-person"), "OK");
+    ASSERT_EQ(product.host("command OpenCustomObjectsWindowCommand"), "OK");
+    ASSERT_TRUE(Shows(product, "ObjectsView/btnSpot"));
+    std::string const drawn = product.host("updates");
+    ASSERT_EQ(product.studio("click ObjectsView/btnSpot"), "OK");
+    ASSERT_EQ(product.host("wait-placed Vistrel.SpotLight"), "PLACED Vistrel.SpotLight") << product.logs();
+    EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
+    // Converged over the renderer's own count of frames, as the view rests.
+    QImage const lit = product.capture("nightspot");
+    ASSERT_FALSE(lit.isNull()) << product.logs();
+    EXPECT_GT(Brightest(lit, 0.0, 0.0, 1.0, 1.0), 200.0) << "the light shines";
+    // Without a bound on the rays' light some four hundred pixels are speckles.
+    EXPECT_LE(Speckles(lit, 24), 20) << "the ground is lit without speckles";
+
+    ASSERT_EQ(product.host("command EnableOrDisableCameraSyncCommand"), "OK");
+    ASSERT_EQ(product.host("look 0 -900 200 0 3000 500"), "OK");
+    // The view turns once the host's camera has reached the studio: pictures are taken until
+    // the night sky darkens its upper part (or twenty were taken).
+    QImage sky;
+    for (int i = 0; i < 20 && (sky.isNull() || MeanBrightness(sky, 0.0, 0.0, 1.0, 0.3) > 15.0); ++i) {
+        sky = product.capture("nightturn" + std::to_string(i), QuickFrames);
+        ASSERT_FALSE(sky.isNull()) << product.logs();
+    }
+    sky = product.capture("nightsky");
+    ASSERT_FALSE(sky.isNull()) << product.logs();
+    QImage const upper = sky.copy(0, 0, sky.width(), sky.height() / 2);
+    // Drawn as bright as their cores in the coarse picture some two hundred stars filled it.
+    EXPECT_GE(Speckles(upper, 16), 1) << "stars shine";
+    EXPECT_LE(Speckles(upper, 16), 100) << "a few stars, not a sky of dots";
 }
 
 // The materials window opened from the host lists the host model's materials; the block's

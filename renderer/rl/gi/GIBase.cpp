@@ -1143,6 +1143,13 @@ void GIBase::bindTraceInputs(rhi::DrawCall& call, const GiFrameInputs& inputs, c
                         rhi::SamplerSpecification::LinearClampToEdge);
     call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
                         inputs.skybox->getSamplingParameters());
+    // The diffuse samples are held within a bound of the view's exposed brightness (read where a
+    // trace stores samples: the probe grid's traces do not).
+    macros.setEmptyMacro("EXPOSED_SAMPLES", inputs.exposureTexture != nullptr);
+    if (inputs.exposureTexture) {
+        call.uniformSampler("ExposureSampler", std::static_pointer_cast<rhi::TextureBase>(inputs.exposureTexture),
+                            nearest, rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
+    }
     if (occlusionRecords) {
         // Declared where the rays see panes: on the hardware structure.
         call.storageBuffer("OcclusionDirections", inputs.modelOcclusions,

@@ -78,6 +78,13 @@
 // first one's in the cache ("RayCache" then read and written): the new sample is the newest
 // structure's light by the weight and the older one's by the rest. The second trace leaves the
 // distances, the squared brightness and the meshlet boxes' requests to the first.
+// Outliers: with EXPOSED_SAMPLES ("ExposureSampler"'s r the view's exposure, the multiplier tone
+// mapping applies) a diffuse sample's exposed brightness is held to MostExposedDiffuseSample. A
+// ray that finds a spot the view shows far brighter than white (the floor beside a lamp standing
+// on it, a lamp's shade, a glint) brings back a light thousands of times that of the rays beside
+// it; one such sample among the few of a pixel's mean stays a bright speckle through the whole
+// accumulation, on ground the lamp lights only indirectly. The reflections keep their samples: a
+// mirror shows the light as bright as it is.
 #extension GL_EXT_control_flow_attributes : require
 #if defined(PATH_SPACE_FILTERING)
 #include "PathSpaceFiltering.glsl"
@@ -203,6 +210,28 @@ layout(set = 0, binding = 15, rg32ui) uniform readonly uimage2D AlphaRequests;
 #endif
 #include "GiBrightness.glsl"
 layout(set = 0, binding = 17, r32f) uniform image2D VarianceResultBuffer;
+
+#if defined(EXPOSED_SAMPLES)
+layout(set = 0, binding = 18) uniform sampler2D ExposureSampler;
+#endif
+// The most exposed brightness a diffuse sample keeps: eight times the exposed brightness that
+// tone mapping shows as white (1 / its WhiteInput, Post/ToneMapping.glsl). What the view shows up
+// to that passes unchanged, daylight and lit walls among it.
+const float MostExposedDiffuseSample = 8.0 / 7.2364;
+
+// A diffuse sample held to MostExposedDiffuseSample in exposed units, its colour kept; unchanged
+// without the exposure (or before the first one) and in the reflections' traces.
+vec3 withinSampleBound(vec3 radiance)
+{
+#if defined(EXPOSED_SAMPLES)
+    float exposure = texelFetch(ExposureSampler, ivec2(0), 0).r;
+    float brightness = giBrightness(radiance) * exposure;
+    if (GiTraceParams.specular == 0 && exposure > 0.0 && !isinf(exposure) && brightness > MostExposedDiffuseSample) {
+        return radiance * (MostExposedDiffuseSample / brightness);
+    }
+#endif
+    return radiance;
+}
 
 // Whether this trace accumulates the squared brightness (the diffuse one at full resolution).
 bool writesLumaSq()
@@ -592,7 +621,7 @@ vec3 missedRayRadiance(GiPixelRay ray)
 void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
 {
     // Half-float light buffers can hold infinities; they must not enter the mean.
-    radiance = clamp(radiance, vec3(0.0), vec3(65000.0));
+    radiance = withinSampleBound(clamp(radiance, vec3(0.0), vec3(65000.0)));
 #if defined(BLENDING_PASS)
     // The first trace's texel holds the newest structure's sample: both samples blended by the
     // weight, in the same history (the mean is linear in the sample).

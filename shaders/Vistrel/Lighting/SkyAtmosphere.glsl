@@ -107,8 +107,12 @@ layout(set = 0, binding = 4) uniform sampler2D CirrusTex;
 const float StarCells = 320.0;
 const float StarShare = 0.02;
 // A star's radiance at brightness 1 (before r_starBrightness' factor of 5), and its core's size
-// in cells. A star keeps its radiance where a pixel is wider than its core: it is shown at least
-// a pixel wide, as the eye sees a point of light.
+// in cells. Where a pixel is wider than its core a star is shown a pixel wide, as the eye sees a
+// point of light, with the light it sends: its core widened to the pixel and its radiance lowered
+// by the square of the widening, so that a coarse picture (a reduced resolution, a face of the
+// sky box) shows no more starlight than a sharp one. Kept at the core's radiance it would fill
+// the coarse pixels' sky with bright dots, and the sky box's light at night with stars many
+// times their light.
 const float StarRadiance = 0.005;
 const float StarCore = 0.12;
 // The full moon's radiance at g_moonPower 1, and the dark side's share of it (earthshine).
@@ -150,7 +154,7 @@ vec3 stars(vec3 direction, float footprint)
     float pixel = footprint * 0.5 * StarCells;
     float core = clamp(max(StarCore, 0.5 * pixel), StarCore, 0.5);
     vec2 offset = grid - centre;
-    float falloff = exp(-dot(offset, offset) / (2.0 * core * core));
+    float falloff = exp(-dot(offset, offset) / (2.0 * core * core)) * (StarCore * StarCore) / (core * core);
     // Few bright stars, many faint ones; some bluish, some reddish.
     float magnitude = pow(h.y, 8.0) * 4.0 + 0.15;
     vec3 tint = mix(vec3(1.0, 0.85, 0.7), vec3(0.8, 0.9, 1.0), h.z);
