@@ -99,6 +99,7 @@ std::vector<Program> const& programs()
         {"vistrel-make-ltc-tables", "bin/vistrel-make-ltc-tables", {"a", "b"}},
         {"vistrel-make-camera-model", "bin/vistrel-make-camera-model", {"a", "b"}},
         {"vistrel-blue-noise-tables", "bin/vistrel-blue-noise-tables", {"a.cpp", "b.cpp"}},
+        {"vistrel-make-toolbar-icons", "bin/vistrel-make-toolbar-icons", {}},
         {"vistrel-check-pictures", "bin/vistrel-check-pictures", {"a.png", "b.png", "800x560+0+40", "d"}},
         {"VistrelStudio", "VistrelStudio.app/Contents/MacOS/VistrelStudio", {"0000ABCD", "extra"}},
         {"run.sh", "scripts/run.sh", {"a", "b"}, "/bin/bash"},

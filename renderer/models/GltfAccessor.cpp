@@ -74,11 +74,6 @@ uint32_t readUnsigned(const uint8_t* p, size_t bytes) noexcept
 
 } // namespace
 
-size_t GltfAccessor::declaredCount(const tinygltf::Model& model, int index)
-{
-    return accessorAt(model, index).count;
-}
-
 GltfAccessor::GltfAccessor(const tinygltf::Model& model, int index, std::initializer_list<int> componentTypes,
                            std::initializer_list<int> types)
     : m_index(index)

@@ -35,9 +35,6 @@ public:
     // Component `c` of element `i` as an unsigned integer (integer accessors).
     uint32_t integer(size_t i, size_t c) const noexcept;
 
-    // The elements an accessor of this model declares, before anything is read.
-    static size_t declaredCount(const tinygltf::Model& model, int index);
-
 private:
     void copyView(const tinygltf::Model& model, int viewIndex, size_t byteOffset, size_t count, size_t elementBytes,
                   size_t stride, uint8_t* out, const char* what) const;

@@ -5,10 +5,11 @@
 // one mesh, its physics twin ("<stem>_phys<ext>") when one lies beside it, and the materials
 // converted, with images in data URIs and buffer views written out as texture files. A glTF file
 // is outside input: quotas (8 buffers, 32 MiB file, 128 MiB per buffer), every index, accessor,
-// view and buffer range, nodes reached twice, the accessor elements read against the file's size
-// and file references (confined to the model's folder and the texture folders) are checked, and a
-// refused file gives a record whose validity flag is false with the reason (what and where);
-// nothing is thrown. A texture that cannot be read costs only that texture.
+// view and buffer range, nodes reached twice, the accessor elements the nodes would read against
+// the file's size (all before any geometry is read) and file references (confined to the model's
+// folder and the texture folders) are checked, and a refused file gives a record whose validity
+// flag is false with the reason (what and where); nothing is thrown. A texture that cannot be read
+// costs only that texture.
 
 #include "models/GltfModelData.h"
 

@@ -318,8 +318,10 @@ void ModelLoaderGLTFImplementation::readGLTFIntoMesh(const std::filesystem::path
 }
 
 // The node graph is walked once without reading anything: a file refused for it (a node reached
-// twice, a chain deeper than MaxNodeDepth, a child out of range) is refused before its nodes'
-// geometry is read, which a deep chain of nodes showing one mesh would make large.
+// twice, a chain deeper than MaxNodeDepth, a child out of range, nodes that would read more
+// accessor elements than the file's budget) is refused before its nodes' geometry is read, which
+// a deep chain or many nodes showing one mesh would make large. The walk visits the nodes in the
+// order they are read, so a budget spent names the primitive whose read would spend it.
 void ModelLoaderGLTFImplementation::checkNodeGraph(const std::vector<int>& roots) const
 {
     const std::vector<tinygltf::Node>& nodes = m_document->nodes;
@@ -328,6 +330,7 @@ void ModelLoaderGLTFImplementation::checkNodeGraph(const std::vector<int>& roots
     for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
         pending.emplace_back(*root, 0);
     }
+    uint64_t budget = m_budget;
     while (!pending.empty()) {
         const auto [index, depth] = pending.back();
         pending.pop_back();
@@ -343,11 +346,59 @@ void ModelLoaderGLTFImplementation::checkNodeGraph(const std::vector<int>& roots
                                      + std::to_string(index) + "]");
         }
         reached[static_cast<size_t>(index)] = true;
-        const std::vector<int>& children = nodes[static_cast<size_t>(index)].children;
+        const tinygltf::Node& node = nodes[static_cast<size_t>(index)];
+        if (node.mesh >= 0 && static_cast<size_t>(node.mesh) < m_document->meshes.size()) {
+            const std::vector<tinygltf::Primitive>& primitives = m_document->meshes[size_t(node.mesh)].primitives;
+            for (size_t p = 0; p < primitives.size(); ++p) {
+                const uint64_t elements = elementsRead(primitives[p]);
+                if (elements > budget) {
+                    throw std::runtime_error(primitivePlace(node.mesh, p, index) + "the model's nodes read more "
+                                             + "accessor elements than its size allows ("
+                                             + std::to_string(ElementsPerInputByte) + " per byte of file and buffers)");
+                }
+                budget -= elements;
+            }
+        }
+        const std::vector<int>& children = node.children;
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
             pending.emplace_back(*child, depth + 1);
         }
     }
+}
+
+// What reading the primitive spends of the budget: its positions, its indices (as many as it has
+// vertices without them), its normals, first texture coordinates and first colours, each counted
+// as declared (at most MaxElements + 1, so that the sum cannot overflow). An accessor that does
+// not exist counts nothing here: the read refuses it with its own reason.
+uint64_t ModelLoaderGLTFImplementation::elementsRead(const tinygltf::Primitive& primitive) const
+{
+    const auto position = primitive.attributes.find("POSITION");
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES || position == primitive.attributes.end()) {
+        return 0;
+    }
+    const std::vector<tinygltf::Accessor>& accessors = m_document->accessors;
+    const auto count = [&](int index) -> uint64_t {
+        if (index < 0 || static_cast<size_t>(index) >= accessors.size()) {
+            return 0;
+        }
+        return std::min<uint64_t>(accessors[static_cast<size_t>(index)].count, MaxElements + 1);
+    };
+    uint64_t elements = count(position->second) + count(primitive.indices >= 0 ? primitive.indices : position->second);
+    for (const auto& [name, accessor] : primitive.attributes) {
+        const bool uvs = name == "TEXCOORD_0" && accessor >= 0 && static_cast<size_t>(accessor) < accessors.size()
+                         && (accessors[static_cast<size_t>(accessor)].type == TINYGLTF_TYPE_VEC2
+                             || accessors[static_cast<size_t>(accessor)].type == TINYGLTF_TYPE_VEC3);
+        if (name == "NORMAL" || name == "COLOR_0" || uvs) {
+            elements += count(accessor);
+        }
+    }
+    return elements;
+}
+
+std::string ModelLoaderGLTFImplementation::primitivePlace(int mesh, size_t primitive, int node)
+{
+    return "meshes[" + std::to_string(mesh) + "].primitives[" + std::to_string(primitive) + "] of nodes["
+           + std::to_string(node) + "]: ";
 }
 
 // The default scene's nodes; without a default scene the first scene's, and without any scene
@@ -411,15 +462,6 @@ void ModelLoaderGLTFImplementation::readAndAddNodesRecursive(int index, const gl
     }
 }
 
-void ModelLoaderGLTFImplementation::spend(uint64_t elements)
-{
-    if (elements > m_budget) {
-        throw std::runtime_error("the model's nodes read more accessor elements than its size allows ("
-                                 + std::to_string(ElementsPerInputByte) + " per byte of file and buffers)");
-    }
-    m_budget -= elements;
-}
-
 std::string ModelLoaderGLTFImplementation::materialFor(int materialIndex, bool& usesTextures)
 {
     const tinygltf::Material& material = at(m_document->materials, materialIndex);
@@ -448,8 +490,7 @@ void ModelLoaderGLTFImplementation::readAndAddSingleNodeData(int nodeIndex, cons
         try {
             readPrimitive(gltfMesh.primitives[p], gltfMesh, lod, world, mesh);
         } catch (const std::runtime_error& error) {
-            throw std::runtime_error("meshes[" + std::to_string(node.mesh) + "].primitives[" + std::to_string(p)
-                                     + "] of nodes[" + std::to_string(nodeIndex) + "]: " + error.what());
+            throw std::runtime_error(primitivePlace(node.mesh, p, nodeIndex) + error.what());
         }
     }
 }
@@ -468,12 +509,10 @@ void ModelLoaderGLTFImplementation::readPrimitive(const tinygltf::Primitive& pri
     if (position == primitive.attributes.end()) {
         throw std::runtime_error(m_pathText + ": Position Attribute missing in mesh '" + gltfMesh.name + "'.");
     }
-    spend(GltfAccessor::declaredCount(model, position->second));
     const GltfAccessor points(model, position->second, {TINYGLTF_COMPONENT_TYPE_FLOAT}, {TINYGLTF_TYPE_VEC3});
     const size_t vertexCount = points.count();
     std::vector<uint32_t> indices;
     if (primitive.indices >= 0) {
-        spend(GltfAccessor::declaredCount(model, primitive.indices));
         const int type = at(model.accessors, primitive.indices).componentType;
         if (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT
             && type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
@@ -486,7 +525,6 @@ void ModelLoaderGLTFImplementation::readPrimitive(const tinygltf::Primitive& pri
         }
     } else {
         // Without indices the vertices form the triangles in order.
-        spend(vertexCount);
         indices.resize(vertexCount);
         std::iota(indices.begin(), indices.end(), 0u);
     }
@@ -515,7 +553,6 @@ void ModelLoaderGLTFImplementation::readPrimitive(const tinygltf::Primitive& pri
     bool hasNormals = false, hasUvs = false, hasColors = false;
     for (const auto& [name, accessor] : primitive.attributes) {
         if (name == "NORMAL") {
-            spend(GltfAccessor::declaredCount(model, accessor));
             const GltfAccessor normals(model, accessor, {TINYGLTF_COMPONENT_TYPE_FLOAT}, {TINYGLTF_TYPE_VEC3});
             if (normals.count() != vertexCount) {
                 throw std::runtime_error(m_pathText + ": normal count differs from the positions");
@@ -532,7 +569,6 @@ void ModelLoaderGLTFImplementation::readPrimitive(const tinygltf::Primitive& pri
                 LOGE << "Unable to parse TEXCOORD_0, invalid format: " << type;
                 continue;
             }
-            spend(GltfAccessor::declaredCount(model, accessor));
             const GltfAccessor uvs(model, accessor,
                                    {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
                                     TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT},
@@ -544,7 +580,6 @@ void ModelLoaderGLTFImplementation::readPrimitive(const tinygltf::Primitive& pri
             mesh.uvs.resize(base + vertexCount, glm::vec2(0.0f));
             hasUvs = true;
         } else if (name == "COLOR_0") {
-            spend(GltfAccessor::declaredCount(model, accessor));
             const GltfAccessor colors(model, accessor,
                                       {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
                                        TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT},

@@ -60,16 +60,17 @@ private:
     void readGLTFIntoMesh(const std::filesystem::path& path, const std::string* bytes, GltfMesh& mesh);
     static void decryptBufferIfEncrypted(tinygltf::Buffer& buffer);
     std::vector<int> rootNodes() const;
-    // Throws when the graph below `roots` reaches a node twice, runs deeper than MaxNodeDepth or
-    // names a node that does not exist.
+    // Throws when the graph below `roots` reaches a node twice, runs deeper than MaxNodeDepth,
+    // names a node that does not exist or would read more accessor elements than the budget.
     void checkNodeGraph(const std::vector<int>& roots) const;
+    uint64_t elementsRead(const tinygltf::Primitive& primitive) const;
+    // "meshes[M].primitives[P] of nodes[N]: ", which a primitive's refusal begins with.
+    static std::string primitivePlace(int mesh, size_t primitive, int node);
     void readAndAddNodesRecursive(int index, const glm::mat4& parent, GltfMesh& mesh, std::vector<bool>& reached,
                                   size_t depth);
     void readAndAddSingleNodeData(int nodeIndex, const glm::mat4& world, GltfMesh& mesh);
     void readPrimitive(const tinygltf::Primitive& primitive, const tinygltf::Mesh& gltfMesh,
                        std::pair<uint32_t, uint32_t> lod, const glm::mat4& world, GltfMesh& mesh);
-    // Counts accessor elements against the file's budget; throws when it is spent.
-    void spend(uint64_t elements);
     std::string materialFor(int materialIndex, bool& usesTextures);
 
     GltfMaterial convertMaterial(const tinygltf::Material& material, const std::string& key);
@@ -89,7 +90,7 @@ private:
     std::filesystem::path m_modelFolder;
     std::string m_pathText;
     std::unique_ptr<tinygltf::Model> m_document;
-    uint64_t m_budget = 0;
+    uint64_t m_budget = 0; // the accessor elements the current file may read, checked before any is read
     GltfModelData m_result;
     std::unordered_map<std::string, size_t> m_materialCache;
 };

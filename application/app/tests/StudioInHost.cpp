@@ -137,7 +137,8 @@ StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& ex
     std::filesystem::path const source = vistrel::testing::sourceDir();
     std::map<std::string, std::string> environment = rubyEnvironment();
     environment["VISTREL_HOST_DIR"] = (source / "plugin" / "host").string();
-    environment["VISTREL_PLUGIN_DATA_DIR"] = (source / "plugin" / "data").string();
+    // The plug-in as installed: its loader and plug-in folder beside the module.
+    environment["VISTREL_PLUGIN_DATA_DIR"] = (build / "plugin").string();
     environment["VISTREL_PLUGIN_BINARY_DIR"] = (build / "plugin").string();
     environment["VISTREL_APPLICATION_PATH"] = (build / "VistrelStudio.app").string();
     environment["VISTREL_LOG_PATH"] = (m_folder / "studio.log").string();

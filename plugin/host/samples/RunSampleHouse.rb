@@ -17,7 +17,8 @@
 #   names its log, the renderer's log and the crash report it wrote (in the crash report folder
 #   beside the renderer's log), and ends with 1.
 #
-# Environment: VISTREL_PLUGIN_BINARY_DIR (folder of vistrel_sketchup_bridge.so),
+# Environment: VISTREL_PLUGIN_BINARY_DIR (folder of vistrel_sketchup_bridge.so, its loader and the
+# plug-in folder vistrel_plugin beside it, as the build installs them),
 # VISTREL_APPLICATION_PATH (the VistrelStudio.app bundle), VISTREL_LOG_PATH (the application's log,
 # which the host reads to know when its updates have arrived; DIR/application.log when unset).
 # With a log path, the host's Ruby console (what the plug-in prints) is kept beside it in
@@ -31,7 +32,6 @@ require 'fileutils'
 require 'tmpdir'
 
 module RunSampleHouse
-  PLUGIN_DATA = File.expand_path('../../data', __dir__)
   WINDOW_WAIT = 120.0   # seconds for the render window to appear
   UPDATE_WAIT = 120.0   # seconds for the application to take the model or the edit
   SETTLE_WAIT = 60.0    # seconds for the window's picture to settle
@@ -86,9 +86,11 @@ module RunSampleHouse
   end
 
   def load_plugin
-    loader = File.join(PLUGIN_DATA, 'vistrel_loader.rb')
+    # The plug-in as installed: its loader and plug-in folder (text tables, icons) beside the module.
+    installed = ENV.fetch('VISTREL_PLUGIN_BINARY_DIR')
+    loader = File.join(installed, 'vistrel_loader.rb')
     Sketchup.register_extension('Vistrel For SketchUp', loader)
-    $LOAD_PATH.unshift(ENV.fetch('VISTREL_PLUGIN_BINARY_DIR'))
+    $LOAD_PATH.unshift(installed)
     require loader
     fail!("the plug-in could not start: #{UI.messages.inspect}") unless UI.messages.empty?
   end

@@ -373,7 +373,7 @@ protected:
     }
     std::string lastError()
     {
-        char text[256] = {};
+        char text[1024] = {};
         EXPECT_EQ(api.Vistrel_GetLastError(handle, text, sizeof text), OK);
         return text;
     }
