@@ -201,6 +201,18 @@ void SceneObserver::addPreset(const ViewManagement::VisualPreset& preset)
                                           + " name: " + preset.name + "\n data: " + preset.data);
     }
     storePreset(preset);
+    if (!m_awaitingDefaultPreset) {
+        return;
+    }
+    // The default preset asked for: it becomes the document's active preset, and the application
+    // is told so.
+    m_awaitingDefaultPreset = false;
+    m_embeddedData.Settings->StoreDataAsync(
+        {settingsId(ActivePresetStorageId), SceneStoredForms::ActivePresetText(preset.id)});
+    m_logger.Log(LogLevel::Info, "Send: ViewManagementVISTREL::syncPreset(" + preset.id + ")");
+    if (auto* panel = sender()) {
+        panel->syncPreset(preset.id);
+    }
 }
 
 void SceneObserver::modifyPreset(const ViewManagement::VisualPreset& preset)

@@ -87,7 +87,7 @@ def settled_groups(count, updates, bound = 20)
 end
 
 model = Sketchup.active_model
-ScenarioModels.simple(model)
+ScenarioModels.simple(model, painted: true)
 load_plugin
 check(UI.run_until(30) { log_text.include?('Host: SketchUp') }, "the studio connected: #{log_text}")
 command('StartVistrelCommand').invoke
