@@ -170,6 +170,7 @@ void SceneObserver::SetRendered(bool rendered, const std::function<void()>& afte
     if (!rendered) {
         return;
     }
+    m_awaitingDefaultPreset = false;
     sendDocument();
     if (afterDocument) {
         afterDocument();
