@@ -209,6 +209,9 @@ void RenderModel::sendViewState()
     if (!m_viewObserver || !m_rendered || !m_instance.IsRunning()) {
         return;
     }
+    if (const auto view = m_model->ActiveView()) {
+        m_viewObserver->UpdateCameraSync(*view, true);
+    }
     ViewManagement::IViewManagementVISTREL* sender = viewManagement();
     const auto shadows = m_model->ShadowInfo();
     if (sender && shadows) {

@@ -18,10 +18,11 @@ TestHiddenObjects::TestHiddenObjects(bool flagSet)
             steps.push_back(expectIncome(name));
         }
     };
-    // The run's first world is followed by the model's sun and the viewport's shape, which the
-    // renderer shows beside it; a scenario of the run's own leaves them unchecked.
+    // The run's first world is followed by the host's camera, the model's sun and the viewport's
+    // shape, which the renderer shows with it; a scenario of the run's own leaves them unchecked.
     if (queuedRun) {
-        expect({"ViewManagementVISTREL::syncSunPosition", "ViewManagementVISTREL::setViewPortAspectRatio"});
+        expect({"ViewManagementVISTREL::syncCameraPose", "ViewManagementVISTREL::syncCameraProjection",
+                "ViewManagementVISTREL::syncSunPosition", "ViewManagementVISTREL::setViewPortAspectRatio"});
     }
     // "Scene 1" hides the first group: its instance and model go; the scene's preset follows it.
     steps.push_back(selectPage(0));

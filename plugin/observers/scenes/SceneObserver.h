@@ -140,6 +140,8 @@ private:
     bool m_rendered = false;
     // Set while a default preset asked for has not come: the first preset added answers it.
     bool m_awaitingDefaultPreset = false;
+    // The default preset that came, to be named back to the application unless it names it first.
+    std::string m_defaultPresetToName;
     int m_timer = 0;
     // Cleared when the observer goes, so work it handed to the host does nothing afterwards.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

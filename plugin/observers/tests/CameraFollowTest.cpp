@@ -1,6 +1,7 @@
 // The rendered model's camera and sun reach the application's views panel: rendering clears the
-// panel and sends the camera, the world and then the sun, and whether sync is requested only when
-// it is (switching off told the application that it is not); with sync on every host camera change follows,
+// panel and sends the camera with the views, whether sync is requested only when it is (switching
+// off told the application that it is not), and after the world the camera again and the sun;
+// with sync on every host camera change follows,
 // with sync off or for a model that is not rendered none does. A pose read from a host camera
 // and written back gives the same eye and viewing direction.
 #include "ExportTestSupport.h"
@@ -59,15 +60,17 @@ TEST_F(CameraFollowing, RenderingSendsTheCameraAndAfterTheWorldTheSun)
     moveCamera(10);
     EXPECT_TRUE(panel.cameraCalls().empty()) << "a model that is not rendered sends no camera";
     ASSERT_TRUE(models.EnsureActiveModelIsRendered());
-    EXPECT_EQ((std::vector<std::string>{"clear", "pose", "projection", "sun 47"}), panel.cameraCalls())
-        << "sync is off, as the application has it";
+    EXPECT_EQ((std::vector<std::string>{"clear", "pose", "projection", "pose", "projection", "sun 47"}),
+              panel.cameraCalls())
+        << "the camera with the views, again after the world with the sun; sync is off, as the application has it";
     EXPECT_FALSE(application.world.calls.empty()) << "the world went between the camera and the sun";
 
     models.Entries()[0]->SetRendered(false);
     cameraSync.SetSyncHostAppToVistrelRequested(true);
     panel.calls.clear();
     models.Entries()[0]->SetRendered(true);
-    EXPECT_EQ((std::vector<std::string>{"clear", "pose", "projection", "sync on", "sun 47"}), panel.cameraCalls());
+    EXPECT_EQ((std::vector<std::string>{"clear", "pose", "projection", "sync on", "pose", "projection", "sun 47"}),
+              panel.cameraCalls());
 }
 
 TEST_F(CameraFollowing, TheCameraFollowsOnlyWhileSyncIsOn)

@@ -385,9 +385,12 @@ TEST_F(Scenes, APageTheHostSelectsNamesThePresetInForceAfterItsView)
         << "no preset is stored yet: none is named";
 
     scenes().addPreset({"P1", "Noon", "{}"});
+    EXPECT_EQ(1u, panel.calls.size()) << "the answer waits for the next tick";
+    runHostTimers();
     EXPECT_EQ((std::vector<std::string>{"selectView " + viewId("Back"), "syncPreset P1"}), panel.calls)
         << "the preset answering the request for a default becomes the active one";
     scenes().addPreset({"P2", "Dusk", "{}"});
+    runHostTimers();
     EXPECT_EQ(2u, panel.calls.size()) << "a later preset is only stored";
     panel.reset();
 
@@ -410,6 +413,18 @@ TEST_F(Scenes, APageTheHostSelectsNamesThePresetInForceAfterItsView)
         observer.OnFrameChange(*pages.at(c.page), 1.0);
         EXPECT_EQ(c.expected, panel.calls) << "page " << c.page << ": the page already selected names nothing";
     }
+}
+
+// An application that makes the preset it made current itself is not told so again: told, it
+// would apply the preset once more over the host's camera projection.
+TEST_F(Scenes, TheDefaultPresetIsNamedBackOnlyToAnApplicationThatDoesNotNameItItself)
+{
+    render();
+    scenes().addPreset({"P1", "Noon", "{}"});
+    scenes().syncPreset("P1");
+    runHostTimers();
+    EXPECT_TRUE(panel.starting("syncPreset").empty());
+    EXPECT_EQ("P1," + std::string(SceneObserver::ActivePresetStorageId), storedKeys("Vistrel.EmbeddedSettings"));
 }
 
 TEST_F(Scenes, TheViewportsShapeIsSentAfterTheWorldAndWhenItChanges)

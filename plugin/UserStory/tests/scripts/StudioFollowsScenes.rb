@@ -94,8 +94,9 @@ seen = take(%w[ViewManagementVISTREL::addView ViewManagementVISTREL::addView Vie
                ViewManagementVISTREL::selectView], 0, 'the scenes were announced as the plug-in started')
 command('StartVistrelCommand').invoke
 seen = take(%w[WindowManagement::openMainView VistrelWorldApi::BeginUpdateWorld], seen, 'the model is rendered')
-seen = take(%w[VistrelWorldApi::EndUpdateWorld ViewManagementVISTREL::syncSunPosition], seen,
-            'the whole world arrived, then the sun')
+seen = take(%w[VistrelWorldApi::EndUpdateWorld ViewManagementVISTREL::syncCameraPose
+               ViewManagementVISTREL::syncCameraProjection ViewManagementVISTREL::syncSunPosition], seen,
+            'the whole world arrived, then the camera and the sun')
 
 updates = log_text.scan(/Received: VistrelWorldApi::UpdateWorld/).length
 drawn = settled_groups(3, updates)

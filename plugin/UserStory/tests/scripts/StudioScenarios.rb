@@ -6,8 +6,9 @@
 # takes ("Received: ") and sends ("Send: ") with its payload.
 #
 # Where the player acts as the application, the studio does so itself: it answers the plug-in's
-# request for a default preset with a preset of its own and makes it current, and the host's
-# model is checked to keep that preset as its active one. The messages of the materials editor
+# request for a default preset with a preset of its own and makes it current (so the plug-in,
+# which names the preset back to the player, tells the studio nothing), and the host's model is
+# checked to keep that preset as its active one. The messages of the materials editor
 # and of the progress display, which the player does not play, are passed over; so is the
 # studio's own first message (the folder of imported textures, to the materials editor).
 #
@@ -158,7 +159,7 @@ START = [-> { command('StartVistrelCommand').invoke }].freeze
 LOAD_EMPTY = %w[ViewManagementVISTREL::clear ViewManagementVISTREL::addDocument ViewManagementVISTREL::selectDocument
                 ViewManagementVISTREL::syncCameraPose ViewManagementVISTREL::syncCameraProjection
                 ViewManagementVISTREL::createDefaultPreset].map { |n| [:in, n] } +
-             [[:out, 'ViewManagementPLUGIN::addPreset'], [:in, 'ViewManagementVISTREL::syncPreset'],
+             [[:out, 'ViewManagementPLUGIN::addPreset'], [:out, 'ViewManagementPLUGIN::syncPreset'],
               [:host, "the studio's preset is the model's active one", -> { studio_preset_kept? }]]
 LOAD_SIMPLE = [[:in, 'ViewManagementVISTREL::clear'],
                [:in, 'ViewManagementVISTREL::addDocument', value_member('Name', 'ViewAndPreset1')],
@@ -172,8 +173,9 @@ LOAD_SIMPLE = [[:in, 'ViewManagementVISTREL::clear'],
 # materials' update before the end.
 RUN = START + (['WindowManagement::openMainView'] + FULL_WORLD[0..-2] +
                %w[VistrelWorldApi::UpdateWorld VistrelWorldApi::EndUpdateWorld]).map { |n| [:in, n] }
-# What follows the first world: the model's sun and the viewport's shape.
-AFTER_FIRST_WORLD = %w[ViewManagementVISTREL::syncSunPosition ViewManagementVISTREL::setViewPortAspectRatio]
+# What follows the first world: the host's camera, the model's sun and the viewport's shape.
+AFTER_FIRST_WORLD = %w[ViewManagementVISTREL::syncCameraPose ViewManagementVISTREL::syncCameraProjection
+                       ViewManagementVISTREL::syncSunPosition ViewManagementVISTREL::setViewPortAspectRatio]
                     .map { |n| [:in, n] }
 
 def select_page(position) = -> { model.pages.selected_page = model.pages.to_a.fetch(position) }
