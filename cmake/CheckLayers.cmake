@@ -8,8 +8,10 @@
 # neither the system's <vulkan/...> nor a header of renderer/vulkan, and of their other sources
 # only those the table lists on its "vulkan-source" lines do. Also checks that the table itself
 # has no cycle, that every row is a folder that exists, that every permission of a row is used by
-# an include of one of its sources (tests included), and that every listed Vulkan source exists
-# and includes Vulkan. Exits with an error listing every offending line.
+# an include of one of its sources (tests included), that every listed Vulkan source exists
+# and includes Vulkan, and that the map (README.md) of a row's folder names the row's folders in
+# its sentence "May use (`cmake/layers.txt`): ...". Exits with an error listing every offending
+# line.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -257,6 +259,43 @@ foreach(layer IN LISTS layers)
     get_property(is_used GLOBAL PROPERTY "used:${layer}:${used}" SET)
     if(NOT is_used)
       list(APPEND errors "layers table: ${layer} may use ${used}, which none of its sources includes")
+    endif()
+  endforeach()
+endforeach()
+
+# A row's folder map (its README.md) says what the folder may use in one sentence that names the
+# row's folders: "May use (`cmake/layers.txt`): `a`, `b`." or "... nothing of ours.".
+set(may_use_marker "May use (`cmake/layers.txt`): ")
+foreach(layer IN LISTS layers)
+  if(NOT EXISTS ${ROOT}/${layer}/README.md)
+    continue()
+  endif()
+  file(READ ${ROOT}/${layer}/README.md map_text)
+  string(REGEX REPLACE "[ \t\r\n]+" " " map_text "${map_text}")
+  string(FIND "${map_text}" "${may_use_marker}" at)
+  if(at EQUAL -1)
+    list(APPEND errors "${layer}/README.md: no sentence \"${may_use_marker}...\" of what the folder may use")
+    continue()
+  endif()
+  string(LENGTH "${may_use_marker}" marker_length)
+  math(EXPR at "${at} + ${marker_length}")
+  string(SUBSTRING "${map_text}" ${at} -1 sentence)
+  string(FIND "${sentence}" "." end)
+  string(SUBSTRING "${sentence}" 0 ${end} sentence)
+  string(REGEX MATCHALL "`[^`]+`" said "${sentence}")
+  string(REPLACE "`" "" said "${said}")
+  string(MAKE_C_IDENTIFIER "${layer}" id)
+  if(NOT said AND NOT sentence STREQUAL "nothing of ours")
+    list(APPEND errors "${layer}/README.md: what it may use names no folder (or \"nothing of ours\")")
+  endif()
+  foreach(used IN LISTS said)
+    if(NOT used IN_LIST uses_${id})
+      list(APPEND errors "${layer}/README.md: says it may use ${used}, which its row does not name")
+    endif()
+  endforeach()
+  foreach(used IN LISTS uses_${id})
+    if(NOT used IN_LIST said)
+      list(APPEND errors "${layer}/README.md: does not say it may use ${used}, which its row names")
     endif()
   endforeach()
 endforeach()
