@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "BenchProgram.h"
-#include "panels/uploads/ZipArchiveWriter.h"
+#include "windows/uploads/ZipArchiveWriter.h"
 
 namespace {
 

@@ -5,10 +5,13 @@
 # a row. Headers outside our tree (system, Qt, ...) are not checked, with one exception: Vulkan
 # stays below the rendering interface, so a header of a renderer folder whose row names
 # renderer/rhi (the Vulkan back end renderer/vulkan itself excepted; tests/ folders too) includes
-# neither the system's <vulkan/...> nor a header of renderer/vulkan. Also checks that the table
-# itself has no cycle, that every row is a folder that exists, and that every permission of a row
-# is used by an include of one of its sources (tests included). Exits with an error listing
-# every offending line.
+# neither the system's <vulkan/...> nor a header of renderer/vulkan, and of their other sources
+# only those the table lists on its "vulkan-source" lines do. Also checks that the table itself
+# has no cycle, that every row is a folder that exists, that every permission of a row is used by
+# an include of one of its sources (tests included), that every listed Vulkan source exists
+# and includes Vulkan, and that the map (README.md) of a row's folder names the row's folders in
+# its sentence "May use (`cmake/layers.txt`): ...". Exits with an error listing every offending
+# line.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -19,7 +22,7 @@ endif()
 # Folders under which our headers are found, as the targets' include roots make them.
 set(include_roots
   renderer renderer/api/public core coreservices CommunicationLayer/Sources
-  CommunicationLayer/Sources/Include application plugin plugin/sketchup plugin/export plugin/observers
+  CommunicationLayer/Sources/Include application application/app application/panels application/webservices mainjob plugin plugin/sketchup plugin/export plugin/observers
   plugin/tools plugin/materials plugin/UserStory testsupport commandline filewriting)
 
 # --- the table --------------------------------------------------------------------------------
@@ -27,6 +30,16 @@ file(STRINGS ${TABLE} table_lines)
 set(layers)
 foreach(line IN LISTS table_lines)
   if(line MATCHES "^[ \t]*#" OR line MATCHES "^[ \t]*$")
+    continue()
+  endif()
+  # A source (or a folder, for all of its sources) above the rendering interface that may use
+  # Vulkan.
+  if(line MATCHES "^vulkan-source[ \t]+([^ \t]+)[ \t]*$")
+    set(vulkan_source ${CMAKE_MATCH_1})
+    if(NOT EXISTS ${ROOT}/${vulkan_source})
+      list(APPEND table_errors "layers table: the Vulkan source ${vulkan_source} names no file or folder")
+    endif()
+    list(APPEND vulkan_sources ${vulkan_source})
     continue()
   endif()
   if(NOT line MATCHES "^([^: \t]+):(.*)$")
@@ -130,9 +143,23 @@ foreach(source IN LISTS sources)
     list(APPEND errors "${source}: belongs to no row of the layers table")
     continue()
   endif()
+  # A header above the rendering interface includes no Vulkan, and a source only when listed.
   set(vulkan_free FALSE)
-  if(own IN_LIST above_rhi AND source MATCHES "\\.(h|hpp)$" AND NOT source MATCHES "/tests/")
+  set(vulkan_listed "")
+  if(own IN_LIST above_rhi AND NOT source MATCHES "/tests/")
     set(vulkan_free TRUE)
+    if(NOT source MATCHES "\\.(h|hpp)$")
+      foreach(vulkan_source IN LISTS vulkan_sources)
+        if(source STREQUAL vulkan_source OR source MATCHES "^${vulkan_source}/")
+          set(vulkan_listed ${vulkan_source})
+        endif()
+      endforeach()
+    endif()
+  endif()
+  if(source MATCHES "\\.(h|hpp)$")
+    set(vulkan_refusal "Vulkan types stay below the rendering interface")
+  else()
+    set(vulkan_refusal "above the rendering interface only the sources that the table lists use Vulkan")
   endif()
   string(MAKE_C_IDENTIFIER "${own}" id)
   set(allowed ${own} ${uses_${id}})
@@ -148,7 +175,11 @@ foreach(source IN LISTS sources)
     list(GET parsed 0 quote)
     list(GET parsed 1 header)
     if(vulkan_free AND quote STREQUAL "<" AND header MATCHES "^vulkan/")
-      list(APPEND errors "${source}: includes <${header}>: Vulkan types stay below the rendering interface")
+      if(vulkan_listed STREQUAL "")
+        list(APPEND errors "${source}: includes <${header}>: ${vulkan_refusal}")
+      else()
+        set_property(GLOBAL PROPERTY "vulkan-used:${vulkan_listed}" TRUE)
+      endif()
       continue()
     endif()
     set(candidates)
@@ -196,8 +227,13 @@ foreach(source IN LISTS sources)
       else()
         set(target_layer "${real_layer}")
       endif()
-      if(vulkan_free AND target_layer STREQUAL "renderer/vulkan")
-        list(APPEND errors "${source}: includes \"${header}\" of renderer/vulkan: Vulkan types stay below the rendering interface")
+      if(vulkan_free AND target_layer STREQUAL "renderer/vulkan" AND NOT vulkan_listed STREQUAL "")
+        set_property(GLOBAL PROPERTY "vulkan-used:${vulkan_listed}" TRUE)
+        set_property(GLOBAL PROPERTY "used:${own}:${target_layer}" TRUE)
+        set(ok TRUE)
+      elseif(vulkan_free AND target_layer STREQUAL "renderer/vulkan")
+        list(APPEND errors "${source}: includes \"${header}\" of renderer/vulkan: ${vulkan_refusal}")
+        set_property(GLOBAL PROPERTY "used:${own}:${target_layer}" TRUE)
         set(ok TRUE)
       elseif(target_layer STREQUAL "" OR target_layer IN_LIST allowed)
         if(NOT ok AND NOT target_layer STREQUAL "")
@@ -225,6 +261,51 @@ foreach(layer IN LISTS layers)
       list(APPEND errors "layers table: ${layer} may use ${used}, which none of its sources includes")
     endif()
   endforeach()
+endforeach()
+
+# A row's folder map (its README.md) says what the folder may use in one sentence that names the
+# row's folders: "May use (`cmake/layers.txt`): `a`, `b`." or "... nothing of ours.".
+set(may_use_marker "May use (`cmake/layers.txt`): ")
+foreach(layer IN LISTS layers)
+  if(NOT EXISTS ${ROOT}/${layer}/README.md)
+    continue()
+  endif()
+  file(READ ${ROOT}/${layer}/README.md map_text)
+  string(REGEX REPLACE "[ \t\r\n]+" " " map_text "${map_text}")
+  string(FIND "${map_text}" "${may_use_marker}" at)
+  if(at EQUAL -1)
+    list(APPEND errors "${layer}/README.md: no sentence \"${may_use_marker}...\" of what the folder may use")
+    continue()
+  endif()
+  string(LENGTH "${may_use_marker}" marker_length)
+  math(EXPR at "${at} + ${marker_length}")
+  string(SUBSTRING "${map_text}" ${at} -1 sentence)
+  string(FIND "${sentence}" "." end)
+  string(SUBSTRING "${sentence}" 0 ${end} sentence)
+  string(REGEX MATCHALL "`[^`]+`" said "${sentence}")
+  string(REPLACE "`" "" said "${said}")
+  string(MAKE_C_IDENTIFIER "${layer}" id)
+  if(NOT said AND NOT sentence STREQUAL "nothing of ours")
+    list(APPEND errors "${layer}/README.md: what it may use names no folder (or \"nothing of ours\")")
+  endif()
+  foreach(used IN LISTS said)
+    if(NOT used IN_LIST uses_${id})
+      list(APPEND errors "${layer}/README.md: says it may use ${used}, which its row does not name")
+    endif()
+  endforeach()
+  foreach(used IN LISTS uses_${id})
+    if(NOT used IN_LIST said)
+      list(APPEND errors "${layer}/README.md: does not say it may use ${used}, which its row names")
+    endif()
+  endforeach()
+endforeach()
+
+# A listed Vulkan source that includes no Vulkan has drifted from the code too.
+foreach(vulkan_source IN LISTS vulkan_sources)
+  get_property(is_used GLOBAL PROPERTY "vulkan-used:${vulkan_source}" SET)
+  if(NOT is_used AND EXISTS ${ROOT}/${vulkan_source})
+    list(APPEND errors "layers table: the Vulkan source ${vulkan_source} includes no Vulkan")
+  endif()
 endforeach()
 
 if(errors)

@@ -8,7 +8,9 @@
 namespace Vistrel::RendererApi {
 
 // The running application as the settings see it: its started event triggers the first push of
-// every setting to the renderer.
+// every setting to the renderer. The plug-in's interface of the same name
+// (plugin/sketchup/state/IVistrelInstance.h) is the application's running state as the plug-in
+// sees it; the two live in different processes.
 class IVistrelInstance {
 public:
     virtual bool IsRunning() = 0;

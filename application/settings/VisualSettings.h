@@ -64,6 +64,8 @@ public:
     SingleValueObject<float> CloudY{5000.0f};
     SingleValueObject<float> MoonSize{100.0f};
     SingleValueObject<float> AmbientAmount{50.0f};
+    // The fog's intensity in %, the one fog setting under three names: the key "GodraysDensity"
+    // of the preset files, the Atmosphere tab's `atmosphereFogIntensity`, the renderer's r_fog.
     SingleValueObject<float> GodraysDensity{10.0f};
     SingleValueObject<float> FogHeight{70.0f};
     SingleValueObject<float> SunPower{80.0f};

@@ -1,7 +1,7 @@
 #include "TestVistrel.h"
 
 #include "TestCore.h"
-#include "VistrelLink_VISTREL.h"
+#include "link/VistrelLink_VISTREL.h"
 
 #include "log/LogLine.h"
 

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-namespace Vistrel {
-
 class VistrelLink_VISTREL;
+
+namespace Vistrel {
 
 class TestVistrel : public VistrelApplicationMock {
 public:

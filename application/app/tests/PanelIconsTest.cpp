@@ -18,10 +18,10 @@
 
 #include "gui/StyleProperties.h"
 #include "gui/StyleSheets.h"
-#include "panels/BatchRenderingItem.h"
+#include "windows/BatchRenderingItem.h"
 #include "gui/File.h"
-#include "panels/ViewManagementItem.h"
-#include "panels/ViewManagementView.h"
+#include "windows/ViewManagementItem.h"
+#include "windows/ViewManagementView.h"
 #include "views/ViewManagement.h"
 
 using namespace Vistrel;

@@ -17,8 +17,8 @@
 #include <QTest>
 
 #include "HeadlessRenderer.h"
-#include "panels/BatchRendering.h"
-#include "panels/BatchRenderingItem.h"
+#include "windows/BatchRendering.h"
+#include "windows/BatchRenderingItem.h"
 #include "render/ScreenshotCommands.h"
 #include "services/Dependency.h"
 #include "services/DependencyManager.h"

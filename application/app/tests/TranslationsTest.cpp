@@ -21,8 +21,8 @@
 #include <ostream>
 #include <string>
 
-#include "panels/Ui_VisualSettingsView.h"
-#include "panels/help/Ui_MainViewHelp.h"
+#include "windows/Ui_VisualSettingsView.h"
+#include "windows/help/Ui_MainViewHelp.h"
 #include "gui/File.h"
 #include "materials/MaterialsTextureView.h"
 #include "materials/MaterialsViewForm.h"

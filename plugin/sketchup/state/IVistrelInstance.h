@@ -1,6 +1,8 @@
 #pragma once
 
-// The running state of the application behind the link, with its start and stop events.
+// The running state of the application behind the link, with its start and stop events. The
+// application has an interface of the same name for itself (application/settings/
+// IVistrelInstance.h); the two live in different processes.
 
 #include "events/EventArgs.h"
 #include "events/EventHandler.h"

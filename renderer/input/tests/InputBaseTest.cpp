@@ -1,14 +1,10 @@
 #include "input/InputInternalMacOS_EmptyStub.h"
-#include "input/keys/X11KeyCodes.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/crash/Crasher.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
-
-#include <set>
 #include <vector>
 
 using namespace vistrel::renderer;
@@ -127,29 +123,4 @@ TEST_F(InputBaseFixture, CrashTesterWatchesTypedCharactersWithoutCrashing)
         input->handleCharInput(c);
     }
     EXPECT_EQ(crasher.getWatchedCharacterCount(), 5u);
-}
-
-TEST(X11KeyCodes, MapsKeySymbolsToTheRendererKeyCodes)
-{
-    const struct {
-        std::uint32_t symbol;
-        std::uint16_t code;
-    } rows[] = {{XK_a, 0},        {XK_A, 0},       {XK_s, 1},       {XK_d, 2},        {XK_q, 12},
-                {XK_w, 13},       {XK_W, 13},      {XK_e, 14},      {XK_space, 49},   {XK_Left, 123},
-                {XK_Right, 124},  {XK_Down, 125},  {XK_Up, 126},    {XK_KP_0, 82},    {XK_BackSpace, 51},
-                {XK_Delete, 117}, {XK_Return, 36}, {XK_Tab, 48},    {XK_Prior, 116},  {XK_Next, 121},
-                {XK_Home, 115},   {XK_End, 119},   {XK_Escape, 53}, {XK_Shift_L, 56}, {XK_F1, 122}};
-    for (const auto& row : rows) {
-        EXPECT_EQ(X11KeyCodes::FromKeySymbol(row.symbol), row.code) << std::hex << row.symbol;
-    }
-    EXPECT_EQ(X11KeyCodes::FromKeySymbol(XK_Multi_key), std::nullopt);
-}
-
-TEST(X11KeyCodes, EverySymbolHasOneRow)
-{
-    std::set<std::uint32_t> symbols;
-#define VISTREL_X11_KEY(symbol, code, description) EXPECT_TRUE(symbols.insert(symbol).second) << #symbol;
-#include "input/keys/X11KeySymbols.inc"
-#undef VISTREL_X11_KEY
-    EXPECT_EQ(symbols.size(), X11KeyCodes::Count());
 }

@@ -8,8 +8,9 @@
 // textures that finish loading in the background into scene-change interruptions. Passes reach
 // the managers through its getters and draw the scene geometry through it.
 //
-// The meshlet step cuts new models into meshlets and queues them for unwrapping (rl/bvh); the
-// projected surface areas and spatial sound are left out of the updates. Render thread only.
+// The meshlet step cuts new models into meshlets, measures their projected surface areas and
+// queues them for unwrapping (rl/bvh); the spatial sound is not updated here.
+// Render thread only.
 
 #include "rl/culling/CullingManager.h"
 #include "rl/scene/MaterialHeightmaps.h"

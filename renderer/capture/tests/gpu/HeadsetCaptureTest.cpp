@@ -1,20 +1,21 @@
-// Headset captures on the device with a stand-in headset of our own (this platform has no
-// headset runtime): the eye view writes the image of the eye the view index selects, at once and
+// Headset captures on the device with a stand-in headset and headset layer of our own (this
+// platform has no headset runtime; the capture controller's entry points are what a headset layer
+// calls): the eye view writes the image of the eye the view index selects, at once and
 // without holding or giving back anything; the views queued at the hand controller's poses are
 // shot once the headset is off, each file showing its pose. The stand-in frame pipeline draws
 // each view in a colour that tells where its camera stands.
 
 #include "capture/CaptureController.h"
-#include "capture/Headset.h"
-#include "capture/HeadsetCapture.h"
 
 #include "rl/frame/RenderingMode.h"
 
+#include "control/camera/Camera.h"
 #include "control/camera/CameraControl.h"
 #include "control/views/ViewDataManager.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/math/Aabb.h"
+#include "foundation/math/XForm.h"
 #include "textures/ImageLoader.h"
 #include "world/time/TimeOfDay.h"
 
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <array>
 
 namespace vistrel::renderer::capture::headset_capture_test {
 
@@ -47,15 +50,14 @@ world::Camera cameraAt(glm::vec3 position)
 }
 
 // Eyes 0.6 apart at head height, and a hand controller that can be moved.
-struct StandInHeadset : IHeadset {
+struct StandInHeadset {
     glm::vec3 head{0.0f, 1.6f, 0.0f};
     glm::vec3 hand{0.4f, 1.2f, -0.3f};
-    std::optional<std::array<world::Camera, 2>> getEyeCameras() const override
+    std::array<world::Camera, 2> eyeCameras() const
     {
-        return std::array<world::Camera, 2>{cameraAt(head - glm::vec3(0.3f, 0.0f, 0.0f)),
-                                            cameraAt(head + glm::vec3(0.3f, 0.0f, 0.0f))};
+        return {cameraAt(head - glm::vec3(0.3f, 0.0f, 0.0f)), cameraAt(head + glm::vec3(0.3f, 0.0f, 0.0f))};
     }
-    std::optional<XForm> getControllerPose() const override { return XForm(glm::mat3(1.0f), hand); }
+    XForm controllerPose() const { return XForm(glm::mat3(1.0f), hand); }
 };
 
 // The colour a camera at the position is drawn in (positions within 2 of the origin).
@@ -76,7 +78,6 @@ protected:
         , timeOfDay(registry)
         , views(registry, std::nullopt)
         , controller(registry, camera, nullptr, timeOfDay, views, filesystem, renderingMode)
-        , headsetCapture(registry, camera, controller, headset)
     {
         std::filesystem::remove_all(folder);
         finished().clear();
@@ -94,7 +95,7 @@ protected:
     void frame()
     {
         ++frameIndex;
-        headsetCapture.update();
+        followHeadset();
         controller.update(executor(), true);
         renderingMode.processInterruptions(0.0f, controller.isCaptureActive(), controller.isHQCapture(), true, 1.0f);
         if (!controller.isCaptureFrameComplete(false)) {
@@ -110,6 +111,18 @@ protected:
             controller.onCaptureFrameFinished(textures, size_t(i), executor());
         }
         finishGpuWork();
+    }
+    // The headset layer's part of a frame while the headset is on: the eyes' cameras become the
+    // frame's, and the hand controller aims the virtual camera.
+    void followHeadset()
+    {
+        if (!registry.vr_hmd.value) {
+            camera.update();
+            return;
+        }
+        const std::array<world::Camera, 2> eyes = headset.eyeCameras();
+        camera.updateCurrentCameras(eyes[0], eyes[1]);
+        controller.getVRCaptureController().updateVirtualCameraTransform(headset.controllerPose());
     }
     // The colour of the picture's middle.
     glm::vec3 picture(const std::filesystem::path& file)
@@ -133,7 +146,6 @@ protected:
     world::ViewDataManager views;
     CaptureController controller;
     StandInHeadset headset;
-    HeadsetCapture headsetCapture;
     SignalContainer slots;
     std::vector<Process> started;
 };
@@ -182,18 +194,17 @@ TEST_F(HeadsetCaptureTest, AnEyeViewWritesTheSelectedEyesPictureAtOnceAndChanges
 TEST_F(HeadsetCaptureTest, AnEyeViewIsRefusedWithoutAHeadsetOrBesideAnotherCapture)
 {
     command("vr_capturePath", (folder / "eyes" / "eye.png").string());
-    EXPECT_FALSE(headsetCapture.captureEyeView()) << "no headset is on";
-    EXPECT_FALSE(headsetCapture.queueView(L"Nowhere"));
+    EXPECT_FALSE(controller.requestEyeViewCapture()) << "no headset is on";
     command("vr_hmd", "1");
     command("r_screenshot", (folder / "shot.png").string());
-    EXPECT_FALSE(headsetCapture.captureEyeView()) << "a screenshot is requested";
+    EXPECT_FALSE(controller.requestEyeViewCapture()) << "a screenshot is requested";
     EXPECT_EQ(controller.getScreenshot().getScreenshotType(), Screenshot::JobType::None)
         << "the requested screenshot's job is left alone";
     command("vr_capturePath", "eye.png");
     for (int i = 0; i < 60 && (controller.hasCaptureRequest() || controller.getActiveProcess() != Process::None); ++i) {
         frame();
     }
-    EXPECT_FALSE(headsetCapture.captureEyeView()) << "a name without a folder is refused";
+    EXPECT_FALSE(controller.requestEyeViewCapture()) << "a name without a folder is refused";
     EXPECT_FALSE(controller.hasCaptureRequest());
     EXPECT_FALSE(std::filesystem::exists(folder / "eyes"));
 }
@@ -206,7 +217,7 @@ TEST_F(HeadsetCaptureTest, ViewsQueuedAtTheHandsPosesAreShotOnceTheHeadsetIsOff)
     for (size_t i = 0; i < hands.size(); ++i) {
         headset.hand = hands[i];
         frame();
-        ASSERT_TRUE(headsetCapture.queueView(i == 0 ? L"Porch" : L"Attic"));
+        controller.getVRCaptureController().onEnqueueScreenshot(i == 0 ? L"Porch" : L"Attic");
     }
     frame();
     EXPECT_TRUE(started.empty()) << "nothing while the headset is on";

@@ -10,32 +10,33 @@
 
 namespace Noesis {
 
-const TypeClass* Timeline::StaticGetClassType()
+const TypeClass* AnimationTimeline::StaticGetClassType()
 {
-    static const TypeClass* type = TypeBuilder<Timeline>("Timeline", DependencyObject::StaticGetClassType()).Build();
+    static const TypeClass* type =
+        TypeBuilder<AnimationTimeline>("AnimationTimeline", DependencyObject::StaticGetClassType()).Build();
     return type;
 }
 
 const TypeClass* FloatAnimation::StaticGetClassType()
 {
     static const TypeClass* type =
-        TypeBuilder<FloatAnimation>("FloatAnimation", Timeline::StaticGetClassType()).Build();
+        TypeBuilder<FloatAnimation>("FloatAnimation", AnimationTimeline::StaticGetClassType()).Build();
     return type;
 }
 
 const TypeClass* FloatAnimationUsingKeyFrames::StaticGetClassType()
 {
-    static const TypeClass* type =
-        TypeBuilder<FloatAnimationUsingKeyFrames>("FloatAnimationUsingKeyFrames", Timeline::StaticGetClassType())
-            .Build();
+    static const TypeClass* type = TypeBuilder<FloatAnimationUsingKeyFrames>("FloatAnimationUsingKeyFrames",
+                                                                             AnimationTimeline::StaticGetClassType())
+                                       .Build();
     return type;
 }
 
 const TypeClass* ColorAnimationUsingKeyFrames::StaticGetClassType()
 {
-    static const TypeClass* type =
-        TypeBuilder<ColorAnimationUsingKeyFrames>("ColorAnimationUsingKeyFrames", Timeline::StaticGetClassType())
-            .Build();
+    static const TypeClass* type = TypeBuilder<ColorAnimationUsingKeyFrames>("ColorAnimationUsingKeyFrames",
+                                                                             AnimationTimeline::StaticGetClassType())
+                                       .Build();
     return type;
 }
 
@@ -46,12 +47,12 @@ const TypeClass* Storyboard::StaticGetClassType()
     return type;
 }
 
-const DependencyProperty* Timeline::DurationProperty =
-    DependencyProperty::Register("Duration", Timeline::StaticGetClassType(), String("0:0:0"));
-const DependencyProperty* Timeline::BeginTimeProperty =
-    DependencyProperty::Register("BeginTime", Timeline::StaticGetClassType(), String("0:0:0"));
-const DependencyProperty* Timeline::FillBehaviorProperty =
-    DependencyProperty::Register("FillBehavior", Timeline::StaticGetClassType(), FillBehavior::HoldEnd,
+const DependencyProperty* AnimationTimeline::DurationProperty =
+    DependencyProperty::Register("Duration", AnimationTimeline::StaticGetClassType(), String("0:0:0"));
+const DependencyProperty* AnimationTimeline::BeginTimeProperty =
+    DependencyProperty::Register("BeginTime", AnimationTimeline::StaticGetClassType(), String("0:0:0"));
+const DependencyProperty* AnimationTimeline::FillBehaviorProperty =
+    DependencyProperty::Register("FillBehavior", AnimationTimeline::StaticGetClassType(), FillBehavior::HoldEnd,
                                  PropertyFlags::None, {}, {"HoldEnd", "Stop"});
 const DependencyProperty* FloatAnimation::FromProperty =
     DependencyProperty::Register("From", FloatAnimation::StaticGetClassType(), std::numeric_limits<float>::quiet_NaN());
@@ -95,12 +96,12 @@ double secondsOf(const DependencyObject& object, const DependencyProperty* prope
 }
 } // namespace
 
-double Timeline::GetDurationSeconds() const
+double AnimationTimeline::GetDurationSeconds() const
 {
     return secondsOf(*this, DurationProperty);
 }
 
-double Timeline::GetBeginSeconds() const
+double AnimationTimeline::GetBeginSeconds() const
 {
     return secondsOf(*this, BeginTimeProperty);
 }
@@ -193,7 +194,7 @@ void Storyboard::commit(Written& written) const
     written.held = false;
 }
 
-Storyboard::Written Storyboard::resolve(const Timeline& timeline) const
+Storyboard::Written Storyboard::resolve(const AnimationTimeline& timeline) const
 {
     Written written;
     written.object = Ptr<BaseComponent>(timeline.GetTarget() != nullptr ? timeline.GetTarget() : m_target.GetPtr());
@@ -224,7 +225,7 @@ void Storyboard::Begin(UIElement* target)
     // and a reflected property keeps the value to be given back from its first beginning.
     std::vector<Written> earlier = std::move(m_written);
     m_written.clear();
-    for (const Ptr<Timeline>& timeline : m_children) {
+    for (const Ptr<AnimationTimeline>& timeline : m_children) {
         Written written = resolve(*timeline);
         for (Written& before : earlier) {
             if (before.object == written.object && before.dependency == written.dependency
@@ -259,13 +260,13 @@ bool Storyboard::apply(double elapsed)
 {
     bool ended = true;
     for (size_t i = 0; i < m_children.size(); ++i) {
-        const Timeline& timeline = *m_children[i];
+        const AnimationTimeline& timeline = *m_children[i];
         Written& written = m_written[i];
         const bool over = elapsed >= timeline.GetEndSeconds();
         ended = ended && over;
         if (over
-            && timeline.GetValue<Timeline::FillBehavior>(Timeline::FillBehaviorProperty)
-                   == Timeline::FillBehavior::Stop) {
+            && timeline.GetValue<AnimationTimeline::FillBehavior>(AnimationTimeline::FillBehaviorProperty)
+                   == AnimationTimeline::FillBehavior::Stop) {
             release(written);
             continue;
         }

@@ -28,8 +28,8 @@ namespace Noesis {
 class UIElement;
 struct PropertyInfo;
 
-class Timeline : public DependencyObject {
-    NS_DECLARE_REFLECTION(Timeline)
+class AnimationTimeline : public DependencyObject {
+    NS_DECLARE_REFLECTION(AnimationTimeline)
 public:
     static const DependencyProperty* DurationProperty;
     static const DependencyProperty* BeginTimeProperty;
@@ -53,7 +53,7 @@ private:
     Ptr<BaseComponent> m_explicitTarget;
 };
 
-class FloatAnimation : public Timeline {
+class FloatAnimation : public AnimationTimeline {
     NS_DECLARE_REFLECTION(FloatAnimation)
 public:
     static const DependencyProperty* FromProperty;
@@ -73,7 +73,7 @@ public:
 
 // Linear key frames: at `seconds` after the beginning the value is `value`.
 template <typename T>
-class KeyFrameAnimation : public Timeline {
+class KeyFrameAnimation : public AnimationTimeline {
 public:
     void AddKeyFrame(double seconds, const T& value) { m_keyFrames.emplace_back(seconds, value); }
     size_t GetKeyFramesCount() const noexcept { return m_keyFrames.size(); }
@@ -101,9 +101,9 @@ public:
 
     ~Storyboard() override;
 
-    void AddChild(Ptr<Timeline> timeline) { m_children.push_back(std::move(timeline)); }
+    void AddChild(Ptr<AnimationTimeline> timeline) { m_children.push_back(std::move(timeline)); }
     size_t GetChildrenCount() const noexcept { return m_children.size(); }
-    Timeline* GetChild(size_t index) const noexcept
+    AnimationTimeline* GetChild(size_t index) const noexcept
     {
         return index < m_children.size() ? m_children[index].GetPtr() : nullptr;
     }
@@ -128,7 +128,7 @@ private:
 
     // Applies the timelines at the view's time; true once all have ended.
     bool apply(double elapsed);
-    Written resolve(const Timeline& timeline) const;
+    Written resolve(const AnimationTimeline& timeline) const;
     void write(Written& written, Ptr<BaseComponent> value) const;
     void release(Written& written) const;
     // Makes a held animated value the property's own.
@@ -136,7 +136,7 @@ private:
     void detach();
     void finish();
 
-    std::vector<Ptr<Timeline>> m_children;
+    std::vector<Ptr<AnimationTimeline>> m_children;
     std::vector<Written> m_written;
     Ptr<UIElement> m_target;
     uint64_t m_clockToken = 0;

@@ -549,11 +549,11 @@ private:
         } else if (auto* list = dynamic_cast<ListBox*>(object.GetPtr())) {
             list->AddItem(child);
         } else if (auto* storyboard = dynamic_cast<Storyboard*>(object.GetPtr())) {
-            auto* animation = dynamic_cast<Timeline*>(child.GetPtr());
+            auto* animation = dynamic_cast<AnimationTimeline*>(child.GetPtr());
             if (animation == nullptr) {
                 fail(childNode, std::string("A storyboard holds animations only: '") + childNode.name() + "'");
             }
-            storyboard->AddChild(Ptr<Timeline>(animation));
+            storyboard->AddChild(Ptr<AnimationTimeline>(animation));
         } else if (auto* content = dynamic_cast<ContentControl*>(object.GetPtr())) {
             if (content->GetContent() != nullptr) {
                 fail(childNode, std::string("'") + node.name() + "' holds one content");

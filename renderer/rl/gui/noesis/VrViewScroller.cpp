@@ -201,8 +201,8 @@ void VrViewScroller::buildStoryboards()
             Noesis::MakePtr<Noesis::ColorAnimationUsingKeyFrames>();
         flash->SetTarget(brush);
         flash->SetValue(Noesis::Storyboard::TargetPropertyProperty, Noesis::String("Color"));
-        flash->SetValue(Noesis::Timeline::DurationProperty, Noesis::String("0:0:0.5"));
-        flash->SetValue(Noesis::Timeline::FillBehaviorProperty, Noesis::Timeline::FillBehavior::Stop);
+        flash->SetValue(Noesis::AnimationTimeline::DurationProperty, Noesis::String("0:0:0.5"));
+        flash->SetValue(Noesis::AnimationTimeline::FillBehaviorProperty, Noesis::AnimationTimeline::FillBehavior::Stop);
         flash->AddKeyFrame(0.1, Noesis::Color{orange.r, orange.g, orange.b, own.a});
         flash->AddKeyFrame(0.5, own);
         m_borderHighlight->AddChild(flash);
@@ -404,7 +404,7 @@ void VrViewScroller::Select(int target)
     move->SetTarget(scroller());
     move->SetValue(Noesis::Storyboard::TargetPropertyProperty, Noesis::String("Value"));
     move->SetValue(Noesis::FloatAnimation::EasingProperty, Noesis::FloatAnimation::Easing::Linear);
-    move->SetValue(Noesis::Timeline::DurationProperty, Noesis::String("0:0:0.2"));
+    move->SetValue(Noesis::AnimationTimeline::DurationProperty, Noesis::String("0:0:0.2"));
     move->SetTo(float(target));
     if (m_numberOfViews >= 4 && children > 0) {
         // The row takes the shorter way round.

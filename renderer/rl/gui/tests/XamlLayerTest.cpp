@@ -392,8 +392,8 @@ TEST(XamlAnimation, KeyFramesPassThroughTheirValuesAndAStopGivesThePropertiesThe
     const Ptr<ColorAnimationUsingKeyFrames> flash = MakePtr<ColorAnimationUsingKeyFrames>();
     flash->SetTarget(frame);
     flash->SetValue(Storyboard::TargetPropertyProperty, String("Color"));
-    flash->SetValue(Timeline::DurationProperty, String("0:0:0.5"));
-    flash->SetValue(Timeline::FillBehaviorProperty, Timeline::FillBehavior::Stop);
+    flash->SetValue(AnimationTimeline::DurationProperty, String("0:0:0.5"));
+    flash->SetValue(AnimationTimeline::FillBehaviorProperty, AnimationTimeline::FillBehavior::Stop);
     flash->AddKeyFrame(0.1, Noesis::Color{1.0f, 0.55f, 0.1f, 0.5f});
     flash->AddKeyFrame(0.5, Noesis::Color{0.0f, 0.0f, 1.0f, 0.5f});
     const Ptr<Storyboard> storyboard = MakePtr<Storyboard>();
@@ -438,7 +438,7 @@ public:
     {
         const Ptr<FloatAnimation> fade = MakePtr<FloatAnimation>();
         fade->SetValue(Storyboard::TargetPropertyProperty, String("Opacity"));
-        fade->SetValue(Timeline::DurationProperty, String("0:0:2"));
+        fade->SetValue(AnimationTimeline::DurationProperty, String("0:0:2"));
         fade->SetTo(0.0f);
         storyboard = MakePtr<Storyboard>();
         storyboard->AddChild(fade);

@@ -1,0 +1,2 @@
+#include "rl/Pass.h"
+#include <vulkan/vulkan.h>

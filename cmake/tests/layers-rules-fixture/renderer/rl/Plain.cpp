@@ -1,0 +1,1 @@
+#include "rl/Pass.h"
