@@ -127,12 +127,13 @@ float cascadeShadow(int cascade, vec3 uvz)
 
 #if defined(CIRCUMSOLAR)
 // The tangent of the cone's half angle (25 degrees), how high above a receiver (metres along the
-// sun) casters that hide part of its cone are looked for, the taps of that search, the directions
-// of the cone and the steps each is followed in.
+// sun) casters that hide part of its cone are looked for, the taps of that search and the
+// directions of the cone (as many: the frames a still accumulates turn them), and the steps each
+// is followed in.
 const float ConeTangent = 0.46631;
 const float ConeReach = 12.0;
-const int ConeTaps = 8;
-const int ConeSteps = 6;
+const int ConeTaps = 4;
+const int ConeSteps = 4;
 // The map shows only a caster's sunlit side: it is taken as solid over the upper half of its height
 // above the receiver (a box standing on the ground hides the cone from the ground just behind
 // it; light passes under a plate high above).
@@ -165,8 +166,9 @@ float coneHeight(int cascade, vec2 at, vec3 uvz, vec2 slope, float depthScale)
 // passes out of the light into a caster's shadow leaves that one the same way. The highest caster
 // over the cone's footprint at ConeReach (or along the sun over the receiver, however far: a low
 // sun's long shadows) bounds the search: none, and the whole cone is open. Each of ConeTaps
-// directions is followed in ConeSteps steps, each twice as far as the one before, to a quarter
-// beyond that caster. So a plate high over open ground hides of the cone about the share of its
+// directions is looked at first where it rises to the height of the caster over a shaded
+// receiver, then followed in ConeSteps steps, each twice as far as the one before, to a quarter
+// beyond the highest caster. So a plate high over open ground hides of the cone about the share of its
 // footprint it covers, a box beside the receiver most of it, and a low box far along a low sun
 // little.
 float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
@@ -187,23 +189,36 @@ float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
     float clearance = 2.0 * texelWorld + 0.05;
     // Map units per metre along the sun that a ray at the cone's edge moves across it.
     vec2 acrossScale = texel * (ConeTangent / texelWorld);
-    mat2 turn = discTurn();
+    // The directions turn with the frame sample by the golden angle, so that a still's frames
+    // follow the cone in many more of them.
+    float frameTurn = 2.39996323 * float(CameraDataUbo.frameSampleIndex);
+    mat2 turn = discTurn() * mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
+    // The search's first tap is the receiver's own point: the caster over it along the sun.
+    float own = 0.0;
     float highest = 0.0;
     for (int i = 0; i < ConeTaps; ++i) {
         vec2 at = clamp(uvz.xy + turn * coneTap(i, 0.0) * (ConeReach * acrossScale), vec2(0.0), used);
-        highest = max(highest, coneHeight(cascade, at, uvz, slope, depthScale));
+        float height = coneHeight(cascade, at, uvz, slope, depthScale);
+        own = i == 0 ? height : own;
+        highest = max(highest, height);
     }
     if (highest <= clearance) {
         return 1.0;
     }
     float reach = 1.25 * highest;
-    bool shaded = coneHeight(cascade, uvz.xy, uvz, slope, depthScale) > clearance;
+    bool shaded = own > clearance;
     float open = 0.0;
     for (int i = 0; i < ConeTaps; ++i) {
         vec2 direction = turn * coneTap(i, 0.5) * acrossScale;
-        // The height of the caster whose shadow the ray is in at the last step (0 in the light).
-        float over = shaded ? coneHeight(cascade, uvz.xy, uvz, slope, depthScale) : 0.0;
         bool hidden = false;
+        if (shaded) {
+            // First where the ray rises to the height of the caster over the receiver: most rays
+            // of a shaded receiver end there.
+            float there = coneHeight(cascade, clamp(uvz.xy + direction * own, vec2(0.0), used), uvz, slope, depthScale);
+            hidden = there >= own - max(clearance, 0.1 * own) && own >= ConeCasterBody * there;
+        }
+        // The height of the caster whose shadow the ray is in at the last step (0 in the light).
+        float over = shaded ? own : 0.0;
         float before = 0.0;
         for (int k = 0; k < ConeSteps && !hidden; ++k) {
             float t = reach * exp2(float(k + 1 - ConeSteps));
