@@ -108,7 +108,8 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     call.uniformSampler("ShadowMapCascades", cascades,
                         compareSampler(rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE));
     call.uniformBuffer("CameraDataUbo", camera.buffer);
-    if (subsurface || (filtered && pcss)) {
+    // The stored depths also show how high the casters stand that hide the sky around the sun.
+    if (subsurface || (filtered && pcss) || circumsolar.sky) {
         call.uniformSampler("ShadowMapCascadesValue", cascades, nearest);
     }
     call.uniformSampler("ShadowMapGlobal", std::static_pointer_cast<rhi::TextureBase>(globalMap),

@@ -1,13 +1,14 @@
-// The sky's light from around the sun goes with the sun's: under an even sky and a sun too faint
-// to light anything itself, a plate high above a wide ground shades the ground far from it from
-// the sun, through the view's cascades and through the global map alone. That ground loses the
-// sky's light from the cone around the sun, the ground as far out on the sun's side and the open
-// ground keep all of it, and both ways light the open ground alike. The plate stands far enough
-// above the ground that the ambient occlusion does not see it from either patch. The sky's
-// radiances around the sun read once for the frame give the sky light and the sunlight passes the
-// same light as the passes' own reads of the sky box, on surfaces turned every way under suns
-// high, low and along the axis the cone's ring is built around. The validation layer stays silent
-// throughout.
+// The sky's light from around the sun goes with the sun's where the casters hide it: under an
+// even sky and a sun too faint to light anything itself, a plate high above a wide ground shades
+// the ground far from it from the sun, through the view's cascades and through the global map
+// alone. A plate that covers the cone over that ground hides the sky's light from the cone with
+// the sun; a small one hides only its share of it through the cascades (beyond them the sun's
+// shadow stands for the cone's); the ground as far out on the sun's side and the open ground keep
+// all of it, and both ways light the open ground alike. The plate stands far enough above the
+// ground that the ambient occlusion does not see it from either patch. The sky's radiances around
+// the sun read once for the frame give the sky light and the sunlight passes the same light as the
+// passes' own reads of the sky box, on surfaces turned every way under suns high, low and along
+// the axis the cone's ring is built around. The validation layer stays silent throughout.
 
 #include "FrameTestSupport.h"
 
@@ -50,17 +51,20 @@ uint32_t pixel(uint32_t column, uint32_t row = 16)
 
 class CircumsolarSkyTest : public SkyLitQuadsTest {
 protected:
-    void SetUp() override
+    // A 200 x 200 ground facing the camera (+z is up here) and a plate of `side` 12 units above it,
+    // its middle at `x`.
+    void startScene(float side, float x)
     {
-        SkyLitQuadsTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        // A 200 x 200 ground facing the camera (+z is up here) and a 3 x 3 plate 12 units above it.
-        const glm::mat4 ground = glm::scale(glm::mat4(1.0f), glm::vec3(200.0f));
         const glm::mat4 plate =
-            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, Height)), glm::vec3(3.0f));
-        startSkyLit({{ground, glm::vec3(1.0f)}, {plate, glm::vec3(1.0f)}}, Size, 1.0f);
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, Height)), glm::vec3(side));
+        startSceneOf({{plate, glm::vec3(1.0f)}});
+    }
+    // The ground and `casters` over it.
+    void startSceneOf(std::vector<QuadScene::Quad> casters)
+    {
+        const glm::mat4 ground = glm::scale(glm::mat4(1.0f), glm::vec3(200.0f));
+        casters.insert(casters.begin(), {ground, glm::vec3(1.0f)});
+        startSkyLit(casters, Size, 1.0f);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
         sunShadows = std::make_unique<SunShadows>(executor(), *scene, context->registry, m_allocator);
         // 32 units of ground across the view.
@@ -99,9 +103,72 @@ protected:
     std::unique_ptr<world::Camera> viewCamera;
 };
 
-TEST_F(CircumsolarSkyTest, GroundInTheSunsShadowLosesTheSkyAroundTheSun)
+// An even sky's cone of 25 degrees about a sun 45 degrees from the normal brings
+// (2 pi (1 - cos 25)) / pi * cos 45 of its light, about 0.13 (less the reflection's share).
+constexpr float ConeShareLeast = 0.08f;
+constexpr float ConeShareMost = 0.18f;
+
+TEST_F(CircumsolarSkyTest, GroundInTheShadowOfAPlateThatCoversTheConeLosesTheSkyAroundTheSun)
 {
+    // 14 x 14 with its middle 4 units towards the sun: it covers the cone over the ground 12 units
+    // from it on the other side (x = -7.5, column 8), its shadow's middle, and leaves the ground
+    // between open to the camera.
+    startScene(14.0f, 4.0f);
     float openGround[2] = {0.0f, 0.0f};
+    for (const bool cascades : {true, false}) {
+        SCOPED_TRACE(cascades ? "cascades" : "global map");
+        const std::vector<glm::vec4> light = renderLit(cascades);
+        ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+        const float shadowed = light[pixel(8)].r;
+        const float open = light[pixel(28)].r;
+        openGround[cascades ? 0 : 1] = open;
+        ASSERT_GT(open, 0.5f) << "the sky lights the open ground";
+        EXPECT_LT(shadowed, (1.0f - ConeShareLeast) * open) << "the shaded ground loses the sky around the sun";
+        EXPECT_GT(shadowed, (1.0f - ConeShareMost) * open) << "but keeps the rest of the sky";
+    }
+    EXPECT_NEAR(openGround[0], openGround[1], 0.01f * openGround[0]);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A box of 8 units standing on the ground, from x = 4 to 12: its shadow reaches 8 units towards -x
+// (columns 12 to 19). The ground just behind it sees none of the cone over it; the far end of the
+// shadow sees over its top edge about half the cone, as much as the sunlit ground just beyond
+// keeps (a ray followed through the box: 0.57 and 0.67 of it open).
+TEST_F(CircumsolarSkyTest, GroundBehindABoxOnTheGroundLosesTheSkyAroundTheSunAndTheShadowsFarEndKeepsSome)
+{
+    std::vector<QuadScene::Quad> box{
+        {glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(8.0f, 0.0f, 8.0f)), glm::vec3(8.0f)), glm::vec3(1.0f)}};
+    for (int k = 0; k < 4; ++k) {
+        const float angle = glm::radians(90.0f * float(k));
+        const glm::mat4 side =
+            glm::translate(glm::mat4(1.0f), glm::vec3(8.0f + 4.0f * std::cos(angle), 4.0f * std::sin(angle), 4.0f));
+        const glm::mat4 turned = glm::rotate(glm::rotate(side, angle, glm::vec3(0.0f, 0.0f, 1.0f)), glm::radians(90.0f),
+                                             glm::vec3(0.0f, 1.0f, 0.0f));
+        box.push_back({glm::scale(turned, glm::vec3(8.0f)), glm::vec3(1.0f)});
+    }
+    startSceneOf(box);
+    const std::vector<glm::vec4> light = renderLit(true);
+    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+    const float open = light[pixel(4)].r;
+    const float behind = light[pixel(18)].r;
+    const float farEnd = light[pixel(12)].r;
+    ASSERT_GT(open, 0.5f) << "the sky lights the open ground";
+    EXPECT_LT(behind, (1.0f - ConeShareLeast) * open) << "the ground behind the box loses the sky around the sun";
+    EXPECT_GT(behind, (1.0f - ConeShareMost) * open) << "but keeps the rest of the sky";
+    EXPECT_GT(farEnd - behind, 0.3f * ConeShareLeast * open) << "the shadow's far end sees over the box";
+    EXPECT_LT(farEnd, open) << "but not all the cone";
+    EXPECT_NEAR(light[pixel(11)].r, farEnd, 0.3f * ConeShareMost * open) << "as the sunlit ground beyond it";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A plate of 3 x 3 12 units up hides the sun from the ground of its shadow, but of the cone
+// around the sun only the share of its footprint there that it covers (a disc of 12 tan 25 = 5.6
+// units: 9 of 98 square units, about 1 % of the light): through the cascades that ground keeps
+// the sky around the sun. Beyond the cascades, through the global map alone, the sun's own
+// shadow stands for the cone's.
+TEST_F(CircumsolarSkyTest, GroundInTheShadowOfASmallPlateHighAboveKeepsMostOfTheSkyAroundTheSun)
+{
+    startScene(3.0f, 0.0f);
     for (const bool cascades : {true, false}) {
         SCOPED_TRACE(cascades ? "cascades" : "global map");
         const std::vector<glm::vec4> light = renderLit(cascades);
@@ -109,16 +176,16 @@ TEST_F(CircumsolarSkyTest, GroundInTheSunsShadowLosesTheSkyAroundTheSun)
         // The plate's shadow falls 12 units towards -x: x from -13.5 to -10.5 (columns 3 and 4).
         const float shadowed = light[pixel(3)].r;
         const float open = light[pixel(16, 1)].r;
-        openGround[cascades ? 0 : 1] = open;
         ASSERT_GT(open, 0.5f) << "the sky lights the open ground";
-        // An even sky's cone of 25 degrees about a sun 45 degrees from the normal brings
-        // (2 pi (1 - cos 25)) / pi * cos 45 of its light, about 0.13 (less the reflection's share).
-        EXPECT_LT(shadowed, 0.92f * open) << "the shaded ground loses the sky around the sun";
-        EXPECT_GT(shadowed, 0.82f * open) << "but keeps the rest of the sky";
-        EXPECT_NEAR(light[pixel(4)].r, shadowed, 0.01f * open);
+        if (cascades) {
+            EXPECT_GT(shadowed, 0.97f * open) << "the shaded ground keeps the sky the plate does not hide";
+        } else {
+            EXPECT_LT(shadowed, (1.0f - ConeShareLeast) * open) << "the sun's shadow stands for the cone's";
+            EXPECT_GT(shadowed, (1.0f - ConeShareMost) * open) << "but the rest of the sky stays";
+        }
+        EXPECT_NEAR(light[pixel(4)].r, shadowed, 0.02f * open);
         EXPECT_NEAR(light[pixel(28)].r, open, 0.01f * open) << "the ground on the sun's side keeps it";
     }
-    EXPECT_NEAR(openGround[0], openGround[1], 0.01f * openGround[0]);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -1035,7 +1035,11 @@ TEST_P(RendererWebBoxShadowTest, ABoxOnTheGroundCastsItsShadowAsOnTheDesktop)
         const float lit = (*image)[besideX].g;
         EXPECT_GT(lit, 0.03f) << "the sunlit ground";
         EXPECT_NEAR((*image)[besideY].g, lit, 6.0f / 255.0f) << "lit alike on either side";
-        EXPECT_LT((*image)[shadow].g, 0.7f * lit) << "the box's shadow";
+        // The box hides about three quarters of the sky's cone around the sun from that ground (a
+        // ray followed through the box: 0.73 of it, cosine-weighted); the open quarter, where
+        // this sky's own sun stands on its horizon, lifts the shadow above the sun's alone: the
+        // shadow is 0.67 of the sunlit ground with the whole cone hidden, 0.9 with all of it open.
+        EXPECT_LT((*image)[shadow].g, 0.8f * lit) << "the box's shadow";
     }
     expectSameColours(web, desktop, {shadow, besideX, besideY});
     EXPECT_EQ(validationErrors(), "");

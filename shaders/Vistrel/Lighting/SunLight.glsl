@@ -13,8 +13,9 @@
 // VISUALIZE_CASCADES tints each cascade. SS_SHADOWS above 0 adds the contact shadows the maps'
 // texels miss (ScreenSpaceShadows.glsl). With CLOUD_SHADOWS the cloud shadow map gives the share
 // of sunlight the clouds let through at each point, in place of the sun occlusion texel.
-// CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl) under the same
-// shadow, scaled like the sky's light by "circumsolarSky".w, the image-based light amount; the sky
+// CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl), scaled like the
+// sky's light by "circumsolarSky".w, the image-based light amount, by the share of that cone the
+// cascade's casters leave open (circumsolarOpen; beyond the cascades, the sun's own share); the sky
 // box's light then leaves that part of the sky out.
 #define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
@@ -33,7 +34,7 @@ layout(set = 0, binding = 2) uniform usampler2D AlbedoTex;
 layout(set = 0, binding = 3) uniform sampler2DArrayShadow ShadowMapCascades;
 layout(set = 0, binding = 4) uniform sampler2DShadow ShadowMapGlobal;
 #include "SunLightInputs.glsl"
-#if defined(SUBSURFACE) || (defined(FILTERED_SHADOWS) && defined(PCSS))
+#if defined(SUBSURFACE) || (defined(FILTERED_SHADOWS) && defined(PCSS)) || defined(CIRCUMSOLAR)
 #define CASCADE_VALUES
 layout(set = 0, binding = 6) uniform sampler2DArray ShadowMapCascadesValue;
 #endif
@@ -124,6 +125,125 @@ float cascadeShadow(int cascade, vec3 uvz)
 #endif
 }
 
+#if defined(CIRCUMSOLAR)
+// The tangent of the cone's half angle (25 degrees), how high above a receiver (metres along the
+// sun) casters that hide part of its cone are looked for, the taps of that search and the
+// directions of the cone (as many: the frames a still accumulates turn them), and the steps each
+// is followed in.
+const float ConeTangent = 0.46631;
+const float ConeReach = 12.0;
+const int ConeTaps = 4;
+const int ConeSteps = 4;
+// The map shows only a caster's sunlit side: it is taken as solid over the upper half of its height
+// above the receiver (a box standing on the ground hides the cone from the ground just behind
+// it; light passes under a plate high above).
+const float ConeCasterBody = 0.5;
+
+// Even over the unit disc (a sunflower): from its middle (`first` 0, the sun's own direction
+// first) or each at the middle of its share of the disc (`first` 0.5).
+vec2 coneTap(int i, float first)
+{
+    float r = sqrt((float(i) + first) / float(ConeTaps));
+    float angle = float(i) * 2.39996323;
+    return r * vec2(cos(angle), sin(angle));
+}
+
+// How high the nearest caster over the map point `at` of the cascade stands above the plane of the
+// receiver at `uvz` (its depth changes across the map by `slope`), in metres along the sun.
+float coneHeight(int cascade, vec2 at, vec3 uvz, vec2 slope, float depthScale)
+{
+    float stored = textureLod(ShadowMapCascadesValue, vec3(at, float(cascade)), 0.0).r;
+    return (stored - uvz.z - dot(slope, at - uvz.xy)) * depthScale;
+}
+
+// The share of the cone around the sun that the cascade's casters leave open over a receiver at
+// `uvz` in the cascade (view position `viewPosition`, view normal `normal`). The map holds, over
+// each of its points, how high the nearest caster's sunlit side stands above the receiver's plane
+// along the sun (its depth less the plane's); below it lies the caster's shadow. A ray from the
+// receiver at an angle within the cone passes over the point `t tan(angle)` away at the height t.
+// It starts in a shadow where the receiver is shaded and leaves it either through a caster's
+// sunlit side (hidden) or past the caster's edge, over lower ground or under it (open); a ray that
+// passes out of the light into a caster's shadow leaves that one the same way. The highest caster
+// over the cone's footprint at ConeReach (or along the sun over the receiver, however far: a low
+// sun's long shadows) bounds the search: none, and the whole cone is open. Each of ConeTaps
+// directions is looked at first where it rises to the height of the caster over a shaded
+// receiver, then followed in ConeSteps steps, each twice as far as the one before, to a quarter
+// beyond the highest caster. So a plate high over open ground hides of the cone about the share of its
+// footprint it covers, a box beside the receiver most of it, and a low box far along a low sun
+// little.
+float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
+{
+    mat4 textureFromView = SunLightParams.cascadeMatrices[cascade];
+    vec2 texel = 1.0 / vec2(textureSize(ShadowMapCascades, 0).xy);
+    float texelWorld = texelWorldSize(textureFromView, float(textureSize(ShadowMapCascades, 0).x));
+    float depthScale = SunLightParams.cascadeDiameters[cascade].z;
+    vec2 used = SunLightParams.cascadeUtilisation[cascade].xy;
+    // The receiver's plane in the map: how its depth changes across the map.
+    vec3 side = normalize(cross(normal, abs(normal.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+    vec3 base = (textureFromView * vec4(viewPosition, 1.0)).xyz;
+    vec3 a = (textureFromView * vec4(viewPosition + side, 1.0)).xyz - base;
+    vec3 b = (textureFromView * vec4(viewPosition + cross(normal, side), 1.0)).xyz - base;
+    mat2 across = mat2(a.xy, b.xy);
+    vec2 slope = abs(determinant(across)) > 1e-12 ? transpose(inverse(across)) * vec2(a.z, b.z) : vec2(0.0);
+    // A caster stands clear of the receiver's plane by two texels and a few centimetres.
+    float clearance = 2.0 * texelWorld + 0.05;
+    // Map units per metre along the sun that a ray at the cone's edge moves across it.
+    vec2 acrossScale = texel * (ConeTangent / texelWorld);
+    // The directions turn with the frame sample by the golden angle, so that a still's frames
+    // follow the cone in many more of them.
+    float frameTurn = 2.39996323 * float(CameraDataUbo.frameSampleIndex);
+    mat2 turn = discTurn() * mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
+    // The search's first tap is the receiver's own point: the caster over it along the sun.
+    float own = 0.0;
+    float highest = 0.0;
+    for (int i = 0; i < ConeTaps; ++i) {
+        vec2 at = clamp(uvz.xy + turn * coneTap(i, 0.0) * (ConeReach * acrossScale), vec2(0.0), used);
+        float height = coneHeight(cascade, at, uvz, slope, depthScale);
+        own = i == 0 ? height : own;
+        highest = max(highest, height);
+    }
+    if (highest <= clearance) {
+        return 1.0;
+    }
+    float reach = 1.25 * highest;
+    bool shaded = own > clearance;
+    float open = 0.0;
+    for (int i = 0; i < ConeTaps; ++i) {
+        vec2 direction = turn * coneTap(i, 0.5) * acrossScale;
+        bool hidden = false;
+        if (shaded) {
+            // First where the ray rises to the height of the caster over the receiver: most rays
+            // of a shaded receiver end there.
+            float there = coneHeight(cascade, clamp(uvz.xy + direction * own, vec2(0.0), used), uvz, slope, depthScale);
+            hidden = there >= own - max(clearance, 0.1 * own) && own >= ConeCasterBody * there;
+        }
+        // The height of the caster whose shadow the ray is in at the last step (0 in the light).
+        float over = shaded ? own : 0.0;
+        float before = 0.0;
+        for (int k = 0; k < ConeSteps && !hidden; ++k) {
+            float t = reach * exp2(float(k + 1 - ConeSteps));
+            float height = coneHeight(cascade, clamp(uvz.xy + direction * t, vec2(0.0), used), uvz, slope, depthScale);
+            if (height > t) {
+                // In a caster's shadow: within the caster where the ray stands within its solid share.
+                hidden = t >= ConeCasterBody * height;
+            } else if (over > 0.0) {
+                // Out of the shadow into the light: through the caster where the ray rises to its
+                // height and finds it still above, else past its edge.
+                float rise = clamp(over, before, t);
+                float there = coneHeight(cascade, clamp(uvz.xy + direction * rise, vec2(0.0), used), uvz, slope,
+                                         depthScale);
+                hidden = there >= rise - max(clearance, 0.1 * rise);
+            }
+            over = height > t ? height : 0.0;
+            before = t;
+        }
+        // Still in a shadow beyond the highest caster found: one stands farther along.
+        open += hidden || over > 0.0 ? 0.0 : 1.0;
+    }
+    return open / float(ConeTaps);
+}
+#endif
+
 void main()
 {
     ivec2 pixel = wholeTexel(gl_FragCoord.xy);
@@ -143,6 +263,7 @@ void main()
     SurfaceReflection surface = surfaceReflection(albedo, decodeMetalness(albedoWord), decodeNormalWordValue(depthNormal.y));
 
     float visible = 1.0;
+    float coneOpen = -1.0;
     vec3 tint = vec3(1.0);
     float thickness = -1.0;
     int chosen = -1;
@@ -163,6 +284,9 @@ void main()
             && uvz.z <= 1.0) {
             chosen = cascade;
             visible = cascadeShadow(cascade, uvz);
+#if defined(CIRCUMSOLAR)
+            coneOpen = circumsolarOpen(cascade, uvz, viewPosition, normal);
+#endif
             tint = CascadeTints[cascade];
 #if defined(SUBSURFACE)
             vec3 plain = (textureFromView * vec4(viewPosition, 1.0)).xyz;
@@ -199,10 +323,11 @@ void main()
                               max(cosine, 0.0))
                  * SunLightParams.sunColor * (visible * occlusion);
 #if defined(CIRCUMSOLAR)
-    // The sky around the sun: hidden where the sun is, whatever the clouds (the sky box shows them).
+    // The sky around the sun, as far as the casters leave it open (beyond the cascades, where the
+    // sun is), whatever the clouds (the sky box shows them).
     light += surface.diffuse
              * CIRCUMSOLAR_LIGHT(SunLightParams.circumsolarSky.xyz, worldNormal)
-             * (SunLightParams.circumsolarSky.w / SkyLightDefaultAmount * visible);
+             * (SunLightParams.circumsolarSky.w / SkyLightDefaultAmount * (coneOpen >= 0.0 ? coneOpen : visible));
 #endif
 #if defined(SUBSURFACE)
     if (thickness >= 0.0 && cosine < 0.0) {

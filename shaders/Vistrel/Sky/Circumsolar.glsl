@@ -1,8 +1,8 @@
 // The sky's light from around the sun: the cone of 25 degrees about the sun's direction, where the
 // air's forward scattering makes the sky brightest. What hides the sun from a point (a house over
-// the ground it shades) hides this cone with it, so the sunlight pass adds the cone's light under
-// the sun's shadow and the sky box's light leaves it out of the rest of the sky, which the ambient
-// occlusion darkens.
+// the ground it shades) hides much of this cone with it, so the sunlight pass adds the cone's light
+// as far as the sun's casters leave the cone open (or else under the sun's own shadow) and the sky
+// box's light leaves it out of the rest of the sky, which the ambient occlusion darkens.
 // circumsolarLight: the cone's light on a surface of world normal `n`, in the units of the sky
 // box's diffuse level (the cosine-weighted mean radiance, irradiance over pi), read from the sky
 // box's first pre-filtered level at seven points: the sun's direction for the cap to 12.5 degrees
