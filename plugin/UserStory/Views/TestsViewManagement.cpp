@@ -76,7 +76,9 @@ void TestViewCreate::queueCreate()
         pages->SetSelectedPage(pages->AddPage("Test View"));
         return true;
     });
-    expectIncomeInOrder({"ViewManagementVISTREL::addView", "ViewManagementVISTREL::selectView"});
+    // The new scene's sun goes with it.
+    expectIncomeInOrder({"ViewManagementVISTREL::addView", "ViewManagementVISTREL::syncSunPosition",
+                         "ViewManagementVISTREL::selectView"});
 }
 
 template <class Action>
