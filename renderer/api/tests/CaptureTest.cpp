@@ -241,7 +241,8 @@ TEST_F(Capture, EverySliceOfAPanoramaIsExposedAlike)
     look({0, 1.7f, 0}, {0, 1.7f, -10});
     // The panorama starts from the person's settled view: a screenshot finishes once the view has
     // converged, the traced light joined to the new world and its history built again. A capture
-    // started in the first frames after the switch drew every slice without the sun's light.
+    // started in the first frames after the switch drew all its slices in another light: a grey
+    // ground without the sun's warmth and a glow under the sun, 5 levels apart round the circle.
     ASSERT_EQ(screenshot(vistrel::testing::runRoot() / "capture" / "settled.png"), OK);
     ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
     const Image image = panorama(vistrel::testing::runRoot() / "capture" / "exposed-alike.png", L"0.15", 256, 8);
