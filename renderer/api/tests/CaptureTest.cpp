@@ -36,8 +36,13 @@ protected:
         command((L"pa_resolution " + std::to_wstring(resolution)).c_str());
         command((std::wstring(L"pa_pixelCopyRatio ") + pixelCopyRatio).c_str());
         command((L"r_rollingAverageConvergenceFrames " + std::to_wstring(frames)).c_str());
+        size_t earlier = 0;
+        {
+            std::lock_guard lock(reports().mutex);
+            earlier = reports().results.size();
+        }
         EXPECT_EQ(api.Vistrel_StartPanoramaCapturing(handle, file.wstring().c_str(), &onFinished, &onProgress), OK);
-        EXPECT_EQ(waitForResults(1), std::vector<int>{OK});
+        EXPECT_EQ(waitForResults(earlier + 1), std::vector<int>(earlier + 1, OK));
         Image image = readPng(file);
         EXPECT_EQ(image.width, 2 * resolution);
         EXPECT_EQ(image.height, resolution);
@@ -234,6 +239,12 @@ TEST_F(Capture, EverySliceOfAPanoramaIsExposedAlike)
     command(L"r_giUseLightMaps 0");
     load(scene);
     look({0, 1.7f, 0}, {0, 1.7f, -10});
+    // The panorama starts from the person's settled view: a screenshot finishes once the view has
+    // converged, the traced light joined to the new world and its history built again. A capture
+    // started in the first frames after the switch drew all its slices in another light: a grey
+    // ground without the sun's warmth and a glow under the sun, 5 levels apart round the circle.
+    ASSERT_EQ(screenshot(vistrel::testing::runRoot() / "capture" / "settled.png"), OK);
+    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
     const Image image = panorama(vistrel::testing::runRoot() / "capture" / "exposed-alike.png", L"0.15", 256, 8);
     ASSERT_EQ(image.width, 512u);
     ASSERT_EQ(image.height, 256u);
