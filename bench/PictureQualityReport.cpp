@@ -765,7 +765,8 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
 }
 
 // The sky-to-sun balance at the sun heights of 20, 45 and 65 degrees: ours, Blender's physical
-// sky (measured by sky_figures.py) and the published clear-sky model.
+// sky (measured by sky_figures.py), the published clear-sky model, and Bird and Hulstrom's sky on
+// level ground.
 int reportSky(const Options& options)
 {
     const std::vector<double> elevations = {20.0, 45.0, 65.0};
@@ -797,6 +798,9 @@ int reportSky(const Options& options)
                 std::printf("- |\n");
             }
         }
+        const double bird = birdSkyOverSun(e, BirdGroundAlbedo);
+        std::printf("| %.0f | Bird and Hulstrom, ground %.1f | %.4f | %.3f | - | - | - | - | - |\n", e,
+                    BirdGroundAlbedo, bird * sine, bird);
     }
     return 0;
 }
