@@ -3,24 +3,29 @@
 // (Cycles, path-traced, as the reference; EEVEE as the real-time peer), from the same glTF file,
 // camera and sun, each under a physical sky. Three scenes: the main job's Vienna on 20 June 2020
 // at 10:30 from the south-west (one wall in the sun, one turned away from it), at 15:00 from the
-// south-east, and an evening sun 20 degrees high. Prints, per scene, the SSIM and PSNR of our
-// picture and of EEVEE's against the reference, over the house and the ground, after matching
-// exposure, and per region (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of
-// the brightness to the reference's, for our picture as the default level draws it and once more
+// south-east with the windows open on a room that a lamp lights, and an evening sun 20 degrees
+// high. Blender's physical sky scatters the sunlight once: the reference's sky is scaled so that
+// its light on level ground over the sun's is Bird and Hulstrom's clear sky's at the scene's sun
+// (quality/ClearSky; Blender's own measured by sky_figures.py); --once-scattered-sky keeps it
+// unscaled. Prints, per scene, the SSIM and PSNR of our picture and of EEVEE's against the
+// reference, over the house and the ground, after matching exposure, the SSIM over the windows'
+// panes, and per region (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of the
+// brightness to the reference's, for our picture as the default level draws it and once more
 // without the height fog and the bloom (which the reference has not; --no-bare leaves that out);
-// writes the pictures and their differences as PNG into a
-// folder per scene, and closes with the table of all scenes. With --sky it prints instead the
-// sky-to-sun balance of our sky, Blender's physical sky and a published clear-sky model at sun
-// heights of 20, 45 and 65 degrees (quality/SkyFigures).
+// writes the pictures and their differences as PNG into a folder per scene, and closes with the
+// table of all scenes and which goals hold. With --sky it prints instead the sky-to-sun balance of
+// our sky, Blender's physical sky and a published clear-sky model at sun heights of 20, 45 and 65
+// degrees (quality/SkyFigures).
 //
 //   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N]
 //                                     [--cycles-beside N] [--scene morning|afternoon|low-sun]...
 //                                     [--hour H]... [--fresh] [--no-eevee] [--no-bare]
-//                                     [--own-reference] [--sky]
+//                                     [--once-scattered-sky] [--own-reference] [--sky]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
 // (under xvfb-run when there is none). The references are kept in DIR and rendered again only
-// with --fresh or when missing (or without the sun's irradiance beside them, older ones).
+// with --fresh or when what they were rendered from changed (the house's file, the camera, the
+// sun, the sky's scale, the lamp: the arguments, kept beside each picture).
 // Without Blender, or with --own-reference, the reference is our own path tracer's
 // (PathTracedReference: our sky and sun, the house's light transport), which measures the light
 // on the surfaces but not the sky model. EEVEE renders one sample unless told otherwise.
@@ -29,12 +34,14 @@
 
 #include "BenchProgram.h"
 #include "HeadlessRendering.h"
+#include "quality/ClearSky.h"
 #include "quality/FloatImage.h"
 #include "quality/GeneratedHouse.h"
 #include "quality/PathTracedReference.h"
 #include "quality/PictureComparison.h"
 #include "quality/RegionMap.h"
 #include "quality/SkyFigures.h"
+#include "quality/SkyModel.h"
 
 #include "CameraParams.h"
 #include "TimeData.h"
@@ -50,6 +57,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -62,7 +72,8 @@ namespace fs = std::filesystem;
 
 // A scene of the report: the house seen from `eye` under the sun of an hour of the main job's day
 // (Vienna, 20 June 2020), or of a direction given by its elevation and azimuth (degrees, from
-// north towards east) when `elevation` is set.
+// north towards east) when `elevation` is set. With `room`, the house's windows are open on its
+// room, where a lamp hangs.
 struct Scene {
     std::string name;
     std::string description;
@@ -70,6 +81,7 @@ struct Scene {
     float hour = 10.5f;
     std::optional<float> elevation;
     float azimuth = 0.0f;
+    bool room = false;
 };
 
 struct Options {
@@ -83,6 +95,8 @@ struct Options {
     bool fresh = false;
     bool eevee = true;
     bool ownReference = false;
+    // The reference's sky as Blender's physical sky gives it, scattering the sunlight once.
+    bool onceScattered = false;
     bool sky = false;
     // Our picture once more without the fog and the bloom, which the reference has not.
     bool bare = true;
@@ -90,18 +104,43 @@ struct Options {
 };
 
 // The report's scenes: the morning view of the main job, the afternoon seen from the south-east
-// (the other side's walls in the sun), and an evening sun 20 degrees high in the west-north-west.
+// (the other side's walls in the sun, the windows open on the lit room), and an evening sun 20
+// degrees high in the west-north-west.
 std::vector<Scene> defaultScenes()
 {
-    return {{"morning", "10:30, from the south-west", GeneratedHouse::eye(), 10.5f, std::nullopt, 0.0f},
-            {"afternoon", "15:00, from the south-east", GeneratedHouse::southEastEye(), 15.0f, std::nullopt, 0.0f},
+    return {{"morning", "10:30, from the south-west", GeneratedHouse::eye(), 10.5f, std::nullopt, 0.0f, false},
+            {"afternoon", "15:00, from the south-east, the windows open on a room with a lamp",
+             GeneratedHouse::southEastEye(), 15.0f, std::nullopt, 0.0f, true},
             {"low-sun", "sun 20 degrees high in the west-north-west, from the south-west", GeneratedHouse::eye(), 0.0f,
-             20.0f, 285.0f}};
+             20.0f, 285.0f, false}};
 }
 
 constexpr float HorizontalFovDegrees = 55.0f;
 // Our picture without what the reference has not: the height fog and the bloom.
 constexpr const char* BareCommands = "r_fog 0;r_bloomIntensity 0";
+// Bird and Hulstrom's ground, for the diffuse light the reference's sky is scaled to.
+constexpr double BirdGroundAlbedo = 0.2;
+// The room's lamp: a white point light of this luminous flux (lumens), through our exported
+// interface; Blender's gets the same intensity over the sun's illuminance.
+constexpr float LampFlux = 200000.0f;
+// The sun's strength ("g_sunPower", the renderer's default, set again where the lamp shines) and
+// its illuminance above the air at strength 1 (lux, the red channel; SunColourAboveTheAir the
+// colour): the sun's illuminance the lamp is weighed against.
+constexpr double OurSunPower = 0.8;
+constexpr double OurSunAboveTheAir = 144809.875;
+
+double luminance(const glm::vec3& c)
+{
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
+// The lamp's intensity (candela) over our sun's illuminance at normal incidence at the ground:
+// square metres.
+double lampOverSun(const glm::vec3& towardsSun)
+{
+    const double sun = OurSunPower * OurSunAboveTheAir * luminance(SkyModel::sunIrradianceFor(towardsSun));
+    return sun > 0.0 ? LampFlux / (4.0 * std::numbers::pi) / sun : 0.0;
+}
 
 fs::path buildFolder()
 {
@@ -112,8 +151,8 @@ std::atomic<int> g_screenshot{-1};
 std::atomic<bool> g_switched{false};
 
 // Renders our picture into `png`; answers the direction towards the sun the renderer took.
-bool renderOurs(const Options& options, const Scene& scene, const std::string& extraCommands, const fs::path& gltf,
-                const fs::path& png, glm::vec3& sun, std::string& error)
+bool renderOurs(const Options& options, const Scene& scene, bool lamp, const std::string& extraCommands,
+                const fs::path& gltf, const fs::path& png, glm::vec3& sun, std::string& error)
 {
     const std::wstring root = (buildFolder() / "VistrelStudio.app" / "Contents").wstring() + L"/";
     // Each scene starts a renderer of its own.
@@ -133,11 +172,22 @@ bool renderOurs(const Options& options, const Scene& scene, const std::string& e
         return fail("the renderer did not start rendering");
     }
     ModelInstanceParams placement;
+    LightParams light;
+    const glm::vec3 at = GeneratedHouse::lampPosition();
+    light.x = at.x;
+    light.y = at.y;
+    light.z = at.z;
+    light.red = light.green = light.blue = light.alpha = 255.0f;
+    light.intensity = LampFlux;
+    light.lightDistribution = 1;
+    light.lightShape = 1;
+    light.rotation = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
     if (Vistrel_BeginUpdateWorld(handle) != OK
         || Vistrel_CreateModelFromAssetFile(handle, 1, gltf.wstring().c_str()) != OK
         || Vistrel_AddModelInstance(handle, 1, 1, &placement) != OK
+        || (lamp && Vistrel_AddLight(handle, 1, &light) != OK)
         || Vistrel_UpdateWorld(handle, [](int) { g_switched = true; }) != OK || Vistrel_EndUpdateWorld(handle) != OK) {
-        return fail("the renderer refused the house");
+        return fail("the renderer refused the house or its lamp");
     }
     TimeData date;
     date.sunMode = SUN_FROM_DATE;
@@ -187,7 +237,8 @@ bool renderOurs(const Options& options, const Scene& scene, const std::string& e
     // Console commands of the comparison's own (VISTREL_QUALITY_COMMANDS, separated by ';'), then
     // those of the picture.
     const char* given = std::getenv("VISTREL_QUALITY_COMMANDS");
-    if (const std::string all = std::string(given ? given : "") + ";" + extraCommands; !all.empty()) {
+    const std::string sunPower = lamp ? ";g_sunPower " + std::to_string(OurSunPower) : "";
+    if (const std::string all = std::string(given ? given : "") + sunPower + ";" + extraCommands; !all.empty()) {
         for (std::size_t start = 0; start <= all.size();) {
             const std::size_t end = std::min(all.find(';', start), all.size());
             const std::string command = all.substr(start, end - start);
@@ -219,14 +270,24 @@ bool renderOurs(const Options& options, const Scene& scene, const std::string& e
     return true;
 }
 
-bool renderPeer(const Options& options, const Scene& scene, const std::string& engine, int samples,
-                const fs::path& gltf, const fs::path& exr, const glm::vec3& sun)
+// What a peer's picture is rendered under beside the scene: the sky's strength over Blender's
+// own, and the lamp's intensity over the sun's illuminance (square metres; 0: no lamp).
+struct PeerLight {
+    double skyStrength = 1.0;
+    double lampOverSun = 0.0;
+};
+
+std::string fileText(const fs::path& file)
 {
-    // A picture without the sun's irradiance beside it is older than the reference's Lambertian
-    // materials: rendered again.
-    if (fs::exists(exr) && fs::exists(exr.string() + ".sun.json") && !options.fresh) {
-        return true;
-    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool renderPeer(const Options& options, const Scene& scene, const std::string& engine, int samples,
+                const fs::path& gltf, const fs::path& exr, const glm::vec3& sun, const PeerLight& light)
+{
     const char* blender = std::getenv("VISTREL_BLENDER");
     const fs::path script = fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / "render_reference.py";
     const glm::vec3 eye = scene.eye, target = GeneratedHouse::target();
@@ -235,32 +296,59 @@ bool renderPeer(const Options& options, const Scene& scene, const std::string& e
     if (engine != "CYCLES" && std::getenv("DISPLAY") == nullptr) {
         command = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
     }
-    const auto number = [](float value) { return std::to_string(value); };
-    const std::vector<std::string> arguments = {blender ? blender : "blender",
-                                                "-b",
-                                                "--python",
-                                                script.string(),
-                                                "--",
-                                                gltf.string(),
-                                                exr.string(),
-                                                engine,
-                                                std::to_string(samples),
-                                                std::to_string(options.width),
-                                                std::to_string(options.height),
-                                                number(eye.x),
-                                                number(eye.y),
-                                                number(eye.z),
-                                                number(target.x),
-                                                number(target.y),
-                                                number(target.z),
-                                                number(HorizontalFovDegrees),
-                                                number(sun.x),
-                                                number(sun.y),
-                                                number(sun.z)};
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", value);
+        return std::string(text);
+    };
+    std::vector<std::string> arguments = {blender ? blender : "blender",
+                                          "-b",
+                                          "--python",
+                                          script.string(),
+                                          "--",
+                                          gltf.string(),
+                                          exr.string(),
+                                          engine,
+                                          std::to_string(samples),
+                                          std::to_string(options.width),
+                                          std::to_string(options.height),
+                                          number(eye.x),
+                                          number(eye.y),
+                                          number(eye.z),
+                                          number(target.x),
+                                          number(target.y),
+                                          number(target.z),
+                                          number(HorizontalFovDegrees),
+                                          number(sun.x),
+                                          number(sun.y),
+                                          number(sun.z),
+                                          "sky_strength=" + number(light.skyStrength)};
+    if (light.lampOverSun > 0.0) {
+        const glm::vec3 lamp = GeneratedHouse::lampPosition();
+        arguments.push_back("lamp=" + number(lamp.x) + "," + number(lamp.y) + "," + number(lamp.z) + ","
+                            + number(light.lampOverSun));
+    }
     command.insert(command.end(), arguments.begin(), arguments.end());
+    // The picture is kept while what it was rendered from is the same: the arguments from the
+    // engine on and the house's file with its buffer, written beside it.
+    std::string stamp;
+    for (std::size_t word = 7; word < arguments.size(); ++word) {
+        stamp += arguments[word] + "\n";
+    }
+    stamp +=
+        std::to_string(std::hash<std::string>{}(fileText(gltf) + fileText(fs::path(gltf).replace_extension(".bin"))));
+    const fs::path stampFile = exr.string() + ".from";
+    if (!options.fresh && fs::exists(exr) && fs::exists(exr.string() + ".sun.json") && fileText(stampFile) == stamp) {
+        return true;
+    }
     std::printf("rendering the %s picture with Blender ...\n", engine.c_str());
     std::fflush(stdout);
-    return vistrel::bench::runProgram(command) == 0 && fs::exists(exr);
+    fs::remove(stampFile);
+    if (vistrel::bench::runProgram(command) != 0 || !fs::exists(exr)) {
+        return false;
+    }
+    std::ofstream(stampFile, std::ios::binary) << stamp;
+    return true;
 }
 
 void printComparison(const char* name, const Comparison& c)
@@ -321,12 +409,15 @@ bool parse(int argc, char** argv, Options& options)
             options.sky = true;
         } else if (argument == "--own-reference") {
             options.ownReference = true;
+        } else if (argument == "--once-scattered-sky") {
+            options.onceScattered = true;
         } else {
             std::fprintf(stderr,
                          "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N] "
                          "[--cycles-beside N] "
                          "[--scene NAME]... "
-                         "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--own-reference] [--sky]\n");
+                         "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--once-scattered-sky] [--own-reference] "
+                         "[--sky]\n");
             return false;
         }
     }
@@ -336,17 +427,23 @@ bool parse(int argc, char** argv, Options& options)
     return true;
 }
 
+// Which picture a row of the closing table scores.
+enum class Picture { Ours, OursBare, Eevee, FewerCyclesSamples };
+
 // One row of the closing table: a renderer's figures on one scene.
 struct Row {
     std::string scene;
     std::string renderer;
+    Picture picture;
     Comparison result;
 };
 
-// One row of the sky's table: the sky region of one scene along its rays.
+// One row of the sky's table: the sky region of one scene along its rays, and what the
+// reference's sky was scaled by.
 struct SkyRow {
     std::string scene;
     SkyAlongRays sky;
+    double skyStrength;
 };
 
 void printSkyTable(const std::vector<SkyRow>& rows)
@@ -355,14 +452,15 @@ void printSkyTable(const std::vector<SkyRow>& rows)
         return;
     }
     std::printf("\nthe sky region along its rays, luminance per unit of each sky's sun at the ground (Cycles: "
-                "Blender's physical sky, scattering sunlight once)\n\n");
-    std::printf("| scene | Cycles | our sky model | its single scattering | our picture | our model over Cycles | our "
-                "single scattering over Cycles | our picture over our model |\n|---|---|---|---|---|---|---|---|\n");
+                "Blender's physical sky, scattering sunlight once, times the scale)\n\n");
+    std::printf("| scene | Cycles | its sky's scale | our sky model | its single scattering | our picture | our model "
+                "over Cycles | our single scattering over Cycles unscaled | our picture over our model "
+                "|\n|---|---|---|---|---|---|---|---|---|\n");
     for (const SkyRow& row : rows) {
         const SkyAlongRays& s = row.sky;
-        std::printf("| %s | %.4f | %.4f | %.4f | %.4f | %.2f | %.2f | %.2f |\n", row.scene.c_str(), s.reference,
-                    s.model, s.singleScattering, s.picture, s.model / s.reference, s.singleScattering / s.reference,
-                    s.picture / s.model);
+        std::printf("| %s | %.4f | %.3f | %.4f | %.4f | %.4f | %.2f | %.2f | %.2f |\n", row.scene.c_str(), s.reference,
+                    row.skyStrength, s.model, s.singleScattering, s.picture, s.model / s.reference,
+                    s.singleScattering * row.skyStrength / s.reference, s.picture / s.model);
     }
 }
 
@@ -375,26 +473,137 @@ double wallContrast(const Comparison& c)
                : 0.0;
 }
 
+// The reference's own sunlit-to-shaded wall ratio.
+double referenceWallRatio(const Comparison& c)
+{
+    const double shaded = c.referenceLuminance[int(Region::ShadedWall)];
+    return shaded > 0.0 ? c.referenceLuminance[int(Region::SunlitWall)] / shaded : 0.0;
+}
+
+constexpr Region BrightnessRegions[] = {Region::Sky, Region::SunlitWall, Region::ShadedWall, Region::SunlitGround,
+                                        Region::ShadedGround};
+
 void printTable(const char* reference, const std::vector<Row>& rows)
 {
-    std::printf("\nagainst %s; brightness: the region's mean over the reference's; wall contrast: sunlit over "
-                "shaded wall over the reference's\n\n",
+    std::printf("\nagainst %s; brightness: the region's mean over the reference's; sunlit/shaded wall: our ratio "
+                "over the reference's; windows' SSIM: over the panes\n\n",
                 reference);
-    std::printf("| scene | | SSIM | PSNR | sky | sunlit wall | shaded wall | sunlit ground | shaded ground | wall "
-                "contrast |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| scene | | SSIM | PSNR | sky | sunlit wall | shaded wall | sunlit ground | shaded ground | sunlit/shaded "
+        "wall | windows' SSIM |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
-        std::printf("| %s | %s | %.3f | %.1f dB |", row.scene.c_str(), row.renderer.c_str(), row.result.ssim,
-                    row.result.psnr);
-        for (const Region region :
-             {Region::Sky, Region::SunlitWall, Region::ShadedWall, Region::SunlitGround, Region::ShadedGround}) {
-            if (row.result.pixels[int(region)] == 0) {
+        const Comparison& c = row.result;
+        std::printf("| %s | %s | %.3f | %.1f dB |", row.scene.c_str(), row.renderer.c_str(), c.ssim, c.psnr);
+        for (const Region region : BrightnessRegions) {
+            if (c.pixels[int(region)] == 0) {
                 std::printf(" - |");
             } else {
-                std::printf(" %.2f |", row.result.brightnessRatio[int(region)]);
+                std::printf(" %.2f |", c.brightnessRatio[int(region)]);
             }
         }
-        std::printf(" %.2f |\n", wallContrast(row.result));
+        const double contrast = wallContrast(c);
+        if (contrast > 0.0) {
+            std::printf(" %+.0f %% |", (contrast - 1.0) * 100.0);
+        } else {
+            std::printf(" - |");
+        }
+        if (c.pixels[int(Region::Pane)] > 0) {
+            std::printf(" %.3f |\n", c.regionSsim[int(Region::Pane)]);
+        } else {
+            std::printf(" - |\n");
+        }
     }
+    std::printf("\nthe reference's sunlit-to-shaded wall ratio:");
+    std::string last;
+    for (const Row& row : rows) {
+        if (row.scene != last && referenceWallRatio(row.result) > 0.0) {
+            std::printf("%s %s %.2f", last.empty() ? "" : ",", row.scene.c_str(), referenceWallRatio(row.result));
+            last = row.scene;
+        }
+    }
+    std::printf("\n");
+}
+
+// Per scene, which goals our picture at the default level holds against the reference, beside
+// EEVEE's in the same run: SSIM at least EEVEE's, every region's brightness within a factor 1.25,
+// the sunlit-to-shaded wall ratio within 20 %, the windows' SSIM at least EEVEE's.
+void printGoals(const std::vector<Row>& rows)
+{
+    std::printf("\ngoals (ours at the default level; EEVEE at the same run's samples):\n");
+    for (const Row& ours : rows) {
+        if (ours.picture != Picture::Ours) {
+            continue;
+        }
+        const Row* eevee = nullptr;
+        for (const Row& row : rows) {
+            if (row.scene == ours.scene && row.picture == Picture::Eevee) {
+                eevee = &row;
+            }
+        }
+        const Comparison& c = ours.result;
+        const auto verdict = [](bool holds) { return holds ? "holds" : "FAILS"; };
+        std::printf("- %s:", ours.scene.c_str());
+        if (eevee) {
+            std::printf(" SSIM %.3f, EEVEE %.3f: %s;", c.ssim, eevee->result.ssim,
+                        verdict(c.ssim >= eevee->result.ssim));
+        }
+        std::string outside;
+        for (const Region region : BrightnessRegions) {
+            const double ratio = c.brightnessRatio[int(region)];
+            if (c.pixels[int(region)] > 0 && ratio > 0.0 && std::max(ratio, 1.0 / ratio) > 1.25) {
+                char text[80];
+                std::snprintf(text, sizeof text, "%s%s %.2f", outside.empty() ? "" : ", ", regionName(region), ratio);
+                outside += text;
+            }
+        }
+        std::printf(" regions within 1.25: %s%s%s;", verdict(outside.empty()), outside.empty() ? "" : ", ",
+                    outside.c_str());
+        const double contrast = wallContrast(c);
+        if (contrast > 0.0) {
+            std::printf(" wall ratio %+.0f %%: %s;", (contrast - 1.0) * 100.0,
+                        verdict(std::abs(contrast - 1.0) <= 0.2));
+        }
+        if (eevee && c.pixels[int(Region::Pane)] > 0) {
+            const double ourPanes = c.regionSsim[int(Region::Pane)];
+            const double theirs = eevee->result.regionSsim[int(Region::Pane)];
+            std::printf(" windows' SSIM %.3f, EEVEE %.3f: %s", ourPanes, theirs, verdict(ourPanes >= theirs));
+        }
+        std::printf("\n");
+    }
+}
+
+// Blender's physical sky measured by sky_figures.py at `elevations` into `json`, kept there for
+// the same elevations unless `fresh`; empty with a message when it could not be measured.
+std::vector<SkyFigures> measureBlenderSky(const fs::path& json, const std::vector<double>& elevations, bool fresh,
+                                          std::string& error)
+{
+    std::vector<SkyFigures> kept =
+        fresh || !fs::exists(json) ? std::vector<SkyFigures>{} : blenderSkyFigures(json.string(), error);
+    bool same = kept.size() == elevations.size();
+    for (std::size_t i = 0; same && i < kept.size(); ++i) {
+        same = std::abs(kept[i].elevation - elevations[i]) < 1e-3;
+    }
+    if (same) {
+        return kept;
+    }
+    const char* blender = std::getenv("VISTREL_BLENDER");
+    std::vector<std::string> command = {
+        blender ? blender : "blender",
+        "-b",
+        "--python",
+        (fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / "sky_figures.py").string(),
+        "--",
+        json.string()};
+    for (const double e : elevations) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", e);
+        command.push_back(text);
+    }
+    std::printf("measuring Blender's physical sky ...\n");
+    std::fflush(stdout);
+    fs::remove(json);
+    vistrel::bench::runProgram(command);
+    return blenderSkyFigures(json.string(), error);
 }
 
 // Renders and compares one scene into `out`; false when our renderer failed.
@@ -403,7 +612,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
 {
     fs::create_directories(out);
     const fs::path gltf = fs::absolute(out / "house.gltf");
-    const GeneratedHouse house;
+    const GeneratedHouse house(scene.room);
     std::string error;
     if (!house.writeGltf(gltf, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -412,29 +621,50 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     std::printf("\n== %s: %s\n", scene.name.c_str(), scene.description.c_str());
     glm::vec3 sun(0.0f);
     const fs::path ourPicture = fs::absolute(out / "ours.png");
-    if (!renderOurs(options, scene, "", gltf, ourPicture, sun, error)) {
+    // Our own path tracer has no lamps: where it is the reference, the room stays dark in both.
+    const bool lamp = scene.room && !options.ownReference;
+    if (!renderOurs(options, scene, lamp, "", gltf, ourPicture, sun, error)) {
         std::fprintf(stderr, "our renderer: %s\n", error.c_str());
         return false;
     }
     sun = glm::normalize(sun);
-    std::printf("sun: elevation %.1f degrees, direction (%.3f, %.3f, %.3f)\n",
-                std::asin(double(sun.y)) * 180.0 / 3.14159265358979, sun.x, sun.y, sun.z);
-    const std::string suffix = "-" + std::to_string(options.width) + "x" + std::to_string(options.height) + "-"
-                               + std::to_string(options.samples);
-    const fs::path cycles = fs::absolute(out / ("cycles" + suffix + ".exr"));
-    const fs::path eevee =
-        fs::absolute(out
-                     / ("eevee-" + std::to_string(options.width) + "x" + std::to_string(options.height) + "-"
-                        + std::to_string(options.eeveeSamples) + ".exr"));
+    const double elevation = std::asin(double(sun.y)) * 180.0 / std::numbers::pi;
+    std::printf("sun: elevation %.1f degrees, direction (%.3f, %.3f, %.3f)\n", elevation, sun.x, sun.y, sun.z);
     bool ownReference = options.ownReference;
-    if (!ownReference && !renderPeer(options, scene, "CYCLES", options.samples, gltf, cycles, sun)) {
+    // The reference's sky: Blender's physical sky scaled so that its light on level ground over
+    // the sun's is Bird and Hulstrom's clear sky's.
+    PeerLight light;
+    light.lampOverSun = lamp ? lampOverSun(sun) : 0.0;
+    if (!ownReference && !options.onceScattered) {
+        const std::vector<SkyFigures> blender =
+            measureBlenderSky(fs::absolute(out / "blender-sky.json"), {elevation}, options.fresh, error);
+        const double sine = std::sin(elevation * std::numbers::pi / 180.0);
+        const double blenderSkyOverSun = blender.empty() ? 0.0 : blender.front().skyOnLevelGround / sine;
+        const double bird = birdSkyOverSun(elevation, BirdGroundAlbedo);
+        if (blenderSkyOverSun > 0.0) {
+            light.skyStrength = bird / blenderSkyOverSun;
+            std::printf("sky/sun on level ground: Blender's physical sky %.3f, Bird and Hulstrom %.3f: the reference's "
+                        "sky times %.3f\n",
+                        blenderSkyOverSun, bird, light.skyStrength);
+        } else {
+            std::fprintf(stderr, "Blender's sky could not be measured (%s); the reference is our own path tracer's\n",
+                         error.c_str());
+            ownReference = true;
+        }
+    }
+    const std::string sky = options.onceScattered ? "once-scattered-" : "";
+    const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height) + "-";
+    const fs::path cycles = fs::absolute(out / ("cycles-" + sky + size + std::to_string(options.samples) + ".exr"));
+    const fs::path eevee = fs::absolute(out / ("eevee-" + sky + size + std::to_string(options.eeveeSamples) + ".exr"));
+    if (!ownReference && !renderPeer(options, scene, "CYCLES", options.samples, gltf, cycles, sun, light)) {
         std::fprintf(stderr, "Blender's Cycles wrote no picture (is Blender installed? scripts/setup-bench-peers.sh); "
                              "the reference is our own path tracer's\n");
         ownReference = true;
     }
     usedOwnReference = usedOwnReference || ownReference;
-    const bool withEevee = options.eevee && !ownReference
-                           && renderPeer(options, scene, "BLENDER_EEVEE", options.eeveeSamples, gltf, eevee, sun);
+    const bool withEevee =
+        options.eevee && !ownReference
+        && renderPeer(options, scene, "BLENDER_EEVEE", options.eeveeSamples, gltf, eevee, sun, light);
     if (options.eevee && !ownReference && !withEevee) {
         std::fprintf(stderr, "Blender's EEVEE wrote no picture; compared without it\n");
     }
@@ -462,7 +692,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     std::printf("against %s (%d samples), %dx%d, scored over the house and the ground:\n",
                 ownReference ? "our path tracer" : "Cycles", options.samples, options.width, options.height);
     printComparison("Vistrel", ourResult);
-    rows.push_back({scene.name, "Vistrel", ourResult});
+    rows.push_back({scene.name, "Vistrel", Picture::Ours, ourResult});
     if (!ownReference) {
         // What the sky region's ratio is made of: the two sky models along the same rays, and our
         // picture beside our model.
@@ -473,7 +703,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
             std::printf("    sky along its rays, per the sun at the ground: Cycles %.4f, our sky model %.4f (single "
                         "scattering %.4f), our picture %.4f\n",
                         s.reference, s.model, s.singleScattering, s.picture);
-            skies.push_back({scene.name, s});
+            skies.push_back({scene.name, s, light.skyStrength});
         } else {
             std::fprintf(stderr, "%s (render the reference again with --fresh)\n", error.c_str());
         }
@@ -481,7 +711,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     if (options.bare) {
         const fs::path barePicture = fs::absolute(out / "ours-without-fog-and-bloom.png");
         glm::vec3 bareSun(0.0f);
-        const FloatImage bare = renderOurs(options, scene, BareCommands, gltf, barePicture, bareSun, error)
+        const FloatImage bare = renderOurs(options, scene, lamp, BareCommands, gltf, barePicture, bareSun, error)
                                     ? FloatImage::read(barePicture, error)
                                     : FloatImage();
         if (bare.empty()) {
@@ -489,7 +719,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
         } else {
             const Comparison bareResult = comparison.compare(PictureComparison::linearFromOurPicture(bare));
             printComparison("Vistrel, no fog, bloom", bareResult);
-            rows.push_back({scene.name, "Vistrel, `" + std::string(BareCommands) + "`", bareResult});
+            rows.push_back({scene.name, "Vistrel, `" + std::string(BareCommands) + "`", Picture::OursBare, bareResult});
         }
     }
     comparison.shownReference().writePng(out / "reference.png");
@@ -497,7 +727,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     ourResult.difference.writePng(out / "difference.png");
     // A peer's picture scored as ours is, its matched picture and difference written as `name`.png
     // and `name`-difference.png.
-    const auto scorePeer = [&](const fs::path& picture, const char* title, const std::string& rowName,
+    const auto scorePeer = [&](const fs::path& picture, const char* title, const std::string& rowName, Picture kind,
                                const std::string& name) {
         const FloatImage peer = FloatImage::read(picture, error);
         if (peer.empty()) {
@@ -505,24 +735,22 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
         }
         const Comparison peerResult = comparison.compare(peer);
         printComparison(title, peerResult);
-        rows.push_back({scene.name, rowName, peerResult});
+        rows.push_back({scene.name, rowName, kind, peerResult});
         peerResult.shown.writePng(out / (name + ".png"));
         peerResult.difference.writePng(out / (name + "-difference.png"));
     };
     if (withEevee) {
         scorePeer(eevee, "Blender EEVEE",
                   "EEVEE, " + std::to_string(options.eeveeSamples) + " sample" + (options.eeveeSamples == 1 ? "" : "s"),
-                  "eevee");
+                  Picture::Eevee, "eevee");
     }
     // Cycles with fewer samples beside ours: the noise a still of that many samples keeps.
     const int fewer = options.cyclesBeside;
     if (fewer > 0 && !ownReference) {
-        const fs::path few = fs::absolute(out
-                                          / ("cycles-" + std::to_string(options.width) + "x"
-                                             + std::to_string(options.height) + "-" + std::to_string(fewer) + ".exr"));
-        if (renderPeer(options, scene, "CYCLES", fewer, gltf, few, sun)) {
+        const fs::path few = fs::absolute(out / ("cycles-" + sky + size + std::to_string(fewer) + ".exr"));
+        if (renderPeer(options, scene, "CYCLES", fewer, gltf, few, sun, light)) {
             scorePeer(few, "Blender Cycles, fewer samples", "Cycles, " + std::to_string(fewer) + " samples",
-                      "cycles-" + std::to_string(fewer));
+                      Picture::FewerCyclesSamples, "cycles-" + std::to_string(fewer));
         } else {
             std::fprintf(stderr, "Blender's Cycles wrote no picture of %d samples\n", fewer);
         }
@@ -537,30 +765,15 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
 }
 
 // The sky-to-sun balance at the sun heights of 20, 45 and 65 degrees: ours, Blender's physical
-// sky (measured by sky_figures.py) and the published clear-sky model.
+// sky (measured by sky_figures.py), the published clear-sky model, and Bird and Hulstrom's sky on
+// level ground.
 int reportSky(const Options& options)
 {
     const std::vector<double> elevations = {20.0, 45.0, 65.0};
     fs::create_directories(options.out);
-    const fs::path json = fs::absolute(options.out / "blender-sky.json");
-    if (!fs::exists(json) || options.fresh) {
-        const char* blender = std::getenv("VISTREL_BLENDER");
-        std::vector<std::string> command = {
-            blender ? blender : "blender",
-            "-b",
-            "--python",
-            (fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / "sky_figures.py").string(),
-            "--",
-            json.string()};
-        for (const double e : elevations) {
-            command.push_back(std::to_string(e));
-        }
-        std::printf("measuring Blender's physical sky ...\n");
-        std::fflush(stdout);
-        vistrel::bench::runProgram(command);
-    }
     std::string error;
-    const std::vector<SkyFigures> blender = blenderSkyFigures(json.string(), error);
+    const std::vector<SkyFigures> blender =
+        measureBlenderSky(fs::absolute(options.out / "blender-sky.json"), elevations, options.fresh, error);
     if (blender.empty()) {
         std::fprintf(stderr, "Blender's sky: %s\n", error.c_str());
     }
@@ -585,6 +798,9 @@ int reportSky(const Options& options)
                 std::printf("- |\n");
             }
         }
+        const double bird = birdSkyOverSun(e, BirdGroundAlbedo);
+        std::printf("| %.0f | Bird and Hulstrom, ground %.1f | %.4f | %.3f | - | - | - | - | - |\n", e,
+                    BirdGroundAlbedo, bird * sine, bird);
     }
     return 0;
 }
@@ -609,6 +825,7 @@ int main(int argc, char** argv)
         }
     }
     printTable(ownReference ? "our path tracer (or Cycles where it rendered)" : "Cycles", rows);
+    printGoals(rows);
     printSkyTable(skies);
     return 0;
 }

@@ -5,9 +5,8 @@
 // camera looks straight down on the spot. Each still is written in linear light (OpenEXR, the
 // scene's light before exposure and tone mapping) and measured there: sky/sun is the spot's light
 // over the sunlit floor's less the spot's, the sky's irradiance on level ground over the sun's
-// ("DHI / (DNI sin h)"). Beside it, Bird and Hulstrom's clear sky (1981) for the same sun: aerosol
-// optical depth 0.1 at 500 nm (0.143 at 380 nm, an Angstrom exponent of 1.3), precipitable water
-// 1.5 cm, ozone 0.3 cm, ground albedo 0.2, sea-level pressure, forward scattering share 0.84.
+// ("DHI / (DNI sin h)"). Beside it, Bird and Hulstrom's clear sky (1981, quality/ClearSky) for the
+// same sun and ground.
 // Prints one row per sun height (20, 45, 57.75 and 65 degrees) and each level's spread.
 //
 //   build/bench/bench_sky_light [--size N] [--albedo A] [--out DIR]
@@ -18,6 +17,7 @@
 
 #include "HeadlessRendering.h"
 #include "SkyLightMeasure.h"
+#include "quality/ClearSky.h"
 #include "quality/FloatImage.h"
 
 #include "CameraParams.h"
@@ -34,7 +34,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -50,39 +49,6 @@ struct Level {
     int sysSpec;
 };
 constexpr Level Levels[] = {{"Low", 0}, {"default", 2}, {"High", 3}};
-
-// Bird and Hulstrom's clear sky: the diffuse irradiance on level ground over the direct beam's on
-// it, for a sun `elevation` degrees high over a ground of `groundAlbedo`. Their air mass (Kasten's), the broadband transmittances
-// of Rayleigh scattering, ozone, the uniformly mixed gases, water vapour and aerosols, the
-// aerosols' absorption (K1 = 0.1) and scattering; the sky's light from the molecules' half and the
-// aerosols' forward share of what they scatter, and the light the ground and the sky send back
-// and forth (the sky's albedo 0.0685 plus the aerosols' backward share).
-double birdSkyOverSun(double elevation, double groundAlbedo)
-{
-    constexpr double Aerosol500 = 0.1, Aerosol380 = 0.143, Water = 1.5, Ozone = 0.3, Pressure = 1013.0;
-    constexpr double ForwardShare = 0.84;
-    const double zenith = 90.0 - elevation;
-    const double cosine = std::cos(zenith * std::numbers::pi / 180.0);
-    const double m = 1.0 / (cosine + 0.15 * std::pow(93.885 - zenith, -1.25));
-    const double mp = m * Pressure / 1013.0;
-    const double rayleigh = std::exp(-0.0903 * std::pow(mp, 0.84) * (1.0 + mp - std::pow(mp, 1.01)));
-    const double xo = Ozone * m;
-    const double ozone = 1.0 - 0.1611 * xo * std::pow(1.0 + 139.48 * xo, -0.3035)
-                         - 0.002715 * xo / (1.0 + 0.044 * xo + 0.0003 * xo * xo);
-    const double gases = std::exp(-0.0127 * std::pow(mp, 0.26));
-    const double xw = Water * m;
-    const double water = 1.0 - 2.4959 * xw / (std::pow(1.0 + 79.034 * xw, 0.6828) + 6.385 * xw);
-    const double tau = 0.2758 * Aerosol380 + 0.35 * Aerosol500;
-    const double aerosol = std::exp(-std::pow(tau, 0.873) * (1.0 + tau - std::pow(tau, 0.7088)) * std::pow(m, 0.9108));
-    const double absorbed = 1.0 - 0.1 * (1.0 - m + std::pow(m, 1.06)) * (1.0 - aerosol);
-    const double scattered = aerosol / absorbed;
-    const double direct = 0.9662 * rayleigh * ozone * gases * water * aerosol * cosine;
-    const double sky = 0.79 * cosine * ozone * gases * water * absorbed
-                       * (0.5 * (1.0 - rayleigh) + ForwardShare * (1.0 - scattered)) / (1.0 - m + std::pow(m, 1.02));
-    const double skyAlbedo = 0.0685 + (1.0 - ForwardShare) * (1.0 - scattered);
-    const double total = (direct + sky) / (1.0 - groundAlbedo * skyAlbedo);
-    return (total - direct) / direct;
-}
 
 fs::path buildFolder()
 {
@@ -297,7 +263,7 @@ int main(int argc, char** argv)
             std::printf(" %.3f |", ratio);
         }
         std::printf(" %.1f %% | %.3f |\n", least > 0.0 ? (most / least - 1.0) * 100.0 : 0.0,
-                    birdSkyOverSun(Elevations[e], albedo));
+                    vistrel::bench::quality::birdSkyOverSun(Elevations[e], albedo));
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -47,17 +48,27 @@ double srgbToLinear(int byte)
 
 } // namespace
 
-GeneratedHouse::GeneratedHouse()
+GeneratedHouse::GeneratedHouse(bool openWindows)
+    : m_openWindows(openWindows)
 {
     const double w = Width, d = Depth, h = Height, r = Ridge, o = Overhang, e = Eaves;
     // The ground: four kilometres square around the house, so that it reaches the horizon.
     const double g = 2e3 / 0.0254;
     quad(host(-g, -g, 0), host(g, -g, 0), host(g, g, 0), host(-g, g, 0), HousePart::Ground);
     quad(host(0, 0, 1), host(w, 0, 1), host(w, d, 1), host(0, d, 1), HousePart::Floor);
-    quad(host(0, 0, 0), host(w, 0, 0), host(w, 0, h), host(0, 0, h), HousePart::Wall);
-    quad(host(w, 0, 0), host(w, d, 0), host(w, d, h), host(w, 0, h), HousePart::Wall);
-    quad(host(w, d, 0), host(0, d, 0), host(0, d, h), host(w, d, h), HousePart::Wall);
-    quad(host(0, d, 0), host(0, 0, 0), host(0, 0, h), host(0, d, h), HousePart::Wall);
+    // The walls, walked round anticlockwise from the south-west corner; with open windows each
+    // has an opening behind each of its panes (below).
+    const auto openings = [&](std::vector<double> starts) {
+        std::vector<Opening> result;
+        for (const double u : openWindows ? starts : std::vector<double>{}) {
+            result.push_back({u, u + 70, 90, 170});
+        }
+        return result;
+    };
+    wall({0, 0, 0}, {1, 0, 0}, w, h, openings({40, 290}));
+    wall({w, 0, 0}, {0, 1, 0}, d, h, openings({80, 200}));
+    wall({w, d, 0}, {-1, 0, 0}, w, h, {});
+    wall({0, d, 0}, {0, -1, 0}, d, h, openings({d - 270, d - 150}));
     m_triangles.push_back({host(0, 0, h), host(w, 0, h), host(w / 2, 0, r), HousePart::Wall});
     m_triangles.push_back({host(w, d, h), host(0, d, h), host(w / 2, d, r), HousePart::Wall});
     quad(host(-o, -o, e), host(w / 2, -o, r), host(w / 2, d + o, r), host(-o, d + o, e), HousePart::Roof);
@@ -74,6 +85,35 @@ GeneratedHouse::GeneratedHouse()
         quad(host(w + 0.5, y, 90), host(w + 0.5, y + 70, 90), host(w + 0.5, y + 70, 170), host(w + 0.5, y, 170),
              HousePart::Glass);
         quad(host(-0.5, y + 70, 90), host(-0.5, y, 90), host(-0.5, y, 170), host(-0.5, y + 70, 170), HousePart::Glass);
+    }
+}
+
+void GeneratedHouse::wall(glm::dvec3 corner, glm::dvec3 along, double length, double height,
+                          const std::vector<Opening>& openings)
+{
+    const auto at = [&](double u, double v) {
+        const glm::dvec3 p = corner + along * u;
+        return host(p.x, p.y, v);
+    };
+    // Upright strips between the openings' sides, each less the openings that span it.
+    std::vector<double> cuts = {0.0, length};
+    for (const Opening& opening : openings) {
+        cuts.insert(cuts.end(), {opening.u0, opening.u1});
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double u0 = cuts[i], u1 = cuts[i + 1];
+        if (u1 <= u0) {
+            continue;
+        }
+        double bottom = 0.0;
+        for (const Opening& opening : openings) {
+            if (opening.u0 <= u0 && opening.u1 >= u1) {
+                quad(at(u0, bottom), at(u1, bottom), at(u1, opening.v0), at(u0, opening.v0), HousePart::Wall);
+                bottom = opening.v1;
+            }
+        }
+        quad(at(u0, bottom), at(u1, bottom), at(u1, height), at(u0, height), HousePart::Wall);
     }
 }
 
@@ -148,6 +188,11 @@ glm::vec3 GeneratedHouse::target()
     return host(Width / 2, Depth / 2, 120);
 }
 
+glm::vec3 GeneratedHouse::lampPosition()
+{
+    return host(Width / 2, Depth / 2, 100);
+}
+
 bool GeneratedHouse::writeGltf(const std::filesystem::path& file, std::string& error) const
 {
     using nlohmann::json;
@@ -209,10 +254,11 @@ bool GeneratedHouse::writeGltf(const std::filesystem::path& file, std::string& e
         // glTF colour factors are linear.
         // The roof is one sheet, seen from below where it overhangs the gables: both its sides are
         // drawn, as the reference's paths meet both.
-        // The glass blends, both its sides drawn.
+        // The glass blends, both its sides drawn; so are the walls' where the room shows.
         const bool glass = part == HousePart::Glass;
+        const bool twoSided = part == HousePart::Roof || glass || (part == HousePart::Wall && m_openWindows);
         materials.push_back({{"name", m.name},
-                             {"doubleSided", part == HousePart::Roof || glass},
+                             {"doubleSided", twoSided},
                              {"alphaMode", glass ? "BLEND" : "OPAQUE"},
                              {"pbrMetallicRoughness",
                               {{"baseColorFactor",

@@ -5,11 +5,14 @@
 // on a ground four kilometres wide, so that the ground reaches the horizon in every renderer. In
 // metres with y up, the host's north (+y) towards -z, as the main job's benchmark places it; glass
 // panes (a blending material of opacity GlassOpacity, no texture) just outside the front and the
-// side walls, as the main job's sample house has them. Each
-// triangle knows the part of the scene it belongs to; the house is written as a glTF file (its
-// JSON and its binary buffer beside it) that our renderer and the reference renderers all load.
+// side walls, as the main job's sample house has them. With open windows the walls have openings
+// behind the panes and are drawn from both sides, so that the room inside (its floor, the walls'
+// and the roof's inner sides) shows through the glass. Each triangle knows the part of the scene
+// it belongs to; the house is written as a glTF file (its JSON and its binary buffer beside it)
+// that our renderer and the reference renderers all load.
 
 #include <glm/vec3.hpp>
+#include <glm/ext/vector_double3.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +36,7 @@ struct HouseHit {
 
 class GeneratedHouse {
 public:
-    GeneratedHouse();
+    explicit GeneratedHouse(bool openWindows = false);
 
     const std::vector<HouseTriangle>& triangles() const noexcept { return m_triangles; }
     // The nearest triangle a ray meets (either side), beyond a tenth of a millimetre; with
@@ -54,10 +57,19 @@ public:
     // The other side's view: from the south-east, as high.
     static glm::vec3 southEastEye();
     static glm::vec3 target();
+    // Where a lamp hangs in the room: over the middle of the floor, 2.5 metres up.
+    static glm::vec3 lampPosition();
 
 private:
+    struct Opening {
+        double u0, u1, v0, v1;
+    };
     void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, HousePart part);
+    // A wall from `corner` (host inches) `length` along `along` and `height` up, less `openings`
+    // (in inches along it and up), as quads facing out of a house walked round anticlockwise.
+    void wall(glm::dvec3 corner, glm::dvec3 along, double length, double height, const std::vector<Opening>& openings);
 
+    bool m_openWindows;
     std::vector<HouseTriangle> m_triangles;
 };
 

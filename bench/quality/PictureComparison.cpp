@@ -202,6 +202,8 @@ Comparison PictureComparison::compare(const FloatImage& candidate) const
     result.psnr = scored > 0 ? 10.0 * std::log10(1.0 / std::max(squaredError / double(scored), 1e-12)) : 0.0;
     for (int region = 0; region < RegionCount; ++region) {
         result.brightnessRatio[region] = referenceSum[region] > 0.0 ? candidateSum[region] / referenceSum[region] : 0.0;
+        result.referenceLuminance[region] =
+            result.pixels[region] > 0 ? referenceSum[region] / double(result.pixels[region]) : 0.0;
     }
     return result;
 }

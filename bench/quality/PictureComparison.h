@@ -25,6 +25,8 @@ struct Comparison {
     // Per region: candidate over reference mean luminance, and the pixels counted (0: no ratio).
     std::array<double, RegionCount> brightnessRatio{};
     std::array<std::size_t, RegionCount> pixels{};
+    // Per region: the reference's mean luminance.
+    std::array<double, RegionCount> referenceLuminance{};
     // Per region (edges and the rest of the house included): the mean SSIM of its pixels.
     std::array<double, RegionCount> regionSsim{};
     FloatImage shown; // the candidate through the display transform

@@ -30,6 +30,8 @@ Region classify(const GeneratedHouse& house, const glm::vec3& origin, const glm:
             return Region::SunlitWall;
         }
         return facing < -0.05f ? Region::ShadedWall : Region::OtherHouse;
+    case HousePart::Glass:
+        return Region::Pane;
     default:
         return Region::OtherHouse;
     }
@@ -39,8 +41,8 @@ Region classify(const GeneratedHouse& house, const glm::vec3& origin, const glm:
 
 const char* regionName(Region region)
 {
-    static const char* const names[RegionCount] = {"sky",           "sunlit wall",   "shaded wall", "sunlit ground",
-                                                   "shaded ground", "rest of house", "edge"};
+    static const char* const names[RegionCount] = {"sky",           "sunlit wall", "shaded wall",   "sunlit ground",
+                                                   "shaded ground", "window",      "rest of house", "edge"};
     return names[int(region)];
 }
 

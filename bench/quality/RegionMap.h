@@ -3,8 +3,9 @@
 // Which region of the generated house each pixel of the report's pictures shows, found by casting
 // the camera's ray through the pixel's centre into the house's triangles: the sky, a wall facing
 // the sun in its light, a wall turned away from the sun, the ground in the sun or in the house's
-// shadow, and the rest of the house (roof, doors). Pixels near the border of two regions belong to
-// neither (Edge), so that a picture's region means are not skewed by a pixel of their neighbour.
+// shadow, a window's glass (and what shows through it), and the rest of the house (roof, doors).
+// Pixels near the border of two regions belong to neither (Edge), so that a picture's region means
+// are not skewed by a pixel of their neighbour.
 
 #include "GeneratedHouse.h"
 
@@ -15,8 +16,8 @@
 
 namespace vistrel::bench::quality {
 
-enum class Region : uint8_t { Sky, SunlitWall, ShadedWall, SunlitGround, ShadedGround, OtherHouse, Edge };
-constexpr int RegionCount = 7;
+enum class Region : uint8_t { Sky, SunlitWall, ShadedWall, SunlitGround, ShadedGround, Pane, OtherHouse, Edge };
+constexpr int RegionCount = 8;
 
 const char* regionName(Region region);
 

@@ -2,14 +2,18 @@
 # as a black box):
 #   blender -b --python render_reference.py -- SCENE.gltf OUT.exr ENGINE SAMPLES WIDTH HEIGHT
 #       EYE_X EYE_Y EYE_Z TARGET_X TARGET_Y TARGET_Z HORIZONTAL_FOV_DEGREES SUN_X SUN_Y SUN_Z
+#       [sky_strength=S] [lamp=X,Y,Z,K]
 # ENGINE is CYCLES (the path-traced reference) or BLENDER_EEVEE (the real-time peer). Positions
 # and the direction towards the sun are in the glTF file's frame (metres, y up). The sky is
-# Blender's physical sky (Nishita) for the sun's elevation and azimuth, without its sun disc; the
-# sun is a sun lamp in the same direction whose colour and strength are those of the physical
-# sky's own sun, measured first on a white plane facing it, so that sun and sky keep the balance
-# of the sky model in both engines. The materials' diffuse part is Lambert's, as glTF defines it
+# Blender's physical sky (Nishita) for the sun's elevation and azimuth, without its sun disc, its
+# strength multiplied by S (1 unless given); the sun is a sun lamp in the same direction whose
+# colour and strength are those of the physical sky's own sun, measured first on a white plane
+# facing it. A lamp: a white point light at X, Y, Z whose intensity is K (square metres) times the
+# sun's illuminance at normal incidence; what one watt of Blender's point light gives is measured
+# first (point_intensity_per_watt). The materials' diffuse part is Lambert's, as glTF defines it
 # (lambertian_diffuse). The picture is written as linear floating-point OpenEXR, the sun lamp's
-# irradiance beside it as JSON (OUT.exr.sun.json: "sunIrradiance", red, green, blue).
+# irradiance beside it as JSON (OUT.exr.sun.json: "sunIrradiance", red, green, blue; the sky's
+# "skyStrength" and the lamp's "lampPower" in watts).
 import json
 import math
 import os
@@ -26,14 +30,24 @@ SUN_ANGLE = math.radians(0.545)
 
 def arguments():
     values = sys.argv[sys.argv.index("--") + 1:]
-    if len(values) != 16:
+    if len(values) < 16:
         sys.exit("render_reference.py: expected 16 arguments after --, got %d" % len(values))
-    return {
+    result = {
         "scene": values[0], "output": values[1], "engine": values[2], "samples": int(values[3]),
         "width": int(values[4]), "height": int(values[5]),
         "eye": [float(v) for v in values[6:9]], "target": [float(v) for v in values[9:12]],
         "fov": math.radians(float(values[12])), "sun": [float(v) for v in values[13:16]],
+        "sky_strength": 1.0, "lamp": None,
     }
+    for option in values[16:]:
+        key, _, value = option.partition("=")
+        if key == "sky_strength":
+            result["sky_strength"] = float(value)
+        elif key == "lamp" and len(value.split(",")) == 4:
+            result["lamp"] = [float(v) for v in value.split(",")]
+        else:
+            sys.exit("render_reference.py: unknown option %s" % option)
+    return result
 
 
 def blender_frame(v):
@@ -46,7 +60,7 @@ def clear(scene):
         bpy.data.objects.remove(obj, do_unlink=True)
 
 
-def physical_sky(scene, sun, disc):
+def physical_sky(scene, sun, disc, strength=1.0):
     world = bpy.data.worlds.new("Sky")
     world.use_nodes = True
     nodes = world.node_tree.nodes
@@ -58,6 +72,7 @@ def physical_sky(scene, sun, disc):
     sky.sun_elevation = math.asin(max(-1.0, min(1.0, sun[2])))
     sky.sun_rotation = math.atan2(sun[0], sun[1])
     world.node_tree.links.new(sky.outputs["Color"], nodes["Background"].inputs["Color"])
+    nodes["Background"].inputs["Strength"].default_value = strength
     scene.world = world
 
 
@@ -134,6 +149,47 @@ def sun_irradiance(sun, output):
     return irradiance
 
 
+def point_intensity_per_watt():
+    """The intensity (watts per steradian, in the sky's units) of a point light of one watt: the
+    irradiance of a small white plane a metre from it, under a black sky."""
+    scene = bpy.data.scenes.new("LampMeasure")
+    cycles_settings(scene, 256, 0)
+    scene.render.resolution_x = 8
+    scene.render.resolution_y = 8
+    world = bpy.data.worlds.new("Black")
+    world.use_nodes = True
+    world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.0
+    scene.world = world
+    bpy.ops.mesh.primitive_plane_add(size=0.02)
+    plane = bpy.context.object
+    bpy.context.collection.objects.unlink(plane)
+    scene.collection.objects.link(plane)
+    white = bpy.data.materials.new("WhiteDiffuse")
+    white.use_nodes = True
+    tree = white.node_tree
+    diffuse = tree.nodes.new("ShaderNodeBsdfDiffuse")
+    diffuse.inputs["Color"].default_value = (1, 1, 1, 1)
+    tree.links.new(diffuse.outputs["BSDF"], tree.nodes["Material Output"].inputs["Surface"])
+    plane.data.materials.append(white)
+    lamp = bpy.data.objects.new("Measured", bpy.data.lights.new("Measured", "POINT"))
+    lamp.data.energy = 1.0
+    lamp.data.shadow_soft_size = 0.0
+    lamp.location = (0.0, 0.0, 1.0)
+    scene.collection.objects.link(lamp)
+    camera = bpy.data.objects.new("Measure", bpy.data.cameras.new("Measure"))
+    camera.data.type = "ORTHO"
+    camera.data.ortho_scale = 0.01
+    camera.location = (0.0, 0.0, 2.0)
+    scene.collection.objects.link(camera)
+    scene.camera = camera
+    path = os.path.join(bpy.app.tempdir, "lamp-measure.exr")
+    render_to(scene, path)
+    radiance = mean_colour(path)
+    os.remove(path)
+    bpy.data.scenes.remove(scene)
+    return float(radiance.mean()) * math.pi
+
+
 def lambertian_diffuse(material):
     """The material's diffuse part as the glTF file means it, Lambert's, in place of the Disney
     diffuse of Blender's Principled BSDF (whose retro-reflection, at the grazing views of the ground
@@ -175,14 +231,26 @@ def main():
     irradiance = sun_irradiance(sun, a["output"])
     strength = float(max(irradiance.max(), 1e-6))
     print("reference sun irradiance (sky units):", " ".join("%.4g" % c for c in irradiance))
+    lamp_power = 0.0
+    if a["lamp"]:
+        sun_luminance = float(numpy.dot(irradiance, [0.2126, 0.7152, 0.0722]))
+        lamp_power = a["lamp"][3] * sun_luminance / point_intensity_per_watt()
+        print("lamp: %.4g W" % lamp_power)
     # Beside the picture, for the report's sky per unit of the sun at the ground.
     with open(a["output"] + ".sun.json", "w") as f:
-        json.dump({"sunIrradiance": [float(c) for c in irradiance]}, f)
+        json.dump({"sunIrradiance": [float(c) for c in irradiance], "skyStrength": a["sky_strength"],
+                   "lampPower": lamp_power}, f)
 
     bpy.ops.import_scene.gltf(filepath=a["scene"])
     for material in bpy.data.materials:
         lambertian_diffuse(material)
-    physical_sky(scene, sun, False)
+    physical_sky(scene, sun, False, a["sky_strength"])
+    if a["lamp"]:
+        point = bpy.data.objects.new("Lamp", bpy.data.lights.new("Lamp", "POINT"))
+        point.data.energy = lamp_power
+        point.data.shadow_soft_size = 0.0
+        point.location = blender_frame(a["lamp"][:3])
+        scene.collection.objects.link(point)
     lamp = bpy.data.objects.new("Sun", bpy.data.lights.new("Sun", "SUN"))
     lamp.data.energy = strength
     lamp.data.color = tuple(float(c) / strength for c in irradiance)
