@@ -7,6 +7,18 @@
 
 namespace Vistrel::Sketchup::Plugin::Observers {
 
+namespace {
+
+// Whether a section plane was sent to the application in this host process: until then it has
+// none (a setting it only takes from the plug-in).
+bool& sectionPlaneSent()
+{
+    static bool sent = false;
+    return sent;
+}
+
+} // namespace
+
 RenderModel::RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instance,
                          WorldTransfer::ILiveUpdatesState& liveUpdates, ProgressFactory progressFactory,
                          std::shared_ptr<SketchupApi::IModel> model, std::string name, const CameraFollow& cameraFollow,
@@ -44,9 +56,9 @@ void RenderModel::observeHost(SketchupApi::ISketchup& realHost)
     // The model's collaborators see the host through the model's own wrapper.
     SketchupApi::ISketchup& host = *m_modelHost;
     m_sectionPlane = std::make_unique<ActiveSectionPlaneObserver>(host, m_logger, m_liveUpdates, m_model);
-    m_sectionPlaneListener = [this](auto&) { m_view.ApplySectionPlane(m_sectionPlane->ActiveSectionPlane()); };
+    m_sectionPlaneListener = [this](auto&) { applySectionPlane(false); };
     m_sectionPlane->PropertyChanged.AddListener(&m_sectionPlaneListener);
-    m_startedListener = [this](auto&) { m_view.ApplySectionPlane(m_sectionPlane->ActiveSectionPlane()); };
+    m_startedListener = [this](auto&) { applySectionPlane(true); };
     m_instance.Started.AddListener(&m_startedListener);
     m_materialTool = std::make_unique<MaterialToolObserver>(host, m_model);
     if (m_cameraFollow.interaction) {
@@ -90,6 +102,18 @@ void RenderModel::observeHost(SketchupApi::ISketchup& realHost)
         }
     };
     m_cameraFollow.cameraSync->PropertyChanged.AddListener(&m_cameraSyncListener);
+}
+
+void RenderModel::applySectionPlane(bool starting)
+{
+    const auto plane = m_sectionPlane->ActiveSectionPlane();
+    if (starting && !plane && !sectionPlaneSent()) {
+        return;
+    }
+    if (plane) {
+        sectionPlaneSent() = true;
+    }
+    m_view.ApplySectionPlane(plane);
 }
 
 void RenderModel::SetActive(bool active)
@@ -155,24 +179,46 @@ void RenderModel::followCamera(bool rendered)
     }
     m_viewObserver->SetRendered(rendered);
     m_shadowInfoObserver->SetRendered(rendered);
-    m_viewport->SetEnabled(rendered);
-    m_sceneObserver->SetRendered(rendered);
+    m_viewport->SetEnabled(rendered && m_instance.IsRunning());
     ViewManagement::IViewManagementVISTREL* sender = viewManagement();
-    if (!sender) {
-        return;
-    }
     if (!rendered) {
-        sender->clear();
-        sender->setSyncHostAppToVistrelRequested(false);
+        m_sceneObserver->SetRendered(false);
+        if (sender) {
+            sender->clear();
+            sender->setSyncHostAppToVistrelRequested(false);
+        }
         return;
     }
-    if (const auto shadows = m_model->ShadowInfo()) {
-        ShadowInfoObserver::SendSun(*sender, *shadows);
+    // The views panel starts afresh with this model: its document, the host's camera, then the
+    // presets and the scenes. Switching off told the application that sync is off.
+    if (sender) {
+        sender->clear();
+    }
+    m_sceneObserver->SetRendered(true, [this] {
+        if (const auto view = m_model->ActiveView()) {
+            m_viewObserver->UpdateCameraSync(*view, true);
+        }
+    });
+    if (sender && m_cameraFollow.cameraSync->SyncHostAppToVistrelRequested()) {
+        sender->setSyncHostAppToVistrelRequested(true);
+    }
+}
+
+void RenderModel::sendViewState()
+{
+    if (!m_viewObserver || !m_rendered || !m_instance.IsRunning()) {
+        return;
     }
     if (const auto view = m_model->ActiveView()) {
         m_viewObserver->UpdateCameraSync(*view, true);
     }
-    sender->setSyncHostAppToVistrelRequested(m_cameraFollow.cameraSync->SyncHostAppToVistrelRequested());
+    ViewManagement::IViewManagementVISTREL* sender = viewManagement();
+    const auto shadows = m_model->ShadowInfo();
+    if (sender && shadows) {
+        ShadowInfoObserver::SendSun(*sender, *shadows);
+    }
+    m_viewport->SetEnabled(true);
+    m_viewport->UpdateAspectRatio();
 }
 
 void RenderModel::SetRendered(bool rendered)
@@ -197,6 +243,7 @@ void RenderModel::SetRendered(bool rendered)
         if (m_sectionPlane) {
             m_sectionPlane->OnActivateModel(m_model);
         }
+        sendViewState();
     }
 }
 
@@ -208,6 +255,7 @@ void RenderModel::EnsureStartedAndExecuteFullUpdate(Gui::IProgressInfo& progress
     } else {
         m_fullUpdate.StartVistrelAndExecuteInitialFullUpdate(progress, m_model);
     }
+    sendViewState();
 }
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

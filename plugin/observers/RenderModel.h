@@ -106,6 +106,13 @@ public:
 private:
     void clearApplicationWorld();
     void followCamera(bool rendered);
+    // What the application shows beside the world once it has it: the host's camera (again: a
+    // preset applied since the views were reported has its own projection), the model's sun and
+    // the viewport's shape (from then on followed as they change).
+    void sendViewState();
+    // The active section plane to the renderer; an application that is only starting is told of
+    // none only when it was told of one before.
+    void applySectionPlane(bool starting);
     ViewManagement::IViewManagementVISTREL* viewManagement() const
     {
         return m_cameraFollow.viewManagement ? m_cameraFollow.viewManagement() : nullptr;

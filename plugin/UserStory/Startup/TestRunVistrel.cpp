@@ -13,17 +13,20 @@ TestRunVistrel::TestRunVistrel(bool flagSet)
     queueRun();
     steps.push_back(expectIncome("WindowManagement::openMainView"));
     addFullUpdate();
+    // The first start sends the textured materials in an update of their own, before the end.
+    steps.insert(steps.end() - 1, expectIncome("VistrelWorldApi::UpdateWorld"));
     isLoaded = true;
+    queuedRun = true;
 }
 
 void TestRunVistrel::addFullUpdate()
 {
     expectIncomeInOrder({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::ClearWorld",
-                         "VistrelWorldApi::AddMaterial", "VistrelWorldApi::AddMaterial",
-                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
-                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
-                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
-                         "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld"});
+                         "VistrelWorldApi::AddMaterial", "VistrelWorldApi::CreateModelFromGeometry",
+                         "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::CreateModelFromGeometry",
+                         "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::CreateModelFromGeometry",
+                         "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::UpdateWorld",
+                         "VistrelWorldApi::EndUpdateWorld"});
 }
 
 } // namespace Vistrel::Startup

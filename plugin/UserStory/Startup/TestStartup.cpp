@@ -7,32 +7,26 @@ namespace Vistrel::Startup {
 
 bool TestLoadEmpty::isLoaded = false;
 
-// The plug-in reports a model once it renders it: the run begins the rendering.
+// The plug-in reports the model as it starts, before any run: the views panel is cleared, the
+// document and the camera go, and, the model holding no preset, a default one is asked for.
 TestLoadEmpty::TestLoadEmpty(bool flagSet)
 {
     if (isLoaded || flagSet) {
         return;
     }
-    queueRun();
-    expectIncomeInOrder({"ViewManagementVISTREL::addDocument", "ViewManagementVISTREL::selectDocument",
-                         "ViewManagementVISTREL::createDefaultPreset", "ViewManagementVISTREL::syncSunPosition",
-                         "ViewManagementVISTREL::syncCameraPose", "ViewManagementVISTREL::syncCameraProjection",
-                         "ViewManagementVISTREL::setSyncHostAppToVistrelRequested", "WindowManagement::openMainView",
-                         "VistrelSettingsApi::SetSettingsValue", "VistrelWorldApi::BeginUpdateWorld",
-                         "VistrelWorldApi::ClearWorld", "VistrelWorldApi::AddMaterial", "VistrelWorldApi::UpdateWorld",
-                         "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld",
-                         "ViewManagementVISTREL::setViewPortAspectRatio"});
-    // The application answers the request for a default preset with one and makes it current
-    // (the plug-in stores both in the model and answers nothing).
+    expectIncomeInOrder({"ViewManagementVISTREL::clear", "ViewManagementVISTREL::addDocument",
+                         "ViewManagementVISTREL::selectDocument", "ViewManagementVISTREL::syncCameraPose",
+                         "ViewManagementVISTREL::syncCameraProjection", "ViewManagementVISTREL::createDefaultPreset"});
+    // The application answers the request with a preset of its own; the plug-in makes it the
+    // model's preset and tells the application so.
     steps.push_back([] {
         if (IPlugin* application = plugin()) {
             application->ViewManagementPLUGIN()->addPreset({"TestPreset", "TestPreset", "{}"});
-            application->ViewManagementPLUGIN()->syncPreset("TestPreset");
         }
         return true;
     });
     steps.push_back(expectOutcome("ViewManagementPLUGIN::addPreset"));
-    steps.push_back(expectOutcome("ViewManagementPLUGIN::syncPreset"));
+    steps.push_back(expectIncome("ViewManagementVISTREL::syncPreset"));
     isLoaded = true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The start-up of an empty host model: once it is rendered, the plug-in reports its document and
-// camera, asks for a default preset and sends the world; the player answers with a preset as the
-// application does.
+// The start-up of an empty host model: as it starts, the plug-in clears the views panel, reports
+// the model's document and camera and asks for a default preset; the player answers with a preset
+// as the application does, and the plug-in makes it the model's preset.
 
 #include "Startup/TestBase.h"
 

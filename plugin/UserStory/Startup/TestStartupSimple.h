@@ -1,7 +1,7 @@
 #pragma once
 
 // The start-up of the simple host model: document "ViewAndPreset1" with three visual presets and
-// three scenes, reported to the application's views panel.
+// three scenes, reported to the application's views panel as the plug-in starts, before any run.
 
 #include "Startup/TestBase.h"
 

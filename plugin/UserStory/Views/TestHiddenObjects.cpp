@@ -18,17 +18,25 @@ TestHiddenObjects::TestHiddenObjects(bool flagSet)
             steps.push_back(expectIncome(name));
         }
     };
-    // "Scene 1" hides the first group: its instance and model go.
+    // The run's first world is followed by the host's camera, the model's sun and the viewport's
+    // shape, which the renderer shows with it; a scenario of the run's own leaves them unchecked.
+    if (queuedRun) {
+        expect({"ViewManagementVISTREL::syncCameraPose", "ViewManagementVISTREL::syncCameraProjection",
+                "ViewManagementVISTREL::syncSunPosition", "ViewManagementVISTREL::setViewPortAspectRatio"});
+    }
+    // "Scene 1" hides the first group: its instance and model go; the scene's preset follows it.
     steps.push_back(selectPage(0));
     expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance", "VistrelWorldApi::RemoveModel",
-            "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld", "ViewManagementVISTREL::selectView"});
+            "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld", "ViewManagementVISTREL::selectView",
+            "ViewManagementVISTREL::syncPreset"});
     // "Scene 2" shows the first again and hides the second.
     steps.push_back(selectPage(1));
     expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance",
             "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
             "VistrelWorldApi::RemoveModel", "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld",
-            "ViewManagementVISTREL::selectView"});
-    // "Scene 3" hides the first and the third, and shows the second.
+            "ViewManagementVISTREL::selectView", "ViewManagementVISTREL::syncPreset"});
+    // "Scene 3" hides the first and the third, and shows the second: the difference goes, not the
+    // whole world again (which would reload every model for a change of two instances).
     steps.push_back(selectPage(2));
     expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance",
             "VistrelWorldApi::RemoveModelInstance", "VistrelWorldApi::CreateModelFromGeometry",

@@ -1,7 +1,7 @@
 #pragma once
 
 // Selecting the simple model's scenes in turn, which hide different objects: the plug-in sends
-// the world's differences, then the selected view.
+// the world's differences, then the selected view and the preset in force for it.
 
 #include "Startup/TestRunVistrel.h"
 

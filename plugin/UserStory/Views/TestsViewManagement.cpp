@@ -76,9 +76,7 @@ void TestViewCreate::queueCreate()
         pages->SetSelectedPage(pages->AddPage("Test View"));
         return true;
     });
-    // The new scene's sun goes with it.
-    expectIncomeInOrder({"ViewManagementVISTREL::addView", "ViewManagementVISTREL::syncSunPosition",
-                         "ViewManagementVISTREL::selectView"});
+    expectIncomeInOrder({"ViewManagementVISTREL::addView", "ViewManagementVISTREL::selectView"});
 }
 
 template <class Action>

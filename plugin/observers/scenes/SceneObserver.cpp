@@ -124,6 +124,7 @@ void SceneObserver::choosePreset(const std::vector<StoredPreset>& presets, std::
     auto* panel = sender();
     if (presets.empty() || !activePresetId) {
         m_logger.Log(LogLevel::Info, "Send: ViewManagementVISTREL::createDefaultPreset()");
+        m_awaitingDefaultPreset = true;
         if (panel) {
             panel->createDefaultPreset();
         }
@@ -163,13 +164,17 @@ SceneObserver::StoredViews SceneObserver::loadViews()
     return stored;
 }
 
-void SceneObserver::SetRendered(bool rendered)
+void SceneObserver::SetRendered(bool rendered, const std::function<void()>& afterDocument)
 {
     m_rendered = rendered;
     if (!rendered) {
         return;
     }
+    m_awaitingDefaultPreset = false;
     sendDocument();
+    if (afterDocument) {
+        afterDocument();
+    }
     std::optional<std::string> activePresetId;
     const std::vector<StoredPreset> presets = loadPresets(activePresetId);
     for (const auto& preset : presets) {
@@ -259,10 +264,10 @@ void SceneObserver::Update(std::shared_ptr<SketchupApi::IPages> pages, std::shar
         if (m_rendered) {
             const ViewManagement::View view = makeView(scene);
             m_logger.Log(LogLevel::Info, "Send: addView " + view.Name + ", doc: " + view.DocumentId);
+            // The view carries its sun: the renderer's sun stays the model's.
             if (auto* panel = sender()) {
                 panel->addView(view);
             }
-            sendSun(scene->GetSunPositionAsync());
         }
     }
     for (const auto& scene : remaining) {
@@ -278,10 +283,10 @@ void SceneObserver::Update(std::shared_ptr<SketchupApi::IPages> pages, std::shar
     }
     m_scenes = std::move(kept);
     if (select) {
-        SetSceneFromPage(*select);
+        selectScene(*select, false);
     } else if (created && !m_activeScene) {
         if (const auto selected = m_model->Pages()->SelectedPage()) {
-            SetSceneFromPage(*selected);
+            selectScene(*selected, false);
         }
     }
 }
@@ -325,6 +330,30 @@ void SceneObserver::ViewChanged(const ScenePtr& scene)
 
 void SceneObserver::SetSceneFromPage(const SketchupApi::IPage& page)
 {
+    selectScene(page, true);
+}
+
+std::optional<std::string> SceneObserver::presetInForce(const ScenePtr& scene)
+{
+    const auto link = m_presetLinks.find(scene);
+    if (link != m_presetLinks.end()) {
+        return link->second.second;
+    }
+    if (!m_embeddedData.Settings->HasStoredData(settingsId(ActivePresetStorageId))) {
+        return std::nullopt;
+    }
+    try {
+        std::string id = SceneStoredForms::ReadActivePresetId(
+            m_embeddedData.Settings->GetStoredData(settingsId(ActivePresetStorageId)).data);
+        return id.empty() ? std::nullopt : std::optional<std::string>(std::move(id));
+    } catch (const std::exception& error) {
+        m_logger.Log(LogLevel::Error, std::string("Exception ") + error.what() + " for the active preset");
+        return std::nullopt;
+    }
+}
+
+void SceneObserver::selectScene(const SketchupApi::IPage& page, bool withPreset)
+{
     if (!m_rendered || (m_activeScene && m_activeScene->Page()->Equals(page))) {
         return;
     }
@@ -342,6 +371,15 @@ void SceneObserver::SetSceneFromPage(const SketchupApi::IPage& page)
     m_logger.Log(LogLevel::Info, "Send: selectView " + m_activeScene->Name() + " " + id);
     if (auto* panel = sender()) {
         panel->selectView(id);
+    }
+    if (!withPreset) {
+        return;
+    }
+    if (const auto preset = presetInForce(m_activeScene)) {
+        m_logger.Log(LogLevel::Info, "Send: ViewManagementVISTREL::syncPreset(" + *preset + ")");
+        if (auto* panel = sender()) {
+            panel->syncPreset(*preset);
+        }
     }
 }
 

@@ -48,14 +48,17 @@ public:
     SceneObserver(const SceneObserver&) = delete;
     SceneObserver& operator=(const SceneObserver&) = delete;
 
-    // Switching on sends document, presets and views; switching off sends nothing.
-    void SetRendered(bool rendered);
+    // Switching on sends the document, then (afterDocument, when given: the rendered model's
+    // camera) the presets and the views; switching off sends nothing.
+    void SetRendered(bool rendered, const std::function<void()>& afterDocument = {});
     // Brings the scene list in line with the pages; selects the page when one is given.
     void Update(std::shared_ptr<SketchupApi::IPages> pages, std::shared_ptr<SketchupApi::IPage> select,
                 const StoredViews* stored);
     void UpdateScenes();
     void ViewChanged(const ScenePtr& scene);
-    // Makes the page's scene the active view; throws std::runtime_error for a page without scene.
+    // Makes the page's scene the active view, as the host's selection of it, and names the preset
+    // in force for it (its own, else the document's); throws std::runtime_error for a page
+    // without scene.
     void SetSceneFromPage(const SketchupApi::IPage& page);
     ViewManagement::View makeView(const ScenePtr& scene);
     ScenePtr findView(const std::string& id) const;
@@ -107,6 +110,10 @@ private:
     ViewManagement::Document documentRecord() const;
     void sendSun(const ViewManagement::SunPosition& sun);
     void sendDocument();
+    // The active view becomes the page's; withPreset also sends the preset in force for it.
+    void selectScene(const SketchupApi::IPage& page, bool withPreset);
+    // The scene's linked preset, else the document's stored active one; none without either.
+    std::optional<std::string> presetInForce(const ScenePtr& scene);
     std::vector<StoredPreset> loadPresets(std::optional<std::string>& activePresetId);
     void choosePreset(const std::vector<StoredPreset>& presets, std::optional<std::string>& activePresetId);
     StoredViews loadViews();
@@ -131,6 +138,10 @@ private:
     std::unordered_map<ScenePtr, std::pair<std::string, std::string>> m_presetLinks;
     std::vector<std::pair<std::string, std::string>> m_pendingViews;
     bool m_rendered = false;
+    // Set while a default preset asked for has not come: the first preset added answers it.
+    bool m_awaitingDefaultPreset = false;
+    // The default preset that came, to be named back to the application unless it names it first.
+    std::string m_defaultPresetToName;
     int m_timer = 0;
     // Cleared when the observer goes, so work it handed to the host does nothing afterwards.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

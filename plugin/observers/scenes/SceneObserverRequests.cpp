@@ -201,6 +201,32 @@ void SceneObserver::addPreset(const ViewManagement::VisualPreset& preset)
                                           + " name: " + preset.name + "\n data: " + preset.data);
     }
     storePreset(preset);
+    if (!m_awaitingDefaultPreset) {
+        return;
+    }
+    // The default preset asked for: it becomes the document's active preset, and, unless the
+    // application makes it current itself right after adding it, the application is told so on
+    // the next tick (told again, it would apply the preset once more over the host's camera).
+    m_awaitingDefaultPreset = false;
+    m_embeddedData.Settings->StoreDataAsync(
+        {settingsId(ActivePresetStorageId), SceneStoredForms::ActivePresetText(preset.id)});
+    m_defaultPresetToName = preset.id;
+    std::weak_ptr<bool> alive = m_alive;
+    auto answer = [this, alive, id = preset.id] {
+        if (alive.expired() || m_defaultPresetToName != id) {
+            return;
+        }
+        m_defaultPresetToName.clear();
+        m_logger.Log(LogLevel::Info, "Send: ViewManagementVISTREL::syncPreset(" + id + ")");
+        if (auto* panel = sender()) {
+            panel->syncPreset(id);
+        }
+    };
+    if (m_hostTasks) {
+        m_hostTasks(answer, false);
+    } else {
+        m_host.RegisterTimer(answer, 0.0, false);
+    }
 }
 
 void SceneObserver::modifyPreset(const ViewManagement::VisualPreset& preset)
@@ -229,6 +255,9 @@ void SceneObserver::deletePreset(const std::string& id)
 void SceneObserver::syncPreset(const std::string& id)
 {
     m_logger.Log(LogLevel::Debug, "syncPreset recieved : " + id);
+    if (id == m_defaultPresetToName) {
+        m_defaultPresetToName.clear();
+    }
     m_embeddedData.Settings->StoreDataAsync(
         {settingsId(ActivePresetStorageId), SceneStoredForms::ActivePresetText(id)});
 }

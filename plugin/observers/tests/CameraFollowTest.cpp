@@ -1,5 +1,7 @@
-// The rendered model's camera and sun reach the application's views panel: rendering sends the
-// sun, the camera and whether sync is requested; with sync on every host camera change follows,
+// The rendered model's camera and sun reach the application's views panel: rendering clears the
+// panel and sends the camera with the views, whether sync is requested only when it is (switching
+// off told the application that it is not), and after the world the camera again and the sun;
+// with sync on every host camera change follows,
 // with sync off or for a model that is not rendered none does. A pose read from a host camera
 // and written back gives the same eye and viewing direction.
 #include "ExportTestSupport.h"
@@ -53,12 +55,22 @@ protected:
         {},       Sketchup::Plugin::Observers::CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}}};
 };
 
-TEST_F(CameraFollowing, RenderingSendsSunCameraAndTheSyncRequest)
+TEST_F(CameraFollowing, RenderingSendsTheCameraAndAfterTheWorldTheSun)
 {
     moveCamera(10);
     EXPECT_TRUE(panel.cameraCalls().empty()) << "a model that is not rendered sends no camera";
     ASSERT_TRUE(models.EnsureActiveModelIsRendered());
-    EXPECT_EQ((std::vector<std::string>{"sun 47", "pose", "projection", "sync off"}), panel.cameraCalls());
+    EXPECT_EQ((std::vector<std::string>{"clear", "pose", "projection", "pose", "projection", "sun 47"}),
+              panel.cameraCalls())
+        << "the camera with the views, again after the world with the sun; sync is off, as the application has it";
+    EXPECT_FALSE(application.world.calls.empty()) << "the world went between the camera and the sun";
+
+    models.Entries()[0]->SetRendered(false);
+    cameraSync.SetSyncHostAppToVistrelRequested(true);
+    panel.calls.clear();
+    models.Entries()[0]->SetRendered(true);
+    EXPECT_EQ((std::vector<std::string>{"clear", "pose", "projection", "sync on", "pose", "projection", "sun 47"}),
+              panel.cameraCalls());
 }
 
 TEST_F(CameraFollowing, TheCameraFollowsOnlyWhileSyncIsOn)

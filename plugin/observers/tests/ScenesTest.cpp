@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
@@ -110,10 +111,12 @@ TEST_F(Scenes, RenderingAnnouncesTheDocumentItsViewsAndTheSelectedOne)
     ASSERT_TRUE(models.EnsureActiveModelIsRendered());
     const std::string document = scenes().DocumentId();
     const auto calls = panel.calls;
-    EXPECT_EQ((std::vector<std::string>{"addDocument House", "selectDocument " + document, "createDefaultPreset",
-                                        "addView Front", "sun 48", "addView Back", "sun 48",
+    ASSERT_LE(9u, calls.size());
+    EXPECT_EQ((std::vector<std::string>{"clear", "addDocument House", "selectDocument " + document, "pose",
+                                        "projection", "createDefaultPreset", "addView Front", "addView Back",
                                         "selectView " + viewId("Front")}),
-              std::vector<std::string>(calls.begin(), calls.begin() + 8));
+              std::vector<std::string>(calls.begin(), calls.begin() + 9))
+        << "the panel starts afresh; each view carries its own sun";
     ASSERT_EQ(2u, panel.views.size());
     EXPECT_EQ(document, panel.views[0].DocumentId);
     EXPECT_FALSE(panel.views[0].Favorite);
@@ -129,7 +132,8 @@ TEST_F(Scenes, PageEditsFollowWhileRenderedAndOnlyTheListFollowsOtherwise)
     render();
     Eval("$garden = $house.pages.add('Garden')");
     const std::string garden = viewId("Garden");
-    EXPECT_EQ((std::vector<std::string>{"addView Garden", "sun 48", "selectView " + garden}), panel.calls);
+    EXPECT_EQ((std::vector<std::string>{"addView Garden", "selectView " + garden}), panel.calls)
+        << "an added page is selected without naming a preset";
     panel.reset();
 
     Eval("$garden.name = 'Orchard'");
@@ -292,7 +296,8 @@ TEST_F(Scenes, PresetsAreStoredInTheModelAndDeletedPresetsLeaveNoLinks)
     EXPECT_EQ(R"({"Name":"Noon","Settings":{}})",
               EvalString("$house.get_attribute('Vistrel.EmbeddedSettings', 'P1').gsub(/\\s/, '')"));
     scenes().addPreset({"P2", "Broken", "{not json"});
-    EXPECT_EQ("P1", storedKeys("Vistrel.EmbeddedSettings")) << "data from the panel that is no JSON is not stored";
+    EXPECT_EQ("P1," + std::string(SceneObserver::ActivePresetStorageId), storedKeys("Vistrel.EmbeddedSettings"))
+        << "data from the panel that is no JSON is not stored; the first preset answered the request for a default";
     EXPECT_TRUE(logger.contains("Visual preset P2 not stored"));
 
     auto front = viewNamed("Front", viewId("Front"));
@@ -368,14 +373,75 @@ TEST_F(Scenes, ATransitionEndedBeforeItsLastFrameKeepsTheActiveView)
     EXPECT_EQ((std::vector<std::string>{"selectView " + viewId("Back")}), panel.starting("selectView"));
 }
 
-TEST_F(Scenes, TheViewportsShapeIsSentWhenItChangesWhileRendered)
+// The preset in force follows a page the host selects: the page's own preset, else the document's
+// active one; the default preset the plug-in asked for becomes the active one and is named back.
+TEST_F(Scenes, APageTheHostSelectsNamesThePresetInForceAfterItsView)
+{
+    render();
+    const auto pages = host.ActiveModel()->Pages()->ToArray();
+    ActivePageObserver& observer = *entry().PageObserver();
+    observer.OnFrameChange(*pages.at(1), 1.0);
+    EXPECT_EQ((std::vector<std::string>{"selectView " + viewId("Back")}), panel.calls)
+        << "no preset is stored yet: none is named";
+
+    scenes().addPreset({"P1", "Noon", "{}"});
+    EXPECT_EQ(1u, panel.calls.size()) << "the answer waits for the next tick";
+    runHostTimers();
+    EXPECT_EQ((std::vector<std::string>{"selectView " + viewId("Back"), "syncPreset P1"}), panel.calls)
+        << "the preset answering the request for a default becomes the active one";
+    scenes().addPreset({"P2", "Dusk", "{}"});
+    runHostTimers();
+    EXPECT_EQ(2u, panel.calls.size()) << "a later preset is only stored";
+    panel.reset();
+
+    const struct {
+        std::size_t page;
+        std::optional<std::string> link;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, std::nullopt, {"selectView " + viewId("Front"), "syncPreset P1"}},
+        {1, std::string("P2"), {"selectView " + viewId("Back"), "syncPreset P2"}},
+        {1, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        if (c.link) {
+            auto view = viewNamed(pages.at(c.page)->Name(), viewId(pages.at(c.page)->Name()));
+            view.VisualPresetId = c.link;
+            scenes().modifyView(view);
+        }
+        panel.reset();
+        observer.OnFrameChange(*pages.at(c.page), 1.0);
+        EXPECT_EQ(c.expected, panel.calls) << "page " << c.page << ": the page already selected names nothing";
+    }
+}
+
+// An application that makes the preset it made current itself is not told so again: told, it
+// would apply the preset once more over the host's camera projection.
+TEST_F(Scenes, TheDefaultPresetIsNamedBackOnlyToAnApplicationThatDoesNotNameItItself)
+{
+    render();
+    scenes().addPreset({"P1", "Noon", "{}"});
+    scenes().syncPreset("P1");
+    runHostTimers();
+    EXPECT_TRUE(panel.starting("syncPreset").empty());
+    EXPECT_EQ("P1," + std::string(SceneObserver::ActivePresetStorageId), storedKeys("Vistrel.EmbeddedSettings"));
+}
+
+TEST_F(Scenes, TheViewportsShapeIsSentAfterTheWorldAndWhenItChanges)
 {
     ViewportInformationProvider& viewport = *entry().Viewport();
     viewport.UpdateAspectRatio();
     EXPECT_TRUE(panel.starting("aspect").empty()) << "not rendered";
-    render();
+    instance.Stop();
+    ASSERT_TRUE(models.EnsureActiveModelIsRendered());
     viewport.UpdateAspectRatio();
+    EXPECT_TRUE(panel.starting("aspect").empty()) << "the views are shown, but the application renders nothing";
+    models.Entries()[0]->SetRendered(false);
+    instance.Start();
     Eval("$house.active_view.vpwidth = 1280; $house.active_view.vpheight = 720");
+    entry().SetRendered(true);
+    ASSERT_FALSE(panel.calls.empty());
+    EXPECT_EQ("aspect 1.777778", panel.calls.back()) << "the shape follows the world at once";
     viewport.UpdateAspectRatio();
     Eval("$house.active_view.vpheight = 0");
     viewport.UpdateAspectRatio();

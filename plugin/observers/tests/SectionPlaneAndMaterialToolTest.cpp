@@ -75,6 +75,21 @@ TEST_F(HostFollowing, TheActiveSectionPlaneCutsTheRenderedModelInRendererAxes)
     EXPECT_TRUE(logger.contains("Active section plane changed: dvec4(-0.000000, -1.000000, 0.000000, -2.540000)"));
 }
 
+// An application that starts again after a plane was sent to it hears that the plane went while
+// it was stopped (a first start without a plane hears nothing, as the start-up scenario shows).
+TEST_F(HostFollowing, AnApplicationStartingAgainHearsThatThePlaneWentWhileItWasStopped)
+{
+    operation("$plane = $cut.entities.add_section_plane([0, 0, 1, -100])");
+    ASSERT_TRUE(models.EnsureActiveModelIsRendered());
+    ASSERT_FALSE(sectionSettings().empty());
+    instance.Stop();
+    application.settings.values.clear();
+    operation("$cut.entities.active_section_plane = nil");
+    EXPECT_TRUE(sectionSettings().empty()) << "a stopped application hears nothing";
+    instance.Start();
+    EXPECT_EQ((std::vector<std::string>{"0 0 0 0"}), sectionSettings());
+}
+
 TEST_F(HostFollowing, WhileLiveUpdatesAreOffTheSectionPlaneWaits)
 {
     ASSERT_TRUE(models.EnsureActiveModelIsRendered());

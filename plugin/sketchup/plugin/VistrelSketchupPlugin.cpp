@@ -167,6 +167,7 @@ VistrelSketchupPlugin::VistrelSketchupPlugin()
         startScenarioRun();
     } else {
         startApplication(startError, applicationPath, hostFolder);
+        showActiveModelInViews();
     }
     startPump();
     m_logger->Log(LogLevel::Info, "SketchUp plugin started.");
@@ -187,8 +188,22 @@ void VistrelSketchupPlugin::startScenarioRun()
             } catch (const std::exception&) {
                 m_logger->LogException(std::current_exception(), "The scenario run could not begin", LogLevel::Error);
             }
+            // The player's end of the link is open: the model is reported to it.
+            showActiveModelInViews();
         },
         0.0, false);
+}
+
+// The host's model is the rendered one from the start: the application's views panel lists its
+// document, presets and scenes before rendering starts; the world follows with the Start command.
+void VistrelSketchupPlugin::showActiveModelInViews()
+{
+    try {
+        m_renderModels->EnsureActiveModelIsRendered();
+    } catch (const std::exception&) {
+        m_logger->LogException(std::current_exception(), "The model could not be reported to the application",
+                               LogLevel::Error);
+    }
 }
 
 std::string VistrelSketchupPlugin::readExtensionPath()

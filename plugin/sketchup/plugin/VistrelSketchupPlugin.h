@@ -79,6 +79,7 @@ private:
                           const std::optional<std::string>& hostFolder);
     void startPump();
     void startScenarioRun();
+    void showActiveModelInViews();
     void runDocumentChooser();
 
     std::shared_ptr<ILogger> m_logger;

@@ -19,11 +19,12 @@ check(UI.run_until(10) { count(WORLD_END) >= 1 && world_complete? }, "the first 
 
 cleared = count('VistrelWorldApi::ClearWorld')
 materials = count('VistrelWorldApi::AddMaterial')
+documents = count('ViewManagementVISTREL::addDocument')
 Sketchup.open_file(GltfFixtures.two_tables.write_glb(File.join(folder, 'tables.glb')))
 check(UI.run_until(10) do
   count('VistrelWorldApi::ClearWorld') > cleared && count('VistrelWorldApi::AddMaterial') >= materials + 2 && world_complete?
 end, "the opened model replaces the world with its two materials: #{report_lines.inspect}")
-check(UI.run_until(10) { count('ViewManagementVISTREL::addDocument') == 2 }, 'the opened document is announced')
+check(UI.run_until(10) { count('ViewManagementVISTREL::addDocument') == documents + 1 }, 'the opened document is announced')
 
 updates = count(WORLD_END)
 tables = model.entities.grep(Sketchup::Group).last

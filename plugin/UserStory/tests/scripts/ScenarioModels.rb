@@ -2,9 +2,10 @@
 # plug-in is loaded.
 #
 # The simple model: the document "ViewAndPreset1" with three visual presets stored in it (the
-# first one active), one material and three groups (three models with one instance each), and
-# three scenes: "Scene 1" hides the first group, "Scene 2" the second, "Scene 3" the first and
-# the third.
+# first one active), three groups of faces in the default material (a world of one material and
+# three models with one instance each), and three scenes: "Scene 1" hides the first group,
+# "Scene 2" the second, "Scene 3" the first and the third. Painted, the faces take a red material
+# of the model's own, which a test reading the screen looks for.
 
 module ScenarioModels
   PRESET_IDS = %w[6e4111fb-b9a6-4a81-b13b-a12e21070fa5 e5ea9379-83d0-4044-b6d5-a72a4d8c6a58
@@ -15,14 +16,17 @@ module ScenarioModels
 
   def box(entities, x, material)
     face = entities.add_face([x, 0, 0], [x + 50, 0, 0], [x + 50, 50, 0], [x, 50, 0])
-    face.material = material
+    face.material = material if material
     face
   end
 
-  def simple(model)
+  def simple(model, painted: false)
     model.title = 'ViewAndPreset1'
-    paint = model.materials.add('Paint')
-    paint.color = Sketchup::Color.new(200, 60, 40)
+    paint = nil
+    if painted
+      paint = model.materials.add('Paint')
+      paint.color = Sketchup::Color.new(200, 60, 40)
+    end
     groups = (0...3).map do |i|
       group = model.entities.add_group
       box(group.entities, i * 100, paint)

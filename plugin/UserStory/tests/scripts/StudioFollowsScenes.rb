@@ -87,13 +87,16 @@ def settled_groups(count, updates, bound = 20)
 end
 
 model = Sketchup.active_model
-ScenarioModels.simple(model)
+ScenarioModels.simple(model, painted: true)
 load_plugin
 check(UI.run_until(30) { log_text.include?('Host: SketchUp') }, "the studio connected: #{log_text}")
+seen = take(%w[ViewManagementVISTREL::addView ViewManagementVISTREL::addView ViewManagementVISTREL::addView
+               ViewManagementVISTREL::selectView], 0, 'the scenes were announced as the plug-in started')
 command('StartVistrelCommand').invoke
-seen = take(%w[WindowManagement::openMainView VistrelSettingsApi::SetSettingsValue VistrelWorldApi::BeginUpdateWorld],
-            0, 'the model is rendered')
-seen = take(%w[VistrelWorldApi::EndUpdateWorld], seen, 'the whole world arrived')
+seen = take(%w[WindowManagement::openMainView VistrelWorldApi::BeginUpdateWorld], seen, 'the model is rendered')
+seen = take(%w[VistrelWorldApi::EndUpdateWorld ViewManagementVISTREL::syncCameraPose
+               ViewManagementVISTREL::syncCameraProjection ViewManagementVISTREL::syncSunPosition], seen,
+            'the whole world arrived, then the camera and the sun')
 
 updates = log_text.scan(/Received: VistrelWorldApi::UpdateWorld/).length
 drawn = settled_groups(3, updates)
@@ -115,8 +118,7 @@ check(kept, "the first group no longer drawn, the others as they were: #{drawn.i
 puts "The groups' paint (first column, last column, pixels): #{drawn.inspect}, then #{left.inspect}"
 
 model.pages.selected_page = model.pages.add('Test View')
-seen = take(%w[ViewManagementVISTREL::addView ViewManagementVISTREL::syncSunPosition ViewManagementVISTREL::selectView],
-            seen, 'the new scene was announced')
+seen = take(%w[ViewManagementVISTREL::addView ViewManagementVISTREL::selectView], seen, 'the new scene was announced')
 check(log_text.include?('"Name": "Test View"'), 'the announced view carries its name')
 model.pages.erase(model.pages.selected_page)
 take(%w[ViewManagementVISTREL::deleteView], seen, 'the erased scene was withdrawn')

@@ -6,8 +6,9 @@
 # takes ("Received: ") and sends ("Send: ") with its payload.
 #
 # Where the player acts as the application, the studio does so itself: it answers the plug-in's
-# request for a default preset with a preset of its own and makes it current, and the host's
-# model is checked to keep that preset as its active one. The messages of the materials editor
+# request for a default preset with a preset of its own and makes it current (so the plug-in,
+# which names the preset back to the player, tells the studio nothing), and the host's model is
+# checked to keep that preset as its active one. The messages of the materials editor
 # and of the progress display, which the player does not play, are passed over; so is the
 # studio's own first message (the folder of imported textures, to the materials editor).
 #
@@ -136,10 +137,10 @@ def model = Sketchup.active_model
 def selected_page = model.pages.selected_page
 
 FULL_WORLD = %w[VistrelWorldApi::BeginUpdateWorld VistrelWorldApi::ClearWorld VistrelWorldApi::AddMaterial
-                VistrelWorldApi::AddMaterial VistrelWorldApi::CreateModelFromGeometry
-                VistrelWorldApi::AddModelInstance VistrelWorldApi::CreateModelFromGeometry
-                VistrelWorldApi::AddModelInstance VistrelWorldApi::CreateModelFromGeometry
-                VistrelWorldApi::AddModelInstance VistrelWorldApi::UpdateWorld VistrelWorldApi::EndUpdateWorld].freeze
+                VistrelWorldApi::CreateModelFromGeometry VistrelWorldApi::AddModelInstance
+                VistrelWorldApi::CreateModelFromGeometry VistrelWorldApi::AddModelInstance
+                VistrelWorldApi::CreateModelFromGeometry VistrelWorldApi::AddModelInstance
+                VistrelWorldApi::UpdateWorld VistrelWorldApi::EndUpdateWorld].freeze
 
 # The preset that the studio made when the plug-in asked for one is kept in the host's model,
 # as its active preset.
@@ -152,39 +153,30 @@ def studio_preset_kept?
 end
 
 # A scenario's steps: [:in, name, pattern], [:out, name, pattern], [:host, what, test] (waits
-# until the host's model passes the test) or a block acting on the host.
+# until the host's model passes the test) or a block acting on the host. The plug-in reports the
+# model as it starts, before the Start command.
 START = [-> { command('StartVistrelCommand').invoke }].freeze
-LOAD_EMPTY = START + %w[ViewManagementVISTREL::addDocument ViewManagementVISTREL::selectDocument
-                        ViewManagementVISTREL::createDefaultPreset ViewManagementVISTREL::syncSunPosition
-                        ViewManagementVISTREL::syncCameraPose ViewManagementVISTREL::syncCameraProjection
-                        ViewManagementVISTREL::setSyncHostAppToVistrelRequested WindowManagement::openMainView
-                        VistrelSettingsApi::SetSettingsValue VistrelWorldApi::BeginUpdateWorld
-                        VistrelWorldApi::ClearWorld VistrelWorldApi::AddMaterial VistrelWorldApi::UpdateWorld
-                        VistrelWorldApi::UpdateWorld VistrelWorldApi::EndUpdateWorld
-                        ViewManagementVISTREL::setViewPortAspectRatio].map { |n| [:in, n] } +
+LOAD_EMPTY = %w[ViewManagementVISTREL::clear ViewManagementVISTREL::addDocument ViewManagementVISTREL::selectDocument
+                ViewManagementVISTREL::syncCameraPose ViewManagementVISTREL::syncCameraProjection
+                ViewManagementVISTREL::createDefaultPreset].map { |n| [:in, n] } +
              [[:out, 'ViewManagementPLUGIN::addPreset'], [:out, 'ViewManagementPLUGIN::syncPreset'],
               [:host, "the studio's preset is the model's active one", -> { studio_preset_kept? }]]
-LOAD_SIMPLE = START +
-              [[:in, 'ViewManagementVISTREL::addDocument', value_member('Name', 'ViewAndPreset1')],
-               [:in, 'ViewManagementVISTREL::selectDocument']] +
+LOAD_SIMPLE = [[:in, 'ViewManagementVISTREL::clear'],
+               [:in, 'ViewManagementVISTREL::addDocument', value_member('Name', 'ViewAndPreset1')],
+               [:in, 'ViewManagementVISTREL::selectDocument'], [:in, 'ViewManagementVISTREL::syncCameraPose'],
+               [:in, 'ViewManagementVISTREL::syncCameraProjection']] +
               ScenarioModels::PRESET_IDS.map { |id| [:in, 'ViewManagementVISTREL::addPreset', value_member('id', id)] } +
               [[:in, 'ViewManagementVISTREL::syncPreset']] +
-              (1..3).flat_map do |i|
-                [[:in, 'ViewManagementVISTREL::addView', value_member('Name', "Scene #{i}")],
-                 [:in, 'ViewManagementVISTREL::syncSunPosition']]
-              end +
-              %w[ViewManagementVISTREL::selectView ViewManagementVISTREL::syncSunPosition
-                 ViewManagementVISTREL::syncCameraPose ViewManagementVISTREL::syncCameraProjection
-                 ViewManagementVISTREL::setSyncHostAppToVistrelRequested WindowManagement::openMainView
-                 VistrelSettingsApi::SetSettingsValue VistrelWorldApi::BeginUpdateWorld VistrelWorldApi::ClearWorld
-                 VistrelWorldApi::AddMaterial VistrelWorldApi::AddMaterial VistrelWorldApi::CreateModelFromGeometry
-                 VistrelWorldApi::AddModelInstance VistrelWorldApi::CreateModelFromGeometry
-                 VistrelWorldApi::AddModelInstance VistrelWorldApi::CreateModelFromGeometry
-                 VistrelWorldApi::AddModelInstance VistrelWorldApi::UpdateWorld VistrelWorldApi::AddMaterial
-                 VistrelWorldApi::UpdateWorld VistrelWorldApi::EndUpdateWorld
-                 ViewManagementVISTREL::setViewPortAspectRatio].map { |n| [:in, n] }
-# Run again: the main view and the whole world once more.
-RUN_AGAIN = START + (['WindowManagement::openMainView'] + FULL_WORLD).map { |n| [:in, n] }
+              (1..3).map { |i| [:in, 'ViewManagementVISTREL::addView', value_member('Name', "Scene #{i}")] } +
+              [[:in, 'ViewManagementVISTREL::selectView']]
+# The Start command: the main view and the whole world, the first time with the textured
+# materials' update before the end.
+RUN = START + (['WindowManagement::openMainView'] + FULL_WORLD[0..-2] +
+               %w[VistrelWorldApi::UpdateWorld VistrelWorldApi::EndUpdateWorld]).map { |n| [:in, n] }
+# What follows the first world: the host's camera, the model's sun and the viewport's shape.
+AFTER_FIRST_WORLD = %w[ViewManagementVISTREL::syncCameraPose ViewManagementVISTREL::syncCameraProjection
+                       ViewManagementVISTREL::syncSunPosition ViewManagementVISTREL::setViewPortAspectRatio]
+                    .map { |n| [:in, n] }
 
 def select_page(position) = -> { model.pages.selected_page = model.pages.to_a.fetch(position) }
 def expect_in(*names) = names.map { |n| [:in, n] }
@@ -192,12 +184,13 @@ def expect_in(*names) = names.map { |n| [:in, n] }
 HIDDEN_OBJECTS =
   [select_page(0)] +
   expect_in('VistrelWorldApi::BeginUpdateWorld', 'VistrelWorldApi::RemoveModelInstance', 'VistrelWorldApi::RemoveModel',
-            'VistrelWorldApi::UpdateWorld', 'VistrelWorldApi::EndUpdateWorld', 'ViewManagementVISTREL::selectView') +
+            'VistrelWorldApi::UpdateWorld', 'VistrelWorldApi::EndUpdateWorld', 'ViewManagementVISTREL::selectView',
+            'ViewManagementVISTREL::syncPreset') +
   [select_page(1)] +
   expect_in('VistrelWorldApi::BeginUpdateWorld', 'VistrelWorldApi::RemoveModelInstance',
             'VistrelWorldApi::CreateModelFromGeometry', 'VistrelWorldApi::AddModelInstance',
             'VistrelWorldApi::RemoveModel', 'VistrelWorldApi::UpdateWorld', 'VistrelWorldApi::EndUpdateWorld',
-            'ViewManagementVISTREL::selectView') +
+            'ViewManagementVISTREL::selectView', 'ViewManagementVISTREL::syncPreset') +
   [select_page(2)] +
   expect_in('VistrelWorldApi::BeginUpdateWorld', 'VistrelWorldApi::RemoveModelInstance',
             'VistrelWorldApi::RemoveModelInstance', 'VistrelWorldApi::CreateModelFromGeometry',
@@ -209,8 +202,7 @@ HIDDEN_OBJECTS =
 CREATE_VIEW = [lambda {
   model.options['PageOptions']['ShowTransition'] = false
   model.pages.selected_page = model.pages.add('Test View')
-}] + expect_in('ViewManagementVISTREL::addView', 'ViewManagementVISTREL::syncSunPosition',
-               'ViewManagementVISTREL::selectView')
+}] + expect_in('ViewManagementVISTREL::addView', 'ViewManagementVISTREL::selectView')
 ERASE_VIEW = [-> { model.pages.erase(selected_page) }, [:in, 'ViewManagementVISTREL::deleteView']].freeze
 # 1 September 2017 at noon, as the machine's zone reads it without daylight saving.
 SHADOW_DATE = Time.local(2017, 9, 1, 12, 0, 0).to_i
@@ -244,8 +236,8 @@ VIEW_SCENARIOS = {
 # The groups: the model each needs, and its scenarios in the order of a run.
 GROUPS = {
   'startup_empty' => [:empty, { 'TestLoadEmpty' => LOAD_EMPTY }],
-  'startup_simple' => [:simple, { 'TestLoadSimpleScene' => LOAD_SIMPLE, 'TestRunVistrel' => RUN_AGAIN }],
-  'view_geometry' => [:simple, { 'TestHiddenObjects' => LOAD_SIMPLE + RUN_AGAIN + HIDDEN_OBJECTS }],
+  'startup_simple' => [:simple, { 'TestLoadSimpleScene' => LOAD_SIMPLE, 'TestRunVistrel' => RUN }],
+  'view_geometry' => [:simple, { 'TestHiddenObjects' => LOAD_SIMPLE + RUN + AFTER_FIRST_WORLD + HIDDEN_OBJECTS }],
   'view_management' => [:empty, { 'TestLoadEmpty' => LOAD_EMPTY }.merge(VIEW_SCENARIOS)]
 }.freeze
 
@@ -258,9 +250,12 @@ load_plugin
 check(UI.run_until(30) { log_text.include?('Host: SketchUp') }, "the studio connected: #{log_text}")
 
 failures = []
-chosen.each do |name|
-  INCOME.drop_rest
-  OUTCOME.drop_rest
+chosen.each_with_index do |name, i|
+  # The first scenario begins with what the plug-in reported as it started.
+  if i.positive?
+    INCOME.drop_rest
+    OUTCOME.drop_rest
+  end
   failure = scenarios.fetch(name).each_with_index.lazy.map do |step, i|
     if step.is_a?(Proc)
       step.call
