@@ -36,7 +36,8 @@ TestHiddenObjects::TestHiddenObjects(bool flagSet)
             "VistrelWorldApi::RemoveModel", "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld",
             "ViewManagementVISTREL::selectView", "ViewManagementVISTREL::syncPreset"});
     // "Scene 3" hides the first and the third, and shows the second: the difference goes, not the
-    // whole world again (which would reload every model for a change of two instances).
+    // whole world again (which would reload every model for a change of two instances); it links
+    // to no preset of its own, so none is named.
     steps.push_back(selectPage(2));
     expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance",
             "VistrelWorldApi::RemoveModelInstance", "VistrelWorldApi::CreateModelFromGeometry",

@@ -333,23 +333,13 @@ void SceneObserver::SetSceneFromPage(const SketchupApi::IPage& page)
     selectScene(page, true);
 }
 
-std::optional<std::string> SceneObserver::presetInForce(const ScenePtr& scene)
+std::optional<std::string> SceneObserver::linkedPreset(const ScenePtr& scene) const
 {
     const auto link = m_presetLinks.find(scene);
-    if (link != m_presetLinks.end()) {
-        return link->second.second;
-    }
-    if (!m_embeddedData.Settings->HasStoredData(settingsId(ActivePresetStorageId))) {
+    if (link == m_presetLinks.end()) {
         return std::nullopt;
     }
-    try {
-        std::string id = SceneStoredForms::ReadActivePresetId(
-            m_embeddedData.Settings->GetStoredData(settingsId(ActivePresetStorageId)).data);
-        return id.empty() ? std::nullopt : std::optional<std::string>(std::move(id));
-    } catch (const std::exception& error) {
-        m_logger.Log(LogLevel::Error, std::string("Exception ") + error.what() + " for the active preset");
-        return std::nullopt;
-    }
+    return link->second.second;
 }
 
 void SceneObserver::selectScene(const SketchupApi::IPage& page, bool withPreset)
@@ -375,7 +365,9 @@ void SceneObserver::selectScene(const SketchupApi::IPage& page, bool withPreset)
     if (!withPreset) {
         return;
     }
-    if (const auto preset = presetInForce(m_activeScene)) {
+    // Only a scene's own preset is named: the document's active one is in force in the application
+    // already, and named again it would be applied once more over the host's camera projection.
+    if (const auto preset = linkedPreset(m_activeScene)) {
         m_logger.Log(LogLevel::Info, "Send: ViewManagementVISTREL::syncPreset(" + *preset + ")");
         if (auto* panel = sender()) {
             panel->syncPreset(*preset);

@@ -56,9 +56,8 @@ public:
                 const StoredViews* stored);
     void UpdateScenes();
     void ViewChanged(const ScenePtr& scene);
-    // Makes the page's scene the active view, as the host's selection of it, and names the preset
-    // in force for it (its own, else the document's); throws std::runtime_error for a page
-    // without scene.
+    // Makes the page's scene the active view, as the host's selection of it, and names the
+    // scene's own preset when it links to one; throws std::runtime_error for a page without scene.
     void SetSceneFromPage(const SketchupApi::IPage& page);
     ViewManagement::View makeView(const ScenePtr& scene);
     ScenePtr findView(const std::string& id) const;
@@ -110,10 +109,10 @@ private:
     ViewManagement::Document documentRecord() const;
     void sendSun(const ViewManagement::SunPosition& sun);
     void sendDocument();
-    // The active view becomes the page's; withPreset also sends the preset in force for it.
+    // The active view becomes the page's; withPreset also names the scene's own preset.
     void selectScene(const SketchupApi::IPage& page, bool withPreset);
-    // The scene's linked preset, else the document's stored active one; none without either.
-    std::optional<std::string> presetInForce(const ScenePtr& scene);
+    // The preset the scene links to, if any.
+    std::optional<std::string> linkedPreset(const ScenePtr& scene) const;
     std::vector<StoredPreset> loadPresets(std::optional<std::string>& activePresetId);
     void choosePreset(const std::vector<StoredPreset>& presets, std::optional<std::string>& activePresetId);
     StoredViews loadViews();

@@ -373,16 +373,17 @@ TEST_F(Scenes, ATransitionEndedBeforeItsLastFrameKeepsTheActiveView)
     EXPECT_EQ((std::vector<std::string>{"selectView " + viewId("Back")}), panel.starting("selectView"));
 }
 
-// The preset in force follows a page the host selects: the page's own preset, else the document's
-// active one; the default preset the plug-in asked for becomes the active one and is named back.
-TEST_F(Scenes, APageTheHostSelectsNamesThePresetInForceAfterItsView)
+// A page the host selects names its own preset after its view; a page without one names none (the
+// document's active preset is in force already); the default preset the plug-in asked for becomes
+// the active one and is named back.
+TEST_F(Scenes, APageTheHostSelectsNamesItsOwnPresetAfterItsView)
 {
     render();
     const auto pages = host.ActiveModel()->Pages()->ToArray();
     ActivePageObserver& observer = *entry().PageObserver();
     observer.OnFrameChange(*pages.at(1), 1.0);
     EXPECT_EQ((std::vector<std::string>{"selectView " + viewId("Back")}), panel.calls)
-        << "no preset is stored yet: none is named";
+        << "the page links to no preset: none is named";
 
     scenes().addPreset({"P1", "Noon", "{}"});
     EXPECT_EQ(1u, panel.calls.size()) << "the answer waits for the next tick";
@@ -399,7 +400,7 @@ TEST_F(Scenes, APageTheHostSelectsNamesThePresetInForceAfterItsView)
         std::optional<std::string> link;
         std::vector<std::string> expected;
     } cases[] = {
-        {0, std::nullopt, {"selectView " + viewId("Front"), "syncPreset P1"}},
+        {0, std::nullopt, {"selectView " + viewId("Front")}},
         {1, std::string("P2"), {"selectView " + viewId("Back"), "syncPreset P2"}},
         {1, std::nullopt, {}},
     };

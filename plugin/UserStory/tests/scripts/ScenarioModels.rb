@@ -5,7 +5,8 @@
 # first one active), three groups of faces in the default material (a world of one material and
 # three models with one instance each), and three scenes: "Scene 1" hides the first group,
 # "Scene 2" the second, "Scene 3" the first and the third. Painted, the faces take a red material
-# of the model's own, which a test reading the screen looks for.
+# of the model's own, which a test reading the screen looks for. Linked, "Scene 1" and "Scene 2"
+# keep views of their own that link them to the second and the third preset.
 
 module ScenarioModels
   PRESET_IDS = %w[6e4111fb-b9a6-4a81-b13b-a12e21070fa5 e5ea9379-83d0-4044-b6d5-a72a4d8c6a58
@@ -20,7 +21,9 @@ module ScenarioModels
     face
   end
 
-  def simple(model, painted: false)
+  VIEW_IDS = %w[3f0c2a9e-5b7d-4e1a-9c6f-1d2e3f4a5b6c 7a8b9c0d-1e2f-4a3b-8c4d-5e6f7a8b9c0d].freeze
+
+  def simple(model, painted: false, linked: false)
     model.title = 'ViewAndPreset1'
     paint = nil
     if painted
@@ -42,6 +45,14 @@ module ScenarioModels
     hidden.each_with_index do |entities, i|
       page = model.pages.add("Scene #{i + 1}")
       entities.each { |e| page.hide_entity(e) }
+    end
+    if linked
+      views = model.attribute_dictionary('Vistrel.EmbeddedVistrelViews', true)
+      VIEW_IDS.each_with_index do |id, i|
+        views[id] = %({"Name": "Scene #{i + 1}", "VistrelView": {"ViewReference": {"TypeName": "ViewReference",
+          "Version": 1, "Name": "Scene #{i + 1}"}, "VisualSettings": {"TypeName": "Preset", "Version": 1,
+          "Identifier": "#{PRESET_IDS[i + 1]}", "Name": "Preset #{i + 2}"}}})
+      end
     end
     model.pages.selected_page = model.pages[2]
     groups

@@ -18,7 +18,7 @@ failing_cases = listed.select { |name| name.start_with?('!') }.map { |name| name
 report = ENV.fetch('VISTREL_TESTSUITE_OUTPUT')
 File.delete(report) if File.exist?(report)
 model = Sketchup.active_model
-ScenarioModels.simple(model) if kind == 'simple'
+ScenarioModels.simple(model, linked: true) if kind == 'simple'
 scenes_before = model.pages.to_a.map(&:name)
 
 # The run's own link channel, the host's process identifier in hex (the plug-in's usual form):

@@ -244,7 +244,7 @@ GROUPS = {
 group, *chosen = ARGV
 kind, scenarios = GROUPS.fetch(group)
 chosen = scenarios.keys if chosen.empty?
-ScenarioModels.simple(model) if kind == :simple
+ScenarioModels.simple(model, linked: true) if kind == :simple
 started = Time.now
 load_plugin
 check(UI.run_until(30) { log_text.include?('Host: SketchUp') }, "the studio connected: #{log_text}")
