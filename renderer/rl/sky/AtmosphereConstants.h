@@ -13,7 +13,10 @@ inline constexpr double AtmosphereRadius = 6420e3;
 inline constexpr double RayleighScaleHeight = 8000.0;
 inline constexpr double MieScaleHeight = 1200.0;
 inline constexpr double RayleighScattering[3] = {5.8e-6, 13.5e-6, 33.1e-6};
-inline constexpr double MieScattering = 21e-6;
+// The haze of a clear day: an optical depth of 0.053 (scattering 0.048), for which the sky's light
+// on level ground stands to the sun's as in Bird and Hulstrom's clear sky (aerosol optical depth
+// 0.1 at 500 nm) within a few per cent, the sun 20 to 65 degrees high.
+inline constexpr double MieScattering = 40e-6;
 // Haze absorbs a tenth of what it scatters.
 inline constexpr double MieExtinction = 1.1 * MieScattering;
 inline constexpr double MieAnisotropy = 0.76;

@@ -8,7 +8,7 @@ const float AtmosphereRadius = 6420e3;
 const float RayleighScaleHeight = 8000.0;
 const float MieScaleHeight = 1200.0;
 const vec3 RayleighScattering = vec3(5.8e-6, 13.5e-6, 33.1e-6);
-const float MieScattering = 21e-6;
+const float MieScattering = 40e-6;
 // The sun's colour above the air (its red, green and blue relative to red), with which the
 // surfaces are lit.
 const vec3 SunColourAboveTheAir = vec3(1.0, 129443.6171875 / 144809.875, 127098.90625 / 144809.875);
