@@ -44,12 +44,11 @@ layout(std140, set = 0, binding = 1) uniform SkyAtmosphereParamsBlock
 } SkyAtmosphereParams;
 
 #include "../Sky/Air.glsl"
-const float MieAnisotropy = 0.76;
 // The haze's share in the light scattered more than once, which arrives evenly from all sides: it
 // scatters (1 - g) of its coefficient evenly, the rest going on unscattered; so that light, on its
 // way to the viewer, loses to the haze only what it scatters evenly (and what it absorbs).
 const float EvenHazeScattering = (1.0 - MieAnisotropy) * MieScattering;
-const float EvenHazeExtinction = 1.1 * MieScattering - MieAnisotropy * MieScattering;
+const float EvenHazeExtinction = MieExtinction - MieAnisotropy * MieScattering;
 
 // The share of even light that crosses an optical depth (molecules, haze).
 vec3 evenExtinction(vec2 opticalDepth)
@@ -287,9 +286,8 @@ float highClouds(vec3 direction, float footprint, out vec3 point)
     return cover * smoothstep(0.03, 0.15, direction.y);
 }
 
-// Metres above the land from which the sky's ground is seen (at least the viewer's height), and
-// a little more than the dip of the land's horizon seen from there (sqrt(2 h / R), radians).
-const float LandViewHeight = 50.0;
+// A little more than the dip of the land's horizon seen from LandViewHeight, the height above the
+// land from which the sky's ground is seen (at least the viewer's): sqrt(2 h / R), radians.
 const float LandDip = 1.02 * sqrt(2.0 * LandViewHeight / PlanetRadius);
 
 float hitsGround(vec3 origin, vec3 direction)
