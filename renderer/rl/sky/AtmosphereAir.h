@@ -39,6 +39,13 @@ inline double hazePhase(double mu)
            / ((2.0 + g * g) * std::pow(std::max(1.0 + g * g - 2.0 * g * mu, 1e-4), 1.5));
 }
 
+// The share of even light (red, green, blue) that crosses this optical depth: the haze takes only
+// what it scatters evenly and what it absorbs.
+inline glm::dvec3 evenExtinction(const glm::dvec2& depth)
+{
+    return glm::exp(-(RayleighCoefficients * depth.x + EvenHazeExtinction * depth.y));
+}
+
 // Distance along the ray from `origin` to the far side of the sphere of this radius; negative
 // when the ray misses it.
 inline double sphereExit(const glm::dvec3& origin, const glm::dvec3& direction, double radius)
@@ -69,13 +76,35 @@ inline glm::dvec3 extinction(const glm::dvec2& depth)
     return glm::exp(-(RayleighCoefficients * depth.x + MieExtinction * depth.y));
 }
 
-// The optical depth from a point to the top of the atmosphere towards the sun, in even steps.
+// The optical depth of a stretch of `length` metres whose ends stand `low` and `high` metres over
+// the ground, the height taken as rising evenly along it: for each density, which falls off
+// exponentially with height, the exact integral over the stretch.
+inline double stretchDepth(double low, double high, double length, double scaleHeight)
+{
+    const double near = std::exp(-std::max(low, 0.0) / scaleHeight);
+    const double far = std::exp(-std::max(high, 0.0) / scaleHeight);
+    const double rise = std::max(high, 0.0) - std::max(low, 0.0);
+    return std::abs(rise) < 1e-3 * scaleHeight ? 0.5 * length * (near + far)
+                                               : length * scaleHeight * (near - far) / rise;
+}
+
+// The optical depth from a point to the top of the atmosphere towards the sun, in steps that grow
+// with the square of the distance, each integrated exactly as the density falls off over it. A
+// density sampled at the middle of even steps misses most of the haze, which lies within a few of
+// its scale heights of the ground (at six steps 80 % of it, the sun 10 degrees high or higher).
 inline glm::dvec2 sunOpticalDepth(const glm::dvec3& position, const glm::dvec3& sun, int steps)
 {
-    const double step = sphereExit(position, sun, AtmosphereRadius) / steps;
+    const double length = sphereExit(position, sun, AtmosphereRadius);
     glm::dvec2 depth(0.0);
-    for (int j = 0; j < steps; ++j) {
-        depth += densities(position + sun * (step * (j + 0.5))) * step;
+    double start = 0.0;
+    double low = glm::length(position) - PlanetRadius;
+    for (int j = 1; j <= steps; ++j) {
+        const double end = length * std::pow(double(j) / steps, 2.0);
+        const double high = glm::length(position + sun * end) - PlanetRadius;
+        depth += glm::dvec2(stretchDepth(low, high, end - start, RayleighScaleHeight),
+                            stretchDepth(low, high, end - start, MieScaleHeight));
+        start = end;
+        low = high;
     }
     return depth;
 }

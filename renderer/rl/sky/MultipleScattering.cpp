@@ -35,7 +35,7 @@ double columnCosine(int column)
 }
 
 // The sunlight that reaches a point of the air above the ground (the share the air lets through
-// on the way from the sun in TableSunSteps even steps, none where the planet hides the sun), over
+// on the way from the sun in TableSunSteps steps, none where the planet hides the sun), over
 // the point's height, at the squares of even steps as the table's rows, and the sun's zenith
 // cosine at the point, from the horizon's to the zenith at the squares of even steps, read back
 // between its entries. Marching to the sun from each step of each ray for each of the table's sun
@@ -104,12 +104,6 @@ private:
 
     std::vector<glm::dvec3> m_sunlight;
 };
-
-// The share of even light that crosses this optical depth (the haze by the similarity relation).
-glm::dvec3 evenExtinction(const glm::dvec2& depth)
-{
-    return glm::exp(-(RayleighCoefficients * depth.x + EvenHazeExtinction * depth.y));
-}
 
 // Evenly spread directions over the sphere (a Fibonacci spiral).
 glm::dvec3 sphereDirection(int index)

@@ -29,13 +29,21 @@ glm::dvec3 inScattered(const glm::dvec3& origin, const glm::dvec3& direction, co
         viewDepth += density;
         if (multiple) {
             const double height = glm::length(position) - PlanetRadius;
-            more += extinction(toSample) * (RayleighCoefficients * density.x + EvenHazeScattering * density.y)
+            // Even light loses to the haze on its way only what the haze scatters evenly.
+            more += evenExtinction(toSample) * (RayleighCoefficients * density.x + EvenHazeScattering * density.y)
                     * glm::dvec3(multiple->at(height, glm::dot(glm::normalize(position), sun)));
         }
         if (groundDistance(position, sun) > 0.0) {
             continue;
         }
-        const glm::dvec3 transmittance = extinction(toSample + sunOpticalDepth(position, sun, CopySunSteps));
+        // With every order of scattering, the sunlight the haze scatters forwards on the sun's way
+        // to the point still reaches it, from about the sun's direction: that way loses to the
+        // haze only what it scatters evenly (the similarity relation), and the light scattered
+        // twice, forwards and then towards the viewer, is counted. Without it the light of paths
+        // through the same air on level ground came out 8 % short, the sun 20 degrees high.
+        const glm::dvec2 sunDepth = sunOpticalDepth(position, sun, CopySunSteps);
+        const glm::dvec3 transmittance =
+            extinction(toSample) * (multiple ? evenExtinction(sunDepth) : extinction(sunDepth));
         rayleigh += transmittance * density.x;
         mie += transmittance * density.y;
     }

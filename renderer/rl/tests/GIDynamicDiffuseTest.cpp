@@ -387,7 +387,10 @@ protected:
                       world::WorldResult::OK);
         }
     }
-    glm::vec3 sunVector() const override { return glm::vec3(1.0f, 0.0f, 0.8f); }
+    // 39 degrees over the floor, which faces +Z, and 13 over the sky's horizon (the sky's up is
+    // +Y): on that horizon itself a clear day's haze would let a ten-thousandth of the sun's light
+    // through, and the room would take the sky's light alone.
+    glm::vec3 sunVector() const override { return glm::vec3(1.0f, 0.3f, 0.8f); }
 };
 using ProbeGridRoomTracerTest = BothTracers<ProbeGridRoomTest>;
 INSTANTIATE_TEST_SUITE_P(Tracers, ProbeGridRoomTracerTest,

@@ -91,7 +91,10 @@ protected:
         ASSERT_EQ(theWorld->addModelInstance(Pane, standing, glm::vec3(0.5f, 0.0f, 0.5f)), world::WorldResult::OK);
         ASSERT_TRUE(switchWorld());
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
-        timeOfDay->setSunVec(glm::vec3(-0.8f, 0.2f, 1.0f));
+        // The sun 21 degrees over the sky's horizon (the sky's up is +Y, the floor faces +Z): lower,
+        // a clear day's haze yellows it and brightens the sky around it, which the floor mirrors
+        // beside the pane.
+        timeOfDay->setSunVec(glm::vec3(-0.8f, 0.5f, 1.0f));
         sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
         makeRenderer();
         renderer->setGlobalIllumination(false);

@@ -2443,10 +2443,17 @@ TEST_P(GlobalIlluminationMirrorTracerTest, WhileAFixedRateVideoBlendsTheStructur
         context->registry.r_forceQualityMode.set(0, SignalingMode::Emit);
         return mean;
     };
-    // The video's first frame weighs nothing: each structure alone.
-    const glm::vec3 withTheWall = reflection();
+    // The video's first frame weighs nothing: each structure alone. While the structures blend,
+    // the view no longer shows the wall the old one holds: its rays shade the wall as a surface
+    // hidden from the last frame (the sun and the sky alone: less red), where rays that meet it
+    // on screen take the light the last frame showed there, lit by the floor as well. So the old
+    // structure is seen alone with the wall gone from the view and kept in the structure, its
+    // updates held back.
+    context->registry.r_skipBVHUpdate.set(true, SignalingMode::Emit);
     ASSERT_EQ(theWorld->removeModelInstance(Wall), world::WorldResult::OK);
     frameTakingTheWorldsChanges();
+    const glm::vec3 withTheWall = reflection();
+    context->registry.r_skipBVHUpdate.set(false, SignalingMode::Emit);
     ASSERT_TRUE(framesUntilBuilt(true));
     const glm::vec3 withoutTheWall = reflection();
     ASSERT_GT(withTheWall.r - withoutTheWall.r, 0.05f) << "the structures differ where the floor mirrors the wall";

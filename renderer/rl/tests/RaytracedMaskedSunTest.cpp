@@ -1,7 +1,7 @@
 // The sun's ray-traced shadow of a masked board, drawn by the frame renderer over the scene's own
 // materials and textures (texture arrays, and the bindless table): a 1 x 1 board half a unit above
 // a 4 x 4 ground, its mask hiding the half of lower u, lies between the ground and the sun from
-// (1, 0, 1). The ground behind the covered half goes dark and the ground behind the hidden half
+// (1, 0.3, 1). The ground behind the covered half goes dark and the ground behind the hidden half
 // stays as lit as the open ground, as the shadow maps show it; only on a device whose ray-tracing
 // stages cannot read the bindless table (Mesa's software device) does the whole board cast its
 // shadow with the table, which the log says once. Validation layer on.
@@ -17,7 +17,9 @@ namespace vistrel::renderer::rl::testing {
 namespace maskedsuntest {
 
 constexpr glm::uvec2 FrameSize{32, 32};
-const glm::vec3 SunVector(1.0f, 0.0f, 1.0f);
+// The ground faces +Z, the sky's up is +Y: the sun stands 12 degrees over the sky's horizon, where a
+// clear day's haze lets a good part of its light through (on the horizon itself a ten-thousandth).
+const glm::vec3 SunVector(1.0f, 0.3f, 1.0f);
 
 uint32_t pixelOf(const glm::vec2& ground)
 {
@@ -30,7 +32,7 @@ float luminance(const glm::vec4& c)
 }
 
 // Ground points seen past the board (through its holes or beside it): the sun moves the
-// board's shadow half a unit towards -x.
+// board's shadow half a unit towards -x (and 0.15 towards -y).
 const glm::vec2 BehindCovered(-0.1875f, 0.0625f);
 const glm::vec2 BehindHidden(-0.8125f, 0.0625f);
 const glm::vec2 Open(1.5625f, 0.0625f);

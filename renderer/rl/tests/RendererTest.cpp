@@ -608,7 +608,10 @@ TEST(SunColor, CrossesTheAirAndIsBlackBelowTheHorizon)
     EXPECT_EQ(Renderer::SunColorFor(glm::vec3(0.0f, -0.2f, 1.0f)).r, 0.0f);
     EXPECT_EQ(Renderer::SunColorFor(glm::vec3(0.0f)).g, 0.0f) << "no direction, no sun";
     const Color noon = Renderer::SunColorFor(glm::vec3(0.0f, 1.0f, 0.0f));
-    EXPECT_NEAR(noon.r, 0.93f, 0.01f) << "the air keeps a few percent of the red";
+    // At noon the red crosses an optical depth of 0.046 of air and 0.053 of a clear day's haze:
+    // 0.906 of it arrives. Bird and Hulstrom's direct beam at 650 nm keeps 0.86: their haze is
+    // thicker in the red (0.073) and ozone, which our air leaves out, takes 3 %.
+    EXPECT_NEAR(noon.r, 0.906f, 0.01f) << "the air keeps nine tenths of the red";
     EXPECT_LT(noon.b, noon.g);
     EXPECT_LT(noon.g, noon.r);
     const Color low = Renderer::SunColorFor(glm::vec3(0.0f, 0.1f, 1.0f));

@@ -78,6 +78,12 @@ constexpr uint32_t Corner = 0;
 const world::EntityId CubeModel(world::EntityIDType::Api, 43, 0);
 const world::EntityId Cube(world::EntityIDType::Api, 43, 1);
 
+// The sun of the shadow cases: 45 degrees over the ground, which faces +Z, so that each shadow of
+// a caster half a unit up falls half a unit towards -x (and 0.15 towards -y), and 12 degrees over
+// the sky's horizon (the sky's up is +Y). On that horizon itself a clear day's haze would let a
+// ten-thousandth of the sun's light through and the ground be lit by the sky alone.
+const glm::vec3 SunOverTheGround = glm::normalize(glm::vec3(1.0f, 0.3f, 1.0f));
+
 // Where a cube of a web world stands: its centre, turned and scaled about it.
 struct Placement {
     glm::vec3 at{0.0f};
@@ -901,8 +907,8 @@ TEST_F(RendererWebSceneTest, OcclusionTestsPerFrameAreBoundedByTheirConsoleVaria
     EXPECT_EQ(validationErrors(), "");
 }
 
-// A white leaf half a unit over a white ground, its mask hiding its half of lower x, lit by a
-// sun from (1, 0, 1) that moves each shadow half a unit towards -x: the web path's sun shadow
+// A white leaf half a unit over a white ground, its mask hiding its half of lower x, lit by
+// SunOverTheGround, which moves each shadow half a unit towards -x: the web path's sun shadow
 // falls behind the covered half only, as the desktop's does. Texture arrays on both paths.
 TEST_F(RendererWebSceneTest, AMaskedCasterShadowsOnlyWhereItsMaskCoversAsOnTheDesktop)
 {
@@ -937,7 +943,7 @@ TEST_F(RendererWebSceneTest, AMaskedCasterShadowsOnlyWhereItsMaskCoversAsOnTheDe
     scene->updateAsyncTextureLoading(executor(), *mode, 100);
     switchWorld();
     makeCamera();
-    timeOfDay->setSunVec(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
+    timeOfDay->setSunVec(SunOverTheGround);
     const std::vector<glm::vec4> desktop = desktopImage();
 
     // Textures of its own: the texture tables are the materials' by their index, which both
@@ -975,7 +981,7 @@ TEST_F(RendererWebSceneTest, AMaskedCasterShadowsOnlyWhereItsMaskCoversAsOnTheDe
     EXPECT_EQ(validationErrors(), "");
 }
 
-// A box half a unit high on a white ground, under a sun from (1, 0, 1) that lays its shadow half a
+// A box half a unit high on a white ground, under SunOverTheGround, which lays its shadow half a
 // unit towards -x: the web renderer's own scene side shows the shadow where the desktop renderer
 // does, dark behind the box and lit beside it, shaded from the sun's cascades and, with
 // r_useGlobalShadowMap, from the global map alone.
@@ -1007,7 +1013,7 @@ TEST_P(RendererWebBoxShadowTest, ABoxOnTheGroundCastsItsShadowAsOnTheDesktop)
     context->registry.r_autoExposure.set(false, SignalingMode::Emit);
     mode = std::make_unique<RenderingMode>(context->registry);
     makeCamera();
-    timeOfDay->setSunVec(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
+    timeOfDay->setSunVec(SunOverTheGround);
     const std::vector<glm::vec4> desktop = desktopImage();
 
     webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,

@@ -255,7 +255,12 @@ TEST_F(SkyTest, TheZenithIsBlueAndTheHorizonPaler)
     const glm::vec4 high = level[pixel(16, 31)];
     EXPECT_GT(ground.r / ground.b, high.r / high.b)
         << "the ground below the horizon is grey, the sky 45 degrees up blue";
-    EXPECT_GT(above.r / above.b, top.r / top.b) << "paler (whiter) towards the horizon";
+    // Along a vertical circle the clear sky is bluest between the sun and the horizon and pales
+    // towards either (measured clear skies show this V of colour): the zenith, 20 degrees from
+    // this sun, lies in the haze's aureole and is whiter than the sky 45 degrees up away from the
+    // sun, whose blue the horizon's paleness is measured against.
+    EXPECT_GT(above.r / above.b, 1.5f * high.r / high.b) << "paler (whiter) towards the horizon";
+    EXPECT_GT(top.r / top.b, high.r / high.b) << "paler towards the sun";
     // The ground meets the horizon in its haze: no dark band between them (the land, of a tenth's
     // albedo and two kilometres away, darker than the sky over the horizon, which the light the
     // air scatters more than once along its long path brightens).
@@ -419,15 +424,16 @@ protected:
         return drawSky(upCamera(), sun, std::nullopt, &registry,
                        cirrusImage.empty() ? std::function<void(AtmosphereRenderer&)>() : load);
     }
-    // Pixels whiter than the clear sky's (their red share grown by a twentieth: the thin veil
-    // brightens the blue little).
+    // Pixels whiter than the clear sky's (their red share grown by 3 %: the thin veil brightens the
+    // blue little, and a clear day's haze already pales the sky around the sun, where the veil
+    // adds the least to the red share; the clear sky drawn again comes out the same to the bit).
     static std::vector<bool> whiter(const std::vector<glm::vec4>& clear, const std::vector<glm::vec4>& drawn)
     {
         std::vector<bool> mask(drawn.size());
         for (size_t i = 0; i < drawn.size(); ++i) {
             const float before = clear[i].r / std::max(clear[i].b, 1e-6f);
             const float after = drawn[i].r / std::max(drawn[i].b, 1e-6f);
-            mask[i] = after > 1.05f * before && drawn[i].g > clear[i].g;
+            mask[i] = after > 1.03f * before && drawn[i].g > clear[i].g;
         }
         return mask;
     }

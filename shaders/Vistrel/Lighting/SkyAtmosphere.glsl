@@ -44,10 +44,18 @@ layout(std140, set = 0, binding = 1) uniform SkyAtmosphereParamsBlock
 } SkyAtmosphereParams;
 
 #include "../Sky/Air.glsl"
-const float MieAnisotropy = 0.76;
 // The haze's share in the light scattered more than once, which arrives evenly from all sides: it
-// scatters (1 - g) of its coefficient evenly, the rest going on unscattered.
+// scatters (1 - g) of its coefficient evenly, the rest going on unscattered; so that light, on its
+// way to the viewer, loses to the haze only what it scatters evenly (and what it absorbs).
 const float EvenHazeScattering = (1.0 - MieAnisotropy) * MieScattering;
+const float EvenHazeExtinction = MieExtinction - MieAnisotropy * MieScattering;
+
+// The share of even light that crosses an optical depth (molecules, haze).
+vec3 evenExtinction(vec2 opticalDepth)
+{
+    return exp(-(RayleighScattering * opticalDepth.x + EvenHazeExtinction * opticalDepth.y));
+}
+
 const int ViewSteps = 16;
 const int SunSteps = 6;
 const float Pi = 3.14159265;
@@ -278,9 +286,8 @@ float highClouds(vec3 direction, float footprint, out vec3 point)
     return cover * smoothstep(0.03, 0.15, direction.y);
 }
 
-// Metres above the land from which the sky's ground is seen (at least the viewer's height), and
-// a little more than the dip of the land's horizon seen from there (sqrt(2 h / R), radians).
-const float LandViewHeight = 50.0;
+// A little more than the dip of the land's horizon seen from LandViewHeight, the height above the
+// land from which the sky's ground is seen (at least the viewer's): sqrt(2 h / R), radians.
 const float LandDip = 1.02 * sqrt(2.0 * LandViewHeight / PlanetRadius);
 
 float hitsGround(vec3 origin, vec3 direction)
@@ -319,14 +326,35 @@ vec3 multipleScattering(vec3 position, vec3 sun)
     return mix(low, high, fr);
 }
 
-// Optical depth (Rayleigh, Mie) from a point to the top of the atmosphere towards the sun.
+// The optical depth (Rayleigh, Mie) of a stretch of `stretch` metres whose ends stand `low` and
+// `high` metres over the ground, the height taken as rising evenly along it: for each density,
+// which falls off exponentially with height, the exact integral over the stretch.
+vec2 stretchDepth(float low, float high, float stretch)
+{
+    vec2 scaleHeight = vec2(RayleighScaleHeight, MieScaleHeight);
+    vec2 near = exp(-vec2(max(low, 0.0)) / scaleHeight);
+    vec2 far = exp(-vec2(max(high, 0.0)) / scaleHeight);
+    float rise = max(high, 0.0) - max(low, 0.0);
+    vec2 level = 0.5 * stretch * (near + far);
+    vec2 rising = stretch * scaleHeight * (near - far) / (abs(rise) > 0.0 ? rise : 1.0);
+    return mix(rising, level, lessThan(vec2(abs(rise)), 1e-3 * scaleHeight));
+}
+
+// Optical depth (Rayleigh, Mie) from a point to the top of the atmosphere towards the sun, in
+// steps that grow with the square of the distance, each integrated exactly as the density falls
+// off over it (the density at the middle of even steps misses most of the haze near the ground).
 vec2 sunOpticalDepth(vec3 position, vec3 sun)
 {
     float sunLength = sphereExit(position, sun, AtmosphereRadius);
-    float sunStep = sunLength / float(SunSteps);
     vec2 sunDepth = vec2(0.0);
-    for (int j = 0; j < SunSteps; ++j) {
-        sunDepth += densities(position + sun * (sunStep * (float(j) + 0.5))) * sunStep;
+    float start = 0.0;
+    float low = length(position) - PlanetRadius;
+    for (int j = 1; j <= SunSteps; ++j) {
+        float end = sunLength * pow(float(j) / float(SunSteps), 2.0);
+        float high = length(position + sun * end) - PlanetRadius;
+        sunDepth += stretchDepth(low, high, end - start);
+        start = end;
+        low = high;
     }
     return sunDepth;
 }
@@ -352,12 +380,15 @@ vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2
         // The light scattered in the middle of the step has crossed half of it.
         vec2 depthToSample = viewDepth + 0.5 * density;
         viewDepth += density;
-        more += extinction(depthToSample) * (RayleighScattering * density.x + EvenHazeScattering * density.y)
+        more += evenExtinction(depthToSample) * (RayleighScattering * density.x + EvenHazeScattering * density.y)
                 * multipleScattering(position, sun);
         if (hitsGround(position, sun) > 0.0) {
             continue;
         }
-        vec3 transmittance = extinction(depthToSample + sunOpticalDepth(position, sun));
+        // The sunlight the haze scatters forwards on the sun's way to the point still reaches it
+        // from about the sun's direction: that way loses to the haze only what it scatters evenly,
+        // as in rl::sky::SkyRadiance.
+        vec3 transmittance = extinction(depthToSample) * evenExtinction(sunOpticalDepth(position, sun));
         rayleigh += transmittance * density.x;
         mie += transmittance * density.y;
     }

@@ -1,17 +1,13 @@
 // The sky's air: a spherical atmosphere of air molecules (Rayleigh) and haze (Mie) over the
-// planet, radii and scale heights in metres, scattering per metre (red, green, blue); the same
-// constants as rl::sky::atmosphere on the CPU. The sky shader scatters the sunlight in it; what
-// lights a surface from the sun is the sun's light through it (sunThroughTheAir).
+// planet; its constants ("AirConstants.glsl") are also rl::sky::atmosphere's on the CPU. The sky
+// shader scatters the sunlight in it; what lights a surface from the sun is the sun's light
+// through it (sunThroughTheAir).
 
-const float PlanetRadius = 6360e3;
-const float AtmosphereRadius = 6420e3;
-const float RayleighScaleHeight = 8000.0;
-const float MieScaleHeight = 1200.0;
-const vec3 RayleighScattering = vec3(5.8e-6, 13.5e-6, 33.1e-6);
-const float MieScattering = 21e-6;
-// The sun's colour above the air (its red, green and blue relative to red), with which the
-// surfaces are lit.
-const vec3 SunColourAboveTheAir = vec3(1.0, 129443.6171875 / 144809.875, 127098.90625 / 144809.875);
+#define AIR_NUMBER(name, value) const float name = value;
+#define AIR_COLOUR(name, red, green, blue) const vec3 name = vec3(red, green, blue);
+#include "AirConstants.glsl"
+#undef AIR_NUMBER
+#undef AIR_COLOUR
 
 // Distance along the ray from origin to the far side of the sphere of this radius; negative when
 // the ray misses it.
@@ -30,11 +26,10 @@ vec2 densities(vec3 position)
     return vec2(exp(-height / RayleighScaleHeight), exp(-height / MieScaleHeight));
 }
 
-// The share of the light that crosses an optical depth (molecules, haze); the haze absorbs a tenth
-// of what it scatters.
+// The share of the light that crosses an optical depth (molecules, haze).
 vec3 extinction(vec2 opticalDepth)
 {
-    return exp(-(RayleighScattering * opticalDepth.x + 1.1 * MieScattering * opticalDepth.y));
+    return exp(-(RayleighScattering * opticalDepth.x + MieExtinction * opticalDepth.y));
 }
 
 // The sun's light (of unit strength above the air, in its colour there) that reaches a point
