@@ -273,6 +273,13 @@ void main()
     // own texels lie behind it. It is not lifted towards the sun: under an overhang that would
     // pass above the caster.
     float lift = 1.5 * sqrt(max(1.0 - cosine * cosine, 0.0));
+#if defined(CIRCUMSOLAR)
+    // The sky around the sun on this surface before the casters hide any of it: the cone is only
+    // followed over the map where it lights the surface at all (not where the surface faces away
+    // from the whole cone, nor on bare metal).
+    vec3 circumsolar = surface.diffuse * CIRCUMSOLAR_LIGHT(SunLightParams.circumsolarSky.xyz, worldNormal);
+    bool coneLights = any(greaterThan(circumsolar, vec3(0.0)));
+#endif
     for (int cascade = 0; cascade < 4 && chosen < 0; ++cascade) {
         mat4 textureFromView = SunLightParams.cascadeMatrices[cascade];
         float texel = texelWorldSize(textureFromView, cascadeSide);
@@ -285,7 +292,7 @@ void main()
             chosen = cascade;
             visible = cascadeShadow(cascade, uvz);
 #if defined(CIRCUMSOLAR)
-            coneOpen = circumsolarOpen(cascade, uvz, viewPosition, normal);
+            coneOpen = coneLights ? circumsolarOpen(cascade, uvz, viewPosition, normal) : 0.0;
 #endif
             tint = CascadeTints[cascade];
 #if defined(SUBSURFACE)
@@ -325,8 +332,7 @@ void main()
 #if defined(CIRCUMSOLAR)
     // The sky around the sun, as far as the casters leave it open (beyond the cascades, where the
     // sun is), whatever the clouds (the sky box shows them).
-    light += surface.diffuse
-             * CIRCUMSOLAR_LIGHT(SunLightParams.circumsolarSky.xyz, worldNormal)
+    light += circumsolar
              * (SunLightParams.circumsolarSky.w / SkyLightDefaultAmount * (coneOpen >= 0.0 ? coneOpen : visible));
 #endif
 #if defined(SUBSURFACE)
