@@ -606,160 +606,230 @@ std::vector<SkyFigures> measureBlenderSky(const fs::path& json, const std::vecto
     return blenderSkyFigures(json.string(), error);
 }
 
+// One scene's run: what the steps of reportScene share.
+struct SceneRun {
+    SceneRun(const Options& options, const Scene& scene, const fs::path& out, std::vector<Row>& rows)
+        : options(options)
+        , scene(scene)
+        , out(out)
+        , gltf(fs::absolute(out / "house.gltf"))
+        , rows(rows)
+    {
+    }
+
+    const Options& options;
+    const Scene& scene;
+    fs::path out;
+    fs::path gltf;
+    // Our own path tracer has no lamps: where it is the reference, the room stays dark in both.
+    bool lamp = false;
+    glm::vec3 sun{0.0f};
+    double elevation = 0.0;
+    bool ownReference = false;
+    PeerLight light;
+    // The parts of the peers' file names: the sky's kind and the picture's size.
+    std::string sky;
+    std::string size;
+    std::vector<Row>& rows;
+    std::string error;
+
+    fs::path peerPicture(const char* engine, int samples) const
+    {
+        return fs::absolute(out / (std::string(engine) + "-" + sky + size + std::to_string(samples) + ".exr"));
+    }
+};
+
+// The reference's sky: Blender's physical sky scaled so that its light on level ground over the
+// sun's is Bird and Hulstrom's clear sky's; without a measure the reference is our own.
+void scaleTheReferenceSky(SceneRun& run)
+{
+    if (run.ownReference || run.options.onceScattered) {
+        return;
+    }
+    const std::vector<SkyFigures> blender =
+        measureBlenderSky(fs::absolute(run.out / "blender-sky.json"), {run.elevation}, run.options.fresh, run.error);
+    const double sine = std::sin(run.elevation * std::numbers::pi / 180.0);
+    const double blenderSkyOverSun = blender.empty() ? 0.0 : blender.front().skyOnLevelGround / sine;
+    const double bird = birdSkyOverSun(run.elevation, BirdGroundAlbedo);
+    if (blenderSkyOverSun > 0.0) {
+        run.light.skyStrength = bird / blenderSkyOverSun;
+        std::printf("sky/sun on level ground: Blender's physical sky %.3f, Bird and Hulstrom %.3f: the reference's "
+                    "sky times %.3f\n",
+                    blenderSkyOverSun, bird, run.light.skyStrength);
+    } else {
+        std::fprintf(stderr, "Blender's sky could not be measured (%s); the reference is our own path tracer's\n",
+                     run.error.c_str());
+        run.ownReference = true;
+    }
+}
+
+// Cycles' reference and EEVEE's picture; whether EEVEE's was written.
+bool renderThePeers(SceneRun& run)
+{
+    const Options& options = run.options;
+    if (!run.ownReference
+        && !renderPeer(options, run.scene, "CYCLES", options.samples, run.gltf,
+                       run.peerPicture("cycles", options.samples), run.sun, run.light)) {
+        std::fprintf(stderr, "Blender's Cycles wrote no picture (is Blender installed? scripts/setup-bench-peers.sh); "
+                             "the reference is our own path tracer's\n");
+        run.ownReference = true;
+    }
+    const bool withEevee = options.eevee && !run.ownReference
+                           && renderPeer(options, run.scene, "BLENDER_EEVEE", options.eeveeSamples, run.gltf,
+                                         run.peerPicture("eevee", options.eeveeSamples), run.sun, run.light);
+    if (options.eevee && !run.ownReference && !withEevee) {
+        std::fprintf(stderr, "Blender's EEVEE wrote no picture; compared without it\n");
+    }
+    return withEevee;
+}
+
+// The reference picture: Cycles', or our own path tracer's.
+FloatImage referencePicture(SceneRun& run, const GeneratedHouse& house, const PinholeView& view)
+{
+    if (!run.ownReference) {
+        return FloatImage::read(run.peerPicture("cycles", run.options.samples), run.error);
+    }
+    std::printf("path tracing the reference (%d samples a pixel) ...\n", run.options.samples);
+    std::fflush(stdout);
+    return pathTraceReference(house, view, SkyModel(run.sun, GeneratedHouse::linearAlbedo(HousePart::Ground)),
+                              PathTracing{run.options.samples, 4});
+}
+
+// What the sky region's ratio is made of: the two sky models along the same rays, and our
+// picture beside our model.
+void reportSkyAlongRays(SceneRun& run, const PinholeView& view, const RegionMap& regions, const FloatImage& reference,
+                        const FloatImage& ourLinear, const Comparison& ourResult, std::vector<SkyRow>& skies)
+{
+    const double blenderSun =
+        blenderSunLuminance(run.peerPicture("cycles", run.options.samples).string() + ".sun.json", run.error);
+    if (blenderSun <= 0.0) {
+        std::fprintf(stderr, "%s (render the reference again with --fresh)\n", run.error.c_str());
+        return;
+    }
+    const SkyAlongRays s = skyAlongRays(view, regions, run.sun, GeneratedHouse::linearAlbedo(HousePart::Ground),
+                                        reference, blenderSun, ourLinear, ourResult.exposureScale);
+    std::printf("    sky along its rays, per the sun at the ground: Cycles %.4f, our sky model %.4f (single "
+                "scattering %.4f), our picture %.4f\n",
+                s.reference, s.model, s.singleScattering, s.picture);
+    skies.push_back({run.scene.name, s, run.light.skyStrength});
+}
+
+// Our picture without the height fog and the bloom, which the reference has not.
+void scoreOursBare(SceneRun& run, const PictureComparison& comparison)
+{
+    const fs::path barePicture = fs::absolute(run.out / "ours-without-fog-and-bloom.png");
+    glm::vec3 bareSun(0.0f);
+    const FloatImage bare =
+        renderOurs(run.options, run.scene, run.lamp, BareCommands, run.gltf, barePicture, bareSun, run.error)
+            ? FloatImage::read(barePicture, run.error)
+            : FloatImage();
+    if (bare.empty()) {
+        std::fprintf(stderr, "our renderer without fog and bloom: %s\n", run.error.c_str());
+        return;
+    }
+    const Comparison bareResult = comparison.compare(PictureComparison::linearFromOurPicture(bare));
+    printComparison("Vistrel, no fog, bloom", bareResult);
+    run.rows.push_back({run.scene.name, "Vistrel, `" + std::string(BareCommands) + "`", Picture::OursBare, bareResult});
+}
+
+// A peer's picture scored as ours is, its matched picture and difference written as `name`.png
+// and `name`-difference.png.
+void scorePeer(SceneRun& run, const PictureComparison& comparison, const fs::path& picture, const char* title,
+               const std::string& rowName, Picture kind, const std::string& name)
+{
+    const FloatImage peer = FloatImage::read(picture, run.error);
+    if (peer.empty()) {
+        return;
+    }
+    const Comparison peerResult = comparison.compare(peer);
+    printComparison(title, peerResult);
+    run.rows.push_back({run.scene.name, rowName, kind, peerResult});
+    peerResult.shown.writePng(run.out / (name + ".png"));
+    peerResult.difference.writePng(run.out / (name + "-difference.png"));
+}
+
+// Cycles with fewer samples beside ours: the noise a still of that many samples keeps.
+void scoreFewerCyclesSamples(SceneRun& run, const PictureComparison& comparison)
+{
+    const int fewer = run.options.cyclesBeside;
+    const fs::path few = run.peerPicture("cycles", fewer);
+    if (!renderPeer(run.options, run.scene, "CYCLES", fewer, run.gltf, few, run.sun, run.light)) {
+        std::fprintf(stderr, "Blender's Cycles wrote no picture of %d samples\n", fewer);
+        return;
+    }
+    scorePeer(run, comparison, few, "Blender Cycles, fewer samples", "Cycles, " + std::to_string(fewer) + " samples",
+              Picture::FewerCyclesSamples, "cycles-" + std::to_string(fewer));
+}
+
 // Renders and compares one scene into `out`; false when our renderer failed.
 bool reportScene(const Options& options, const Scene& scene, const fs::path& out, std::vector<Row>& rows,
                  std::vector<SkyRow>& skies, bool& usedOwnReference)
 {
+    SceneRun run(options, scene, out, rows);
     fs::create_directories(out);
-    const fs::path gltf = fs::absolute(out / "house.gltf");
     const GeneratedHouse house(scene.room);
-    std::string error;
-    if (!house.writeGltf(gltf, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!house.writeGltf(run.gltf, run.error)) {
+        std::fprintf(stderr, "%s\n", run.error.c_str());
         return false;
     }
     std::printf("\n== %s: %s\n", scene.name.c_str(), scene.description.c_str());
-    glm::vec3 sun(0.0f);
     const fs::path ourPicture = fs::absolute(out / "ours.png");
-    // Our own path tracer has no lamps: where it is the reference, the room stays dark in both.
-    const bool lamp = scene.room && !options.ownReference;
-    if (!renderOurs(options, scene, lamp, "", gltf, ourPicture, sun, error)) {
-        std::fprintf(stderr, "our renderer: %s\n", error.c_str());
+    run.lamp = scene.room && !options.ownReference;
+    if (!renderOurs(options, scene, run.lamp, "", run.gltf, ourPicture, run.sun, run.error)) {
+        std::fprintf(stderr, "our renderer: %s\n", run.error.c_str());
         return false;
     }
-    sun = glm::normalize(sun);
-    const double elevation = std::asin(double(sun.y)) * 180.0 / std::numbers::pi;
-    std::printf("sun: elevation %.1f degrees, direction (%.3f, %.3f, %.3f)\n", elevation, sun.x, sun.y, sun.z);
-    bool ownReference = options.ownReference;
-    // The reference's sky: Blender's physical sky scaled so that its light on level ground over
-    // the sun's is Bird and Hulstrom's clear sky's.
-    PeerLight light;
-    light.lampOverSun = lamp ? lampOverSun(sun) : 0.0;
-    if (!ownReference && !options.onceScattered) {
-        const std::vector<SkyFigures> blender =
-            measureBlenderSky(fs::absolute(out / "blender-sky.json"), {elevation}, options.fresh, error);
-        const double sine = std::sin(elevation * std::numbers::pi / 180.0);
-        const double blenderSkyOverSun = blender.empty() ? 0.0 : blender.front().skyOnLevelGround / sine;
-        const double bird = birdSkyOverSun(elevation, BirdGroundAlbedo);
-        if (blenderSkyOverSun > 0.0) {
-            light.skyStrength = bird / blenderSkyOverSun;
-            std::printf("sky/sun on level ground: Blender's physical sky %.3f, Bird and Hulstrom %.3f: the reference's "
-                        "sky times %.3f\n",
-                        blenderSkyOverSun, bird, light.skyStrength);
-        } else {
-            std::fprintf(stderr, "Blender's sky could not be measured (%s); the reference is our own path tracer's\n",
-                         error.c_str());
-            ownReference = true;
-        }
-    }
-    const std::string sky = options.onceScattered ? "once-scattered-" : "";
-    const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height) + "-";
-    const fs::path cycles = fs::absolute(out / ("cycles-" + sky + size + std::to_string(options.samples) + ".exr"));
-    const fs::path eevee = fs::absolute(out / ("eevee-" + sky + size + std::to_string(options.eeveeSamples) + ".exr"));
-    if (!ownReference && !renderPeer(options, scene, "CYCLES", options.samples, gltf, cycles, sun, light)) {
-        std::fprintf(stderr, "Blender's Cycles wrote no picture (is Blender installed? scripts/setup-bench-peers.sh); "
-                             "the reference is our own path tracer's\n");
-        ownReference = true;
-    }
-    usedOwnReference = usedOwnReference || ownReference;
-    const bool withEevee =
-        options.eevee && !ownReference
-        && renderPeer(options, scene, "BLENDER_EEVEE", options.eeveeSamples, gltf, eevee, sun, light);
-    if (options.eevee && !ownReference && !withEevee) {
-        std::fprintf(stderr, "Blender's EEVEE wrote no picture; compared without it\n");
-    }
+    run.sun = glm::normalize(run.sun);
+    run.elevation = std::asin(double(run.sun.y)) * 180.0 / std::numbers::pi;
+    std::printf("sun: elevation %.1f degrees, direction (%.3f, %.3f, %.3f)\n", run.elevation, run.sun.x, run.sun.y,
+                run.sun.z);
+    run.ownReference = options.ownReference;
+    run.light.lampOverSun = run.lamp ? lampOverSun(run.sun) : 0.0;
+    run.sky = options.onceScattered ? "once-scattered-" : "";
+    run.size = std::to_string(options.width) + "x" + std::to_string(options.height) + "-";
+    scaleTheReferenceSky(run);
+    const bool withEevee = renderThePeers(run);
+    usedOwnReference = usedOwnReference || run.ownReference;
 
     const PinholeView view{scene.eye, GeneratedHouse::target(), HorizontalFovDegrees * 3.14159265f / 180.0f,
                            options.width, options.height};
-    FloatImage reference;
-    if (ownReference) {
-        std::printf("path tracing the reference (%d samples a pixel) ...\n", options.samples);
-        std::fflush(stdout);
-        reference = pathTraceReference(house, view, SkyModel(sun, GeneratedHouse::linearAlbedo(HousePart::Ground)),
-                                       PathTracing{options.samples, 4});
-    } else {
-        reference = FloatImage::read(cycles, error);
-    }
-    const FloatImage ours = FloatImage::read(ourPicture, error);
+    const FloatImage reference = referencePicture(run, house, view);
+    const FloatImage ours = FloatImage::read(ourPicture, run.error);
     if (reference.empty() || ours.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", run.error.c_str());
         return false;
     }
-    const RegionMap regions(house, view, sun);
+    const RegionMap regions(house, view, run.sun);
     const PictureComparison comparison(reference, regions);
     const FloatImage ourLinear = PictureComparison::linearFromOurPicture(ours);
     const Comparison ourResult = comparison.compare(ourLinear);
     std::printf("against %s (%d samples), %dx%d, scored over the house and the ground:\n",
-                ownReference ? "our path tracer" : "Cycles", options.samples, options.width, options.height);
+                run.ownReference ? "our path tracer" : "Cycles", options.samples, options.width, options.height);
     printComparison("Vistrel", ourResult);
     rows.push_back({scene.name, "Vistrel", Picture::Ours, ourResult});
-    if (!ownReference) {
-        // What the sky region's ratio is made of: the two sky models along the same rays, and our
-        // picture beside our model.
-        const double blenderSun = blenderSunLuminance(cycles.string() + ".sun.json", error);
-        if (blenderSun > 0.0) {
-            const SkyAlongRays s = skyAlongRays(view, regions, sun, GeneratedHouse::linearAlbedo(HousePart::Ground),
-                                                reference, blenderSun, ourLinear, ourResult.exposureScale);
-            std::printf("    sky along its rays, per the sun at the ground: Cycles %.4f, our sky model %.4f (single "
-                        "scattering %.4f), our picture %.4f\n",
-                        s.reference, s.model, s.singleScattering, s.picture);
-            skies.push_back({scene.name, s, light.skyStrength});
-        } else {
-            std::fprintf(stderr, "%s (render the reference again with --fresh)\n", error.c_str());
-        }
+    if (!run.ownReference) {
+        reportSkyAlongRays(run, view, regions, reference, ourLinear, ourResult, skies);
     }
     if (options.bare) {
-        const fs::path barePicture = fs::absolute(out / "ours-without-fog-and-bloom.png");
-        glm::vec3 bareSun(0.0f);
-        const FloatImage bare = renderOurs(options, scene, lamp, BareCommands, gltf, barePicture, bareSun, error)
-                                    ? FloatImage::read(barePicture, error)
-                                    : FloatImage();
-        if (bare.empty()) {
-            std::fprintf(stderr, "our renderer without fog and bloom: %s\n", error.c_str());
-        } else {
-            const Comparison bareResult = comparison.compare(PictureComparison::linearFromOurPicture(bare));
-            printComparison("Vistrel, no fog, bloom", bareResult);
-            rows.push_back({scene.name, "Vistrel, `" + std::string(BareCommands) + "`", Picture::OursBare, bareResult});
-        }
+        scoreOursBare(run, comparison);
     }
     comparison.shownReference().writePng(out / "reference.png");
     ourResult.shown.writePng(out / "ours-matched.png");
     ourResult.difference.writePng(out / "difference.png");
-    // A peer's picture scored as ours is, its matched picture and difference written as `name`.png
-    // and `name`-difference.png.
-    const auto scorePeer = [&](const fs::path& picture, const char* title, const std::string& rowName, Picture kind,
-                               const std::string& name) {
-        const FloatImage peer = FloatImage::read(picture, error);
-        if (peer.empty()) {
-            return;
-        }
-        const Comparison peerResult = comparison.compare(peer);
-        printComparison(title, peerResult);
-        rows.push_back({scene.name, rowName, kind, peerResult});
-        peerResult.shown.writePng(out / (name + ".png"));
-        peerResult.difference.writePng(out / (name + "-difference.png"));
-    };
     if (withEevee) {
-        scorePeer(eevee, "Blender EEVEE",
+        scorePeer(run, comparison, run.peerPicture("eevee", options.eeveeSamples), "Blender EEVEE",
                   "EEVEE, " + std::to_string(options.eeveeSamples) + " sample" + (options.eeveeSamples == 1 ? "" : "s"),
                   Picture::Eevee, "eevee");
     }
-    // Cycles with fewer samples beside ours: the noise a still of that many samples keeps.
-    const int fewer = options.cyclesBeside;
-    if (fewer > 0 && !ownReference) {
-        const fs::path few = fs::absolute(out / ("cycles-" + sky + size + std::to_string(fewer) + ".exr"));
-        if (renderPeer(options, scene, "CYCLES", fewer, gltf, few, sun, light)) {
-            scorePeer(few, "Blender Cycles, fewer samples", "Cycles, " + std::to_string(fewer) + " samples",
-                      Picture::FewerCyclesSamples, "cycles-" + std::to_string(fewer));
-        } else {
-            std::fprintf(stderr, "Blender's Cycles wrote no picture of %d samples\n", fewer);
-        }
+    const bool fewer = options.cyclesBeside > 0 && !run.ownReference;
+    if (fewer) {
+        scoreFewerCyclesSamples(run, comparison);
     }
     std::printf("pictures in %s: ours.png, reference.png, difference.png (ours-matched.png: ours through the "
                 "report's display transform%s)\n",
                 out.c_str(), withEevee ? "; eevee.png, eevee-difference.png" : "");
-    if (fewer > 0 && !ownReference) {
-        std::printf("and cycles-%d.png, cycles-%d-difference.png\n", fewer, fewer);
+    if (fewer) {
+        std::printf("and cycles-%d.png, cycles-%d-difference.png\n", options.cyclesBeside, options.cyclesBeside);
     }
     return true;
 }
