@@ -2,7 +2,8 @@
 
 // The directional occlusion of transparent and water objects: points are placed on or inside the
 // transparent and water geometry of the model entities that are near or appear large, rays from
-// them are traced through the GI acceleration structure on the GPU, and the results are resolved
+// them are traced through the GI acceleration structure on the GPU (passing transparent faces, and
+// masked faces where their masks hide them, as the GI's own rays do), and the results are resolved
 // into one 12-byte record per entity in the model render manager's occlusion buffer, which the
 // alpha passes read.
 //

@@ -1,7 +1,8 @@
 // The occlusion of transparent objects traced through the GI structure on this machine's
 // ray-tracing device: after the structure's build, a glass cube shut inside an opaque box reads
 // as occluded from every side, one in the open as unoccluded, in the occlusion records the alpha
-// passes read; with either kind of tracer.
+// passes read; with either kind of tracer. Walls cut out by their texture's alpha let the rays
+// through their holes.
 #include "RayTracingRendererTest.h"
 
 #include "rl/gi/AlphaOcclusionGenerator.h"
@@ -26,18 +27,22 @@ class AlphaOcclusionTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
     {
-        if (!setUpRayTracingWorld(FrameSize)) {
+        if (!setUpRayTracingWorld(FrameSize, bindlessTextures())) {
             return;
         }
         world::MaterialParams glass;
         glass.opacity = 0.3f;
-        theWorld->addMaterial(world::Material::GenerateMaterialId("OcclusionWall"), world::MaterialParams(), {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("OcclusionWall"), world::MaterialParams(),
+                              shellTextures());
         theWorld->addMaterial(world::Material::GenerateMaterialId("OcclusionGlass"), glass, {});
         addCube(ShellModel, Shell, "OcclusionWall", glm::mat3(0.8f), glm::vec3(-1.0f, 0.0f, 0.5f));
         addCube(GlassModel, ShutGlass, "OcclusionGlass", glm::mat3(0.2f), glm::vec3(-1.0f, 0.0f, 0.5f));
         ASSERT_EQ(theWorld->addModelInstance(OpenGlass, glm::mat3(0.2f), glm::vec3(1.0f, 0.0f, 0.5f)),
                   world::WorldResult::OK);
-        ASSERT_TRUE(switchWorld());
+        switchWorldAndLoadTextures();
+        if (HasFatalFailure()) {
+            return;
+        }
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
         sceneBounds = Aabb(glm::vec3(-2.0f, -1.0f, 0.0f), glm::vec3(2.0f, 1.0f, 1.0f));
         if (softwareKind()) {
@@ -47,12 +52,31 @@ protected:
     }
     // Whether the renderer is to take the software kind of tracer.
     virtual bool softwareKind() const { return false; }
+    // The textures of the box's walls, and whether the scene's textures are in the bindless table
+    // (else in texture arrays).
+    virtual std::vector<world::MaterialTextureParameter> shellTextures() const { return {}; }
+    virtual bool bindlessTextures() const { return true; }
     void TearDown() override
     {
         if (renderer) {
             renderer->onShutdown();
         }
         RayTracingRendererTest::TearDown();
+    }
+
+    // Frames with global illumination on until the structure is built and the occlusion jobs its
+    // build queued have run; false after many.
+    bool framesUntilOcclusionTraced()
+    {
+        frame();
+        renderer->setGlobalIllumination(true);
+        if (!framesUntilBuilt(true)) {
+            return false;
+        }
+        for (int i = 0; i < 100 && renderer->getJobRunner().getQueueLength() > 0; ++i) {
+            frame();
+        }
+        return renderer->getJobRunner().getQueueLength() == 0;
     }
 
     // The occlusion record of the entity `id`: its unoccluded share and the mean open direction.
@@ -95,17 +119,11 @@ protected:
 
 TEST_P(AlphaOcclusionTracerTest, AGlassShutInABoxIsOccludedAndOneInTheOpenIsNot)
 {
-    frame();
-    renderer->setGlobalIllumination(true);
-    ASSERT_TRUE(framesUntilBuilt(true));
+    // The build queues the generation and resolve jobs; they run within the frames after it.
+    ASSERT_TRUE(framesUntilOcclusionTraced()) << "the jobs never ran";
     const auto& generator = renderer->getGiBVHUpdater()->getAlphaOcclusionGenerator();
     ASSERT_TRUE(generator);
     EXPECT_EQ(generator->getOwnerUpdater(), renderer->getGiBVHUpdater().get());
-    // The build queued the generation and resolve jobs; they run within the frames after it.
-    for (int i = 0; i < 100 && renderer->getJobRunner().getQueueLength() > 0; ++i) {
-        frame();
-    }
-    ASSERT_EQ(renderer->getJobRunner().getQueueLength(), 0u) << "the jobs never ran";
     EXPECT_NE(generator->getUnresolvedBuffer(), nullptr);
     const auto shut = record(ShutGlass);
     const auto open = record(OpenGlass);
@@ -121,15 +139,74 @@ INSTANTIATE_TEST_SUITE_P(Tracers, AlphaOcclusionTracerTest, ::testing::Values(fa
                              return std::string(info.param ? "Software" : "Hardware");
                          });
 
+// The box's walls cut out by their texture's alpha (a checkerboard of holes over each wall, the
+// scene's textures in texture arrays, which both tracers' mask tests read): the occlusion rays
+// from the glass inside pass the holes, so about half of them leave the box, where the box
+// without the mask (the same texture in its albedo slot alone) shuts every one. The hardware
+// structure holds the glass where reflections show transparent materials, and leaves it out where
+// they do not.
+struct CutOutShell {
+    const char* name;
+    bool software;
+    bool cutOut;
+    bool alphaInReflections;
+};
+
+std::ostream& operator<<(std::ostream& out, const CutOutShell& c)
+{
+    return out << c.name;
+}
+
+class AlphaOcclusionCutOutTest : public AlphaOcclusionTest, public ::testing::WithParamInterface<CutOutShell> {
+protected:
+    void SetUp() override
+    {
+        AlphaOcclusionTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // Read at each build of the structure.
+        context->registry.r_alphaInReflections.set(GetParam().alphaInReflections, SignalingMode::Emit);
+    }
+    bool softwareKind() const override { return GetParam().software; }
+    bool bindlessTextures() const override { return false; }
+    std::vector<world::MaterialTextureParameter> shellTextures() const override
+    {
+        std::vector<world::MaterialTextureParameter> textures = cutOutByAlpha(writeCheckerAlphaImage());
+        if (!GetParam().cutOut) {
+            textures.pop_back();
+        }
+        return textures;
+    }
+};
+
+TEST_P(AlphaOcclusionCutOutTest, TheOcclusionRaysLeaveTheBoxThroughTheHolesOfItsWalls)
+{
+    ASSERT_TRUE(framesUntilOcclusionTraced()) << "the jobs never ran";
+    const auto shut = record(ShutGlass);
+    if (GetParam().cutOut) {
+        EXPECT_GT(shut[0], 0.3f) << "the rays through the holes";
+        EXPECT_LT(shut[0], 0.7f) << "the rays that meet the walls between them";
+    } else {
+        EXPECT_LT(shut[0], 0.05f) << "every ray from inside the box meets its walls";
+    }
+    EXPECT_GT(record(OpenGlass)[0], 0.8f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, AlphaOcclusionCutOutTest,
+                         ::testing::Values(CutOutShell{"Hardware", false, true, true},
+                                           CutOutShell{"HardwareGlassLeftOut", false, true, false},
+                                           CutOutShell{"Software", true, true, true},
+                                           CutOutShell{"HardwareSolid", false, false, true},
+                                           CutOutShell{"SoftwareSolid", true, false, true}),
+                         [](const ::testing::TestParamInfo<CutOutShell>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(AlphaOcclusionTest, TheDebugViewShowsTheShutGlassRedAndTheOpenOneWhite)
 {
-    frame();
-    renderer->setGlobalIllumination(true);
-    ASSERT_TRUE(framesUntilBuilt(true));
-    for (int i = 0; i < 100 && renderer->getJobRunner().getQueueLength() > 0; ++i) {
-        frame();
-    }
-    ASSERT_EQ(renderer->getJobRunner().getQueueLength(), 0u) << "the jobs never ran";
+    ASSERT_TRUE(framesUntilOcclusionTraced()) << "the jobs never ran";
     const std::vector<uint32_t> without = shownPixels();
     context->registry.r_drawAlphaOcclusionData.value = true;
     const std::vector<uint32_t> with = shownPixels();

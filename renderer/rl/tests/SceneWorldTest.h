@@ -15,11 +15,13 @@
 
 #include "physics/Physics.h"
 #include "textures/ImageLoader.h"
+#include "textures/PixelFormat.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "world/World.h"
 #include "world/lights/LightDataManager.h"
 #include "world/lights/SpotLight.h"
 #include "world/materials/Material.h"
+#include "world/materials/MaterialTextureParameter.h"
 #include "world/models/ModelLoaderProcedural.h"
 #include "world/textures/TextureDataManager.h"
 
@@ -76,6 +78,33 @@ inline std::filesystem::path writeHalfMaskImage()
         }
     }
     return writeSceneImage("half_mask.png", mask, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+}
+
+// An 8 x 8 dark image whose alpha is a checkerboard of 2 x 2 texel cells: 0 in the cells whose
+// column and row of cells add up to an even number, 255 in the others (the cells at the image's
+// first and last corners are holes).
+inline std::filesystem::path writeCheckerAlphaImage()
+{
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    for (uint32_t y = 0; y < 8; ++y) {
+        for (uint32_t x = 0; x < 8; ++x) {
+            uint8_t* pixel = &pixels[(y * 8 + x) * 4];
+            pixel[0] = pixel[1] = pixel[2] = 20;
+            pixel[3] = (x / 2 + y / 2) % 2 == 0 ? 0 : 255;
+        }
+    }
+    return writeSceneImage("checker_alpha.png", pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+}
+
+// The textures of a material cut out by its albedo texture's alpha, as a glTF material's base
+// colour alpha masks it: `image` in the albedo slot, and its alpha channel in the mask slot.
+inline std::vector<world::MaterialTextureParameter> cutOutByAlpha(const std::filesystem::path& image)
+{
+    std::vector<world::MaterialTextureParameter> textures;
+    textures.emplace_back(world::TextureSlot::Albedo, image);
+    textures.emplace_back(world::TextureSlot::Mask, image, glm::mat3(1.0f), false, 1.0f,
+                          TextureUtils::AlphaChannelSource);
+    return textures;
 }
 
 // A quad in the plane z = `height` over [low, high], facing +Z, its texture coordinates running

@@ -8,9 +8,10 @@ layout(set = 0, binding = 3) uniform accelerationStructureEXT topLevelAS;
 #include "../Lighting/BvhHitPayload.glsl"
 layout(location = 0) rayPayloadEXT BvhPayload bvhPayload;
 
-// Transparent faces occlude nothing: where the structure holds some, the rays run the any-hit
-// shaders, which pass them (BvhRTXAlpha.glsl).
-#if defined(BVH_TRANSPARENT_BATCHES)
+// Transparent faces occlude nothing, and masked faces nothing where their masks hide them: where
+// the structure holds transparent faces, or the hit shaders test masks (USE_MASK_UVS_BUFFER), the
+// rays run the any-hit shaders, which pass them (BvhRTXAlpha.glsl, BvhRTX.glsl).
+#if defined(USE_MASK_UVS_BUFFER) || defined(BVH_TRANSPARENT_BATCHES)
 const uint OcclusionRayFlags = gl_RayFlagsNoneEXT;
 #else
 const uint OcclusionRayFlags = gl_RayFlagsOpaqueEXT;
