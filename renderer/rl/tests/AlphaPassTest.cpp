@@ -324,6 +324,49 @@ TEST_P(AlphaPassPathTest, FragmentsTheSectionPlaneCutsAwayAreNotCounted)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The depth of the nearest transparent surface per pixel, which the depth hierarchy takes beside
+// the opaque one where reflections show glass: red's plane where it alone lies, green's (the
+// nearer) where both lie and where green alone does, the far value (reversed depth: 0) where only
+// the wall is. With the section plane cutting green away, red's plane where both lie.
+TEST_F(AlphaPassTest, TheAlphaDepthHoldsTheNearestTransparentSurface)
+{
+    buildWorld();
+    GBuffer gBuffer = makeGBuffer(4);
+    AlphaPass* alpha = instance->getAlphaPass();
+    ASSERT_NE(alpha, nullptr);
+    const glm::mat4 viewProjection = instance->getCurrentCamera().getUnjitteredViewProjectionMat4();
+    const auto depthOfPlane = [&](float z) {
+        const glm::vec4 clip = viewProjection * glm::vec4(0.0f, 0.0f, z, 1.0f);
+        return clip.z / clip.w;
+    };
+    const float red = depthOfPlane(-0.5f);
+    const float green = depthOfPlane(0.0f);
+    ASSERT_GT(green, red) << "reversed depth: the nearer plane has the larger value";
+    ASSERT_GT(red, 0.0f);
+    const SectionPlaneState cutGreen(glm::vec4(0.0f, 0.0f, 1.0f, -2.25f));
+    const struct {
+        const char* what;
+        const SectionPlaneState* plane;
+        float both;
+        float greenOnly;
+    } cases[] = {{"whole", nullptr, green, green}, {"green cut away", &cutGreen, red, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AlphaPassParameters p(context->registry, &instance->getCameraBuffer(), c.plane, instance->getCullingId(),
+                                    CullingParameters::CullingResultType::Previous, nullptr, glm::vec3(1, 0, 0));
+        const rhi::RenderTarget depth = alpha->alphaDepth(gBuffer[GBufferTarget::DEPTH], p);
+        ASSERT_TRUE(depth.isTexture());
+        EXPECT_EQ(depth.getTargetTextureResolution(), Size);
+        const std::vector<glm::vec4> values = readColours(depth);
+        ASSERT_EQ(values.size(), 256u);
+        EXPECT_EQ(values[WallOnly].x, 0.0f) << "no transparent surface";
+        EXPECT_NEAR(values[RedOnly].x, red, 1e-4f * red) << "red alone";
+        EXPECT_NEAR(values[Both].x, c.both, 1e-4f * red) << "red behind green";
+        EXPECT_NEAR(values[GreenOnly].x, c.greenOnly, 1e-4f * red) << "green alone";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(AlphaPassTest, WithoutTransparentSurfacesTheSceneComesBackUntouched)
 {
     buildWorld(false);
