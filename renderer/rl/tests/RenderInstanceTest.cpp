@@ -66,6 +66,18 @@ protected:
         EXPECT_NEAR(glm::dot(geometric, normal), 1.0f, 1e-2f);
     }
 
+    // The front camera at a fixed exposure: the quad is black, and the automatic exposure of black
+    // geometry in front of a background drawn at the inverse of the exposure runs away.
+    static world::Camera fixedExposureCamera()
+    {
+        world::Camera camera = frontCamera(Size);
+        CameraParams manual;
+        manual.setAutoexposure(false);
+        manual.setExposure(0.5f);
+        camera.updateFromParams(manual);
+        return camera;
+    }
+
     std::unique_ptr<QuadScene> scene;
     std::unique_ptr<RenderingMode> mode;
     std::unique_ptr<RenderInstance> instance;
@@ -159,16 +171,40 @@ TEST_F(RenderInstanceTest, EachFrameSwapsTheSceneBufferSoTheLastFrameBecomesHist
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The scene buffer keeps the view's size while the shading resolution changes under it: frames at
+// full resolution (the composed scene copied into the buffer, r_tempAa off), then upscaled by 2
+// (the shading-sized targets halve), then at full resolution again. Each frame's current and last
+// targets stay 16 x 16, and the final image shows the quad where it belongs.
+TEST_F(RenderInstanceTest, TheSceneBufferKeepsTheViewsSizeWhileTheShadingResolutionChanges)
+{
+    context->registry.r_dithering.value = false;
+    context->registry.r_tempAa.value = false;
+    const world::Camera camera = fixedExposureCamera();
+    for (const float upscale : {1.0f, 1.0f, 2.0f, 2.0f, 1.0f}) {
+        SCOPED_TRACE(::testing::Message() << "upscaled by " << upscale);
+        instance->setCamera(camera, nullptr, 1.0f, upscale);
+        instance->startPipeline();
+        const rhi::RenderTarget image = instance->renderAndReturnLdrResult();
+        const std::shared_ptr<rhi::Texture2D> current = instance->getSceneTargetCurrent();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->getResolution(0), Size);
+        const auto last = instance->getSceneBuffer().getTexture(SceneBufferTarget::LAST);
+        if (last) {
+            EXPECT_EQ(last->getResolution(0), Size) << "the history";
+        }
+        ASSERT_EQ(image.getTargetTextureResolution(), Size);
+        const std::vector<uint32_t> pixels = readPixels(image);
+        EXPECT_EQ(pixels[Inside], vulkan::testing::rgba(0, 0, 0, 255)) << "the quad";
+        EXPECT_EQ(pixels[Outside], vulkan::testing::rgba(255, 255, 255, 255)) << "the background";
+        instance->setCurrentCameraAsLastCamera();
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(RenderInstanceTest, AFrameShadedAtHalfResolutionFillsTheViewsFinalImage)
 {
     context->registry.r_dithering.value = false;
-    // A fixed exposure: the quad is black, and the automatic exposure of black geometry in front
-    // of a background drawn at the inverse of the exposure runs away.
-    world::Camera camera = frontCamera(Size);
-    CameraParams manual;
-    manual.setAutoexposure(false);
-    manual.setExposure(0.5f);
-    camera.updateFromParams(manual);
+    const world::Camera camera = fixedExposureCamera();
     struct Case {
         const char* name;
         float subsample;
