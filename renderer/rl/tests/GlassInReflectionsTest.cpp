@@ -8,7 +8,7 @@
 // of the trace; the view here rests, and above the interactive state its reflections are traced
 // at every pixel). Where reflections do not show transparent materials, or water below both, the
 // rays pass the pane and the floor mirrors the sky there too. The transparent surfaces' depth goes into the depth-normal cache where
-// reflections show them. The water's rays are all traced against the structure (the march through
+// reflections show them, and into its depth hierarchy's second channel. The water's rays are all traced against the structure (the march through
 // the view would find the water the view shows). The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
@@ -56,6 +56,11 @@ struct GlassCase {
     // Whether the floor mirrors the pane.
     bool seen;
 };
+
+std::ostream& operator<<(std::ostream& out, const GlassCase& c)
+{
+    return out << c.name;
+}
 
 class GlassInReflectionsTest : public RayTracingRendererTest, public ::testing::WithParamInterface<GlassCase> {
 protected:
@@ -137,6 +142,51 @@ protected:
         return readColours(renderer->getRenderInstance(0).getLightBuffer());
     }
 
+    // The transparent surfaces' depth `paneDepth` (reversed: 0 where none lies) holds the pane's
+    // where the view sees it, its point on the pane along the pixel's ray projected, and nothing
+    // over the open floor before it; the depth hierarchy's first level takes it as its second
+    // channel (the nearest of each texel's 2 x 2 pixels), beside the floor's in its first.
+    void expectPaneDepthInTheHierarchy(const rhi::RenderTarget& paneDepth)
+    {
+        const RenderInstance& instance = renderer->getRenderInstance(0);
+        const std::vector<glm::vec4> depths = readColours(paneDepth);
+        ASSERT_EQ(depths.size(), size_t(FrameSize.x * FrameSize.y));
+        // Ground x 0.75 lies behind the pane's point at height 2/3, y 0 in the middle of the view.
+        const glm::uvec2 pane(uint32_t((0.75f + 2.0f) / 4.0f * float(FrameSize.x)), FrameSize.y / 2);
+        const glm::uvec2 open(uint32_t((-1.0f + 2.0f) / 4.0f * float(FrameSize.x)), FrameSize.y / 2);
+        const glm::vec2 ground = (glm::vec2(pane) + 0.5f) / glm::vec2(FrameSize) * 4.0f - 2.0f;
+        // Along the ray from (0, 0, 2) through the ground point, where x is the pane's 0.5.
+        const float along = 0.5f / ground.x;
+        const glm::vec3 onPane = glm::vec3(0.0f, 0.0f, 2.0f) + along * (glm::vec3(ground, 0.0f) - glm::vec3(0, 0, 2));
+        const glm::vec4 clip = instance.getCurrentCamera().getUnjitteredViewProjectionMat4() * glm::vec4(onPane, 1.0f);
+        const float expected = clip.z / clip.w;
+        ASSERT_GT(expected, 0.0f);
+        EXPECT_NEAR(depths[pane.y * FrameSize.x + pane.x].x, expected, 0.01f * expected) << "the pane";
+        EXPECT_EQ(depths[open.y * FrameSize.x + open.x].x, 0.0f) << "the open floor";
+
+        const rhi::RenderTarget& hierarchy = instance.getDepthNormalCache()[DepthNormal::DEPTH_HIERARCHY];
+        ASSERT_TRUE(hierarchy.isTexture());
+        const glm::uvec2 levelSize = hierarchy.getTexture()->getResolution(0);
+        ASSERT_EQ(levelSize, FrameSize / 2u);
+        const std::vector<glm::vec4> levels = readColours(hierarchy);
+        ASSERT_EQ(levels.size(), size_t(levelSize.x * levelSize.y));
+        const auto nearestOfBlock = [&](const glm::uvec2& texel) {
+            float nearest = 0.0f;
+            for (uint32_t dy = 0; dy < 2; ++dy) {
+                for (uint32_t dx = 0; dx < 2; ++dx) {
+                    nearest = std::max(nearest, depths[(texel.y * 2 + dy) * FrameSize.x + texel.x * 2 + dx].x);
+                }
+            }
+            return nearest;
+        };
+        for (const glm::uvec2& pixel : {pane, open}) {
+            const glm::uvec2 texel = pixel / 2u;
+            const glm::vec4 level = levels[texel.y * levelSize.x + texel.x];
+            EXPECT_EQ(level.y, nearestOfBlock(texel)) << "the hierarchy's texel " << texel.x << ", " << texel.y;
+            EXPECT_GT(level.x, 0.0f) << "the floor's depth beside it";
+        }
+    }
+
     const world::EntityId FloorModel{world::EntityIDType::Api, 71, 0};
     const world::EntityId Floor{world::EntityIDType::Api, 71, 1};
     const world::EntityId PaneModel{world::EntityIDType::Api, 72, 0};
@@ -173,6 +223,9 @@ TEST_P(GlassInReflectionsTest, APolishedFloorMirrorsTheGreenPaneWhereReflections
     // The depth-normal cache holds the pane's depth where reflections show transparent materials.
     const rhi::RenderTarget& paneDepth = renderer->getRenderInstance(0).getDepthNormalCache()[DepthNormal::ALPHA_DEPTH];
     EXPECT_EQ(paneDepth.isTexture(), GetParam().alphaInReflections);
+    if (paneDepth.isTexture()) {
+        expectPaneDepthInTheHierarchy(paneDepth);
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
