@@ -140,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Tracers, AlphaOcclusionTracerTest, ::testing::Values(fa
                          });
 
 // The box's walls cut out by their texture's alpha (a checkerboard of holes over each wall, the
-// scene's textures in texture arrays, which both tracers' mask tests read): the occlusion rays
+// scene's textures in texture arrays, which both tracers' mask tests read, or in the bindless
+// table, which the software tracer's reads): the occlusion rays
 // from the glass inside pass the holes, so about half of them leave the box, where the box
 // without the mask (the same texture in its albedo slot alone) shuts every one. The hardware
 // structure holds the glass where reflections show transparent materials, and leaves it out where
@@ -150,6 +151,7 @@ struct CutOutShell {
     bool software;
     bool cutOut;
     bool alphaInReflections;
+    bool bindless;
 };
 
 std::ostream& operator<<(std::ostream& out, const CutOutShell& c)
@@ -169,7 +171,7 @@ protected:
         context->registry.r_alphaInReflections.set(GetParam().alphaInReflections, SignalingMode::Emit);
     }
     bool softwareKind() const override { return GetParam().software; }
-    bool bindlessTextures() const override { return false; }
+    bool bindlessTextures() const override { return GetParam().bindless; }
     std::vector<world::MaterialTextureParameter> shellTextures() const override
     {
         std::vector<world::MaterialTextureParameter> textures = cutOutByAlpha(writeCheckerAlphaImage());
@@ -195,11 +197,12 @@ TEST_P(AlphaOcclusionCutOutTest, TheOcclusionRaysLeaveTheBoxThroughTheHolesOfIts
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, AlphaOcclusionCutOutTest,
-                         ::testing::Values(CutOutShell{"Hardware", false, true, true},
-                                           CutOutShell{"HardwareGlassLeftOut", false, true, false},
-                                           CutOutShell{"Software", true, true, true},
-                                           CutOutShell{"HardwareSolid", false, false, true},
-                                           CutOutShell{"SoftwareSolid", true, false, true}),
+                         ::testing::Values(CutOutShell{"Hardware", false, true, true, false},
+                                           CutOutShell{"HardwareGlassLeftOut", false, true, false, false},
+                                           CutOutShell{"Software", true, true, true, false},
+                                           CutOutShell{"SoftwareBindless", true, true, true, true},
+                                           CutOutShell{"HardwareSolid", false, false, true, false},
+                                           CutOutShell{"SoftwareSolid", true, false, true, false}),
                          [](const ::testing::TestParamInfo<CutOutShell>& info) {
                              return std::string(info.param.name);
                          });
