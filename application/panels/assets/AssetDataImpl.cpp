@@ -78,7 +78,9 @@ Task<Ptr<OutlineData>> AssetDataImpl::getOutline(CacheLevel level)
 Task<fs::path> AssetDataImpl::getRenderData(CacheLevel level)
 {
     fs::path const folder = LocalStorage() / RenderdataFolder;
-    if (level < Refresh && fs::exists(folder)) {
+    // The folder counts once its model is in it: one that an ended unpacking left without it is
+    // unpacked again.
+    if (level < Refresh && availableOffline()) {
         return PathTask(folder);
     }
     if (level <= CacheOnly) {
@@ -102,7 +104,13 @@ Task<fs::path> AssetDataImpl::getRenderData(CacheLevel level)
                 })
                 .then([folder](fs::path const& zip) {
                     return AsyncTask([zip, folder] {
-                        ZipArchiveExtractor().extractAll(zip, folder);
+                        // Unpacked beside the folder and moved in whole: an asset placed while its
+                        // archive unpacks found the folder before its model and drew nothing.
+                        fs::path const unpacking = fs::path(folder).concat(".unpacking");
+                        fs::remove_all(unpacking);
+                        ZipArchiveExtractor().extractAll(zip, unpacking);
+                        fs::remove_all(folder);
+                        fs::rename(unpacking, folder);
                         return folder;
                     });
                 });

@@ -153,6 +153,23 @@ TEST_F(AssetCatalogue, TheRenderDataIsDownloadedUnpackedAndThenTakenFromDisk)
     EXPECT_FALSE(chair->availableOffline());
 }
 
+// A render-data folder without its model, as an unpacking that ended half way leaves it, is not
+// taken as the asset's render data: it is downloaded and unpacked again, and the model is there.
+TEST_F(AssetCatalogue, AFolderWithoutItsModelIsUnpackedAgain)
+{
+    fetch();
+    Ptr<Assets::AssetData> const chair = asset("Chair");
+    fs::path const renderData = folder / "assets" / chair->guid / "r1/renderdata";
+    fs::create_directories(renderData);
+    std::size_t const before = service->requests().size();
+    Task<fs::path> const gltf = chair->getGltf(PreferCache);
+    ASSERT_TRUE(Settle(gltf));
+    ASSERT_FALSE(gltf.isRejected()) << gltf.error()->what();
+    EXPECT_TRUE(fs::exists(ValueOf(gltf)));
+    EXPECT_GT(service->requests().size(), before);
+    EXPECT_FALSE(fs::exists(fs::path(renderData).concat(".unpacking")));
+}
+
 // Archives from the service that the zip helper refuses: the download rejects, nothing is
 // unpacked and the asset stays unavailable; the next try downloads again.
 TEST_F(AssetCatalogue, ADamagedOrEscapingArchiveIsRefusedAndNothingIsUnpacked)

@@ -43,15 +43,24 @@ check(studio, "the studio shows tables.glb: #{File.read(File.join(folder, 'host.
 check(until_true { File.exist?(console) && File.read(console).include?('addLinkedPreset') },
       'the studio stores its settings in the document')
 
-answer = Process.spawn('sh', '-c', 'xdotool search --sync --onlyvisible --name "^Save Changes$" windowactivate --sync && ' \
-                                   'xdotool key Return && ' \
-                                   'xdotool search --sync --onlyvisible --name "^Save Model$" windowactivate --sync && ' \
-                                   'xdotool type --delay 20 "$1" && xdotool key Return', 'answer', kept)
+# The person answers the host's two questions as they come. Each window is looked for again
+# until it shows: one search of xdotool's own ends with an X error when another window goes away
+# while it reads the list, and the question then stayed unanswered.
+def answer_window(name)
+  window = until_true { OwnDisplay.viewable_windows(name).first }
+  return false unless window
+
+  system('xdotool', 'windowactivate', '--sync', window.to_s)
+end
+answer = Thread.new do
+  answer_window('Save Changes') && OwnDisplay.keys('Return') && answer_window('Save Model') &&
+    system('xdotool', 'type', '--delay', '20', kept) && OwnDisplay.keys('Return')
+end
 system('xdotool', 'windowactivate', '--sync', studio.to_s)
 OwnDisplay.keys('alt+F4')
 ended = until_true { Process.wait2(host, Process::WNOHANG) }
 check(ended, 'the host ends once the question and the file are answered')
-Process.wait(answer)
+check(answer.value, 'the questions are answered')
 check(ended[1].success?, "it ends well: #{ended[1].inspect}, #{File.read(File.join(folder, 'host.err'))}")
 check(File.binread(tables) == original, 'tables.glb is not saved over')
 saved = JSON.parse(File.read(kept))
