@@ -1,26 +1,29 @@
 // The picture quality report: the generated house (bench/quality/GeneratedHouse) rendered by our
 // renderer through its exported interface, and by Blender as measuring peers run as black boxes
 // (Cycles, path-traced, as the reference; EEVEE as the real-time peer), from the same glTF file,
-// camera and sun, each under a physical sky. Three scenes: the main job's Vienna on 20 June 2020
+// camera and sun, each under a clear sky. Three scenes: the main job's Vienna on 20 June 2020
 // at 10:30 from the south-west (one wall in the sun, one turned away from it), at 15:00 from the
 // south-east with the windows open on a room that a lamp lights, and an evening sun 20 degrees
-// high. Blender's physical sky scatters the sunlight once: the reference's sky is scaled so that
-// its light on level ground over the sun's is Bird and Hulstrom's clear sky's at the scene's sun
-// (quality/ClearSky; Blender's own measured by sky_figures.py); --once-scattered-sky keeps it
-// unscaled. Prints, per scene, the SSIM and PSNR of our picture and of EEVEE's against the
-// reference, over the house and the ground, after matching exposure, the SSIM over the windows'
-// panes, and per region (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of the
-// brightness to the reference's, for our picture as the default level draws it and once more
-// without the height fog and the bloom (which the reference has not; --no-bare leaves that out);
-// writes the pictures and their differences as PNG into a folder per scene, and closes with the
-// table of all scenes and which goals hold. With --sky it prints instead the sky-to-sun balance of
-// our sky, Blender's physical sky and a published clear-sky model at sun heights of 20, 45 and 65
-// degrees (quality/SkyFigures).
+// high. The reference's sky is our air's, scattering the sunlight any number of times, scaled so
+// that its light on level ground over the sun's is Bird and Hulstrom's clear sky's at the scene's
+// sun (quality/ClearSky), behind the sun lamp of Blender's physical sky; --uniformly-scaled-sky
+// takes Blender's physical sky, which scatters the sunlight once, scaled evenly to that light
+// (Blender's own measured by sky_figures.py), and --once-scattered-sky keeps it unscaled. Prints,
+// per scene, the SSIM and PSNR of our picture and of EEVEE's against the reference, over the
+// house and the ground, after matching exposure, the SSIM over the windows' panes, and per region
+// (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of the brightness to the
+// reference's, for our picture as the default level draws it and once more without the height fog
+// and the bloom (which the reference has not; --no-bare leaves that out); writes the pictures
+// and their differences as PNG into a folder per scene, and closes with the table of all scenes
+// and which goals hold. With --sky it prints instead the sky-to-sun balance of our sky, Blender's
+// physical sky and a published clear-sky model at sun heights of 20, 45 and 65 degrees
+// (quality/SkyFigures).
 //
 //   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N]
 //                                     [--cycles-beside N] [--scene morning|afternoon|low-sun]...
 //                                     [--hour H]... [--fresh] [--no-eevee] [--no-bare]
-//                                     [--once-scattered-sky] [--own-reference] [--sky]
+//                                     [--uniformly-scaled-sky] [--once-scattered-sky]
+//                                     [--own-reference] [--sky]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
 // (under xvfb-run when there is none). The references are kept in DIR and rendered again only
@@ -84,6 +87,12 @@ struct Scene {
     bool room = false;
 };
 
+// The reference's sky: our air's, scattering the sunlight any number of times, scaled to Bird and
+// Hulstrom's light on level ground (an image of it behind Blender's sun lamp); Blender's physical
+// sky scaled evenly to that light; or the physical sky as Blender gives it, scattering the
+// sunlight once.
+enum class ReferenceSky { OurAir, UniformlyScaled, OnceScattered };
+
 struct Options {
     fs::path out;
     int width = 480;
@@ -95,8 +104,7 @@ struct Options {
     bool fresh = false;
     bool eevee = true;
     bool ownReference = false;
-    // The reference's sky as Blender's physical sky gives it, scattering the sunlight once.
-    bool onceScattered = false;
+    ReferenceSky referenceSky = ReferenceSky::OurAir;
     bool sky = false;
     // Our picture once more without the fog and the bloom, which the reference has not.
     bool bare = true;
@@ -271,9 +279,11 @@ bool renderOurs(const Options& options, const Scene& scene, bool lamp, const std
 }
 
 // What a peer's picture is rendered under beside the scene: the sky's strength over Blender's
-// own, and the lamp's intensity over the sun's illuminance (square metres; 0: no lamp).
+// own or, in its place, our air's sky as a table (ourSkyTable); and the lamp's intensity over the
+// sun's illuminance (square metres; 0: no lamp).
 struct PeerLight {
     double skyStrength = 1.0;
+    fs::path skyTable;
     double lampOverSun = 0.0;
 };
 
@@ -323,6 +333,9 @@ bool renderPeer(const Options& options, const Scene& scene, const std::string& e
                                           number(sun.y),
                                           number(sun.z),
                                           "sky_strength=" + number(light.skyStrength)};
+    if (!light.skyTable.empty()) {
+        arguments.push_back("sky_table=" + light.skyTable.string());
+    }
     if (light.lampOverSun > 0.0) {
         const glm::vec3 lamp = GeneratedHouse::lampPosition();
         arguments.push_back("lamp=" + number(lamp.x) + "," + number(lamp.y) + "," + number(lamp.z) + ","
@@ -335,8 +348,8 @@ bool renderPeer(const Options& options, const Scene& scene, const std::string& e
     for (std::size_t word = 7; word < arguments.size(); ++word) {
         stamp += arguments[word] + "\n";
     }
-    stamp +=
-        std::to_string(std::hash<std::string>{}(fileText(gltf) + fileText(fs::path(gltf).replace_extension(".bin"))));
+    stamp += std::to_string(std::hash<std::string>{}(fileText(gltf) + fileText(fs::path(gltf).replace_extension(".bin"))
+                                                     + (light.skyTable.empty() ? "" : fileText(light.skyTable))));
     const fs::path stampFile = exr.string() + ".from";
     if (!options.fresh && fs::exists(exr) && fs::exists(exr.string() + ".sun.json") && fileText(stampFile) == stamp) {
         return true;
@@ -410,14 +423,16 @@ bool parse(int argc, char** argv, Options& options)
         } else if (argument == "--own-reference") {
             options.ownReference = true;
         } else if (argument == "--once-scattered-sky") {
-            options.onceScattered = true;
+            options.referenceSky = ReferenceSky::OnceScattered;
+        } else if (argument == "--uniformly-scaled-sky") {
+            options.referenceSky = ReferenceSky::UniformlyScaled;
         } else {
             std::fprintf(stderr,
                          "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N] "
                          "[--cycles-beside N] "
                          "[--scene NAME]... "
-                         "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--once-scattered-sky] [--own-reference] "
-                         "[--sky]\n");
+                         "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--once-scattered-sky] "
+                         "[--uniformly-scaled-sky] [--own-reference] [--sky]\n");
             return false;
         }
     }
@@ -438,12 +453,12 @@ struct Row {
     Comparison result;
 };
 
-// One row of the sky's table: the sky region of one scene along its rays, and what the
-// reference's sky was scaled by.
+// One row of the sky's table: the sky region of one scene along its rays, and where the
+// reference's sky is Blender's physical sky, what it was scaled by.
 struct SkyRow {
     std::string scene;
     SkyAlongRays sky;
-    double skyStrength;
+    std::optional<double> physicalSkyScale;
 };
 
 void printSkyTable(const std::vector<SkyRow>& rows)
@@ -451,16 +466,24 @@ void printSkyTable(const std::vector<SkyRow>& rows)
     if (rows.empty()) {
         return;
     }
-    std::printf("\nthe sky region along its rays, luminance per unit of each sky's sun at the ground (Cycles: "
-                "Blender's physical sky, scattering sunlight once, times the scale)\n\n");
-    std::printf("| scene | Cycles | its sky's scale | our sky model | its single scattering | our picture | our model "
-                "over Cycles | our single scattering over Cycles unscaled | our picture over our model "
-                "|\n|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("\nthe sky region along its rays, luminance per unit of each sky's sun at the ground (Cycles: the "
+                "reference's sky; the CIE clear skies at Bird and Hulstrom's light on level ground)\n\n");
+    std::printf(
+        "| scene | Cycles | its physical sky's scale | our sky model | its single scattering | our picture | CIE "
+        "clear sky 12 | CIE clear sky 13 | our model over Cycles | our single scattering over Cycles unscaled | "
+        "our picture over our model | our picture over CIE 12 | Cycles over CIE 12 "
+        "|\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const SkyRow& row : rows) {
         const SkyAlongRays& s = row.sky;
-        std::printf("| %s | %.4f | %.3f | %.4f | %.4f | %.4f | %.2f | %.2f | %.2f |\n", row.scene.c_str(), s.reference,
-                    row.skyStrength, s.model, s.singleScattering, s.picture, s.model / s.reference,
-                    s.singleScattering * row.skyStrength / s.reference, s.picture / s.model);
+        char scale[16] = "-", single[16] = "-";
+        if (row.physicalSkyScale) {
+            std::snprintf(scale, sizeof scale, "%.3f", *row.physicalSkyScale);
+            std::snprintf(single, sizeof single, "%.2f", s.singleScattering * *row.physicalSkyScale / s.reference);
+        }
+        std::printf("| %s | %.4f | %s | %.4f | %.4f | %.4f | %.4f | %.4f | %.2f | %s | %.2f | %.2f | %.2f |\n",
+                    row.scene.c_str(), s.reference, scale, s.model, s.singleScattering, s.picture, s.cieClear,
+                    s.ciePolluted, s.model / s.reference, single, s.picture / s.model, s.picture / s.cieClear,
+                    s.reference / s.cieClear);
     }
 }
 
@@ -640,10 +663,11 @@ struct SceneRun {
 };
 
 // The reference's sky: Blender's physical sky scaled so that its light on level ground over the
-// sun's is Bird and Hulstrom's clear sky's; without a measure the reference is our own.
+// sun's is Bird and Hulstrom's clear sky's or, unless told otherwise, our air's sky at that light;
+// without a measure the reference is our own.
 void scaleTheReferenceSky(SceneRun& run)
 {
-    if (run.ownReference || run.options.onceScattered) {
+    if (run.ownReference || run.options.referenceSky == ReferenceSky::OnceScattered) {
         return;
     }
     const std::vector<SkyFigures> blender =
@@ -656,6 +680,17 @@ void scaleTheReferenceSky(SceneRun& run)
         std::printf("sky/sun on level ground: Blender's physical sky %.3f, Bird and Hulstrom %.3f: the reference's "
                     "sky times %.3f\n",
                     blenderSkyOverSun, bird, run.light.skyStrength);
+        if (run.options.referenceSky == ReferenceSky::OurAir) {
+            run.light.skyTable = fs::absolute(run.out / "our-sky.exr");
+            if (!ourSkyTable(run.elevation, GeneratedHouse::linearAlbedo(HousePart::Ground), bird * sine, 180, 720)
+                     .writeExr(run.light.skyTable)) {
+                std::fprintf(stderr, "cannot write %s; the reference is our own path tracer's\n",
+                             run.light.skyTable.c_str());
+                run.ownReference = true;
+                return;
+            }
+            std::printf("the reference's sky: our air's, scattering sunlight any number of times, at that light\n");
+        }
     } else {
         std::fprintf(stderr, "Blender's sky could not be measured (%s); the reference is our own path tracer's\n",
                      run.error.c_str());
@@ -706,12 +741,16 @@ void reportSkyAlongRays(SceneRun& run, const PinholeView& view, const RegionMap&
         std::fprintf(stderr, "%s (render the reference again with --fresh)\n", run.error.c_str());
         return;
     }
+    const double diffuseOverSun =
+        birdSkyOverSun(run.elevation, BirdGroundAlbedo) * std::sin(run.elevation * std::numbers::pi / 180.0);
     const SkyAlongRays s = skyAlongRays(view, regions, run.sun, GeneratedHouse::linearAlbedo(HousePart::Ground),
-                                        reference, blenderSun, ourLinear, ourResult.exposureScale);
+                                        diffuseOverSun, reference, blenderSun, ourLinear, ourResult.exposureScale);
     std::printf("    sky along its rays, per the sun at the ground: Cycles %.4f, our sky model %.4f (single "
-                "scattering %.4f), our picture %.4f\n",
-                s.reference, s.model, s.singleScattering, s.picture);
-    skies.push_back({run.scene.name, s, run.light.skyStrength});
+                "scattering %.4f), our picture %.4f; the CIE clear sky at Bird's light on level ground %.4f "
+                "(type 12), %.4f (type 13)\n",
+                s.reference, s.model, s.singleScattering, s.picture, s.cieClear, s.ciePolluted);
+    const bool physical = run.options.referenceSky != ReferenceSky::OurAir;
+    skies.push_back({run.scene.name, s, physical ? std::optional(run.light.skyStrength) : std::nullopt});
 }
 
 // Our picture without the height fog and the bloom, which the reference has not.
@@ -785,7 +824,9 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
                 run.sun.z);
     run.ownReference = options.ownReference;
     run.light.lampOverSun = run.lamp ? lampOverSun(run.sun) : 0.0;
-    run.sky = options.onceScattered ? "once-scattered-" : "";
+    run.sky = options.referenceSky == ReferenceSky::OnceScattered     ? "once-scattered-"
+              : options.referenceSky == ReferenceSky::UniformlyScaled ? ""
+                                                                      : "our-air-";
     run.size = std::to_string(options.width) + "x" + std::to_string(options.height) + "-";
     scaleTheReferenceSky(run);
     const bool withEevee = renderThePeers(run);

@@ -84,4 +84,19 @@ bool FloatImage::writePng(const std::filesystem::path& file) const
     return FreeImage_Save(FIF_PNG, bitmap.get(), file.c_str(), 0) != 0;
 }
 
+bool FloatImage::writeExr(const std::filesystem::path& file) const
+{
+    Bitmap bitmap(FreeImage_AllocateT(FIT_RGBF, m_width, m_height));
+    if (!bitmap) {
+        return false;
+    }
+    for (int y = 0; y < m_height; ++y) {
+        auto* line = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(bitmap.get(), m_height - 1 - y));
+        for (int x = 0; x < m_width; ++x) {
+            line[x] = {at(x, y).r, at(x, y).g, at(x, y).b};
+        }
+    }
+    return FreeImage_Save(FIF_EXR, bitmap.get(), file.c_str(), EXR_FLOAT) != 0;
+}
+
 } // namespace vistrel::bench::quality

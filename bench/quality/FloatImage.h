@@ -1,7 +1,7 @@
 #pragma once
 
-// An RGB picture of floats, rows from the top: linear radiance read from OpenEXR, or 8-bit
-// colours read from and written to PNG (0 to 1 per channel), through FreeImage.
+// An RGB picture of floats, rows from the top: linear radiance read from and written to OpenEXR,
+// or 8-bit colours read from and written to PNG (0 to 1 per channel), through FreeImage.
 
 #include <glm/vec3.hpp>
 
@@ -20,6 +20,7 @@ public:
     static FloatImage read(const std::filesystem::path& file, std::string& error);
     // Channels clamped to 0 .. 1 and stored as bytes.
     bool writePng(const std::filesystem::path& file) const;
+    bool writeExr(const std::filesystem::path& file) const;
 
     int width() const noexcept { return m_width; }
     int height() const noexcept { return m_height; }

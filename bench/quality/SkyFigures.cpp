@@ -13,6 +13,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace vistrel::bench::quality {
 
@@ -60,17 +62,47 @@ void integrate(const std::function<double(const glm::dvec3&)>& radiance, SkyFigu
     f.awayFromSun30 = radiance(direction(Pi / 6.0, Pi));
 }
 
-// The CIE standard general sky's gradation and indicatrix, type 12 (clear, low turbidity).
-double cieClearSky(double zenithAngle, double scattering)
+} // namespace
+
+CieClearSky::CieClearSky(int type, const glm::dvec3& towardsSun, double diffuseOverSun)
+    : m_sun(glm::normalize(towardsSun))
 {
-    constexpr double a = -1.0, b = -0.32, c = 10.0, d = -3.0, e = 0.45;
-    const double gradation = 1.0 + a * std::exp(b / std::max(std::cos(zenithAngle), 1e-3));
+    // The standard's gradation (a, b) and indicatrix (c, d, e) of its two clear skies.
+    const bool polluted = type == 13;
+    m_a = -1.0;
+    m_b = -0.32;
+    m_c = polluted ? 16.0 : 10.0;
+    m_d = -3.0;
+    m_e = polluted ? 0.3 : 0.45;
+    constexpr int Rows = 90, Columns = 180;
+    double level = 0.0;
+    for (int row = 0; row < Rows; ++row) {
+        const double altitude = (row + 0.5) / Rows * Pi / 2.0;
+        const double solidAngle = (Pi / 2.0 / Rows) * (2.0 * Pi / Columns) * std::cos(altitude);
+        for (int column = 0; column < Columns; ++column) {
+            const double azimuth = (column + 0.5) / Columns * 2.0 * Pi;
+            const glm::dvec3 d(std::cos(altitude) * std::cos(azimuth), std::sin(altitude),
+                               std::cos(altitude) * std::sin(azimuth));
+            level += relative(d) * std::sin(altitude) * solidAngle;
+        }
+    }
+    m_scale = level > 0.0 ? diffuseOverSun / level : 0.0;
+}
+
+double CieClearSky::relative(const glm::dvec3& direction) const
+{
+    const glm::dvec3 d = glm::normalize(direction);
+    const double scattering = std::acos(std::clamp(glm::dot(d, m_sun), -1.0, 1.0));
+    const double gradation = 1.0 + m_a * std::exp(m_b / std::max(d.y, 1e-3));
     const double indicatrix =
-        1.0 + c * (std::exp(d * scattering) - std::exp(d * Pi / 2.0)) + e * std::pow(std::cos(scattering), 2.0);
+        1.0 + m_c * (std::exp(m_d * scattering) - std::exp(m_d * Pi / 2.0)) + m_e * std::pow(std::cos(scattering), 2.0);
     return gradation * indicatrix;
 }
 
-} // namespace
+double CieClearSky::radiance(const glm::dvec3& direction) const
+{
+    return glm::normalize(direction).y > 0.0 ? m_scale * relative(direction) : 0.0;
+}
 
 SkyFigures ourSkyFigures(double elevationDegrees)
 {
@@ -94,23 +126,11 @@ SkyFigures publishedClearSkyFigures(double elevationDegrees)
 {
     const double h = elevationDegrees * Pi / 180.0;
     constexpr double A = 1088.0, B = 0.205, C = 0.134;
-    // The sun's transmittance over that of the extraterrestrial sun in June (1322 W/m2).
     SkyFigures f;
     f.elevation = elevationDegrees;
-    const double sunZenith = Pi / 2.0 - h;
-    const glm::dvec3 sun = direction(h, 0.0);
-    const auto relative = [&](const glm::dvec3& d) {
-        const double scattering = std::acos(std::clamp(glm::dot(d, sun), -1.0, 1.0));
-        return cieClearSky(std::acos(std::clamp(d.y, -1.0, 1.0)), scattering) / cieClearSky(0.0, sunZenith);
-    };
-    // The distribution relative to the zenith, scaled so that the level ground receives C.
-    integrate(relative, f);
-    const double scale = C / f.skyOnLevelGround;
-    f.skyOnLevelGround = C;
-    f.zenith *= scale;
-    f.horizon *= scale;
-    f.lowSky *= scale;
-    f.awayFromSun30 *= scale;
+    const CieClearSky sky(12, direction(h, 0.0), C);
+    integrate([&](const glm::dvec3& d) { return sky.radiance(d); }, f);
+    // The sun's transmittance over that of the extraterrestrial sun in June (1322 W/m2).
     f.sunTransmittance = A * std::exp(-B / std::sin(h)) / 1322.0;
     return f;
 }
@@ -142,14 +162,58 @@ std::vector<SkyFigures> blenderSkyFigures(const std::string& file, std::string& 
     return result;
 }
 
+FloatImage ourSkyTable(double elevationDegrees, const glm::vec3& landAlbedo, double diffuseOverSun, int columns,
+                       int rows)
+{
+    namespace sky = renderer::rl::sky;
+    const double h = elevationDegrees * Pi / 180.0;
+    const glm::vec3 sun(float(std::cos(h)), float(std::sin(h)), 0.0f);
+    const sky::SkyRadiance model(sun, sky::MultipleScattering::forAlbedo(landAlbedo), landAlbedo);
+    const double ourSun = luminance(glm::dvec3(SkyModel::sunIrradianceFor(sun)));
+    FloatImage table(columns, rows);
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < threads; ++w) {
+        workers.emplace_back([&, w] {
+            for (int y = int(w); y < rows; y += int(threads)) {
+                const double altitude = (0.5 - (y + 0.5) / rows) * Pi;
+                for (int x = 0; x < columns; ++x) {
+                    table.at(x, y) =
+                        model.radiance(glm::vec3(direction(altitude, (x + 0.5) / columns * Pi))) / float(ourSun);
+                }
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    // Both sides of the sun: each cell stands for two.
+    double level = 0.0;
+    for (int y = 0; y < rows / 2; ++y) {
+        const double altitude = (0.5 - (y + 0.5) / rows) * Pi;
+        const double solidAngle = 2.0 * (Pi / rows) * (Pi / columns) * std::cos(altitude);
+        for (int x = 0; x < columns; ++x) {
+            level += luminance(glm::dvec3(table.at(x, y))) * std::sin(altitude) * solidAngle;
+        }
+    }
+    const float scale = level > 0.0 ? float(diffuseOverSun / level) : 0.0f;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            table.at(x, y) *= scale;
+        }
+    }
+    return table;
+}
+
 SkyAlongRays skyAlongRays(const PinholeView& view, const RegionMap& regions, const glm::vec3& towardsSun,
-                          const glm::vec3& landAlbedo, const FloatImage& reference, double referenceSun,
-                          const FloatImage& ours, double exposure)
+                          const glm::vec3& landAlbedo, double diffuseOverSun, const FloatImage& reference,
+                          double referenceSun, const FloatImage& ours, double exposure)
 {
     namespace sky = renderer::rl::sky;
     const sky::SkyRadiance model(towardsSun, sky::MultipleScattering::forAlbedo(landAlbedo), landAlbedo);
     const sky::SkyRadiance once(towardsSun, nullptr, landAlbedo);
     const double ourSun = luminance(glm::dvec3(SkyModel::sunIrradianceFor(towardsSun)));
+    const CieClearSky clear(12, towardsSun, diffuseOverSun), polluted(13, towardsSun, diffuseOverSun);
     SkyAlongRays sum;
     std::size_t count = 0;
     for (int y = 0; y < regions.height(); ++y) {
@@ -162,6 +226,8 @@ SkyAlongRays skyAlongRays(const PinholeView& view, const RegionMap& regions, con
             sum.model += luminance(glm::dvec3(model.radiance(direction))) / ourSun;
             sum.singleScattering += luminance(glm::dvec3(once.radiance(direction))) / ourSun;
             sum.picture += luminance(glm::dvec3(ours.at(x, y))) * exposure / referenceSun;
+            sum.cieClear += clear.radiance(direction);
+            sum.ciePolluted += polluted.radiance(direction);
             ++count;
         }
     }
@@ -169,7 +235,8 @@ SkyAlongRays skyAlongRays(const PinholeView& view, const RegionMap& regions, con
         return {};
     }
     const double n = double(count);
-    return {sum.reference / n, sum.model / n, sum.singleScattering / n, sum.picture / n};
+    return {sum.reference / n, sum.model / n,    sum.singleScattering / n,
+            sum.picture / n,   sum.cieClear / n, sum.ciePolluted / n};
 }
 
 double blenderSunLuminance(const std::string& file, std::string& error)

@@ -2,11 +2,14 @@
 # as a black box):
 #   blender -b --python render_reference.py -- SCENE.gltf OUT.exr ENGINE SAMPLES WIDTH HEIGHT
 #       EYE_X EYE_Y EYE_Z TARGET_X TARGET_Y TARGET_Z HORIZONTAL_FOV_DEGREES SUN_X SUN_Y SUN_Z
-#       [sky_strength=S] [lamp=X,Y,Z,K]
+#       [sky_strength=S] [sky_table=SKY.exr] [lamp=X,Y,Z,K]
 # ENGINE is CYCLES (the path-traced reference) or BLENDER_EEVEE (the real-time peer). Positions
 # and the direction towards the sun are in the glTF file's frame (metres, y up). The sky is
 # Blender's physical sky (Nishita) for the sun's elevation and azimuth, without its sun disc, its
-# strength multiplied by S (1 unless given); the sun is a sun lamp in the same direction whose
+# strength multiplied by S (1 unless given), or with sky_table the sky of the table SKY.exr in its
+# place: its colour per unit of the sun's illuminance at normal incidence, by the turn from the
+# sun's azimuth (columns, 0 to 180 degrees) and the height (rows, 90 degrees up at the top to 90
+# down). The sun is a sun lamp in the same direction whose
 # colour and strength are those of the physical sky's own sun, measured first on a white plane
 # facing it. A lamp: a white point light at X, Y, Z whose intensity is K (square metres) times the
 # sun's illuminance at normal incidence; what one watt of Blender's point light gives is measured
@@ -37,12 +40,14 @@ def arguments():
         "width": int(values[4]), "height": int(values[5]),
         "eye": [float(v) for v in values[6:9]], "target": [float(v) for v in values[9:12]],
         "fov": math.radians(float(values[12])), "sun": [float(v) for v in values[13:16]],
-        "sky_strength": 1.0, "lamp": None,
+        "sky_strength": 1.0, "sky_table": None, "lamp": None,
     }
     for option in values[16:]:
         key, _, value = option.partition("=")
         if key == "sky_strength":
             result["sky_strength"] = float(value)
+        elif key == "sky_table":
+            result["sky_table"] = value
         elif key == "lamp" and len(value.split(",")) == 4:
             result["lamp"] = [float(v) for v in value.split(",")]
         else:
@@ -73,6 +78,51 @@ def physical_sky(scene, sun, disc, strength=1.0):
     sky.sun_rotation = math.atan2(sun[0], sun[1])
     world.node_tree.links.new(sky.outputs["Color"], nodes["Background"].inputs["Color"])
     nodes["Background"].inputs["Strength"].default_value = strength
+    scene.world = world
+
+
+def table_sky(scene, sun, table, sun_luminance):
+    """The world as a table of the sky's colour per unit of the sun's illuminance at normal
+    incidence (times `sun_luminance`), looked up by the direction's height and its turn from the
+    sun's azimuth: columns from 0 (towards the sun) to 180 degrees, rows from 90 degrees up (the
+    top) to 90 down."""
+    world = bpy.data.worlds.new("Table sky")
+    world.use_nodes = True
+    tree = world.node_tree
+    nodes = tree.nodes
+
+    def op(operation, first, second=None):
+        node = nodes.new("ShaderNodeMath")
+        node.operation = operation
+        for socket, value in zip(node.inputs, (first, second)):
+            if isinstance(value, (int, float)):
+                socket.default_value = value
+            elif value is not None:
+                tree.links.new(value, socket)
+        return node.outputs[0]
+
+    direction = nodes.new("ShaderNodeVectorMath")
+    direction.operation = "NORMALIZE"
+    tree.links.new(nodes.new("ShaderNodeTexCoord").outputs["Generated"], direction.inputs[0])
+    xyz = nodes.new("ShaderNodeSeparateXYZ")
+    tree.links.new(direction.outputs["Vector"], xyz.inputs[0])
+    x, y, z = xyz.outputs["X"], xyz.outputs["Y"], xyz.outputs["Z"]
+    across = math.hypot(sun[0], sun[1]) or 1.0
+    along_sun = op("ADD", op("MULTIPLY", x, sun[0] / across), op("MULTIPLY", y, sun[1] / across))
+    level = op("MAXIMUM", op("SQRT", op("ADD", op("MULTIPLY", x, x), op("MULTIPLY", y, y))), 1e-6)
+    turn = op("ARCCOSINE", op("MAXIMUM", op("MINIMUM", op("DIVIDE", along_sun, level), 1.0), -1.0))
+    height = op("ARCSINE", op("MAXIMUM", op("MINIMUM", z, 1.0), -1.0))
+    where = nodes.new("ShaderNodeCombineXYZ")
+    tree.links.new(op("DIVIDE", turn, math.pi), where.inputs["X"])
+    tree.links.new(op("ADD", op("DIVIDE", height, math.pi), 0.5), where.inputs["Y"])
+    image = nodes.new("ShaderNodeTexImage")
+    image.image = bpy.data.images.load(table)
+    image.image.colorspace_settings.name = "Non-Color"
+    image.interpolation = "Linear"
+    image.extension = "EXTEND"
+    tree.links.new(where.outputs["Vector"], image.inputs["Vector"])
+    tree.links.new(image.outputs["Color"], nodes["Background"].inputs["Color"])
+    nodes["Background"].inputs["Strength"].default_value = sun_luminance
     scene.world = world
 
 
@@ -232,8 +282,8 @@ def main():
     strength = float(max(irradiance.max(), 1e-6))
     print("reference sun irradiance (sky units):", " ".join("%.4g" % c for c in irradiance))
     lamp_power = 0.0
+    sun_luminance = float(numpy.dot(irradiance, [0.2126, 0.7152, 0.0722]))
     if a["lamp"]:
-        sun_luminance = float(numpy.dot(irradiance, [0.2126, 0.7152, 0.0722]))
         lamp_power = a["lamp"][3] * sun_luminance / point_intensity_per_watt()
         print("lamp: %.4g W" % lamp_power)
     # Beside the picture, for the report's sky per unit of the sun at the ground.
@@ -244,7 +294,10 @@ def main():
     bpy.ops.import_scene.gltf(filepath=a["scene"])
     for material in bpy.data.materials:
         lambertian_diffuse(material)
-    physical_sky(scene, sun, False, a["sky_strength"])
+    if a["sky_table"]:
+        table_sky(scene, sun, a["sky_table"], sun_luminance)
+    else:
+        physical_sky(scene, sun, False, a["sky_strength"])
     if a["lamp"]:
         point = bpy.data.objects.new("Lamp", bpy.data.lights.new("Lamp", "POINT"))
         point.data.energy = lamp_power
