@@ -101,7 +101,7 @@ double CieClearSky::relative(const glm::dvec3& direction) const
 
 double CieClearSky::radiance(const glm::dvec3& direction) const
 {
-    return glm::normalize(direction).y > 0.0 ? m_scale * relative(direction) : 0.0;
+    return m_scale * relative(direction);
 }
 
 SkyFigures ourSkyFigures(double elevationDegrees)

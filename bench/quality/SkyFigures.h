@@ -32,10 +32,11 @@ struct SkyFigures {
     double sunTransmittance = 0.0;
 };
 
-// The CIE standard general sky (CIE S 011/E:2003) of one of its clear types at a sun: 12, clear with
-// low turbidity, or 13, clear and polluted. Its luminance in a direction (y up; none below the
-// horizon) per unit of the sun's illuminance at normal incidence at the ground, scaled so that its
-// irradiance on level ground over the sun's at normal incidence is `diffuseOverSun` ("DHI / DNI").
+// The CIE standard general sky (CIE S 011/E:2003) of one of its clear types at a sun: 12, clear
+// with low turbidity, or 13, clear and polluted. Its luminance in a direction (y up; below the
+// horizon the horizon's) per unit of the sun's illuminance at normal incidence at the ground,
+// scaled so that its irradiance on level ground over the sun's at normal incidence is
+// `diffuseOverSun` ("DHI / DNI").
 class CieClearSky {
 public:
     CieClearSky(int type, const glm::dvec3& towardsSun, double diffuseOverSun);
