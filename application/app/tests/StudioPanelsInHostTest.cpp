@@ -230,9 +230,19 @@ TEST(StudioPanelsInHost, AViewClickedInTheViewsPanelSelectsItsSceneAndMovesThePi
     ASSERT_EQ(product.host("select-scene Top"), "OK");
     EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) { return Contains(a, "Close"); }))
         << product.studio("texts " + panel);
-    auto const redness = [](QImage const& picture) {
-        testing::MeanColour const all = testing::MeanColourOf(picture, 0.0, 0.0, 1.0, 1.0);
-        return all.r - all.b;
+    // The block's pixels, counted: the picture's mean would follow the sky as well, which the
+    // close view shows when the start left the default preset's wide field of view (the host's
+    // field of view or the preset's, by whether the studio's preset reached the host before its
+    // start was done).
+    auto const redPixels = [](QImage const& picture) {
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                QColor const pixel = picture.pixelColor(x, y);
+                count += pixel.red() - std::max(pixel.green(), pixel.blue()) > 80 ? 1 : 0;
+            }
+        }
+        return count;
     };
     QImage const far = product.capture("far", QuickFrames);
     ASSERT_FALSE(far.isNull()) << product.logs();
@@ -242,14 +252,15 @@ TEST(StudioPanelsInHost, AViewClickedInTheViewsPanelSelectsItsSceneAndMovesThePi
     // The camera flies there: pictures are taken until one shows it arrived. Each picture takes
     // some frames, and a flight lasts fewer pictures than this on a quiet machine, fewer still on a
     // loaded one, where each picture takes longer.
-    double const before = redness(far);
-    double seen = before;
-    for (int i = 0; seen <= before + 20.0 && i < 200; ++i) {
+    int const before = redPixels(far);
+    int seen = before;
+    for (int i = 0; seen <= 4 * before && i < 200; ++i) {
         QImage const close = product.capture("close" + std::to_string(i), QuickFrames);
         ASSERT_FALSE(close.isNull());
-        seen = redness(close);
+        seen = redPixels(close);
     }
-    EXPECT_GT(seen, before + 20.0) << product.logs();
+    EXPECT_GT(before, 0) << "the far view shows the block";
+    EXPECT_GT(seen, 4 * before) << product.logs();
 }
 
 // At night: the objects panel's spot light button starts the host's placement tool; the light
