@@ -10,12 +10,15 @@
 #include "LightPassTestFixture.h"
 
 #include "rhi/ManagedTexture2DArray.h"
+#include "rl/renderer/Renderer.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
+#include "world/time/TimeOfDay.h"
 
 #include <glm/gtc/packing.hpp>
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <ostream>
 
 namespace vistrel::renderer::rl::testing {
@@ -528,6 +531,95 @@ INSTANTIATE_TEST_SUITE_P(Paths, IesProfileTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Tiled" : "Deferred");
                          });
+
+// A lamp's light on the floor beside the sun's, in the units of each: the lamp adds to the floor
+// under it what its luminous flux gives by photometry (a point sends the flux evenly over the
+// sphere, E = F / (4 pi d^2); a small square facing down is a Lambertian emitter of the flux, its
+// illuminance summed over its surface), over what the sun of the registry's illuminance gives the
+// same white floor in the sun at 45 degrees, to within 10 % of the physical ratio. On every path.
+struct LampCase {
+    const char* name;
+    world::LightShape shape;
+    float flux;
+};
+
+struct LampOnPath {
+    LampCase lamp;
+    int path;
+};
+
+void PrintTo(const LampOnPath& c, std::ostream* out)
+{
+    *out << c.lamp.name << " " << c.path;
+}
+
+class LampBesideTheSunTest : public DeferredLightsTest, public ::testing::WithParamInterface<LampOnPath> {};
+
+// Illuminance at the point a height `d` under the middle of a square Lambertian emitter of side
+// `side` facing it, sending `flux` lumens.
+double squareIlluminance(double flux, double side, double d)
+{
+    constexpr int Steps = 64;
+    const double radiance = flux / (std::numbers::pi * side * side);
+    const double cell = side / Steps;
+    double sum = 0.0;
+    for (int i = 0; i < Steps; ++i) {
+        for (int j = 0; j < Steps; ++j) {
+            const double x = (i + 0.5) * cell - side * 0.5;
+            const double y = (j + 0.5) * cell - side * 0.5;
+            const double r2 = x * x + y * y + d * d;
+            sum += d * d / (r2 * r2) * cell * cell;
+        }
+    }
+    return radiance * sum;
+}
+
+TEST_P(LampBesideTheSunTest, TheLampAddsToTheSunlitFloorWhatItsFluxGives)
+{
+    const LampCase& c = GetParam().lamp;
+    constexpr float Height = 1.0f;
+    constexpr double SunElevation = std::numbers::pi / 4.0;
+    // The record keeps the dimensions in steps of 3/255 m.
+    const float side = 5.0f * 3.0f / 255.0f;
+    const glm::vec3 under = groundPoint(16, 16);
+    const auto light = addLight(under + glm::vec3(0.0f, 0.0f, Height), 8.0f, c.flux);
+    light->setEmitShape(c.shape, glm::vec2(side));
+    const Path paths[] = {Path::Deferred, Path::Tiled, Path::Screen};
+    const std::vector<glm::vec4> lit = shade(true, paths[GetParam().path]);
+    ASSERT_EQ(lit.size(), size_t(Size.x * Size.y));
+
+    const double lampIlluminance = c.shape == world::LightShape::Point
+                                       ? c.flux / (4.0 * std::numbers::pi * Height * Height)
+                                       : squareIlluminance(c.flux, side, Height);
+    const double sunIlluminance = world::TimeOfDay::GetSunIntensity(context->registry).r;
+    const double physical = lampIlluminance / (sunIlluminance * std::sin(SunElevation));
+    const double sunlitWhite = Renderer::SunIlluminance(context->registry) * std::sin(SunElevation) / std::numbers::pi;
+    const double ours = lit[16 * Size.x + 16].r / sunlitWhite;
+    EXPECT_NEAR(ours, physical, 0.1 * physical) << "the lamp's light over the sunlit floor's";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+std::string lampName(const ::testing::TestParamInfo<LampOnPath>& info)
+{
+    const char* const paths[] = {"Deferred", "Tiled", "Screen"};
+    return std::string(info.param.lamp.name) + paths[info.param.path];
+}
+
+const LampCase Lamps[] = {{"Point", world::LightShape::Point, 100000.0f},
+                          {"Square", world::LightShape::Rect, 20000.0f}};
+
+std::vector<LampOnPath> lampsOnPaths()
+{
+    std::vector<LampOnPath> cases;
+    for (const LampCase& lamp : Lamps) {
+        for (int path = 0; path < 3; ++path) {
+            cases.push_back({lamp, path});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lamps, LampBesideTheSunTest, ::testing::ValuesIn(lampsOnPaths()), lampName);
 
 } // namespace lighttest
 } // namespace vistrel::renderer::rl::testing

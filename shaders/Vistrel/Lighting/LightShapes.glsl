@@ -1,14 +1,21 @@
-// What the desktop and the web light shaders share of the world's light records: the intensity
-// unit, the emitter shapes and the smooth end of a light's range.
+// What the desktop and the web light shaders share of the world's light records: the emitter
+// shapes, the share of a light's flux its shape sends per unit solid angle and the smooth end of a
+// light's range.
 
-// The world's light records keep the intensity in units of this many.
-const float IntensityUnit = 30.6;
 const float Pi = 3.14159265;
 
 const uint ShapePoint = 1u;
 const uint ShapeLine = 2u;
 const uint ShapeRect = 3u;
 const uint ShapeDisc = 4u;
+
+// A record's intensity is the light's luminous flux in the renderer's light unit, the unit the
+// sun's illuminance is given in. A point emitter sends it evenly over the whole sphere: its
+// intensity is the flux over 4 pi. The other shapes' diffuse factors already take the flux.
+float intensityPerFlux(uint shape)
+{
+    return shape == ShapePoint ? 1.0 / (4.0 * Pi) : 1.0;
+}
 
 float smoothDistanceAttenuation(float distanceSquared, float inverseRadiusSquared)
 {
