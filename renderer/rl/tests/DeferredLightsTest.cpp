@@ -99,7 +99,7 @@ TEST_P(DeferredLightKindsTest, EveryPixelMatchesTheWorldsModel)
     }
     if (c.type != world::LightType::Point) {
         light->setRadius(1.8f);
-        light->setIntensity(30.0f);
+        light->setIntensity(lampFlux(30.0f));
         light->setColor(Color(1.0f, 1.0f, 1.0f));
         managers[c.type]->addLight(light);
     }
@@ -343,7 +343,7 @@ TEST_P(HemisphericalShadowTest, CastersAroundTheEmitterAreLeftOut)
         auto light = std::make_shared<world::HemisphericalLight>();
         light->setXForm(XForm(rotationAlong(glm::vec3(0.0f, 0.0f, -1.0f)), glm::vec3(1.8f, 0.0f, 0.7f)));
         light->setRadius(3.0f);
-        light->setIntensity(20.0f);
+        light->setIntensity(lampFlux(20.0f));
         light->setColor(Color(1.0f, 1.0f, 1.0f));
         if (square) {
             light->setEmitShape(world::LightShape::Rect, glm::vec2(0.6f));
@@ -582,7 +582,8 @@ TEST_P(LampBesideTheSunTest, TheLampAddsToTheSunlitFloorWhatItsFluxGives)
     // The record keeps the dimensions in steps of 3/255 m.
     const float side = 5.0f * 3.0f / 255.0f;
     const glm::vec3 under = groundPoint(16, 16);
-    const auto light = addLight(under + glm::vec3(0.0f, 0.0f, Height), 8.0f, c.flux);
+    const auto light = addLight(under + glm::vec3(0.0f, 0.0f, Height), 8.0f, 0.0f);
+    light->setIntensity(c.flux);
     light->setEmitShape(c.shape, glm::vec2(side));
     const Path paths[] = {Path::Deferred, Path::Tiled, Path::Screen};
     const std::vector<glm::vec4> lit = shade(true, paths[GetParam().path]);
