@@ -99,7 +99,7 @@ TEST_P(DeferredLightKindsTest, EveryPixelMatchesTheWorldsModel)
     }
     if (c.type != world::LightType::Point) {
         light->setRadius(1.8f);
-        light->setIntensity(lampFlux(30.0f));
+        light->setIntensity(lampFlux(30.0f, c.type));
         light->setColor(Color(1.0f, 1.0f, 1.0f));
         managers[c.type]->addLight(light);
     }
@@ -343,7 +343,7 @@ TEST_P(HemisphericalShadowTest, CastersAroundTheEmitterAreLeftOut)
         auto light = std::make_shared<world::HemisphericalLight>();
         light->setXForm(XForm(rotationAlong(glm::vec3(0.0f, 0.0f, -1.0f)), glm::vec3(1.8f, 0.0f, 0.7f)));
         light->setRadius(3.0f);
-        light->setIntensity(lampFlux(20.0f));
+        light->setIntensity(lampFlux(20.0f, world::LightType::Hemispherical));
         light->setColor(Color(1.0f, 1.0f, 1.0f));
         if (square) {
             light->setEmitShape(world::LightShape::Rect, glm::vec2(0.6f));
@@ -533,14 +533,17 @@ INSTANTIATE_TEST_SUITE_P(Paths, IesProfileTest, ::testing::Values(false, true),
                          });
 
 // A lamp's light on the floor beside the sun's, in the units of each: the lamp adds to the floor
-// under it what its luminous flux gives by photometry (a point sends the flux evenly over the
+// under it what its figure gives by photometry (a point sends its luminous flux evenly over the
 // sphere, E = F / (4 pi d^2); a small square facing down is a Lambertian emitter of the flux, its
-// illuminance summed over its surface), over what the sun of the registry's illuminance gives the
+// illuminance summed over its surface; a spot facing down is given by its luminous intensity in
+// candela, E = I / d^2 on its axis), over what the sun of the registry's illuminance gives the
 // same white floor in the sun at 45 degrees, to within 10 % of the physical ratio. On every path.
 struct LampCase {
     const char* name;
+    world::LightType type;
     world::LightShape shape;
-    float flux;
+    // Lumens, or candela for the spot.
+    float figure;
 };
 
 struct LampOnPath {
@@ -582,16 +585,20 @@ TEST_P(LampBesideTheSunTest, TheLampAddsToTheSunlitFloorWhatItsFluxGives)
     // The record keeps the dimensions in steps of 3/255 m.
     const float side = 5.0f * 3.0f / 255.0f;
     const glm::vec3 under = groundPoint(16, 16);
-    const auto light = addLight(under + glm::vec3(0.0f, 0.0f, Height), 8.0f, 0.0f);
-    light->setIntensity(c.flux);
+    const glm::vec3 above = under + glm::vec3(0.0f, 0.0f, Height);
+    const std::shared_ptr<world::Light> light =
+        c.type == world::LightType::Spot ? std::shared_ptr<world::Light>(addLight<world::SpotLight>(above, 8.0f, 0.0f))
+                                         : addLight(above, 8.0f, 0.0f);
+    light->setIntensity(c.figure);
     light->setEmitShape(c.shape, glm::vec2(side));
     const Path paths[] = {Path::Deferred, Path::Tiled, Path::Screen};
     const std::vector<glm::vec4> lit = shade(true, paths[GetParam().path]);
     ASSERT_EQ(lit.size(), size_t(Size.x * Size.y));
 
-    const double lampIlluminance = c.shape == world::LightShape::Point
-                                       ? c.flux / (4.0 * std::numbers::pi * Height * Height)
-                                       : squareIlluminance(c.flux, side, Height);
+    const double lampIlluminance = c.type == world::LightType::Spot ? c.figure / (Height * Height)
+                                   : c.shape == world::LightShape::Point
+                                       ? c.figure / (4.0 * std::numbers::pi * Height * Height)
+                                       : squareIlluminance(c.figure, side, Height);
     const double sunIlluminance = world::TimeOfDay::GetSunIntensity(context->registry).r;
     const double physical = lampIlluminance / (sunIlluminance * std::sin(SunElevation));
     const double sunlitWhite = Renderer::SunIlluminance(context->registry) * std::sin(SunElevation) / std::numbers::pi;
@@ -606,8 +613,9 @@ std::string lampName(const ::testing::TestParamInfo<LampOnPath>& info)
     return std::string(info.param.lamp.name) + paths[info.param.path];
 }
 
-const LampCase Lamps[] = {{"Point", world::LightShape::Point, 100000.0f},
-                          {"Square", world::LightShape::Rect, 20000.0f}};
+const LampCase Lamps[] = {{"Point", world::LightType::Point, world::LightShape::Point, 100000.0f},
+                          {"Square", world::LightType::Point, world::LightShape::Rect, 20000.0f},
+                          {"Spot", world::LightType::Spot, world::LightShape::Point, 8000.0f}};
 
 std::vector<LampOnPath> lampsOnPaths()
 {

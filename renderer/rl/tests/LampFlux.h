@@ -6,12 +6,15 @@
 
 namespace vistrel::renderer::rl::testing {
 
-// The luminous flux of a point lamp whose intensity is `intensity` in the renderer's light unit
-// (candela over the unit): the figure the light tests give their lamps by. A white floor a metre
-// under such a lamp, facing it, takes intensity / pi of the light unit.
-inline float lampFlux(float intensity)
+// The figure a light of `type` is given by so that its intensity along its axis is `intensity` in
+// the renderer's light unit (candela over the unit): the figure the light tests give their lamps
+// by. A point light is given by its luminous flux, which it sends over the whole sphere; a spot or
+// hemisphere light by its intensity in candela. A white floor a metre under such a lamp, facing
+// it, takes intensity / pi of the light unit.
+inline float lampFlux(float intensity, world::LightType type = world::LightType::Point)
 {
-    return intensity * 4.0f * std::numbers::pi_v<float> * world::Light::INTENSITY_UNIT;
+    const float sphere = type == world::LightType::Point ? 4.0f * std::numbers::pi_v<float> : 1.0f;
+    return intensity * sphere * world::Light::INTENSITY_UNIT;
 }
 
 } // namespace vistrel::renderer::rl::testing

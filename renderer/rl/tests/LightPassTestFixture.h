@@ -89,7 +89,7 @@ protected:
     world::LightDataManager& points() { return *managers[world::LightType::Point]; }
     world::LightDataManager& spots() { return *managers[world::LightType::Spot]; }
 
-    // `intensity` is the point lamp's intensity in the light unit (`lampFlux`).
+    // `intensity` is the lamp's intensity along its axis in the light unit (`lampFlux`).
     template <typename LightKind>
     std::shared_ptr<LightKind> addLight(const glm::vec3& position, float radius, float intensity,
                                         const glm::vec3& direction = glm::vec3(0.0f, 0.0f, -1.0f))
@@ -97,7 +97,7 @@ protected:
         auto light = std::make_shared<LightKind>();
         light->setXForm(XForm(rotationAlong(direction), position));
         light->setRadius(radius);
-        light->setIntensity(lampFlux(intensity));
+        light->setIntensity(lampFlux(intensity, light->getLightType()));
         light->setColor(Color(1.0f, 1.0f, 1.0f));
         managers[light->getLightType()]->addLight(light);
         return light;

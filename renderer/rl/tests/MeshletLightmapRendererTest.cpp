@@ -163,7 +163,7 @@ protected:
                 XForm(glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
                       glm::vec3(x, 0.0f, 1.0f)));
             other->setRadius(4.0f);
-            other->setIntensity(testing::lampFlux(20.0f));
+            other->setIntensity(testing::lampFlux(20.0f, world::LightType::Spot));
             spots.addLight(other);
         }
         spots.updateLightGpuData();

@@ -246,7 +246,7 @@ protected:
         const glm::vec3 side(0.0f, 1.0f, 0.0f);
         spot->setXForm(XForm(glm::mat3(along, side, glm::cross(along, side)), position));
         spot->setRadius(radius);
-        spot->setIntensity(lampFlux(20.0f));
+        spot->setIntensity(lampFlux(20.0f, world::LightType::Spot));
         spot->setColor(Color(1.0f, 1.0f, 1.0f));
         spot->setAngle(world::SpotLight::MAX_ANGLE);
         spots.addLight(spot);

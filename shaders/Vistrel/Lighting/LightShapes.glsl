@@ -9,12 +9,18 @@ const uint ShapeLine = 2u;
 const uint ShapeRect = 3u;
 const uint ShapeDisc = 4u;
 
-// A record's intensity is the light's luminous flux in the renderer's light unit, the unit the
-// sun's illuminance is given in. A point emitter sends it evenly over the whole sphere: its
-// intensity is the flux over 4 pi. The other shapes' diffuse factors already take the flux.
+// A record's intensity is in the renderer's light unit, the unit the sun's illuminance is given
+// in. A point light's is its luminous flux, which a point emitter sends evenly over the whole
+// sphere: its intensity is the flux over 4 pi. A spot or hemisphere light from a point is given by
+// its luminous intensity along its axis, as the objects window sets a spot's candela. The other
+// shapes' diffuse factors already take the flux.
 float intensityPerFlux(uint shape)
 {
+#if defined(POINTLIGHT)
     return shape == ShapePoint ? 1.0 / (4.0 * Pi) : 1.0;
+#else
+    return 1.0;
+#endif
 }
 
 float smoothDistanceAttenuation(float distanceSquared, float inverseRadiusSquared)
