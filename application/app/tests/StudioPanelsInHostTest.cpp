@@ -84,11 +84,9 @@ TEST(StudioPanelsInHost, TheAutomationChannelRefusesBadLinesAndSaysWhy)
 // Pictures that show a colour or the sun's strength converge over a few frames.
 constexpr int QuickFrames = 4;
 // The spot light placed with two clicks on the ground stands in the ground's plane and shines
-// along it, so the ground meets its light edge-on: what lights the few pixels beside it is the
-// sub-pixel error of the ground's reconstructed positions, and its sign follows the view's
-// temporal jitter. The first jitter offsets of a capture leave those pixels dark, later ones light
-// them brightly, so the light's pictures are taken over eight frames (with the jitter off a
-// single frame shows them too).
+// along it at the block, so the ground meets its light edge-on: the block's face takes the light,
+// and what lights the ground around is the light that face gives back, which the view's indirect
+// light gathers over frames; the light's pictures are taken over eight frames.
 constexpr int LightFrames = 8;
 
 // The sun's brightness slider, moved with the keyboard, sets the renderer's variable and the
@@ -253,10 +251,12 @@ TEST(StudioPanelsInHost, AViewClickedInTheViewsPanelSelectsItsSceneAndMovesThePi
 }
 
 // At night: the objects panel's spot light button starts the host's placement tool; the light
-// put down on the ground right of the block with two clicks stands in the host's model with its
-// proxy geometry and shines in the picture, and its brightness turned up in the panel lights the
-// ground around it. The renderer's exposure follows the whole picture, so the light's place is
-// measured against the picture's own mean.
+// put down on the ground before the block and right of it, shining at the block, with two clicks
+// stands in the host's model with its proxy geometry and shines in the picture on the block's
+// face, and its brightness turned up in the panel lights the ground around it. A light standing
+// on the ground meets the ground edge-on: what lights the ground is the light the block's face
+// gives back. The renderer's exposure follows the whole picture, so the light's place is measured
+// against the picture's own mean.
 TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTheRenderedPicture)
 {
     Product product(StudioInHost::Sun::Night);
@@ -273,7 +273,7 @@ TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTh
 
     std::string const drawn = product.host("updates");
     ASSERT_EQ(product.studio("click ObjectsView/btnSpot"), "OK");
-    ASSERT_EQ(product.host("place 250 0 -250 0"), "PLACED Vistrel.SpotLight") << product.logs();
+    ASSERT_EQ(product.host("place 200 -250 0 0"), "PLACED Vistrel.SpotLight") << product.logs();
     // The light stands in the host's model with its proxy geometry, the mesh a designer sees.
     std::string const faces = product.host("faces Vistrel.SpotLight");
     ASSERT_EQ(faces.rfind("FACES ", 0), 0U) << faces;
