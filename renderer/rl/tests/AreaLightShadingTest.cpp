@@ -87,8 +87,9 @@ protected:
         const double formFactor = std::abs(sum) / (2.0 * glm::pi<double>());
         const float r = light.getAdjustedRadiusIfAvailable();
         const float fade = world::Light::smoothDistanceAtt(glm::dot(toLight, toLight), 1.0f / (r * r));
-        // The flux in the light unit, as the light pass gives it.
-        const float flux = light.getIntensity() / world::Light::INTENSITY_UNIT;
+        // The flux of the face towards the point in the light unit, as the light pass gives it:
+        // the rectangle sends half of the light's from each face.
+        const float flux = 0.5f * light.getIntensity() / world::Light::INTENSITY_UNIT;
         return float(formFactor / (RectSize.x * RectSize.y)) * fade * flux / glm::pi<float>();
     }
 

@@ -534,10 +534,11 @@ INSTANTIATE_TEST_SUITE_P(Paths, IesProfileTest, ::testing::Values(false, true),
 
 // A lamp's light on the floor beside the sun's, in the units of each: the lamp adds to the floor
 // under it what its figure gives by photometry (a point sends its luminous flux evenly over the
-// sphere, E = F / (4 pi d^2); a small square facing down is a Lambertian emitter of the flux, its
-// illuminance summed over its surface; a spot facing down is given by its luminous intensity in
-// candela, E = I / d^2 on its axis), over what the sun of the registry's illuminance gives the
-// same white floor in the sun at 45 degrees, to within 10 % of the physical ratio. On every path.
+// sphere, E = F / (4 pi d^2); a small square or disc is a Lambertian emitter, its illuminance
+// summed over its surface, lit on both faces with half the flux each, or on its one face with the
+// whole as a hemisphere light; a spot facing down is given by its luminous intensity in candela,
+// E = I / d^2 on its axis), over what the sun of the registry's illuminance gives the same white
+// floor in the sun at 45 degrees, to within 10 % of the physical ratio. On every path.
 struct LampCase {
     const char* name;
     world::LightType type;
@@ -586,19 +587,28 @@ TEST_P(LampBesideTheSunTest, TheLampAddsToTheSunlitFloorWhatItsFluxGives)
     const float side = 5.0f * 3.0f / 255.0f;
     const glm::vec3 under = groundPoint(16, 16);
     const glm::vec3 above = under + glm::vec3(0.0f, 0.0f, Height);
-    const std::shared_ptr<world::Light> light =
-        c.type == world::LightType::Spot ? std::shared_ptr<world::Light>(addLight<world::SpotLight>(above, 8.0f, 0.0f))
-                                         : addLight(above, 8.0f, 0.0f);
+    std::shared_ptr<world::Light> light;
+    if (c.type == world::LightType::Spot) {
+        light = addLight<world::SpotLight>(above, 8.0f, 0.0f);
+    } else if (c.type == world::LightType::Hemispherical) {
+        light = addLight<world::HemisphericalLight>(above, 8.0f, 0.0f);
+    } else {
+        light = addLight(above, 8.0f, 0.0f);
+    }
     light->setIntensity(c.figure);
     light->setEmitShape(c.shape, glm::vec2(side));
     const Path paths[] = {Path::Deferred, Path::Tiled, Path::Screen};
     const std::vector<glm::vec4> lit = shade(true, paths[GetParam().path]);
     ASSERT_EQ(lit.size(), size_t(Size.x * Size.y));
 
+    const double radius = side * 0.5;
+    const double face = c.type == world::LightType::Hemispherical ? c.figure : 0.5 * c.figure;
     const double lampIlluminance = c.type == world::LightType::Spot ? c.figure / (Height * Height)
                                    : c.shape == world::LightShape::Point
                                        ? c.figure / (4.0 * std::numbers::pi * Height * Height)
-                                       : squareIlluminance(c.figure, side, Height);
+                                   : c.shape == world::LightShape::Disc
+                                       ? face / (std::numbers::pi * (Height * Height + radius * radius))
+                                       : squareIlluminance(face, side, Height);
     const double sunIlluminance = world::TimeOfDay::GetSunIntensity(context->registry).r;
     const double physical = lampIlluminance / (sunIlluminance * std::sin(SunElevation));
     const double sunlitWhite = Renderer::SunIlluminance(context->registry) * std::sin(SunElevation) / std::numbers::pi;
@@ -615,7 +625,9 @@ std::string lampName(const ::testing::TestParamInfo<LampOnPath>& info)
 
 const LampCase Lamps[] = {{"Point", world::LightType::Point, world::LightShape::Point, 100000.0f},
                           {"Square", world::LightType::Point, world::LightShape::Rect, 20000.0f},
-                          {"Spot", world::LightType::Spot, world::LightShape::Point, 8000.0f}};
+                          {"Spot", world::LightType::Spot, world::LightShape::Point, 8000.0f},
+                          {"Panel", world::LightType::Hemispherical, world::LightShape::Rect, 20000.0f},
+                          {"Disc", world::LightType::Hemispherical, world::LightShape::Disc, 20000.0f}};
 
 std::vector<LampOnPath> lampsOnPaths()
 {

@@ -120,11 +120,13 @@ public:
     // The inverse of the radius rule's first term; the radius is clamped below the point where
     // the inverse is undefined (about 8 m), so the answer is always finite.
     static float GetIntensityFromRadius(float radius) noexcept;
-    // What the emitting shape's diffuse factor takes of a point light's flux: a point sends it
-    // evenly over the whole sphere (the flux over 4 pi is its intensity in candela); the other
-    // shapes' factors already spread the flux over their surface. A spot or hemisphere light from
-    // a point is given by its intensity along its axis and takes none of this.
-    static float intensityPerFlux(LightShape shape) noexcept;
+    // What the emitting shape's diffuse factor takes of the light's figure: a point light's flux
+    // a point sends evenly over the whole sphere (the flux over 4 pi is its intensity in candela);
+    // a spot or hemisphere light from a point is given by its intensity along its axis. A
+    // rectangle or a disc is a panel lit on both faces, half the flux from each (a hemisphere
+    // light's record gathers the whole onto its one face), the disc's factor a face's flux over
+    // pi; a line's factor takes the flux as it is.
+    static float intensityPerFlux(LightType type, LightShape shape) noexcept;
     static float smoothDistanceAtt(float distanceSquared, float inverseRadiusSquared) noexcept;
     // The diffuse factor of the emitting shape at a point (N normal, L vector to the light).
     float shadeLightDiffuse(const glm::vec3& normal, const glm::vec3& toLight) const;

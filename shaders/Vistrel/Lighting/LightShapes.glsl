@@ -12,10 +12,18 @@ const uint ShapeDisc = 4u;
 // A record's intensity is in the renderer's light unit, the unit the sun's illuminance is given
 // in. A point light's is its luminous flux, which a point emitter sends evenly over the whole
 // sphere: its intensity is the flux over 4 pi. A spot or hemisphere light from a point is given by
-// its luminous intensity along its axis, as the objects window sets a spot's candela. The other
-// shapes' diffuse factors already take the flux.
+// its luminous intensity along its axis, as the objects window sets a spot's candela. A rectangle
+// or a disc is a Lambertian panel lit on both faces, each sending half the flux (a hemisphere
+// light's record gathers the whole flux onto its one face); the disc's diffuse factor takes a
+// face's flux over pi. A line's factor takes the flux as it is.
 float intensityPerFlux(uint shape)
 {
+    if (shape == ShapeRect) {
+        return 0.5;
+    }
+    if (shape == ShapeDisc) {
+        return 0.5 * Pi;
+    }
 #if defined(POINTLIGHT)
     return shape == ShapePoint ? 1.0 / (4.0 * Pi) : 1.0;
 #else
