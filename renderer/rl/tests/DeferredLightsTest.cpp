@@ -578,6 +578,24 @@ double squareIlluminance(double flux, double side, double d)
     return radiance * sum;
 }
 
+// What photometry gives on the floor a height `d` under the lamp of `c` facing it, emitting shapes
+// of side (or diameter) `side`.
+double photometricIlluminance(const LampCase& c, double side, double d)
+{
+    if (c.type == world::LightType::Spot) {
+        return c.figure / (d * d);
+    }
+    if (c.shape == world::LightShape::Point) {
+        return c.figure / (4.0 * std::numbers::pi * d * d);
+    }
+    const double face = c.type == world::LightType::Hemispherical ? c.figure : 0.5 * c.figure;
+    if (c.shape == world::LightShape::Disc) {
+        const double radius = side * 0.5;
+        return face / (std::numbers::pi * (d * d + radius * radius));
+    }
+    return squareIlluminance(face, side, d);
+}
+
 TEST_P(LampBesideTheSunTest, TheLampAddsToTheSunlitFloorWhatItsFluxGives)
 {
     const LampCase& c = GetParam().lamp;
@@ -601,14 +619,7 @@ TEST_P(LampBesideTheSunTest, TheLampAddsToTheSunlitFloorWhatItsFluxGives)
     const std::vector<glm::vec4> lit = shade(true, paths[GetParam().path]);
     ASSERT_EQ(lit.size(), size_t(Size.x * Size.y));
 
-    const double radius = side * 0.5;
-    const double face = c.type == world::LightType::Hemispherical ? c.figure : 0.5 * c.figure;
-    const double lampIlluminance = c.type == world::LightType::Spot ? c.figure / (Height * Height)
-                                   : c.shape == world::LightShape::Point
-                                       ? c.figure / (4.0 * std::numbers::pi * Height * Height)
-                                   : c.shape == world::LightShape::Disc
-                                       ? face / (std::numbers::pi * (Height * Height + radius * radius))
-                                       : squareIlluminance(face, side, Height);
+    const double lampIlluminance = photometricIlluminance(c, side, Height);
     const double sunIlluminance = world::TimeOfDay::GetSunIntensity(context->registry).r;
     const double physical = lampIlluminance / (sunIlluminance * std::sin(SunElevation));
     const double sunlitWhite = Renderer::SunIlluminance(context->registry) * std::sin(SunElevation) / std::numbers::pi;
