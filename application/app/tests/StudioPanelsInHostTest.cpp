@@ -305,20 +305,23 @@ TEST(StudioPanelsInHost, LightsAddedFromTheObjectsWindowStandInTheModelTheWindow
     ASSERT_TRUE(Shows(product, "ObjectsView/btnSpot"));
     QImage const dark = product.capture("dark", QuickFrames);
     ASSERT_FALSE(dark.isNull()) << product.logs();
-    // How far two pictures differ: the mean of the pixels' largest channel difference.
-    auto const difference = [](QImage const& a, QImage const& b) {
-        QImage const x = a.convertToFormat(QImage::Format_RGB32);
-        QImage const y = b.convertToFormat(QImage::Format_RGB32).scaled(x.size());
-        double sum = 0.0;
+    // The pixels a new light brightened: those of `lit` whose largest channel rose over `before`'s
+    // by more than 64 levels. Where the lights land fills more or less of the picture by the
+    // start's field of view (the host's 35 degrees, or the default preset's 90 when the studio's
+    // preset reached the host first): each light brightens some 400 pixels of the 19 200 at 35
+    // degrees and some 70 at 90, where two pictures of the same lights differ so in a few.
+    auto const brightened = [](QImage const& before, QImage const& lit) {
+        QImage const x = before.convertToFormat(QImage::Format_RGB32);
+        QImage const y = lit.convertToFormat(QImage::Format_RGB32).scaled(x.size());
+        int count = 0;
         for (int row = 0; row < x.height(); ++row) {
             for (int column = 0; column < x.width(); ++column) {
                 QRgb const p = x.pixel(column, row);
                 QRgb const q = y.pixel(column, row);
-                sum += std::max(
-                    {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+                count += std::max({qRed(q) - qRed(p), qGreen(q) - qGreen(p), qBlue(q) - qBlue(p)}) > 64 ? 1 : 0;
             }
         }
-        return sum / (x.width() * x.height());
+        return count;
     };
 
     struct Light {
@@ -342,7 +345,7 @@ TEST(StudioPanelsInHost, LightsAddedFromTheObjectsWindowStandInTheModelTheWindow
         ASSERT_FALSE(lit.isNull());
         EXPECT_GT(Brightest(lit, 0.0, 0.0, 1.0, 1.0), Brightest(dark, 0.0, 0.0, 1.0, 1.0) + 20.0)
             << "a light shines in the night";
-        EXPECT_GT(difference(lit, before), 3.0) << "the new light changed the picture";
+        EXPECT_GE(brightened(before, lit), 20) << "the new light changed the picture";
         before = lit;
     }
 }
