@@ -84,11 +84,9 @@ TEST(StudioPanelsInHost, TheAutomationChannelRefusesBadLinesAndSaysWhy)
 // Pictures that show a colour or the sun's strength converge over a few frames.
 constexpr int QuickFrames = 4;
 // The spot light placed with two clicks on the ground stands in the ground's plane and shines
-// along it, so the ground meets its light edge-on: what lights the few pixels beside it is the
-// sub-pixel error of the ground's reconstructed positions, and its sign follows the view's
-// temporal jitter. The first jitter offsets of a capture leave those pixels dark, later ones light
-// them brightly, so the light's pictures are taken over eight frames (with the jitter off a
-// single frame shows them too).
+// along it at the block, so the ground meets its light edge-on: the block's face takes the light,
+// and what lights the ground around is the light that face gives back, which the view's indirect
+// light gathers over frames; the light's pictures are taken over eight frames.
 constexpr int LightFrames = 8;
 
 // The sun's brightness slider, moved with the keyboard, sets the renderer's variable and the
@@ -264,10 +262,12 @@ TEST(StudioPanelsInHost, AViewClickedInTheViewsPanelSelectsItsSceneAndMovesThePi
 }
 
 // At night: the objects panel's spot light button starts the host's placement tool; the light
-// put down on the ground right of the block with two clicks stands in the host's model with its
-// proxy geometry and shines in the picture, and its brightness turned up in the panel lights the
-// ground around it. The renderer's exposure follows the whole picture, so the light's place is
-// measured against the picture's own mean.
+// put down on the ground before the block and right of it, shining at the block, with two clicks
+// stands in the host's model with its proxy geometry and shines in the picture on the block's
+// face, and its brightness turned up in the panel lights the ground around it. A light standing
+// on the ground meets the ground edge-on: what lights the ground is the light the block's face
+// gives back. The renderer's exposure follows the whole picture, so the light's place is measured
+// against the picture's own mean.
 TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTheRenderedPicture)
 {
     Product product(StudioInHost::Sun::Night);
@@ -284,7 +284,7 @@ TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTh
 
     std::string const drawn = product.host("updates");
     ASSERT_EQ(product.studio("click ObjectsView/btnSpot"), "OK");
-    ASSERT_EQ(product.host("place 250 0 -250 0"), "PLACED Vistrel.SpotLight") << product.logs();
+    ASSERT_EQ(product.host("place 200 -250 0 0"), "PLACED Vistrel.SpotLight") << product.logs();
     // The light stands in the host's model with its proxy geometry, the mesh a designer sees.
     std::string const faces = product.host("faces Vistrel.SpotLight");
     ASSERT_EQ(faces.rfind("FACES ", 0), 0U) << faces;
@@ -316,20 +316,23 @@ TEST(StudioPanelsInHost, LightsAddedFromTheObjectsWindowStandInTheModelTheWindow
     ASSERT_TRUE(Shows(product, "ObjectsView/btnSpot"));
     QImage const dark = product.capture("dark", QuickFrames);
     ASSERT_FALSE(dark.isNull()) << product.logs();
-    // How far two pictures differ: the mean of the pixels' largest channel difference.
-    auto const difference = [](QImage const& a, QImage const& b) {
-        QImage const x = a.convertToFormat(QImage::Format_RGB32);
-        QImage const y = b.convertToFormat(QImage::Format_RGB32).scaled(x.size());
-        double sum = 0.0;
+    // The pixels a new light brightened: those of `lit` whose largest channel rose over `before`'s
+    // by more than 64 levels. Where the lights land fills more or less of the picture by the
+    // start's field of view (the host's 35 degrees, or the default preset's 90 when the studio's
+    // preset reached the host first): each light brightens some 400 pixels of the 19 200 at 35
+    // degrees and some 70 at 90, where two pictures of the same lights differ so in a few.
+    auto const brightened = [](QImage const& before, QImage const& lit) {
+        QImage const x = before.convertToFormat(QImage::Format_RGB32);
+        QImage const y = lit.convertToFormat(QImage::Format_RGB32).scaled(x.size());
+        int count = 0;
         for (int row = 0; row < x.height(); ++row) {
             for (int column = 0; column < x.width(); ++column) {
                 QRgb const p = x.pixel(column, row);
                 QRgb const q = y.pixel(column, row);
-                sum += std::max(
-                    {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+                count += std::max({qRed(q) - qRed(p), qGreen(q) - qGreen(p), qBlue(q) - qBlue(p)}) > 64 ? 1 : 0;
             }
         }
-        return sum / (x.width() * x.height());
+        return count;
     };
 
     struct Light {
@@ -353,7 +356,7 @@ TEST(StudioPanelsInHost, LightsAddedFromTheObjectsWindowStandInTheModelTheWindow
         ASSERT_FALSE(lit.isNull());
         EXPECT_GT(Brightest(lit, 0.0, 0.0, 1.0, 1.0), Brightest(dark, 0.0, 0.0, 1.0, 1.0) + 20.0)
             << "a light shines in the night";
-        EXPECT_GT(difference(lit, before), 3.0) << "the new light changed the picture";
+        EXPECT_GE(brightened(before, lit), 20) << "the new light changed the picture";
         before = lit;
     }
 }

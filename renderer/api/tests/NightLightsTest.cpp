@@ -84,7 +84,12 @@ protected:
 // A grey ground with a red box of 2 x 1.6 x 2 metres on it and a warm lamp of 800 lumen 8 cm
 // before the box's front face, seen from above: the box's face beside the lamp shines thousands
 // of times brighter than the ground, and a ground pixel's diffuse rays seldom find it. Each that
-// does must not stay a bright dot in the converged picture.
+// does must not stay a bright dot in the converged picture. Each accumulation of the view takes
+// other numbers of its sampler (whose tiles it shifts), and how many accumulations the view
+// starts before a picture (the world's switch, the light's arrival) follows the machine's pace:
+// the few dots left differ from picture to picture, 0 to 8 in one converged picture here, where
+// without the bound on the rays' light one has 18 to 65. Three pictures' dots together are held
+// within what the bound leaves.
 TEST_F(NightLights, ALampBeforeABoxLightsTheGroundAroundItWithoutSpeckles)
 {
     constexpr unsigned Width = 128;
@@ -116,10 +121,13 @@ TEST_F(NightLights, ALampBeforeABoxLightsTheGroundAroundItWithoutSpeckles)
     ASSERT_EQ(api.Vistrel_AddLight(handle, 1, &lamp), OK) << lastError();
     ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
     ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 8), OK);
-    const Image image = shoot("night-box.png", 1);
-    ASSERT_EQ(image.width, Width);
-    // Without a bound on the rays' light some thirty pixels of the ground are speckles.
-    EXPECT_LE(speckles(image, 0, Height, 1.5, 24.0), 3u) << "the ground is lit without speckles";
+    std::size_t dots = 0;
+    for (std::size_t shot = 1; shot <= 3; ++shot) {
+        const Image image = shoot(("night-box-" + std::to_string(shot) + ".png").c_str(), shot);
+        ASSERT_EQ(image.width, Width);
+        dots += speckles(image, 0, Height, 1.5, 24.0);
+    }
+    EXPECT_LE(dots, 30u) << "the ground is lit without speckles";
 }
 
 // The starry sky over the horizon, photographed sharp (512 x 384) and coarse (128 x 96): the

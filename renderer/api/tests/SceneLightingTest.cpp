@@ -170,11 +170,14 @@ TEST_F(SceneLighting, APointLightInsideAHouseLightsTheGroundThroughItsOpenDoor)
 
 // By day, the floor inside seen through the open door (from outside, down at the floor a metre
 // behind the house's centre): a warm lamp added inside, its colour given from 0 to 255, makes it
-// brighter and warmer than the daylight that comes in through the door alone.
+// brighter and warmer than the daylight that comes in through the door alone. A lamp that shows
+// beside daylight: 400 000 lumens give about 14 000 lux on the floor under it (the flux over 4 pi
+// over the squared height), where a household lamp's 2 000 lumens give 70 lux, drowned by the
+// daylight on that floor.
 TEST_F(SceneLighting, AWarmLampInsideAHouseShowsOnItsFloorThroughTheDoorByDay)
 {
     const auto [daylight, lamp] = houseWithoutAndWithLamp("daylight", L"15", {0, 1.5f, 5}, {0, 0.3f, 0},
-                                                          lampInTheHouse(255.0f, 170.0f, 90.0f, 2000.0f));
+                                                          lampInTheHouse(255.0f, 170.0f, 90.0f, 400000.0f));
     ASSERT_EQ(lamp.width, 64u);
     for (const unsigned row : {26u, 30u}) {
         const auto before = pixel(daylight, 32, row);

@@ -87,7 +87,10 @@ protected:
         const double formFactor = std::abs(sum) / (2.0 * glm::pi<double>());
         const float r = light.getAdjustedRadiusIfAvailable();
         const float fade = world::Light::smoothDistanceAtt(glm::dot(toLight, toLight), 1.0f / (r * r));
-        return float(formFactor / (RectSize.x * RectSize.y)) * fade * light.getIntensity() / glm::pi<float>();
+        // The flux of the face towards the point in the light unit, as the light pass gives it:
+        // the rectangle sends half of the light's from each face.
+        const float flux = 0.5f * light.getIntensity() / world::Light::INTENSITY_UNIT;
+        return float(formFactor / (RectSize.x * RectSize.y)) * fade * flux / glm::pi<float>();
     }
 
     static float at(const std::vector<glm::vec4>& image, const glm::vec2& ground)

@@ -10,12 +10,15 @@
 #include "LightPassTestFixture.h"
 
 #include "rhi/ManagedTexture2DArray.h"
+#include "rl/renderer/Renderer.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
+#include "world/time/TimeOfDay.h"
 
 #include <glm/gtc/packing.hpp>
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <ostream>
 
 namespace vistrel::renderer::rl::testing {
@@ -96,7 +99,7 @@ TEST_P(DeferredLightKindsTest, EveryPixelMatchesTheWorldsModel)
     }
     if (c.type != world::LightType::Point) {
         light->setRadius(1.8f);
-        light->setIntensity(30.0f);
+        light->setIntensity(lampFlux(30.0f, c.type));
         light->setColor(Color(1.0f, 1.0f, 1.0f));
         managers[c.type]->addLight(light);
     }
@@ -340,7 +343,7 @@ TEST_P(HemisphericalShadowTest, CastersAroundTheEmitterAreLeftOut)
         auto light = std::make_shared<world::HemisphericalLight>();
         light->setXForm(XForm(rotationAlong(glm::vec3(0.0f, 0.0f, -1.0f)), glm::vec3(1.8f, 0.0f, 0.7f)));
         light->setRadius(3.0f);
-        light->setIntensity(20.0f);
+        light->setIntensity(lampFlux(20.0f, world::LightType::Hemispherical));
         light->setColor(Color(1.0f, 1.0f, 1.0f));
         if (square) {
             light->setEmitShape(world::LightShape::Rect, glm::vec2(0.6f));
@@ -528,6 +531,127 @@ INSTANTIATE_TEST_SUITE_P(Paths, IesProfileTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Tiled" : "Deferred");
                          });
+
+// A lamp's light on the floor beside the sun's, in the units of each: the lamp adds to the floor
+// under it what its figure gives by photometry (a point sends its luminous flux evenly over the
+// sphere, E = F / (4 pi d^2); a small square or disc is a Lambertian emitter, its illuminance
+// summed over its surface, lit on both faces with half the flux each, or on its one face with the
+// whole as a hemisphere light; a spot facing down is given by its luminous intensity in candela,
+// E = I / d^2 on its axis), over what the sun of the registry's illuminance gives the same white
+// floor in the sun at 45 degrees, to within 10 % of the physical ratio. On every path.
+struct LampCase {
+    const char* name;
+    world::LightType type;
+    world::LightShape shape;
+    // Lumens, or candela for the spot.
+    float figure;
+};
+
+struct LampOnPath {
+    LampCase lamp;
+    int path;
+};
+
+void PrintTo(const LampOnPath& c, std::ostream* out)
+{
+    *out << c.lamp.name << " " << c.path;
+}
+
+class LampBesideTheSunTest : public DeferredLightsTest, public ::testing::WithParamInterface<LampOnPath> {};
+
+// Illuminance at the point a height `d` under the middle of a square Lambertian emitter of side
+// `side` facing it, sending `flux` lumens.
+double squareIlluminance(double flux, double side, double d)
+{
+    constexpr int Steps = 64;
+    const double radiance = flux / (std::numbers::pi * side * side);
+    const double cell = side / Steps;
+    double sum = 0.0;
+    for (int i = 0; i < Steps; ++i) {
+        for (int j = 0; j < Steps; ++j) {
+            const double x = (i + 0.5) * cell - side * 0.5;
+            const double y = (j + 0.5) * cell - side * 0.5;
+            const double r2 = x * x + y * y + d * d;
+            sum += d * d / (r2 * r2) * cell * cell;
+        }
+    }
+    return radiance * sum;
+}
+
+// What photometry gives on the floor a height `d` under the lamp of `c` facing it, emitting shapes
+// of side (or diameter) `side`.
+double photometricIlluminance(const LampCase& c, double side, double d)
+{
+    if (c.type == world::LightType::Spot) {
+        return c.figure / (d * d);
+    }
+    if (c.shape == world::LightShape::Point) {
+        return c.figure / (4.0 * std::numbers::pi * d * d);
+    }
+    const double face = c.type == world::LightType::Hemispherical ? c.figure : 0.5 * c.figure;
+    if (c.shape == world::LightShape::Disc) {
+        const double radius = side * 0.5;
+        return face / (std::numbers::pi * (d * d + radius * radius));
+    }
+    return squareIlluminance(face, side, d);
+}
+
+TEST_P(LampBesideTheSunTest, TheLampAddsToTheSunlitFloorWhatItsFluxGives)
+{
+    const LampCase& c = GetParam().lamp;
+    constexpr float Height = 1.0f;
+    constexpr double SunElevation = std::numbers::pi / 4.0;
+    // The record keeps the dimensions in steps of 3/255 m.
+    const float side = 5.0f * 3.0f / 255.0f;
+    const glm::vec3 under = groundPoint(16, 16);
+    const glm::vec3 above = under + glm::vec3(0.0f, 0.0f, Height);
+    std::shared_ptr<world::Light> light;
+    if (c.type == world::LightType::Spot) {
+        light = addLight<world::SpotLight>(above, 8.0f, 0.0f);
+    } else if (c.type == world::LightType::Hemispherical) {
+        light = addLight<world::HemisphericalLight>(above, 8.0f, 0.0f);
+    } else {
+        light = addLight(above, 8.0f, 0.0f);
+    }
+    light->setIntensity(c.figure);
+    light->setEmitShape(c.shape, glm::vec2(side));
+    const Path paths[] = {Path::Deferred, Path::Tiled, Path::Screen};
+    const std::vector<glm::vec4> lit = shade(true, paths[GetParam().path]);
+    ASSERT_EQ(lit.size(), size_t(Size.x * Size.y));
+
+    const double lampIlluminance = photometricIlluminance(c, side, Height);
+    const double sunIlluminance = world::TimeOfDay::GetSunIntensity(context->registry).r;
+    const double physical = lampIlluminance / (sunIlluminance * std::sin(SunElevation));
+    const double sunlitWhite = Renderer::SunIlluminance(context->registry) * std::sin(SunElevation) / std::numbers::pi;
+    const double ours = lit[16 * Size.x + 16].r / sunlitWhite;
+    EXPECT_NEAR(ours, physical, 0.1 * physical) << "the lamp's light over the sunlit floor's";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+std::string lampName(const ::testing::TestParamInfo<LampOnPath>& info)
+{
+    const char* const paths[] = {"Deferred", "Tiled", "Screen"};
+    return std::string(info.param.lamp.name) + paths[info.param.path];
+}
+
+const LampCase Lamps[] = {{"Point", world::LightType::Point, world::LightShape::Point, 100000.0f},
+                          {"Square", world::LightType::Point, world::LightShape::Rect, 20000.0f},
+                          {"Spot", world::LightType::Spot, world::LightShape::Point, 8000.0f},
+                          {"Panel", world::LightType::Hemispherical, world::LightShape::Rect, 20000.0f},
+                          {"Disc", world::LightType::Hemispherical, world::LightShape::Disc, 20000.0f}};
+
+std::vector<LampOnPath> lampsOnPaths()
+{
+    std::vector<LampOnPath> cases;
+    for (const LampCase& lamp : Lamps) {
+        for (int path = 0; path < 3; ++path) {
+            cases.push_back({lamp, path});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lamps, LampBesideTheSunTest, ::testing::ValuesIn(lampsOnPaths()), lampName);
 
 } // namespace lighttest
 } // namespace vistrel::renderer::rl::testing

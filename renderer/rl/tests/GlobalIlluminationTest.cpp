@@ -28,6 +28,7 @@
 // validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
+#include "LampFlux.h"
 
 #include "vulkan/tests/VulkanTestSupport.h"
 
@@ -2860,7 +2861,7 @@ protected:
         world::LightDescription spot;
         spot.lightDistribution = 3;
         spot.position = glm::vec3(0.2f, 0.0f, 0.5f);
-        spot.intensity = 200.0f;
+        spot.intensity = lampFlux(200.0f, world::LightType::Spot);
         ASSERT_TRUE(theWorld->addLight(Spot, spot));
         frameTakingTheWorldsChanges();
     }

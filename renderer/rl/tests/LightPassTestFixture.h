@@ -5,6 +5,7 @@
 // light type, and the world's own light model to compare pixels with. Validation layer on.
 
 #include "FrameTestSupport.h"
+#include "LampFlux.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
@@ -88,6 +89,7 @@ protected:
     world::LightDataManager& points() { return *managers[world::LightType::Point]; }
     world::LightDataManager& spots() { return *managers[world::LightType::Spot]; }
 
+    // `intensity` is the lamp's intensity along its axis in the light unit (`lampFlux`).
     template <typename LightKind>
     std::shared_ptr<LightKind> addLight(const glm::vec3& position, float radius, float intensity,
                                         const glm::vec3& direction = glm::vec3(0.0f, 0.0f, -1.0f))
@@ -95,7 +97,7 @@ protected:
         auto light = std::make_shared<LightKind>();
         light->setXForm(XForm(rotationAlong(direction), position));
         light->setRadius(radius);
-        light->setIntensity(intensity);
+        light->setIntensity(lampFlux(intensity, light->getLightType()));
         light->setColor(Color(1.0f, 1.0f, 1.0f));
         managers[light->getLightType()]->addLight(light);
         return light;

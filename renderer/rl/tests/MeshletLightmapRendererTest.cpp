@@ -7,6 +7,7 @@
 // bounded number of frames. The validation layer stays silent.
 
 #include "rl/gi/maplets/MeshletLightmapRenderer.h"
+#include "LampFlux.h"
 
 #include "MapletTestSupport.h"
 #include "SceneWorldTest.h"
@@ -162,7 +163,7 @@ protected:
                 XForm(glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
                       glm::vec3(x, 0.0f, 1.0f)));
             other->setRadius(4.0f);
-            other->setIntensity(20.0f);
+            other->setIntensity(testing::lampFlux(20.0f, world::LightType::Spot));
             spots.addLight(other);
         }
         spots.updateLightGpuData();

@@ -4,6 +4,7 @@
 // and the web auto exposure meters a scene and adapts as its update modes say.
 
 #include "FrameTestSupport.h"
+#include "LampFlux.h"
 #include "WebSceneTestSupport.h"
 
 #include "rl/frame/RenderingMode.h"
@@ -203,7 +204,7 @@ TEST_F(RenderInstanceWebTest, TheWebLightManagersLightsAddToTheLightingBuffer)
     light->setId(world::EntityId(world::EntityIDType::Api, 1, 0));
     light->setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.9f, -0.8f, -0.5f)));
     light->setRadius(1.0f);
-    light->setIntensity(30.0f);
+    light->setIntensity(lampFlux(30.0f));
     light->setColor(Color(1.0f, 1.0f, 1.0f));
     lights.updateLights({light});
     lights.updateData(false, false);

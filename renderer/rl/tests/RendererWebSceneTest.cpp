@@ -7,6 +7,7 @@
 // with the texels the desktop renderer shows, and its water over what lies behind.
 
 #include "FrameTestSupport.h"
+#include "LampFlux.h"
 #include "HighlightTestProvider.h"
 #include "OverlayTestSupport.h"
 #include "OutOfMemoryAllocator.h"
@@ -552,7 +553,7 @@ TEST_P(RendererWebDesktopSideTest, GlassWaterAndALightShowAsOnTheDesktop)
     if (kind == Kind::PointLight) {
         world::LightDescription point;
         point.position = glm::vec3(0.0f, 0.0f, 0.8f);
-        point.intensity = 300.0f;
+        point.intensity = lampFlux(300.0f);
         ASSERT_TRUE(theWorld->addLight(world::EntityId(world::EntityIDType::Api, 46, 1), point));
     } else {
         world::MaterialParams params;
@@ -631,7 +632,7 @@ TEST_F(RendererWebSceneTest, TheWebScenesOwnLightLightsTheCubeAsOnTheDesktop)
     ASSERT_NO_FATAL_FAILURE(loadGreyCubeInView());
     world::LightDescription point;
     point.position = glm::vec3(0.0f, 0.0f, 0.8f);
-    point.intensity = 300.0f;
+    point.intensity = lampFlux(300.0f);
     const world::EntityId lightId(world::EntityIDType::Api, 46, 1);
     ASSERT_TRUE(theWorld->addLight(lightId, point));
     ASSERT_TRUE(switchWorld());

@@ -4,6 +4,7 @@
 // fixture of tests that draw a world through the scene's passes.
 
 #include "CullingTestSupport.h"
+#include "LampFlux.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
@@ -245,7 +246,7 @@ protected:
         const glm::vec3 side(0.0f, 1.0f, 0.0f);
         spot->setXForm(XForm(glm::mat3(along, side, glm::cross(along, side)), position));
         spot->setRadius(radius);
-        spot->setIntensity(20.0f);
+        spot->setIntensity(lampFlux(20.0f, world::LightType::Spot));
         spot->setColor(Color(1.0f, 1.0f, 1.0f));
         spot->setAngle(world::SpotLight::MAX_ANGLE);
         spots.addLight(spot);

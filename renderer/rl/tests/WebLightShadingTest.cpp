@@ -56,7 +56,7 @@ protected:
         light->setId(world::EntityId(world::EntityIDType::Api, ++lastId, 0));
         light->setXForm(XForm(rotationAlong(direction), position));
         light->setRadius(radius);
-        light->setIntensity(intensity);
+        light->setIntensity(lampFlux(intensity, light->getLightType()));
         light->setColor(Color(1.0f, 1.0f, 1.0f));
         return light;
     }

@@ -102,6 +102,10 @@ protected:
         date.timeZone = 2.0f;
         window->getDateParamsAPILayer().setDate(date, DateParamsAPILayer::SetType::Full);
     }
+    // The camera's own exposure for a night picture: about ten seconds at f/2.8 (EV100 3), where a
+    // 2000 lumen lamp half a metre above the white ground lights it with about 640 lux. The day's
+    // exposure (EV100 12.4) leaves that ground black.
+    void nightExposure() { console("r_exposureBrightness 0.9"); }
     // The white ground under the noon sun, in the camera's own exposure (the automatic one would
     // show a night as bright as it can): the window's pixels.
     std::vector<glm::vec3> whiteGroundAtNoon();
@@ -389,6 +393,7 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     EXPECT_GT(through.g, 0.15f) << "the glass lets the ground show";
 
     setDate(21, 6, 23.5f);
+    nightExposure();
     // Column 45, row 35: the ground below the light, 4 m ahead.
     const glm::vec3 dark = at(picture(), 45, 35);
     world::LightDescription point;
@@ -647,6 +652,7 @@ TEST_F(RenderLoop, AtHalfTheShadingResolutionALightsPoolLiesWhereItLiesAtFullRes
     console("r_renderingResolution 64 64");
     addWhiteGround(window->getWorld());
     setDate(21, 6, 23.5f);
+    nightExposure();
     world::LightDescription point;
     point.position = glm::vec3(2.0f, 0.5f, -4.0f);
     point.intensity = 2000.0f;

@@ -12,7 +12,6 @@ namespace vistrel::renderer::world {
 
 namespace {
 constexpr float RADIUS_INTENSITY_SCALE = 711.1111f; // 6400 / 9
-constexpr float INTENSITY_UNIT = 30.6f;
 constexpr float HALF_MAX = 65504.0f;
 } // namespace
 
@@ -162,7 +161,22 @@ glm::vec3 Light::shadePoint(const glm::vec3& toLight, const glm::vec3& normal) c
     const float e = shadeLightDiffuse(normal, toLight);
     const float r = getAdjustedRadiusIfAvailable();
     const float att = smoothDistanceAtt(glm::dot(toLight, toLight), 1.0f / (r * r));
-    return glm::vec3(m_color.r, m_color.g, m_color.b) * (att * e * m_intensity / glm::pi<float>());
+    const float intensity = m_intensity * intensityPerFlux(getLightType(), m_shape) / INTENSITY_UNIT;
+    return glm::vec3(m_color.r, m_color.g, m_color.b) * (att * e * intensity / glm::pi<float>());
+}
+
+float Light::intensityPerFlux(LightType type, LightShape shape) noexcept
+{
+    switch (shape) {
+    case LightShape::Point:
+        return type == LightType::Point ? 1.0f / (4.0f * glm::pi<float>()) : 1.0f;
+    case LightShape::Rect:
+        return 0.5f;
+    case LightShape::Disc:
+        return 0.5f * glm::pi<float>();
+    default:
+        return 1.0f;
+    }
 }
 
 float Light::rectangleSolidAngle(const glm::vec3& point, const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,

@@ -28,6 +28,9 @@ public:
     static constexpr std::size_t INVALID_LIGHT_INDEX = 0xFFFFFFFFu;
     static constexpr std::uint16_t NO_SHADOW_MAP = 0xFFFF;
     static constexpr float NOT_SET = -1.0f;
+    // The renderer's light unit: the GPU records and the sun's light keep lumens and lux in units
+    // of this many.
+    static constexpr float INTENSITY_UNIT = 30.6f;
 
     Light() = default;
     // Copies the light's values and takes id and transform through the source's virtual
@@ -45,7 +48,8 @@ public:
     virtual float getNearClipDistance() const = 0;
     virtual BoundingBox getBoundingBox(float scale) const = 0;
     virtual bool contains(const glm::vec3& point, const float& margin) const = 0;
-    // The light reaching a point: `toLight` runs from the point to the light's centre.
+    // The light reaching a point, in the renderer's light unit as the light pass adds it to a white
+    // surface: `toLight` runs from the point to the light's centre.
     virtual glm::vec3 shadePoint(const glm::vec3& toLight, const glm::vec3& normal) const;
     // The 12-byte GPU record as three little-endian words.
     virtual glm::uvec3 getGpuData() const;
@@ -116,6 +120,13 @@ public:
     // The inverse of the radius rule's first term; the radius is clamped below the point where
     // the inverse is undefined (about 8 m), so the answer is always finite.
     static float GetIntensityFromRadius(float radius) noexcept;
+    // What the emitting shape's diffuse factor takes of the light's figure: a point light's flux
+    // a point sends evenly over the whole sphere (the flux over 4 pi is its intensity in candela);
+    // a spot or hemisphere light from a point is given by its intensity along its axis. A
+    // rectangle or a disc is a panel lit on both faces, half the flux from each (a hemisphere
+    // light's record gathers the whole onto its one face), the disc's factor a face's flux over
+    // pi; a line's factor takes the flux as it is.
+    static float intensityPerFlux(LightType type, LightShape shape) noexcept;
     static float smoothDistanceAtt(float distanceSquared, float inverseRadiusSquared) noexcept;
     // The diffuse factor of the emitting shape at a point (N normal, L vector to the light).
     float shadeLightDiffuse(const glm::vec3& normal, const glm::vec3& toLight) const;

@@ -75,7 +75,8 @@ glm::vec3 SpotLight::shadePoint(const glm::vec3& toLight, const glm::vec3& norma
     if (getLightShape() != LightShape::Point) {
         a /= (1.0f - h) * 0.5f;
     }
-    a *= shadeLightDiffuse(normal, toLight) * getIntensity();
+    a *= shadeLightDiffuse(normal, toLight) * getIntensity() * intensityPerFlux(getLightType(), getLightShape())
+         / INTENSITY_UNIT;
     const Color& color = getColor();
     return glm::vec3(color.r, color.g, color.b) * a / 3.1415927f;
 }

@@ -487,7 +487,7 @@ vec3 shadeLight(uint i, vec3 position, vec3 normal)
     }
 #endif
     vec3 colour = vec3(colourWord & 0xFFu, (colourWord >> 8) & 0xFFu, (colourWord >> 16) & 0xFFu) / 255.0;
-    float intensity = unpackHalf2x16(intensityWord & 0xFFFFu).x * IntensityUnit;
+    float intensity = unpackHalf2x16(intensityWord & 0xFFFFu).x * intensityPerFlux(shape);
 #if defined(AREA_LIGHT_SURFACE)
     reflection += colour * (reflected * intensity / Pi);
 #endif

@@ -246,7 +246,7 @@ void main()
         discard;
     }
     vec3 colour = vec3(inLight.x & 0xFFu, (inLight.x >> 8) & 0xFFu, (inLight.x >> 16) & 0xFFu) / 255.0;
-    float intensity = unpackHalf2x16(inLight.y).x * IntensityUnit;
+    float intensity = unpackHalf2x16(inLight.y).x * intensityPerFlux(shape);
     vec3 albedo = decodeAlbedo(texelFetch(AlbedoTex, pixel, 0).r);
     outColor = vec4(albedo * colour * (a * intensity / Pi) * LightParams.value1, 0.0);
 }
