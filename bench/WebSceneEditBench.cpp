@@ -1,10 +1,11 @@
 // An edit of a large world on the web path (sys_gpu 6), through the renderer's exported interface
 // into a headless 320x240 surface on this machine's Vulkan device: 2,000 models of 98 triangles
 // each (196k triangles), one instance each, on a grid in front of the camera. The time from an
-// edit's commit to the end of the first frame drawn after its switch: one instance moved (the web
-// scene side takes it in place), one instance added and removed again (each takes the whole world
-// again, as every edit did before). Beside them the desktop path's same move, and the floor, a
-// frame without an edit.
+// edit's commit to the end of the first frame drawn after its switch: one instance moved, or
+// removed and put back (the web scene side takes them in place), and one instance added (which
+// takes the whole world again, as every edit did before). Beside them the desktop path's same move
+// and the floor, a frame without an edit. The renderer's log line "First frame of the switched
+// world" gives each switch's own share ("switch N ms").
 //
 //     xvfb-run -a build/bench/bench_web_scene_edit
 // The installation folder (shaders) is VistrelStudio.app/Contents beside this program's folder.
@@ -25,7 +26,7 @@ constexpr int Width = 320;
 constexpr int Height = 240;
 constexpr uint32_t Models = 2000;
 constexpr int Side = 7;
-constexpr uint32_t AddedInstance = 2;
+constexpr uint32_t FirstAddedInstance = 2;
 
 std::atomic<int> g_switches{0};
 
@@ -159,14 +160,23 @@ void DesktopMoveOneInstance(benchmark::State& state)
     timeEdits(state, false, moveOne);
 }
 
-// A second instance of the first model added, then removed again.
-void WebAddOrRemoveOneInstance_WholeWorld(benchmark::State& state)
+// Another instance of the first model added.
+void WebAddOneInstance_WholeWorld(benchmark::State& state)
 {
     timeEdits(state, true, [](IVistrel* handle, int iteration) {
         ModelInstanceParams placement;
-        placement.translation = {0.0f, 2.0f, 0.0f};
-        return iteration % 2 == 0 ? Vistrel_AddModelInstance(handle, 1, AddedInstance, &placement) == OK
-                                  : Vistrel_RemoveModelInstance(handle, 1, AddedInstance) == OK;
+        placement.translation = {0.0f, 2.0f + float(iteration), 0.0f};
+        return Vistrel_AddModelInstance(handle, 1, FirstAddedInstance + uint32_t(iteration), &placement) == OK;
+    });
+}
+
+// The first model's instance removed and put back.
+void WebRemoveOrPutBackOneInstance(benchmark::State& state)
+{
+    timeEdits(state, true, [](IVistrel* handle, int iteration) {
+        ModelInstanceParams placement;
+        return iteration % 2 == 0 ? Vistrel_RemoveModelInstance(handle, 1, 1) == OK
+                                  : Vistrel_AddModelInstance(handle, 1, 1, &placement) == OK;
     });
 }
 
@@ -189,7 +199,8 @@ void WebFrame_Floor(benchmark::State& state)
 }
 
 BENCHMARK(WebMoveOneInstance)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(WebAddOrRemoveOneInstance_WholeWorld)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(WebRemoveOrPutBackOneInstance)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(WebAddOneInstance_WholeWorld)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(DesktopMoveOneInstance)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(WebFrame_Floor)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

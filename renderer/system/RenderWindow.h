@@ -310,10 +310,10 @@ private:
     // Queues the saved views whose thumbnails are due after a world update.
     void queueViewThumbnails(bool sceneChanged);
     // The web scene side follows the switch's changes on the web path: entities moved with their
-    // models unchanged, materials changed or added and the lights it takes as an edit in place;
-    // after any other change (an entity added, removed or given another model, a material
-    // removed or drawn another way) it takes the scene's applied world again as a whole (as a
-    // world file of it holds it).
+    // models unchanged or removed, materials changed or added and the lights it takes as an edit
+    // in place; after any other change (an entity it never held, one given another model, a
+    // material removed or drawn another way) it takes the scene's applied world again as a whole
+    // (as a world file of it holds it).
     void updateWebScene(bool sceneChanged);
     // Gives the web scene side the switch's changes as an edit; false when they need the whole
     // world.

@@ -399,10 +399,16 @@ bool RenderWindow::takeWebSceneEdits()
     rl::SceneRenderingManagerWeb::Edits edits;
     const auto& placed = m_sceneRendering->getModelEntityManager().getEntities();
     for (const auto& [id, operation] : entities) {
-        const auto entity = placed.find(id);
         const auto model = m_webSceneModels.find(id);
-        if (operation == Operation::Removed || entity == placed.end() || !entity->second
-            || model == m_webSceneModels.end() || model->second.expired()
+        if (model == m_webSceneModels.end()) {
+            return false;
+        }
+        if (operation == Operation::Removed) {
+            edits.removed.push_back(id);
+            continue;
+        }
+        const auto entity = placed.find(id);
+        if (entity == placed.end() || !entity->second || model->second.expired()
             || model->second.lock() != entity->second->getModelData()) {
             return false;
         }
@@ -438,8 +444,8 @@ bool RenderWindow::takeWebSceneEdits()
     if (!m_webScene->applyEdits(edits)) {
         return false;
     }
-    PLOG_DEBUG << "The web scene took an edit: " << edits.moved.size() << " entities moved, " << edits.materials.size()
-               << " materials" << (lights ? ", the lights" : "");
+    PLOG_DEBUG << "The web scene took an edit: " << edits.moved.size() << " entities moved, " << edits.removed.size()
+               << " removed, " << edits.materials.size() << " materials" << (lights ? ", the lights" : "");
     return true;
 }
 

@@ -402,6 +402,21 @@ bool ModelRenderManagerWeb::moveEntity(const world::ModelEntity& moved)
     return true;
 }
 
+bool ModelRenderManagerWeb::hideEntity(const world::EntityId& id)
+{
+    const auto found = m_modelEntityById.find(id);
+    if (found == m_modelEntityById.end() || !found->second) {
+        return false;
+    }
+    const std::size_t n = found->second->getModelEntityIndex();
+    if (n >= m_transforms.size() || n >= m_normalMatrices.size()) {
+        return false;
+    }
+    m_transforms[n] = {};
+    m_normalMatrices[n] = {};
+    return true;
+}
+
 void ModelRenderManagerWeb::uploadMovedEntities(rhi::RenderExecutor& executor)
 {
     setupBoundingBoxCulling();

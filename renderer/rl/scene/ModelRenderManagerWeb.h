@@ -186,8 +186,13 @@ public:
     // entity is not held or the transform changes its handedness (a mirrored entity's merged
     // triangles are wound the other way round): such an edit needs the whole model set again.
     bool moveEntity(const world::ModelEntity& moved);
-    // After moves: the per-entity textures and the node boxes on the device again; the views'
-    // frustum and occlusion findings are forgotten.
+    // An edit that removed one held entity, taken without staging the geometry again: its
+    // records become zero, which draws its merged triangles (and its instances) as points that
+    // cover no pixel, until a move gives it a place again. False, and nothing changed, when the
+    // entity is not held.
+    bool hideEntity(const world::EntityId& id);
+    // After moves and removals: the per-entity textures and the node boxes on the device again;
+    // the views' frustum and occlusion findings are forgotten.
     void uploadMovedEntities(rhi::RenderExecutor& executor);
 
     // The node boxes that occlusion tests draw: per node (in node order) its own box when its

@@ -186,7 +186,8 @@ void SceneRenderingManagerWeb::loadWorld(const world::WorldDataContainer& contai
 
 bool SceneRenderingManagerWeb::applyEdits(const Edits& edits)
 {
-    if (m_dataUpdatePending || (m_addsPhysicsBodies && !edits.moved.empty())) {
+    const bool entities = !edits.moved.empty() || !edits.removed.empty();
+    if (m_dataUpdatePending || (m_addsPhysicsBodies && entities)) {
         return false;
     }
     for (const world::MaterialPtr& material : edits.materials) {
@@ -198,12 +199,17 @@ bool SceneRenderingManagerWeb::applyEdits(const Edits& edits)
             return false;
         }
     }
+    for (const world::EntityId& id : edits.removed) {
+        if (!m_modelRenderManager.hideEntity(id)) {
+            return false;
+        }
+    }
     for (const std::shared_ptr<const world::ModelEntity>& entity : edits.moved) {
         if (!entity || !m_modelRenderManager.moveEntity(*entity)) {
             return false;
         }
     }
-    if (!edits.moved.empty()) {
+    if (entities) {
         m_modelRenderManager.uploadMovedEntities(m_executor);
         m_geometryChangedThisFrame = true;
     }

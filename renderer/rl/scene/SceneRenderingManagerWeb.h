@@ -73,6 +73,8 @@ public:
         // Entities of the world at their new places, each of a model the scene holds unchanged
         // under the same id (only their transforms are read).
         std::vector<std::shared_ptr<const world::ModelEntity>> moved;
+        // Entities the world no longer holds (hidden where they stood until a move places them).
+        std::vector<world::EntityId> removed;
         // The scene side's own copies of materials that changed or are new.
         std::vector<world::MaterialPtr> materials;
         // The scene side's own copies of every light, when the lights changed.
@@ -81,7 +83,7 @@ public:
     // Takes the edit onto the device at once. False when part of it needs the whole world again:
     // a world still to be prepared, a material drawn in another way than before (another draw
     // type or billboard kind, which files its surfaces elsewhere), an entity not held or mirrored
-    // anew, or moved entities while the scene keeps physics bodies. The scene may then be
+    // anew, or moved or removed entities while the scene keeps physics bodies. The scene may then be
     // part-way edited: the caller gives it the whole world.
     bool applyEdits(const Edits& edits);
     // The whole worlds the scene took (loadWorld) and the edits it took in place (any thread).

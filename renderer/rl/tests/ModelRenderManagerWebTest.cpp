@@ -329,7 +329,8 @@ TEST_F(ModelRenderManagerWebTest, CullingViewsKeepTheBatchesOfTheNodesAFrustumSe
 
 // An edit that moves an entity is taken in place: its records follow, and its node (here one that
 // its two entities fill densely, culled by its own box) is seen where the entity now stands. A
-// move that mirrors the entity, or of an entity not held, is refused and changes nothing.
+// move that mirrors the entity, or of an entity not held, is refused and changes nothing. A
+// removed entity is hidden by zero records until a move places it again.
 TEST_F(ModelRenderManagerWebTest, AMovedEntityIsSeenWhereItStandsNowAndAMirroringMoveIsRefused)
 {
     registry.web_cullingCellSize.value = 10;
@@ -370,6 +371,14 @@ TEST_F(ModelRenderManagerWebTest, AMovedEntityIsSeenWhereItStandsNowAndAMirrorin
     EXPECT_EQ(manager.getNormalMatrixRecords()[n], ModelRenderManagerWeb::NormalMatrixRecord(near));
     EXPECT_TRUE(manager.getBoundingBox().isInside(glm::vec3(0.0f, 0.0f, -8.0f)));
     EXPECT_EQ(seenIndices(), 6u + 12u) << "the moved entity's node is seen with it";
+
+    // Removed, its records are zero (its triangles cover no pixel) until a move places it again.
+    EXPECT_FALSE(manager.hideEntity(EntityId(EntityIDType::Api, 10, 9))) << "an entity not held";
+    ASSERT_TRUE(manager.hideEntity(behind->getEntityId()));
+    EXPECT_EQ(manager.getModelTransformRecords()[n], (std::array<float, 12>{}));
+    EXPECT_EQ(manager.getNormalMatrixRecords()[n], (std::array<float, 9>{}));
+    ASSERT_TRUE(manager.moveEntity(*entityOf(*model, 2, far)));
+    EXPECT_EQ(manager.getModelTransformRecords()[n], ModelRenderManagerWeb::ModelTransformRecord(far));
 }
 
 TEST_F(ModelRenderManagerWebTest, ADrawGoesAheadOnlyForAViewWithCommandsOfItsTypeAndSide)

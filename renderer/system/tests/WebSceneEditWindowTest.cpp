@@ -1,7 +1,7 @@
 // The web path's scene side following the world's edits in the render window (under xvfb-run,
-// validation layer on and silent, sys_gpu 6): a box moved or a material recoloured changes the
-// picture where that box is and is taken as an edit in place, the world not loaded again whole;
-// an added box needs the whole world and shows as well.
+// validation layer on and silent, sys_gpu 6): a box moved, removed, put back or recoloured changes
+// the picture where that box is and is taken as an edit in place, the world not loaded again
+// whole; an added box needs the whole world and shows as well.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -23,6 +23,7 @@ constexpr uint16_t Height = 72;
 const world::EntityId EditedModel{world::EntityIDType::Api, 41, 0};
 const world::EntityId EditedBox{world::EntityIDType::Api, 41, 1};
 const world::EntityId StillModel{world::EntityIDType::Api, 42, 0};
+const world::EntityId StillBox{world::EntityIDType::Api, 42, 1};
 const world::EntityId AddedBox{world::EntityIDType::Api, 42, 2};
 constexpr const char* EditedMaterial = "editedBox";
 
@@ -64,6 +65,8 @@ std::size_t count(const std::vector<glm::vec3>& pixels, const Region& region, Te
 // above the edited box, in the sky, where it is moved to.
 const Region EditedPlace{16, 44, 26, 48};
 const Region StillPlace{52, 80, 26, 48};
+// The still box's upper half, seen against the sky above the horizon (no shadow falls there).
+const Region StillTop{52, 80, 26, 35};
 const Region AbovePlace{16, 44, 2, 22};
 // Where the added box stands: in the middle, above the others.
 const Region AddedPlace{40, 56, 2, 22};
@@ -98,7 +101,7 @@ protected:
     rl::SceneRenderingManagerWeb& webScene() { return *window->findWebScene(); }
 };
 
-TEST_F(WebSceneEditWindow, AMovedOrRecolouredBoxIsAnEditInPlaceAnAddedOneTheWholeWorld)
+TEST_F(WebSceneEditWindow, AMovedRemovedOrRecolouredBoxIsAnEditInPlaceAnAddedOneTheWholeWorld)
 {
     if (IsSkipped()) {
         return;
@@ -120,6 +123,8 @@ TEST_F(WebSceneEditWindow, AMovedOrRecolouredBoxIsAnEditInPlaceAnAddedOneTheWhol
         // What the picture shows once the edit is in.
         std::function<bool(const std::vector<glm::vec3>&)> shows;
         bool whole;
+        // The still box shows where it stood.
+        bool stillShows = true;
     };
     const Case cases[] = {
         {"moved up by 1.5 m",
@@ -142,6 +147,17 @@ TEST_F(WebSceneEditWindow, AMovedOrRecolouredBoxIsAnEditInPlaceAnAddedOneTheWhol
              return count(p, AbovePlace, greenish) > 100 && count(p, AbovePlace, reddish) < 4;
          },
          false},
+        {"the still box removed",
+         [](world::WorldDataManager& world) { ASSERT_EQ(world.removeModelInstance(StillBox), world::WorldResult::OK); },
+         [](const std::vector<glm::vec3>& p) {
+             return count(p, StillTop, dark) < 4 && count(p, AbovePlace, greenish) > 100;
+         },
+         false, false},
+        {"the still box put back",
+         [](world::WorldDataManager& world) {
+             ASSERT_EQ(world.addModelInstance(StillBox, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+         },
+         [](const std::vector<glm::vec3>& p) { return count(p, StillTop, dark) > 40; }, false},
         {"another box added",
          [](world::WorldDataManager& world) {
              ASSERT_EQ(world.addModelInstance(AddedBox, glm::mat3(1.0f), glm::vec3(-1.0f, 1.8f, -2.0f)),
@@ -162,7 +178,9 @@ TEST_F(WebSceneEditWindow, AMovedOrRecolouredBoxIsAnEditInPlaceAnAddedOneTheWhol
         const std::vector<glm::vec3> pixels = pictureShowing(c.shows);
         EXPECT_TRUE(c.shows(pixels)) << "the picture shows the edit where the box is";
         // (The moved box's shadow may darken the ground beside it.)
-        EXPECT_GE(count(pixels, StillPlace, dark) + 6, stillBefore) << "the other box stays";
+        if (c.stillShows) {
+            EXPECT_GE(count(pixels, StillPlace, dark) + 6, stillBefore) << "the other box stays";
+        }
         whole += c.whole ? 1 : 0;
         edits += c.whole ? 0 : 1;
         EXPECT_EQ(webScene().getWorldLoadCount(), whole) << "whole worlds taken";
