@@ -341,8 +341,9 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
     EXPECT_EQ(web->getLastScreenshotData(), bytes);
 
     // The web scene side holds the ground, and a removed ground leaves the sky's and the haze's
-    // picture where it was.
+    // picture where it was; the removal is an edit in place (the ground stays held, hidden).
     EXPECT_EQ(window->findWebScene()->getModelEntities().size(), 1u);
+    const std::size_t wholeWorlds = window->findWebScene()->getWorldLoadCount();
     ASSERT_EQ(window->getWorld().removeModelInstance(world::EntityId(world::EntityIDType::Api, 70, 1)),
               world::WorldResult::OK);
     window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
@@ -353,7 +354,7 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
                                  }),
                                  Width / 2, Height - 4);
     EXPECT_LT(removed.r - removed.g, redness - 0.2f) << "the red ground is gone";
-    EXPECT_TRUE(window->findWebScene()->getModelEntities().empty());
+    EXPECT_EQ(window->findWebScene()->getWorldLoadCount(), wholeWorlds) << "the removal taken in place";
 }
 
 // Red glass (opacity 0.8) standing on the ground to the left, in front of the viewer; the world
