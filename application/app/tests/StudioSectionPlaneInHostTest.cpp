@@ -31,20 +31,39 @@ struct Halves {
     int right = 0;
 };
 
-// The block's red pixels (200, 40, 40 in the host, lit or in shade) left and right of the
-// picture's middle column, in the middle of the picture where the host's view shows the block
-// (the host's camera looks at it from the south: east, the host's +x, is to the right).
-Halves RedHalves(QImage const& picture)
+// The block's red (200, 40, 40 in the host, lit or in shade): nothing else in the host's view of
+// the model is red.
+bool Red(QRgb p)
+{
+    return qRed(p) > 60 && qGreen(p) * 2 < qRed(p) && qBlue(p) * 2 < qRed(p);
+}
+
+// The middle column of the block's red pixels; -1 when there are none.
+int RedMiddle(QImage const& picture)
+{
+    long sum = 0;
+    long count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (Red(picture.pixel(x, y))) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    return count == 0 ? -1 : int(sum / count);
+}
+
+// The block's red pixels left and right of its middle column `middle` (the host's camera looks
+// at it from the south: east, the host's +x, is to the right), the two columns beside the middle
+// left out.
+Halves RedHalves(QImage const& picture, int middle)
 {
     Halves halves;
-    int const width = picture.width();
-    int const height = picture.height();
-    for (int y = height * 3 / 10; y < height * 6 / 10; ++y) {
-        for (int x = width * 35 / 100; x < width * 65 / 100; ++x) {
-            QRgb const p = picture.pixel(x, y);
-            bool const red = qRed(p) > 60 && qGreen(p) * 2 < qRed(p) && qBlue(p) * 2 < qRed(p);
-            if (red && x != width / 2 && x != width / 2 - 1) {
-                (x < width / 2 ? halves.left : halves.right) += 1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (Red(picture.pixel(x, y)) && (x < middle - 1 || x > middle + 1)) {
+                (x < middle ? halves.left : halves.right) += 1;
             }
         }
     }
@@ -55,19 +74,26 @@ TEST(StudioSectionPlaneInHost, AHostSectionPlaneCutsTheBlockInTheRenderViewUntil
 {
     Product product;
     ASSERT_TRUE(product.ready()) << product.logs();
-    // Pictures until one satisfies the test (or a minute passed); the last.
+    // Pictures until one satisfies the test (or a minute passed); the last. The halves are those
+    // of the whole block's picture (where the view shows it follows the studio's layout).
     int shot = 0;
+    int middle = -1;
+    bool placed = false;
     auto const until = [&](auto const& test) {
         QImage last;
         auto const end = std::chrono::steady_clock::now() + 60s;
         do {
             last = product.capture("view" + std::to_string(shot++), 4);
-        } while (!last.isNull() && !test(RedHalves(last)) && std::chrono::steady_clock::now() < end);
+            if (!placed && !last.isNull()) {
+                middle = RedMiddle(last);
+            }
+        } while (!last.isNull() && !test(RedHalves(last, middle)) && std::chrono::steady_clock::now() < end);
+        placed = true;
         return last;
     };
     QImage const whole = until([](Halves const& h) { return h.left > 40 && h.right > 40; });
     ASSERT_FALSE(whole.isNull()) << product.logs();
-    Halves const before = RedHalves(whole);
+    Halves const before = RedHalves(whole, middle);
     ASSERT_GT(before.left, 40) << "the whole block before any plane";
     ASSERT_GT(before.right, 40);
 
@@ -81,7 +107,7 @@ TEST(StudioSectionPlaneInHost, AHostSectionPlaneCutsTheBlockInTheRenderViewUntil
         ASSERT_EQ(product.host("section-plane " + c.plane), "OK");
         QImage const cut = until([&](Halves const& h) { return (c.keepsRight ? h.left : h.right) < 4; });
         ASSERT_FALSE(cut.isNull()) << product.logs();
-        Halves const halves = RedHalves(cut);
+        Halves const halves = RedHalves(cut, middle);
         EXPECT_LT(c.keepsRight ? halves.left : halves.right, 4) << "the half behind the plane is cut away";
         EXPECT_GT(c.keepsRight ? halves.right : halves.left, (c.keepsRight ? before.right : before.left) / 2)
             << "the half before the plane stays";
@@ -90,7 +116,7 @@ TEST(StudioSectionPlaneInHost, AHostSectionPlaneCutsTheBlockInTheRenderViewUntil
     ASSERT_EQ(product.host("section-plane none"), "OK");
     QImage const again = until([&](Halves const& h) { return h.left > before.left / 2 && h.right > before.right / 2; });
     ASSERT_FALSE(again.isNull()) << product.logs();
-    Halves const restored = RedHalves(again);
+    Halves const restored = RedHalves(again, middle);
     EXPECT_GT(restored.left, before.left / 2) << "the whole block again";
     EXPECT_GT(restored.right, before.right / 2);
 }
