@@ -57,8 +57,9 @@ inline Mesh sampleHouse()
     return mesh;
 }
 
-// The mesh as one model with one instance in the renderer's world, in one world update.
-inline bool addMesh(IVistrel* handle, Mesh const& mesh)
+// The mesh as model `id` with its instance 1 where the model stands, recorded in the world
+// update the caller holds open.
+inline bool addModelWithInstance(IVistrel* handle, uint32_t id, Mesh const& mesh)
 {
     MaterialIndexGroupApi const group{0, static_cast<uint32_t>(mesh.indices.size()), 1, 1, 0, 0xFFFFFFFF};
     ModelGeometryParams record;
@@ -73,7 +74,13 @@ inline bool addMesh(IVistrel* handle, Mesh const& mesh)
     record.materialIndexBuffer = &group;
     record.materialIndexBufferSize = 1;
     ModelInstanceParams placement;
-    return Vistrel_BeginUpdateWorld(handle) == OK && Vistrel_CreateModelFromGeometry(handle, 1, &record) == OK
-           && Vistrel_AddModelInstance(handle, 1, 1, &placement) == OK && Vistrel_UpdateWorld(handle, nullptr) == OK
-           && Vistrel_EndUpdateWorld(handle) == OK;
+    return Vistrel_CreateModelFromGeometry(handle, id, &record) == OK
+           && Vistrel_AddModelInstance(handle, id, 1, &placement) == OK;
+}
+
+// The mesh as one model with one instance in the renderer's world, in one world update.
+inline bool addMesh(IVistrel* handle, Mesh const& mesh)
+{
+    return Vistrel_BeginUpdateWorld(handle) == OK && addModelWithInstance(handle, 1, mesh)
+           && Vistrel_UpdateWorld(handle, nullptr) == OK && Vistrel_EndUpdateWorld(handle) == OK;
 }

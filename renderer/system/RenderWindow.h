@@ -52,6 +52,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class Filesystem;
@@ -84,6 +85,7 @@ class MouseInteractionHandler;
 struct InputEvent;
 } // namespace input
 namespace world {
+class ModelData;
 class PhysicWalkingBody;
 class Spectator;
 class SubsampleAutomatic;
@@ -307,9 +309,16 @@ private:
     bool switchWorldBuffers(bool hq);
     // Queues the saved views whose thumbnails are due after a world update.
     void queueViewThumbnails(bool sceneChanged);
-    // The web scene side takes the scene's applied world again (as a world file of it holds it)
-    // when the switch changed it; on the web path only.
+    // The web scene side follows the switch's changes on the web path: entities moved with their
+    // models unchanged or removed, materials changed or added and the lights it takes as an edit
+    // in place; after any other change (an entity it never held, one given another model, a
+    // material removed or drawn another way) it takes the scene's applied world again as a whole
+    // (as a world file of it holds it).
     void updateWebScene(bool sceneChanged);
+    // Gives the web scene side the switch's changes as an edit; false when they need the whole
+    // world.
+    bool takeWebSceneEdits();
+    void loadWholeWebScene();
     // The land beyond the model in the colour of the model's ground: found with each switched
     // world, and taken again once the ground's albedo texture has loaded.
     void updateLandAlbedo(bool switched);
@@ -353,6 +362,9 @@ private:
     // The web path's scene side: the world as a whole, taken again after every switch that
     // changed the scene.
     std::unique_ptr<rl::SceneRenderingManagerWeb> m_webScene;
+    // The model of each entity as the web scene side last took the whole world: an entity sent
+    // again with the same model only moved.
+    std::unordered_map<world::EntityId, std::weak_ptr<world::ModelData>> m_webSceneModels;
     // The saved views and their thumbnails.
     std::unique_ptr<world::ViewDataManager> m_views;
     // Drawn over the finished frame: the sound sources' icons.

@@ -44,10 +44,12 @@
 #include "world/WorldDataManager.h"
 #include "world/file/WorldFile.h"
 #include "world/lights/LightManager.h"
+#include "world/models/ModelEntity.h"
 
 #include <algorithm>
 #include <iterator>
 #include <type_traits>
+#include <unordered_map>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -121,6 +123,19 @@ struct FrameTimes {
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// `to` holds what a world file of `from` holds, objects of its own; false (logged after `failure`)
+// when the file's image cannot be written or read back.
+bool CopiedAsWorldFile(const world::WorldDataContainer& from, world::WorldDataContainer& to, const char* failure)
+{
+    try {
+        world::WorldFile::copy(from, to);
+    } catch (const std::exception& error) {
+        PLOG_ERROR << failure << error.what();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -357,7 +372,86 @@ void RenderWindow::updateWebScene(bool sceneChanged)
     if (!m_webScene || !(sceneChanged || m_sceneRendering->didAnyCollectionChangeThisFrame())) {
         return;
     }
-    // The web scene side takes a world only as a whole, as from a world file: the applied scene,
+    if (!takeWebSceneEdits()) {
+        loadWholeWebScene();
+    }
+}
+
+bool RenderWindow::takeWebSceneEdits()
+{
+    using Operation = world::ModificationInfo::Operation;
+    // Each id's last change counts (an entity sent again is removed, then added).
+    std::unordered_map<world::EntityId, Operation> materials;
+    std::unordered_map<world::EntityId, Operation> entities;
+    bool lights = false;
+    for (const world::ModificationInfo::ChangeInfo& change : m_sceneRendering->getAllChangesInThisFrame()) {
+        if (change.operation == Operation::ClearedAll) {
+            return false;
+        }
+        if (change.source == world::ModificationInfo::Materials) {
+            materials[change.id] = change.operation;
+        } else if (change.source == world::ModificationInfo::ModelInstances) {
+            entities[change.id] = change.operation;
+        } else if (change.source == world::ModificationInfo::Lights) {
+            lights = true;
+        }
+    }
+    rl::SceneRenderingManagerWeb::Edits edits;
+    const auto& placed = m_sceneRendering->getModelEntityManager().getEntities();
+    for (const auto& [id, operation] : entities) {
+        const auto model = m_webSceneModels.find(id);
+        if (model == m_webSceneModels.end()) {
+            return false;
+        }
+        if (operation == Operation::Removed) {
+            edits.removed.push_back(id);
+            continue;
+        }
+        const auto entity = placed.find(id);
+        if (entity == placed.end() || !entity->second || model->second.expired()
+            || model->second.lock() != entity->second->getModelData()) {
+            return false;
+        }
+        edits.moved.push_back(entity->second);
+    }
+    // The changed materials and the lights go through a world file's image, as the whole world
+    // does, so that the web side's copies are its own.
+    const world::MaterialDataManager& table = m_sceneRendering->getMaterialDataManager();
+    const world::MaterialPtr defaultMaterial = table.getMaterial(std::size_t(table.getDefaultMaterialIndex()));
+    world::WorldDataContainer changed(m_world.getTimeOfDay());
+    std::vector<world::MaterialPtr> edited;
+    for (const auto& [id, operation] : materials) {
+        const world::MaterialPtr material = table.getMaterial(id);
+        if (operation == Operation::Removed || !material) {
+            return false;
+        }
+        if (material != defaultMaterial) {
+            edited.push_back(material);
+        }
+    }
+    changed.addMaterials(edited);
+    if (lights) {
+        changed.addLights(m_sceneRendering->getLightManager().getLightsToSave(m_filesystem, false));
+    }
+    world::WorldDataContainer copy(m_world.getTimeOfDay());
+    if (!CopiedAsWorldFile(changed, copy, "The web scene takes the whole world, its edit failed: ")) {
+        return false;
+    }
+    edits.materials = copy.getMaterials();
+    if (lights) {
+        edits.lights = copy.getLights();
+    }
+    if (!m_webScene->applyEdits(edits)) {
+        return false;
+    }
+    PLOG_DEBUG << "The web scene took an edit: " << edits.moved.size() << " entities moved, " << edits.removed.size()
+               << " removed, " << edits.materials.size() << " materials" << (lights ? ", the lights" : "");
+    return true;
+}
+
+void RenderWindow::loadWholeWebScene()
+{
+    // The web scene side takes the world as a whole, as from a world file: the applied scene,
     // written into a world file's image and read back, so that its managers number, merge and
     // release objects of their own. Every table makes its default material itself.
     const world::MaterialDataManager& table = m_sceneRendering->getMaterialDataManager();
@@ -375,14 +469,18 @@ void RenderWindow::updateWebScene(bool sceneChanged)
     applied.addModelEntites(kept(m_sceneRendering->getModelEntities()));
     applied.addLights(m_sceneRendering->getLightManager().getLightsToSave(m_filesystem, false));
     world::WorldDataContainer copy(m_world.getTimeOfDay());
-    try {
-        world::WorldFile::copy(applied, copy);
-    } catch (const std::exception& error) {
-        PLOG_ERROR << "The web scene keeps its last world: " << error.what();
+    if (!CopiedAsWorldFile(applied, copy, "The web scene keeps its last world: ")) {
         return;
     }
     m_webScene->loadWorld(copy);
     m_webScene->onUpdateData(nullptr);
+    m_webSceneModels.clear();
+    for (const std::shared_ptr<world::ModelEntity>& entity : m_sceneRendering->getModelEntities()) {
+        if (entity) {
+            m_webSceneModels.emplace(entity->getEntityId(), entity->getModelData());
+        }
+    }
+    PLOG_INFO << "The web scene took the whole world: " << m_webScene->getModelEntities().size() << " entities";
 }
 
 void RenderWindow::updateLandAlbedo(bool switched)

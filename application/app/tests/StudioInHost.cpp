@@ -117,11 +117,16 @@ char const* DesktopPlatform()
 
 void UseSmallRenderView()
 {
+    UseRenderViewOfSize(160, 112);
+}
+
+void UseRenderViewOfSize(int width, int height)
+{
     std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
     std::filesystem::create_directories(data);
     for (char const* file : {"userPre.cfg", "userPost.cfg"}) {
-        std::ofstream(data / file)
-            << "r_fixedRenderingResolution 1\nr_renderingResolution 160 112\nr_sunShadowResolution 128\ncu_genRes 64\n";
+        std::ofstream(data / file) << "r_fixedRenderingResolution 1\nr_renderingResolution " << width << " " << height
+                                   << "\nr_sunShadowResolution 128\ncu_genRes 64\n";
     }
 }
 

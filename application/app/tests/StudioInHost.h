@@ -34,11 +34,19 @@ namespace Vistrel::testing {
 // of the studio's start), and each redraw of a 512-texel sky box (at every change of the sun's
 // strength) over half a second.
 void UseSmallRenderView();
+// The same files for a render view drawn at `width` x `height` (one large enough for what a test
+// counts in it).
+void UseRenderViewOfSize(int width, int height);
 
 // A fixture's base that writes the small render view's files before the product starts.
 class SmallRenderView {
 public:
     SmallRenderView() { UseSmallRenderView(); }
+};
+
+class RenderViewOfSize {
+public:
+    RenderViewOfSize(int width, int height) { UseRenderViewOfSize(width, height); }
 };
 
 class StudioInHost {

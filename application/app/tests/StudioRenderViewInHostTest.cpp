@@ -2,8 +2,8 @@
 // plug-in and VistrelStudio, driven through the studio's test automation socket with real Qt
 // input events, the render view read back as the X server shows it, under openbox): the tool
 // bar's mini-map button shows the renderer's top-down picture of the model around the viewer in
-// the view's lower left corner, and the M key takes it away again; an orthographic view shows the
-// sky above the ground.
+// the view's lower left corner (on the desktop and on the web-quality renderer), and the M key
+// takes it away again; an orthographic view shows the sky above the ground.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -27,24 +27,42 @@ using testing::StudioInHost;
 using testing::XWindow;
 
 // A render view drawn at a fixed size that lavapipe renders in a few seconds, large enough for
-// the in-viewport user interface's mini map (160 pixels and its margin).
-class MapSizedRenderView {
+// the in-viewport user interface's mini map (160 pixels and its margin); with `web`, drawn by the
+// web-quality renderer (asked for in the pre-start file, read before the render window is built).
+class MapSizedRenderView : private testing::RenderViewOfSize {
 public:
-    MapSizedRenderView()
+    explicit MapSizedRenderView(bool web = false)
+        : RenderViewOfSize(320, 224)
+        , m_web(web)
     {
-        std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
-        std::filesystem::create_directories(data);
-        for (char const* file : {"userPre.cfg", "userPost.cfg"}) {
-            std::ofstream(data / file) << "r_fixedRenderingResolution 1\nr_renderingResolution 320 224\n"
-                                          "r_sunShadowResolution 128\ncu_genRes 64\n";
+        if (m_web) {
+            std::ofstream(preStart(), std::ios::app) << "sys_gpu 6\n";
         }
     }
+    // The tests after this one start on the desktop renderer again.
+    ~MapSizedRenderView()
+    {
+        if (m_web) {
+            std::error_code error;
+            std::filesystem::remove(preStart(), error);
+        }
+    }
+    MapSizedRenderView(MapSizedRenderView const&) = delete;
+    MapSizedRenderView& operator=(MapSizedRenderView const&) = delete;
+
+private:
+    static std::filesystem::path preStart()
+    {
+        return std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel" / "userPre.cfg";
+    }
+    bool m_web;
 };
 
 class Product : private MapSizedRenderView, public StudioInHost {
 public:
-    Product()
-        : StudioInHost(StudioInHost::Sun::Day)
+    explicit Product(bool web = false)
+        : MapSizedRenderView(web)
+        , StudioInHost(StudioInHost::Sun::Day)
     {
     }
 };
@@ -78,10 +96,12 @@ int CornerCount(std::vector<XWindow::Pixel> const& pixels, int width, Test test)
 // The viewer stands 5 m south of the block at eye height and looks south, away from it: the
 // view shows the ground and the sky, the map around the viewer the block 5 m to its north. The
 // ground is drawn into the map beside the block (each of the map's draws adds to the picture, not
-// only its last one).
-TEST(StudioRenderViewInHost, TheMiniMapButtonShowsTheRenderersMapOfTheModelAndTheMKeyHidesIt)
+// only its last one). On the desktop renderer and on the web-quality one.
+class StudioRenderViewMiniMap : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StudioRenderViewMiniMap, TheMiniMapButtonShowsTheRenderersMapOfTheModelAndTheMKeyHidesIt)
 {
-    Product product;
+    Product product(GetParam());
     unsigned long render = 0;
     unsigned long main = 0;
     ASSERT_NO_FATAL_FAILURE(StartAtHostView(product, "0 -200 67 0 -1000 67", render, main));
@@ -101,12 +121,19 @@ TEST(StudioRenderViewInHost, TheMiniMapButtonShowsTheRenderersMapOfTheModelAndTh
         60s))
         << "the map shows no block on the ground";
     EXPECT_EQ(product.studio("property r_miniMap"), "OK 1");
+    if (GetParam()) {
+        EXPECT_NE(testing::RendererLog().find("currently not supported for RendererWeb"), std::string::npos)
+            << "the window was built with the web renderer";
+    }
 
     view.pressKey(58); // M, by its place on a US keyboard
     EXPECT_TRUE(view.waitForPixels([&](auto const& pixels, int width) { return red(pixels, width) == 0; }, 60s))
         << "the M key left the map shown";
     EXPECT_EQ(product.studio("property r_miniMap"), "OK 0");
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndWeb, StudioRenderViewMiniMap, ::testing::Bool(),
+                         [](::testing::TestParamInfo<bool> const& info) { return info.param ? "Web" : "Desktop"; });
 
 // A person looks level across the ground from eye height, past the block, and chooses the
 // orthographic projection in the tool bar's menu: the picture changes to the parallel view, and

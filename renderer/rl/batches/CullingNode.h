@@ -34,6 +34,9 @@ public:
     {
         return m_modelEntityIndices.size() + m_containedInstanceIndices.size();
     }
+    // Grows the node's box over `bounds`: an entity of the node moved there (its area stays
+    // counted as it was, so a grown node tests its entities' own boxes sooner).
+    void includeBox(const BoundingBox& bounds) { m_aabb.addBox(bounds); }
     // The entities fill the cell densely (their box areas sum to more than 1.4 times the cell's):
     // one test of the cell's box serves better than one per entity.
     bool useCellAabbForCulling() const;

@@ -205,17 +205,19 @@ uint64_t ModelRenderManagerWeb::GridCellKey(const Aabb& entityBox, const Aabb& s
     return uint64_t(uint32_t((iz * ny + iy) * nx + ix));
 }
 
-CullingNode& ModelRenderManagerWeb::getCullingNode(const std::shared_ptr<world::ModelEntity>& entity)
+uint64_t ModelRenderManagerWeb::nodeKeyOf(const world::ModelEntity& entity)
 {
     const float cellSize = float(m_registry.web_cullingCellSize.value);
-    const Aabb box = entity->getBoundingBox().getTransformedAabb();
-    uint64_t key = 0;
+    const Aabb box = entity.getBoundingBox().getTransformedAabb();
     if (box.getSurfaceArea() > OwnNodeSurfaceFactor * cellSize * cellSize) {
-        key = m_largeEntityNodeCount++ | OwnNodeKeyBit;
-    } else {
-        key = GridCellKey(box, m_boundingBox, cellSize);
+        return m_largeEntityNodeCount++ | OwnNodeKeyBit;
     }
-    return m_cullingNodes[key];
+    return GridCellKey(box, m_boundingBox, cellSize);
+}
+
+CullingNode& ModelRenderManagerWeb::getCullingNode(const std::shared_ptr<world::ModelEntity>& entity)
+{
+    return m_cullingNodes[nodeKeyOf(*entity)];
 }
 
 std::shared_ptr<world::ModelData> ModelRenderManagerWeb::getModelData(const world::EntityId& id) const
@@ -331,33 +333,106 @@ void ModelRenderManagerWeb::uploadToDevice(rhi::RenderExecutor& executor)
         found = m_instancedModels.erase(found);
     }
 
-    m_nodeBoxes.reset();
-    if (!m_nodeBoundingIndices.empty()) {
-        const auto corners = uint32_t(m_nodeBoundingVertices.size());
-        const auto indices = uint32_t(m_nodeBoundingIndices.size());
-        if (!madeWithinMemory([&] {
-                m_nodeBoxes = std::make_unique<ModelsVertexData>(getGPUResourceAllocator(), corners, indices);
-                m_nodeBoxes->uploadVertexData(executor, 0, corners, m_nodeBoundingVertices.data());
-                m_nodeBoxes->uploadIndexData(executor, 0, indices, m_nodeBoundingIndices.data());
-            })) {
-            // Without occlusion tests every node in the frustum is drawn.
-            outOfMemory = true;
-            m_nodeBoxes.reset();
-        }
-    }
-
-    if (!madeWithinMemory([&] { uploadEntityTextures(); })) {
-        // Without the entities' transforms nothing can be placed.
-        outOfMemory = true;
-        m_transformTexture.reset();
-        m_normalTexture.reset();
-        m_instanceTexture.reset();
-        m_batchVertexData.reset();
-        dropMergedBatches();
-        m_instancedModels.clear();
-    }
+    outOfMemory = !uploadNodeBoxes(executor) || outOfMemory;
+    outOfMemory = !uploadEntityTexturesOrDropDraws() || outOfMemory;
     if (outOfMemory) {
         LOGW << "Failed to allocate memory: too much model data.";
+    }
+}
+
+bool ModelRenderManagerWeb::uploadNodeBoxes(rhi::RenderExecutor& executor)
+{
+    m_nodeBoxes.reset();
+    if (m_nodeBoundingIndices.empty()) {
+        return true;
+    }
+    const auto corners = uint32_t(m_nodeBoundingVertices.size());
+    const auto indices = uint32_t(m_nodeBoundingIndices.size());
+    if (madeWithinMemory([&] {
+            m_nodeBoxes = std::make_unique<ModelsVertexData>(getGPUResourceAllocator(), corners, indices);
+            m_nodeBoxes->uploadVertexData(executor, 0, corners, m_nodeBoundingVertices.data());
+            m_nodeBoxes->uploadIndexData(executor, 0, indices, m_nodeBoundingIndices.data());
+        })) {
+        return true;
+    }
+    // Without occlusion tests every node in the frustum is drawn.
+    m_nodeBoxes.reset();
+    return false;
+}
+
+bool ModelRenderManagerWeb::uploadEntityTexturesOrDropDraws()
+{
+    if (madeWithinMemory([&] { uploadEntityTextures(); })) {
+        return true;
+    }
+    // Without the entities' transforms nothing can be placed.
+    m_transformTexture.reset();
+    m_normalTexture.reset();
+    m_instanceTexture.reset();
+    m_batchVertexData.reset();
+    dropMergedBatches();
+    m_instancedModels.clear();
+    return false;
+}
+
+bool ModelRenderManagerWeb::moveEntity(const world::ModelEntity& moved)
+{
+    const auto found = m_modelEntityById.find(moved.getEntityId());
+    if (found == m_modelEntityById.end() || !found->second || !found->second->getModelData()) {
+        return false;
+    }
+    world::ModelEntity& entity = *found->second;
+    const std::size_t n = entity.getModelEntityIndex();
+    if (n >= m_nodeKeys.size() || n >= m_transforms.size()
+        || moved.hasMirrorTransformation() != entity.hasMirrorTransformation()) {
+        return false;
+    }
+    const auto node = m_cullingNodes.find(m_nodeKeys[n]);
+    if (node == m_cullingNodes.end()) {
+        return false;
+    }
+    entity.setXForm(moved.getXForm());
+    const glm::mat4 transform = entity.getTransformMatrix();
+    m_transforms[n] = ModelTransformRecord(transform);
+    m_normalMatrices[n] = NormalMatrixRecord(transform);
+    // The entity stays in its node: the node's box (which its culls may test in place of the
+    // entities' own) and the scene's box hold it where it is now.
+    node->second.includeBox(entity.getBoundingBox());
+    m_boundingBox.addBox(entity.getBoundingBox());
+    return true;
+}
+
+bool ModelRenderManagerWeb::hideEntity(const world::EntityId& id)
+{
+    const auto found = m_modelEntityById.find(id);
+    if (found == m_modelEntityById.end() || !found->second) {
+        return false;
+    }
+    const std::size_t n = found->second->getModelEntityIndex();
+    if (n >= m_transforms.size() || n >= m_normalMatrices.size()) {
+        return false;
+    }
+    m_transforms[n] = {};
+    m_normalMatrices[n] = {};
+    return true;
+}
+
+void ModelRenderManagerWeb::uploadMovedEntities(rhi::RenderExecutor& executor)
+{
+    setupBoundingBoxCulling();
+    bool outOfMemory = !uploadNodeBoxes(executor);
+    outOfMemory = !uploadEntityTexturesOrDropDraws() || outOfMemory;
+    if (outOfMemory) {
+        LOGW << "Failed to allocate memory: too much model data.";
+    }
+    forgetViewFindings();
+}
+
+void ModelRenderManagerWeb::forgetViewFindings()
+{
+    for (std::size_t index = 0; index < m_cullingData.size(); ++index) {
+        m_cullingData[index].inFrustum.clear();
+        m_cullingData[index].occlusion.clear();
     }
 }
 
@@ -439,6 +514,7 @@ void ModelRenderManagerWeb::prepareRendering()
     m_normalMatrices.assign(m_modelEntities.size(), {});
     m_instanceData.assign(m_modelEntities.size(), GpuInstanceData());
     m_cullingNodes.clear();
+    m_nodeKeys.assign(m_modelEntities.size(), 0);
     m_largeEntityNodeCount = 0;
     m_totalVertexCount = 0;
     std::set<std::size_t> instancedModels;
@@ -453,23 +529,22 @@ void ModelRenderManagerWeb::prepareRendering()
         m_normalMatrices[n] = NormalMatrixRecord(transform);
         m_instanceData[n] = MakeGpuInstanceData(*model);
         const uint64_t instancedVertices = uint64_t(model->getNumVertices()) * model->getUsageCount();
+        m_nodeKeys[n] = nodeKeyOf(*entity);
+        CullingNode& node = m_cullingNodes[m_nodeKeys[n]];
         if (model->isInstanced()
             && instancedVertices > uint64_t(std::max(m_registry.web_instancingThreshold.value, 0))) {
             instancedModels.insert(std::size_t(model->getModelDataIndex()));
-            getCullingNode(entity).addInstancedModelEntity(n, entity->getBoundingBox());
+            node.addInstancedModelEntity(n, entity->getBoundingBox());
             continue;
         }
-        getCullingNode(entity).addModelEntity(n, entity->getBoundingBox());
+        node.addModelEntity(n, entity->getBoundingBox());
         m_totalVertexCount += model->getNumVertices();
     }
     fillNodes();
     collectInstancedModels(instancedModels);
     setupBoundingBoxCulling();
     // New nodes: what the views found of the old ones no longer holds.
-    for (std::size_t index = 0; index < m_cullingData.size(); ++index) {
-        m_cullingData[index].inFrustum.clear();
-        m_cullingData[index].occlusion.clear();
-    }
+    forgetViewFindings();
 }
 
 void ModelRenderManagerWeb::collectInstancedModels(const std::set<std::size_t>& modelIndices)

@@ -180,6 +180,20 @@ public:
     // the nodes filled before it draw.
     void setMergedBufferLimit(uint64_t bytes) noexcept { m_mergedBufferLimit = bytes; }
     static constexpr uint64_t DefaultMergedBufferLimit = 0xFFFFFFFFu;
+    // An edit that moved one held entity, taken without staging the geometry again: the entity
+    // takes `moved`'s transform (its records, its node's box and the scene's box follow; the
+    // device's copies at the next uploadMovedEntities). False, and nothing changed, when the
+    // entity is not held or the transform changes its handedness (a mirrored entity's merged
+    // triangles are wound the other way round): such an edit needs the whole model set again.
+    bool moveEntity(const world::ModelEntity& moved);
+    // An edit that removed one held entity, taken without staging the geometry again: its
+    // records become zero, which draws its merged triangles (and its instances) as points that
+    // cover no pixel, until a move gives it a place again. False, and nothing changed, when the
+    // entity is not held.
+    bool hideEntity(const world::EntityId& id);
+    // After moves and removals: the per-entity textures and the node boxes on the device again;
+    // the views' frustum and occlusion findings are forgotten.
+    void uploadMovedEntities(rhi::RenderExecutor& executor);
 
     // The node boxes that occlusion tests draw: per node (in node order) its own box when its
     // entities fill it densely, else the box of each entity grown by 0.0005 on every side; 8
@@ -313,6 +327,14 @@ private:
     void uploadToDevice(rhi::RenderExecutor& executor);
     void uploadInstanced(rhi::RenderExecutor& executor, InstancedModel& instanced) const;
     void uploadEntityTextures();
+    // The node boxes on the device (false: no memory for them, the occlusion tests are left out).
+    bool uploadNodeBoxes(rhi::RenderExecutor& executor);
+    // The entity textures on the device; false when there was no memory for them, and then
+    // nothing is drawn.
+    bool uploadEntityTexturesOrDropDraws();
+    // The node an entity is filed under (counting a large entity's own node).
+    uint64_t nodeKeyOf(const world::ModelEntity& entity);
+    void forgetViewFindings();
     // Every node without batches, the merged buffers holding nothing.
     void dropMergedBatches();
     void drawBatches(const std::vector<DrawBatch>& batches, rhi::DrawCall& drawCall,
@@ -340,6 +362,8 @@ private:
     std::vector<std::array<float, 9>> m_normalMatrices;
     std::vector<GpuInstanceData> m_instanceData;
     std::unordered_map<uint64_t, CullingNode> m_cullingNodes;
+    // The node of each model entity index, as the last prepareRendering filed it.
+    std::vector<uint64_t> m_nodeKeys;
     std::unordered_map<world::EntityId, InstancedModel> m_instancedModels;
     // The merged streams of every node, staged until they are on the device.
     std::unique_ptr<BatchUploadCache> m_merged;

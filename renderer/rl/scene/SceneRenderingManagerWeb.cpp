@@ -181,6 +181,65 @@ void SceneRenderingManagerWeb::loadWorld(const world::WorldDataContainer& contai
     }
     m_lightManager.updateLights(container.getLights());
     m_dataUpdatePending = true;
+    ++m_worldLoads;
+}
+
+bool SceneRenderingManagerWeb::applyEdits(const Edits& edits)
+{
+    const bool entities = !edits.moved.empty() || !edits.removed.empty();
+    if (m_dataUpdatePending || (m_addsPhysicsBodies && entities)) {
+        return false;
+    }
+    for (const world::MaterialPtr& material : edits.materials) {
+        const world::MaterialPtr held =
+            material ? m_materialDataManager.getMaterial(material->getMaterialId()) : nullptr;
+        if (held
+            && (held->getDrawType() != material->getDrawType()
+                || held->getParams().billboardType.getValue() != material->getParams().billboardType.getValue())) {
+            return false;
+        }
+    }
+    for (const world::EntityId& id : edits.removed) {
+        if (!m_modelRenderManager.hideEntity(id)) {
+            return false;
+        }
+    }
+    for (const std::shared_ptr<const world::ModelEntity>& entity : edits.moved) {
+        if (!entity || !m_modelRenderManager.moveEntity(*entity)) {
+            return false;
+        }
+    }
+    if (entities) {
+        m_modelRenderManager.uploadMovedEntities(m_executor);
+        m_geometryChangedThisFrame = true;
+    }
+    if (!edits.materials.empty()) {
+        // As the world's own collection hands them over: a held material keeps its slot.
+        m_materialDataManager.onStart();
+        for (const world::MaterialPtr& material : edits.materials) {
+            if (!material) {
+                continue;
+            }
+            const world::EntityId id = material->getMaterialId();
+            if (m_materialDataManager.getMaterial(id)) {
+                m_materialDataManager.onEntityModified(id, material);
+            } else {
+                m_materialDataManager.onEntityAdded(id, material);
+            }
+        }
+        m_materialDataManager.onFinished();
+        m_materialDataManager.updateData(nullptr);
+    }
+    if (edits.lights) {
+        m_lightManager.removeAll();
+        m_lightManager.updateLights(*edits.lights);
+        m_lightManager.updateData(true, true);
+    }
+    updateGlobalBoundingBox();
+    ++m_editsApplied;
+    // Whoever shows the scene (the mini map) redraws it.
+    m_onIsUpdatingChanged();
+    return true;
 }
 
 bool SceneRenderingManagerWeb::updateAsyncTextureLoading()

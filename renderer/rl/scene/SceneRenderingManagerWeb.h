@@ -21,6 +21,7 @@
 #include "world/lights/LightManagerWeb.h"
 #include "world/materials/MaterialDataManager.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -46,6 +47,8 @@ class UniformBuffer;
 }
 
 namespace vistrel::renderer::world {
+class Light;
+class ModelEntity;
 class TextureDataManager;
 class WorldDataContainer;
 } // namespace vistrel::renderer::world
@@ -64,6 +67,28 @@ public:
     // Replaces the whole scene (materials, models, entities, their physics bodies, lights) by the
     // container's; the device data follows at the next onUpdateData.
     void loadWorld(const world::WorldDataContainer& container);
+
+    // An edit of the shown world that the scene takes in place, without the whole world again.
+    struct Edits {
+        // Entities of the world at their new places, each of a model the scene holds unchanged
+        // under the same id (only their transforms are read).
+        std::vector<std::shared_ptr<const world::ModelEntity>> moved;
+        // Entities the world no longer holds (hidden where they stood until a move places them).
+        std::vector<world::EntityId> removed;
+        // The scene side's own copies of materials that changed or are new.
+        std::vector<world::MaterialPtr> materials;
+        // The scene side's own copies of every light, when the lights changed.
+        std::optional<std::vector<std::shared_ptr<world::Light>>> lights;
+    };
+    // Takes the edit onto the device at once. False when part of it needs the whole world again:
+    // a world still to be prepared, a material drawn in another way than before (another draw
+    // type or billboard kind, which files its surfaces elsewhere), an entity not held or mirrored
+    // anew, or moved or removed entities while the scene keeps physics bodies. The scene may then be
+    // part-way edited: the caller gives it the whole world.
+    bool applyEdits(const Edits& edits);
+    // The whole worlds the scene took (loadWorld) and the edits it took in place (any thread).
+    std::size_t getWorldLoadCount() const noexcept { return m_worldLoads.load(); }
+    std::size_t getEditCount() const noexcept { return m_editsApplied.load(); }
     // Whether loaded worlds' entities become physics bodies (from the start they do). A scene side
     // that shows a world whose bodies the physics holds already (of the same entities, kept by
     // another side) makes none; a change takes effect at the next world.
@@ -187,6 +212,8 @@ private:
     bool m_dataUpdatePending = false;
     bool m_geometryChangedThisFrame = false;
     bool m_addsPhysicsBodies = true;
+    std::atomic<std::size_t> m_worldLoads{0};
+    std::atomic<std::size_t> m_editsApplied{0};
     rhi::GPUResourceAllocatorPtr m_allocator;
     world::WindProperties m_windProperties;
     glm::vec4 m_wind{0.0f};

@@ -327,6 +327,60 @@ TEST_F(ModelRenderManagerWebTest, CullingViewsKeepTheBatchesOfTheNodesAFrustumSe
     EXPECT_THROW(manager.getCullingData(ShadowCullingId(7)), std::out_of_range);
 }
 
+// An edit that moves an entity is taken in place: its records follow, and its node (here one that
+// its two entities fill densely, culled by its own box) is seen where the entity now stands. A
+// move that mirrors the entity, or of an entity not held, is refused and changes nothing. A
+// removed entity is hidden by zero records until a move places it again.
+TEST_F(ModelRenderManagerWebTest, AMovedEntityIsSeenWhereItStandsNowAndAMirroringMoveIsRefused)
+{
+    registry.web_cullingCellSize.value = 10;
+    const std::shared_ptr<world::ModelData> model = quad(10);
+    const glm::mat4 far = glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, -0.5f, 40.0f));
+    auto ahead = entityOf(*model, 1, glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, -0.5f, -5.0f)));
+    auto behind = entityOf(*model, 2, far);
+    auto beside = entityOf(*model, 3, far);
+    manager.updateModelData({model}, {ahead, behind, beside});
+    manager.prepareRendering();
+    ASSERT_EQ(manager.getCullingNodes().size(), 2u);
+    for (const auto& [key, node] : manager.getCullingNodes()) {
+        if (node.getModelEntityIndices().size() == 2) {
+            ASSERT_TRUE(node.useCellAabbForCulling()) << "the two entities far behind fill their node";
+        }
+    }
+    const CullingId id = manager.registerForCulling({rhi::DrawType::OPAQUE_DRAW_STD});
+    // Looking down -z from the origin.
+    Frustum frustum(ProjectionType::Perspective, util::math::PerspectiveProjection(1.0f, 1.0f, 1.0f, glm::vec2(1, 20)));
+    const auto seenIndices = [&] {
+        manager.frustumCullModels(frustum, executor, id, CullingParameters::FrustumType{});
+        return frontIndices(manager.getCullingData(id), std::size_t(rhi::DrawType::OPAQUE_DRAW_STD));
+    };
+    ASSERT_EQ(seenIndices(), 6u) << "the entity ahead alone";
+
+    const glm::mat4 near = glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, -0.5f, -8.0f));
+    const auto refused = [&](const glm::mat4& transform, uint32_t instance) {
+        const std::vector<std::array<float, 12>> before = manager.getModelTransformRecords();
+        const bool moved = manager.moveEntity(*entityOf(*model, instance, transform));
+        return !moved && manager.getModelTransformRecords() == before;
+    };
+    EXPECT_TRUE(refused(glm::scale(near, glm::vec3(-1.0f, 1.0f, 1.0f)), 2)) << "a mirroring move";
+    EXPECT_TRUE(refused(near, 9)) << "an entity not held";
+
+    ASSERT_TRUE(manager.moveEntity(*entityOf(*model, 2, near)));
+    const std::size_t n = behind->getModelEntityIndex();
+    EXPECT_EQ(manager.getModelTransformRecords()[n], ModelRenderManagerWeb::ModelTransformRecord(near));
+    EXPECT_EQ(manager.getNormalMatrixRecords()[n], ModelRenderManagerWeb::NormalMatrixRecord(near));
+    EXPECT_TRUE(manager.getBoundingBox().isInside(glm::vec3(0.0f, 0.0f, -8.0f)));
+    EXPECT_EQ(seenIndices(), 6u + 12u) << "the moved entity's node is seen with it";
+
+    // Removed, its records are zero (its triangles cover no pixel) until a move places it again.
+    EXPECT_FALSE(manager.hideEntity(EntityId(EntityIDType::Api, 10, 9))) << "an entity not held";
+    ASSERT_TRUE(manager.hideEntity(behind->getEntityId()));
+    EXPECT_EQ(manager.getModelTransformRecords()[n], (std::array<float, 12>{}));
+    EXPECT_EQ(manager.getNormalMatrixRecords()[n], (std::array<float, 9>{}));
+    ASSERT_TRUE(manager.moveEntity(*entityOf(*model, 2, far)));
+    EXPECT_EQ(manager.getModelTransformRecords()[n], ModelRenderManagerWeb::ModelTransformRecord(far));
+}
+
 TEST_F(ModelRenderManagerWebTest, ADrawGoesAheadOnlyForAViewWithCommandsOfItsTypeAndSide)
 {
     // One front and one back command of the standard opaque type.

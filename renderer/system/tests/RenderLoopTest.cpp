@@ -345,8 +345,9 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
     EXPECT_EQ(web->getLastScreenshotData(), bytes);
 
     // The web scene side holds the ground, and a removed ground leaves the sky's and the haze's
-    // picture where it was.
+    // picture where it was; the removal is an edit in place (the ground stays held, hidden).
     EXPECT_EQ(window->findWebScene()->getModelEntities().size(), 1u);
+    const std::size_t wholeWorlds = window->findWebScene()->getWorldLoadCount();
     ASSERT_EQ(window->getWorld().removeModelInstance(world::EntityId(world::EntityIDType::Api, 70, 1)),
               world::WorldResult::OK);
     window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
@@ -357,7 +358,7 @@ TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
                                  }),
                                  Width / 2, Height - 4);
     EXPECT_LT(removed.r - removed.g, redness - 0.2f) << "the red ground is gone";
-    EXPECT_TRUE(window->findWebScene()->getModelEntities().empty());
+    EXPECT_EQ(window->findWebScene()->getWorldLoadCount(), wholeWorlds) << "the removal taken in place";
 }
 
 // Red glass (opacity 0.8) standing on the ground to the left, in front of the viewer; the world
@@ -396,6 +397,7 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     nightExposure();
     // Column 45, row 35: the ground below the light, 4 m ahead.
     const glm::vec3 dark = at(picture(), 45, 35);
+    const std::size_t wholeWorlds = window->findWebScene()->getWorldLoadCount();
     world::LightDescription point;
     point.position = glm::vec3(2.0f, 0.5f, -4.0f);
     point.intensity = 2000.0f;
@@ -407,10 +409,11 @@ TEST_F(RenderLoopWeb, TheWindowShowsATransparentPaneAndALightsPool)
     const glm::vec3 far = at(lit, 60, 26);
     EXPECT_GT(pool.g, dark.g + 0.2f) << "the light's pool on the ground";
     EXPECT_GT(pool.g, far.g + 0.1f) << "brighter under the light than far from it";
+    EXPECT_EQ(window->findWebScene()->getWorldLoadCount(), wholeWorlds) << "the light taken as an edit in place";
 }
 
 // The web path's window shows the ground's texture once it has arrived: the textures of the
-// scene's materials load after the world that names them.
+// scene's materials load after the world (or the edit in place) that names them.
 TEST_F(RenderLoopWeb, ATexturedGroundShowsItsTexture)
 {
     const std::vector<glm::vec3> noon = whiteGroundAtNoon();
@@ -423,6 +426,7 @@ TEST_F(RenderLoopWeb, ATexturedGroundShowsItsTexture)
         green[i + 3] = 255;
     }
     ASSERT_TRUE(image.loadFromRawData(green, {64, 64}, TextureUtils::PixelFormat::PF_RGBA) && image.saveImage(texture));
+    const std::size_t wholeWorlds = window->findWebScene()->getWorldLoadCount();
     window->getWorld().addMaterial(world::Material::GenerateMaterialId("LoopTestWhite"), world::MaterialParams(),
                                    {world::MaterialTextureParameter(world::TextureSlot::Albedo, texture)});
     window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
@@ -433,6 +437,7 @@ TEST_F(RenderLoopWeb, ATexturedGroundShowsItsTexture)
                                 Width / 2, Height - 4);
     EXPECT_GT(ground.g, ground.r + 0.2f) << "the green texture on the ground";
     EXPECT_GT(ground.g, ground.b + 0.2f);
+    EXPECT_EQ(window->findWebScene()->getWorldLoadCount(), wholeWorlds) << "the textured material taken in place";
 }
 
 ConsoleRows RenderLoop::consoleRowsOverTheSky()

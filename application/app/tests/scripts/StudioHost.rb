@@ -43,6 +43,9 @@
 #                       materials window selects it), "HOST OK" or "HOST ERROR"
 #   wait-file PATH      waits until the file exists (one the plug-in writes in this process, such
 #                       as an exported material package), "HOST OK" or "HOST ERROR"
+#   section-plane A B C D  a section plane through the model (a x + b y + c z + d = 0, inches),
+#                       made the active one in one operation, as a person places it; "HOST OK"
+#   section-plane none  no active section plane any more (in one operation), "HOST OK"
 #   updates             "HOST UPDATES <n>" the world updates the studio has drawn
 #   wait-updates N      waits until the studio has drawn more than N, "HOST UPDATES <n>"
 #   quit                ends the host, which closes the studio; "HOST ENDED"
@@ -215,6 +218,18 @@ module StudioHost
     when 'wait-file'
       path = words[1..].join(' ')
       UI.run_until(WAIT) { File.file?(path) } ? say('OK') : say("ERROR no file #{path}")
+    when 'section-plane'
+      plane = words[1] == 'none' ? nil : words[1..].map { |w| Float(w, exception: false) }
+      return say('ERROR section-plane takes four numbers or none') unless plane.nil? || (plane.length == 4 && plane.all?)
+
+      model.start_operation('Section Plane', true)
+      if plane
+        model.entities.add_section_plane(plane)
+      else
+        model.entities.active_section_plane = nil
+      end
+      model.commit_operation
+      say('OK')
     when 'updates' then say("UPDATES #{drawn_updates}")
     when 'wait-updates'
       seen = Integer(words[1].to_s, exception: false) or return say('ERROR wait-updates takes a number')
