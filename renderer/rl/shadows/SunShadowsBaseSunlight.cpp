@@ -25,6 +25,9 @@
 namespace vistrel::renderer::rl {
 namespace {
 
+// The pixels a side of each block whose share of the cone around the sun the blocks' pass finds.
+constexpr uint32_t ConeBlock = 4;
+
 struct SunLightParams {
     glm::mat4 globalFromView{1.0f};
     glm::mat4 uvProjection{0.0f};
@@ -38,8 +41,9 @@ struct SunLightParams {
     float filterWidth = 0.0f;
     glm::vec4 cascadeUtilisation[SunShadowsBase::CascadeCount];
     glm::vec4 circumsolarSky{0.0f};
+    glm::vec4 coneBlocks{0.0f};
 };
-static_assert(sizeof(SunLightParams) == 576);
+static_assert(sizeof(SunLightParams) == 592);
 static_assert(offsetof(SunLightParams, sunDirectionView) == 448);
 static_assert(offsetof(SunLightParams, cascadeUtilisation) == 496);
 
@@ -83,6 +87,22 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
     shadow::setCircumsolarMacros(params, circumsolar);
+    // The cone's share for blocks of pixels first (the web form follows it at every pixel).
+    const std::shared_ptr<rhi::TextureBase> lightTexture = lightBuffer.getTexture();
+    const bool coneBlocks =
+        circumsolar.sky && lightTexture && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB);
+    const glm::uvec2 pixels =
+        lightTexture ? glm::uvec2(lightTexture->getWidth(), lightTexture->getHeight()) : glm::uvec2(0);
+    const glm::uvec2 blocks = (pixels + glm::uvec2(ConeBlock - 1)) / ConeBlock;
+    if (coneBlocks && (!m_coneOpenBlocks.isValid() || m_coneOpenPixels != pixels)) {
+        m_coneOpenBlocks = allocatePrivateRenderTarget(
+            "SunLightConeOpenBlocks", rhi::TextureFormat::R_16F, blocks, lighting::nearestClampSampler(),
+            rhi::InitialClearState::NONE,
+            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT,
+            rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);
+        m_coneOpenPixels = pixels;
+    }
+    params.setEmptyMacro("CONE_BLOCKS", coneBlocks);
 
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/SunLight.glsl", params);
@@ -155,7 +175,18 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
         block.sunVectorWorld = sun;
     }
     block.circumsolarSky = glm::vec4(sun, circumsolar.amount);
+    block.coneBlocks = glm::vec4(glm::vec2(pixels), glm::vec2(blocks));
     call.attachResource("SunLightParams", rhi::DataBlock<128>(&block, sizeof(block)));
+    if (coneBlocks) {
+        // The same inputs into the blocks' target, the share alone.
+        rhi::DrawCall blockCall = call;
+        params.setEmptyMacro("CONE_BLOCKS", false);
+        params.setEmptyMacro("CONE_OPEN_BLOCKS", true);
+        blockCall.setShader("Vistrel/Lighting/SunLight.glsl", params);
+        blockCall.setRenderTargets(rhi::RenderTargetWithFlags{m_coneOpenBlocks, rhi::AttachmentLoadStoreFlags{}});
+        m_executor.executeDrawCall(blockCall);
+        call.uniformSampler("ConeOpenBlocks", m_coneOpenBlocks, lighting::nearestClampSampler());
+    }
     m_executor.executeDrawCall(call);
     return true;
 }
