@@ -16,12 +16,13 @@
 // CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl), scaled like the
 // sky's light by "circumsolarSky".w, the image-based light amount, by the share of that cone the
 // cascade's casters leave open (circumsolarOpen; beyond the cascades, the sun's own share); the sky
-// box's light then leaves that part of the sky out. The share changes slowly across a surface, so
-// with CONE_BLOCKS it is followed over the map once for each block of ConeBlock x ConeBlock pixels,
-// at one pixel of the block that moves with the frame sample (a still's frames visit each), in a
-// pass of its own (CONE_OPEN_BLOCKS, into "ConeOpenBlocks"); the sunlight pass then takes the
-// nearest blocks' shares on its own surface and follows the cone itself only where none lies there
-// (a silhouette, a crease).
+// box's light then leaves that part of the sky out. Most shaded surfaces lie where the casters hide
+// the whole cone (or none of it), so with CONE_BLOCKS the cone is first followed over the map once
+// for each block of ConeBlock x ConeBlock pixels, at one pixel of the block that moves with the
+// frame sample (a still's frames visit each), in a pass of its own (CONE_OPEN_BLOCKS, into
+// "ConeOpenBlocks"); the sunlight pass then takes the share the nearest blocks on its own surface
+// all agree on, and follows the cone itself where they differ or none lies there (a silhouette,
+// a crease, the cone's edge).
 #define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
@@ -308,20 +309,19 @@ float normalLift(float cosine)
 
 #if defined(CONE_BLOCKS)
 // The cone's open share at the pixel `here` (its middle) of a surface at `worldPosition` facing
-// `worldNormal`, from the blocks whose followed pixels lie nearest around it on the same surface
-// (within a hundredth of the distance to the eye off its plane, turned less than 25 degrees),
-// weighted by their nearness; -1 where none does, or where their shares differ by more than half
-// the cone (the share changes faster there than the blocks follow: beside a caster's foot).
+// `worldNormal`: the share of the blocks whose followed pixels lie nearest around it on the same
+// surface (within a hundredth of the distance to the eye off its plane, turned less than 25
+// degrees) where they all find the same share (the whole cone hidden, or open, all around); -1
+// where none lies there or they differ (the pixel's own share may lie anywhere between: beside a
+// caster's foot it changes within a block).
 float blockConeOpen(vec2 here, vec3 worldPosition, vec3 worldNormal, vec4 perX, vec4 perY)
 {
     ivec2 blocks = textureSize(ConeOpenBlocks, 0);
     ivec2 first = clamp(ivec2(floor((here - 0.5 - vec2(coneBlockPixel(ivec2(0)))) / float(ConeBlock))), ivec2(0),
                         blocks - 1);
     float tolerance = 0.01 * distance(worldPosition, CameraDataUbo.eyePosition);
-    float sum = 0.0;
-    float weight = 0.0;
-    float least = 1.0;
-    float most = 0.0;
+    float least = 2.0;
+    float most = -1.0;
     for (int i = 0; i < 4; ++i) {
         ivec2 block = min(first + ivec2(i & 1, i >> 1), blocks - 1);
         float open = texelFetch(ConeOpenBlocks, block, 0).r;
@@ -330,14 +330,10 @@ float blockConeOpen(vec2 here, vec3 worldPosition, vec3 worldNormal, vec4 perX, 
         vec3 position = worldPositionAt(vec2(at) + 0.5, uintBitsToFloat(depthNormal.x), perX, perY);
         bool same = open >= 0.0 && abs(dot(worldNormal, position - worldPosition)) <= tolerance
                     && dot(worldNormal, decodeNormalWord(depthNormal.y)) >= 0.9;
-        vec2 near = max(1.0 - abs(here - (vec2(at) + 0.5)) / float(ConeBlock), vec2(1.0 / 64.0));
-        float w = same ? near.x * near.y : 0.0;
-        sum += w * open;
-        weight += w;
         least = same ? min(least, open) : least;
         most = same ? max(most, open) : most;
     }
-    return weight > 0.0 && most - least <= 0.5 ? sum / weight : -1.0;
+    return most >= 0.0 && most == least ? most : -1.0;
 }
 #endif
 
