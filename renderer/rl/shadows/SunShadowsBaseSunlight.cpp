@@ -12,6 +12,7 @@
 #include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 #include "rhi/Texture2DArray.h"
 #include "control/camera/Camera.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <variant>
 
 namespace vistrel::renderer::rl {
 namespace {
@@ -50,6 +52,21 @@ static_assert(offsetof(SunLightParams, cascadeUtilisation) == 496);
 bool sameTarget(const rhi::RenderTarget& a, const rhi::RenderTarget& b)
 {
     return a.getTexture() == b.getTexture() && a.layerRange == b.layerRange && a.mipLevel == b.mipLevel;
+}
+
+// The pixels a full-screen pass draws into the target `texture` of `target`: the whole texture,
+// or of a pooled target that follows the shading resolution the part that its pool's subsampling
+// (while the view moves) leaves, as the executor sets the pass's viewport.
+glm::uvec2 drawnPixels(const rhi::RenderTarget& target, const rhi::TextureBase& texture)
+{
+    const glm::uvec2 whole = texture.getResolution(target.mipLevel);
+    const auto* managed = std::get_if<rhi::ManagedTexture>(&target.texture);
+    if (managed == nullptr || managed->owner == nullptr
+        || target.getResolutionType() != rhi::ResolutionType::RelativeToShading) {
+        return whole;
+    }
+    return rhi::RenderExecutor::ComputeViewportSize(managed->owner->getSubsamplingFactor(), glm::uvec2(0), whole,
+                                                    false);
 }
 
 } // namespace
@@ -91,16 +108,18 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     const std::shared_ptr<rhi::TextureBase> lightTexture = lightBuffer.getTexture();
     const bool coneBlocks =
         circumsolar.sky && lightTexture && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB);
-    const glm::uvec2 pixels =
-        lightTexture ? glm::uvec2(lightTexture->getWidth(), lightTexture->getHeight()) : glm::uvec2(0);
+    // The blocks' target covers the whole light buffer; while the view moves subsampled, the
+    // blocks of the part drawn.
+    const glm::uvec2 pixels = lightTexture ? drawnPixels(lightBuffer, *lightTexture) : glm::uvec2(0);
     const glm::uvec2 blocks = (pixels + glm::uvec2(ConeBlock - 1)) / ConeBlock;
-    if (coneBlocks && (!m_coneOpenBlocks.isValid() || m_coneOpenPixels != pixels)) {
+    const glm::uvec2 whole = lightTexture ? lightTexture->getResolution(lightBuffer.mipLevel) : glm::uvec2(0);
+    if (coneBlocks && (!m_coneOpenBlocks.isValid() || m_coneOpenPixels != whole)) {
         m_coneOpenBlocks = allocatePrivateRenderTarget(
-            "SunLightConeOpenBlocks", rhi::TextureFormat::R_16F, blocks, lighting::nearestClampSampler(),
-            rhi::InitialClearState::NONE,
+            "SunLightConeOpenBlocks", rhi::TextureFormat::R_16F, (whole + glm::uvec2(ConeBlock - 1)) / ConeBlock,
+            lighting::nearestClampSampler(), rhi::InitialClearState::NONE,
             rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT,
             rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);
-        m_coneOpenPixels = pixels;
+        m_coneOpenPixels = whole;
     }
     params.setEmptyMacro("CONE_BLOCKS", coneBlocks);
 
@@ -184,6 +203,7 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
         params.setEmptyMacro("CONE_OPEN_BLOCKS", true);
         blockCall.setShader("Vistrel/Lighting/SunLight.glsl", params);
         blockCall.setRenderTargets(rhi::RenderTargetWithFlags{m_coneOpenBlocks, rhi::AttachmentLoadStoreFlags{}});
+        blockCall.viewportSize = blocks;
         m_executor.executeDrawCall(blockCall);
         call.uniformSampler("ConeOpenBlocks", m_coneOpenBlocks, lighting::nearestClampSampler());
     }

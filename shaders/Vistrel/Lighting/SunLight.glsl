@@ -59,7 +59,8 @@ layout(std140, set = 0, binding = 7) uniform SunLightParamsBlock
     vec4 cascadeUtilisation[4];
     // The world's direction to the sun and the sky's light amount (CIRCUMSOLAR).
     vec4 circumsolarSky;
-    // The full image's pixels and its blocks' (CONE_BLOCKS, CONE_OPEN_BLOCKS).
+    // The pixels this pass draws and their blocks (CONE_BLOCKS, CONE_OPEN_BLOCKS): a view that
+    // moves subsampled draws part of its targets.
     vec4 coneBlocks;
 } SunLightParams;
 
@@ -316,7 +317,7 @@ float normalLift(float cosine)
 // caster's foot it changes within a block).
 float blockConeOpen(vec2 here, vec3 worldPosition, vec3 worldNormal, vec4 perX, vec4 perY)
 {
-    ivec2 blocks = textureSize(ConeOpenBlocks, 0);
+    ivec2 blocks = ivec2(SunLightParams.coneBlocks.zw);
     ivec2 first = clamp(ivec2(floor((here - 0.5 - vec2(coneBlockPixel(ivec2(0)))) / float(ConeBlock))), ivec2(0),
                         blocks - 1);
     float tolerance = 0.01 * distance(worldPosition, CameraDataUbo.eyePosition);
