@@ -96,7 +96,6 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     params.setEmptyMacro("FILTERED_SHADOWS", filtered);
     params.setEmptyMacro("VISUALIZE_CASCADES", m_registry.r_cascadeVisualization.value);
     params.setEmptyMacro("SUNLIGHT", true);
-    params.setConstant("GLOBAL_SHADOWMAP_SIDE_LENGTH", static_cast<int>(globalMap->getWidth()));
     // The reduced web renderer reads no storage buffers: its filter disc keeps still.
     const bool blueNoise = filtered && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB);
     params.setEmptyMacro("BLUE_NOISE_SAMPLER", blueNoise);

@@ -420,7 +420,7 @@ void main()
 #endif
     }
     if (chosen < 0) {
-        float texel = texelWorldSize(SunLightParams.globalFromView, float(GLOBAL_SHADOWMAP_SIDE_LENGTH));
+        float texel = texelWorldSize(SunLightParams.globalFromView, float(textureSize(ShadowMapGlobal, 0).x));
         vec3 offset = normal * (lift * texel);
         vec4 position = SunLightParams.globalFromView * vec4(viewPosition + offset, 1.0);
         vec3 uvz = position.xyz / position.w;
