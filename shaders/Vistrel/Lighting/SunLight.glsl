@@ -16,13 +16,13 @@
 // CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl), scaled like the
 // sky's light by "circumsolarSky".w, the image-based light amount, by the share of that cone the
 // cascade's casters leave open (circumsolarOpen; beyond the cascades, the sun's own share); the sky
-// box's light then leaves that part of the sky out. Most shaded surfaces lie where the casters hide
-// the whole cone (or none of it), so with CONE_BLOCKS the cone is first followed over the map once
-// for each block of ConeBlock x ConeBlock pixels, at one pixel of the block that moves with the
-// frame sample (a still's frames visit each), in a pass of its own (CONE_OPEN_BLOCKS, into
-// "ConeOpenBlocks"); the sunlight pass then takes the share the nearest blocks on its own surface
-// all agree on, and follows the cone itself where they differ or none lies there (a silhouette,
-// a crease, the cone's edge).
+// box's light then leaves that part of the sky out. The share changes across a surface only where
+// the casters do, so with CONE_BLOCKS the cone is first followed over the map once for each block
+// of ConeBlock x ConeBlock pixels, in ConeBlockDirections directions the same for every block of a
+// frame, at one pixel of the block that moves with the frame sample (a still's frames visit each),
+// in a pass of its own (CONE_OPEN_BLOCKS, into "ConeOpenBlocks"); the sunlight pass then takes the
+// share the nearest blocks on its own surface all agree on, and follows the cone itself where they
+// differ or none lies there (a silhouette, a crease, a shadow's edge).
 #define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
@@ -154,9 +154,9 @@ const float ConeCasterBody = 0.5;
 
 // Even over the unit disc (a sunflower): from its middle (`first` 0, the sun's own direction
 // first) or each at the middle of its share of the disc (`first` 0.5).
-vec2 coneTap(int i, float first)
+vec2 coneTap(int i, float first, int count)
 {
-    float r = sqrt((float(i) + first) / float(ConeTaps));
+    float r = sqrt((float(i) + first) / float(count));
     float angle = float(i) * 2.39996323;
     return r * vec2(cos(angle), sin(angle));
 }
@@ -184,7 +184,7 @@ float coneHeight(int cascade, vec2 at, vec3 uvz, vec2 slope, float depthScale)
 // beyond the highest caster. So a plate high over open ground hides of the cone about the share of its
 // footprint it covers, a box beside the receiver most of it, and a low box far along a low sun
 // little.
-float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
+float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal, int directions)
 {
     mat4 textureFromView = SunLightParams.cascadeMatrices[cascade];
     vec2 texel = 1.0 / vec2(textureSize(ShadowMapCascades, 0).xy);
@@ -203,14 +203,20 @@ float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
     // Map units per metre along the sun that a ray at the cone's edge moves across it.
     vec2 acrossScale = texel * (ConeTangent / texelWorld);
     // The directions turn with the frame sample by the golden angle, so that a still's frames
-    // follow the cone in many more of them.
+    // follow the cone in many more of them. Every block of a frame (CONE_OPEN_BLOCKS) follows the
+    // same directions: the share then changes across a surface only where the casters do, and
+    // neighbouring blocks find the same one; a pixel's own directions turn by its blue-noise
+    // angle as the filter's disc does.
     float frameTurn = 2.39996323 * float(CameraDataUbo.frameSampleIndex);
-    mat2 turn = discTurn() * mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
+    mat2 turn = mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
+#if !defined(CONE_OPEN_BLOCKS)
+    turn = discTurn() * turn;
+#endif
     // The search's first tap is the receiver's own point: the caster over it along the sun.
     float own = 0.0;
     float highest = 0.0;
     for (int i = 0; i < ConeTaps; ++i) {
-        vec2 at = clamp(uvz.xy + turn * coneTap(i, 0.0) * (ConeReach * acrossScale), vec2(0.0), used);
+        vec2 at = clamp(uvz.xy + turn * coneTap(i, 0.0, ConeTaps) * (ConeReach * acrossScale), vec2(0.0), used);
         float height = coneHeight(cascade, at, uvz, slope, depthScale);
         own = i == 0 ? height : own;
         highest = max(highest, height);
@@ -221,8 +227,8 @@ float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
     float reach = 1.25 * highest;
     bool shaded = own > clearance;
     float open = 0.0;
-    for (int i = 0; i < ConeTaps; ++i) {
-        vec2 direction = turn * coneTap(i, 0.5) * acrossScale;
+    for (int i = 0; i < directions; ++i) {
+        vec2 direction = turn * coneTap(i, 0.5, directions) * acrossScale;
         bool hidden = false;
         if (shaded) {
             // First where the ray rises to the height of the caster over the receiver: most rays
@@ -253,13 +259,15 @@ float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
         // Still in a shadow beyond the highest caster found: one stands farther along.
         open += hidden || over > 0.0 ? 0.0 : 1.0;
     }
-    return open / float(ConeTaps);
+    return open / float(directions);
 }
 
 // The pixels a block of the cone's share spans a side, and the pixel of each block followed in
 // this frame: the frame samples visit the block's sixteen pixels in the order of a 4 x 4 ordered
 // dither, each next one far from the last.
 const int ConeBlock = 4;
+// The directions a block follows: a pixel's own walk follows ConeTaps.
+const int ConeBlockDirections = 8;
 
 ivec2 coneBlockPixel(ivec2 block)
 {
@@ -312,15 +320,17 @@ float normalLift(float cosine)
 // The cone's open share at the pixel `here` (its middle) of a surface at `worldPosition` facing
 // `worldNormal`: the share of the blocks whose followed pixels lie nearest around it on the same
 // surface (within a hundredth of the distance to the eye off its plane, turned less than 25
-// degrees) where they all find the same share (the whole cone hidden, or open, all around); -1
-// where none lies there or they differ (the pixel's own share may lie anywhere between: beside a
-// caster's foot it changes within a block).
+// degrees) where they find it within one of their directions of each other, weighted by their
+// nearness; -1 where none lies there or they differ more (the pixel's own share may lie anywhere
+// between: beside a caster's foot it changes within a block).
 float blockConeOpen(vec2 here, vec3 worldPosition, vec3 worldNormal, vec4 perX, vec4 perY)
 {
     ivec2 blocks = ivec2(SunLightParams.coneBlocks.zw);
     ivec2 first = clamp(ivec2(floor((here - 0.5 - vec2(coneBlockPixel(ivec2(0)))) / float(ConeBlock))), ivec2(0),
                         blocks - 1);
     float tolerance = 0.01 * distance(worldPosition, CameraDataUbo.eyePosition);
+    float sum = 0.0;
+    float weight = 0.0;
     float least = 2.0;
     float most = -1.0;
     for (int i = 0; i < 4; ++i) {
@@ -331,10 +341,15 @@ float blockConeOpen(vec2 here, vec3 worldPosition, vec3 worldNormal, vec4 perX, 
         vec3 position = worldPositionAt(vec2(at) + 0.5, uintBitsToFloat(depthNormal.x), perX, perY);
         bool same = open >= 0.0 && abs(dot(worldNormal, position - worldPosition)) <= tolerance
                     && dot(worldNormal, decodeNormalWord(depthNormal.y)) >= 0.9;
+        vec2 near = max(1.0 - abs(here - (vec2(at) + 0.5)) / float(ConeBlock), vec2(1.0 / 64.0));
+        float w = same ? near.x * near.y : 0.0;
+        sum += w * open;
+        weight += w;
         least = same ? min(least, open) : least;
         most = same ? max(most, open) : most;
     }
-    return most >= 0.0 && most == least ? most : -1.0;
+    // Blocks one direction apart lie on the same slope of the share.
+    return weight > 0.0 && most - least <= 1.5 / float(ConeBlockDirections) ? sum / weight : -1.0;
 }
 #endif
 
@@ -364,7 +379,7 @@ void main()
     vec3 uvz;
     int chosen = chooseCascade(viewPosition, normal, normalLift(dot(normal, SunLightParams.sunDirectionView)), uvz);
     if (chosen >= 0 && any(greaterThan(circumsolar, vec3(0.0)))) {
-        outColor = vec4(circumsolarOpen(chosen, uvz, viewPosition, normal));
+        outColor = vec4(circumsolarOpen(chosen, uvz, viewPosition, normal, ConeBlockDirections));
     }
 }
 #else
@@ -408,9 +423,9 @@ void main()
         visible = cascadeShadow(chosen, uvz);
 #if defined(CIRCUMSOLAR) && defined(CONE_BLOCKS)
         coneOpen = coneLights ? blockConeOpen(gl_FragCoord.xy, worldPosition, worldNormal, perX, perY) : 0.0;
-        coneOpen = coneOpen < 0.0 ? circumsolarOpen(chosen, uvz, viewPosition, normal) : coneOpen;
+        coneOpen = coneOpen < 0.0 ? circumsolarOpen(chosen, uvz, viewPosition, normal, ConeTaps) : coneOpen;
 #elif defined(CIRCUMSOLAR)
-        coneOpen = coneLights ? circumsolarOpen(chosen, uvz, viewPosition, normal) : 0.0;
+        coneOpen = coneLights ? circumsolarOpen(chosen, uvz, viewPosition, normal, ConeTaps) : 0.0;
 #endif
         tint = CascadeTints[chosen];
 #if defined(SUBSURFACE)
