@@ -21,8 +21,9 @@
 // of ConeBlock x ConeBlock pixels, in ConeBlockDirections directions the same for every block of a
 // frame, at one pixel of the block that moves with the frame sample (a still's frames visit each),
 // in a pass of its own (CONE_OPEN_BLOCKS, into "ConeOpenBlocks"); the sunlight pass then takes the
-// share the nearest blocks on its own surface all agree on, and follows the cone itself where they
-// differ or none lies there (a silhouette, a crease, a shadow's edge).
+// share of the nearest blocks on its own surface where they lie within one of their directions of
+// each other, and follows the cone itself where they differ more or none lies there (a silhouette,
+// a crease, a shadow's edge).
 #define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
