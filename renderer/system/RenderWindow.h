@@ -325,6 +325,8 @@ private:
     // The scene's bounds into the window's box; answers whether they changed.
     bool updateGlobalBoundingBox();
     void logSwitchedWorldFrame();
+    // Logs, as a capture ends, its time from its preparation and the pipelines made meanwhile.
+    void followCapturePipelines();
 
     VistrelInitParams& m_params;
     CVarRegistry& m_registry;
@@ -419,6 +421,13 @@ private:
         double pipelineSecondsBefore = 0.0;
     };
     std::optional<SwitchedFrameTimes> m_switchedFrame;
+    // The running capture: when its preparation began and the executor's pipeline counters then.
+    struct CapturePipelines {
+        std::chrono::steady_clock::time_point start;
+        uint32_t pipelinesBefore = 0;
+        double pipelineSecondsBefore = 0.0;
+    };
+    std::optional<CapturePipelines> m_capturePipelines;
     std::mutex m_frameWaitersMutex;
     std::vector<std::shared_ptr<vistrel::Event>> m_frameRenderedWaiters;
     std::mutex m_loopIdleMutex;

@@ -217,6 +217,7 @@ void RenderWindow::update()
     // A capture starts once the world is not being updated and no scene texture is loading; it
     // holds the camera while it runs.
     m_capture->update(*m_executor, !isAsyncUpdateInProgress());
+    followCapturePipelines();
     m_benchmark->update();
     updateCamera(boundsChanged, physicsReady, hq);
     if (m_registry.s_auralization.value) {
@@ -538,6 +539,29 @@ void RenderWindow::logSwitchedWorldFrame()
                   total * 1000.0, times.switchSeconds * 1000.0, recording * 1000.0, times.presentSeconds * 1000.0,
                   times.coveredFrames, pipelines, pipelineSeconds * 1000.0);
     PLOG_INFO << line;
+}
+
+void RenderWindow::followCapturePipelines()
+{
+    if (!m_executor) {
+        return;
+    }
+    const bool capturing = m_capture->isCaptureActive() || m_capture->hasCaptureRequest();
+    if (capturing && !m_capturePipelines) {
+        m_capturePipelines =
+            CapturePipelines{std::chrono::steady_clock::now(), m_executor->pipelineCreations().pipelines,
+                             m_executor->pipelineCreations().seconds};
+    } else if (!capturing && m_capturePipelines) {
+        // A capture's pipelines are made at its first run; a later one of the same kind makes none.
+        const CapturePipelines times = *m_capturePipelines;
+        m_capturePipelines.reset();
+        char line[200];
+        std::snprintf(line, sizeof line, "The capture took %.0f ms from its preparation; %u pipelines made in %.0f ms",
+                      SecondsSince(times.start) * 1000.0,
+                      m_executor->pipelineCreations().pipelines - times.pipelinesBefore,
+                      (m_executor->pipelineCreations().seconds - times.pipelineSecondsBefore) * 1000.0);
+        PLOG_INFO << line;
+    }
 }
 
 bool RenderWindow::updateGlobalBoundingBox()

@@ -106,6 +106,8 @@ void SunShadowsBase::uninitialize()
     m_layers = {};
     m_globalShadowMap.uninitialize();
     m_resolution = 0;
+    m_coneOpenBlocks = rhi::RenderTarget();
+    m_coneOpenPixels = glm::uvec2(0);
 }
 
 void SunShadowsBase::redrawAllShadowMaps() noexcept

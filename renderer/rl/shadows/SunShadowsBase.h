@@ -33,6 +33,7 @@
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
 #include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/RenderTarget.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -122,7 +123,8 @@ public:
     // G-buffer's geometry stencil bit is set. `depthTrace` may be empty. Without maps (no
     // resolution set yet) nothing is drawn. With a cloud shadow map the clouds above each point
     // take the place of the sun occlusion texel. With a circumsolar sky its light around the sun
-    // is added under the sun's shadow. Answers whether it drew.
+    // is added as far as the casters leave the cone around the sun open, a share found first for
+    // blocks of 4 x 4 pixels in a pass of its own (except in the web form). Answers whether it drew.
     bool drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                       const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                       const world::CameraUbo::CameraBuffer& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
@@ -226,6 +228,10 @@ private:
     ShadowGeneratorDirectional m_globalShadowMap;
     // The filtered sunlight's disc turns by it; made with the first filtered draw.
     std::unique_ptr<BlueNoiseSampler> m_blueNoise;
+    // The cone around the sun's open share for each block of pixels, made at the first view that
+    // takes the sky around the sun and again for a view of another size.
+    rhi::RenderTarget m_coneOpenBlocks;
+    glm::uvec2 m_coneOpenPixels{0};
     glm::vec3 m_sunVector{0.0f};
     Color m_sunColor{0.0f};
     std::size_t m_frameIndex = 0;

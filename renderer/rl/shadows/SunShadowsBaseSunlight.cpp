@@ -12,6 +12,7 @@
 #include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 #include "rhi/Texture2DArray.h"
 #include "control/camera/Camera.h"
@@ -21,9 +22,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <variant>
 
 namespace vistrel::renderer::rl {
 namespace {
+
+// The pixels a side of each block whose share of the cone around the sun the blocks' pass finds.
+constexpr uint32_t ConeBlock = 4;
 
 struct SunLightParams {
     glm::mat4 globalFromView{1.0f};
@@ -38,14 +43,30 @@ struct SunLightParams {
     float filterWidth = 0.0f;
     glm::vec4 cascadeUtilisation[SunShadowsBase::CascadeCount];
     glm::vec4 circumsolarSky{0.0f};
+    glm::vec4 coneBlocks{0.0f};
 };
-static_assert(sizeof(SunLightParams) == 576);
+static_assert(sizeof(SunLightParams) == 592);
 static_assert(offsetof(SunLightParams, sunDirectionView) == 448);
 static_assert(offsetof(SunLightParams, cascadeUtilisation) == 496);
 
 bool sameTarget(const rhi::RenderTarget& a, const rhi::RenderTarget& b)
 {
     return a.getTexture() == b.getTexture() && a.layerRange == b.layerRange && a.mipLevel == b.mipLevel;
+}
+
+// The pixels a full-screen pass draws into the target `texture` of `target`: the whole texture,
+// or of a pooled target that follows the shading resolution the part that its pool's subsampling
+// (while the view moves) leaves, as the executor sets the pass's viewport.
+glm::uvec2 drawnPixels(const rhi::RenderTarget& target, const rhi::TextureBase& texture)
+{
+    const glm::uvec2 whole = texture.getResolution(target.mipLevel);
+    const auto* managed = std::get_if<rhi::ManagedTexture>(&target.texture);
+    if (managed == nullptr || managed->owner == nullptr
+        || target.getResolutionType() != rhi::ResolutionType::RelativeToShading) {
+        return whole;
+    }
+    return rhi::RenderExecutor::ComputeViewportSize(managed->owner->getSubsamplingFactor(), glm::uvec2(0), whole,
+                                                    false);
 }
 
 } // namespace
@@ -75,7 +96,6 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     params.setEmptyMacro("FILTERED_SHADOWS", filtered);
     params.setEmptyMacro("VISUALIZE_CASCADES", m_registry.r_cascadeVisualization.value);
     params.setEmptyMacro("SUNLIGHT", true);
-    params.setConstant("GLOBAL_SHADOWMAP_SIDE_LENGTH", static_cast<int>(globalMap->getWidth()));
     // The reduced web renderer reads no storage buffers: its filter disc keeps still.
     const bool blueNoise = filtered && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB);
     params.setEmptyMacro("BLUE_NOISE_SAMPLER", blueNoise);
@@ -83,6 +103,24 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
     shadow::setCircumsolarMacros(params, circumsolar);
+    // The cone's share for blocks of pixels first (the web form follows it at every pixel).
+    const std::shared_ptr<rhi::TextureBase> lightTexture = lightBuffer.getTexture();
+    const bool coneBlocks =
+        circumsolar.sky && lightTexture && m_registry.sys_gpu.value != static_cast<int>(rhi::GpuMode::WEB);
+    // The blocks' target covers the whole light buffer; while the view moves subsampled, the
+    // blocks of the part drawn.
+    const glm::uvec2 pixels = lightTexture ? drawnPixels(lightBuffer, *lightTexture) : glm::uvec2(0);
+    const glm::uvec2 blocks = (pixels + glm::uvec2(ConeBlock - 1)) / ConeBlock;
+    const glm::uvec2 whole = lightTexture ? lightTexture->getResolution(lightBuffer.mipLevel) : glm::uvec2(0);
+    if (coneBlocks && (!m_coneOpenBlocks.isValid() || m_coneOpenPixels != whole)) {
+        m_coneOpenBlocks = allocatePrivateRenderTarget(
+            "SunLightConeOpenBlocks", rhi::TextureFormat::R_16F, (whole + glm::uvec2(ConeBlock - 1)) / ConeBlock,
+            lighting::nearestClampSampler(), rhi::InitialClearState::NONE,
+            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT,
+            rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);
+        m_coneOpenPixels = whole;
+    }
+    params.setEmptyMacro("CONE_BLOCKS", coneBlocks);
 
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/SunLight.glsl", params);
@@ -155,7 +193,19 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
         block.sunVectorWorld = sun;
     }
     block.circumsolarSky = glm::vec4(sun, circumsolar.amount);
+    block.coneBlocks = glm::vec4(glm::vec2(pixels), glm::vec2(blocks));
     call.attachResource("SunLightParams", rhi::DataBlock<128>(&block, sizeof(block)));
+    if (coneBlocks) {
+        // The same inputs into the blocks' target, the share alone.
+        rhi::DrawCall blockCall = call;
+        params.setEmptyMacro("CONE_BLOCKS", false);
+        params.setEmptyMacro("CONE_OPEN_BLOCKS", true);
+        blockCall.setShader("Vistrel/Lighting/SunLight.glsl", params);
+        blockCall.setRenderTargets(rhi::RenderTargetWithFlags{m_coneOpenBlocks, rhi::AttachmentLoadStoreFlags{}});
+        blockCall.viewportSize = blocks;
+        m_executor.executeDrawCall(blockCall);
+        call.uniformSampler("ConeOpenBlocks", m_coneOpenBlocks, lighting::nearestClampSampler());
+    }
     m_executor.executeDrawCall(call);
     return true;
 }

@@ -4,7 +4,8 @@
 // alone. A plate that covers the cone over that ground hides the sky's light from the cone with
 // the sun; a small one hides only its share of it through the cascades (beyond them the sun's
 // shadow stands for the cone's); the ground as far out on the sun's side and the open ground keep
-// all of it, and both ways light the open ground alike. The plate stands far enough above the
+// all of it, and both ways light the open ground alike; a view shaded at half its size, as a
+// moving view may be, finds the same light beside a box. The plate stands far enough above the
 // ground that the ambient occlusion does not see it from either patch. The sky's radiances around
 // the sun read once for the frame give the sky light and the sunlight passes the same light as the
 // passes' own reads of the sky box, on surfaces turned every way under suns high, low and along
@@ -80,8 +81,9 @@ protected:
         SkyLitQuadsTest::TearDown();
     }
 
-    // One frame under a black sun from the upper right, through the cascades or the global map.
-    std::vector<glm::vec4> renderLit(bool cascades)
+    // One frame under a black sun from the upper right, through the cascades or the global map,
+    // shaded at `subsample` of the view's size (over the top left part of the targets).
+    std::vector<glm::vec4> renderLit(bool cascades, float subsample = 1.0f)
     {
         mode->interrupt(RenderingMode::InterruptionRequest::SCENE_CHANGE);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
@@ -94,7 +96,7 @@ protected:
         instance->setSunDirection(sun);
         instance->setSunShadowGenerator(&sunShadows->getGlobalShadowMapConst(), Color(0.0f));
         instance->setSunShadows(cascades ? sunShadows.get() : nullptr);
-        instance->setCamera(*viewCamera, nullptr, 1.0f, 1.0f);
+        instance->setCamera(*viewCamera, nullptr, subsample, 1.0f);
         instance->startPipeline();
         return readColours(instance->getLightBuffer());
     }
@@ -134,7 +136,7 @@ TEST_F(CircumsolarSkyTest, GroundInTheShadowOfAPlateThatCoversTheConeLosesTheSky
 // (columns 12 to 19). The ground just behind it sees none of the cone over it; the far end of the
 // shadow sees over its top edge about half the cone, as much as the sunlit ground just beyond
 // keeps (a ray followed through the box: 0.57 and 0.67 of it open).
-TEST_F(CircumsolarSkyTest, GroundBehindABoxOnTheGroundLosesTheSkyAroundTheSunAndTheShadowsFarEndKeepsSome)
+std::vector<QuadScene::Quad> boxOnTheGround()
 {
     std::vector<QuadScene::Quad> box{
         {glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(8.0f, 0.0f, 8.0f)), glm::vec3(8.0f)), glm::vec3(1.0f)}};
@@ -146,7 +148,12 @@ TEST_F(CircumsolarSkyTest, GroundBehindABoxOnTheGroundLosesTheSkyAroundTheSunAnd
                                              glm::vec3(0.0f, 1.0f, 0.0f));
         box.push_back({glm::scale(turned, glm::vec3(8.0f)), glm::vec3(1.0f)});
     }
-    startSceneOf(box);
+    return box;
+}
+
+TEST_F(CircumsolarSkyTest, GroundBehindABoxOnTheGroundLosesTheSkyAroundTheSunAndTheShadowsFarEndKeepsSome)
+{
+    startSceneOf(boxOnTheGround());
     const std::vector<glm::vec4> light = renderLit(true);
     ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
     const float open = light[pixel(4)].r;
@@ -158,6 +165,28 @@ TEST_F(CircumsolarSkyTest, GroundBehindABoxOnTheGroundLosesTheSkyAroundTheSunAnd
     EXPECT_GT(farEnd - behind, 0.3f * ConeShareLeast * open) << "the shadow's far end sees over the box";
     EXPECT_LT(farEnd, open) << "but not all the cone";
     EXPECT_NEAR(light[pixel(11)].r, farEnd, 0.3f * ConeShareMost * open) << "as the sunlit ground beyond it";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// While the view moves it may be shaded subsampled, over the top left part of its targets: at
+// half its size the ground beside, behind and far behind the box keeps the light it has at full
+// size (each pixel of the half-size view against the four of the full view it covers).
+TEST_F(CircumsolarSkyTest, AViewShadedAtHalfItsSizeFindsTheSameSkyAroundTheSunBesideABox)
+{
+    startSceneOf(boxOnTheGround());
+    const std::vector<glm::vec4> full = renderLit(true);
+    m_renderTargets->resizeRelativeFramebufferTextures(Size, 0.5f, 1.0f, nullptr);
+    viewCamera->setSubsampleOrUpscaleFactor(0.5f, 1.0f);
+    const std::vector<glm::vec4> half = renderLit(true, 0.5f);
+    ASSERT_EQ(half.size(), size_t(Size.x * Size.y));
+    const float open = full[pixel(4)].r;
+    ASSERT_GT(open, 0.5f) << "the sky lights the open ground";
+    for (const uint32_t column : {4u, 12u, 18u}) {
+        const float covered = 0.25f
+                              * (full[pixel(column)].r + full[pixel(column + 1)].r + full[pixel(column, 17)].r
+                                 + full[pixel(column + 1, 17)].r);
+        EXPECT_NEAR(half[pixel(column / 2, 8)].r, covered, 0.3f * ConeShareMost * open) << "column " << column;
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -16,7 +16,14 @@
 // CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl), scaled like the
 // sky's light by "circumsolarSky".w, the image-based light amount, by the share of that cone the
 // cascade's casters leave open (circumsolarOpen; beyond the cascades, the sun's own share); the sky
-// box's light then leaves that part of the sky out.
+// box's light then leaves that part of the sky out. The share changes across a surface only where
+// the casters do, so with CONE_BLOCKS the cone is first followed over the map once for each block
+// of ConeBlock x ConeBlock pixels, in ConeBlockDirections directions the same for every block of a
+// frame, at one pixel of the block that moves with the frame sample (a still's frames visit each),
+// in a pass of its own (CONE_OPEN_BLOCKS, into "ConeOpenBlocks"); the sunlight pass then takes the
+// share of the nearest blocks on its own surface where they lie within one of their directions of
+// each other, and follows the cone itself where they differ more or none lies there (a silhouette,
+// a crease, a shadow's edge).
 #define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
@@ -53,7 +60,14 @@ layout(std140, set = 0, binding = 7) uniform SunLightParamsBlock
     vec4 cascadeUtilisation[4];
     // The world's direction to the sun and the sky's light amount (CIRCUMSOLAR).
     vec4 circumsolarSky;
+    // The pixels this pass draws and their blocks (CONE_BLOCKS, CONE_OPEN_BLOCKS): a view that
+    // moves subsampled draws part of its targets.
+    vec4 coneBlocks;
 } SunLightParams;
+
+#if defined(CONE_BLOCKS)
+layout(set = 0, binding = 8) uniform sampler2D ConeOpenBlocks;
+#endif
 
 #define BLUE_NOISE_SOBOL_BINDING 11
 #define BLUE_NOISE_SCRAMBLING_BINDING 12
@@ -141,9 +155,9 @@ const float ConeCasterBody = 0.5;
 
 // Even over the unit disc (a sunflower): from its middle (`first` 0, the sun's own direction
 // first) or each at the middle of its share of the disc (`first` 0.5).
-vec2 coneTap(int i, float first)
+vec2 coneTap(int i, float first, int count)
 {
-    float r = sqrt((float(i) + first) / float(ConeTaps));
+    float r = sqrt((float(i) + first) / float(count));
     float angle = float(i) * 2.39996323;
     return r * vec2(cos(angle), sin(angle));
 }
@@ -171,7 +185,7 @@ float coneHeight(int cascade, vec2 at, vec3 uvz, vec2 slope, float depthScale)
 // beyond the highest caster. So a plate high over open ground hides of the cone about the share of its
 // footprint it covers, a box beside the receiver most of it, and a low box far along a low sun
 // little.
-float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
+float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal, int directions)
 {
     mat4 textureFromView = SunLightParams.cascadeMatrices[cascade];
     vec2 texel = 1.0 / vec2(textureSize(ShadowMapCascades, 0).xy);
@@ -190,14 +204,20 @@ float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
     // Map units per metre along the sun that a ray at the cone's edge moves across it.
     vec2 acrossScale = texel * (ConeTangent / texelWorld);
     // The directions turn with the frame sample by the golden angle, so that a still's frames
-    // follow the cone in many more of them.
+    // follow the cone in many more of them. Every block of a frame (CONE_OPEN_BLOCKS) follows the
+    // same directions: the share then changes across a surface only where the casters do, and
+    // neighbouring blocks find the same one; a pixel's own directions turn by its blue-noise
+    // angle as the filter's disc does.
     float frameTurn = 2.39996323 * float(CameraDataUbo.frameSampleIndex);
-    mat2 turn = discTurn() * mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
+    mat2 turn = mat2(cos(frameTurn), sin(frameTurn), -sin(frameTurn), cos(frameTurn));
+#if !defined(CONE_OPEN_BLOCKS)
+    turn = discTurn() * turn;
+#endif
     // The search's first tap is the receiver's own point: the caster over it along the sun.
     float own = 0.0;
     float highest = 0.0;
     for (int i = 0; i < ConeTaps; ++i) {
-        vec2 at = clamp(uvz.xy + turn * coneTap(i, 0.0) * (ConeReach * acrossScale), vec2(0.0), used);
+        vec2 at = clamp(uvz.xy + turn * coneTap(i, 0.0, ConeTaps) * (ConeReach * acrossScale), vec2(0.0), used);
         float height = coneHeight(cascade, at, uvz, slope, depthScale);
         own = i == 0 ? height : own;
         highest = max(highest, height);
@@ -208,8 +228,8 @@ float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
     float reach = 1.25 * highest;
     bool shaded = own > clearance;
     float open = 0.0;
-    for (int i = 0; i < ConeTaps; ++i) {
-        vec2 direction = turn * coneTap(i, 0.5) * acrossScale;
+    for (int i = 0; i < directions; ++i) {
+        vec2 direction = turn * coneTap(i, 0.5, directions) * acrossScale;
         bool hidden = false;
         if (shaded) {
             // First where the ray rises to the height of the caster over the receiver: most rays
@@ -240,12 +260,136 @@ float circumsolarOpen(int cascade, vec3 uvz, vec3 viewPosition, vec3 normal)
         // Still in a shadow beyond the highest caster found: one stands farther along.
         open += hidden || over > 0.0 ? 0.0 : 1.0;
     }
-    return open / float(ConeTaps);
+    return open / float(directions);
+}
+
+// The pixels a block of the cone's share spans a side, and the pixel of each block followed in
+// this frame: the frame samples visit the block's sixteen pixels in the order of a 4 x 4 ordered
+// dither, each next one far from the last.
+const int ConeBlock = 4;
+// The directions a block follows: a pixel's own walk follows ConeTaps.
+const int ConeBlockDirections = 8;
+
+ivec2 coneBlockPixel(ivec2 block)
+{
+    int k = int(CameraDataUbo.frameSampleIndex & 15u);
+    const ivec2 quad[4] = ivec2[4](ivec2(0, 0), ivec2(1, 1), ivec2(1, 0), ivec2(0, 1));
+    ivec2 offset = quad[k >> 2] + 2 * quad[k & 3];
+    return min(block * ConeBlock + offset, ivec2(SunLightParams.coneBlocks.xy) - 1);
 }
 #endif
 
+// The world position at reversed depth `depth` of the point `at` of this pass's target (in its
+// pixels), from the full-screen interpolants and their change per pixel (`perX`, `perY`, taken
+// where every pixel of the quad runs).
+vec3 worldPositionAt(vec2 at, float depth, vec4 perX, vec4 perY)
+{
+    vec4 world = inWorldAtDepthZero + perX * (at.x - gl_FragCoord.x) + perY * (at.y - gl_FragCoord.y)
+                 + depth * inWorldPerDepth;
+    return world.xyz / world.w;
+}
+
+// The first cascade whose used part holds the receiver at `viewPosition` read `lift` texels out
+// along its normal (-1 for none), and the receiver's place in it.
+int chooseCascade(vec3 viewPosition, vec3 normal, float lift, out vec3 uvz)
+{
+    float cascadeSide = float(textureSize(ShadowMapCascades, 0).x);
+    for (int cascade = 0; cascade < 4; ++cascade) {
+        mat4 textureFromView = SunLightParams.cascadeMatrices[cascade];
+        float texel = texelWorldSize(textureFromView, cascadeSide);
+        vec4 position = textureFromView * vec4(viewPosition + normal * (lift * texel), 1.0);
+        uvz = position.xyz / position.w;
+        vec2 used = SunLightParams.cascadeUtilisation[cascade].xy;
+        if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, used)) && uvz.z >= 0.0
+            && uvz.z <= 1.0) {
+            return cascade;
+        }
+    }
+    return -1;
+}
+
+// How far the lookup leaves the surface along its normal, in texels, for the sun's cosine on it:
+// the farther the more the surface turns from the sun (1.5 texels edge-on, none facing it), so
+// that across the filter's disc the surface's own texels lie behind it. It is not lifted towards
+// the sun: under an overhang that would pass above the caster.
+float normalLift(float cosine)
+{
+    return 1.5 * sqrt(max(1.0 - cosine * cosine, 0.0));
+}
+
+#if defined(CONE_BLOCKS)
+// The cone's open share at the pixel `here` (its middle) of a surface at `worldPosition` facing
+// `worldNormal`: the share of the blocks whose followed pixels lie nearest around it on the same
+// surface (within a hundredth of the distance to the eye off its plane, turned less than 25
+// degrees) where they find it within one of their directions of each other, weighted by their
+// nearness; -1 where none lies there or they differ more (the pixel's own share may lie anywhere
+// between: beside a caster's foot it changes within a block).
+float blockConeOpen(vec2 here, vec3 worldPosition, vec3 worldNormal, vec4 perX, vec4 perY)
+{
+    ivec2 blocks = ivec2(SunLightParams.coneBlocks.zw);
+    ivec2 first = clamp(ivec2(floor((here - 0.5 - vec2(coneBlockPixel(ivec2(0)))) / float(ConeBlock))), ivec2(0),
+                        blocks - 1);
+    float tolerance = 0.01 * distance(worldPosition, CameraDataUbo.eyePosition);
+    float sum = 0.0;
+    float weight = 0.0;
+    float least = 2.0;
+    float most = -1.0;
+    for (int i = 0; i < 4; ++i) {
+        ivec2 block = min(first + ivec2(i & 1, i >> 1), blocks - 1);
+        float open = texelFetch(ConeOpenBlocks, block, 0).r;
+        ivec2 at = coneBlockPixel(block);
+        uvec2 depthNormal = texelFetch(DepthNormals, at, 0).rg;
+        vec3 position = worldPositionAt(vec2(at) + 0.5, uintBitsToFloat(depthNormal.x), perX, perY);
+        bool same = open >= 0.0 && abs(dot(worldNormal, position - worldPosition)) <= tolerance
+                    && dot(worldNormal, decodeNormalWord(depthNormal.y)) >= 0.9;
+        vec2 near = max(1.0 - abs(here - (vec2(at) + 0.5)) / float(ConeBlock), vec2(1.0 / 64.0));
+        float w = same ? near.x * near.y : 0.0;
+        sum += w * open;
+        weight += w;
+        least = same ? min(least, open) : least;
+        most = same ? max(most, open) : most;
+    }
+    // Blocks one direction apart lie on the same slope of the share.
+    return weight > 0.0 && most - least <= 1.5 / float(ConeBlockDirections) ? sum / weight : -1.0;
+}
+#endif
+
+#if defined(CONE_OPEN_BLOCKS)
+// One block's share of the cone: the cone followed over the map from the block's pixel of this
+// frame, -1 where the pixel shows no surface that the sky around the sun lights inside the cascades.
 void main()
 {
+    vec4 perX = dFdx(inWorldAtDepthZero);
+    vec4 perY = dFdy(inWorldAtDepthZero);
+    ivec2 pixel = coneBlockPixel(wholeTexel(gl_FragCoord.xy));
+    uvec2 depthNormal = texelFetch(DepthNormals, pixel, 0).rg;
+    float depth = uintBitsToFloat(depthNormal.x);
+    outColor = vec4(-1.0);
+    if (depth <= 0.0) {
+        return;
+    }
+    // The pixel's middle in this pass's smaller target.
+    vec2 at = (vec2(pixel) + 0.5) * (SunLightParams.coneBlocks.zw / SunLightParams.coneBlocks.xy);
+    vec3 viewPosition = (CameraDataUbo.view * vec4(worldPositionAt(at, depth, perX, perY), 1.0)).xyz;
+    vec3 worldNormal = decodeNormalWord(depthNormal.y);
+    vec3 normal = normalize(mat3(CameraDataUbo.view) * worldNormal);
+    uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
+    SurfaceReflection surface = surfaceReflection(decodeAlbedo(albedoWord), decodeMetalness(albedoWord),
+                                                  decodeNormalWordValue(depthNormal.y));
+    vec3 circumsolar = surface.diffuse * CIRCUMSOLAR_LIGHT(SunLightParams.circumsolarSky.xyz, worldNormal);
+    vec3 uvz;
+    int chosen = chooseCascade(viewPosition, normal, normalLift(dot(normal, SunLightParams.sunDirectionView)), uvz);
+    if (chosen >= 0 && any(greaterThan(circumsolar, vec3(0.0)))) {
+        outColor = vec4(circumsolarOpen(chosen, uvz, viewPosition, normal, ConeBlockDirections));
+    }
+}
+#else
+void main()
+{
+#if defined(CONE_BLOCKS)
+    vec4 perX = dFdx(inWorldAtDepthZero);
+    vec4 perY = dFdy(inWorldAtDepthZero);
+#endif
     ivec2 pixel = wholeTexel(gl_FragCoord.xy);
     uvec2 depthNormal = texelFetch(DepthNormals, pixel, 0).rg;
     float depth = uintBitsToFloat(depthNormal.x);
@@ -266,13 +410,7 @@ void main()
     float coneOpen = -1.0;
     vec3 tint = vec3(1.0);
     float thickness = -1.0;
-    int chosen = -1;
-    float cascadeSide = float(textureSize(ShadowMapCascades, 0).x);
-    // The lookup leaves the surface along its normal, the farther the more the surface turns from
-    // the sun (1.5 texels edge-on, none facing it), so that across the filter's disc the surface's
-    // own texels lie behind it. It is not lifted towards the sun: under an overhang that would
-    // pass above the caster.
-    float lift = 1.5 * sqrt(max(1.0 - cosine * cosine, 0.0));
+    float lift = normalLift(cosine);
 #if defined(CIRCUMSOLAR)
     // The sky around the sun on this surface before the casters hide any of it: the cone is only
     // followed over the map where it lights the surface at all (not where the surface faces away
@@ -280,30 +418,25 @@ void main()
     vec3 circumsolar = surface.diffuse * CIRCUMSOLAR_LIGHT(SunLightParams.circumsolarSky.xyz, worldNormal);
     bool coneLights = any(greaterThan(circumsolar, vec3(0.0)));
 #endif
-    for (int cascade = 0; cascade < 4 && chosen < 0; ++cascade) {
-        mat4 textureFromView = SunLightParams.cascadeMatrices[cascade];
-        float texel = texelWorldSize(textureFromView, cascadeSide);
-        vec3 offset = normal * (lift * texel);
-        vec4 position = textureFromView * vec4(viewPosition + offset, 1.0);
-        vec3 uvz = position.xyz / position.w;
-        vec2 used = SunLightParams.cascadeUtilisation[cascade].xy;
-        if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, used)) && uvz.z >= 0.0
-            && uvz.z <= 1.0) {
-            chosen = cascade;
-            visible = cascadeShadow(cascade, uvz);
-#if defined(CIRCUMSOLAR)
-            coneOpen = coneLights ? circumsolarOpen(cascade, uvz, viewPosition, normal) : 0.0;
+    vec3 uvz;
+    int chosen = chooseCascade(viewPosition, normal, lift, uvz);
+    if (chosen >= 0) {
+        visible = cascadeShadow(chosen, uvz);
+#if defined(CIRCUMSOLAR) && defined(CONE_BLOCKS)
+        coneOpen = coneLights ? blockConeOpen(gl_FragCoord.xy, worldPosition, worldNormal, perX, perY) : 0.0;
+        coneOpen = coneOpen < 0.0 ? circumsolarOpen(chosen, uvz, viewPosition, normal, ConeTaps) : coneOpen;
+#elif defined(CIRCUMSOLAR)
+        coneOpen = coneLights ? circumsolarOpen(chosen, uvz, viewPosition, normal, ConeTaps) : 0.0;
 #endif
-            tint = CascadeTints[cascade];
+        tint = CascadeTints[chosen];
 #if defined(SUBSURFACE)
-            vec3 plain = (textureFromView * vec4(viewPosition, 1.0)).xyz;
-            float stored = textureLod(ShadowMapCascadesValue, vec3(plain.xy, float(cascade)), 0.0).r;
-            thickness = max(stored - plain.z, 0.0) * SunLightParams.cascadeDiameters[cascade].z;
+        vec3 plain = (SunLightParams.cascadeMatrices[chosen] * vec4(viewPosition, 1.0)).xyz;
+        float stored = textureLod(ShadowMapCascadesValue, vec3(plain.xy, float(chosen)), 0.0).r;
+        thickness = max(stored - plain.z, 0.0) * SunLightParams.cascadeDiameters[chosen].z;
 #endif
-        }
     }
     if (chosen < 0) {
-        float texel = texelWorldSize(SunLightParams.globalFromView, float(GLOBAL_SHADOWMAP_SIDE_LENGTH));
+        float texel = texelWorldSize(SunLightParams.globalFromView, float(textureSize(ShadowMapGlobal, 0).x));
         vec3 offset = normal * (lift * texel);
         vec4 position = SunLightParams.globalFromView * vec4(viewPosition + offset, 1.0);
         vec3 uvz = position.xyz / position.w;
@@ -346,4 +479,5 @@ void main()
 #endif
     outColor = vec4(light, 1.0);
 }
+#endif
 #endif
