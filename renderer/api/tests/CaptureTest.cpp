@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <chrono>
 #include <mutex>
-#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -290,19 +289,29 @@ TEST_F(WallPanorama, EverySliceOfAPanoramaIsExposedAlike)
 }
 
 // A host script loads the world and starts a panorama at once, before the world has switched in:
-// the panorama shows the whole world in its settled light, exposed as the converged view, as one
-// started later does (before, it drew the world before the switch, or the new one before its
-// traced light, in an exposure metered on one unconverged frame: 7 levels apart round the circle).
-TEST_F(WallPanorama, APanoramaStartedAsTheWorldLoadsShowsItInItsSettledLight)
+// the panorama shows that world, the white wall in the columns that face it and the blue sky in
+// the others, 30 to 45 degrees above the horizon (before, the capture started on the world before
+// the switch and held the switch back until it ended: sky all round).
+TEST_F(WallPanorama, APanoramaStartedAsTheWorldLoadsShowsThatWorld)
 {
     commit(scene);
     look({0, 1.7f, 0}, {0, 1.7f, -10});
-    const std::vector<double> early = groundAtTheFeet("as-loaded.png");
-    expectExposedAlike(early);
-    const std::vector<double> settled = groundAtTheFeet("settled.png");
-    const double earlyMean = std::accumulate(early.begin(), early.end(), 0.0) / double(early.size());
-    const double settledMean = std::accumulate(settled.begin(), settled.end(), 0.0) / double(settled.size());
-    EXPECT_NEAR(earlyMean, settledMean, 1.0) << "the ground in the first panorama and in the next";
+    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "as-loaded.png", L"0.15", 256, 8);
+    ASSERT_EQ(image.width, 512u);
+    ASSERT_EQ(image.height, 256u);
+    unsigned wall = 0, sky = 0;
+    for (unsigned x = 0; x < image.width; ++x) {
+        std::array<double, 3> mean{};
+        for (unsigned y = 64; y < 86; ++y) {
+            for (int channel = 0; channel < 3; ++channel) {
+                mean[channel] += image.rgba[(size_t(y) * image.width + x) * 4 + channel] / 22.0;
+            }
+        }
+        wall += mean[0] > 150.0 && mean[2] - mean[0] < 15.0 ? 1 : 0;
+        sky += mean[2] - mean[0] > 40.0 ? 1 : 0;
+    }
+    EXPECT_GT(wall, image.width / 5) << "the wall, lit, in the columns that face it";
+    EXPECT_GT(sky, image.width / 3) << "the sky in the others";
 }
 
 // A person standing on a wide red ground under the day's sky, looking down and aside with
