@@ -125,7 +125,8 @@ public:
     void setAudioSourceProvider(std::function<std::optional<std::vector<VideoAudioSource>>()> provider);
     // The next update finishes the running capture with `reason`.
     void cancelCapturing(VistrelResult reason);
-    // Once per frame; `sceneReady` is false while the world updates or scene textures load.
+    // Once per frame; `sceneReady` is false while the world is not whole (being updated or
+    // switched in, its textures or its traced light's structure loading).
     void update(rhi::RenderExecutor& executor, bool sceneReady);
 
     bool isCaptureFrameComplete(bool skipFrame) const override;
@@ -144,6 +145,7 @@ public:
     bool isRealtimeVideoCapture() const;
     Process getActiveProcess() const { return m_activeType.load(); }
     bool isPanoramaActive() const override { return getActiveProcess() == Process::Panorama; }
+    bool keepsExposure() const override { return isPanoramaActive() && m_panorama.isExposureMetered(); }
     bool isPreparingCapture() const override { return getActiveProcess() == Process::Preparing; }
     // The running capture's progress in [0, 1]; 0 while idle or preparing.
     float getProgress() const override;

@@ -135,7 +135,10 @@ bool Panorama::start(const world::Camera& camera, const std::filesystem::path& p
     }
     m_finishedFrames = 0;
     m_expectedFrames = m_layout.expectedFrames;
+    m_metering = true;
     m_written = true;
+    m_meteringView = camera.getCameraParams();
+    m_meteringView.setResolution(static_cast<unsigned>(half), static_cast<unsigned>(half));
     m_position = camera.getPosition();
     const glm::vec3 view = camera.getNormalizedViewWithTwoPointPitch();
     m_startYaw = std::atan2(view.x, view.z) + glm::half_pi<float>() - glm::pi<float>() * m_layout.strideMultiplier;
@@ -145,6 +148,14 @@ bool Panorama::start(const world::Camera& camera, const std::filesystem::path& p
 void Panorama::update()
 {
     if (!isActive()) {
+        return;
+    }
+    if (m_fixAnimationFrameTime) {
+        m_fixAnimationFrameTime(0.0);
+    }
+    if (m_metering) {
+        // The view the person looks at converges first, at the slices' resolution.
+        m_camera.updateCameraParams(m_meteringView);
         return;
     }
     m_sliceIndex = m_finishedFrames % m_layout.slicesPerRow;
@@ -168,14 +179,16 @@ void Panorama::update()
         params.setResolution(resolution->x, resolution->y);
     }
     m_camera.updateCameraParams(params);
-    if (m_fixAnimationFrameTime) {
-        m_fixAnimationFrameTime(0.0);
-    }
 }
 
 void Panorama::onCaptureFrameFinished(const CaptureTextures& textures, rhi::RenderExecutor& executor)
 {
     if (!isActive() || isDone()) {
+        return;
+    }
+    if (m_metering) {
+        // The exposure metered on the converged view is kept from the next frame on.
+        m_metering = false;
         return;
     }
     if (m_finishedFrames == 0) {
@@ -264,6 +277,7 @@ void Panorama::stop(rhi::RenderExecutor& executor)
     releaseTargets();
     m_finishedFrames = 0;
     m_expectedFrames = 0;
+    m_metering = false;
 }
 
 void Panorama::releaseTargets()

@@ -1,7 +1,8 @@
 #pragma once
 
-// A 360° equirectangular panorama from the camera's position: the camera turns through square
-// slices, two rows of them per eye; each finished slice is stitched into a high-dynamic-range
+// A 360° equirectangular panorama from the camera's position. Its first capture frame is the view
+// it starts from, converged, on which the exposure is metered; every slice keeps that exposure.
+// Then the camera turns through square slices, two rows of them per eye; each finished slice is stitched into a high-dynamic-range
 // panorama (colour weighted by how far the pixel lies inside the slice, the weights summed in
 // alpha), which is normalised into the low-dynamic-range panorama after every slice. The file is
 // written after the last slice; a stop before it writes nothing. With `pa_stereo` two panoramas,
@@ -11,6 +12,8 @@
 
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderTarget.h"
+
+#include "api/public/CameraParams.h"
 
 #include <glm/vec3.hpp>
 
@@ -71,6 +74,8 @@ public:
     void stop(rhi::RenderExecutor& executor) override;
     bool isActive() const override { return m_expectedFrames != 0; }
     bool isDone() const override { return m_finishedFrames == m_expectedFrames; }
+    // Whether the starting view's frame has been finished and the slices' exposure metered on it.
+    bool isExposureMetered() const noexcept { return isActive() && !m_metering; }
     // Whether the last panorama that reached its last slice was written.
     bool wasWritten() const noexcept { return m_written; }
 
@@ -92,6 +97,7 @@ private:
     std::shared_ptr<rhi::Texture2D> m_ldrTexture;
     int32_t m_finishedFrames = 0;
     int32_t m_expectedFrames = 0;
+    bool m_metering = false;
     bool m_lowerRow = false;
     bool m_firstEye = true;
     int32_t m_sliceIndex = 0;
@@ -100,6 +106,7 @@ private:
     float m_startYaw = 0.0f;
     glm::vec3 m_sliceAngles{0.0f};
     glm::vec3 m_position{0.0f};
+    CameraParams m_meteringView;
     std::function<void(double)> m_fixAnimationFrameTime;
     const CVarRegistry& m_registry;
     ::vistrel::control::CameraControl& m_camera;

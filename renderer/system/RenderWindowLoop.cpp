@@ -207,16 +207,21 @@ void RenderWindow::update()
         std::lock_guard gui(m_guiMutex);
         m_placeholderManager.preUpdate();
     }
-    // A high-quality capture that runs or waits to start holds world updates back until it ends.
     const bool hq = m_capture->isHQCapture() || m_capture->isPendingRequestHQCapture();
-    const bool boundsChanged = switchWorldBuffers(hq);
+    // A running high-quality capture holds world updates back until it ends. One that waits to
+    // start lets a committed update switch in: it is to draw that world, not the one before.
+    const bool boundsChanged = switchWorldBuffers(m_capture->isHQCapture() && !m_capture->isPreparingCapture());
     // Closing ends a running capture as cancelled unless it is to be finished first.
     if (!m_running.load() && m_capture->isCaptureActive() && !m_registry.r_forceCaptureFinishOnClose.value) {
         m_capture->cancelCapturing(CANCELLED);
     }
-    // A capture starts once the world is not being updated and no scene texture is loading; it
-    // holds the camera while it runs.
-    m_capture->update(*m_executor, !isAsyncUpdateInProgress());
+    // A capture starts once the world is whole: not being updated, no committed update waiting
+    // to switch in, a switched world drawn once (its changes have reached the traced light's
+    // structure), no scene texture loading and that structure built for it. It holds the camera
+    // while it runs.
+    const bool worldWhole = !isAsyncUpdateInProgress() && !m_world.isBufferSwitchPending() && !m_switchedWorldLoading
+                            && !(m_renderer && m_renderer->isAwaitingWorldStructure());
+    m_capture->update(*m_executor, worldWhole);
     followCapturePipelines();
     m_benchmark->update();
     updateCamera(boundsChanged, physicsReady, hq);

@@ -365,7 +365,7 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
                        || command == QLatin1String("right-click-text") || command == QLatin1String("click-to-open")
                        || command == QLatin1String("keys") || command == QLatin1String("type")
                        || command == QLatin1String("text") || command == QLatin1String("texts")
-                       || command == QLatin1String("visible");
+                       || command == QLatin1String("items") || command == QLatin1String("visible");
     if (!known) {
         answer(socket, QStringLiteral("ERROR unknown command"));
         return;
@@ -384,6 +384,18 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
         // A combo box answers its current item (it is no text of its own for the other commands).
         auto const* combo = qobject_cast<QComboBox*>(widget);
         answer(socket, QStringLiteral("OK ") + (combo != nullptr ? combo->currentText() : textOf(widget)));
+    } else if (command == QLatin1String("items")) {
+        // A combo box's entries, as its list shows them.
+        auto const* combo = qobject_cast<QComboBox*>(widget);
+        if (combo == nullptr) {
+            answer(socket, QStringLiteral("ERROR no combo box: ") + operand);
+            return;
+        }
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items << combo->itemText(i);
+        }
+        answer(socket, QStringLiteral("OK ") + items.join(QLatin1Char('\t')));
     } else if (command == QLatin1String("texts")) {
         QStringList texts;
         for (QWidget* child : widget->findChildren<QWidget*>()) {

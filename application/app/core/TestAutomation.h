@@ -20,6 +20,7 @@
 //   text PATH           the widget's text (a label, a field, a button, a combo box's current
 //                       item or a window's title)
 //   texts PATH          the texts of the widget's visible labels and fields, tab-separated
+//   items PATH          a combo box's entries, tab-separated
 //   visible PATH        "OK 1" when the widget is shown, "OK 0" when not
 //   property NAME       the renderer's value of the variable NAME
 //   click-text PATH TEXT  a left click on what shows TEXT inside the widget: a tab of a tab bar,

@@ -1,6 +1,7 @@
 #include "render/ScreenshotCommands.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <ctime>
 #include <filesystem>
@@ -40,6 +41,65 @@ std::string fileNamePart(std::string name)
         }
     }
     return name;
+}
+
+// The image types a still is written as: the name a person reads, the file patterns and the
+// suffix a name without one gets.
+struct StillType {
+    char const* name;
+    char const* patterns;
+    char const* suffix;
+};
+StillType const StillTypes[] = {{"PNG image", "*.png", "png"},
+                                {"JPEG image", "*.jpg *.jpeg", "jpg"},
+                                {"OpenEXR image (high dynamic range)", "*.exr", "exr"},
+                                {"Targa image", "*.tga", "tga"}};
+
+QString filterOf(StillType const& type)
+{
+    return QString::fromStdString(std::string(tr(type.name))) + QStringLiteral(" (")
+           + QString::fromLatin1(type.patterns) + QLatin1Char(')');
+}
+
+// Asks where the still is saved, starting at `proposed`: the types a still is written as are
+// offered, the one of the proposed name chosen; choosing another type gives the name its suffix.
+// Empty when the person cancels.
+std::filesystem::path askForStillFile(QWidget* parent, std::filesystem::path const& proposed)
+{
+    QFileDialog dialog(parent, QString::fromStdString(tr("Save Screenshot")),
+                       QString::fromStdString(proposed.string()));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (StillType const& type : StillTypes) {
+        filters << filterOf(type);
+    }
+    dialog.setNameFilters(filters);
+    std::string const suffix = proposed.extension().string().substr(proposed.has_extension() ? 1 : 0);
+    StillType const* chosen = &StillTypes[0];
+    for (StillType const& type : StillTypes) {
+        if (suffix == type.suffix) {
+            chosen = &type;
+        }
+    }
+    dialog.selectNameFilter(filterOf(*chosen));
+    dialog.setDefaultSuffix(QString::fromLatin1(chosen->suffix));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](QString const& filter) {
+        for (StillType const& type : StillTypes) {
+            if (filter != filterOf(type)) {
+                continue;
+            }
+            dialog.setDefaultSuffix(QString::fromLatin1(type.suffix));
+            QStringList const selected = dialog.selectedFiles();
+            if (!selected.isEmpty()) {
+                QFileInfo const file(selected.front());
+                dialog.selectFile(file.completeBaseName() + QLatin1Char('.') + QString::fromLatin1(type.suffix));
+            }
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return std::filesystem::u8path(dialog.selectedFiles().front().toStdString());
 }
 
 // The longest file name the file systems take, in bytes.
@@ -267,14 +327,7 @@ void singleScreenshot(QWidget* parent)
     String const extension(settings.ScreenshotDefaultExtension.get());
     std::filesystem::path file = stillsFolder() / std::string(Format("Vistrel_{}.{}", timeStamp(), extension));
     if (!settings.ScreenshotAutoFileNameEnabled.get()) {
-        QFileDialog dialog(parent, QString::fromStdString(tr("Save Screenshot")),
-                           QString::fromStdString(file.string()));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QString::fromStdString(extension));
-        file.clear();
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            file = std::filesystem::u8path(dialog.selectedFiles().front().toStdString());
-        }
+        file = askForStillFile(parent, file);
     }
     if (file.empty()) {
         return;

@@ -219,38 +219,37 @@ TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
     EXPECT_GT(at(64, 8, 2), at(64, 8, 0)) << "sky in the upper half";
 }
 
-// A person on a wide grey ground beside a large white wall takes a panorama with the camera's
-// automatic exposure on: the slices that face the wall meter a brighter picture than the others,
-// but every slice is exposed alike, so the ground at the person's feet, the same grey all round,
-// shows the same brightness in every column (a slice exposed on its own shows as a band).
-TEST_F(Capture, EverySliceOfAPanoramaIsExposedAlike)
-{
-    const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "wall.gltf";
-    writeScene(scene,
-               {{{{{-500, 0, 500}, {500, 0, 500}, {500, 0, -500}, {-500, 0, -500}}}, 0},
-                {{{{-20, 0, -12}, {20, 0, -12}, {20, 20, -12}, {-20, 20, -12}}}, 1}},
-               {{{0.2f, 0.2f, 0.2f, 1.0f}, "OPAQUE"}, {{0.9f, 0.9f, 0.9f, 1.0f}, "OPAQUE"}});
-    // A low morning sun: its glint on the ground lies far from the person's feet.
-    command(L"g_hour 8");
-    command(L"r_cloudCirrusAmount 0");
-    command(L"r_cloudContrails 0");
-    // The light maps gather the ground's bounced light over time, whatever the exposure: a slice
-    // taken later would show more of it.
-    command(L"r_giUseLightMaps 0");
-    load(scene);
-    look({0, 1.7f, 0}, {0, 1.7f, -10});
-    // The panorama starts from the person's settled view: a screenshot finishes once the view has
-    // converged, the traced light joined to the new world and its history built again. A capture
-    // started in the first frames after the switch drew all its slices in another light: a grey
-    // ground without the sun's warmth and a glow under the sun, 5 levels apart round the circle.
-    ASSERT_EQ(screenshot(vistrel::testing::runRoot() / "capture" / "settled.png"), OK);
-    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
-    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "exposed-alike.png", L"0.15", 256, 8);
-    ASSERT_EQ(image.width, 512u);
-    ASSERT_EQ(image.height, 256u);
-    // The mean brightness of each column over rows [top, bottom).
-    const auto columns = [&](unsigned top, unsigned bottom) {
+// A person on a wide grey ground beside a large white wall, in a low morning sun (its glint on
+// the ground lies far from the person's feet), takes panoramas of 512 x 256 with the camera's
+// automatic exposure on.
+class WallPanorama : public Capture {
+protected:
+    void SetUp() override
+    {
+        Capture::SetUp();
+        writeScene(scene,
+                   {{{{{-500, 0, 500}, {500, 0, 500}, {500, 0, -500}, {-500, 0, -500}}}, 0},
+                    {{{{-20, 0, -12}, {20, 0, -12}, {20, 20, -12}, {-20, 20, -12}}}, 1}},
+                   {{{0.2f, 0.2f, 0.2f, 1.0f}, "OPAQUE"}, {{0.9f, 0.9f, 0.9f, 1.0f}, "OPAQUE"}});
+        command(L"g_hour 8");
+        command(L"r_cloudCirrusAmount 0");
+        command(L"r_cloudContrails 0");
+        // The light maps gather the ground's bounced light over time, whatever the exposure: a
+        // slice taken later would show more of it.
+        command(L"r_giUseLightMaps 0");
+    }
+
+    // The mean brightness of each column of the panorama's ground looking down more than 67
+    // degrees: the ground within a metre of the person's feet, in the sun.
+    std::vector<double> groundAtTheFeet(const char* name)
+    {
+        const Image image = panorama(vistrel::testing::runRoot() / "capture" / name, L"0.15", 256, 8);
         std::vector<double> means(image.width, 0.0);
+        if (image.width != 512u || image.height != 256u) {
+            ADD_FAILURE() << "a panorama of " << image.width << " x " << image.height;
+            return means;
+        }
+        const unsigned top = image.height * 7 / 8, bottom = image.height - 2;
         for (unsigned x = 0; x < image.width; ++x) {
             for (unsigned y = top; y < bottom; ++y) {
                 for (int channel = 0; channel < 3; ++channel) {
@@ -260,13 +259,59 @@ TEST_F(Capture, EverySliceOfAPanoramaIsExposedAlike)
             means[x] /= 3.0 * (bottom - top);
         }
         return means;
-    };
-    // Looking down more than 67 degrees: the ground within a metre, in the sun.
-    const std::vector<double> ground = columns(image.height * 7 / 8, image.height - 2);
-    const auto [darkest, brightest] = std::minmax_element(ground.begin(), ground.end());
-    EXPECT_GT(*darkest, 20.0) << "the ground is lit";
-    EXPECT_LT(*brightest - *darkest, 1.5) << "the ground at column " << (brightest - ground.begin())
-                                          << " is brighter than at column " << (darkest - ground.begin());
+    }
+
+    // Every column of the ground shows the same brightness: a slice exposed on its own, or drawn
+    // in another light, shows as a band.
+    static void expectExposedAlike(const std::vector<double>& ground)
+    {
+        const auto [darkest, brightest] = std::minmax_element(ground.begin(), ground.end());
+        EXPECT_GT(*darkest, 20.0) << "the ground is lit";
+        EXPECT_LT(*brightest - *darkest, 1.5) << "the ground at column " << (brightest - ground.begin())
+                                              << " is brighter than at column " << (darkest - ground.begin());
+    }
+
+    const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "wall.gltf";
+};
+
+// The slices that face the wall meter a brighter picture than the others, but every slice is
+// exposed alike, as the person's converged view is. The panorama starts from the person's settled
+// view: a screenshot finishes once the view has converged, the traced light's structure built for
+// the capture's quality. (Started a few frames after the load instead, half of these panoramas
+// show the slices that face the wall in another traced light, 7.9 levels apart.)
+TEST_F(WallPanorama, EverySliceOfAPanoramaIsExposedAlike)
+{
+    load(scene);
+    look({0, 1.7f, 0}, {0, 1.7f, -10});
+    ASSERT_EQ(screenshot(vistrel::testing::runRoot() / "capture" / "settled.png"), OK);
+    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
+    expectExposedAlike(groundAtTheFeet("exposed-alike.png"));
+}
+
+// A host script loads the world and starts a panorama at once, before the world has switched in:
+// the panorama shows that world, the white wall in the columns that face it and the blue sky in
+// the others, 30 to 45 degrees above the horizon (before, the capture started on the world before
+// the switch and held the switch back until it ended: sky all round).
+TEST_F(WallPanorama, APanoramaStartedAsTheWorldLoadsShowsThatWorld)
+{
+    commit(scene);
+    look({0, 1.7f, 0}, {0, 1.7f, -10});
+    const Image image = panorama(vistrel::testing::runRoot() / "capture" / "as-loaded.png", L"0.15", 256, 8);
+    ASSERT_EQ(image.width, 512u);
+    ASSERT_EQ(image.height, 256u);
+    unsigned wall = 0, sky = 0;
+    for (unsigned x = 0; x < image.width; ++x) {
+        std::array<double, 3> mean{};
+        for (unsigned y = 64; y < 86; ++y) {
+            for (int channel = 0; channel < 3; ++channel) {
+                mean[channel] += image.rgba[(size_t(y) * image.width + x) * 4 + channel] / 22.0;
+            }
+        }
+        wall += mean[0] > 150.0 && mean[2] - mean[0] < 15.0 ? 1 : 0;
+        sky += mean[2] - mean[0] > 40.0 ? 1 : 0;
+    }
+    EXPECT_GT(wall, image.width / 5) << "the wall, lit, in the columns that face it";
+    EXPECT_GT(sky, image.width / 3) << "the sky in the others";
 }
 
 // A person standing on a wide red ground under the day's sky, looking down and aside with

@@ -134,8 +134,9 @@ inline void writeScene(const std::filesystem::path& file, const std::vector<Scen
 // An engine taking screenshots of a loaded scene, its pictures kept in the run's scenes folder.
 class SceneScreenshotEngine : public ScreenshotEngine {
 protected:
-    // Loads the scene as model 1 with one instance and waits until the world has switched to it.
-    void load(const std::filesystem::path& file)
+    // Commits the scene as model 1 with one instance, as a host script does: the world switches
+    // to it in a later frame.
+    void commit(const std::filesystem::path& file)
     {
         ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
         ASSERT_EQ(api.Vistrel_CreateModelFromAssetFile(handle, 1, file.wstring().c_str()), OK) << lastError();
@@ -143,6 +144,12 @@ protected:
         ASSERT_EQ(api.Vistrel_AddModelInstance(handle, 1, 1, &placement), OK);
         ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
         ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
+    }
+
+    // Commits the scene and waits until the world has switched to it.
+    void load(const std::filesystem::path& file)
+    {
+        commit(file);
         ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 4), OK);
     }
 

@@ -53,6 +53,9 @@ public:
     virtual bool isPendingRequestHQCapture() const { return false; }
     // A panorama turns the camera in place: its frames see all around, not through one frustum.
     virtual bool isPanoramaActive() const { return false; }
+    // Every frame keeps the exposure of the last: a panorama's slices keep the one metered on the
+    // converged view it started from.
+    virtual bool keepsExposure() const { return false; }
     // A capture is being prepared (it waits for the scene before its first frame).
     virtual bool isPreparingCapture() const { return false; }
 

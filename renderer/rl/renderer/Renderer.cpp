@@ -215,7 +215,7 @@ void Renderer::setExposureUpdateModes()
 {
     world::ExposureCaptureState capture;
     if (m_captureSink != nullptr && m_captureSink->isCaptureActive()) {
-        capture.process = m_captureSink->isPanoramaActive() ? 4 : 2;
+        capture.process = m_captureSink->keepsExposure() ? 4 : 2;
     }
     const world::ExposureUpdateMode exposure = m_exposureControl.getCurrentUpdateMode(capture);
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {

@@ -312,6 +312,10 @@ public:
     // True while an updater (not out of memory) has no structure ready: for `camera` when given,
     // else at all.
     bool isUpdatingAnyBvh(const world::Camera* camera) const;
+    // True while the traced light's structure holds none of the world that arrived (its build is
+    // outstanding or waits to be requested) or a structure for the main camera is being built:
+    // what is drawn meanwhile lacks the world's traced light.
+    bool isAwaitingWorldStructure() const;
     // The GPU jobs of the updaters (run each frame on the render thread).
     rhi::GPUJobRunner& getJobRunner() noexcept { return *m_jobRunner; }
 

@@ -194,6 +194,13 @@ bool Renderer::isUpdatingAnyBvh(const world::Camera* camera) const
     return false;
 }
 
+bool Renderer::isAwaitingWorldStructure() const
+{
+    const bool standIn =
+        m_giBVHUpdater && !m_giBVHUpdater->isLastBuildOutOfMemory() && m_giBVHUpdater->isStandInAwaitingWorld();
+    return standIn || (!m_renderInstances.empty() && isUpdatingAnyBvh(&getMainCamera()));
+}
+
 void Renderer::preSwitchBuffer(IWatchdog* watchdog)
 {
     for (const auto& updater : {m_giBVHUpdater, m_shadowBVHUpdater}) {

@@ -394,7 +394,7 @@ RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::Cam
     // The exposure follows the scene even in a frame that skipped the view, from its last targets.
     world::ExposureCaptureState capture;
     if (m_captureSink != nullptr && m_captureSink->isCaptureActive()) {
-        capture.process = m_captureSink->isPanoramaActive() ? 4 : 2;
+        capture.process = m_captureSink->keepsExposure() ? 4 : 2;
     }
     RenderInstanceWeb& main = *m_instances[0];
     const std::optional<double> lastFrame = m_clock.lastFrameDuration ? m_clock.lastFrameDuration() : std::nullopt;

@@ -136,7 +136,9 @@ protected:
         console("r_rollingAverageConvergenceFrames " + std::to_string(frames));
         capture::CaptureController& capture = window->getCaptureController();
         console("r_screenshot " + file.string());
-        for (int frame = 0; frame < 20 && !capture.isCaptureActive(); ++frame) {
+        // Running, not only preparing: a world update committed while it prepares switches in
+        // before it starts.
+        for (int frame = 0; frame < 20 && (!capture.isCaptureActive() || capture.isPreparingCapture()); ++frame) {
             if (!window->waitForNumFramesRendered(1)) {
                 ADD_FAILURE() << "the loop ended";
                 break;

@@ -221,7 +221,8 @@ private:
     };
 
     // The descriptor pools of one set layout, 20 sets each. A pool is reset, and its sets handed
-    // out again, only once none of its sets is alive any more.
+    // out again, only once none of its sets is alive any more; a pool that frees its sets one by
+    // one (a layout with a variable-count binding) hands out those that came back at once.
     class DescriptorAllocator {
     public:
         static constexpr uint32_t SetsPerPool = 20;

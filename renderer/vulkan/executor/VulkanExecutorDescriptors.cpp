@@ -185,6 +185,21 @@ VulkanExecutor::DescriptorAllocator::allocateDescriptor(uint32_t variableDescrip
                                                         rhi::GpuMemoryTrackerBase* tracker, std::string_view userName)
 {
     for (PoolEntry& entry : m_pools) {
+        if (entry.pool->freesSets()) {
+            // Its sets came back as they went; a pool too fragmented for another is passed by.
+            entry.availableSets = SetsPerPool - static_cast<uint32_t>(entry.pool->liveSets());
+            if (entry.availableSets == 0) {
+                continue;
+            }
+            try {
+                std::shared_ptr<DescriptorSet> set =
+                    DescriptorPool::AllocateDescriptorSet(entry.pool, variableDescriptorCount);
+                --entry.availableSets;
+                return set;
+            } catch (const vk::SystemError&) {
+                continue;
+            }
+        }
         if (entry.availableSets > 0) {
             std::shared_ptr<DescriptorSet> set =
                 DescriptorPool::AllocateDescriptorSet(entry.pool, variableDescriptorCount);
@@ -217,7 +232,8 @@ uint32_t VulkanExecutor::DescriptorAllocator::calculateNumAllocatedDescriptors()
 {
     uint32_t sum = 0;
     for (const PoolEntry& entry : m_pools) {
-        sum += SetsPerPool - entry.availableSets;
+        sum +=
+            entry.pool->freesSets() ? static_cast<uint32_t>(entry.pool->liveSets()) : SetsPerPool - entry.availableSets;
     }
     return sum;
 }
@@ -226,7 +242,8 @@ uint32_t VulkanExecutor::DescriptorAllocator::calculateNumAvailableDescriptors()
 {
     uint32_t sum = 0;
     for (const PoolEntry& entry : m_pools) {
-        sum += entry.availableSets;
+        sum +=
+            entry.pool->freesSets() ? SetsPerPool - static_cast<uint32_t>(entry.pool->liveSets()) : entry.availableSets;
     }
     return sum;
 }

@@ -8,10 +8,11 @@
 namespace vistrel::renderer::vulkan {
 
 DescriptorPool::DescriptorPool(Device* device, vk::DescriptorPool pool, std::shared_ptr<DescriptorSetLayout> layout,
-                               bool hasVariableBindingSize) noexcept
+                               bool hasVariableBindingSize, bool freesSets) noexcept
     : TypedResource(device, pool)
     , m_layout(std::move(layout))
     , m_hasVariableBindingSize(hasVariableBindingSize)
+    , m_freesSets(freesSets)
 {
 }
 
@@ -19,6 +20,7 @@ DescriptorPool::DescriptorPool(DescriptorPool&& other) noexcept
     : TypedResource(std::move(other))
     , m_layout(std::move(other.m_layout))
     , m_hasVariableBindingSize(other.m_hasVariableBindingSize)
+    , m_freesSets(other.m_freesSets)
     , m_liveSets(std::exchange(other.m_liveSets, 0))
 {
 }
@@ -30,6 +32,7 @@ DescriptorPool& DescriptorPool::operator=(DescriptorPool&& other) noexcept
         TypedResource::operator=(std::move(other));
         m_layout = std::move(other.m_layout);
         m_hasVariableBindingSize = other.m_hasVariableBindingSize;
+        m_freesSets = other.m_freesSets;
         m_liveSets = std::exchange(other.m_liveSets, 0);
     }
     return *this;
@@ -47,13 +50,26 @@ DescriptorPool DescriptorPool::Create(Device* device, const DescriptorSetLayoutS
     for (const vk::DescriptorSetLayoutBinding& binding : description.bindings()) {
         sizes.emplace_back(binding.descriptorType, binding.descriptorCount * maxSets);
     }
-    const vk::DescriptorPoolCreateInfo info(description.hasUpdateAfterBind()
-                                                ? vk::DescriptorPoolCreateFlagBits::eUpdateAfterBind
-                                                : vk::DescriptorPoolCreateFlags(),
-                                            maxSets, sizes);
+    const bool freesSets = description.hasVariableBindingSize();
+    vk::DescriptorPoolCreateFlags flags;
+    if (description.hasUpdateAfterBind()) {
+        flags |= vk::DescriptorPoolCreateFlagBits::eUpdateAfterBind;
+    }
+    if (freesSets) {
+        flags |= vk::DescriptorPoolCreateFlagBits::eFreeDescriptorSet;
+    }
+    const vk::DescriptorPoolCreateInfo info(flags, maxSets, sizes);
     return DescriptorPool(device,
                           device->getLogicalDevice().createDescriptorPool(info, nullptr, device->getDispatcher()),
-                          layout, description.hasVariableBindingSize());
+                          layout, description.hasVariableBindingSize(), freesSets);
+}
+
+void DescriptorPool::freeSet(vk::DescriptorSet set) noexcept
+{
+    if (m_freesSets && m_device != nullptr && m_handle && set) {
+        const VkDescriptorSet handle = set;
+        m_device->getDispatcher().vkFreeDescriptorSets(m_device->getLogicalDevice(), m_handle, 1, &handle);
+    }
 }
 
 std::shared_ptr<DescriptorSet> DescriptorPool::AllocateDescriptorSet(const std::shared_ptr<DescriptorPool>& pool,

@@ -59,6 +59,7 @@ void DescriptorSet::applyWrites(const vk::WriteDescriptorSet* writes, size_t cou
 void DescriptorSet::destroyResource() noexcept
 {
     if (m_pool && m_device != nullptr && m_handle) {
+        m_pool->freeSet(m_handle);
         m_pool->removeLiveSet();
     }
     m_handle = nullptr;

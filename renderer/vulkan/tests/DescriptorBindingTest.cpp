@@ -544,6 +544,42 @@ TEST_F(SetReuse, PoolsOfTwentySetsGrowAndAreResetOnlyWhenNoSetOfThemLives)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A texture table's sets (a variable-count binding, which the software device backs with its
+// declared 50,000 descriptors, 12 MiB a set) go back to their pool as they go: the pool hands them
+// out again while others of it still live, and the set count never grows past what lives.
+TEST_F(SetReuse, ATextureTablesSetsGoBackToTheirPoolAsTheyGo)
+{
+    DescriptorSetLayoutSpecification table{0};
+    table.withUnboundedBindingAt(vk::DescriptorType::eCombinedImageSampler, 0, Compute, 0, "textures");
+    std::vector<std::shared_ptr<DescriptorSet>> held;
+    for (int i = 0; i < 20; ++i) {
+        held.push_back(internals(vulkanExecutor()).allocateDescriptorSetForLayout(table, "Table.comp", 3));
+    }
+    const VulkanExecutorTestAccess::DescriptorAllocator& pooled = allocatorOf(table);
+    ASSERT_EQ(pooled.poolCount(), 1u);
+    const std::shared_ptr<DescriptorPool> pool = pooled.pools()[0].pool;
+    EXPECT_TRUE(pool->freesSets());
+
+    // Nineteen go, one lives: their places are the pool's again, for as many new sets.
+    held.erase(held.begin(), held.begin() + 19);
+    EXPECT_EQ(pooled.calculateNumAllocatedDescriptors(), 1u);
+    for (int i = 0; i < 19; ++i) {
+        held.push_back(internals(vulkanExecutor()).allocateDescriptorSetForLayout(table, "Table.comp", 3));
+        EXPECT_EQ(held.back()->pool(), pool);
+    }
+    EXPECT_EQ(pooled.poolCount(), 1u) << "no pool beside the one whose sets came back";
+    EXPECT_EQ(pool->liveSets(), 20);
+
+    // Sets of a layout without such a binding wait for their whole pool, as before.
+    std::shared_ptr<DescriptorSet> plain =
+        internals(vulkanExecutor()).allocateDescriptorSetForLayout(layout, "Pooled.comp", 0);
+    EXPECT_FALSE(plain->pool()->freesSets());
+    plain.reset();
+    held.clear();
+    EXPECT_EQ(pool->liveSets(), 0);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // A tracker whose device reports one more MiB of heap usage at every query: the memory it finds
 // is one MiB for each allocation it watched, and its queries count what was asked of the device.
 class GrowingUsageTracker : public rhi::GpuMemoryTrackerBase {

@@ -1,0 +1,54 @@
+// The still's save dialog in the whole product (the stand-in host with the real plug-in and
+// VistrelStudio, driven through the studio's test automation socket with real Qt input events):
+// opened by a click on the tool bar's screenshot button, it offers the image types a still is
+// written as, the settings' type chosen, and a type chosen in its list gives the name its suffix.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "StudioInHost.h"
+
+namespace Vistrel::apptests::stilldialog {
+
+using testing::StudioInHost;
+
+class Product : private testing::SmallRenderView, public StudioInHost {
+public:
+    Product()
+        : StudioInHost(StudioInHost::Sun::Day)
+    {
+    }
+};
+
+bool EndsWith(std::string const& text, std::string const& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(StudioStillDialogInHost, TheSaveDialogOffersTheImageTypesOfAStillAndTheChosenOneNamesTheFile)
+{
+    Product product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");
+    ASSERT_TRUE(product.shows("QFileDialog/fileTypeCombo")) << "no dialog asked where to save" << product.logs();
+
+    EXPECT_EQ(product.studio("items QFileDialog/fileTypeCombo"),
+              "OK PNG image (*.png)\tJPEG image (*.jpg *.jpeg)\tOpenEXR image (high dynamic range) (*.exr)\t"
+              "Targa image (*.tga)");
+    EXPECT_EQ(product.studio("text QFileDialog/fileTypeCombo"), "OK PNG image (*.png)") << "the settings' type";
+    std::string const proposed = product.studio("text QFileDialog/fileNameEdit");
+    EXPECT_TRUE(EndsWith(proposed, ".png")) << proposed;
+
+    // The next type in the list, chosen with the keyboard: the name takes its suffix.
+    ASSERT_EQ(product.studio("keys QFileDialog/fileTypeCombo Down"), "OK");
+    EXPECT_EQ(product.studio("text QFileDialog/fileTypeCombo"), "OK JPEG image (*.jpg *.jpeg)");
+    EXPECT_TRUE(product.studioUntil("text QFileDialog/fileNameEdit", [&proposed](std::string const& answer) {
+        return answer == proposed.substr(0, proposed.size() - 4) + ".jpg";
+    })) << product.studio("text QFileDialog/fileNameEdit");
+
+    ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Escape"), "OK");
+    EXPECT_TRUE(product.studioUntil("visible QFileDialog", [](std::string const& answer) { return answer == "OK 0"; }))
+        << "the dialog stayed";
+}
+
+} // namespace Vistrel::apptests::stilldialog
