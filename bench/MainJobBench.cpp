@@ -80,11 +80,14 @@ std::filesystem::path buildFolder()
 }
 
 // A sphere of radius 50 m around the camera, seen from inside whatever way the camera looks:
-// every triangle of the scene is in front of it or beside it.
-Mesh sphereOfTriangles(size_t triangles)
+// every triangle of the scene is in front of it or beside it. Open, its lower half only, with as
+// many triangles: a bowl under the open sky, where light that leaves a surface upwards escapes (as
+// on a house's ground), while no path leaves the closed sphere.
+Mesh sphereOfTriangles(size_t triangles, bool open = false)
 {
-    auto const rings = static_cast<size_t>(std::sqrt(triangles / 4.0));
-    size_t const segments = triangles / (2 * rings);
+    size_t const halves = open ? 2 : 1;
+    auto const rings = static_cast<size_t>(std::sqrt(triangles * double(halves) / 4.0));
+    size_t const segments = triangles * halves / (2 * rings);
     Mesh mesh;
     auto const at = [](double theta, double phi) {
         return VertexBufferApi{float(50 * std::sin(theta) * std::cos(phi)), float(50 * std::cos(theta)),
@@ -99,7 +102,7 @@ Mesh sphereOfTriangles(size_t triangles)
             mesh.uvs.push_back({float(j) / segments, float(i) / rings});
         }
     }
-    for (size_t i = 0; i < rings; ++i) {
+    for (size_t i = open ? rings / 2 : 0; i < rings; ++i) {
         for (size_t j = 0; j < segments; ++j) {
             auto const a = static_cast<IndexBufferApi>(i * (segments + 1) + j);
             IndexBufferApi const b = a + 1, c = a + static_cast<IndexBufferApi>(segments + 1), e = c + 1;
@@ -972,16 +975,19 @@ BENCHMARK(ModelLoadToFirstFrame)->UseManualTime()->Iterations(2)->Unit(benchmark
 //   ("first_s", in this program's first renderer when run alone); a peer's from its process's
 //   start (Blender's start and the glTF import) and its first render call to its file, the
 //   engine's set-up in it ("cycles_first_s", "eevee_first_s");
-// - the still alone: ours a later still's request to its file (the iterations' time), a peer's
-//   own time of its first render as Blender prints it ("Time:", without the file), and EEVEE's
-//   second call ("cycles_s", "eevee_s": the render alone, "eevee_later_s").
-// "x_cycles" and "x_eevee" are our later still over the peers' render alone, "x_cycles_first"
-// and "x_eevee_first" our first still over their first call. Each of ours is asked for as a person
+// - Blender's own time of that first render as it prints it ("Time:", without the file:
+//   "cycles_own_s", "eevee_own_s");
+// - a later still: ours a later still's request to its file (the iterations' time), EEVEE's
+//   second render call ("eevee_s"), Cycles' first ("cycles_s": it keeps nothing between calls).
+// "x_cycles" and "x_eevee" are our later still over the peers' later call, "x_cycles_first" and
+// "x_eevee_first" our first still over their first call. Each of ours is asked for as a person
 // asks for one: of a view at rest (a request in the frames that follow the last still's end waits
-// for the window's own frame that restores its view).
+// for the window's own frame that restores its view). Argument 0: the closed sphere (no light
+// leaves it: a path tracer's every path runs to its bounce limit); 1: the bowl under the open sky.
 void ConvergedScreenshot(benchmark::State& state)
 {
-    Mesh const mesh = sphereOfTriangles(200'000);
+    bool const open = state.range(0) == 1;
+    Mesh const mesh = sphereOfTriangles(200'000, open);
     constexpr int PeerSamples = 64;
     std::optional<PeerStill> const cycles = blenderStill(mesh, "cycles", PeerSamples);
     std::optional<PeerStill> const eevee = blenderStill(mesh, "eevee", PeerSamples);
@@ -1030,8 +1036,9 @@ void ConvergedScreenshot(benchmark::State& state)
     double const later = total / static_cast<double>(state.iterations());
     state.counters["start_s"] = start;
     state.counters["first_s"] = *first;
-    std::printf("The 200k still at 1920x1080, seconds: | from the start to the file | the first still, request to "
-                "file | the still alone | a later still\n");
+    std::printf("The 200k still at 1920x1080 (%s), seconds: | from the start to the file | the first still, request "
+                "to file | Blender's own time of it | a later still\n",
+                open ? "the bowl under the open sky" : "the closed sphere");
     std::printf("ours | %.2f | %.2f | | %.2f\n", start, *first, later);
     for (auto const& [name, peer] : {std::pair{"cycles", cycles}, std::pair{"eevee", eevee}}) {
         if (!peer) {
@@ -1041,20 +1048,18 @@ void ConvergedScreenshot(benchmark::State& state)
         std::printf("%s, %d samples | %.2f | %.2f | %.2f | %.2f\n", name, PeerSamples, peer->process, peer->first,
                     peer->own, peer->later);
         std::string const prefix = name;
-        state.counters[prefix + "_s"] = peer->own;
+        state.counters[prefix + "_s"] = peer->later;
+        state.counters[prefix + "_own_s"] = peer->own;
         state.counters[prefix + "_first_s"] = peer->first;
-        state.counters["x_" + prefix] = later / peer->own;
+        state.counters["x_" + prefix] = later / peer->later;
         state.counters["x_" + prefix + "_first"] = *first / peer->first;
-    }
-    if (eevee) {
-        state.counters["eevee_later_s"] = eevee->later;
     }
     if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
         scene.printPassTimes("a screenshot of 200000 triangles", [&shoot] { shoot(); });
     }
     std::filesystem::remove(file);
 }
-BENCHMARK(ConvergedScreenshot)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvergedScreenshot)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The time of day (seconds since the epoch, UTC) of an application log line, which begins with
 // its time ("2026-12-19T19:49:32.545Z[Information] ..."); nothing for another line.
