@@ -112,6 +112,15 @@ Mesh sphereOfTriangles(size_t triangles, bool open = false)
     return mesh;
 }
 
+// What tells the generated scenes apart, for the peers' figures measured once a scene: their
+// triangles and, as a closed sphere and the open bowl of as many triangles differ there, their
+// first index.
+using SceneKey = std::pair<size_t, IndexBufferApi>;
+SceneKey sceneKey(Mesh const& mesh)
+{
+    return {mesh.indices.size(), mesh.indices.empty() ? 0 : mesh.indices.front()};
+}
+
 // A renderer drawing into a headless 1280x720 surface, its world holding one mesh (or nothing).
 class Scene {
 public:
@@ -356,8 +365,8 @@ std::filesystem::path writeGltf(Mesh const& mesh, std::filesystem::path const& f
 // when f3d is not installed or there is no display. Measured once per triangle count.
 double f3dFrameSeconds(Mesh const& mesh)
 {
-    static std::map<size_t, double> measured;
-    auto const known = measured.find(mesh.indices.size());
+    static std::map<SceneKey, double> measured;
+    auto const known = measured.find(sceneKey(mesh));
     if (known != measured.end()) {
         return known->second;
     }
@@ -407,7 +416,7 @@ double f3dFrameSeconds(Mesh const& mesh)
     double const orbiting = run(Drags);
     std::filesystem::remove_all(folder);
     double const seconds = still < 0 || orbiting < 0 ? 0.0 : std::max(0.0, (orbiting - still) / Drags);
-    measured[mesh.indices.size()] = seconds;
+    measured[sceneKey(mesh)] = seconds;
     return seconds;
 }
 
@@ -477,8 +486,8 @@ struct EeveeFrame {
 
 std::optional<EeveeFrame> eeveeFrameSeconds(Mesh const& mesh)
 {
-    static std::map<size_t, std::optional<EeveeFrame>> measured;
-    auto const known = measured.find(mesh.indices.size());
+    static std::map<SceneKey, std::optional<EeveeFrame>> measured;
+    auto const known = measured.find(sceneKey(mesh));
     if (known != measured.end()) {
         return known->second;
     }
@@ -496,7 +505,7 @@ std::optional<EeveeFrame> eeveeFrameSeconds(Mesh const& mesh)
             result = frame;
         }
     }
-    measured[mesh.indices.size()] = result;
+    measured[sceneKey(mesh)] = result;
     return result;
 }
 
@@ -582,8 +591,8 @@ double emptyWorldFrameSeconds()
 // interface starts.
 double forwardPassSeconds(Mesh const& mesh)
 {
-    static std::map<size_t, double> measured;
-    auto const known = measured.find(mesh.indices.size());
+    static std::map<SceneKey, double> measured;
+    auto const known = measured.find(sceneKey(mesh));
     if (known != measured.end()) {
         return known->second;
     }
@@ -668,7 +677,7 @@ double forwardPassSeconds(Mesh const& mesh)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / FramesPerIteration;
         executor.executePendingDrawCommands();
     }
-    measured[mesh.indices.size()] = seconds;
+    measured[sceneKey(mesh)] = seconds;
     return seconds;
 }
 
@@ -829,6 +838,15 @@ void GeneratedSceneFrame(benchmark::State& state)
     Mesh const scene = sphereOfTriangles(static_cast<size_t>(state.range(0)));
     runFrames(state, &scene, true);
 }
+
+// The same turning frames and peers with the sky in view: the bowl under the open sky of as many
+// triangles as the sphere's.
+void OpenBowlFrame(benchmark::State& state)
+{
+    Mesh const scene = sphereOfTriangles(static_cast<size_t>(state.range(0)), true);
+    runFrames(state, &scene, true);
+}
+BENCHMARK(OpenBowlFrame)->Arg(200'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneratedSceneFrame)->Apply(triangleCounts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Dragging to orbit the 200k scene in the 1280x720 view, with the automatic subsampling aiming at
