@@ -838,6 +838,7 @@ void GeneratedSceneFrame(benchmark::State& state)
     Mesh const scene = sphereOfTriangles(static_cast<size_t>(state.range(0)));
     runFrames(state, &scene, true);
 }
+BENCHMARK(GeneratedSceneFrame)->Apply(triangleCounts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same turning frames and peers with the sky in view: the bowl under the open sky of as many
 // triangles as the sphere's.
@@ -847,7 +848,6 @@ void OpenBowlFrame(benchmark::State& state)
     runFrames(state, &scene, true);
 }
 BENCHMARK(OpenBowlFrame)->Arg(200'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(GeneratedSceneFrame)->Apply(triangleCounts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Dragging to orbit the 200k scene in the 1280x720 view, with the automatic subsampling aiming at
 // 22 frames a second: the new pictures a second a person sees ("pictures_per_s", frames presented
@@ -876,6 +876,10 @@ void OrbitDragPictures(benchmark::State& state)
         std::optional<Scene::Drag> const drag = scene.drag(Settling, Counted);
         if (!drag) {
             state.SkipWithError("the renderer stopped rendering (frozen or failed) before its frames came");
+            return;
+        }
+        if (drag->picturesPerSecond <= 0) {
+            state.SkipWithError("no picture was presented while dragging");
             return;
         }
         pictures += drag->picturesPerSecond;
