@@ -10,8 +10,9 @@
 # once without. Prints one line a run:
 #   vistrel-eevee reflections=0|1 frames=N seconds=S own=O
 # (O: the mean of the run's frames after its first as Blender times each, from its render's start
-# to its end, without writing the frame's file) and, per setting, the frame's time from the two lengths (each
-# frame's file written, as the animation writes it) and Blender's own of the longer run:
+# to its end, without writing the frame's file) and, per setting, the frame's time from the two
+# lengths (each frame's file written, as the animation writes it) and Blender's own time of a
+# frame of the longer run:
 #   vistrel-eevee-frame reflections=0|1 seconds=S own=O
 # With "still": one 1920 x 1080 picture of the same scene from the first frame's camera by Cycles
 # (on the processor, without denoising: this Blender is built without its denoiser) and by EEVEE
