@@ -6,7 +6,8 @@
 // presented by the executor alone (no frame pipeline around it); a loop turn on a converged,
 // unchanged view (CPU time of the whole process, the software GPU's threads included); a model
 // load to its first frame; a converged screenshot, beside Cycles' and EEVEE's 64-sample stills of
-// the same scene (Blender headless). Two floors for the generated scenes: one plain
+// the same scene (Blender headless), a fresh process's first and a later one; the pictures a
+// second a person sees while dragging to orbit the 200k scene with the automatic subsampling. Two floors for the generated scenes: one plain
 // forward pass of the same geometry (its triangles drawn once with per-vertex lighting and a depth
 // test into a 1280x720 colour and depth target, on a Vulkan device of this program's own), and
 // f3d (Debian's glTF viewer, a black-box peer installed by scripts/setup-bench-peers.sh) showing
@@ -79,11 +80,14 @@ std::filesystem::path buildFolder()
 }
 
 // A sphere of radius 50 m around the camera, seen from inside whatever way the camera looks:
-// every triangle of the scene is in front of it or beside it.
-Mesh sphereOfTriangles(size_t triangles)
+// every triangle of the scene is in front of it or beside it. Open, its lower half only, with as
+// many triangles: a bowl under the open sky, where light that leaves a surface upwards escapes (as
+// on a house's ground), while no path leaves the closed sphere.
+Mesh sphereOfTriangles(size_t triangles, bool open = false)
 {
-    auto const rings = static_cast<size_t>(std::sqrt(triangles / 4.0));
-    size_t const segments = triangles / (2 * rings);
+    size_t const halves = open ? 2 : 1;
+    auto const rings = static_cast<size_t>(std::sqrt(triangles * double(halves) / 4.0));
+    size_t const segments = triangles * halves / (2 * rings);
     Mesh mesh;
     auto const at = [](double theta, double phi) {
         return VertexBufferApi{float(50 * std::sin(theta) * std::cos(phi)), float(50 * std::cos(theta)),
@@ -98,7 +102,7 @@ Mesh sphereOfTriangles(size_t triangles)
             mesh.uvs.push_back({float(j) / segments, float(i) / rings});
         }
     }
-    for (size_t i = 0; i < rings; ++i) {
+    for (size_t i = open ? rings / 2 : 0; i < rings; ++i) {
         for (size_t j = 0; j < segments; ++j) {
             auto const a = static_cast<IndexBufferApi>(i * (segments + 1) + j);
             IndexBufferApi const b = a + 1, c = a + static_cast<IndexBufferApi>(segments + 1), e = c + 1;
@@ -108,10 +112,20 @@ Mesh sphereOfTriangles(size_t triangles)
     return mesh;
 }
 
+// What tells the generated scenes apart, for the peers' figures measured once a scene: their
+// triangles and, as a closed sphere and the open bowl of as many triangles differ there, their
+// first index.
+using SceneKey = std::pair<size_t, IndexBufferApi>;
+SceneKey sceneKey(Mesh const& mesh)
+{
+    return {mesh.indices.size(), mesh.indices.empty() ? 0 : mesh.indices.front()};
+}
+
 // A renderer drawing into a headless 1280x720 surface, its world holding one mesh (or nothing).
 class Scene {
 public:
-    explicit Scene(Mesh const* mesh)
+    // `commands`: console lines run after VISTREL_BENCH_COMMANDS's, before the scene is added.
+    explicit Scene(Mesh const* mesh, std::vector<std::wstring> const& commands = {})
     {
         std::wstring const root = (buildFolder() / "VistrelStudio.app" / "Contents").wstring() + L"/";
         if (Vistrel_Initialize_WithRawInitParams(&m_handle, 0, root.c_str(), nullptr, 0) != OK) {
@@ -136,6 +150,9 @@ public:
                 Vistrel_ExecuteConsoleCommand(m_handle, std::wstring(line.begin(), line.end()).c_str(), true);
                 start = end + 1;
             }
+        }
+        for (std::wstring const& line : commands) {
+            Vistrel_ExecuteConsoleCommand(m_handle, line.c_str(), true);
         }
         if (mesh != nullptr && !add(*mesh)) {
             m_error = "the renderer refused the scene";
@@ -192,6 +209,56 @@ public:
             return std::nullopt;
         }
         return seconds;
+    }
+    // What a person sees while dragging to orbit the view: the pictures presented a second and
+    // the shading resolution's factor (the automatic subsampling's, 1 at full resolution) over
+    // `counted` frames, after `settling` frames in which the factor finds its level. The camera
+    // turns about the vertical axis at a drag's speed, a new direction a millisecond, so every
+    // frame shows a changed camera. None when the renderer stopped rendering before the frames came.
+    struct Drag {
+        double picturesPerSecond = 0;
+        double subsample = 0;
+    };
+    std::optional<Drag> drag(size_t settling, size_t counted)
+    {
+        constexpr float RadiansPerSecond = 1.5f;
+        std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = m_handle->getRenderWindow();
+        if (!window) {
+            return std::nullopt;
+        }
+        std::atomic<bool> stop = false;
+        std::thread dragging([this, &stop] {
+            CameraParams camera;
+            Vistrel_GetCamera(m_handle, &camera);
+            float const yaw = m_yaw;
+            auto const started = std::chrono::steady_clock::now();
+            while (!stop.load()) {
+                m_yaw = yaw
+                        + RadiansPerSecond
+                              * std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+                CameraParams turned;
+                turned.setPosition(camera.getPosition()[0], camera.getPosition()[1], camera.getPosition()[2]);
+                turned.setPitchYawRoll(0.0f, m_yaw, 0.0f);
+                Vistrel_SetCamera(m_handle, &turned, CAMERA_TRANSITION_NONE, nullptr);
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        bool rendered = Vistrel_WaitForNumFramesRendered(m_handle, settling) == OK;
+        std::uint64_t const presented = window->getPresentedFrameCount();
+        auto const started = std::chrono::steady_clock::now();
+        double factors = 0;
+        for (size_t frame = 0; frame < counted && rendered; ++frame) {
+            rendered = Vistrel_WaitForNumFramesRendered(m_handle, 1) == OK;
+            factors += 1.0 / std::max(1.0f, window->getInterruptionScale());
+        }
+        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        Drag const drag{double(window->getPresentedFrameCount() - presented) / seconds, factors / double(counted)};
+        stop = true;
+        dragging.join();
+        if (!rendered) {
+            return std::nullopt;
+        }
+        return drag;
     }
     // The GPU time of each pass of the frames `run` waits for, printed under `title` (for each
     // frame on its own: its `largest` passes). The timing listener is added and removed on the
@@ -298,8 +365,8 @@ std::filesystem::path writeGltf(Mesh const& mesh, std::filesystem::path const& f
 // when f3d is not installed or there is no display. Measured once per triangle count.
 double f3dFrameSeconds(Mesh const& mesh)
 {
-    static std::map<size_t, double> measured;
-    auto const known = measured.find(mesh.indices.size());
+    static std::map<SceneKey, double> measured;
+    auto const known = measured.find(sceneKey(mesh));
     if (known != measured.end()) {
         return known->second;
     }
@@ -349,7 +416,7 @@ double f3dFrameSeconds(Mesh const& mesh)
     double const orbiting = run(Drags);
     std::filesystem::remove_all(folder);
     double const seconds = still < 0 || orbiting < 0 ? 0.0 : std::max(0.0, (orbiting - still) / Drags);
-    measured[mesh.indices.size()] = seconds;
+    measured[sceneKey(mesh)] = seconds;
     return seconds;
 }
 
@@ -362,14 +429,19 @@ int pinnedCores()
     return sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 0;
 }
 
+// The number after "name=" in a line of Blender's output; 0 when the line has none.
+double fieldOf(std::string const& line, std::string const& name)
+{
+    std::size_t const at = line.find(" " + name + "=");
+    return at == std::string::npos ? 0.0 : std::strtod(line.c_str() + at + name.size() + 2, nullptr);
+}
+
 // Blender headless (a black-box peer installed by scripts/setup-bench-peers.sh) running
 // bench/eevee_orbit.py on the mesh with the arguments after its scene and output folder, on the
-// cores this program runs on: the seconds of its two lines starting with `prefix`, the one
-// holding `first` and the other; none when Blender is not installed, there is no display or the
-// run failed.
-std::optional<std::pair<double, double>> blenderSeconds(Mesh const& mesh, std::vector<std::string> const& arguments,
-                                                        std::string const& prefix, std::string const& first,
-                                                        std::chrono::seconds timeout)
+// cores this program runs on: its `count` lines starting with `prefix`; none when Blender is not
+// installed, there is no display or the run failed.
+std::optional<std::vector<std::string>> blenderLines(Mesh const& mesh, std::vector<std::string> const& arguments,
+                                                     std::string const& prefix, int count, std::chrono::seconds timeout)
 {
     std::filesystem::path const blender = "/usr/bin/blender";
     if (std::getenv("DISPLAY") == nullptr || !std::filesystem::exists(blender)) {
@@ -382,75 +454,89 @@ std::optional<std::pair<double, double>> blenderSeconds(Mesh const& mesh, std::v
                                  "--", scene.string(), (folder / "output").string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
     Vistrel::testing::ChildProcess peer(blender.string(), all);
-    std::pair<double, double> seconds{0.0, 0.0};
-    int found = 0;
-    for (int i = 0; i < 2; ++i) {
+    std::vector<std::string> lines;
+    while (int(lines.size()) < count) {
         std::optional<std::string> const line = peer.readLineStartingWith(prefix, timeout);
         if (!line) {
             break;
         }
-        double const value = std::strtod(line->substr(line->find("seconds=") + 8).c_str(), nullptr);
-        (line->find(first) != std::string::npos ? seconds.first : seconds.second) = value;
-        ++found;
+        lines.push_back(*line);
     }
     bool const ended = peer.waitForExit(60s) == 0;
     std::filesystem::remove_all(folder);
-    if (!ended || found != 2 || seconds.first <= 0 || seconds.second <= 0) {
+    if (!ended || int(lines.size()) != count) {
         return std::nullopt;
     }
-    return seconds;
+    return lines;
 }
 
 // EEVEE's frame of the mesh on the camera path of ours: from the sphere's centre, turning on the
 // spot every frame, 1280x720, one sample a frame, sun shadows, ambient occlusion and bloom on
 // (bench/eevee_orbit.py). Seconds per frame with its screen-space reflections and without them,
 // each from two animation lengths (the longer one's time less the shorter one's, per extra
-// frame). Measured once per triangle count.
+// frame: each frame's file written, as the animation writes it), and Blender's own time of a
+// frame (its render alone, the mean of the longer animation's frames after its first). Measured
+// once per triangle count.
 struct EeveeFrame {
     double withReflections = 0;
     double withoutReflections = 0;
+    double ownWithReflections = 0;
+    double ownWithoutReflections = 0;
 };
 
 std::optional<EeveeFrame> eeveeFrameSeconds(Mesh const& mesh)
 {
-    static std::map<size_t, std::optional<EeveeFrame>> measured;
-    auto const known = measured.find(mesh.indices.size());
+    static std::map<SceneKey, std::optional<EeveeFrame>> measured;
+    auto const known = measured.find(sceneKey(mesh));
     if (known != measured.end()) {
         return known->second;
     }
-    std::optional<std::pair<double, double>> const seconds =
-        blenderSeconds(mesh, {"2", "6"}, "vistrel-eevee-frame ", "reflections=1", 600s);
+    std::optional<std::vector<std::string>> const lines =
+        blenderLines(mesh, {"2", "6"}, "vistrel-eevee-frame ", 2, 600s);
     std::optional<EeveeFrame> result;
-    if (seconds) {
-        result = EeveeFrame{seconds->first, seconds->second};
+    if (lines) {
+        EeveeFrame frame;
+        for (std::string const& line : *lines) {
+            bool const reflections = line.find("reflections=1") != std::string::npos;
+            (reflections ? frame.withReflections : frame.withoutReflections) = fieldOf(line, "seconds");
+            (reflections ? frame.ownWithReflections : frame.ownWithoutReflections) = fieldOf(line, "own");
+        }
+        if (frame.withReflections > 0 && frame.withoutReflections > 0) {
+            result = frame;
+        }
     }
-    measured[mesh.indices.size()] = result;
+    measured[sceneKey(mesh)] = result;
     return result;
 }
 
-// Cycles' and EEVEE's converged stills of the mesh (bench/eevee_orbit.py's "still"): 1920x1080,
-// `samples` a pixel, from the camera of EEVEE's first turning frame, seconds each; the render that
-// writes the file, after one that compiles the shaders. Measured once per triangle count.
-struct BlenderStills {
-    double cycles = 0;
-    double eevee = 0;
+// One engine's converged still of the mesh (bench/eevee_orbit.py's "still-cycles" or
+// "still-eevee", in a Blender process of its own): 1920x1080, `samples` a pixel, from the camera
+// of EEVEE's first turning frame, seconds. `process`: from the process's start (Blender's start
+// and the scene's import) to the end of its first render call; `first`: that call, to its file
+// written (Cycles loads its kernels and builds its hierarchy, EEVEE compiles its shaders);
+// `own`: Blender's own time of that render (as it prints "Time:", without the file); `later`: a
+// second call after it (EEVEE; Cycles keeps nothing between calls, its first is given).
+struct PeerStill {
+    double process = 0;
+    double first = 0;
+    double own = 0;
+    double later = 0;
 };
 
-std::optional<BlenderStills> blenderStillSeconds(Mesh const& mesh, int samples)
+std::optional<PeerStill> blenderStill(Mesh const& mesh, std::string const& engine, int samples)
 {
-    static std::map<size_t, std::optional<BlenderStills>> measured;
-    auto const known = measured.find(mesh.indices.size());
-    if (known != measured.end()) {
-        return known->second;
+    std::optional<std::vector<std::string>> const lines =
+        blenderLines(mesh, {"still-" + engine, std::to_string(samples)}, "vistrel-still ", 1, 1800s);
+    if (!lines) {
+        return std::nullopt;
     }
-    std::optional<std::pair<double, double>> const seconds =
-        blenderSeconds(mesh, {"still", std::to_string(samples)}, "vistrel-still ", "engine=cycles", 1800s);
-    std::optional<BlenderStills> result;
-    if (seconds) {
-        result = BlenderStills{seconds->first, seconds->second};
+    std::string const& line = lines->front();
+    PeerStill const still{fieldOf(line, "process"), fieldOf(line, "first"), fieldOf(line, "own"),
+                          fieldOf(line, "seconds")};
+    if (still.process <= 0 || still.first <= 0 || still.later <= 0) {
+        return std::nullopt;
     }
-    measured[mesh.indices.size()] = result;
-    return result;
+    return still;
 }
 
 // The floor, seconds per frame: a 1280x720 frame cleared and presented by an executor on a
@@ -505,8 +591,8 @@ double emptyWorldFrameSeconds()
 // interface starts.
 double forwardPassSeconds(Mesh const& mesh)
 {
-    static std::map<size_t, double> measured;
-    auto const known = measured.find(mesh.indices.size());
+    static std::map<SceneKey, double> measured;
+    auto const known = measured.find(sceneKey(mesh));
     if (known != measured.end()) {
         return known->second;
     }
@@ -591,7 +677,7 @@ double forwardPassSeconds(Mesh const& mesh)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / FramesPerIteration;
         executor.executePendingDrawCommands();
     }
-    measured[mesh.indices.size()] = seconds;
+    measured[sceneKey(mesh)] = seconds;
     return seconds;
 }
 
@@ -659,6 +745,8 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     if (eevee) {
         state.counters["x_eevee"] = mean / eevee->withReflections;
         state.counters["x_eevee_norefl"] = mean / eevee->withoutReflections;
+        state.counters["x_eevee_own"] = mean / eevee->ownWithReflections;
+        state.counters["x_eevee_norefl_own"] = mean / eevee->ownWithoutReflections;
     }
 }
 
@@ -739,6 +827,8 @@ void EeveeFrame_Peer(benchmark::State& state)
     if (eevee) {
         state.counters["eevee_ms"] = eevee->withReflections * 1000.0;
         state.counters["eevee_norefl_ms"] = eevee->withoutReflections * 1000.0;
+        state.counters["eevee_own_ms"] = eevee->ownWithReflections * 1000.0;
+        state.counters["eevee_norefl_own_ms"] = eevee->ownWithoutReflections * 1000.0;
     }
 }
 BENCHMARK(EeveeFrame_Peer)->Apply(triangleCounts)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -749,6 +839,65 @@ void GeneratedSceneFrame(benchmark::State& state)
     runFrames(state, &scene, true);
 }
 BENCHMARK(GeneratedSceneFrame)->Apply(triangleCounts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same turning frames and peers with the sky in view: the bowl under the open sky of as many
+// triangles as the sphere's.
+void OpenBowlFrame(benchmark::State& state)
+{
+    Mesh const scene = sphereOfTriangles(static_cast<size_t>(state.range(0)), true);
+    runFrames(state, &scene, true);
+}
+BENCHMARK(OpenBowlFrame)->Arg(200'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Dragging to orbit the 200k scene in the 1280x720 view, with the automatic subsampling aiming at
+// 22 frames a second: the new pictures a second a person sees ("pictures_per_s", frames presented
+// with a changed camera) at the default level (argument 1) and at Low (0), the shading
+// resolution's mean factor over them ("subsample"), and f3d's full-resolution frames a second
+// orbiting the same triangles on the same cores ("f3d_per_s"). Each iteration's time is the
+// interval between pictures. VISTREL_BENCH_PASSES=1 lists the GPU time of each pass of a further
+// drag's frames.
+void OrbitDragPictures(benchmark::State& state)
+{
+    constexpr size_t Settling = 16, Counted = 24;
+    Mesh const mesh = sphereOfTriangles(200'000);
+    double const f3d = f3dFrameSeconds(mesh);
+    bool const low = state.range(0) == 0;
+    std::vector<std::wstring> commands{L"r_subsampleAutomatic 1", L"r_subsampleTargetFps 22"};
+    if (low) {
+        commands.emplace_back(L"sys_spec 0");
+    }
+    Scene scene(&mesh, commands);
+    if (!scene.error().empty()) {
+        state.SkipWithError(scene.error().c_str());
+        return;
+    }
+    double pictures = 0, subsample = 0;
+    for (auto _ : state) {
+        std::optional<Scene::Drag> const drag = scene.drag(Settling, Counted);
+        if (!drag) {
+            state.SkipWithError("the renderer stopped rendering (frozen or failed) before its frames came");
+            return;
+        }
+        if (drag->picturesPerSecond <= 0) {
+            state.SkipWithError("no picture was presented while dragging");
+            return;
+        }
+        pictures += drag->picturesPerSecond;
+        subsample += drag->subsample;
+        state.SetIterationTime(1.0 / drag->picturesPerSecond);
+    }
+    auto const iterations = static_cast<double>(state.iterations());
+    state.counters["pictures_per_s"] = pictures / iterations;
+    state.counters["subsample"] = subsample / iterations;
+    if (f3d > 0) {
+        state.counters["f3d_per_s"] = 1.0 / f3d;
+    }
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+        std::string const title = std::string("dragging 200000 triangles at ") + (low ? "Low" : "the default level");
+        scene.printPassTimes(title.c_str(), [&scene] { scene.drag(Settling, 8); });
+    }
+}
+BENCHMARK(OrbitDragPictures)->Arg(1)->Arg(0)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // A loop turn once the 200k scene's view has converged and nothing changes: its wall time, and
 // in "cpu_ms" the CPU time the whole process spent per turn (the software GPU's threads
@@ -840,17 +989,31 @@ void ModelLoadToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(ModelLoadToFirstFrame)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// A screenshot of the 200k scene at the default capture size (1920x1080), from the request to the
-// file; "x_cycles" and "x_eevee" over Cycles' and EEVEE's 64-sample stills of the same scene, also
-// given in "cycles_s" and "eevee_s". Each is asked for as a person asks for one: of a view at rest
-// (a request in the frames that follow the last still's end waits for the window's own frame that
-// restores its view). As the peers' stills follow a render that compiled their shaders, a first
-// still that makes the capture's pipelines is not counted.
+// A screenshot of the 200k scene at the default capture size (1920x1080), beside Cycles' and
+// EEVEE's 64-sample stills of the same scene, each peer in a Blender process of its own before
+// ours, timed both ways a person meets them, and printed as one table:
+// - the wait in a fresh process: ours from the renderer's start (the scene added, its first
+//   frames, the view at rest) to the file ("start_s") and the first still's request to its file
+//   ("first_s", in this program's first renderer when run alone); a peer's from its process's
+//   start (Blender's start and the glTF import) and its first render call to its file, the
+//   engine's set-up in it ("cycles_first_s", "eevee_first_s");
+// - Blender's own time of that first render as it prints it ("Time:", without the file:
+//   "cycles_own_s", "eevee_own_s");
+// - a later still: ours a later still's request to its file (the iterations' time), EEVEE's
+//   second render call ("eevee_s"), Cycles' first ("cycles_s": it keeps nothing between calls).
+// "x_cycles" and "x_eevee" are our later still over the peers' later call, "x_cycles_first" and
+// "x_eevee_first" our first still over their first call. Each of ours is asked for as a person
+// asks for one: of a view at rest (a request in the frames that follow the last still's end waits
+// for the window's own frame that restores its view). Argument 0: the closed sphere (no light
+// leaves it: a path tracer's every path runs to its bounce limit); 1: the bowl under the open sky.
 void ConvergedScreenshot(benchmark::State& state)
 {
-    Mesh const mesh = sphereOfTriangles(200'000);
+    bool const open = state.range(0) == 1;
+    Mesh const mesh = sphereOfTriangles(200'000, open);
     constexpr int PeerSamples = 64;
-    std::optional<BlenderStills> const peers = blenderStillSeconds(mesh, PeerSamples);
+    std::optional<PeerStill> const cycles = blenderStill(mesh, "cycles", PeerSamples);
+    std::optional<PeerStill> const eevee = blenderStill(mesh, "eevee", PeerSamples);
+    auto const starting = std::chrono::steady_clock::now();
     Scene scene(&mesh);
     if (!scene.error().empty()) {
         state.SkipWithError(scene.error().c_str());
@@ -876,38 +1039,49 @@ void ConvergedScreenshot(benchmark::State& state)
         vistrel::bench::CaptureFinish::await(nullptr);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
-    if (!shoot()) {
+    std::optional<double> const first = shoot();
+    if (!first) {
         state.SkipWithError("the first screenshot did not finish");
         return;
     }
-    bool stopped = false;
+    double const start = std::chrono::duration<double>(std::chrono::steady_clock::now() - starting).count();
     double total = 0;
     for (auto _ : state) {
         std::optional<double> const seconds = shoot();
         if (!seconds) {
             state.SkipWithError("the screenshot did not finish");
-            stopped = true;
-            break;
+            return;
         }
         total += *seconds;
         state.SetIterationTime(*seconds);
     }
-    if (stopped) {
-        return;
-    }
-    double const mean = total / static_cast<double>(state.iterations());
-    if (peers) {
-        state.counters["cycles_s"] = peers->cycles;
-        state.counters["eevee_s"] = peers->eevee;
-        state.counters["x_cycles"] = mean / peers->cycles;
-        state.counters["x_eevee"] = mean / peers->eevee;
+    double const later = total / static_cast<double>(state.iterations());
+    state.counters["start_s"] = start;
+    state.counters["first_s"] = *first;
+    std::printf("The 200k still at 1920x1080 (%s), seconds: | from the start to the file | the first still, request "
+                "to file | Blender's own time of it | a later still\n",
+                open ? "the bowl under the open sky" : "the closed sphere");
+    std::printf("ours | %.2f | %.2f | | %.2f\n", start, *first, later);
+    for (auto const& [name, peer] : {std::pair{"cycles", cycles}, std::pair{"eevee", eevee}}) {
+        if (!peer) {
+            std::printf("%s | not measured (needs Blender and an X display)\n", name);
+            continue;
+        }
+        std::printf("%s, %d samples | %.2f | %.2f | %.2f | %.2f\n", name, PeerSamples, peer->process, peer->first,
+                    peer->own, peer->later);
+        std::string const prefix = name;
+        state.counters[prefix + "_s"] = peer->later;
+        state.counters[prefix + "_own_s"] = peer->own;
+        state.counters[prefix + "_first_s"] = peer->first;
+        state.counters["x_" + prefix] = later / peer->later;
+        state.counters["x_" + prefix + "_first"] = *first / peer->first;
     }
     if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
         scene.printPassTimes("a screenshot of 200000 triangles", [&shoot] { shoot(); });
     }
     std::filesystem::remove(file);
 }
-BENCHMARK(ConvergedScreenshot)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvergedScreenshot)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The time of day (seconds since the epoch, UTC) of an application log line, which begins with
 // its time ("2026-12-19T19:49:32.545Z[Information] ..."); nothing for another line.

@@ -1,21 +1,30 @@
 # EEVEE's frame on the turning camera of bench_main_job, and Cycles' and EEVEE's converged stills
 # (Blender, a measuring peer, run as a black box):
 #   blender -b -t THREADS --python eevee_orbit.py -- SCENE.gltf OUT_FOLDER SHORT LONG
-#   blender -b -t THREADS --python eevee_orbit.py -- SCENE.gltf OUT_FOLDER still SAMPLES
+#   blender -b -t THREADS --python eevee_orbit.py -- SCENE.gltf OUT_FOLDER still|still-cycles|still-eevee SAMPLES
 # The scene (the benchmark's sphere of triangles, glTF, y up) is seen from its centre at 1280 x 720
 # with a horizontal field of view of 90 degrees, lit by a sun with soft shadows, ambient occlusion
 # and bloom on, one sample a frame, the camera turning on the spot by 0.25 radians a frame, as ours
 # turns. Rendered as animations of SHORT and of LONG frames, each twice, the shorter run counting
 # (after one frame that compiles the shaders, not timed), once with screen-space reflections and
 # once without. Prints one line a run:
-#   vistrel-eevee reflections=0|1 frames=N seconds=S
-# and, per setting, the frame's time from the two lengths:
-#   vistrel-eevee-frame reflections=0|1 seconds=S
+#   vistrel-eevee reflections=0|1 frames=N seconds=S own=O
+# (O: the mean of the run's frames after its first as Blender times each, from its render's start
+# to its end, without writing the frame's file) and, per setting, the frame's time from the two
+# lengths (each frame's file written, as the animation writes it) and Blender's own time of a
+# frame of the longer run:
+#   vistrel-eevee-frame reflections=0|1 seconds=S own=O
 # With "still": one 1920 x 1080 picture of the same scene from the first frame's camera by Cycles
-# (on the processor, without denoising: this Blender is built without its denoiser) and by EEVEE (reflections on), SAMPLES samples a
-# pixel, the time of the render that writes the file after one that compiles the shaders (not
-# timed). Prints one line an engine:
-#   vistrel-still engine=cycles|eevee samples=N seconds=S
+# (on the processor, without denoising: this Blender is built without its denoiser) and by EEVEE
+# (reflections on), SAMPLES samples a pixel; "still-cycles" and "still-eevee" one engine only, so
+# that its first render is the process's first. Prints one line an engine:
+#   vistrel-still engine=cycles|eevee samples=N seconds=S first=F own=O process=P
+# F: the engine's first render call in this process, to its file written (Cycles loads its kernels
+# and builds its hierarchy in it, EEVEE compiles its shaders); O: Blender's own time of that render
+# (its start to its end, as it prints "Time:", without the file); P: from the process's start
+# (Blender's own start and the scene's import included) to the end of that first call; S: a second
+# render call of the same picture after it for EEVEE (what a person waits for once the engine has
+# rendered once in the session), F again for Cycles, which keeps nothing from one call to the next.
 import math
 import os
 import sys
@@ -29,13 +38,39 @@ numpy.bool = bool
 
 TURN_PER_FRAME = 0.25
 
+# Blender's own time of each render (its render_pre to its render_post), in seconds.
+RENDERS = []
+_started = []
+
+
+def _render_started(*_):
+    _started.append(time.perf_counter())
+
+
+def _render_ended(*_):
+    if _started:
+        RENDERS.append(time.perf_counter() - _started.pop())
+
+
+bpy.app.handlers.render_pre.append(_render_started)
+bpy.app.handlers.render_post.append(_render_ended)
+
+
+def process_seconds():
+    """Seconds since this process started (its start time in /proc, against the boot clock)."""
+    with open("/proc/self/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    started = int(fields[19]) / os.sysconf("SC_CLK_TCK")
+    return time.clock_gettime(time.CLOCK_BOOTTIME) - started
+
 
 def arguments():
     values = sys.argv[sys.argv.index("--") + 1:]
     if len(values) != 4:
         sys.exit("eevee_orbit.py: expected 4 arguments after --, got %d" % len(values))
-    if values[2] == "still":
-        return {"scene": values[0], "output": values[1], "still": int(values[3])}
+    engines = {"still": ("CYCLES", "BLENDER_EEVEE"), "still-cycles": ("CYCLES",), "still-eevee": ("BLENDER_EEVEE",)}
+    if values[2] in engines:
+        return {"scene": values[0], "output": values[1], "still": int(values[3]), "engines": engines[values[2]]}
     return {"scene": values[0], "output": values[1], "short": int(values[2]), "long": int(values[3])}
 
 
@@ -75,39 +110,49 @@ def setting_up(scene, last_frame):
 
 
 def animation_seconds(scene, frames, output):
+    """The animation's seconds and the mean of Blender's own time of its frames after the first
+    (the first frame of each render call sets the engine up: twice a later one's time)."""
     scene.frame_start = 1
     scene.frame_end = frames
     scene.render.filepath = os.path.join(output, "frame_")
+    del RENDERS[:]
     started = time.perf_counter()
     bpy.ops.render.render(animation=True, scene=scene.name)
-    return time.perf_counter() - started
+    seconds = time.perf_counter() - started
+    frames = RENDERS[1:] if len(RENDERS) > 1 else RENDERS
+    return seconds, sum(frames) / max(1, len(frames))
 
 
-def still_seconds(scene, engine, samples, output):
-    scene.render.engine = engine
+def render_call(scene, samples):
+    """One render call of the still to its file: its seconds and Blender's own time of it."""
+    if scene.render.engine == "CYCLES":
+        scene.cycles.device = "CPU"
+        scene.cycles.samples = samples
+        scene.cycles.use_denoising = False
+    else:
+        scene.eevee.taa_render_samples = samples
+        scene.eevee.use_ssr = True
+    del RENDERS[:]
+    started = time.perf_counter()
+    bpy.ops.render.render(write_still=True, scene=scene.name)
+    return time.perf_counter() - started, sum(RENDERS)
+
+
+def stills(scene, samples, engines, output):
     scene.render.resolution_x = 1920
     scene.render.resolution_y = 1080
     scene.frame_set(1)
-    scene.render.filepath = os.path.join(output, "still_%s.png" % engine.lower())
-    timed = None
-    for count in (1, samples):
-        if engine == "CYCLES":
-            scene.cycles.device = "CPU"
-            scene.cycles.samples = count
-            scene.cycles.use_denoising = False
-        else:
-            scene.eevee.taa_render_samples = count
-            scene.eevee.use_ssr = True
-        started = time.perf_counter()
-        bpy.ops.render.render(write_still=True, scene=scene.name)
-        timed = time.perf_counter() - started
-    return timed
-
-
-def stills(scene, samples, output):
-    for engine, name in (("CYCLES", "cycles"), ("BLENDER_EEVEE", "eevee")):
-        seconds = still_seconds(scene, engine, samples, output)
-        print("vistrel-still engine=%s samples=%d seconds=%.3f" % (name, samples, seconds), flush=True)
+    for engine in engines:
+        scene.render.engine = engine
+        scene.render.filepath = os.path.join(output, "still_%s.png" % engine.lower())
+        first, own = render_call(scene, samples)
+        process = process_seconds()
+        # Cycles keeps nothing from one call to the next (its kernels stay loaded, a tenth of a
+        # second; its hierarchy is built again): its second call is its first.
+        later = render_call(scene, samples)[0] if engine != "CYCLES" else first
+        name = "cycles" if engine == "CYCLES" else "eevee"
+        print("vistrel-still engine=%s samples=%d seconds=%.3f first=%.3f own=%.3f process=%.3f"
+              % (name, samples, later, first, own, process), flush=True)
 
 
 def main():
@@ -116,7 +161,7 @@ def main():
     setting_up(scene, a.get("long", 1))
     bpy.ops.import_scene.gltf(filepath=a["scene"])
     if "still" in a:
-        stills(scene, a["still"], a["output"])
+        stills(scene, a["still"], a["engines"], a["output"])
         return
     for reflections in (1, 0):
         scene.eevee.use_ssr = bool(reflections)
@@ -125,10 +170,11 @@ def main():
         for frames in (a["short"], a["long"]):
             # The shorter of two runs: a busy machine slows one now and then.
             times[frames] = min(animation_seconds(scene, frames, a["output"]) for _ in range(2))
-            print("vistrel-eevee reflections=%d frames=%d seconds=%.4f" % (reflections, frames, times[frames]),
-                  flush=True)
-        per_frame = (times[a["long"]] - times[a["short"]]) / max(1, a["long"] - a["short"])
-        print("vistrel-eevee-frame reflections=%d seconds=%.4f" % (reflections, per_frame), flush=True)
+            print("vistrel-eevee reflections=%d frames=%d seconds=%.4f own=%.4f"
+                  % (reflections, frames, times[frames][0], times[frames][1]), flush=True)
+        per_frame = (times[a["long"]][0] - times[a["short"]][0]) / max(1, a["long"] - a["short"])
+        print("vistrel-eevee-frame reflections=%d seconds=%.4f own=%.4f" % (reflections, per_frame, times[a["long"]][1]),
+              flush=True)
 
 
 main()
