@@ -19,11 +19,7 @@ if(NOT DEFINED TABLE)
   set(TABLE ${ROOT}/cmake/layers.txt)
 endif()
 
-# Folders under which our headers are found, as the targets' include roots make them.
-set(include_roots
-  renderer renderer/api/public core coreservices CommunicationLayer/Sources
-  CommunicationLayer/Sources/Include application application/app application/panels application/webservices mainjob plugin plugin/sketchup plugin/export plugin/observers
-  plugin/tools plugin/materials plugin/UserStory testsupport commandline filewriting)
+include(${CMAKE_CURRENT_LIST_DIR}/IncludeGraph.cmake)
 
 # --- the table --------------------------------------------------------------------------------
 file(STRINGS ${TABLE} table_lines)
@@ -123,18 +119,7 @@ foreach(layer IN LISTS done)
 endforeach()
 
 # --- the includes -----------------------------------------------------------------------------
-# Every top folder but the build folders, hidden ones and cmake/ (which holds the checker's
-# fixtures).
-file(GLOB top_folders RELATIVE ${ROOT} LIST_DIRECTORIES true ${ROOT}/*)
-set(source_patterns)
-foreach(folder IN LISTS top_folders)
-  if(IS_DIRECTORY ${ROOT}/${folder} AND NOT folder MATCHES "^(build|\\.|cmake$)")
-    foreach(extension h hpp cpp inc)
-      list(APPEND source_patterns ${ROOT}/${folder}/*.${extension})
-    endforeach()
-  endif()
-endforeach()
-file(GLOB_RECURSE sources RELATIVE ${ROOT} ${source_patterns})
+vistrel_cpp_sources(${ROOT} sources)
 
 set(checked 0)
 foreach(source IN LISTS sources)
@@ -182,24 +167,7 @@ foreach(source IN LISTS sources)
       endif()
       continue()
     endif()
-    set(candidates)
-    if(quote STREQUAL "\"" AND EXISTS ${ROOT}/${source_dir}/${header})
-      list(APPEND candidates ${source_dir}/${header})
-    endif()
-    # Where a name is found under the include roots is looked up once per name: most includes
-    # name the same few hundred headers, and each look asks the file system once per root.
-    get_property(looked_up GLOBAL PROPERTY "rooted:${header}" SET)
-    if(NOT looked_up)
-      set(rooted)
-      foreach(include_root IN LISTS include_roots)
-        if(EXISTS ${ROOT}/${include_root}/${header} AND NOT IS_DIRECTORY ${ROOT}/${include_root}/${header})
-          list(APPEND rooted ${include_root}/${header})
-        endif()
-      endforeach()
-      set_property(GLOBAL PROPERTY "rooted:${header}" "${rooted}")
-    endif()
-    get_property(rooted GLOBAL PROPERTY "rooted:${header}")
-    list(APPEND candidates ${rooted})
+    vistrel_include_candidates(${ROOT} "${source_dir}" "${quote}" "${header}" candidates)
     if(NOT candidates)
       continue()
     endif()

@@ -1,0 +1,1 @@
+#include "Listed.h"

@@ -1,0 +1,7 @@
+#include "Thing.h"
+#include "Used.h"
+
+int main()
+{
+    return makeThing();
+}

@@ -1,0 +1,6 @@
+#include "Thing.h"
+
+int makeThing()
+{
+    return 1;
+}

@@ -1,0 +1,2 @@
+#include "../Forgotten.h"
+#include "../Listed.h"
