@@ -18,7 +18,9 @@ plug-in starts VistrelStudio. With a display the render window stays open until 
 host's window saves the model with its views (File > Save, Ctrl+S), opens another (File > Open)
 and takes the last edit back (Edit > Undo, Ctrl+Z). Without a display the job runs under Xvfb
 with openbox managing its windows, writes pictures of the window before and after an edit of the
-house into build-main/pictures/ and checks what they show (build-main/bin/vistrel-check-pictures).
+house into build-main/pictures/, checks what they show (build-main/bin/vistrel-check-pictures) and
+holds them against the stored pictures (scripts/check-frames.sh, which names the picture of each
+difference and accepts new ones).
 The logs go to build-main/logs/ (renderer.log: this run's part of the renderer's own log).
 
 Options:
@@ -93,5 +95,8 @@ else
   pictures="$build_dir/pictures"
   "$build_dir/bin/vistrel-check-pictures" "$pictures/house-before-edit.png" "$pictures/house-after-edit.png" \
     "$(cat "$pictures/render-area.txt")"
+  # And the whole pictures against the stored ones (each that differs is named with the picture
+  # of its difference).
+  "$VISTREL_ROOT/scripts/check-frames.sh" check job
 fi
 echo "run: logs: VistrelStudio's $VISTREL_LOG_PATH, the renderer's $logs/renderer.log (this run's part of $renderer_log)"

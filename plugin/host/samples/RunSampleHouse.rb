@@ -7,10 +7,11 @@
 #                                          glTF model or a document saved with File > Save)
 #   ruby RunSampleHouse.rb --pictures DIR  (on an X display, e.g. Xvfb with openbox)
 #       closes the welcome window a first start shows over the main window; once the
-#       application has the model and its picture has settled, takes a picture of the main
-#       window (its toolbar and render view), edits the house (moves the front door, recolours
-#       the brick), waits for the edit to reach the application and its picture to settle again,
-#       takes a second picture, writes the render view's place in them (WxH+X+Y) to
+#       application has the model, its picture has settled and the renderer says the view
+#       rests (its lighting converged), takes a picture of the main window (its toolbar and
+#       render view), edits the house (moves the front door, recolours the brick), waits for
+#       the edit to reach the application and its picture to settle and rest again, takes a
+#       second picture, writes the render view's place in them (WxH+X+Y) to
 #       DIR/render-area.txt, prints where all are and ends the host, which closes the
 #       application (the renderer prints its frame times as it ends).
 #   Either way, when VistrelStudio ends unasked (it crashed, or was killed), the host says so,
@@ -459,6 +460,9 @@ module RunSampleHouse
     wait_for_world_switch(0)
     wait_for_switched_world_loaded(loaded_from)
     shown_before = wait_for_settled_picture(window, unlike: empty)
+    # Still pictures come from the view at rest: its lighting converged, not only steady from one
+    # look to the next (the light the walls throw on the ground fades slower than that notices).
+    wait_for_view_at_rest(window, loaded_from)
     before = picture(window, File.join(pictures, 'house-before-edit.png'))
     updates = world_updates
     switches = world_switches
@@ -468,6 +472,7 @@ module RunSampleHouse
     wait_for_world_switch(switches)
     wait_for_switched_world_loaded(loaded_from)
     shown_after = wait_for_settled_picture(window, unlike: shown_before, since: look(window))
+    wait_for_view_at_rest(window, loaded_from)
     after = picture(window, File.join(pictures, 'house-after-edit.png'))
     area = render_area(window) or fail!("the main window #{window} holds no render view")
     File.write(File.join(pictures, 'render-area.txt'), "#{area}\n")
