@@ -104,8 +104,9 @@ std::string FrameComparison::summary() const
                + " scaled down, the stored one " + std::to_string(m_width) + "x" + std::to_string(m_height);
     }
     return std::to_string(m_differing) + " of " + std::to_string(m_width * m_height) + " pixels differ by more than "
-           + std::to_string(Tolerance) + " (" + std::to_string(allowedOutliers()) + " may), the largest difference of a channel is "
-           + std::to_string(m_largest) + " (at most " + std::to_string(OutlierLimit) + ")";
+           + std::to_string(Tolerance) + " (" + std::to_string(allowedOutliers())
+           + " may), the largest difference of a channel is " + std::to_string(m_largest) + " (at most "
+           + std::to_string(OutlierLimit) + ")";
 }
 
 } // namespace vistrel::mainjob
