@@ -2,8 +2,9 @@
 // Holds a whole picture of the job (within AREA, "WxH+X+Y") against its stored, scaled-down
 // copy, or stores it as the new copy. check: prints whether it matches; where it does not, writes
 // the stored picture, the new one and their difference side by side beside NEW as
-// NEW-difference.png, names it and ends with 1. accept: writes NEW scaled down over STORED. Ends
-// with 2 on wrong arguments or a picture that cannot be read or written.
+// NEW-difference.png (removed again once it matches), names it and ends with 1. accept: writes
+// NEW scaled down over STORED. Ends with 2 on wrong arguments or a picture that cannot be read or
+// written.
 
 #include "CommandLine.h"
 #include "FrameComparison.h"
@@ -70,13 +71,16 @@ int main(int argc, char** argv)
         return commandLine.refuse(error);
     }
     FrameComparison const comparison(kept, small);
+    std::filesystem::path difference = fresh;
+    difference.replace_filename(fresh.stem().string() + "-difference.png");
     if (comparison.matches()) {
+        // A difference an earlier check wrote is not this picture's.
+        std::error_code ignored;
+        std::filesystem::remove(difference, ignored);
         std::cout << "frames: " << fresh.string() << " matches " << stored.string() << " ("
                   << "the largest difference of a channel is " << comparison.largestDifference() << ")\n";
         return 0;
     }
-    std::filesystem::path difference = fresh;
-    difference.replace_filename(fresh.stem().string() + "-difference.png");
     if (!comparison.differencePicture().writePng(difference, error)) {
         return commandLine.refuse(error);
     }
