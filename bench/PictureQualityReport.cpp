@@ -53,6 +53,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -800,6 +802,92 @@ void scoreFewerCyclesSamples(SceneRun& run, const PictureComparison& comparison)
               Picture::FewerCyclesSamples, "cycles-" + std::to_string(fewer));
 }
 
+// The windows side by side: the box around the panes' pixels cut from the reference, ours and
+// EEVEE's shown pictures (top to bottom) into panes.png, and each window's (a connected group of
+// pane pixels) mean display luma in each, to tell where over the glass they part.
+void writePaneCrops(const fs::path& out, const RegionMap& regions, const std::vector<fs::path>& shownPictures)
+{
+    const int width = regions.width();
+    const int height = regions.height();
+    std::vector<int> window(std::size_t(width) * std::size_t(height), -1);
+    std::vector<glm::ivec4> boxes; // x0, y0, x1, y1 per window
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (regions.at(x, y) != Region::Pane || window[std::size_t(y) * std::size_t(width) + std::size_t(x)] >= 0) {
+                continue;
+            }
+            const int id = int(boxes.size());
+            boxes.emplace_back(x, y, x, y);
+            std::vector<glm::ivec2> open = {{x, y}};
+            window[std::size_t(y) * std::size_t(width) + std::size_t(x)] = id;
+            while (!open.empty()) {
+                const glm::ivec2 p = open.back();
+                open.pop_back();
+                boxes[id] =
+                    glm::ivec4(glm::min(glm::ivec2(boxes[id]), p), glm::max(glm::ivec2(boxes[id].z, boxes[id].w), p));
+                for (const glm::ivec2 step :
+                     {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
+                    const glm::ivec2 q = p + step;
+                    if (q.x < 0 || q.y < 0 || q.x >= width || q.y >= height || regions.at(q.x, q.y) != Region::Pane) {
+                        continue;
+                    }
+                    int& seen = window[std::size_t(q.y) * std::size_t(width) + std::size_t(q.x)];
+                    if (seen < 0) {
+                        seen = id;
+                        open.push_back(q);
+                    }
+                }
+            }
+        }
+    }
+    if (boxes.empty()) {
+        return;
+    }
+    glm::ivec4 all = boxes.front();
+    for (const glm::ivec4& b : boxes) {
+        all = glm::ivec4(glm::min(glm::ivec2(all), glm::ivec2(b)),
+                         glm::max(glm::ivec2(all.z, all.w), glm::ivec2(b.z, b.w)));
+    }
+    const int margin = 8;
+    const glm::ivec2 from = glm::max(glm::ivec2(all) - margin, glm::ivec2(0));
+    const glm::ivec2 to = glm::min(glm::ivec2(all.z, all.w) + margin, glm::ivec2(width - 1, height - 1));
+    const glm::ivec2 size = to - from + 1;
+    FloatImage crops(size.x, size.y * int(shownPictures.size()));
+    std::printf("the windows' mean display luma (%s):", "reference, ours, EEVEE");
+    std::vector<std::vector<double>> sums(boxes.size(), std::vector<double>(shownPictures.size(), 0.0));
+    std::vector<std::size_t> counts(boxes.size(), 0);
+    for (std::size_t k = 0; k < shownPictures.size(); ++k) {
+        std::string error;
+        const FloatImage shown = FloatImage::read(shownPictures[k], error);
+        if (shown.width() != width || shown.height() != height) {
+            continue;
+        }
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                crops.at(x, y + int(k) * size.y) = shown.at(from.x + x, from.y + y);
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int id = window[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                if (id >= 0) {
+                    sums[id][k] += luminance(shown.at(x, y));
+                    counts[id] += k == 0 ? 1 : 0;
+                }
+            }
+        }
+    }
+    for (std::size_t id = 0; id < boxes.size(); ++id) {
+        std::printf("\n  window %zu at (%d, %d) to (%d, %d), %zu pixels:", id, boxes[id].x, boxes[id].y, boxes[id].z,
+                    boxes[id].w, counts[id]);
+        for (const double sum : sums[id]) {
+            std::printf(" %.3f", sum / double(std::max<std::size_t>(counts[id], 1)));
+        }
+    }
+    std::printf("\n");
+    crops.writePng(out / "panes.png");
+}
+
 // Renders and compares one scene into `out`; false when our renderer failed.
 bool reportScene(const Options& options, const Scene& scene, const fs::path& out, std::vector<Row>& rows,
                  std::vector<SkyRow>& skies, bool& usedOwnReference)
@@ -862,6 +950,7 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
                   "EEVEE, " + std::to_string(options.eeveeSamples) + " sample" + (options.eeveeSamples == 1 ? "" : "s"),
                   Picture::Eevee, "eevee");
     }
+    writePaneCrops(out, regions, {out / "reference.png", out / "ours-matched.png", out / "eevee.png"});
     const bool fewer = options.cyclesBeside > 0 && !run.ownReference;
     if (fewer) {
         scoreFewerCyclesSamples(run, comparison);
