@@ -28,7 +28,10 @@
 #include "world/models/ModelLoaderProcedural.h"
 #include "world/textures/TextureDataManager.h"
 
+#include <glm/trigonometric.hpp>
+
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace vistrel::renderer::rl::testing {
@@ -104,6 +107,11 @@ protected:
             addModel(GreenModel, world::EntityId(world::EntityIDType::Api, 52, 1),
                      quad({-1, -8, 0.0f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestGreen"));
         }
+        commitWorld();
+    }
+
+    void commitWorld()
+    {
         theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
         scene->preFrameUpdate(true);
         theWorld->switchBuffer();
@@ -303,6 +311,76 @@ TEST_P(AlphaPassPathTest, TheOcclusionRecordsScaleTheLayersSkyLight)
     }
     EXPECT_EQ(validationErrors(), "");
 }
+
+// A white pane under a sky of one colour, in front of the scene's background, met straight and at
+// a grazing angle: it reflects the sky by the Fresnel reflectance of glass (n = 1.5), lets the
+// rest of its clear share through and takes the sky's light as an opaque surface does (its
+// ambient amount over theirs), on both shading paths. No sun reaches it (the sun lies in its plane).
+struct PaneCase {
+    const char* name;
+    float degrees; // between the pane's normal and the view straight ahead
+    bool highPerformance;
+};
+
+class AlphaPaneTest : public AlphaPassTest, public ::testing::WithParamInterface<PaneCase> {};
+
+// The reflectance of unpolarised light on glass of refractive index 1.5 at incidence `cosine`.
+float glassFresnel(float cosine)
+{
+    const float n = 1.5f;
+    const float refracted = std::sqrt(1.0f - (1.0f - cosine * cosine) / (n * n));
+    const float s = (cosine - n * refracted) / (cosine + n * refracted);
+    const float p = (n * cosine - refracted) / (n * cosine + refracted);
+    return 0.5f * (s * s + p * p);
+}
+
+TEST_P(AlphaPaneTest, ThePaneReflectsAndTransmitsByTheFresnelOfGlass)
+{
+    const PaneCase& c = GetParam();
+    context->registry.r_alphaForceHighPerformancePass.set(c.highPerformance, SignalingMode::Emit);
+    const float angle = glm::radians(c.degrees);
+    const glm::vec3 across(std::cos(angle), 0.0f, -std::sin(angle));
+    const glm::vec3 normal(std::sin(angle), 0.0f, std::cos(angle));
+    addMaterial("AlphaTestWall", Color(0.5f, 0.5f, 0.5f), 1.0f);
+    addMaterial("AlphaTestPane", Color(1.0f, 1.0f, 1.0f), Opacity);
+    addModel(WallModel, world::EntityId(world::EntityIDType::Api, 50, 1),
+             quad({-8, -8, -1.5f}, {16, 0, 0}, {0, 16, 0}, "AlphaTestWall"));
+    addModel(RedModel, world::EntityId(world::EntityIDType::Api, 51, 1),
+             quad(-1.5f * across - glm::vec3(0, 8, 0), 3.0f * across, {0, 16, 0}, "AlphaTestPane"));
+    commitWorld();
+    GBuffer gBuffer = makeGBuffer(4);
+    AlphaPass* alpha = instance->getAlphaPass();
+    ASSERT_NE(alpha, nullptr);
+    const glm::vec3 skyColour(0.8f, 0.9f, 1.0f);
+    const AlphaPassParameters p(context->registry, &instance->getCameraBuffer(), nullptr, instance->getCullingId(),
+                                CullingParameters::CullingResultType::Previous,
+                                oneColourSky(glm::vec4(skyColour, 1.0f)), glm::vec3(0, 1, 0));
+    const std::vector<glm::vec4> colours =
+        readColours(alpha->drawAlpha(gBuffer, makeScene(), instance->getLastCamera(), p));
+    ASSERT_EQ(colours.size(), 256u);
+
+    const float opacity = std::floor(Opacity * 255.0f) / 255.0f;
+    const float skyShare =
+        settings::getAlphaIblAmbientAmount(context->registry) / settings::getIblAmbientAmount(context->registry);
+    // The two pixels either side of the view's middle (a 90 degree view of 16 pixels).
+    for (const float x : {-1.0f / 16.0f, 1.0f / 16.0f}) {
+        const glm::vec3 toEye = -glm::normalize(glm::vec3(x, 1.0f / 16.0f, -1.0f));
+        const float fresnel = glassFresnel(glm::dot(normal, toEye));
+        const glm::vec3 expected =
+            skyColour * fresnel + (1.0f - fresnel) * (opacity * skyShare * skyColour + (1.0f - opacity) * Background);
+        const glm::vec4& seen = colours[8 * 16 + (x < 0.0f ? 7 : 8)];
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(seen[channel], expected[channel], 0.015f)
+                << c.name << ": channel " << channel << ", Fresnel term " << fresnel;
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, AlphaPaneTest,
+                         ::testing::Values(PaneCase{"Straight", 0.0f, false}, PaneCase{"Grazing", 70.0f, false},
+                                           PaneCase{"StraightFast", 0.0f, true}, PaneCase{"GrazingFast", 70.0f, true}),
+                         [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
 
 // The section plane cuts away the green quad (2 m in front of the camera) and keeps the red one
 // (2.5 m): green fragments count nowhere in the stencil, on either path.

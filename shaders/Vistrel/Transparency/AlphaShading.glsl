@@ -1,12 +1,14 @@
 // The lighting of one transparent fragment: its material colour (sRGB-encoded, taken to linear)
 // lit by the ambient term and the sun (shadowed by the global shadow map where one is bound, over
 // four taps with HQ_SUNSHADOWS), plus the sky's reflection where a sky cube map is bound; with
-// the sky cube map the ambient term is the
-// sky's diffuse light around the normal (its cosine-weighted level) times the ambient amount. The
+// the sky cube map the ambient term is the sky's diffuse light around the normal (its
+// cosine-weighted level) times the ambient amount over the sky light's default amount, as opaque
+// surfaces and the path tracer's panes take the sky box's light. The
 // answer is premultiplied: `colour` is what the layer adds, `transmittance` what it lets through of
 // the colour behind it (one minus the opacity, tinted). The sky's light and reflection reach a
 // layer only as far as its entity's occlusion record lets them (AlphaOcclusion.glsl).
 #include "../Frame/ColourEncoding.glsl"
+#include "../Sky/Circumsolar.glsl"
 #include "AlphaOcclusion.glsl"
 
 #if defined(WEB_MODELS)
@@ -106,7 +108,7 @@ LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint ent
     float sun = max(dot(n, AlphaPassCommonParams.sunDirection), 0.0) * sunShadow(worldPosition);
 #if defined(SKY_CUBE)
     // The sky box's level that holds its diffuse light.
-    vec3 ambient = textureLod(SkyCubeMap, n, 6.0).rgb * AlphaPassCommonParams.ambientAmount;
+    vec3 ambient = textureLod(SkyCubeMap, n, 6.0).rgb * (AlphaPassCommonParams.ambientAmount / SkyLightDefaultAmount);
 #else
     vec3 ambient = vec3(AlphaPassCommonParams.ambientAmount);
 #endif
