@@ -37,7 +37,12 @@ if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
   build_dir="$VISTREL_ROOT/build-sanitize"
   slow_limit=150
   cmake_args+=(-DVISTREL_SANITIZE=ON)
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+  # quarantine_size_mb: the quarantine of freed blocks counts the bytes asked for, not the memory a
+  # block takes. The software device's draw threads allocate and free many blocks of 192 bytes
+  # aligned to 4096, each of which takes more than a page: the default quarantine of 256 MiB of
+  # them grew a renderer past 7 GiB within its first frames of traced light, still rising, where
+  # the plain build stays under 1.1 GiB through a still; with 16 MiB the still peaks at 2.2 GiB.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=16}"
   # print_suppressions=0: the programs the tests start would end their standard error with the list
   # of suppressions used, which the tests read as the program's own output.
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$VISTREL_ROOT/testsupport/lsan.supp:print_suppressions=0}"
