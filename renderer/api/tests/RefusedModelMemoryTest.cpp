@@ -29,6 +29,11 @@ size_t heapInUse()
 
 } // namespace
 
+// Not under the address sanitizer, whose allocator keeps no statistics of glibc's (the case skips
+// there): its own forms the replacement leaves alone (the nothrow form the library's sorts use)
+// would hand out blocks this delete frees as malloc's, and the sanitizer ends the process at the
+// engine's start.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size)
 {
     void* block = std::malloc(size == 0 ? 1 : size);
@@ -50,6 +55,7 @@ void operator delete(void* block, std::size_t) noexcept
 {
     std::free(block);
 }
+#endif
 
 namespace vistrel::api_testing {
 namespace {
