@@ -57,26 +57,13 @@ std::filesystem::path const& buildFolder()
     return folder;
 }
 
-// One value of /proc/self/status in bytes ("VmRSS:", "VmHWM:", "RssShmem:"), 0 when missing.
-double statusBytes(std::string const& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stod(line.substr(key.size())) * 1024.0;
-        }
-    }
-    return 0.0;
-}
-
 // The highest resident set and shared part while it lives, polled every 10 ms; the kernel's own
 // peak (VmHWM, reset at the start) catches what falls between two polls.
 class MemoryPeak {
 public:
     MemoryPeak()
-        : m_rss(statusBytes("VmRSS:"))
-        , m_shm(statusBytes("RssShmem:"))
+        : m_rss(processStatusBytes("VmRSS:"))
+        , m_shm(processStatusBytes("RssShmem:"))
     {
         std::ofstream("/proc/self/clear_refs") << "5";
         m_poll = std::thread([this] {
@@ -95,7 +82,7 @@ public:
             m_poll.join();
             sample();
             std::lock_guard const lock(m_peaksMutex);
-            m_peakRss = std::max(m_peakRss, statusBytes("VmHWM:"));
+            m_peakRss = std::max(m_peakRss, processStatusBytes("VmHWM:"));
         }
     }
     double peakRss() const { return m_peakRss; }
@@ -104,8 +91,8 @@ public:
 private:
     void sample()
     {
-        double const rss = statusBytes("VmRSS:");
-        double const shm = statusBytes("RssShmem:");
+        double const rss = processStatusBytes("VmRSS:");
+        double const shm = processStatusBytes("RssShmem:");
         std::lock_guard const lock(m_peaksMutex);
         m_peakRss = std::max(m_peakRss, rss);
         m_peakShm = std::max(m_peakShm, shm);
@@ -151,15 +138,8 @@ public:
         }
         Vistrel_WaitForNumFramesRendered(m_handle, 1);
         command(L"g_displayLoadingScreen 0");
-        // Console lines to try a setting (separated by ';'), run before the house is added.
-        if (char const* commands = std::getenv("VISTREL_BENCH_COMMANDS")) {
-            std::string const all = commands;
-            for (size_t start = 0; start < all.size();) {
-                size_t const end = std::min(all.find(';', start), all.size());
-                command(std::wstring(all.begin() + long(start), all.begin() + long(end)).c_str());
-                start = end + 1;
-            }
-        }
+        // Console lines to try a setting, run before the house is added.
+        runBenchCommands(m_handle);
         if (!addMesh(m_handle, sampleHouse())) {
             m_error = "the renderer refused the house";
             return;
@@ -210,8 +190,8 @@ public:
         vistrel::bench::CaptureFinish::await(&done);
         captureProgress = 0.0f;
         Figures figures;
-        double const before = statusBytes("VmRSS:");
-        double const shmBefore = statusBytes("RssShmem:");
+        double const before = processStatusBytes("VmRSS:");
+        double const shmBefore = processStatusBytes("RssShmem:");
         std::optional<MemoryPeak> peak(std::in_place);
         auto const started = std::chrono::steady_clock::now();
         auto const start = kind == Kind::Still ? Vistrel_StartScreenshotCapturing : Vistrel_StartPanoramaCapturing;
@@ -236,8 +216,8 @@ public:
         figures.peakRss = peak->peakRss();
         figures.extra = peak->peakRss() - before;
         figures.shm = peak->peakShm() - shmBefore;
-        figures.kept = statusBytes("VmRSS:") - before;
-        figures.keptShm = statusBytes("RssShmem:") - shmBefore;
+        figures.kept = processStatusBytes("VmRSS:") - before;
+        figures.keptShm = processStatusBytes("RssShmem:") - shmBefore;
         if (std::getenv("VISTREL_BENCH_KEEP") == nullptr) {
             std::filesystem::remove(file);
         }
