@@ -41,33 +41,40 @@ TimeData DateParamsAPILayer::FromRegistry(const CVarRegistry& registry, SunMode 
     return data;
 }
 
-void DateParamsAPILayer::update(CVarRegistry& registry)
+void DateParamsAPILayer::apply(world::TimeOfDay& time, CVarRegistry& registry) const
+{
+    const TimeData& d = m_current;
+    const bool full = m_setType == SetType::Full;
+    if (m_setType == SetType::DateAndHour) {
+        time.setHour(d.hour);
+        time.setDate(d.day, d.month, d.year);
+    } else if (m_setType == SetType::TimeZone) {
+        time.setTimeZone(d.timeZone);
+    } else if (full && d.sunMode == SUN_FROM_DATE) {
+        time.setDate(d.day, d.month, d.year);
+        time.setHour(d.hour);
+        time.setTimeZone(d.timeZone);
+    } else if (full && d.sunMode == SUN_FROM_VECTOR) {
+        time.setSunVec(glm::vec3(d.sunDirection[0], d.sunDirection[1], d.sunDirection[2]));
+        // The time of day takes an explicit direction without writing its variables; the console's
+        // `g_sunVec` (which captures save and the console shows) mirrors the direction taken.
+        registry.g_sunVec.set(time.getSunVec(), SignalingMode::Silent);
+    }
+}
+
+void DateParamsAPILayer::update(world::TimeOfDay& time, CVarRegistry& registry)
 {
     bool report = false;
     TimeData reported;
     {
         std::lock_guard lock(m_mutex);
         if (m_pending) {
-            const TimeData& d = m_current;
-            const bool full = m_setType == SetType::Full;
-            if (m_setType == SetType::DateAndHour || (full && d.sunMode == SUN_FROM_DATE)) {
-                registry.g_hour.set(d.hour, SignalingMode::Emit);
-                registry.g_day.set(d.day, SignalingMode::Emit);
-                registry.g_month.set(d.month, SignalingMode::Emit);
-                registry.g_year.set(d.year, SignalingMode::Emit);
-            }
-            if (m_setType == SetType::TimeZone || (full && d.sunMode == SUN_FROM_DATE)) {
-                registry.g_timezone.set(d.timeZone, SignalingMode::Emit);
-            }
-            if (full && d.sunMode == SUN_FROM_VECTOR) {
-                registry.g_sunVec.set(glm::vec3(d.sunDirection[0], d.sunDirection[1], d.sunDirection[2]),
-                                      SignalingMode::Emit);
-            }
+            apply(time, registry);
             m_pending = false;
             report = true;
             reported = m_current;
         } else {
-            const TimeData seen = FromRegistry(registry, m_current.sunMode);
+            const TimeData seen = time.getAPITimeData();
             if (seen != m_current) {
                 m_current = seen;
                 report = true;

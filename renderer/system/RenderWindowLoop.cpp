@@ -244,7 +244,7 @@ void RenderWindow::update()
         // The camera and date records meet the spectator and time of day the input moves.
         std::lock_guard gui(m_guiMutex);
         m_cameraLayer.update(*this, m_registry);
-        m_dateLayer.update(m_registry);
+        m_dateLayer.update(m_world.getTimeOfDay(), m_registry);
     }
     m_annotationLayer.update(m_annotationManager);
     m_entityGroupLayer.update(m_entityGroupManager);
@@ -364,7 +364,7 @@ bool RenderWindow::switchWorldBuffers(bool hq)
     // drawn once for the new date and the new world's ground, not a frame before for the date.
     {
         std::lock_guard gui(m_guiMutex);
-        m_dateLayer.update(m_registry);
+        m_dateLayer.update(m_world.getTimeOfDay(), m_registry);
     }
     // The instances the selection may pick are those the scene now holds.
     m_selection->updateModelEntityLookup(m_sceneRendering->getModelEntities());

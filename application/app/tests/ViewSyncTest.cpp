@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -99,6 +101,27 @@ protected:
     void send(char const* method, T const& value)
     {
         StudioWithMainView::send(std::string("ViewManagementVISTREL::") + method, value);
+    }
+
+    // Holds U down in the render view (X key code 30), which turns the hours back, until the host
+    // hears a sun; that sun with the line it came in.
+    template <class Sun>
+    std::optional<std::pair<Sun, std::string>> sunTheHourKeysSet(Vistrel::testing::XWindow const& render)
+    {
+        using namespace std::chrono_literals;
+        render.sendKey(30, true);
+        auto const line = peer->readLineStartingWith("GOT ViewManagementPLUGIN::syncSunPosition ", 60s);
+        render.sendKey(30, false);
+        EXPECT_TRUE(line) << "the host heard no sun";
+        if (!line) {
+            return std::nullopt;
+        }
+        SunPosition const told = payloadOf<SunPosition>(*line);
+        EXPECT_TRUE(std::holds_alternative<Sun>(told)) << *line;
+        if (!std::holds_alternative<Sun>(told)) {
+            return std::nullopt;
+        }
+        return std::make_pair(std::get<Sun>(told), *line);
     }
 };
 
@@ -220,16 +243,60 @@ TEST_F(ViewSync, TheCameraAndSunChangedInTheRenderViewReachTheHost)
                  && std::abs(heard.Position.z - hosts.Position.z) < 1e-3)
         << "the host heard its own camera back: " << *camera;
 
-    render.sendKey(30, true);
-    auto const sun = peer->readLineStartingWith("GOT ViewManagementPLUGIN::syncSunPosition ", 60s);
-    render.sendKey(30, false);
-    ASSERT_TRUE(sun) << "the host heard no sun";
-    SunPosition const told = payloadOf<SunPosition>(*sun);
-    ASSERT_TRUE(std::holds_alternative<PlaceAndTimeSunPosition>(told)) << *sun;
-    PlaceAndTimeSunPosition const earlier = std::get<PlaceAndTimeSunPosition>(told);
+    auto const sun = sunTheHourKeysSet<PlaceAndTimeSunPosition>(render);
+    ASSERT_TRUE(sun);
+    PlaceAndTimeSunPosition const& earlier = sun->first;
     EXPECT_LT(earlier.LocalTime.Timestamp + earlier.LocalTime.Offset, noon.LocalTime.Timestamp)
-        << "the host heard its own sun back, or a later one";
+        << "the host heard its own sun back, or a later one: " << sun->second;
     EXPECT_NEAR(earlier.Latitude, noon.Latitude, 1e-3);
+}
+
+// The mean brightness of a window's pixels.
+double MeanBrightness(std::vector<Vistrel::testing::XWindow::Pixel> const& pixels)
+{
+    double sum = 0.0;
+    for (auto const& p : pixels) {
+        sum += (p.r + p.g + p.b) / 3.0;
+    }
+    return pixels.empty() ? 0.0 : sum / static_cast<double>(pixels.size());
+}
+
+// A sun the host sets reaches the render view's picture and is not told back to the host: the
+// application knows its own sun in the renderer's reports of it, so the first sun the host hears
+// after its own is the one a person then sets with the hour keys.
+TEST_F(ViewSync, TheHostsSunReachesThePictureAndIsNotToldBack)
+{
+    using namespace std::chrono_literals;
+    using Vistrel::testing::XWindow;
+    XWindow const render(renderWindow);
+    ASSERT_TRUE(render.waitForViewable(true, 30s));
+    ExplicitSunPosition night;
+    night.Altitude = -0.6f;
+    send("syncSunPosition", SunPosition(night));
+    ASSERT_TRUE(lineWith("syncSunPosition(): the renderer's sun: "));
+    double dark = 0.0;
+    ASSERT_TRUE(
+        render.waitForPixels([&](auto const& pixels, int) { return (dark = MeanBrightness(pixels)) < 40.0; }, 120s))
+        << "the night sky did not show: the window's mean is " << dark;
+
+    ExplicitSunPosition day;
+    day.Altitude = 1.0f;
+    day.Azimuth = 0.5f;
+    send("syncSunPosition", SunPosition(day));
+    ASSERT_TRUE(lineWith("syncSunPosition(): the renderer's sun: "));
+    double bright = 0.0;
+    ASSERT_TRUE(render.waitForPixels(
+        [&](auto const& pixels, int) { return (bright = MeanBrightness(pixels)) > dark + 40.0; }, 120s))
+        << "the day sky did not show: the window's mean is " << bright << " after " << dark;
+
+    // The sun the host hears next is the person's; its own would come back through the
+    // renderer's direction within a float's rounding.
+    auto const sun = sunTheHourKeysSet<ExplicitSunPosition>(render);
+    ASSERT_TRUE(sun);
+    for (ExplicitSunPosition const& own : {night, day}) {
+        EXPECT_GT(std::abs(sun->first.Altitude - own.Altitude) + std::abs(sun->first.Azimuth - own.Azimuth), 1e-3)
+            << "the host heard its own sun back: " << sun->second;
+    }
 }
 
 // The windows of the settings, the views and the lights open in the application's process from

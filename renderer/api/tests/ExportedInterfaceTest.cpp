@@ -199,6 +199,9 @@ TEST_F(ExportedInterface, CameraAndDateAreReadBackAndReported)
     EXPECT_EQ(date.latitude, 50.0f) << "the request as made";
     EXPECT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
     EXPECT_GE(g_dateReports.load(), 1);
+    ASSERT_EQ(api.Vistrel_GetDate(handle, &date), OK);
+    EXPECT_EQ(date.day, 5) << "the time of day's record of the request";
+    EXPECT_EQ(date.hour, 14.5f);
     EXPECT_EQ(api.Vistrel_SetTimeZone(handle, -12.0f), OK);
     EXPECT_EQ(api.Vistrel_SetTimeZone(handle, 15.0f), OK);
     EXPECT_EQ(api.Vistrel_SetNorthAngleOffset(handle, 0.5f), OK);

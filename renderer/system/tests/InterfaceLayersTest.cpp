@@ -1,6 +1,6 @@
 // The camera and date layers of a running render window: requests applied in the next frame,
-// change reports with the heavy-field interval, date requests reaching the sun's variables, and
-// the frame watchdog.
+// change reports with the heavy-field interval, date requests reaching the time of day, and the
+// frame watchdog.
 
 #include "SystemTestSupport.h"
 
@@ -10,15 +10,17 @@
 #include "foundation/threading/Event.h"
 #include "foundation/threading/IWatchdog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <vector>
 
 namespace vistrel::renderer::system::testing {
 namespace {
 
 std::atomic<int> g_reports{0};
 std::atomic<uint16_t> g_reportedMask{0};
-std::atomic<int> g_dateReports{0};
 std::atomic<int> g_errors{0};
 
 class Layers : public ::testing::Test {
@@ -27,7 +29,6 @@ protected:
     {
         g_reports = 0;
         g_reportedMask = 0;
-        g_dateReports = 0;
         folder = freshTestFolder();
         VistrelInitParams params = VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib",
                                                                        smallViewCommands(32, 32), folder / "user", L"");
@@ -113,10 +114,32 @@ TEST_F(Layers, HeavyFieldsAreReportedOnlyWithAnInterval)
     EXPECT_TRUE(g_reportedMask.load() & CameraParams::POSITION) << "reported once an interval is set";
 }
 
-TEST_F(Layers, DateRequestsReachTheSunsVariablesAndAreReported)
+// The records the date layer's callback received, in order.
+std::mutex g_datesMutex;
+std::vector<TimeData> g_dates;
+
+std::vector<TimeData> reportedDates()
 {
+    std::lock_guard lock(g_datesMutex);
+    return g_dates;
+}
+
+// Whether `reports` hold `request` as made and, after it, the time of day's own record.
+void ExpectRequestThenOwnRecord(const std::vector<TimeData>& reports, const TimeData& request, const TimeData& own)
+{
+    const auto made = std::find(reports.begin(), reports.end(), request);
+    ASSERT_NE(made, reports.end()) << "the request as made is told";
+    EXPECT_NE(std::find(made, reports.end(), own), reports.end()) << "then the time of day's record";
+}
+
+TEST_F(Layers, DateRequestsReachTheTimeOfDayAndAreReportedAsMadeThenAsTaken)
+{
+    frames(2);
     DateParamsAPILayer& layer = window->getDateParamsAPILayer();
-    layer.setCallback([](TimeData) { ++g_dateReports; });
+    layer.setCallback([](TimeData date) {
+        std::lock_guard lock(g_datesMutex);
+        g_dates.push_back(date);
+    });
     TimeData date;
     date.day = 9;
     date.month = 3;
@@ -129,15 +152,36 @@ TEST_F(Layers, DateRequestsReachTheSunsVariablesAndAreReported)
     layer.setDate(zone, DateParamsAPILayer::SetType::TimeZone);
     frames(2);
     const CVarRegistry& registry = engine->getCVarRegistry();
-    EXPECT_EQ(registry.g_timezone.value, -3.0f) << "only the later request of a frame applies";
-    EXPECT_NE(registry.g_day.value, 9);
-    EXPECT_GE(g_dateReports.load(), 1);
+    const world::TimeOfDay& time = window->getWorld().getTimeOfDay();
+    EXPECT_EQ(time.getTimeZone(), -3.0f) << "only the later request of a frame applies";
+    EXPECT_EQ(registry.g_timezone.value, -3.0f) << "mirrored in the console";
+    EXPECT_NE(time.getDay(), 9);
+    const std::vector<TimeData> first = reportedDates();
+    EXPECT_EQ(std::find(first.begin(), first.end(), date), first.end()) << "the replaced request is not told";
+    ExpectRequestThenOwnRecord(first, zone, time.getAPITimeData());
+
     layer.setDate(date, DateParamsAPILayer::SetType::DateAndHour);
     frames(2);
-    EXPECT_EQ(registry.g_day.value, 9);
+    EXPECT_EQ(time.getDay(), 9);
+    EXPECT_EQ(time.getHour(), 7.5f);
     EXPECT_EQ(registry.g_hour.value, 7.5f);
-    EXPECT_EQ(layer.getDate(), DateParamsAPILayer::FromRegistry(registry, SUN_FROM_DATE))
-        << "the next frames take the variables' own record";
+    EXPECT_EQ(layer.getDate(), time.getAPITimeData()) << "the next frames take the time of day's own record";
+    ExpectRequestThenOwnRecord(reportedDates(), date, time.getAPITimeData());
+
+    // An explicit direction: the time of day takes it, and the console's variable mirrors it.
+    TimeData sun;
+    sun.sunMode = SUN_FROM_VECTOR;
+    sun.sunDirection[0] = 0.6f;
+    sun.sunDirection[1] = 0.8f;
+    layer.setDate(sun, DateParamsAPILayer::SetType::Full);
+    frames(2);
+    EXPECT_EQ(time.getSunMode(), world::SunMode::Explicit);
+    EXPECT_NEAR(time.getSunVec().x, 0.6f, 1e-5f);
+    EXPECT_NEAR(time.getSunVec().y, 0.8f, 1e-5f);
+    EXPECT_EQ(registry.g_sunVec.value, time.getSunVec());
+    EXPECT_EQ(layer.getDate(), time.getAPITimeData());
+    ExpectRequestThenOwnRecord(reportedDates(), sun, time.getAPITimeData());
+    layer.setCallback(nullptr);
 }
 
 // A date given with a world update is taken in the frame that switches the update in, before
