@@ -170,6 +170,30 @@ TEST_F(AssetCatalogue, AFolderWithoutItsModelIsUnpackedAgain)
     EXPECT_FALSE(fs::exists(fs::path(renderData).concat(".unpacking")));
 }
 
+// A refresh whose archive cannot be unpacked (damaged here, as a full disk leaves the unpacking
+// short) is refused and leaves the render data unpacked before it whole.
+TEST_F(AssetCatalogue, ARefreshThatCannotBeUnpackedKeepsTheEarlierRenderData)
+{
+    fetch();
+    Ptr<Assets::AssetData> const chair = asset("Chair");
+    Task<fs::path> const first = chair->getGltf(PreferCache);
+    ASSERT_TRUE(Settle(first));
+    ASSERT_FALSE(first.isRejected()) << first.error()->what();
+    std::ifstream before(ValueOf(first), std::ios::binary);
+    std::string const model((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+
+    service->setFile("/files/" + chair->guid + ".zip", std::string("PK\x03\x04 damaged"));
+    // The catalogue read again gives the asset afresh, whose render data has not been asked yet.
+    ASSERT_TRUE(Settle(provider->fetch(Refresh)));
+    Ptr<Assets::AssetData> const reread = asset("Chair");
+    Task<fs::path> const refreshed = reread->getGltf(Refresh);
+    ASSERT_TRUE(Settle(refreshed));
+    EXPECT_TRUE(refreshed.isRejected());
+    EXPECT_TRUE(reread->availableOffline());
+    std::ifstream after(ValueOf(first), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), model);
+}
+
 // Archives from the service that the zip helper refuses: the download rejects, nothing is
 // unpacked and the asset stays unavailable; the next try downloads again.
 TEST_F(AssetCatalogue, ADamagedOrEscapingArchiveIsRefusedAndNothingIsUnpacked)
