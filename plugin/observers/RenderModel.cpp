@@ -194,11 +194,12 @@ void RenderModel::followCamera(bool rendered)
     if (sender) {
         sender->clear();
     }
-    m_sceneObserver->SetRendered(true, [this] {
-        if (const auto view = m_model->ActiveView()) {
-            m_viewObserver->UpdateCameraSync(*view, true);
-        }
-    });
+    m_sceneObserver->SetRendered(true, {[this] { return m_viewObserver->CamerasSent(); },
+                                        [this] {
+                                            if (const auto view = m_model->ActiveView()) {
+                                                m_viewObserver->UpdateCameraSync(*view, true);
+                                            }
+                                        }});
     if (sender && m_cameraFollow.cameraSync->SyncHostAppToVistrelRequested()) {
         sender->setSyncHostAppToVistrelRequested(true);
     }

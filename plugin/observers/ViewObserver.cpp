@@ -50,6 +50,7 @@ void ViewObserver::UpdateCameraSync(const SketchupApi::IView& view, bool force)
     m_logger.Log(LogLevel::Info, "Send: syncCameraPose and syncCameraProjection");
     sender->syncCameraPose(pose);
     sender->syncCameraProjection(projection);
+    ++m_camerasSent;
 }
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

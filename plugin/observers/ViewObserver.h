@@ -11,6 +11,7 @@
 #include "log/ILogger.h"
 #include "state/ICameraSyncState.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace Vistrel::Sketchup::Plugin::Observers {
@@ -25,6 +26,8 @@ public:
     void OnViewChanged(const SketchupApi::IView& view) override;
     // Sends the view's camera when the application follows it or when forced.
     void UpdateCameraSync(const SketchupApi::IView& view, bool force);
+    // How many cameras went to the application.
+    std::uint64_t CamerasSent() const { return m_camerasSent; }
     void SetRendered(bool rendered) { m_rendered = rendered; }
 
 private:
@@ -33,6 +36,7 @@ private:
     Sender m_sender;
     ILogger& m_logger;
     bool m_rendered = false;
+    std::uint64_t m_camerasSent = 0;
     XSystem::PropertyChangedEventHandler<Renderer::ICameraSyncStateProperties>::Listener m_listener;
 };
 

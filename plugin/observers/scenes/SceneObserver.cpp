@@ -125,6 +125,7 @@ void SceneObserver::choosePreset(const std::vector<StoredPreset>& presets, std::
     if (presets.empty() || !activePresetId) {
         m_logger.Log(LogLevel::Info, "Send: ViewManagementVISTREL::createDefaultPreset()");
         m_awaitingDefaultPreset = true;
+        m_camerasAtDefaultRequest = camerasSent();
         if (panel) {
             panel->createDefaultPreset();
         }
@@ -164,16 +165,17 @@ SceneObserver::StoredViews SceneObserver::loadViews()
     return stored;
 }
 
-void SceneObserver::SetRendered(bool rendered, const std::function<void()>& afterDocument)
+void SceneObserver::SetRendered(bool rendered, HostCamera camera)
 {
     m_rendered = rendered;
     if (!rendered) {
         return;
     }
     m_awaitingDefaultPreset = false;
+    m_camera = std::move(camera);
     sendDocument();
-    if (afterDocument) {
-        afterDocument();
+    if (m_camera.send) {
+        m_camera.send();
     }
     std::optional<std::string> activePresetId;
     const std::vector<StoredPreset> presets = loadPresets(activePresetId);
@@ -311,6 +313,7 @@ void SceneObserver::UpdateScenes()
             if (panel) {
                 panel->syncCameraPose(camera.first);
             }
+            ++m_pageCamerasSent;
             sendSun(scene->GetSunPositionAsync());
         }
     }

@@ -18,6 +18,7 @@
 #include "Include/Shared/Link/IPlugin.h"
 #include "views/VistrelViewData.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +41,13 @@ public:
 
     static constexpr const char* ActivePresetStorageId = "d8e4b713-533b-421b-8b11-a961385e4b37";
 
+    // The rendered model's camera as the application is sent it: how many times it has gone, and
+    // sending it (once more).
+    struct HostCamera {
+        std::function<std::uint64_t()> sent;
+        std::function<void()> send;
+    };
+
     // isActiveModel tells whether this observer's model is the host's active one.
     SceneObserver(SketchupApi::ISketchup& host, ILogger& logger, const Renderer::ICameraSyncState& cameraSync,
                   ViewObserver::Sender sender, HostTaskRunner hostTasks, std::function<bool()> isActiveModel,
@@ -48,9 +56,9 @@ public:
     SceneObserver(const SceneObserver&) = delete;
     SceneObserver& operator=(const SceneObserver&) = delete;
 
-    // Switching on sends the document, then (afterDocument, when given: the rendered model's
-    // camera) the presets and the views; switching off sends nothing.
-    void SetRendered(bool rendered, const std::function<void()>& afterDocument = {});
+    // Switching on sends the document, then the rendered model's camera (when given), the presets
+    // and the views; switching off sends nothing.
+    void SetRendered(bool rendered, HostCamera camera = {});
     // Brings the scene list in line with the pages; selects the page when one is given.
     void Update(std::shared_ptr<SketchupApi::IPages> pages, std::shared_ptr<SketchupApi::IPage> select,
                 const StoredViews* stored);
@@ -141,6 +149,12 @@ private:
     bool m_awaitingDefaultPreset = false;
     // The default preset that came, to be named back to the application unless it names it first.
     std::string m_defaultPresetToName;
+    HostCamera m_camera;
+    // The host's cameras sent: the rendered model's, and those of the selected page.
+    std::uint64_t camerasSent() const { return (m_camera.sent ? m_camera.sent() : 0) + m_pageCamerasSent; }
+    std::uint64_t m_pageCamerasSent = 0;
+    // camerasSent() when the default preset was asked for.
+    std::uint64_t m_camerasAtDefaultRequest = 0;
     int m_timer = 0;
     // Cleared when the observer goes, so work it handed to the host does nothing afterwards.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -206,7 +206,9 @@ void SceneObserver::addPreset(const ViewManagement::VisualPreset& preset)
     }
     // The default preset asked for: it becomes the document's active preset, and, unless the
     // application makes it current itself right after adding it, the application is told so on
-    // the next tick (told again, it would apply the preset once more over the host's camera).
+    // the next tick (told again, it would apply the preset once more over the host's camera). An
+    // application told so applies the preset: when the host's camera has gone to it since it was
+    // asked for the preset, the camera goes again, so that it shows the host's view.
     m_awaitingDefaultPreset = false;
     m_embeddedData.Settings->StoreDataAsync(
         {settingsId(ActivePresetStorageId), SceneStoredForms::ActivePresetText(preset.id)});
@@ -220,6 +222,10 @@ void SceneObserver::addPreset(const ViewManagement::VisualPreset& preset)
         m_logger.Log(LogLevel::Info, "Send: ViewManagementVISTREL::syncPreset(" + id + ")");
         if (auto* panel = sender()) {
             panel->syncPreset(id);
+        }
+        if (m_rendered && m_camera.send && camerasSent() != m_camerasAtDefaultRequest) {
+            m_logger.Log(LogLevel::Info, "The host's camera goes again after the default preset");
+            m_camera.send();
         }
     };
     if (m_hostTasks) {

@@ -375,7 +375,8 @@ TEST_F(Scenes, ATransitionEndedBeforeItsLastFrameKeepsTheActiveView)
 
 // A page the host selects names its own preset after its view; a page without one names none (the
 // document's active preset is in force already); the default preset the plug-in asked for becomes
-// the active one and is named back.
+// the active one and is named back, followed by the host's camera, which went with the world since
+// the preset was asked for (the application applies the preset named over the camera it has).
 TEST_F(Scenes, APageTheHostSelectsNamesItsOwnPresetAfterItsView)
 {
     render();
@@ -388,11 +389,12 @@ TEST_F(Scenes, APageTheHostSelectsNamesItsOwnPresetAfterItsView)
     scenes().addPreset({"P1", "Noon", "{}"});
     EXPECT_EQ(1u, panel.calls.size()) << "the answer waits for the next tick";
     runHostTimers();
-    EXPECT_EQ((std::vector<std::string>{"selectView " + viewId("Back"), "syncPreset P1"}), panel.calls)
+    EXPECT_EQ((std::vector<std::string>{"selectView " + viewId("Back"), "syncPreset P1", "pose", "projection"}),
+              panel.calls)
         << "the preset answering the request for a default becomes the active one";
     scenes().addPreset({"P2", "Dusk", "{}"});
     runHostTimers();
-    EXPECT_EQ(2u, panel.calls.size()) << "a later preset is only stored";
+    EXPECT_EQ(4u, panel.calls.size()) << "a later preset is only stored";
     panel.reset();
 
     const struct {
@@ -426,6 +428,18 @@ TEST_F(Scenes, TheDefaultPresetIsNamedBackOnlyToAnApplicationThatDoesNotNameItIt
     runHostTimers();
     EXPECT_TRUE(panel.starting("syncPreset").empty());
     EXPECT_EQ("P1," + std::string(SceneObserver::ActivePresetStorageId), storedKeys("Vistrel.EmbeddedSettings"));
+}
+
+// Named back before any later host camera went (the application renders nothing yet: only the
+// camera before the request went, which the application's own preset is applied after anyway), the
+// default preset is followed by nothing.
+TEST_F(Scenes, TheDefaultPresetNamedBackBeforeAnyLaterHostCameraIsFollowedByNone)
+{
+    instance.Stop();
+    render();
+    scenes().addPreset({"P1", "Noon", "{}"});
+    runHostTimers();
+    EXPECT_EQ((std::vector<std::string>{"syncPreset P1"}), panel.calls);
 }
 
 TEST_F(Scenes, TheViewportsShapeIsSentAfterTheWorldAndWhenItChanges)

@@ -48,11 +48,15 @@
 #   section-plane none  no active section plane any more (in one operation), "HOST OK"
 #   updates             "HOST UPDATES <n>" the world updates the studio has drawn
 #   wait-updates N      waits until the studio has drawn more than N, "HOST UPDATES <n>"
+#   wait-log TEXT       waits until a line of the studio's log holds TEXT, "HOST OK" or "HOST ERROR"
 #   quit                ends the host, which closes the studio; "HOST ENDED"
 #
 # Environment: VISTREL_HOST_DIR (the stand-in host), VISTREL_PLUGIN_DATA_DIR,
 # VISTREL_PLUGIN_BINARY_DIR, VISTREL_APPLICATION_PATH and VISTREL_LOG_PATH (the studio's log,
-# which tells when it has drawn an update), as for the main job's host.
+# which tells when it has drawn an update), as for the main job's host. With
+# STUDIO_HOST_TICK_BETWEEN_MESSAGES set, the host's next tick comes between any two of the
+# studio's messages, as on a loaded machine it may: a timer of no delay that the plug-in starts
+# while it takes the studio's messages runs before it takes the next one.
 
 STDERR.reopen(STDOUT)
 STDOUT.sync = true
@@ -80,6 +84,30 @@ module StudioHost
   end
 
   def drawn_updates = count('World update switched in')
+
+  # The plug-in takes the studio's messages in its link's pump, a repeating timer of a
+  # millisecond; a one-shot timer of no delay started meanwhile is run at once, where the host
+  # would run it on its next tick.
+  def tick_between_messages
+    taking = false
+    UI.singleton_class.prepend(Module.new do
+      define_method(:start_timer) do |seconds, repeat = false, &block|
+        if repeat && seconds.to_f == 0.001
+          pump = block
+          block = proc do
+            taking = true
+            pump.call
+          ensure
+            taking = false
+          end
+        elsif !repeat && seconds.to_f.zero? && taking && block
+          block.call
+          return 0
+        end
+        super(seconds, repeat, &block)
+      end
+    end)
+  end
 
   def build(model, night, title = 'StudioHost')
     model.title = title
@@ -231,6 +259,9 @@ module StudioHost
       model.commit_operation
       say('OK')
     when 'updates' then say("UPDATES #{drawn_updates}")
+    when 'wait-log'
+      text = words[1..].join(' ')
+      UI.run_until(WAIT) { count(text).positive? } ? say('OK') : say("ERROR the studio's log holds no #{text}")
     when 'wait-updates'
       seen = Integer(words[1].to_s, exception: false) or return say('ERROR wait-updates takes a number')
       UI.run_until(WAIT) { drawn_updates > seen }
@@ -244,6 +275,7 @@ module StudioHost
     Sketchup::RubyConsole.install(File.join(File.dirname(log), 'host-console.log'))
     model = Sketchup.active_model
     build(model, night)
+    tick_between_messages if ENV['STUDIO_HOST_TICK_BETWEEN_MESSAGES']
     Sketchup.register_extension('Vistrel For SketchUp', File.join(ENV.fetch('VISTREL_PLUGIN_DATA_DIR'), 'vistrel_loader.rb'))
     $LOAD_PATH.unshift(ENV.fetch('VISTREL_PLUGIN_BINARY_DIR'))
     require File.join(ENV.fetch('VISTREL_PLUGIN_DATA_DIR'), 'vistrel_loader.rb')
