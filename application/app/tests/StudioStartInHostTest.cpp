@@ -39,42 +39,57 @@ double BlockWidth(QImage const& picture)
 // (160 by 112 pixels). Under the default preset's 90 degrees across it would take 3.8 %.
 constexpr double HostViewBlockWidth = 0.085;
 constexpr double PresetViewBlockWidth = 0.038;
+// The frames a picture converges over: enough for the block's red to stand out of the ground.
+constexpr int PictureFrames = 4;
 
-// The whole product with the small render view, on a host whose next tick always comes between
-// two of the studio's messages (as on a loaded machine it may).
-class ProductWithTicksBetweenMessages : private testing::SmallRenderView, public StudioInHost {
+// The whole product with the small render view; with `tickBetweenMessages`, on a host whose next
+// tick always comes between two of the studio's messages (as on a loaded machine it may).
+class Product : private testing::SmallRenderView, public StudioInHost {
 public:
-    ProductWithTicksBetweenMessages()
-        : StudioInHost(Sun::Day, {{"STUDIO_HOST_TICK_BETWEEN_MESSAGES", "1"}})
+    explicit Product(bool tickBetweenMessages)
+        : StudioInHost(Sun::Day, tickBetweenMessages
+                                     ? std::map<std::string, std::string>{{"STUDIO_HOST_TICK_BETWEEN_MESSAGES", "1"}}
+                                     : std::map<std::string, std::string>{})
     {
     }
 };
 
 // The plug-in asks the studio for a default preset as it reports the host's model, and names the
-// preset back to it unless the studio names it first. Here the host's tick comes between the
-// studio's preset and its naming, so the plug-in's naming reaches the studio after the host's
-// camera that followed the first world, and the studio applies the preset once more: the picture
-// still shows the host's camera.
-TEST(StudioStartInHost, TheStartShowsTheHostsCameraWhenThePresetIsNamedBackAfterIt)
+// preset back to it unless the studio names it first. Usually the studio's naming comes first;
+// when the host's tick comes between the studio's preset and its naming, the plug-in's naming
+// reaches the studio after the host's camera that followed the first world, and the studio
+// applies the preset once more. Either way the picture shows the host's camera.
+TEST(StudioStartInHost, TheStartShowsTheHostsCameraWhicheverNamesTheDefaultPresetFirst)
 {
-    ProductWithTicksBetweenMessages product;
-    ASSERT_TRUE(product.ready()) << product.logs();
-    ASSERT_EQ(product.host("wait-log Received: ViewManagementVISTREL::syncPreset"), "OK") << product.logs();
-
-    // The studio takes the plug-in's messages between its pictures: pictures are taken until one
-    // shows the host's view, and the one after it shows it as well.
-    auto const hostView = [](QImage const& picture) {
-        return BlockWidth(picture) > (HostViewBlockWidth + PresetViewBlockWidth) / 2;
+    struct Start {
+        char const* what;
+        bool tickBetweenMessages;
+        // The last naming of the default preset, in the studio's log.
+        char const* lastNaming;
     };
-    QImage picture;
-    for (int i = 0; i < 20 && !hostView(picture); ++i) {
-        picture = product.capture("start" + std::to_string(i), 4);
-        ASSERT_FALSE(picture.isNull()) << product.logs();
+    for (Start const& start : {Start{"the studio names it first", false, "Send: ViewManagementPLUGIN::syncPreset"},
+                               Start{"the host's tick first: the plug-in names it back", true,
+                                     "Received: ViewManagementVISTREL::syncPreset"}}) {
+        SCOPED_TRACE(start.what);
+        Product product(start.tickBetweenMessages);
+        ASSERT_TRUE(product.ready()) << product.logs();
+        ASSERT_EQ(product.host(std::string("wait-log ") + start.lastNaming), "OK") << product.logs();
+
+        // The studio takes the plug-in's messages between its pictures: pictures are taken until
+        // one shows the host's view, and the one after it shows it as well.
+        auto const hostView = [](QImage const& picture) {
+            return BlockWidth(picture) > (HostViewBlockWidth + PresetViewBlockWidth) / 2;
+        };
+        QImage picture;
+        for (int i = 0; i < 20 && !hostView(picture); ++i) {
+            picture = product.capture("start" + std::to_string(i), PictureFrames);
+            ASSERT_FALSE(picture.isNull()) << product.logs();
+        }
+        EXPECT_NEAR(BlockWidth(picture), HostViewBlockWidth, 0.02) << product.logs();
+        QImage const later = product.capture("later", PictureFrames);
+        ASSERT_FALSE(later.isNull());
+        EXPECT_NEAR(BlockWidth(later), HostViewBlockWidth, 0.02) << "the view stays the host's";
     }
-    EXPECT_NEAR(BlockWidth(picture), HostViewBlockWidth, 0.02) << product.logs();
-    QImage const later = product.capture("later", 4);
-    ASSERT_FALSE(later.isNull());
-    EXPECT_NEAR(BlockWidth(later), HostViewBlockWidth, 0.02) << "the view stays the host's";
 }
 
 } // namespace Vistrel::apptests::startinhost
