@@ -36,7 +36,7 @@ double BlockWidth(QImage const& picture)
 
 // The host's camera looks down at the block from 900 inches south and 1400 up, with its field of
 // view of 35 degrees in height: the block's near top edge takes 8.5 % of the render view's width
-// (160 by 112 pixels). Under the default preset's 90 degrees across it would take 3.8 %.
+// (drawn 160 pixels wide). Under the default preset's 90 degrees across it would take 3.8 %.
 constexpr double HostViewBlockWidth = 0.085;
 constexpr double PresetViewBlockWidth = 0.038;
 // The frames a picture converges over: enough for the block's red to stand out of the ground.
