@@ -174,10 +174,9 @@ TEST(StudioLibrariesInHost, AnAssetChosenInTheLibraryIsPlacedInTheHostAndDrawnIn
     AssetServiceThread service(home / "asset-service", Pavilion);
     Product product(service.studioEnvironment(home / "asset-service.pem"));
     ASSERT_TRUE(product.ready()) << product.logs();
-    // The pavilion lands right of the block, on the grey ground. How large it shows depends on
-    // the start: the host's field of view (35 degrees), or the default preset's (90 degrees) when
-    // the studio's preset reached the host before its start was done and the host named it again
-    // after the camera. So its pixels are counted right of the block rather than a patch's mean.
+    // The pavilion lands right of the block, on the grey ground, seen at the host's field of view
+    // (35 degrees). Its pixels are counted right of the block rather than a patch's mean, which
+    // the grey ground around it would hold too.
     auto const bluePixels = [](QImage const& picture) {
         int count = 0;
         for (int y = picture.height() * 3 / 10; y < picture.height() * 7 / 10; ++y) {

@@ -228,10 +228,8 @@ TEST(StudioPanelsInHost, AViewClickedInTheViewsPanelSelectsItsSceneAndMovesThePi
     ASSERT_EQ(product.host("select-scene Top"), "OK");
     EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) { return Contains(a, "Close"); }))
         << product.studio("texts " + panel);
-    // The block's pixels, counted: the picture's mean would follow the sky as well, which the
-    // close view shows when the start left the default preset's wide field of view (the host's
-    // field of view or the preset's, by whether the studio's preset reached the host before its
-    // start was done).
+    // The block's pixels, counted: the picture's mean would follow the sky as well, which a wider
+    // field of view than the host's shows around the block.
     auto const redPixels = [](QImage const& picture) {
         int count = 0;
         for (int y = 0; y < picture.height(); ++y) {
@@ -317,10 +315,9 @@ TEST(StudioPanelsInHost, LightsAddedFromTheObjectsWindowStandInTheModelTheWindow
     QImage const dark = product.capture("dark", QuickFrames);
     ASSERT_FALSE(dark.isNull()) << product.logs();
     // The pixels a new light brightened: those of `lit` whose largest channel rose over `before`'s
-    // by more than 64 levels. Where the lights land fills more or less of the picture by the
-    // start's field of view (the host's 35 degrees, or the default preset's 90 when the studio's
-    // preset reached the host first): each light brightens some 400 pixels of the 19 200 at 35
-    // degrees and some 70 at 90, where two pictures of the same lights differ so in a few.
+    // by more than 64 levels. At the host's field of view of 35 degrees each light brightens some
+    // 400 pixels of the 19 200 (some 70 at 90 degrees), where two pictures of the same lights
+    // differ so in a few.
     auto const brightened = [](QImage const& before, QImage const& lit) {
         QImage const x = before.convertToFormat(QImage::Format_RGB32);
         QImage const y = lit.convertToFormat(QImage::Format_RGB32).scaled(x.size());
