@@ -17,6 +17,7 @@
 #include "world/models/ModelEntity.h"
 
 #include <glm/geometric.hpp>
+#include <glm/vec4.hpp>
 
 #include <algorithm>
 #include <cfloat>
@@ -46,6 +47,8 @@ constexpr float SinglePointSurfaceArea = 0.25f;
 // Below this world volume (or with water) an entity is sampled by its box, not by triangles.
 constexpr float TriangleSamplingVolume = 4.0f;
 constexpr float SinglePointDimension = 0.25f;
+// A box whose thinnest side is at most this share of the next stands for a face.
+constexpr float FlatBoxThickness = 0.1f;
 // How far the occlusion rays reach.
 constexpr float RayLength = 1000.0f;
 
@@ -110,6 +113,28 @@ bool hasOcclusionRecord(const world::ModelEntity& entity)
     return false;
 }
 
+// The normal of a box thin enough to stand for a face (a pane's, or a row of panes in one plane):
+// its thinnest axis, when that is at most a tenth of the next; else zero.
+glm::vec3 flatBoxFace(const glm::vec3& dimensions) noexcept
+{
+    int thin = 0;
+    for (int axis = 1; axis < 3; ++axis) {
+        thin = dimensions[axis] < dimensions[thin] ? axis : thin;
+    }
+    const float next = std::min(dimensions[(thin + 1) % 3], dimensions[(thin + 2) % 3]);
+    glm::vec3 face(0.0f);
+    face[thin] = dimensions[thin] <= FlatBoxThickness * next ? 1.0f : 0.0f;
+    return face;
+}
+
+// Gives the points made so far without a face none.
+void alignFaces(std::vector<glm::vec3>* faces, const std::vector<AlphaOcclusionGenerator::SamplePoint>& points)
+{
+    if (faces) {
+        faces->resize(points.size(), glm::vec3(0.0f));
+    }
+}
+
 unsigned rayCount(int value) noexcept
 {
     return unsigned(std::clamp(value, 1, int(AlphaOcclusionGenerator::MaxRaysPerPoint)));
@@ -140,9 +165,10 @@ AlphaOcclusionGenerator::~AlphaOcclusionGenerator() = default;
 void AlphaOcclusionGenerator::updateOcclusionData(const ModelEntityList& entities, const glm::vec3& cameraPosition,
                                                   std::chrono::microseconds budget)
 {
-    const SamplePoints points = generateSamplePoints(entities, cameraPosition);
+    auto faces = std::make_shared<std::vector<glm::vec3>>();
+    const SamplePoints points = GenerateSamplePoints(m_registry, entities, cameraPosition, faces.get());
     if (!points->empty()) {
-        traceSamplePoints(points, budget);
+        traceSamplePoints(points, budget, faces);
     }
 }
 
@@ -167,25 +193,32 @@ std::uint32_t AlphaOcclusionGenerator::PackPoint(unsigned rays, unsigned entityI
 
 void AlphaOcclusionGenerator::GenerateSamplePointsForTriangle(const glm::vec3& a, const glm::vec3& b,
                                                               const glm::vec3& c, unsigned rays, int depth,
-                                                              unsigned entityIndex, std::vector<SamplePoint>& out)
+                                                              unsigned entityIndex, std::vector<SamplePoint>& out,
+                                                              std::vector<glm::vec3>* faces)
 {
-    const float area = 0.5f * glm::length(glm::cross(b - a, c - a));
+    const glm::vec3 normal = glm::cross(b - a, c - a);
+    const float area = 0.5f * glm::length(normal);
     if (area > MaxTriangleArea && depth <= MaxSplitDepth) {
         const glm::vec3 ab = 0.5f * (a + b);
         const glm::vec3 ac = 0.5f * (a + c);
         const glm::vec3 bc = 0.5f * (b + c);
-        GenerateSamplePointsForTriangle(a, ab, ac, rays, depth + 1, entityIndex, out);
-        GenerateSamplePointsForTriangle(ab, b, bc, rays, depth + 1, entityIndex, out);
-        GenerateSamplePointsForTriangle(ab, bc, ac, rays, depth + 1, entityIndex, out);
-        GenerateSamplePointsForTriangle(ac, bc, c, rays, depth + 1, entityIndex, out);
+        GenerateSamplePointsForTriangle(a, ab, ac, rays, depth + 1, entityIndex, out, faces);
+        GenerateSamplePointsForTriangle(ab, b, bc, rays, depth + 1, entityIndex, out, faces);
+        GenerateSamplePointsForTriangle(ab, bc, ac, rays, depth + 1, entityIndex, out, faces);
+        GenerateSamplePointsForTriangle(ac, bc, c, rays, depth + 1, entityIndex, out, faces);
         return;
     }
     out.push_back({(a + b + c) / 3.0f, PackPoint(rays, entityIndex)});
+    if (faces) {
+        // A degenerate triangle has no face: its point counts the sphere.
+        faces->push_back(area > 0.0f ? normal / (2.0f * area) : glm::vec3(0.0f));
+    }
 }
 
 void AlphaOcclusionGenerator::GenerateSamplePointsForIndexCollector(
     const std::vector<glm::vec3>& positions, const std::vector<unsigned>& indices, unsigned entityIndex,
-    const IndexCollector& collector, unsigned rays, const glm::mat4& transform, std::vector<SamplePoint>& out)
+    const IndexCollector& collector, unsigned rays, const glm::mat4& transform, std::vector<SamplePoint>& out,
+    std::vector<glm::vec3>* faces)
 {
     const std::uint64_t end = std::uint64_t(collector.firstIndex) + collector.indexCount;
     for (std::uint64_t i = collector.firstIndex; i + 2 < end && i + 2 < indices.size(); i += 3) {
@@ -200,7 +233,7 @@ void AlphaOcclusionGenerator::GenerateSamplePointsForIndexCollector(
             return glm::vec3(placed) / placed.w;
         };
         GenerateSamplePointsForTriangle(place(positions[i0]), place(positions[i1]), place(positions[i2]), rays, 0,
-                                        entityIndex, out);
+                                        entityIndex, out, faces);
     }
 }
 
@@ -222,7 +255,8 @@ AlphaOcclusionGenerator::SamplePoints AlphaOcclusionGenerator::generateSamplePoi
 
 AlphaOcclusionGenerator::SamplePoints AlphaOcclusionGenerator::GenerateSamplePoints(const CVarRegistry& registry,
                                                                                     const ModelEntityList& entities,
-                                                                                    const glm::vec3& cameraPosition)
+                                                                                    const glm::vec3& cameraPosition,
+                                                                                    std::vector<glm::vec3>* faces)
 {
     auto points = std::make_shared<std::vector<SamplePoint>>();
     const unsigned pointRays = rayCount(registry.r_alphaOcclusionPointRays.value);
@@ -268,19 +302,25 @@ AlphaOcclusionGenerator::SamplePoints AlphaOcclusionGenerator::GenerateSamplePoi
                         const glm::vec4 placed = transform * glm::vec4(bounds.getCenter(), 1.0f);
                         points->push_back({glm::vec3(placed) / placed.w, PackPoint(pointRays, index)});
                     } else {
+                        alignFaces(faces, *points);
                         GenerateSamplePointsForIndexCollector(model->getVertices(), model->getIndices(), index,
-                                                              *collector, surfaceRays, transform, *points);
+                                                              *collector, surfaceRays, transform, *points, faces);
                     }
                 }
             } else if (dimensions.x < SinglePointDimension && dimensions.y < SinglePointDimension
                        && dimensions.z < SinglePointDimension) {
                 points->push_back({world.getCenter(), PackPoint(pointRays, index)});
             } else {
+                alignFaces(faces, *points);
                 GenerateSamplePointsInsideAABB(world, boxRays, index, *points);
+                if (faces && !hasWater) {
+                    faces->resize(points->size(), flatBoxFace(dimensions));
+                }
             }
         }
         entity->setOcclusionSamplePoint(cameraPosition);
     }
+    alignFaces(faces, *points);
     return points;
 }
 
@@ -330,7 +370,8 @@ void AlphaOcclusionGenerator::allocateOrResizeBuffer(std::shared_ptr<rhi::SSBO>&
         allocateBufferPtr<rhi::SSBO>(name, size, nullptr, usage, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
 }
 
-void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints, std::chrono::microseconds budget)
+void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints, std::chrono::microseconds budget,
+                                                const SampleFaces& faces)
 {
     if (!m_jobScheduler || !samplePoints || samplePoints->empty()) {
         return;
@@ -340,7 +381,7 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
     // The jobs reach the generator through its shared state: one that outlives it does nothing.
     const std::weak_ptr<AlphaOcclusionGenerator> self = weak_from_this();
     m_jobScheduler->enqueueUntimedJob(
-        [self, samplePoints, runs](rhi::RenderExecutor& executor) {
+        [self, samplePoints, faces, runs](rhi::RenderExecutor& executor) {
             const std::shared_ptr<AlphaOcclusionGenerator> generator = self.lock();
             if (!generator) {
                 return false;
@@ -350,6 +391,14 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
                                               points * sizeof(SamplePoint));
             executor.updateBufferData(*generator->m_samplePoints, samplePoints->data(), points * sizeof(SamplePoint),
                                       0);
+            // The faces as the shader reads them, four floats each (none for a list of another length).
+            std::vector<glm::vec4> normals(points, glm::vec4(0.0f));
+            for (std::size_t i = 0; faces && faces->size() == points && i < points; ++i) {
+                normals[i] = glm::vec4((*faces)[i], 0.0f);
+            }
+            generator->allocateOrResizeBuffer(generator->m_sampleFaces, "AlphaOcclusionSampleFaces",
+                                              points * sizeof(glm::vec4));
+            executor.updateBufferData(*generator->m_sampleFaces, normals.data(), points * sizeof(glm::vec4), 0);
             generator->allocateOrResizeBuffer(generator->m_unresolved, "UnresolvedOcclusionData",
                                               points * UnresolvedRecordSize);
             generator->allocateOrResizeBuffer(generator->m_indices, "AlphaOcclusionIndicesAndCounts",
@@ -395,6 +444,9 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
                     call.setupRaytracingDispatch(glm::uvec3(batch.pointCount, 1, 1), 1);
                 }
                 call.storageBuffer("SamplePoints", generator->m_samplePoints,
+                                   rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false,
+                                   {});
+                call.storageBuffer("SampleFaces", generator->m_sampleFaces,
                                    rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false,
                                    {});
                 call.attachResource("Parameters", rhi::DataBlock<128>::fromValue(parameters));

@@ -90,6 +90,10 @@ public:
 
     using ModelEntityList = std::vector<std::shared_ptr<world::ModelEntity>>;
     using SamplePoints = std::shared_ptr<std::vector<SamplePoint>>;
+    // Each point's face normal, for points that stand for a face (zero for those that stand for
+    // a volume): the generation shader counts the rays of the hemisphere in front of the face's
+    // more open side alone.
+    using SampleFaces = std::shared_ptr<std::vector<glm::vec3>>;
 
     AlphaOcclusionGenerator(const CVarRegistry& registry, const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
                             world::ModelEntityManager& modelEntityManager,
@@ -107,25 +111,30 @@ public:
     // The points of the entities the camera came closer to since their last sampling (or never
     // sampled), each entity's index its position in `entities`; records the camera position in
     // every entity looked at.
+    // With `faces`, fills it with each point's face normal: a triangle's, or the thin axis of a flat
+    // box (not water's, whose records keep the whole sphere).
     static SamplePoints GenerateSamplePoints(const CVarRegistry& registry, const ModelEntityList& entities,
-                                             const glm::vec3& cameraPosition);
-    void traceSamplePoints(const SamplePoints& samplePoints, std::chrono::microseconds budget);
+                                             const glm::vec3& cameraPosition, std::vector<glm::vec3>* faces = nullptr);
+    // Points without `faces` (or with a list of another length) count their rays over the sphere.
+    void traceSamplePoints(const SamplePoints& samplePoints, std::chrono::microseconds budget,
+                           const SampleFaces& faces = nullptr);
 
     // Whether a collector of `drawType` on an object of the sphere (center, radius) needs its
     // occlusion: transparent or water, and nearer than 5 or larger than 0.03 radians in view.
     static bool RequiresObjectOcclusion(rhi::DrawType drawType, const glm::vec3& center, float radius,
                                         const glm::vec3& cameraPosition);
     // A point at the centroid, or (area above 0.25, at most 3 splits deep) the points of the
-    // four triangles between the edge midpoints.
+    // four triangles between the edge midpoints; with `faces`, the triangle's normal for each.
     static void GenerateSamplePointsForTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                                                 unsigned rays, int depth, unsigned entityIndex,
-                                                std::vector<SamplePoint>& out);
+                                                std::vector<SamplePoint>& out, std::vector<glm::vec3>* faces = nullptr);
     // The points of each triangle of the collector's index run, placed by `transform`; a run
     // reaching past the indices or an index past the positions stops the run.
     static void GenerateSamplePointsForIndexCollector(const std::vector<glm::vec3>& positions,
                                                       const std::vector<unsigned>& indices, unsigned entityIndex,
                                                       const IndexCollector& collector, unsigned rays,
-                                                      const glm::mat4& transform, std::vector<SamplePoint>& out);
+                                                      const glm::mat4& transform, std::vector<SamplePoint>& out,
+                                                      std::vector<glm::vec3>* faces = nullptr);
     // 512 points of the Halton sequence (bases 2, 3, 5) spread over the box.
     static void GenerateSamplePointsInsideAABB(const Aabb& box, unsigned rays, unsigned entityIndex,
                                                std::vector<SamplePoint>& out);
@@ -167,6 +176,7 @@ private:
     rhi::IJobScheduler* m_jobScheduler;
     std::shared_ptr<rhi::SSBO> m_unresolved;
     std::shared_ptr<rhi::SSBO> m_samplePoints;
+    std::shared_ptr<rhi::SSBO> m_sampleFaces;
     std::shared_ptr<rhi::SSBO> m_indices;
     rhi::SingleGPUTimingCollector<40> m_timing;
 };

@@ -190,6 +190,43 @@ TEST(AlphaOcclusionGenerator, EachEntityIsSampledByItsTrianglesItsBoxOrOnePoint)
     }
 }
 
+// Points that stand for a face carry its normal, so that their rays count the hemisphere before
+// it: a triangle's points its normal, a flat box's its thin axis; a single point, and the box of a
+// model with water, none (their rays count the whole sphere).
+TEST(AlphaOcclusionGenerator, PointsOnAFaceCarryItsNormal)
+{
+    using rhi::DrawType;
+    CVarRegistry registry;
+    const glm::vec3 up(0.0f, 0.0f, 1.0f);
+    const struct {
+        const char* what;
+        std::vector<Square> squares;
+        glm::vec3 face;
+    } cases[] = {
+        {"a small glass: one point", {{DrawType::TRANSPARENT_DRAW, 0.1f}}, glm::vec3(0.0f)},
+        {"a flat glass: its box", {{DrawType::TRANSPARENT_DRAW, 2.0f}}, up},
+        {"two glass squares around a volume: their triangles",
+         {{DrawType::TRANSPARENT_DRAW, 2.0f, 0.0f}, {DrawType::TRANSPARENT_DRAW, 2.0f, 2.0f}},
+         up},
+        {"flat water: its box", {{DrawType::WATER_DRAW, 2.0f}}, glm::vec3(0.0f)},
+        {"glass beside water: their box",
+         {{DrawType::TRANSPARENT_DRAW, 2.0f, 0.0f}, {DrawType::WATER_DRAW, 2.0f, 2.0f}},
+         glm::vec3(0.0f)},
+    };
+    for (const auto& c : cases) {
+        const auto entity = place(squaresModel(c.squares), glm::vec3(0.0f));
+        std::vector<glm::vec3> faces;
+        const auto points = Generator::GenerateSamplePoints(registry, {entity}, glm::vec3(0, 0, 3), &faces);
+        ASSERT_FALSE(points->empty()) << c.what;
+        ASSERT_EQ(faces.size(), points->size()) << c.what;
+        for (const glm::vec3& face : faces) {
+            // Either side: the shader takes the more open one.
+            EXPECT_NEAR(std::abs(glm::dot(face, c.face)), glm::dot(c.face, c.face), 1e-5f) << c.what;
+            EXPECT_NEAR(glm::length(face), glm::length(c.face), 1e-5f) << c.what;
+        }
+    }
+}
+
 TEST(AlphaOcclusionGenerator, AMixedModelSamplesItsSmallGlassByAPointAndItsLargeGlassByTriangles)
 {
     CVarRegistry registry;

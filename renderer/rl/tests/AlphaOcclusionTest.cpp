@@ -2,7 +2,7 @@
 // ray-tracing device: after the structure's build, a glass cube shut inside an opaque box reads
 // as occluded from every side, one in the open as unoccluded, in the occlusion records the alpha
 // passes read; with either kind of tracer. Walls cut out by their texture's alpha let the rays
-// through their holes.
+// through their holes. A pane set in a wall takes the sky its face sees.
 #include "RayTracingRendererTest.h"
 
 #include "rl/gi/AlphaOcclusionGenerator.h"
@@ -27,9 +27,29 @@ class AlphaOcclusionTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
     {
-        if (!setUpRayTracingWorld(FrameSize, bindlessTextures())) {
+        if (!setUpRayTracingWorld(frameSize(), bindlessTextures())) {
             return;
         }
+        addModels();
+        if (HasFatalFailure()) {
+            return;
+        }
+        switchWorldAndLoadTextures();
+        if (HasFatalFailure()) {
+            return;
+        }
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        placeSun();
+        sceneBounds = Aabb(glm::vec3(-2.0f, -1.0f, 0.0f), glm::vec3(2.0f, 1.0f, 1.0f));
+        if (softwareKind()) {
+            context->registry.r_rtx.set(0, SignalingMode::Emit);
+        }
+        makeRenderer();
+    }
+    virtual glm::uvec2 frameSize() const { return FrameSize; }
+    // The scene: a glass cube shut in an opaque box and one in the open beside it.
+    virtual void addModels()
+    {
         world::MaterialParams glass;
         glass.opacity = 0.3f;
         theWorld->addMaterial(world::Material::GenerateMaterialId("OcclusionWall"), world::MaterialParams(),
@@ -39,17 +59,8 @@ protected:
         addCube(GlassModel, ShutGlass, "OcclusionGlass", glm::mat3(0.2f), glm::vec3(-1.0f, 0.0f, 0.5f));
         ASSERT_EQ(theWorld->addModelInstance(OpenGlass, glm::mat3(0.2f), glm::vec3(1.0f, 0.0f, 0.5f)),
                   world::WorldResult::OK);
-        switchWorldAndLoadTextures();
-        if (HasFatalFailure()) {
-            return;
-        }
-        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
-        sceneBounds = Aabb(glm::vec3(-2.0f, -1.0f, 0.0f), glm::vec3(2.0f, 1.0f, 1.0f));
-        if (softwareKind()) {
-            context->registry.r_rtx.set(0, SignalingMode::Emit);
-        }
-        makeRenderer();
     }
+    virtual void placeSun() {}
     // Whether the renderer is to take the software kind of tracer.
     virtual bool softwareKind() const { return false; }
     // The textures of the box's walls, and whether the scene's textures are in the bindless table
@@ -100,7 +111,7 @@ protected:
     {
         ++frameIndex;
         scene->preFrameUpdate(true);
-        renderer->prepareFrame(*camera, true, FrameSize);
+        renderer->prepareFrame(*camera, true, frameSize());
         mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
         return readPixels(renderer->startPipeline(*camera, nullptr).targets[0]);
     }
@@ -236,6 +247,103 @@ TEST_F(AlphaOcclusionTest, TheDebugViewShowsTheShutGlassRedAndTheOpenOneWhite)
     EXPECT_GT(white, 4) << "the open glass's sphere";
     EXPECT_EQ(validationErrors(), "");
 }
+
+// Panes of glass set just before an opaque wall, over the ground, the sun behind the wall so that
+// only the sky lights their fronts: one in the open, one under a canopy. A pane's record is what
+// the hemisphere before its open face sees, so the one in the open shows nearly as bright as it
+// does with every direction taken as open, not dimmed by the wall behind it; the one under the
+// canopy is darker than that, and darker than the open one.
+class AlphaOcclusionPaneTest : public AlphaOcclusionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr glm::uvec2 PaneFrameSize{64, 64};
+    void SetUp() override
+    {
+        AlphaOcclusionTest::SetUp();
+        // Pictures whose light is compared: a fixed exposure, no temporal anti-aliasing.
+        context->registry.r_autoExposure.set(false, SignalingMode::Emit);
+        context->registry.r_tempAa.value = false;
+    }
+    glm::uvec2 frameSize() const override { return PaneFrameSize; }
+    bool softwareKind() const override { return GetParam(); }
+    void addModels() override
+    {
+        world::MaterialParams glass;
+        glass.opacity = 0.9f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("PaneWall"), world::MaterialParams(), {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("PaneGlass"), glass, {});
+        addCube(WallModel, Wall, "PaneWall", scaled(4.4f, 4.4f, 0.1f), glm::vec3(0.0f, 0.0f, -0.1f));
+        addCube(GroundModel, Ground, "PaneWall", scaled(40.0f, 0.1f, 40.0f), glm::vec3(0.0f, -1.05f, 0.0f));
+        addCube(CanopyModel, Canopy, "PaneWall", scaled(1.4f, 0.04f, 1.2f), glm::vec3(0.7f, 0.35f, 0.55f));
+        const glm::mat3 pane = scaled(0.6f, 0.6f, 0.01f);
+        addCube(PaneModel, OpenPane, "PaneGlass", pane, OpenPaneAt);
+        ASSERT_EQ(theWorld->addModelInstance(ShadedPane, pane, ShadedPaneAt), world::WorldResult::OK);
+    }
+    static glm::mat3 scaled(float x, float y, float z) { return glm::mat3(x, 0, 0, 0, y, 0, 0, 0, z); }
+    void placeSun() override { timeOfDay->setSunVec(glm::normalize(glm::vec3(0.0f, 0.6f, -1.0f))); }
+
+    // The mean display level over the middle of the pane at `at` (the view spans 4 x 4 at the
+    // wall) in `pixels`.
+    static double paneLevel(const std::vector<uint32_t>& pixels, const glm::vec3& at)
+    {
+        const auto pixelOf = [](float coordinate) { return int((coordinate + 2.0f) / 4.0f * PaneFrameSize.x); };
+        double sum = 0.0;
+        int count = 0;
+        for (int row = pixelOf(-at.y - 0.2f); row < pixelOf(-at.y + 0.2f); ++row) {
+            for (int column = pixelOf(at.x - 0.2f); column < pixelOf(at.x + 0.2f); ++column) {
+                const uint32_t pixel = pixels[std::size_t(row) * PaneFrameSize.x + std::size_t(column)];
+                sum += double((pixel & 0xFFu) + ((pixel >> 8) & 0xFFu) + ((pixel >> 16) & 0xFFu)) / 3.0;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / count : 0.0;
+    }
+    // The levels of the open and the shaded pane in the still the renderer converges to, the alpha
+    // passes taking the records or not.
+    std::pair<double, double> convergedPaneLevels(bool occlusion)
+    {
+        context->registry.r_useAlphaOcclusionData.set(occlusion, SignalingMode::Emit);
+        mode->interrupt(InterruptionRequest::SCENE_CHANGE);
+        std::vector<uint32_t> pixels = shownPixels();
+        for (int i = 0; i < 300 && mode->getFrameAccumulationPercentage() < 1.0f; ++i) {
+            pixels = shownPixels();
+        }
+        EXPECT_GE(mode->getFrameAccumulationPercentage(), 1.0f) << "the still never converged";
+        return {paneLevel(pixels, OpenPaneAt), paneLevel(pixels, ShadedPaneAt)};
+    }
+
+    const world::EntityId WallModel{world::EntityIDType::Api, 81, 0};
+    const world::EntityId Wall{world::EntityIDType::Api, 81, 1};
+    const world::EntityId GroundModel{world::EntityIDType::Api, 82, 0};
+    const world::EntityId Ground{world::EntityIDType::Api, 82, 1};
+    const world::EntityId CanopyModel{world::EntityIDType::Api, 83, 0};
+    const world::EntityId Canopy{world::EntityIDType::Api, 83, 1};
+    const world::EntityId PaneModel{world::EntityIDType::Api, 84, 0};
+    const world::EntityId OpenPane{world::EntityIDType::Api, 84, 1};
+    const world::EntityId ShadedPane{world::EntityIDType::Api, 84, 2};
+    const glm::vec3 OpenPaneAt{-0.9f, 0.0f, 0.0f};
+    const glm::vec3 ShadedPaneAt{0.6f, 0.0f, 0.0f};
+};
+
+TEST_P(AlphaOcclusionPaneTest, APaneInAWallTakesTheSkyItsFaceSeesAndOneUnderACanopyLess)
+{
+    ASSERT_TRUE(framesUntilOcclusionTraced()) << "the jobs never ran";
+    const auto open = record(OpenPane);
+    const auto shaded = record(ShadedPane);
+    EXPECT_GT(open[0], 0.4f) << "the open pane's face sees the sky above the ground before it whole";
+    EXPECT_LT(shaded[0], open[0] - 0.15f) << "the canopy hides part of it";
+    const auto [openUnoccluded, shadedUnoccluded] = convergedPaneLevels(false);
+    const auto [openLit, shadedLit] = convergedPaneLevels(true);
+    EXPECT_GT(openLit, 0.9 * openUnoccluded) << "the wall behind the open pane does not dim it";
+    EXPECT_LT(shadedLit, 0.9 * shadedUnoccluded) << "the canopy dims the pane under it";
+    EXPECT_LT(shadedLit, openLit);
+    EXPECT_GT(shadedLit, 5.0) << "but the pane is not black";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracers, AlphaOcclusionPaneTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Software" : "Hardware");
+                         });
 
 TEST_F(AlphaOcclusionTest, NoOcclusionIsSampledWhileItsUpdatesAreSkipped)
 {

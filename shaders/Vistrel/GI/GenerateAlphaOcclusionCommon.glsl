@@ -4,7 +4,11 @@
 // record of ten floats:
 //   0-2 the sum of the directions that reach "rayLength" unblocked, 3 their number,
 //   4-6 the sum of the blocked directions, 7 their number,
-//   8 the sum of the blocked rays' hit distances, 9 the number of rays traced.
+//   8 the sum of the blocked rays' hit distances, 9 the number of rays counted.
+// A point on a face (its normal in "SampleFaces") measures what that face sees: only the rays of
+// the hemisphere in front of its more open side count. So a pane set in a wall is not darkened
+// by the wall behind it or the room through it, while the ground before it and a canopy over it
+// still take their share of its sky.
 
 struct SamplePoint {
     float x;
@@ -32,6 +36,12 @@ layout(std430, set = 0, binding = 2) writeonly buffer UnresolvedOcclusionDataBlo
     float values[];
 }
 UnresolvedOcclusionData;
+// Each point's face normal (either side), or zero for a point that stands for a volume.
+layout(std430, set = 0, binding = 4) readonly buffer SampleFacesBlock
+{
+    vec4 normals[];
+}
+SampleFaces;
 
 const float Pi = 3.14159265;
 const uint RecordFloats = 10u;
@@ -54,6 +64,27 @@ vec3 fibonacciDirection(uint i, uint count, float turn)
     return vec3(cos(phi) * r, sin(phi) * r, z);
 }
 
+// The open and blocked rays of one side of a point, as its record holds them.
+struct SideRays {
+    vec3 open;
+    vec3 blocked;
+    float openCount;
+    float blockedCount;
+    float distances;
+};
+
+void countRay(inout SideRays side, vec3 direction, float hitDistance)
+{
+    if (hitDistance < 0.0) {
+        side.open += direction;
+        side.openCount += 1.0;
+    } else {
+        side.blocked += direction;
+        side.blockedCount += 1.0;
+        side.distances += hitDistance;
+    }
+}
+
 // Traces the directions of the batch's point `launch`; occlusionHitDistance (the includer's)
 // casts one ray and answers the distance to what it meets, or a negative value.
 void generatePoint(uint launch)
@@ -70,31 +101,26 @@ void generatePoint(uint launch)
     vec3 origin = vec3(point.x, point.y, point.z);
     uint rays = point.entityIndexAndRays >> 24;
     float turn = float(hashIndex(index) & 0xFFFFu) / 65536.0 * 2.0 * Pi;
-    vec3 open = vec3(0.0);
-    vec3 blocked = vec3(0.0);
-    float openCount = 0.0;
-    float blockedCount = 0.0;
-    float distances = 0.0;
+    vec3 face = index < uint(SampleFaces.normals.length()) ? SampleFaces.normals[index].xyz : vec3(0.0);
+    bool onFace = dot(face, face) > 0.25;
+    SideRays none = SideRays(vec3(0.0), vec3(0.0), 0.0, 0.0, 0.0);
+    SideRays sides[2] = SideRays[2](none, none);
     for (uint i = 0u; i < rays; ++i) {
         vec3 direction = fibonacciDirection(i, rays, turn);
         float hitDistance = occlusionHitDistance(origin, direction, Parameters.rayLength);
-        if (hitDistance < 0.0) {
-            open += direction;
-            openCount += 1.0;
-        } else {
-            blocked += direction;
-            blockedCount += 1.0;
-            distances += hitDistance;
-        }
+        countRay(sides[onFace && dot(direction, face) < 0.0 ? 1 : 0], direction, hitDistance);
     }
-    UnresolvedOcclusionData.values[base + 0u] = open.x;
-    UnresolvedOcclusionData.values[base + 1u] = open.y;
-    UnresolvedOcclusionData.values[base + 2u] = open.z;
-    UnresolvedOcclusionData.values[base + 3u] = openCount;
-    UnresolvedOcclusionData.values[base + 4u] = blocked.x;
-    UnresolvedOcclusionData.values[base + 5u] = blocked.y;
-    UnresolvedOcclusionData.values[base + 6u] = blocked.z;
-    UnresolvedOcclusionData.values[base + 7u] = blockedCount;
-    UnresolvedOcclusionData.values[base + 8u] = distances;
-    UnresolvedOcclusionData.values[base + 9u] = float(rays);
+    // The side with more open rays is the face's open one.
+    SideRays kept = sides[1].openCount > sides[0].openCount ? sides[1] : sides[0];
+    float keptRays = kept.openCount + kept.blockedCount;
+    UnresolvedOcclusionData.values[base + 0u] = kept.open.x;
+    UnresolvedOcclusionData.values[base + 1u] = kept.open.y;
+    UnresolvedOcclusionData.values[base + 2u] = kept.open.z;
+    UnresolvedOcclusionData.values[base + 3u] = kept.openCount;
+    UnresolvedOcclusionData.values[base + 4u] = kept.blocked.x;
+    UnresolvedOcclusionData.values[base + 5u] = kept.blocked.y;
+    UnresolvedOcclusionData.values[base + 6u] = kept.blocked.z;
+    UnresolvedOcclusionData.values[base + 7u] = kept.blockedCount;
+    UnresolvedOcclusionData.values[base + 8u] = kept.distances;
+    UnresolvedOcclusionData.values[base + 9u] = keptRays;
 }
