@@ -84,7 +84,9 @@ struct GiTraceParams {
     // asks whether the sky is free there.
     int32_t alphaLayers = 0;
     int32_t alphaRayCast = 0;
-    std::array<uint32_t, 1> unused{};
+    // Not 0: one pixel of each 2 x 2 block a frame, the frame's turn counted from 1 (the diffuse
+    // trace while the view moves).
+    int32_t sparse = 0;
     // x: the normal offset into the sun's shadow map; y: 1 where that map is bound, 0 where a
     // stand-in is (the rays then look for the sun themselves), a switch rather than a variant.
     glm::vec4 sunShadow{0.0f};
@@ -1097,6 +1099,8 @@ void GIBase::attachTraceBlock(rhi::DrawCall& call, const GiFrameInputs& inputs, 
     params.specular = specular ? 1 : 0;
     params.halfRes = switches.halfRes ? 1 : 0;
     params.listed = switches.listed ? 1 : 0;
+    // Which pixel of each block: the frame's sample index stays 0 while the view moves.
+    params.sparse = switches.sparse ? int32_t(1 + (m_diffuseDispatches & 3u)) : 0;
     if (seesTransparent) {
         params.alphaLayers = settings::showMultilayeredAlphaEffect(registry, quality) ? MostPanesInReflections : 1;
         params.alphaRayCast = settings::traceOcculsionforAlphaInReflection(registry, quality) ? 1 : 0;
@@ -1211,6 +1215,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
     const bool halfRes =
         specular
         && settings::useHalfRes(m_denoiserConfig, settings::GiPassType::SPECULAR, m_renderingMode.getQualityState());
+    const bool sparse = !specular && sparseDiffuseTrace(inputs);
     const glm::vec2 ratio(halfRes ? 0.5f : 1.0f);
     const rhi::RenderTarget cache = requestTarget(gBuffer, specular ? "SpecularRayCastResult" : "GiDiffuseRayCache",
                                                   rhi::TextureFormat::RGBA_32F, ratio);
@@ -1224,13 +1229,13 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
     }
 
     const glm::vec2 traced = traceResolution(inputs);
-    const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
+    const glm::uvec2 dispatch = halfRes || sparse ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
     const bool raysOnly = registry.r_giForceSsRaysOnly.value;
     rhi::shader::UberParams macros;
     rhi::DrawCall call = prepareTraceCall(
         inputs, {lastHistory.camera, lastHistory.distances, historyWeight}, sample + (specular ? 0x5bd1e995u : 0u),
-        {specular, halfRes, marches(inputs, dispatch) && !raysOnly, false, false, sampleIndex}, cache, distances,
-        history, macros);
+        {specular, halfRes, marches(inputs, dispatch) && !raysOnly, false, false, sampleIndex, sparse}, cache,
+        distances, history, macros);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
     if (!specular) {
         m_diffuseSampleIndices.push_back(
@@ -1247,6 +1252,19 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
         m_lumaSqWritten = outputsLumaSq();
     }
     return true;
+}
+
+bool GIBase::sparseDiffuseTrace(const GiFrameInputs& inputs) const
+{
+    // The camera moved since the previous frame: a still view interrupted for another reason (the
+    // sun's turn, a timed interruption) keeps tracing every pixel.
+    const world::Camera& last = *inputs.lastCamera;
+    const bool moved = inputs.camera->getViewMatrix() != last.getViewMatrix()
+                       || inputs.camera->getUnjitteredProjectionMat4() != last.getUnjitteredProjectionMat4();
+    return moved && m_renderingMode.getQualityState() == settings::QualityState::DEFAULT
+           && m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::INTERRUPTED
+           && !outputsLumaSq() && !registry.vr_hmd.value
+           && !(inputs.stereoRecycler && inputs.stereoRecycler->isActiveAndEnabled());
 }
 
 bool GIBase::outputsLumaSq() const

@@ -436,6 +436,11 @@ public:
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
+    // Whether this frame's diffuse light is traced at one pixel of each 2 x 2 block, another each
+    // frame, the others keeping their history: while the view moves at the interactive quality
+    // (as the automatic subsampling adapts then), never while it converges or is captured, nor
+    // for a headset's or a stereo view's eyes, whose light is merged between them.
+    bool sparseDiffuseTrace(const GiFrameInputs& inputs) const;
     bool lumaSqWritten() const noexcept { return m_lumaSqWritten; }
     // Diffuse rays traced so far (one dispatch a frame).
     uint64_t getDiffuseDispatchCount() const noexcept { return m_diffuseDispatches; }
@@ -771,6 +776,8 @@ private:
         // The rays' sample index in the sampler's sequence (none: the frame's, 0 for the
         // reflections with a denoiser).
         std::optional<uint32_t> sampleIndex{};
+        // The diffuse trace of one pixel of each 2 x 2 block a frame (sparseDiffuseTrace).
+        bool sparse = false;
     };
     // A trace's parameters and inputs, without its dispatch: into `cache` and `distances`, from
     // `history` (weighted by historyWeight) as seen from `last`. Its optional inputs (the sun's

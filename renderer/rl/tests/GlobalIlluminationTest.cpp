@@ -904,10 +904,11 @@ protected:
         return made;
     }
 
-    // Frames of a camera that sways a little over the floor: every one an interactive frame.
-    void swayOverTheFloor(int count)
+    // Frames of a camera that sways a little over the floor: every one an interactive frame (the
+    // first of them the sway's `first`).
+    void swayOverTheFloor(int count, int first = 0)
     {
-        for (int i = 0; i < count; ++i) {
+        for (int i = first; i < first + count; ++i) {
             world::Camera moved = frontCamera(FrameSize);
             moved.setupViewMatrix(glm::vec3(i % 2 != 0 ? 0.02f : -0.02f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
                                   glm::vec3(0.0f, 1.0f, 0.0f));
@@ -999,6 +1000,24 @@ protected:
             level += glm::length(glm::vec3(b[i]));
         }
         return difference / std::max(level, 1e-9);
+    }
+
+    // Which pixels of the view took a new diffuse sample over one frame (`step`): those whose
+    // sample count rose above their history's, held at `cap` samples. Pixels without a surface
+    // (no samples before or after) are left out (-1).
+    std::vector<int> tracedOverAFrame(float cap, const std::function<void()>& step)
+    {
+        const gi::GIBase& gi = *renderer->getRenderInstance(0).getGI();
+        const std::vector<glm::vec4> before = readColours(gi.getDiffuseRayCache());
+        step();
+        const std::vector<glm::vec4> after = readColours(gi.getDiffuseRayCache());
+        std::vector<int> traced(after.size(), -1);
+        for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+            if (before[i].a > 0.0f || after[i].a > 0.0f) {
+                traced[i] = after[i].a > std::min(before[i].a, cap) + 0.5f ? 1 : 0;
+            }
+        }
+        return traced;
     }
 
     bool allowedByDefault = false;
@@ -1967,6 +1986,91 @@ TEST_F(GlobalIlluminationTest, WhileTheViewMovesTheReflectionsAreTracedAtHalfRes
         EXPECT_EQ(gi->getFilteredSpecular().getTargetTextureResolution(), FrameSize);
         EXPECT_EQ(gi->getSpecularCleaned(), quality != 0);
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesOnePixelOfEachBlockTakesTheDiffuseSampleAndAtRestEveryPixel)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    frames(4);
+    // The camera sways by less than a pixel's width: every pixel keeps its history, and over four
+    // frames each pixel of each 2 x 2 block takes the new sample once.
+    std::vector<int> times(FrameSize.x * FrameSize.y, 0);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(::testing::Message() << "interactive frame " << i);
+        const std::vector<int> traced =
+            tracedOverAFrame(GIBase::InteractiveHistory, [this, i] { swayOverTheFloor(1, i); });
+        ASSERT_EQ(traced.size(), times.size());
+        ASSERT_EQ(mode->getQualityState(), settings::QualityState::DEFAULT);
+        int blocksOfOne = 0;
+        for (uint32_t y = 0; y < FrameSize.y; y += 2) {
+            for (uint32_t x = 0; x < FrameSize.x; x += 2) {
+                int inBlock = 0;
+                for (const glm::uvec2 pixel :
+                     {glm::uvec2(x, y), glm::uvec2(x + 1, y), glm::uvec2(x, y + 1), glm::uvec2(x + 1, y + 1)}) {
+                    const int value = traced[pixel.y * FrameSize.x + pixel.x];
+                    ASSERT_GE(value, 0) << "every pixel shows the floor";
+                    inBlock += value;
+                    times[pixel.y * FrameSize.x + pixel.x] += value;
+                }
+                blocksOfOne += inBlock == 1;
+            }
+        }
+        // But for the few pixels whose history the move loses: they start anew, which reads as
+        // traced.
+        EXPECT_GT(blocksOfOne, int(FrameSize.x * FrameSize.y / 4) * 9 / 10);
+    }
+    EXPECT_GT(std::count(times.begin(), times.end(), 1), std::ptrdiff_t(times.size()) * 95 / 100)
+        << "each pixel traced once in four frames";
+    // At rest again every pixel takes its sample each frame.
+    const std::vector<int> resting = tracedOverAFrame(GIBase::ConvergingHistory, [this] { frame(); });
+    EXPECT_NE(mode->getQualityState(), settings::QualityState::DEFAULT);
+    EXPECT_EQ(std::count(resting.begin(), resting.end(), 1), std::ptrdiff_t(resting.size()));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(GlobalIlluminationTracerTest, AfterADragEveryPixelHasLightAndTheViewAtRestComesBackToItsPicture)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    ASSERT_TRUE(framesUntilConverged());
+    const std::vector<glm::vec4> before = lightBuffer();
+    // The drag: the surfaces that come into view have no history, yet take light in their first
+    // frame, whichever pixel of their block was traced.
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(::testing::Message() << "drag frame " << i);
+        swayOverTheFloor(1, i);
+        const std::vector<glm::vec4> cache = readColours(gi->getDiffuseRayCache());
+        const std::vector<glm::vec4> distances = readColours(gi->getSurfaceDistances());
+        ASSERT_EQ(cache.size(), distances.size());
+        size_t dark = 0;
+        for (size_t p = 0; p < cache.size(); ++p) {
+            dark += distances[p].r > 0.0f && !(cache[p].a >= 1.0f && cache[p].g > 0.0f);
+        }
+        EXPECT_EQ(dark, 0u);
+    }
+    camera->updateCurrentCameras(frontCamera(FrameSize), frontCamera(FrameSize));
+    ASSERT_TRUE(framesUntilConverged());
+    const std::vector<glm::vec4> after = lightBuffer();
+    ASSERT_EQ(after.size(), before.size());
+    // The same picture within the accumulation's noise: the floor's light by the wall (its red)
+    // and away from it, and pixel by pixel.
+    for (const auto& [low, high] : {std::pair{0.1f, 0.45f}, std::pair{-1.8f, -0.4f}}) {
+        const glm::vec3 was = floorMean(before, low, high);
+        const glm::vec3 is = floorMean(after, low, high);
+        EXPECT_NEAR(is.g, was.g, 0.03f * was.g) << "floor from " << low << " to " << high;
+        EXPECT_NEAR(redness(is), redness(was), 0.03f * redness(was)) << "floor from " << low << " to " << high;
+    }
+    double difference = 0.0;
+    double level = 0.0;
+    for (size_t p = 0; p < after.size(); ++p) {
+        difference += glm::length(glm::vec3(after[p] - before[p]));
+        level += glm::length(glm::vec3(before[p]));
+    }
+    EXPECT_LT(difference / std::max(level, 1e-9), 0.05);
     EXPECT_EQ(validationErrors(), "");
 }
 

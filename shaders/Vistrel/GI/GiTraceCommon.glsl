@@ -42,6 +42,12 @@
 // level blurred by it again would bring in the sky that what stands around the surface hides from
 // it); the cache holds the mean reflected radiance. "halfRes" (also a switch)
 // traces one pixel of each 2 x 2 block into a cache of half the size and leaves the distances.
+// "sparse" (a switch too: the diffuse trace while the view moves, its value the frame's turn)
+// traces one pixel of each 2 x 2 block a frame, another each frame, into the full-size cache: its launch grid is the blocks'.
+// The block's other pixels keep their history as this view sees it and receive their distances
+// (the launch that serves the block's pixels writes them: the march where it runs, else the
+// trace); one that has no history (a surface the previous view did not show) takes the traced
+// pixel's new sample as its first, so that no pixel of the view is left without light.
 // DDGI_SECONDARY_RAYS (the probe grid bound, DDGI/ProbeIrradiance.glsl) takes the grid's light
 // around a hidden hit's normal in place of the sky's diffuse light there, where a probe reaches it.
 // PATH_SPACE_FILTERING (the path-space filtering map bound) stores the light of each hit shaded
@@ -180,6 +186,8 @@ layout(std140, set = 0, binding = 11) uniform GiTraceParamsBlock
     // reflects is free.
     int alphaLayers;
     int alphaRayCast;
+    // Not 0: the sparse diffuse trace (see above), counting its frames from 1.
+    int sparse;
     // (x) how far a point moves along its normal before it looks itself up in the sun's shadow
     // map, (y) 1 when the map is the sun's (0: a stand-in).
     vec4 sunShadow;
@@ -513,6 +521,61 @@ vec4 historyAt(ivec2 cachePixel, vec3 position, float grazing)
     return history;
 }
 
+// The pixel of a 2 x 2 block the sparse trace takes this frame: each of the four in turn over
+// four frames (its switch counts the frames from 1).
+ivec2 sparseBlockPixel(ivec2 block)
+{
+    const ivec2 Turns[4] = ivec2[4](ivec2(0, 0), ivec2(1, 1), ivec2(1, 0), ivec2(0, 1));
+    return min(block * 2 + Turns[uint(GiTraceParams.sparse - 1) & 3u], ivec2(giShadingResolution()) - 1);
+}
+
+// The sparse trace's pixels of the block of `traced` that it does not trace: each keeps its
+// history and receives its distance where `writes` (the launch that serves the block); the
+// answer's bits 0 to 2 mark those of them that show a surface without history, in the order of
+// the block's pixels after `traced`.
+uint keepUntracedPixels(ivec2 traced, bool writes)
+{
+    ivec2 block = traced / 2;
+    ivec2 shading = ivec2(giShadingResolution());
+    uint empty = 0u;
+    uint bit = 0u;
+    for (int i = 0; i < 4; ++i) {
+        ivec2 pixel = block * 2 + ivec2(i & 1, i >> 1);
+        if (pixel == traced) {
+            continue;
+        }
+        uint mask = 1u << bit++;
+        if (any(greaterThanEqual(pixel, shading))) {
+            continue;
+        }
+        uvec2 depthNormal = requestedDepthNormal(pixel);
+        float depth = uintBitsToFloat(depthNormal.x);
+        if (depth <= 0.0) {
+            if (writes) {
+                imageStore(RayCache, pixel, vec4(0.0));
+                imageStore(Distance, pixel, vec4(0.0));
+            }
+            continue;
+        }
+        vec3 viewPosition = currentViewPosition(vec2(pixel) + 0.5, depth);
+        vec3 position = (PathtraceParams.inverseView * vec4(viewPosition, 1.0)).xyz;
+        vec3 eye = PathtraceParams.inverseView[3].xyz;
+        vec3 normal = decodeNormalWord(depthNormal.y);
+        vec3 towardsEye = mat3(PathtraceParams.inverseView) * giTowardsEye(viewPosition, PathtraceParams.projectionType);
+        float grazing = giGrazingLeeway(length(position - eye), dot(leavingNormal(pixel, normal), towardsEye),
+                                        PathtraceParams.xyToPos, vec2(shading), PathtraceParams.projectionType);
+        vec4 history = historyAt(pixel, position, grazing);
+        if (history.a <= 0.0) {
+            empty |= mask;
+        }
+        if (writes) {
+            imageStore(RayCache, pixel, history.a > 0.0 ? history : vec4(0.0));
+            imageStore(Distance, pixel, vec4(length(position - eye), 0.0, 0.0, 0.0));
+        }
+    }
+    return empty;
+}
+
 // One pixel's ray: where it starts and goes, and the history its result blends with.
 struct GiPixelRay {
     ivec2 pixel;
@@ -529,6 +592,9 @@ struct GiPixelRay {
     float historyLumaSq;
     // The pixel's random sequence after its ray's direction: the path's further segments.
     uint state;
+    // The sparse trace: the block's pixels that take this ray's sample as their first
+    // (keepUntracedPixels).
+    uint emptyPixels;
 };
 
 // The ray of a launch pixel; false (its cache texel and distance cleared) where the pixel shows
@@ -540,11 +606,22 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
     bool halfRes = GiTraceParams.halfRes != 0;
     ray.cachePixel = launchPixel;
     ray.pixel = launchPixel;
+    ray.emptyPixels = 0u;
     if (halfRes) {
         // The cache holds a 2 x 2 block a texel, traced at one of its pixels, another each frame;
         // the distances are the diffuse pass's.
         uint turn = giRandomSeed() & 3u;
         ray.pixel = min(ray.cachePixel * 2 + ivec2(turn & 1u, turn >> 1), ivec2(shading) - 1);
+    } else if (GiTraceParams.sparse != 0) {
+        ray.pixel = sparseBlockPixel(launchPixel);
+        ray.cachePixel = ray.pixel;
+        // The march serves the blocks where it runs, and the trace then only the pixels it lists.
+#if defined(RAY_LIST)
+        bool serves = GiTraceParams.listed == 0;
+#else
+        bool serves = true;
+#endif
+        ray.emptyPixels = keepUntracedPixels(ray.pixel, serves);
     }
     ivec2 pixel = ray.pixel;
     uvec2 depthNormal = requestedDepthNormal(pixel);
@@ -642,6 +719,16 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
 #endif
     float count = ray.history.a + 1.0;
     imageStore(RayCache, ray.cachePixel, vec4((ray.history.rgb * ray.history.a + radiance) / count, count));
+    if (ray.emptyPixels != 0u) {
+        ivec2 block = ray.pixel / 2;
+        uint bit = 0u;
+        for (int i = 0; i < 4; ++i) {
+            ivec2 mate = block * 2 + ivec2(i & 1, i >> 1);
+            if (mate != ray.pixel && (ray.emptyPixels & (1u << bit++)) != 0u) {
+                imageStore(RayCache, mate, vec4(radiance, 1.0));
+            }
+        }
+    }
     if (GiTraceParams.halfRes == 0) {
         imageStore(Distance, ray.pixel, vec4(ray.seenFrom, 0.0, 0.0, 0.0));
     }
