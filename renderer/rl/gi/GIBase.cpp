@@ -1261,7 +1261,7 @@ bool GIBase::sparseDiffuseTrace(const GiFrameInputs& inputs) const
     const world::Camera& last = *inputs.lastCamera;
     const bool moved = inputs.camera->getViewMatrix() != last.getViewMatrix()
                        || inputs.camera->getUnjitteredProjectionMat4() != last.getUnjitteredProjectionMat4();
-    return moved && m_renderingMode.getQualityState() == settings::QualityState::DEFAULT
+    return moved && !inputs.capturing && m_renderingMode.getQualityState() == settings::QualityState::DEFAULT
            && m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::INTERRUPTED
            && !outputsLumaSq() && !registry.vr_hmd.value
            && !(inputs.stereoRecycler && inputs.stereoRecycler->isActiveAndEnabled());

@@ -157,6 +157,9 @@ struct GiFrameInputs {
     // rather than through the camera's motion alone. Without a velocity target the camera's
     // motion tells.
     bool useVelocity = false;
+    // Whether a capture runs (of whatever kind): its frames trace every pixel's diffuse light,
+    // moving or not.
+    bool capturing = false;
     // The model entities' occlusion records ("ModelRenderManager::ObjectOcclusions", three floats
     // each, by model entity index): where reflections show transparent surfaces the panes the
     // rays meet take their sky light as far as their entity's record lets it. Null: every
@@ -437,9 +440,9 @@ public:
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
     // Whether this frame's diffuse light is traced at one pixel of each 2 x 2 block, another each
-    // frame, the others keeping their history: while the view moves at the interactive quality
-    // (as the automatic subsampling adapts then), never while it converges or is captured, nor
-    // for a headset's or a stereo view's eyes, whose light is merged between them.
+    // frame, the others keeping their history: while the camera moves at the interactive quality
+    // (as the automatic subsampling adapts then), never while the view converges or a capture
+    // runs, nor for a headset's or a stereo view's eyes, whose light is merged between them.
     bool sparseDiffuseTrace(const GiFrameInputs& inputs) const;
     bool lumaSqWritten() const noexcept { return m_lumaSqWritten; }
     // Diffuse rays traced so far (one dispatch a frame).

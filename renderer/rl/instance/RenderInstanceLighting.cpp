@@ -185,6 +185,7 @@ gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
     // The second eye of stereo takes the first eye's history, which its velocities do not lead to.
     inputs.useVelocity = !(m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled());
     inputs.stereoRecycler = m_stereoRecycler;
+    inputs.capturing = m_captureProcess != 0;
     if (const auto* scene = dynamic_cast<const SceneRenderingManager*>(&sceneRenderingManager)) {
         inputs.modelOcclusions = scene->getModelOcclusionsBuffer();
     }

@@ -2028,6 +2028,12 @@ TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesOnePixelOfEachBlockTakesTh
     const std::vector<int> resting = tracedOverAFrame(GIBase::ConvergingHistory, [this] { frame(); });
     EXPECT_NE(mode->getQualityState(), settings::QualityState::DEFAULT);
     EXPECT_EQ(std::count(resting.begin(), resting.end(), 1), std::ptrdiff_t(resting.size()));
+    // So does a moving camera while a capture runs (a video's, say, at the interactive quality).
+    renderer->getRenderInstance(0).setCaptureProcess(5);
+    const std::vector<int> captured = tracedOverAFrame(GIBase::InteractiveHistory, [this] { swayOverTheFloor(1, 1); });
+    EXPECT_EQ(mode->getQualityState(), settings::QualityState::DEFAULT);
+    EXPECT_GT(std::count(captured.begin(), captured.end(), 1), std::ptrdiff_t(captured.size()) * 95 / 100);
+    renderer->getRenderInstance(0).setCaptureProcess(0);
     EXPECT_EQ(validationErrors(), "");
 }
 
