@@ -18,6 +18,10 @@ RenderExecutor::~RenderExecutor() = default;
 
 void RenderExecutor::executeDrawCall(const DrawCall& drawCall)
 {
+    if (m_preparingPipelines) {
+        preparePipeline(drawCall);
+        return;
+    }
     const GraphicsApiMode mode = apiMode();
     for (const auto& listener : m_listeners) {
         listener->beforeDrawCall(drawCall, mode);
@@ -27,6 +31,11 @@ void RenderExecutor::executeDrawCall(const DrawCall& drawCall)
         listener->afterDrawCall(drawCall, mode);
     }
     m_statistics.drawCalls += 1;
+}
+
+bool RenderExecutor::preparePipeline(const DrawCall&)
+{
+    return false;
 }
 
 vulkan::VulkanExecutor* RenderExecutor::vulkanExecutor()

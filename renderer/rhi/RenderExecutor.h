@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -71,8 +72,13 @@ public:
     // Submits all pending work before the device goes away.
     virtual void cleanup() = 0;
     // Listeners before and after; counts the call. When the device call throws, the after
-    // notifications and the count are skipped.
+    // notifications and the count are skipped. While pipelines are being prepared (see
+    // PipelinePreparation) the call only makes its pipeline: nothing is recorded or counted.
     virtual void executeDrawCall(const DrawCall& drawCall);
+    // Makes the pipeline the call draws or dispatches with, as its execution would, without
+    // recording it; its bindings are not looked at. False where it could not be made, and in
+    // executors that make no pipelines of their own.
+    virtual bool preparePipeline(const DrawCall& drawCall);
     // A waitable transfer gets a transfer monitor; written texture levels are marked valid.
     virtual void executeTransferOperation(TransferOperation& transfer) = 0;
     // Null in the base; the Vulkan executor returns itself.
@@ -173,6 +179,26 @@ public:
     static glm::uvec2 ComputeViewportSize(float scale, const glm::uvec2& explicitSize,
                                           const glm::uvec2& targetResolution, bool fullResolution);
 
+    // While one lives, executeDrawCall only prepares pipelines: a pass's draws of another
+    // quality (a capture's) made ahead of their first frame by the pass's own code. Only draw
+    // calls are diverted: code run under it must make no other executor call.
+    class PipelinePreparation {
+    public:
+        explicit PipelinePreparation(RenderExecutor& executor) noexcept
+            : m_executor(executor)
+            , m_outer(std::exchange(executor.m_preparingPipelines, true))
+        {
+        }
+        ~PipelinePreparation() { m_executor.m_preparingPipelines = m_outer; }
+        PipelinePreparation(const PipelinePreparation&) = delete;
+        PipelinePreparation& operator=(const PipelinePreparation&) = delete;
+
+    private:
+        RenderExecutor& m_executor;
+        bool m_outer;
+    };
+    bool isPreparingPipelines() const noexcept { return m_preparingPipelines; }
+
     uint32_t getFrameIndex() const noexcept { return m_frameIndex; }
     const CVarRegistry& getRegistry() const noexcept { return m_registry; }
 
@@ -202,6 +228,7 @@ private:
     uint32_t m_frameIndex = 0;
     std::vector<std::shared_ptr<IRenderExecutorListener>> m_listeners;
     std::vector<TimedZoneData> m_timedZones;
+    bool m_preparingPipelines = false;
 };
 
 } // namespace vistrel::renderer::rhi

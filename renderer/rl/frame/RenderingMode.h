@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vistrel::renderer::rl {
@@ -64,6 +65,24 @@ public:
     bool isTemporalBufferRecacheComplete() const;
     unsigned currentFrameSampleIndex() const;
     settings::QualityState getQualityState() const noexcept { return m_qualityState; }
+    // While one lives the quality state reads as a high-quality capture's, so that the passes
+    // choose their capture variants (whose pipelines are made ahead of a capture); the state
+    // before comes back at its end.
+    class CaptureQualityScope {
+    public:
+        explicit CaptureQualityScope(RenderingMode& mode) noexcept
+            : m_mode(mode)
+            , m_before(std::exchange(mode.m_qualityState, settings::QualityState::HQ_CAPTURING))
+        {
+        }
+        ~CaptureQualityScope() { m_mode.m_qualityState = m_before; }
+        CaptureQualityScope(const CaptureQualityScope&) = delete;
+        CaptureQualityScope& operator=(const CaptureQualityScope&) = delete;
+
+    private:
+        RenderingMode& m_mode;
+        settings::QualityState m_before;
+    };
     bool isFirstCapturingConvergenceFrame() const;
     static size_t GeneratePerFrameRandomNumberGenerationSeed(size_t value) noexcept { return value; }
 

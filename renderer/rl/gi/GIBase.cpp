@@ -1755,6 +1755,27 @@ std::pair<rhi::RenderTarget, rhi::RenderTarget> GIBase::prefilterDepthNormal(con
     return {packed, variance};
 }
 
+void GIBase::prepareCapturePipelines(const world::Camera& camera)
+{
+    // A compute pipeline is its shader's and macros' alone: the ray cache stands in for every
+    // image the passes read and write.
+    const rhi::RenderTarget& any = m_diffuseRayCache;
+    if (!any.isTexture()) {
+        return;
+    }
+    rhi::RenderExecutor::PipelinePreparation preparing(executor);
+    PackForFilter(executor, any, any, any, any, any.getTargetTextureResolution(), any, any);
+    FilterPassSetup setup;
+    setup.capturing = true;
+    setup.taps = &m_uniformSamplePositions;
+    setup.variance = any;
+    setup.varianceOut = any;
+    for (const bool last : {false, true}) {
+        setup.lastPass = last;
+        FilterPass(executor, any, any, last ? any : rhi::RenderTarget(), camera, setup);
+    }
+}
+
 rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;

@@ -277,6 +277,10 @@ public:
     bool submitsEachTrace() const noexcept;
     // The ray cache after the frame's tracing (rgb mean radiance, a samples).
     const rhi::RenderTarget& getDiffuseRayCache() const noexcept { return m_diffuseRayCache; }
+    // Makes the pipelines of a capture's filter of the diffuse light (its packing with the
+    // samples' variance and its variance-guided passes) ahead of the capture, once the view has
+    // traced; filters nothing.
+    void prepareCapturePipelines(const world::Camera& camera);
     // The frame's traced reflections filtered in space at the view's resolution, before their
     // accumulation (rgb, a 1; invalid: none yet).
     const rhi::RenderTarget& getFilteredSpecular() const noexcept { return m_filteredSpecular; }

@@ -15,6 +15,7 @@
 #include "rl/passes/Composite.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
+#include "rl/shadows/SunShadowsBase.h"
 #include "rl/sky/SkyScreenRenderer.h"
 #include "rl/stereo/StereoRecycler.h"
 
@@ -35,6 +36,7 @@ namespace vistrel::renderer::rl {
 namespace {
 
 // The capture processes that light every view fully.
+constexpr int NoCapture = 0;
 constexpr int ScreenshotCapture = 2;
 constexpr int BatchScreenshotCapture = 3;
 
@@ -341,10 +343,48 @@ RenderInstance::Result RenderInstance::startPipeline()
     m_viewDepthTarget = gBuffer[GBufferTarget::DEPTH];
     m_motionBlurVelocityTarget = gBuffer[GBufferTarget::VELOCITY];
     m_sceneDrawnThisFrame = true;
+    m_convergedGBuffer.reset();
+    if (m_captureProcess == NoCapture && m_renderingMode.isConvergenceCompleteThisFrame()) {
+        m_convergedGBuffer.emplace(gBuffer);
+    }
     Result result;
     result[rhi::ColorAndDepthEnum::Color] = m_sceneBuffer[SceneBufferTarget::CURRENT];
     result[rhi::ColorAndDepthEnum::Depth] = gBuffer[GBufferTarget::DEPTH];
     return result;
+}
+
+void RenderInstance::prepareCapturePipelines()
+{
+    if (!m_convergedGBuffer) {
+        return;
+    }
+    const GBuffer gBuffer = *m_convergedGBuffer;
+    m_convergedGBuffer.reset();
+    const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
+    const std::shared_ptr<rhi::Texture2D> exposure = exposureTexture();
+    if (!cameraBuffer.buffer || !scene.isTexture() || !exposure) {
+        return;
+    }
+    rhi::RenderExecutor::PipelinePreparation preparing(executor);
+    ambientOcclusion(gBuffer);
+    if (m_gi) {
+        m_gi->prepareCapturePipelines(currentCamera);
+    }
+    if (m_skyScreen && m_atmosphere && m_skyScreen->useScreenSky()) {
+        m_skyScreen->prepareCapturePipelines(
+            cameraBuffer, std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture()),
+            std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading));
+    }
+    if (m_sunShadows) {
+        m_sunShadows->prepareCapturePipelines(gBuffer, currentCamera);
+    }
+    const rhi::RenderTarget& history = m_sceneBuffer[SceneBufferTarget::LAST];
+    if (registry.r_tempAa.value && history.isTexture()) {
+        m_temporalAA.render(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
+                            gBuffer[GBufferTarget::GEOMETRIC_NORMAL], scene, history, cameraBuffer, lastCamera,
+                            exposure, m_renderingMode);
+    }
+    prepareCaptureToneMapping();
 }
 
 } // namespace vistrel::renderer::rl

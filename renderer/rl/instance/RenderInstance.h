@@ -135,6 +135,12 @@ public:
     // The final image of the view (RGBA_8, "AfterTonemapping"): this frame's exposure measured on
     // the scene, then the scene tone mapped with its bloom and glare.
     rhi::RenderTarget renderAndReturnLdrResult();
+    // Once after the frame that completed the view's convergence: makes the pipelines of the
+    // passes' variants that only a still's frames use (full-resolution ambient occlusion, the
+    // capture's filter of the traced light, its temporal pass, sky, tone mapping and tight fit of
+    // the cascades), so that a first still costs what a later one does. Run while the rendering
+    // mode reads as capturing (RenderingMode::CaptureQualityScope); draws nothing.
+    void prepareCapturePipelines();
     // How the next final image's exposure follows the last one (once; then gradual again).
     void setExposureUpdateMode(world::ExposureUpdateMode mode) noexcept { m_exposureUpdateMode = mode; }
     const post::AutoExposure& getAutoExposure() const noexcept { return *m_autoExposure; }
@@ -345,6 +351,8 @@ private:
     void drawOver(rhi::RenderTarget& result, const rhi::RenderTarget& source, rhi::shader::UberParams params,
                   float opacity, glm::vec2 scale);
     std::shared_ptr<rhi::Texture2D> exposureTexture() const;
+    // The tone mapping of a still's final image, its pipeline made (RenderInstanceFinalImage.cpp).
+    void prepareCaptureToneMapping();
     // Seconds since the last final image (0 for the first).
     double frameDuration();
 
@@ -416,6 +424,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_lastFinalImage;
     // startPipeline drew the scene of this frame (a skipped frame measures no histogram).
     bool m_sceneDrawnThisFrame = false;
+    // The G-buffer of the frame that completed the convergence, until the capture's pipelines
+    // are made over its targets.
+    std::optional<GBuffer> m_convergedGBuffer;
     // The lines of the bounding-box and shadow-frustum views, refilled every final image.
     meshes::IndicatorGeometry m_indicatorGeometry;
     IndicatorGeometryBuffers m_indicatorBuffers;

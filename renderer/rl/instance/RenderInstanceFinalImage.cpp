@@ -54,6 +54,19 @@ double RenderInstance::frameDuration()
     return seconds;
 }
 
+void RenderInstance::prepareCaptureToneMapping()
+{
+    // A still's first frames are tone mapped before it has bloom and glare of its own.
+    constexpr int ScreenshotCapture = 2;
+    const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
+    const rhi::RenderTarget result = fboManager->getTextureForRenderTarget(
+        FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
+    post::tonemap(executor, result, scene, 0,
+                  post::TonemapParameters::createTonemapParameters(
+                      registry, m_autoExposure->getCurrentExposureTexture(), rhi::RenderTarget(), ScreenshotCapture,
+                      m_autoExposure->getHistogram()));
+}
+
 rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
 {
     using State = RenderingMode::FrameAccumulationState;

@@ -591,6 +591,14 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         // its exposure (a person's view adapts as before).
         if (m_captureSink != nullptr && m_captureSink->isCaptureActive()) {
             setExposureUpdateModes();
+        } else {
+            // A view come to rest has the pipelines made that only a still's frames use, before
+            // its rest is reported: a still asked for then costs the first time what it costs
+            // the next.
+            RenderingMode::CaptureQualityScope capture(m_renderingMode);
+            for (const auto& instance : m_renderInstances) {
+                instance->prepareCapturePipelines();
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {

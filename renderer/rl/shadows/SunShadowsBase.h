@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -108,6 +109,9 @@ public:
     // the view's G-buffer depth.
     void drawSunShadowMap(const GBuffer& gBuffer, const world::Camera& camera, bool forceRedraw,
                           settings::QualityState quality, RenderingMode::FrameAccumulationState accumulation);
+    // Makes the pipelines of a capture's tight fit (the depth reduction over the view's G-buffer)
+    // ahead of the capture, when captures fit tightly; draws and measures nothing.
+    void prepareCapturePipelines(const GBuffer& gBuffer, const world::Camera& camera);
     // Whether the frame raised no interruption (RenderingMode::getFrameInterruption) and does not
     // restart the accumulation, set before its drawSunShadowMap: such a frame finds the maps as the
     // frame before left them, though it accumulates nothing yet (the first frame after a restart).
@@ -204,6 +208,9 @@ private:
     // Measures the visible depth range and light-space rectangle from the G-buffer's depth
     // (GPU passes, then a read-back that waits for them).
     void reduceDepth(const GBuffer& gBuffer, const world::Camera& camera, const glm::mat4& lightView);
+    // The reduction's passes down to one texel: the frustum's and the depths' bounds.
+    std::pair<rhi::RenderTarget, rhi::RenderTarget>
+    drawDepthReduction(const rhi::RenderTarget& depth, const world::Camera& camera, const glm::mat4& lightView);
 
     glm::vec2 m_reducedDepth{0.0f};
     // The view (without its jitter) and the range compression the last depth reduction measured.

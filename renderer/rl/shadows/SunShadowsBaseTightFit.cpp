@@ -69,12 +69,21 @@ glm::vec2 SunShadowsBase::smoothTightDepthRange(glm::vec2 reduced, glm::vec2 pre
     return {lo, hi};
 }
 
-void SunShadowsBase::reduceDepth(const GBuffer& gBuffer, const world::Camera& camera, const glm::mat4& lightView)
+void SunShadowsBase::prepareCapturePipelines(const GBuffer& gBuffer, const world::Camera& camera)
 {
-    const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
+    if (useTightFit(settings::QualityState::HQ_CAPTURING) && gBuffer[GBufferTarget::DEPTH].isTexture()) {
+        rhi::RenderExecutor::PipelinePreparation preparing(m_executor);
+        drawDepthReduction(gBuffer[GBufferTarget::DEPTH], camera, glm::mat4(1.0f));
+    }
+}
+
+std::pair<rhi::RenderTarget, rhi::RenderTarget> SunShadowsBase::drawDepthReduction(const rhi::RenderTarget& depth,
+                                                                                   const world::Camera& camera,
+                                                                                   const glm::mat4& lightView)
+{
     const std::shared_ptr<rhi::RenderTargetManager>& targets = m_executor.getRenderTargetManager();
-    if (!depth.isTexture() || !targets) {
-        return;
+    if (!targets) {
+        return {};
     }
     DepthReduceParams block;
     block.lightFromView = lightView * camera.getInverseViewMatrix();
@@ -114,6 +123,16 @@ void SunShadowsBase::reduceDepth(const GBuffer& gBuffer, const world::Camera& ca
         }
         size = quarter(size);
     }
+    return {frustumBounds, depthBounds};
+}
+
+void SunShadowsBase::reduceDepth(const GBuffer& gBuffer, const world::Camera& camera, const glm::mat4& lightView)
+{
+    const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
+    if (!depth.isTexture() || !m_executor.getRenderTargetManager()) {
+        return;
+    }
+    const auto [frustumBounds, depthBounds] = drawDepthReduction(depth, camera, lightView);
 
     // The read-back waits for the passes: this is why the tight fit is kept for captures.
     glm::vec4 rectangle(0.0f);

@@ -36,6 +36,17 @@ rhi::RenderTargetParameters skyTarget(const char* name, float ratio, rhi::Textur
 // Contrails drift with the hours of animation and of the day.
 constexpr double ContrailSpeed = 900000.0 / 160000.0;
 
+// The whole sky drawn only where the depth leaves the sky uncovered; the sky box stands in elsewhere.
+void skipCoveredPixels(rhi::DrawCall& call, const std::shared_ptr<rhi::Texture2D>& screenDepth,
+                       const std::shared_ptr<rhi::Cubemap>& skybox)
+{
+    call.uberParams.setEmptyMacro("SKIP_COVERED", true);
+    call.uniformSampler("CoverDepth", std::static_pointer_cast<rhi::TextureBase>(screenDepth),
+                        sky::clampSampler(rhi::TextureFilter::NEAREST));
+    call.uniformSampler("CoverSkybox", std::static_pointer_cast<rhi::TextureBase>(skybox),
+                        skybox->getSamplingParameters());
+}
+
 } // namespace
 
 const std::array<glm::uvec2, 16> SkyScreenRenderer::UpdatePositions{
@@ -248,11 +259,7 @@ void SkyScreenRenderer::updateScreenSkyFullUpdate(const world::CameraUbo::Camera
                               skipCovered};
     if (!m_fullSky.matches(drawn)) {
         if (skipCovered) {
-            call.uberParams.setEmptyMacro("SKIP_COVERED", true);
-            call.uniformSampler("CoverDepth", std::static_pointer_cast<rhi::TextureBase>(screenDepth),
-                                sky::clampSampler(rhi::TextureFilter::NEAREST));
-            call.uniformSampler("CoverSkybox", std::static_pointer_cast<rhi::TextureBase>(skybox),
-                                skybox->getSamplingParameters());
+            skipCoveredPixels(call, screenDepth, skybox);
         }
         call.setRenderTargets(rhi::RenderTargetWithFlags{m_skyCache, sky::discardPreviousContents()});
         executeSkyDraw(parameters, call);
@@ -263,6 +270,22 @@ void SkyScreenRenderer::updateScreenSkyFullUpdate(const world::CameraUbo::Camera
     // The screen sky itself was not drawn: its next draw covers every pixel, so that the cache
     // can filter between its pixels from then on.
     m_flush = true;
+}
+
+void SkyScreenRenderer::prepareCapturePipelines(const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                                const std::shared_ptr<rhi::Texture2D>& screenDepth,
+                                                const std::shared_ptr<rhi::Cubemap>& skybox)
+{
+    if (!cameraBuffer.buffer || !cameraBuffer.camera || !m_skyCache.isTexture() || !screenDepth || !skybox) {
+        return;
+    }
+    rhi::RenderExecutor::PipelinePreparation preparing(executor);
+    AtmosphereRenderer::SkyAtmosphereParams parameters;
+    rhi::DrawCall call = skyDrawCall(cameraBuffer, parameters, true);
+    skipCoveredPixels(call, screenDepth, skybox);
+    call.setRenderTargets(rhi::RenderTargetWithFlags{m_skyCache, sky::discardPreviousContents()});
+    AtmosphereRenderer::SetSkyPipelineState(call);
+    executor.executeDrawCall(call);
 }
 
 void SkyScreenRenderer::updateScreenSkyLocal(const world::CameraUbo::CameraBuffer& cameraBuffer,

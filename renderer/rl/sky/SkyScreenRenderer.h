@@ -77,6 +77,11 @@ public:
     void updateScreenSky(const world::CameraUbo::CameraBuffer& cameraBuffer, const world::Camera& lastCamera,
                          const std::shared_ptr<rhi::Texture2D>& screenDepth, double animationTime, float hour,
                          const std::shared_ptr<rhi::Cubemap>& skybox, bool dominant);
+    // Makes the pipeline of a capture's whole sky over the uncovered pixels ahead of the capture,
+    // once the screen sky has a cache; draws nothing.
+    void prepareCapturePipelines(const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                 const std::shared_ptr<rhi::Texture2D>& screenDepth,
+                                 const std::shared_ptr<rhi::Cubemap>& skybox);
     // The full-resolution sky of the last update, or empty.
     std::shared_ptr<rhi::Texture2D> getScreenSkyCache() const;
     std::shared_ptr<rhi::Texture2D> getScreenSky() const;

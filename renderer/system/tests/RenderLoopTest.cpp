@@ -715,6 +715,49 @@ TEST_F(RenderLoop, AWorldUpdateQueuedDuringAScreenshotWaitsUntilTheScreenshotEnd
     EXPECT_TRUE(std::filesystem::exists(folder / "held.png"));
 }
 
+// A still of the ground asked for once the view rests (the view's resting frames made the
+// capture's variants of the passes: the still's full-resolution ambient occlusion, temporal pass,
+// sky and tone mapping) or while the view still converges (nothing made ahead of it).
+class RenderLoopStill : public RenderLoop, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenderLoopStill, MakesNoPipelinesOfItsOwnOnceTheViewRests)
+{
+    const bool rested = GetParam();
+    // The converging view takes long enough not to come to rest before the still starts.
+    console(rested ? "r_rollingAverageConvergenceFrames 4" : "r_rollingAverageConvergenceFrames 200");
+    addWhiteGround(window->getWorld());
+    setDate(21, 6, 12.0f);
+    if (rested) {
+        auto idle = std::make_shared<vistrel::Event>();
+        window->setOnLoopModeIdleCallback(idle);
+        idle->waitOne();
+        window->setOnLoopModeIdleCallback(nullptr);
+        ASSERT_GE(idle->getCount(), 1u) << "the view came to rest";
+        // The frames after the one that completed the convergence rest.
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    } else {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    }
+    log.clear();
+    const capture::CaptureController& capture = startScreenshot(folder / "first.png", "96 72", 4);
+    waitForCaptureEnd(capture, 200);
+    ASSERT_FALSE(capture.isCaptureActive());
+    ASSERT_TRUE(std::filesystem::exists(folder / "first.png"));
+    // The capture's log line: "The capture took ... ms from its preparation; N pipelines made in ... ms".
+    ASSERT_EQ(log.count("from its preparation; "), 1u);
+    if (rested) {
+        EXPECT_TRUE(log.contains("from its preparation; 0 pipelines made")) << "the view's rest made them";
+    } else {
+        EXPECT_FALSE(log.contains("from its preparation; 0 pipelines made"))
+            << "a converging view's still makes its own";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewAtRestOrConverging, RenderLoopStill, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AtRest" : "Converging";
+                         });
+
 TEST_F(RenderLoop, SlowFramesWhileTheCameraMovesLowerTheShadingResolution)
 {
     // The viewer holds the arrow key: every frame moves, and takes at least 100 ms, far below

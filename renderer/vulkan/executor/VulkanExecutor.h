@@ -180,6 +180,7 @@ public:
         double seconds = 0.0;
     };
     const PipelineCreations& pipelineCreations() const noexcept { return m_pipelineCreations; }
+    bool preparePipeline(const rhi::DrawCall& drawCall) override;
 
     // The rest of the back end's entries. The query pools: the command buffer for work of these
     // stages, and the future of the current command buffer's completion.
@@ -398,7 +399,8 @@ private:
     void clearTextureInputsIfRequired(const rhi::DrawCall& drawCall, CommandBuffer& commandBuffer);
     void clearSingleTextureIfRequired(const rhi::WeakTextureReference& texture, CommandBuffer& commandBuffer);
     // Empty for draw calls that are not graphics draws.
-    std::shared_ptr<RenderPass> getOrCreateRenderPass(const rhi::DrawCall& drawCall) const;
+    // `takeClears`: the pass clears the targets' pending clears, which it performs.
+    std::shared_ptr<RenderPass> getOrCreateRenderPass(const rhi::DrawCall& drawCall, bool takeClears = true) const;
     std::shared_ptr<Pipeline> getOrCreatePipeline(const rhi::DrawCall& drawCall,
                                                   std::shared_ptr<RenderPass> renderPass);
     rhi::shader::UberParams makeVulkanSpecificUberParams(const rhi::DrawCall& drawCall) const;

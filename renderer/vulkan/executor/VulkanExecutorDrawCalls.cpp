@@ -298,7 +298,7 @@ void VulkanExecutor::clearSingleTextureIfRequired(const rhi::WeakTextureReferenc
     clearImage(commandBuffer, cleared, TextureClearValue(glm::vec4(0.0f)), 0, 0, 0, 0);
 }
 
-std::shared_ptr<RenderPass> VulkanExecutor::getOrCreateRenderPass(const rhi::DrawCall& drawCall) const
+std::shared_ptr<RenderPass> VulkanExecutor::getOrCreateRenderPass(const rhi::DrawCall& drawCall, bool takeClears) const
 {
     if (!drawcalls::isGraphicsDraw(drawCall)) {
         return nullptr;
@@ -311,14 +311,15 @@ std::shared_ptr<RenderPass> VulkanExecutor::getOrCreateRenderPass(const rhi::Dra
         }
         if (target.needsClear()) {
             flags[i].loadOp = rhi::AttachmentLoadOp::CLEAR;
-            target.setNeedsClear(false);
-        } else if (flags[i].loadOp == rhi::AttachmentLoadOp::CLEAR) {
-            target.setNeedsClear(false);
         }
         if (target.needsStencilClear()) {
             flags[i].stencilLoadOp = rhi::AttachmentLoadOp::CLEAR;
-            target.setNeedsStencilClear(false);
-        } else if (flags[i].stencilLoadOp == rhi::AttachmentLoadOp::CLEAR) {
+        }
+        // The pass that clears takes the target's pending clears.
+        if (takeClears && flags[i].loadOp == rhi::AttachmentLoadOp::CLEAR) {
+            target.setNeedsClear(false);
+        }
+        if (takeClears && flags[i].stencilLoadOp == rhi::AttachmentLoadOp::CLEAR) {
             target.setNeedsStencilClear(false);
         }
     }
@@ -354,6 +355,23 @@ rhi::shader::UberParams VulkanExecutor::makeVulkanSpecificUberParams(const rhi::
     return params;
 }
 
+bool VulkanExecutor::preparePipeline(const rhi::DrawCall& drawCall)
+{
+    try {
+        const bool toScreen = drawcalls::isGraphicsDraw(drawCall) && drawcalls::isScreenTarget(drawCall.targets[0]);
+        if (toScreen && m_currentImageIndex < 0) {
+            return false;
+        }
+        return getOrCreatePipeline(drawCall, getOrCreateRenderPass(drawCall, false)) != nullptr;
+    } catch (const rhi::RendererErrorInstantCloseException&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        PLOG_WARNING << "The pipeline of draw call '" << drawCall.getName()
+                     << "' could not be prepared: " << error.what();
+        return false;
+    }
+}
+
 std::shared_ptr<Pipeline> VulkanExecutor::getOrCreatePipeline(const rhi::DrawCall& drawCall,
                                                               std::shared_ptr<RenderPass> renderPass)
 {
@@ -371,9 +389,11 @@ std::shared_ptr<Pipeline> VulkanExecutor::getOrCreatePipeline(const rhi::DrawCal
         pipeline = m_graphicsPipelineLookup->getOrCreatePipeline(drawCall, extra, std::move(renderPass));
     }
     if (m_device.getPipelinesCreated() != created) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         m_pipelineCreations.pipelines += m_device.getPipelinesCreated() - created;
-        m_pipelineCreations.seconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        m_pipelineCreations.seconds += seconds;
+        PLOG_DEBUG << "Pipeline made for " << drawCall.getName() << " (" << drawCall.uberParams.getDescriptiveLine()
+                   << ") in " << int(seconds * 1000.0) << " ms";
     }
     if (!pipeline) {
         m_device.getRendererErrorState().setLastError(drawcalls::ErrorType::GraphicsApiError,
