@@ -277,7 +277,9 @@ void RenderInstance::accumulateScreenshotLayers(const GBuffer& gBuffer)
 
 RenderInstance::Result RenderInstance::startPipeline()
 {
-    // The view's passes in the order of the frame's pass list (frame/FramePasses.h).
+    // The view's passes in the order of the frame's pass list (frame/FramePasses.h). A converged
+    // frame's G-buffer kept for the capture's pipelines goes back to the pool before this one's.
+    m_convergedGBuffer.reset();
     m_sceneBuffer.swapCurrentTargetLastTarget();
     m_viewDepthTarget = rhi::RenderTarget();
     std::optional<FramePassScope> pass;
@@ -343,7 +345,6 @@ RenderInstance::Result RenderInstance::startPipeline()
     m_viewDepthTarget = gBuffer[GBufferTarget::DEPTH];
     m_motionBlurVelocityTarget = gBuffer[GBufferTarget::VELOCITY];
     m_sceneDrawnThisFrame = true;
-    m_convergedGBuffer.reset();
     if (m_captureProcess == NoCapture && m_renderingMode.isConvergenceCompleteThisFrame()) {
         m_convergedGBuffer.emplace(gBuffer);
     }
