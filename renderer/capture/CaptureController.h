@@ -126,7 +126,8 @@ public:
     // The next update finishes the running capture with `reason`.
     void cancelCapturing(VistrelResult reason);
     // Once per frame; `sceneReady` is false while the world is not whole (being updated or
-    // switched in, its textures or its traced light's structure loading).
+    // switched in, its textures or its traced light's structure loading) or a view the
+    // application set has not yet reached the camera: a prepared capture waits for both.
     void update(rhi::RenderExecutor& executor, bool sceneReady);
 
     bool isCaptureFrameComplete(bool skipFrame) const override;

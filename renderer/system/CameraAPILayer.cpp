@@ -28,6 +28,12 @@ CameraParams CameraAPILayer::getCameraParams() const
     return params;
 }
 
+bool CameraAPILayer::hasPendingChange() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pending.getSetFields() != 0 || m_pendingFlags != 0;
+}
+
 void CameraAPILayer::setCameraParamsChangedCallback(ParamsChangedCallback callback)
 {
     std::lock_guard lock(m_mutex);

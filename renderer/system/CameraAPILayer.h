@@ -34,6 +34,8 @@ public:
     void addParamsChange(const CameraParams& params, uint32_t flags);
     // The last record seen from the window with the requested, not yet applied, changes on top.
     CameraParams getCameraParams() const;
+    // Whether a change was requested that the next `update` hands to the window.
+    bool hasPendingChange() const;
     // Stores the callback and drops what was gathered for the previous one.
     void setCameraParamsChangedCallback(ParamsChangedCallback callback);
     void setMovementModeChangedCallback(MovementModeCallback callback);

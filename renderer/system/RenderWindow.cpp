@@ -742,6 +742,7 @@ void RenderWindow::setCameraParams(const CameraParams& params, uint32_t flags)
                 ? glm::quat(params.orientation[3], params.orientation[0], params.orientation[1], params.orientation[2])
                 : current.getRotationWithTwoPointPitch();
         m_spectator->setTargetView(position, rotation, flags);
+        m_viewAwaitingSpectator = true;
         if (!m_spectator->isTeleportActive()) {
             // A cut: the new view is exposed at once (a fly-to is, when it arrives).
             requestInstantExposure();

@@ -404,6 +404,9 @@ private:
     bool m_initialSwitchPending = true;
     // The model's ground material while its albedo texture has not yet loaded.
     std::optional<world::EntityId> m_landMaterialLoading;
+    // A view set through `setCameraParams` has not yet reached the camera: the spectator takes
+    // it at its next update (a walking one with a finished physics step).
+    bool m_viewAwaitingSpectator = false;
     // A committed update was switched in and its scene's textures may still be loading: the
     // first frame after which nothing loads says so in the log.
     bool m_switchedWorldLoading = false;

@@ -217,11 +217,13 @@ void RenderWindow::update()
     }
     // A capture starts once the world is whole: not being updated, no committed update waiting
     // to switch in, a switched world drawn once (its changes have reached the traced light's
-    // structure), no scene texture loading and that structure built for it. It holds the camera
+    // structure), no scene texture loading and that structure built for it; and once the view
+    // the application set before asking for it has reached the camera. It holds the camera
     // while it runs.
     const bool worldWhole = !isAsyncUpdateInProgress() && !m_world.isBufferSwitchPending() && !m_switchedWorldLoading
                             && !(m_renderer && m_renderer->isAwaitingWorldStructure());
-    m_capture->update(*m_executor, worldWhole);
+    const bool viewSet = !m_viewAwaitingSpectator && !m_cameraLayer.hasPendingChange();
+    m_capture->update(*m_executor, worldWhole && viewSet);
     followCapturePipelines();
     m_benchmark->update();
     updateCamera(boundsChanged, physicsReady, hq);
@@ -596,9 +598,12 @@ void RenderWindow::updateCamera(bool boundsChanged, bool physicsReady, bool hq)
         // mutex; the spectator and the camera control advance under it too.
         std::lock_guard gui(m_guiMutex);
         // A walking viewer moves only with a finished physics step; a flying one always. A
-        // running capture holds the viewer where it is.
-        if (!m_capture->isCaptureActive()) {
-            m_spectator->update(m_globalBoundingBox, physicsReady || m_registry.sp_fly.value);
+        // running capture holds the viewer where it is; one being prepared lets it take the view
+        // set before the capture was asked for, which the capture starts from.
+        if (!m_capture->isCaptureActive() || m_capture->isPreparingCapture()) {
+            const bool steps = physicsReady || m_registry.sp_fly.value;
+            m_spectator->update(m_globalBoundingBox, steps);
+            m_viewAwaitingSpectator = m_viewAwaitingSpectator && !steps;
         }
         if (physicsReady) {
             m_physics->updateSimulationAsync();

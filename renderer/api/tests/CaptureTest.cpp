@@ -1,8 +1,9 @@
 // Screenshots, batches of the saved views and panoramas through the exported interface: the
 // converged view written by the path's extension, progress reported growing, the finish callback
-// once per capture; a batch writes one picture per saved view, a panorama's slices join without
-// seams and show the sky above and the ground below all round; a running capture refused,
-// cancelled with CANCELLED, and the kinds this renderer does not take refused.
+// once per capture; a capture asked for as the view is set shows that view; a batch writes one
+// picture per saved view, a panorama's slices join without seams, are exposed alike and show the
+// sky above and the ground below all round; a running capture refused, cancelled with CANCELLED,
+// and the kinds this renderer does not take refused.
 
 #include "SceneSupport.h"
 
@@ -26,6 +27,16 @@ protected:
         ScreenshotEngine::SetUp();
         command(L"r_captureResolution 40 30");
     }
+    // A wide red ground under the day's sky at ten, loaded.
+    void loadRedGround()
+    {
+        const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "ground.gltf";
+        writeScene(scene, {{{{{-500, 0, 500}, {500, 0, 500}, {500, 0, -500}, {-500, 0, -500}}}, 0}},
+                   {{{0.6f, 0.03f, 0.02f, 1.0f}, "OPAQUE"}});
+        command(L"g_hour 10");
+        load(scene);
+    }
+
     // A mono panorama of 2 R x R pixels (R 64 unless given), each of its slices of R / 2 x R / 2
     // pixels converged over `frames` frames and copying this share of the panorama's width,
     // written to `file` and read back.
@@ -275,16 +286,14 @@ protected:
 };
 
 // The slices that face the wall meter a brighter picture than the others, but every slice is
-// exposed alike, as the person's converged view is. The panorama starts from the person's settled
-// view: a screenshot finishes once the view has converged, the traced light's structure built for
-// the capture's quality. (Started a few frames after the load instead, half of these panoramas
-// show the slices that face the wall in another traced light, 7.9 levels apart.)
+// exposed alike, as the person's converged view is. The panorama is asked for as soon as the view
+// is set: it is taken from that view's eye. (Before, a capture asked for in the frame that took the
+// view started from the view before, on the ground: seen from there, the ground at the feet was
+// lit as it faced the sun and the wall, 7.9 levels apart.)
 TEST_F(WallPanorama, EverySliceOfAPanoramaIsExposedAlike)
 {
     load(scene);
     look({0, 1.7f, 0}, {0, 1.7f, -10});
-    ASSERT_EQ(screenshot(vistrel::testing::runRoot() / "capture" / "settled.png"), OK);
-    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
     expectExposedAlike(groundAtTheFeet("exposed-alike.png"));
 }
 
@@ -320,11 +329,7 @@ TEST_F(WallPanorama, APanoramaStartedAsTheWorldLoadsShowsThatWorld)
 // other row.
 TEST_F(Capture, APanoramaShowsTheSkyAboveAndTheGroundBelowAllRound)
 {
-    const std::filesystem::path scene = vistrel::testing::runRoot() / "capture" / "ground.gltf";
-    writeScene(scene, {{{{{-500, 0, 500}, {500, 0, 500}, {500, 0, -500}, {-500, 0, -500}}}, 0}},
-               {{{0.6f, 0.03f, 0.02f, 1.0f}, "OPAQUE"}});
-    command(L"g_hour 10");
-    load(scene);
+    loadRedGround();
     look({0, 1.7f, 0}, {3, 0, 2});
     command(L"r_twoPointProj 1");
     // Eight slices a row, as many as the default share of the width takes.
@@ -352,6 +357,28 @@ TEST_F(Capture, APanoramaShowsTheSkyAboveAndTheGroundBelowAllRound)
         const auto ground = mean(band, 51, 64);
         EXPECT_GT(sky[2], sky[0] + 10.0) << "blue sky above in the columns from " << band * 8;
         EXPECT_GT(ground[0], ground[2] + 10.0) << "red ground below in the columns from " << band * 8;
+    }
+}
+
+// A host script sets the view and asks for a still at once: the still shows that view, looking
+// down at the red ground from above it, not the view before (from the ground itself, towards the
+// horizon: the sky in its upper half).
+TEST_F(Capture, AStillAskedForAsTheViewIsSetShowsThatView)
+{
+    loadRedGround();
+    look({0, 20, 0}, {0, 0, -8});
+    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "looking-down.png";
+    std::filesystem::remove(file);
+    ASSERT_EQ(screenshot(file), OK);
+    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
+    const Image image = readPng(file);
+    ASSERT_EQ(image.width, 40u);
+    ASSERT_EQ(image.height, 30u);
+    for (unsigned y = 0; y < image.height; y += 3) {
+        for (unsigned x = 0; x < image.width; x += 3) {
+            const unsigned char* pixel = &image.rgba[(size_t(y) * image.width + x) * 4];
+            ASSERT_GT(int(pixel[0]), int(pixel[2]) + 10) << "the red ground at " << x << ", " << y;
+        }
     }
 }
 
