@@ -1,9 +1,12 @@
 // The still's save dialog in the whole product (the stand-in host with the real plug-in and
 // VistrelStudio, driven through the studio's test automation socket with real Qt input events):
 // opened by a click on the tool bar's screenshot button, it offers the image types a still is
-// written as, the settings' type chosen, and a type chosen in its list gives the name its suffix.
+// written as, the settings' type chosen, and a type chosen in its list gives the name its suffix;
+// a still saved through it is written and the person is told where it was kept.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "StudioInHost.h"
@@ -49,6 +52,32 @@ TEST(StudioStillDialogInHost, TheSaveDialogOffersTheImageTypesOfAStillAndTheChos
     ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Escape"), "OK");
     EXPECT_TRUE(product.studioUntil("visible QFileDialog", [](std::string const& answer) { return answer == "OK 0"; }))
         << "the dialog stayed";
+}
+
+// The name typed into the dialog and Return pressed, as a person saves: the still is written there
+// and a message says where, in words (the button's mark alone does not tell that it is done).
+TEST(StudioStillDialogInHost, ASavedStillIsWrittenAndThePersonIsToldWhere)
+{
+    Product product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    std::filesystem::path const still = product.folder() / "front door.png";
+    ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");
+    ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << "no dialog asked where to save" << product.logs();
+    ASSERT_EQ(product.studio("type QFileDialog/fileNameEdit " + still.string()), "OK");
+    ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
+
+    std::string told;
+    EXPECT_TRUE(product.studioUntil(
+        "texts MessageBox", [&told](std::string const& answer) { return (told = answer).rfind("OK ", 0) == 0; },
+        std::chrono::seconds(60)))
+        << "no word came" << product.logs();
+    EXPECT_NE(
+        told.find("The screenshot is saved as \"front door.png\" in the folder " + product.folder().string() + "."),
+        std::string::npos)
+        << told;
+    EXPECT_TRUE(std::filesystem::is_regular_file(still)) << product.logs();
+    ASSERT_EQ(product.studio("click-text MessageBox OK"), "OK");
+    EXPECT_TRUE(product.studioUntil("visible MessageBox", [](std::string const& answer) { return answer == "OK 0"; }));
 }
 
 } // namespace Vistrel::apptests::stilldialog

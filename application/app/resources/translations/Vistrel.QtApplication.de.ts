@@ -448,6 +448,10 @@ Möchten Sie den Upload fortsetzen?</translation>
 <context>
     <name>Vistrel::Commands</name>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Der Screenshot ist gespeichert als {}.</translation>
+    </message>
+    <message>
         <source>Exporting Images...</source>
         <translation>Bilder werden exportiert...</translation>
     </message>

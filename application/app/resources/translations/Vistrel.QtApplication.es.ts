@@ -448,6 +448,10 @@ Do you want to continue the upload?</source>
 <context>
     <name>Vistrel::Commands</name>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>La captura de pantalla se ha guardado como {}.</translation>
+    </message>
+    <message>
         <source>Exporting Images...</source>
         <translation>Exportando imágenes...</translation>
     </message>

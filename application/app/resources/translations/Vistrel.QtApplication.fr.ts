@@ -448,6 +448,10 @@ Voulez-vous poursuivre l’envoi ?</translation>
 <context>
     <name>Vistrel::Commands</name>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>La capture d’écran est enregistrée sous {}.</translation>
+    </message>
+    <message>
         <source>Exporting Images...</source>
         <translation>Exportation des images...</translation>
     </message>

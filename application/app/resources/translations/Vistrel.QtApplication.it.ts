@@ -448,6 +448,10 @@ Vuoi continuare il caricamento?</translation>
 <context>
     <name>Vistrel::Commands</name>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Lo screenshot è salvato come {}.</translation>
+    </message>
+    <message>
         <source>Exporting Images...</source>
         <translation>Esportazione delle immagini...</translation>
     </message>

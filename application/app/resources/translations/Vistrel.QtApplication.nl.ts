@@ -448,6 +448,10 @@ Wilt u doorgaan met uploaden?</translation>
 <context>
     <name>Vistrel::Commands</name>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>De schermafbeelding is opgeslagen als {}.</translation>
+    </message>
+    <message>
         <source>Exporting Images...</source>
         <translation>Afbeeldingen worden geëxporteerd...</translation>
     </message>

@@ -448,6 +448,10 @@ Czy chcesz kontynuować wysyłanie?</translation>
 <context>
     <name>Vistrel::Commands</name>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Zrzut ekranu został zapisany jako {}.</translation>
+    </message>
+    <message>
         <source>Exporting Images...</source>
         <translation>Eksportowanie obrazów...</translation>
     </message>

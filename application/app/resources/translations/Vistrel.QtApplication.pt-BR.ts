@@ -448,6 +448,10 @@ Deseja continuar o envio?</translation>
 <context>
     <name>Vistrel::Commands</name>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>A captura de tela foi salva como {}.</translation>
+    </message>
+    <message>
         <source>Exporting Images...</source>
         <translation>Exportando imagens...</translation>
     </message>
