@@ -7,8 +7,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 
+#include "CapturingLogger.h"
 #include "StudioInHost.h"
 
 namespace Vistrel::apptests::stilldialog {
@@ -55,9 +58,26 @@ TEST(StudioStillDialogInHost, TheSaveDialogOffersTheImageTypesOfAStillAndTheChos
 }
 
 // The name typed into the dialog and Return pressed, as a person saves: the still is written there
-// and a message says where, in words (the button's mark alone does not tell that it is done).
-TEST(StudioStillDialogInHost, ASavedStillIsWrittenAndThePersonIsToldWhere)
+// and a message says where, in words and in the person's language (the button's mark alone does
+// not tell that it is done).
+struct Saved {
+    char const* language;
+    char const* words; // the message's start, before the folder
+};
+
+void PrintTo(Saved const& saved, std::ostream* out)
 {
+    *out << saved.language;
+}
+
+class SavedStill : public ::testing::TestWithParam<Saved> {};
+
+TEST_P(SavedStill, IsWrittenAndThePersonIsToldWhere)
+{
+    std::filesystem::path const home = Vistrel::testsupport::UsePrivateHome();
+    std::filesystem::create_directories(home / ".config/Vistrel/VistrelApp");
+    std::ofstream(home / ".config/Vistrel/VistrelApp/settings.json")
+        << R"({"properties":{"language":")" << GetParam().language << R"("}})";
     Product product;
     ASSERT_TRUE(product.ready()) << product.logs();
     std::filesystem::path const still = product.folder() / "front door.png";
@@ -71,13 +91,18 @@ TEST(StudioStillDialogInHost, ASavedStillIsWrittenAndThePersonIsToldWhere)
         "texts MessageBox", [&told](std::string const& answer) { return (told = answer).rfind("OK ", 0) == 0; },
         std::chrono::seconds(60)))
         << "no word came" << product.logs();
-    EXPECT_NE(
-        told.find("The screenshot is saved as \"front door.png\" in the folder " + product.folder().string() + "."),
-        std::string::npos)
-        << told;
+    EXPECT_NE(told.find(GetParam().words + product.folder().string() + "."), std::string::npos) << told;
     EXPECT_TRUE(std::filesystem::is_regular_file(still)) << product.logs();
-    ASSERT_EQ(product.studio("click-text MessageBox OK"), "OK");
+    ASSERT_EQ(product.studio("keys MessageBox Return"), "OK");
     EXPECT_TRUE(product.studioUntil("visible MessageBox", [](std::string const& answer) { return answer == "OK 0"; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StudioStillDialogInHost, SavedStill,
+    ::testing::Values(Saved{"en-US", "The screenshot is saved as \"front door.png\" in the folder "},
+                      Saved{"de", "Der Screenshot ist gespeichert als „front door.png“ im Ordner "}),
+    [](::testing::TestParamInfo<Saved> const& info) {
+        return std::string(info.param.language) == "de" ? std::string("German") : std::string("English");
+    });
 
 } // namespace Vistrel::apptests::stilldialog

@@ -339,6 +339,10 @@ Möchten Sie den Upload fortsetzen?</translation>
         <translation>Das Panorama ist gespeichert als {}. Das Fenster „Uploads verwalten“ führt es auf.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Der Screenshot ist gespeichert als {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>„{}“ in Ihrem Bilderordner ({})</translation>
     </message>

@@ -339,6 +339,10 @@ Do you want to continue the upload?</source>
         <translation>El panorama se ha guardado como {}. La ventana «Gestionar subidas» lo muestra.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>La captura de pantalla se ha guardado como {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>«{}» en su carpeta Imágenes ({})</translation>
     </message>

@@ -339,6 +339,10 @@ Voulez-vous poursuivre l’envoi ?</translation>
         <translation>Le panorama est enregistré sous {}. La fenêtre « Gérer les envois » le répertorie.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>La capture d’écran est enregistrée sous {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>« {} » dans votre dossier Images ({})</translation>
     </message>

@@ -339,6 +339,10 @@ Vuoi continuare il caricamento?</translation>
         <translation>Il panorama è salvato come {}. La finestra «Gestisci caricamenti» lo elenca.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Lo screenshot è salvato come {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>«{}» nella cartella Immagini ({})</translation>
     </message>

@@ -339,6 +339,10 @@ Wilt u doorgaan met uploaden?</translation>
         <translation>Het panorama is opgeslagen als {}. Het venster ‘Uploads beheren’ toont het.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>De schermafbeelding is opgeslagen als {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>‘{}’ in uw map Afbeeldingen ({})</translation>
     </message>

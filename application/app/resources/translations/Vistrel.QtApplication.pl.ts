@@ -339,6 +339,10 @@ Czy chcesz kontynuować wysyłanie?</translation>
         <translation>Panorama została zapisana jako {}. Okno „Zarządzaj wysłanymi” ją wyświetla.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Zrzut ekranu został zapisany jako {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>„{}” w folderze Obrazy ({})</translation>
     </message>

@@ -339,6 +339,10 @@ Deseja continuar o envio?</translation>
         <translation>O panorama foi salvo como {}. A janela “Gerenciar envios” o lista.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>A captura de tela foi salva como {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>“{}” na sua pasta Imagens ({})</translation>
     </message>
