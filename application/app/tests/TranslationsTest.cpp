@@ -10,6 +10,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -104,7 +105,8 @@ TEST_P(Translations, EveryTextOfTheSourcesIsTranslated)
     EXPECT_GT(texts, 0) << "lupdate found the application's texts";
 }
 
-// Every text a widget and its children show: titles, labels, buttons, items, tabs, tool tips.
+// Every text a widget and its children show: titles, labels, buttons, items, tabs, tool tips, the
+// hints of empty fields.
 QStringList shownTexts(QWidget const& root)
 {
     QStringList shown{root.windowTitle()};
@@ -130,6 +132,8 @@ QStringList shownTexts(QWidget const& root)
             for (int i = 0; i < tabs->count(); ++i) {
                 shown << tabs->tabText(i);
             }
+        } else if (auto const* field = qobject_cast<QLineEdit const*>(widget)) {
+            shown << field->placeholderText();
         }
     }
     shown.removeDuplicates();

@@ -2571,6 +2571,10 @@ Möglicherweise fehlen Dateien der Installation.</translation>
 <context>
     <name>MaterialsView</name>
     <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
         <source>Vistrel Material Editor</source>
         <translation>Vistrel-Materialeditor</translation>
     </message>

@@ -2571,6 +2571,10 @@ Quizá falten archivos de la instalación.</translation>
 <context>
     <name>MaterialsView</name>
     <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
         <source>Vistrel Material Editor</source>
         <translation>Editor de materiales de Vistrel</translation>
     </message>

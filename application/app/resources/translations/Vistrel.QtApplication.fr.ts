@@ -2571,6 +2571,10 @@ Des fichiers de l’installation manquent peut-être.</translation>
 <context>
     <name>MaterialsView</name>
     <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
         <source>Vistrel Material Editor</source>
         <translation>Éditeur de matériaux Vistrel</translation>
     </message>

@@ -2571,6 +2571,10 @@ Forse mancano file dell’installazione.</translation>
 <context>
     <name>MaterialsView</name>
     <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
         <source>Vistrel Material Editor</source>
         <translation>Editor dei materiali di Vistrel</translation>
     </message>

@@ -2571,6 +2571,10 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
 <context>
     <name>MaterialsView</name>
     <message>
+        <source>Search</source>
+        <translation>Zoeken</translation>
+    </message>
+    <message>
         <source>Vistrel Material Editor</source>
         <translation>Vistrel-materiaaleditor</translation>
     </message>

@@ -2571,6 +2571,10 @@ Być może brakuje plików instalacji.</translation>
 <context>
     <name>MaterialsView</name>
     <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
+    </message>
+    <message>
         <source>Vistrel Material Editor</source>
         <translation>Edytor materiałów Vistrel</translation>
     </message>

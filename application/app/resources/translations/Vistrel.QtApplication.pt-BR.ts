@@ -2571,6 +2571,10 @@ Talvez faltem arquivos da instalação.</translation>
 <context>
     <name>MaterialsView</name>
     <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
         <source>Vistrel Material Editor</source>
         <translation>Editor de materiais do Vistrel</translation>
     </message>
