@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -185,6 +186,9 @@ TEST_P(Translations, EveryTextOfTheFormsHelpersIsTranslated)
     Vistrel::File* const file = new Vistrel::File(&slot);
     Vistrel::Gui::MaterialsTextureView const slotView(file, nullptr, &slot);
     expectTranslated(translator, "MaterialsTextureView", shownTexts(slotView), 5);
+    // The progress window of every long task, with its Cancel button.
+    QProgressDialog progress;
+    expectTranslated(translator, "QProgressDialog", shownTexts(progress), 0);
 }
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)

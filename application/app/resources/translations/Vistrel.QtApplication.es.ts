@@ -358,6 +358,10 @@ Do you want to continue the upload?</source>
 <context>
     <name>QProgressDialog</name>
     <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
         <source>Progress</source>
         <translation>Progreso</translation>
     </message>

@@ -358,6 +358,10 @@ Voulez-vous poursuivre l’envoi ?</translation>
 <context>
     <name>QProgressDialog</name>
     <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
         <source>Progress</source>
         <translation>Progression</translation>
     </message>

@@ -358,6 +358,10 @@ Vuoi continuare il caricamento?</translation>
 <context>
     <name>QProgressDialog</name>
     <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
         <source>Progress</source>
         <translation>Avanzamento</translation>
     </message>

@@ -358,6 +358,10 @@ Czy chcesz kontynuować wysyłanie?</translation>
 <context>
     <name>QProgressDialog</name>
     <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
         <source>Progress</source>
         <translation>Postęp</translation>
     </message>

@@ -358,6 +358,10 @@ Deseja continuar o envio?</translation>
 <context>
     <name>QProgressDialog</name>
     <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
         <source>Progress</source>
         <translation>Progresso</translation>
     </message>
