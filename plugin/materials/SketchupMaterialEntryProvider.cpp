@@ -170,7 +170,7 @@ void SketchupMaterialEntryProvider::OnMaterialSetCurrent(MaterialPtr material)
     if (!material) {
         return;
     }
-    m_logger.Log(LogLevel::Warning, "OnMaterialSetCurrent: Current: id=" + std::to_string(material->Id()));
+    m_logger.Log(LogLevel::Info, "OnMaterialSetCurrent: Current: id=" + std::to_string(material->Id()));
     raise(MaterialEntryChangeAction::Selected, material->Id(), std::nullopt);
 }
 
