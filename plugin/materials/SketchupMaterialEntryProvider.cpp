@@ -155,6 +155,18 @@ void SketchupMaterialEntryProvider::OnMaterialChange(MaterialPtr material)
     raise(MaterialEntryChangeAction::Changed, material->Id(), CreateEntry(*material));
 }
 
+void SketchupMaterialEntryProvider::OnMaterialUndoRedo(MaterialPtr material)
+{
+    OnMaterialChange(material);
+    if (!material || material->IsDeleted()) {
+        return;
+    }
+    Materials::Listing::MaterialEntryChangeEventArgs args;
+    args.id.id = material->Id();
+    args.action = MaterialEntryChangeAction::Changed;
+    EntryRestored.Invoke(args);
+}
+
 void SketchupMaterialEntryProvider::OnMaterialRemove(MaterialPtr)
 {
     if (!m_selectionInProgress) {
