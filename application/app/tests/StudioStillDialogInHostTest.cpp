@@ -62,6 +62,7 @@ TEST(StudioStillDialogInHost, TheSaveDialogOffersTheImageTypesOfAStillAndTheChos
 // not tell that it is done).
 struct Saved {
     char const* language;
+    char const* outputTab; // the visual settings' tab of the still's size
     char const* words; // the message's start, before the folder
 };
 
@@ -80,6 +81,18 @@ TEST_P(SavedStill, IsWrittenAndThePersonIsToldWhere)
         << R"({"properties":{"language":")" << GetParam().language << R"("}})";
     Product product;
     ASSERT_TRUE(product.ready()) << product.logs();
+    // A small still (the last of the sizes offered, one's own, 160 x 112): the test waits for its
+    // word, not for a large picture.
+    ASSERT_EQ(product.studio("click MainView/visualSettingsButton"), "OK");
+    ASSERT_TRUE(product.shows("VisualSettingsView/tabWidget")) << product.logs();
+    ASSERT_EQ(product.studio(std::string("click-text VisualSettingsView/tabWidget ") + GetParam().outputTab), "OK");
+    ASSERT_TRUE(product.shows("VisualSettingsView/outputResolution"));
+    ASSERT_EQ(product.studio("keys VisualSettingsView/outputResolution End"), "OK");
+    ASSERT_EQ(product.studio("type VisualSettingsView/outputWidth 160"), "OK");
+    ASSERT_EQ(product.studio("keys VisualSettingsView/outputWidth Return"), "OK");
+    ASSERT_EQ(product.studio("type VisualSettingsView/outputHeight 112"), "OK");
+    ASSERT_EQ(product.studio("keys VisualSettingsView/outputHeight Return"), "OK");
+
     std::filesystem::path const still = product.folder() / "front door.png";
     ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");
     ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << "no dialog asked where to save" << product.logs();
@@ -99,8 +112,8 @@ TEST_P(SavedStill, IsWrittenAndThePersonIsToldWhere)
 
 INSTANTIATE_TEST_SUITE_P(
     StudioStillDialogInHost, SavedStill,
-    ::testing::Values(Saved{"en-US", "The screenshot is saved as \"front door.png\" in the folder "},
-                      Saved{"de", "Der Screenshot ist gespeichert als „front door.png“ im Ordner "}),
+    ::testing::Values(Saved{"en-US", "Output", "The screenshot is saved as \"front door.png\" in the folder "},
+                      Saved{"de", "Ausgabe", "Der Screenshot ist gespeichert als „front door.png“ im Ordner "}),
     [](::testing::TestParamInfo<Saved> const& info) {
         return std::string(info.param.language) == "de" ? std::string("German") : std::string("English");
     });
