@@ -32,10 +32,6 @@ IconColors checkedWhite()
 {
     return IconColors(nullptr, nullptr, white, white);
 }
-IconColors checkedOrange()
-{
-    return IconColors(nullptr, nullptr, white, orange);
-}
 
 // A control's name with the key that does the same, in the one form every tool tip uses:
 // "Help Panel [H]".
@@ -198,7 +194,7 @@ void MainToolBar::buildRightGroup()
     ToolBarBase* bar = m_rightToolBar;
     bar->addSeparator();
     m_minimapAction =
-        bar->addActionWithHeader(icon(":/Resources/icons/toolbar/minimap.svg", checkedOrange(), 28), nullptr, nullptr,
+        bar->addActionWithHeader(icon(":/Resources/icons/toolbar/minimap.svg", checkedWhite(), 28), nullptr, nullptr,
                                  withKey(tr("Minimap"), "M"), tr("Toggle the interactive minimap"));
     m_minimapAction->setCheckable(true);
     bar->widgetForAction(m_minimapAction)->setObjectName(QStringLiteral("minimapButton"));
@@ -247,7 +243,7 @@ void MainToolBar::buildRightGroup()
         icon(":/Resources/icons/toolbar/rendererWindowSettings.svg", IconColors(), 28), parentWidget(),
         SLOT(onRendererSettings()), tr("Vistrel Window Settings"), tr("Open the Vistrel Window Settings"));
     bar->addSeparator();
-    m_helpAction = bar->addActionWithHeader(icon(":/Resources/icons/toolbar/help.svg", checkedOrange(), 28), nullptr,
+    m_helpAction = bar->addActionWithHeader(icon(":/Resources/icons/toolbar/help.svg", checkedWhite(), 28), nullptr,
                                             nullptr, withKey(tr("Help Panel"), "H"),
                                             tr("Toggle a sidebar containing contextual help information "));
     m_helpAction->setCheckable(true);

@@ -114,8 +114,11 @@ module Sketchup
       material.color = Color.new(*spec.color)
       material.alpha = spec.alpha
       if spec.image
-        bytes, kind = spec.image
-        file = File.join(Sketchup.texture_folder, "#{@model.entityID}-#{material.entityID}.#{kind}")
+        bytes, kind, named = spec.image
+        # Under its own name, in a folder of the material's own: the materials window shows it.
+        folder = File.join(Sketchup.texture_folder, "#{@model.entityID}-#{material.entityID}")
+        FileUtils.mkdir_p(folder)
+        file = File.join(folder, named || "texture.#{kind}")
         File.binwrite(file, bytes)
         width, height = spec.texture_size || [GltfAxes::INCHES_PER_METRE] * 2
         material.texture = [file, width, height]

@@ -217,8 +217,7 @@ module Sketchup
         return Base64.strict_decode64(uri[(comma + 1)..])
       end
       refuse("names a #{what} by a uri the host does not fetch (#{uri[0, 60]})") if uri.match?(/\A[a-z][a-z0-9+.-]*:/i)
-      name = uri.gsub(/%([0-9a-f]{2})/i) { Regexp.last_match(1).hex.chr }
-      file = File.expand_path(name, @folder)
+      file = File.expand_path(unescaped(uri), @folder)
       refuse("names a #{what} outside its folder (#{uri[0, 60]})") unless file.start_with?(@folder + File::SEPARATOR)
       refuse("names a #{what} that is missing (#{uri[0, 60]})") unless File.file?(file)
       refuse("has a #{what} larger than #{limit >> 20} MiB") if File.size(file) > limit
@@ -226,6 +225,9 @@ module Sketchup
     rescue ArgumentError
       refuse("has a #{what} data uri that is not valid base64")
     end
+
+    # A relative uri's path with its %XX escapes replaced by their bytes.
+    def unescaped(uri) = uri.gsub(/%([0-9a-f]{2})/i) { Regexp.last_match(1).hex.chr }
 
     def view_bytes(index)
       view = item('bufferViews', index, 'an accessor or image')
@@ -288,7 +290,8 @@ module Sketchup
                        size&.map { |s| s.positive? ? s : 1.0 }, own['colorize'] == true, attributes(own, "material #{index}"))
     end
 
-    # [bytes, extension] of a material's base colour image.
+    # [bytes, extension, file name] of a material's base colour image; the name is the image's own
+    # (or its file's), as a plain file name with the image's extension, nil when it has none.
     def texture_image(reference, material)
       texture = item('textures', integer(reference, 'index'), "material #{material}")
       source = texture.key?('source') ? item('images', integer(texture, 'source'), "a texture") : nil
@@ -303,7 +306,23 @@ module Sketchup
               end
       kind = IMAGE_TYPES.find { |magic, _| bytes.start_with?(magic) }&.last
       refuse("has an image of material #{material} that is neither PNG nor JPEG") unless kind
-      [bytes, kind]
+      named = source['name'].is_a?(String) ? source['name'] : nil
+      named ||= unescaped(source['uri']) if source['uri'].is_a?(String) && !source['uri'].start_with?('data:')
+      [bytes, kind, image_file_name(named, kind)]
+    end
+
+    LONGEST_IMAGE_NAME = 120 # bytes
+
+    # The image's name as a file of the host's texture folder: the last part of a path, without
+    # control characters, cut to a length file systems take (at a whole character), ending in the
+    # image's own extension; nil when nothing of it is left.
+    def image_file_name(name, kind)
+      return nil unless name
+
+      name = name.dup.force_encoding(Encoding::UTF_8).scrub('').split(%r{[/\\]}).last.to_s.gsub(/[[:cntrl:]]/, '')
+      stem = File.basename(name, '.*').sub(/\A\.+/, '')
+      stem = stem.byteslice(0, LONGEST_IMAGE_NAME).scrub('') if stem.bytesize > LONGEST_IMAGE_NAME
+      stem.empty? ? nil : "#{stem}.#{kind}"
     end
 
     # --- nodes, definitions and faces -----------------------------------------------------------

@@ -115,7 +115,8 @@ module Sketchup
 
       bytes = File.binread(file)
       kind = GltfReader::IMAGE_TYPES.find { |magic, _| bytes.start_with?(magic) }&.last or return nil
-      (@gltf['images'] ||= []) << { 'bufferView' => view(bytes), 'mimeType' => kind == 'png' ? 'image/png' : 'image/jpeg' }
+      (@gltf['images'] ||= []) << { 'name' => File.basename(file), 'bufferView' => view(bytes),
+                                    'mimeType' => kind == 'png' ? 'image/png' : 'image/jpeg' }
       (@gltf['textures'] ||= []) << { 'source' => @gltf['images'].length - 1 }
       @gltf['textures'].length - 1
     end

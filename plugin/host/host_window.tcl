@@ -103,6 +103,22 @@ proc addMenu {path id label shortcut} {
     }
 }
 
+# The studio's windows float above the others, as its panels do beside the CAD host. While the host
+# asks something (a file dialog, a question, a message), its window, and with it the dialog that
+# the window manager keeps above its window, stays above them: the dialog would open out of sight.
+set asking 0
+proc inFront {script} {
+    incr ::asking
+    wm attributes . -topmost 1
+    try {
+        return [uplevel 1 $script]
+    } finally {
+        if {[incr ::asking -1] == 0} {
+            wm attributes . -topmost 0
+        }
+    }
+}
+
 # The host's file dialogs: the chosen path goes back to the host, "-" when cancelled.
 proc askPath {kind title folder name} {
     set options [list -parent . -title $title -filetypes {{{glTF models} {.gltf .glb}} {{All files} *}}]
@@ -110,9 +126,9 @@ proc askPath {kind title folder name} {
         lappend options -initialdir $folder
     }
     if {$kind eq "open"} {
-        set path [tk_getOpenFile {*}$options]
+        set path [inFront {tk_getOpenFile {*}$options}]
     } else {
-        set path [tk_getSaveFile {*}$options -initialfile $name -defaultextension .gltf]
+        set path [inFront {tk_getSaveFile {*}$options -initialfile $name -defaultextension .gltf}]
     }
     if {$path eq ""} {
         answer "path -"
@@ -205,12 +221,12 @@ proc setState {id state} {
 }
 
 proc askSave {message} {
-    set choice [tk_messageBox -parent . -title "Save Changes" -icon question -type yesnocancel -message $message]
+    set choice [inFront {tk_messageBox -parent . -title "Save Changes" -icon question -type yesnocancel -message $message}]
     answer "asked $choice"
 }
 
 proc showMessage {message} {
-    tk_messageBox -parent . -title "SketchUp" -message $message -type ok
+    inFront {tk_messageBox -parent . -title "SketchUp" -message $message -type ok}
 }
 
 set windowTitle "SketchUp"

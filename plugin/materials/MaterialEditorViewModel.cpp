@@ -45,6 +45,14 @@ MaterialEditorViewModel::MaterialEditorViewModel(
         }
     };
     m_provider.EntryChanged.AddListener(&m_entryListener);
+    // The host's undo or redo gave the shown material its earlier values: the editor shows them,
+    // not the values it showed before.
+    m_restoredListener = [this](Listing::MaterialEntryChangeEventArgs& change) {
+        if (change.id == m_selected) {
+            UpdateSelectedMaterial(change.id, false);
+        }
+    };
+    m_provider.EntryRestored.AddListener(&m_restoredListener);
     m_collectionListener = [this](XSystem::EventArgs&) {
         m_selected = MaterialEntryId{};
         GetEntriesAsync();
@@ -60,6 +68,7 @@ MaterialEditorViewModel::~MaterialEditorViewModel()
 {
     m_selection.EntrySelected.RemoveListener(&m_selectedListener);
     m_provider.CollectionChanged.RemoveListener(&m_collectionListener);
+    m_provider.EntryRestored.RemoveListener(&m_restoredListener);
     m_provider.EntryChanged.RemoveListener(&m_entryListener);
 }
 

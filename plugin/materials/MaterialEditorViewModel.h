@@ -112,6 +112,7 @@ protected:
 
 private:
     XSystem::EventHandler<Listing::MaterialEntryChangeEventArgs>::Listener m_entryListener;
+    XSystem::EventHandler<Listing::MaterialEntryChangeEventArgs>::Listener m_restoredListener;
     XSystem::EventHandler<XSystem::EventArgs>::Listener m_collectionListener;
     XSystem::EventHandler<Sketchup::Plugin::CustomMaterials::EntrySelectedEventArgs>::Listener m_selectedListener;
 };

@@ -155,6 +155,18 @@ void SketchupMaterialEntryProvider::OnMaterialChange(MaterialPtr material)
     raise(MaterialEntryChangeAction::Changed, material->Id(), CreateEntry(*material));
 }
 
+void SketchupMaterialEntryProvider::OnMaterialUndoRedo(MaterialPtr material)
+{
+    OnMaterialChange(material);
+    if (!material || material->IsDeleted()) {
+        return;
+    }
+    Materials::Listing::MaterialEntryChangeEventArgs args;
+    args.id.id = material->Id();
+    args.action = MaterialEntryChangeAction::Changed;
+    EntryRestored.Invoke(args);
+}
+
 void SketchupMaterialEntryProvider::OnMaterialRemove(MaterialPtr)
 {
     if (!m_selectionInProgress) {
@@ -170,7 +182,7 @@ void SketchupMaterialEntryProvider::OnMaterialSetCurrent(MaterialPtr material)
     if (!material) {
         return;
     }
-    m_logger.Log(LogLevel::Warning, "OnMaterialSetCurrent: Current: id=" + std::to_string(material->Id()));
+    m_logger.Log(LogLevel::Info, "OnMaterialSetCurrent: Current: id=" + std::to_string(material->Id()));
     raise(MaterialEntryChangeAction::Selected, material->Id(), std::nullopt);
 }
 

@@ -64,7 +64,7 @@ public:
     void OnMaterialAdd(MaterialPtr material) override;
     void OnMaterialChange(MaterialPtr material) override;
     void OnMaterialRemove(MaterialPtr material) override;
-    void OnMaterialUndoRedo(MaterialPtr material) override { OnMaterialChange(std::move(material)); }
+    void OnMaterialUndoRedo(MaterialPtr material) override;
     void OnMaterialSetCurrent(MaterialPtr material) override;
 
 private:

@@ -1,7 +1,9 @@
 #include "render/ScreenshotCommands.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <ctime>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "tasks/CancelException.h"
 #include "tasks/Dispatch.h"
 #include "views/ViewManagement.h"
+#include "windows/uploads/PanoramaProvider.h"
 #include "Utilities/Path.h"
 #include "Vistrel.h"
 #include "api/Api.h"
@@ -335,6 +338,12 @@ void singleScreenshot(QWidget* parent)
     Task<String> capture = Api::CaptureScreenshot(String(file.string()));
     std::shared_ptr<Progress> progress = Dependency<ProgressMonitor>()->add(capture, tr("Save Screenshot"));
     progress->setText(tr("Capturing..."));
+    // The person is told where the still was kept, on the loop's next turn (not from inside the
+    // task that settles).
+    capture.onResolve([](String const& written) {
+        String const told = Format(tr("The screenshot is saved as {}."), Panorama::PlaceOf(written));
+        QTimer::singleShot(0, QCoreApplication::instance(), [told] { Gui::ShowInformation(told); });
+    });
 }
 
 } // namespace Vistrel::Commands

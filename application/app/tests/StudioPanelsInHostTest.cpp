@@ -468,6 +468,35 @@ TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMater
     EXPECT_LT(redness(recoloured), redness(red) - 20.0);
 }
 
+// A material chosen in the materials window, as a person picks one to look at: the plug-in hears it
+// as the current material, a plain event of its trace (the host's console), not a warning that the
+// terminal would show at every choice.
+TEST(StudioPanelsInHost, AMaterialChosenInTheMaterialsWindowIsNoWarning)
+{
+    Product product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    ASSERT_EQ(product.host("command OpenMaterialEditorCommand"), "OK");
+    ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) { return Contains(a, "Ground"); }))
+        << product.studio("texts MaterialsView");
+    ASSERT_EQ(product.studio("click-text MaterialsView/materialsList Ground"), "OK");
+    ASSERT_TRUE(Shows(product, "MaterialsView/albedoColor"));
+    std::string heard;
+    // Each question to the studio lets the link carry the choice on.
+    EXPECT_TRUE(product.studioUntil("visible MaterialsView",
+                                    [&](std::string const&) {
+                                        std::string const logs = product.logs();
+                                        std::size_t const at = logs.find("OnMaterialSetCurrent");
+                                        if (at != std::string::npos) {
+                                            std::size_t const start = logs.rfind('\n', at) + 1;
+                                            heard = logs.substr(start, logs.find('\n', at) - start);
+                                        }
+                                        return !heard.empty();
+                                    }))
+        << "the plug-in did not hear the choice" << product.logs();
+    EXPECT_EQ(heard.find(".WARNING]"), std::string::npos) << heard;
+    EXPECT_NE(heard.find(".INFO]"), std::string::npos) << heard;
+}
+
 // The sums of the brightness steps between neighbouring pixels across and down inside the
 // region: stripes across the picture step down, stripes down it step across.
 std::pair<double, double> BrightnessSteps(QImage const& picture, double left, double top, double right, double bottom)

@@ -1,11 +1,17 @@
 // The still's save dialog in the whole product (the stand-in host with the real plug-in and
 // VistrelStudio, driven through the studio's test automation socket with real Qt input events):
 // opened by a click on the tool bar's screenshot button, it offers the image types a still is
-// written as, the settings' type chosen, and a type chosen in its list gives the name its suffix.
+// written as, the settings' type chosen, and a type chosen in its list gives the name its suffix;
+// a still saved through it is written and the person is told where it was kept.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 
+#include "CapturingLogger.h"
 #include "StudioInHost.h"
 
 namespace Vistrel::apptests::stilldialog {
@@ -50,5 +56,66 @@ TEST(StudioStillDialogInHost, TheSaveDialogOffersTheImageTypesOfAStillAndTheChos
     EXPECT_TRUE(product.studioUntil("visible QFileDialog", [](std::string const& answer) { return answer == "OK 0"; }))
         << "the dialog stayed";
 }
+
+// The name typed into the dialog and Return pressed, as a person saves: the still is written there
+// and a message says where, in words and in the person's language (the button's mark alone does
+// not tell that it is done).
+struct Saved {
+    char const* language;
+    char const* outputTab; // the visual settings' tab of the still's size
+    char const* words; // the message's start, before the folder
+};
+
+void PrintTo(Saved const& saved, std::ostream* out)
+{
+    *out << saved.language;
+}
+
+class SavedStill : public ::testing::TestWithParam<Saved> {};
+
+TEST_P(SavedStill, IsWrittenAndThePersonIsToldWhere)
+{
+    std::filesystem::path const home = Vistrel::testsupport::UsePrivateHome();
+    std::filesystem::create_directories(home / ".config/Vistrel/VistrelApp");
+    std::ofstream(home / ".config/Vistrel/VistrelApp/settings.json")
+        << R"({"properties":{"language":")" << GetParam().language << R"("}})";
+    Product product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    // A small still (the last of the sizes offered, one's own, 160 x 112): the test waits for its
+    // word, not for a large picture.
+    ASSERT_EQ(product.studio("click MainView/visualSettingsButton"), "OK");
+    ASSERT_TRUE(product.shows("VisualSettingsView/tabWidget")) << product.logs();
+    ASSERT_EQ(product.studio(std::string("click-text VisualSettingsView/tabWidget ") + GetParam().outputTab), "OK");
+    ASSERT_TRUE(product.shows("VisualSettingsView/outputResolution"));
+    ASSERT_EQ(product.studio("keys VisualSettingsView/outputResolution End"), "OK");
+    ASSERT_EQ(product.studio("type VisualSettingsView/outputWidth 160"), "OK");
+    ASSERT_EQ(product.studio("keys VisualSettingsView/outputWidth Return"), "OK");
+    ASSERT_EQ(product.studio("type VisualSettingsView/outputHeight 112"), "OK");
+    ASSERT_EQ(product.studio("keys VisualSettingsView/outputHeight Return"), "OK");
+
+    std::filesystem::path const still = product.folder() / "front door.png";
+    ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");
+    ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << "no dialog asked where to save" << product.logs();
+    ASSERT_EQ(product.studio("type QFileDialog/fileNameEdit " + still.string()), "OK");
+    ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
+
+    std::string told;
+    EXPECT_TRUE(product.studioUntil(
+        "texts MessageBox", [&told](std::string const& answer) { return (told = answer).rfind("OK ", 0) == 0; },
+        std::chrono::seconds(60)))
+        << "no word came" << product.logs();
+    EXPECT_NE(told.find(GetParam().words + product.folder().string() + "."), std::string::npos) << told;
+    EXPECT_TRUE(std::filesystem::is_regular_file(still)) << product.logs();
+    ASSERT_EQ(product.studio("keys MessageBox Return"), "OK");
+    EXPECT_TRUE(product.studioUntil("visible MessageBox", [](std::string const& answer) { return answer == "OK 0"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StudioStillDialogInHost, SavedStill,
+    ::testing::Values(Saved{"en-US", "Output", "The screenshot is saved as \"front door.png\" in the folder "},
+                      Saved{"de", "Ausgabe", "Der Screenshot ist gespeichert als „front door.png“ im Ordner "}),
+    [](::testing::TestParamInfo<Saved> const& info) {
+        return std::string(info.param.language) == "de" ? std::string("German") : std::string("English");
+    });
 
 } // namespace Vistrel::apptests::stilldialog

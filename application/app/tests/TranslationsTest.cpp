@@ -10,7 +10,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -104,7 +106,8 @@ TEST_P(Translations, EveryTextOfTheSourcesIsTranslated)
     EXPECT_GT(texts, 0) << "lupdate found the application's texts";
 }
 
-// Every text a widget and its children show: titles, labels, buttons, items, tabs, tool tips.
+// Every text a widget and its children show: titles, labels, buttons, items, tabs, tool tips, the
+// hints of empty fields.
 QStringList shownTexts(QWidget const& root)
 {
     QStringList shown{root.windowTitle()};
@@ -130,6 +133,8 @@ QStringList shownTexts(QWidget const& root)
             for (int i = 0; i < tabs->count(); ++i) {
                 shown << tabs->tabText(i);
             }
+        } else if (auto const* field = qobject_cast<QLineEdit const*>(widget)) {
+            shown << field->placeholderText();
         }
     }
     shown.removeDuplicates();
@@ -181,6 +186,9 @@ TEST_P(Translations, EveryTextOfTheFormsHelpersIsTranslated)
     Vistrel::File* const file = new Vistrel::File(&slot);
     Vistrel::Gui::MaterialsTextureView const slotView(file, nullptr, &slot);
     expectTranslated(translator, "MaterialsTextureView", shownTexts(slotView), 5);
+    // The progress window of every long task, with its Cancel button.
+    QProgressDialog progress;
+    expectTranslated(translator, "QProgressDialog", shownTexts(progress), 0);
 }
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)

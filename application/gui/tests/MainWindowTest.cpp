@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QImage>
 #include <QBoxLayout>
 #include <QScreen>
 #include <QMenu>
@@ -180,6 +181,32 @@ TEST_F(MainWindow, HelpAndMiniMapFollowTheirButtonsAndKeys)
     EXPECT_EQ(host.calls, (std::vector<std::string>{"sp_fly = 0"}));
     EXPECT_TRUE(bar().m_walkAction->isChecked());
     EXPECT_FALSE(bar().m_flyAction->isChecked());
+}
+
+// A button of the right group, clicked on and the pointer moved off, as a person leaves it: its
+// icon stands out of the orange that marks it checked (an icon drawn in that orange would leave an
+// empty orange square).
+TEST_F(MainWindow, ACheckedButtonShowsItsIconOnTheOrange)
+{
+    for (QAction* action : {bar().m_minimapAction, bar().m_helpAction, bar().m_safeFrameAction}) {
+        QWidget* const pressed = button(action);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        ASSERT_TRUE(action->isChecked()) << action->text().toStdString();
+        QTest::mouseMove(view.get(), QPoint(view->width() / 2, view->height() - 5));
+        QImage const drawn = pressed->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int orange = 0;
+        int other = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                QColor const c = drawn.pixelColor(x, y);
+                bool const isOrange = std::abs(c.red() - 0xFF) < 24 && std::abs(c.green() - 0x78) < 24 && c.blue() < 40;
+                ++(isOrange ? orange : other);
+            }
+        }
+        EXPECT_GT(orange, drawn.width() * drawn.height() / 3) << action->text().toStdString() << " is marked checked";
+        EXPECT_GT(other, 40) << action->text().toStdString() << " shows no icon on the orange";
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    }
 }
 
 TEST_F(MainWindow, TheHelpPanelOpenedFirstGetsTheStretchesInItsPlace)

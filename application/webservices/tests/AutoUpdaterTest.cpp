@@ -108,8 +108,10 @@ TEST_F(AutoUpdaterTest, WhatEachWayOfCheckingShows)
         {"important", Offer(true), "New version available 3.0", "New version available 3.0"},
         {"unimportant", Offer(false), "", "New version available 3.0"},
         {"no data", HttpTestResponse{200, "OK", {}, ""}, "", "You're up to date"},
-        {"failure", HttpTestResponse{503, "Unavailable", {}, ""}, "", ""},
-        {"malformed", HttpTestResponse{200, "OK", {{"Content-Type", "application/json"}}, "{\"version\":"}, "", ""},
+        // A person who asked hears of a failed check (nothing answered the button before).
+        {"failure", HttpTestResponse{503, "Unavailable", {}, ""}, "", "The update check failed"},
+        {"malformed", HttpTestResponse{200, "OK", {{"Content-Type", "application/json"}}, "{\"version\":"}, "",
+         "The update check failed"},
     };
     for (Case const& c : cases) {
         m_service.setUpdateReply(c.reply);
@@ -123,7 +125,7 @@ TEST_F(AutoUpdaterTest, WhatEachWayOfCheckingShows)
                 ASSERT_EQ(m_shown.size(), 1u) << c.name;
                 EXPECT_EQ(m_shown[0].subtitle, expected) << c.name;
                 EXPECT_EQ(m_shown[0].title, "Vistrel Application");
-                EXPECT_TRUE(m_shown[0].playSound);
+                EXPECT_EQ(m_shown[0].playSound, expected != std::string("The update check failed")) << c.name;
             }
         }
     }

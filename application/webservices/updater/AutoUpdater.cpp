@@ -84,13 +84,16 @@ void AutoUpdater::runCore()
         [] {});
 }
 
+// A person who asked is told how the check ended, also when it failed; the check at the start
+// stays silent then (the log has why).
 void AutoUpdater::runExplicitAsync()
 {
     getUpdateDataAsync([](UpdateDataResponse response) { showUpdateNotification(std::move(response)); },
-                       [] { showUpToDateNotification(); });
+                       [] { showUpToDateNotification(); }, [] { showCheckFailedNotification(); });
 }
 
-void AutoUpdater::getUpdateDataAsync(std::function<void(UpdateDataResponse)> onResponse, std::function<void()> onNoData)
+void AutoUpdater::getUpdateDataAsync(std::function<void(UpdateDataResponse)> onResponse, std::function<void()> onNoData,
+                                     std::function<void()> onFailed)
 {
     UpdateDataRequest request;
     request.platform = 1;
@@ -102,6 +105,9 @@ void AutoUpdater::getUpdateDataAsync(std::function<void(UpdateDataResponse)> onR
     std::optional<UpdateDataResponse> const response =
         Dependency<Versioning::Client::IVersioningClient>()->GetUpdateDataAsync(request);
     if (!response) {
+        if (onFailed) {
+            onFailed();
+        }
         return;
     }
     if (response->noData) {
@@ -133,6 +139,16 @@ void AutoUpdater::showUpToDateNotification()
     info.subtitle = "You're up to date";
     info.playSound = true;
     info.categoryIdentifier = "UP_TO_DATE";
+    Push(std::move(info));
+}
+
+void AutoUpdater::showCheckFailedNotification()
+{
+    NotificationCenter::NotificationCreateInfo info;
+    info.title = "Vistrel Application";
+    info.subtitle = "The update check failed";
+    info.body = "The update service could not be reached or gave no answer that can be read. Try again later.";
+    info.categoryIdentifier = "UPDATE_CHECK_FAILED";
     Push(std::move(info));
 }
 

@@ -21,11 +21,13 @@ public:
     void run(bool force);
     void runCore();
     void runExplicitAsync();
+    // onFailed, when given, runs when the check failed (no answer, or none that can be read).
     void getUpdateDataAsync(std::function<void(UpdateNotifications::UpdateDataResponse)> onResponse,
-                            std::function<void()> onNoData);
+                            std::function<void()> onNoData, std::function<void()> onFailed = {});
 
     static void showUpdateNotification(UpdateNotifications::UpdateDataResponse response);
     static void showUpToDateNotification();
+    static void showCheckFailedNotification();
 
     // What the Update action does with the release.
     static void update(UpdateNotifications::UpdateDataResponse const& response);

@@ -62,6 +62,9 @@ File.write(separate, JSON.generate(json))
   wood = definition.entities.grep(Sketchup::Face).first.material
   check(wood.name == 'Wood' && wood.texture && File.binread(wood.texture.filename).start_with?("\x89PNG".b),
         "#{file}: the component's faces have the textured material")
+  # The image's file keeps the name it has in the file (the materials window shows it).
+  texture_name = File.basename(wood.texture.filename)
+  check(texture_name == (file == separate ? 'wood grain.png' : 'texture.png'), "#{file}: the texture's name: #{texture_name}")
   world = tables.transformation * instances[1].transformation
   far = definition.entities.grep(Sketchup::Face).flat_map(&:vertices).map { |p| world * p }.max_by { |p| p.x + p.y }
   check(near?(far, [3 * INCH, 3 * INCH, INCH]), "#{file}: nested transformations in inches, z up: #{far.inspect}")
@@ -74,6 +77,21 @@ File.write(separate, JSON.generate(json))
   end
   check(corners.all? { |p| p.x.between?(0, view.vpwidth) && p.y.between?(0, view.vpheight) },
         "#{file}: a model without a saved view is seen whole: #{corners.map(&:to_a).inspect}")
+end
+
+# An image's name from the file becomes a plain file name in the host's texture folder, with the
+# image's own extension: it never names a place elsewhere.
+long = "#{'é' * 100}.png" # two bytes a letter: cut at a whole one
+{ 'brick.png' => 'brick.png', 'Brick Wall.PNG' => 'Brick Wall.png', 'photo.jpeg' => 'photo.png',
+  '../../escape.png' => 'escape.png', 'C:\\textures\\tile.png' => 'tile.png', "bell\a\n.png" => 'bell.png',
+  'no extension' => 'no extension.png', '...' => 'texture.png', '' => 'texture.png', '.hidden.png' => 'hidden.png',
+  long => "#{'é' * 60}.png" }.each do |name, expected|
+  named = GltfFixtures.two_tables
+  named.gltf['images'][0]['name'] = name
+  Sketchup.open_file(named.write_gltf(File.join(FOLDER, 'named.gltf')))
+  texture = model.materials['Wood'].texture.filename
+  check(File.basename(texture) == expected && File.dirname(File.dirname(texture)) == Sketchup.texture_folder,
+        "the image named #{name.inspect} is kept as #{texture.inspect}")
 end
 
 # --- bad files: a clear error, and the open model stays ------------------------------------------
@@ -178,7 +196,8 @@ def picture_of(model)
       [i.definition.name, i.transformation.to_a.map { |c| c.round(6) }, i.layer.name, i.attribute_dictionaries.map(&:to_a)]
     end,
     materials: model.materials.map do |m|
-      [m.name, m.color.to_a, m.alpha.round(4), m.materialType, m.texture && [m.texture.width, m.texture.height],
+      [m.name, m.color.to_a, m.alpha.round(4), m.materialType,
+       m.texture && [m.texture.width, m.texture.height, File.basename(m.texture.filename)],
        m.attribute_dictionaries.map(&:to_a)]
     end,
     pages: model.pages.map { |p| [p.name, p.camera.eye.to_a, p.camera.target.to_a, p.shadow_info['ShadowTime_time_t']] },

@@ -231,6 +231,41 @@ TEST_F(MaterialEditor, ListsSelectsPreviewsAndSavesAHostMaterial)
     EXPECT_EQ(1, EvalLong("$operations.length")) << "nothing unsaved, nothing written";
 }
 
+// The host's undo takes a saved edit of the shown material back, and its redo brings it again: the
+// editor shows the values each gives it, not the ones it showed before (a person would think the
+// undo had done nothing).
+TEST_F(MaterialEditor, TheHostsUndoAndRedoOfTheShownMaterialShowInTheEditor)
+{
+    editor().UpdateSelection({id("$brick")});
+    Materials::MaterialData data = panel.selected;
+    data.albedoProperties.DiffuseColor = {10, 20, 30, 255};
+    editor().ModifySelected(data);
+    editor().SaveSelected();
+    ASSERT_EQ("Color(10, 20, 30, 255)", EvalString("$brick.color.inspect"));
+
+    panel.calls.clear();
+    logger.lines.clear();
+    Eval("$house.undo");
+    ASSERT_EQ("Color(200, 50, 50, 255)", EvalString("$brick.color.inspect"));
+    // The material is back to having no values of ours: nothing to warn a person of.
+    for (const std::string& line : logger.lines) {
+        EXPECT_NE(line.rfind(std::to_string(static_cast<int>(LogLevel::Warning)) + " ", 0), 0u) << line;
+    }
+    // (once for each of the material's values the undo sets back: the last one shows them all)
+    ASSERT_FALSE(panel.calls.empty());
+    EXPECT_EQ("UpdateSelected 200,50,50", panel.calls.back()) << testing::PrintToString(panel.calls);
+    panel.calls.clear();
+    Eval("$house.redo");
+    ASSERT_FALSE(panel.calls.empty());
+    EXPECT_EQ("UpdateSelected 10,20,30", panel.calls.back()) << testing::PrintToString(panel.calls);
+
+    // Another material's undo leaves the shown one as it is.
+    editor().UpdateSelection({id("$glass")});
+    panel.calls.clear();
+    Eval("$house.undo");
+    EXPECT_EQ(0u, panel.count("UpdateSelected")) << testing::PrintToString(panel.calls);
+}
+
 TEST_F(MaterialEditor, ATransparentMaterialLoadsWithItsOpacityAndTint)
 {
     editor().UpdateSelection({id("$glass")});

@@ -422,8 +422,9 @@ std::unique_ptr<SketchupMaterial> SketchupMaterialAttributeSerializer::ReadFrom(
     }
     const auto text = dictionary->Key(DataKey);
     if (!text) {
-        m_logger.Log(LogLevel::Warning,
-                     std::string("SketchupMaterialAttributeSerializer::ReadFrom: No key: ") + DataKey);
+        // A dictionary left without our values (an undo of the material's first edit takes them
+        // out) is a material without them, as one without the dictionary.
+        m_logger.Log(LogLevel::Info, std::string("SketchupMaterialAttributeSerializer::ReadFrom: No key: ") + DataKey);
         return nullptr;
     }
     const auto record = Deserialize(*text);

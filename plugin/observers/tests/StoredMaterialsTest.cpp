@@ -213,8 +213,9 @@ TEST_F(StoredMaterials, HostMaterialsKeepTheirRecordInTheirDictionary)
 
     Eval("$paint.set_attribute('Vistrel.Material', 'Other', '1')");
     EXPECT_FALSE(serializer.ReadFrom(*material));
-    EXPECT_EQ((std::vector<std::string>{"3 SketchupMaterialAttributeSerializer::ReadFrom: No key: MaterialData"}),
-              logger.lines);
+    EXPECT_EQ((std::vector<std::string>{"2 SketchupMaterialAttributeSerializer::ReadFrom: No key: MaterialData"}),
+              logger.lines)
+        << "a dictionary without our record: none, told in the trace only (an undo leaves one so)";
 
     auto record = greyMaterial();
     record->Metallic = 0.75;

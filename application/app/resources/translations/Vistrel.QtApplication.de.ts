@@ -339,6 +339,10 @@ Möchten Sie den Upload fortsetzen?</translation>
         <translation>Das Panorama ist gespeichert als {}. Das Fenster „Uploads verwalten“ führt es auf.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Der Screenshot ist gespeichert als {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>„{}“ in Ihrem Bilderordner ({})</translation>
     </message>
@@ -353,6 +357,10 @@ Möchten Sie den Upload fortsetzen?</translation>
 </context>
 <context>
     <name>QProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
     <message>
         <source>Progress</source>
         <translation>Fortschritt</translation>
@@ -447,6 +455,10 @@ Möchten Sie den Upload fortsetzen?</translation>
 </context>
 <context>
     <name>Vistrel::Commands</name>
+    <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Der Screenshot ist gespeichert als {}.</translation>
+    </message>
     <message>
         <source>Exporting Images...</source>
         <translation>Bilder werden exportiert...</translation>
@@ -2562,6 +2574,10 @@ Möglicherweise fehlen Dateien der Installation.</translation>
 </context>
 <context>
     <name>MaterialsView</name>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
     <message>
         <source>Vistrel Material Editor</source>
         <translation>Vistrel-Materialeditor</translation>

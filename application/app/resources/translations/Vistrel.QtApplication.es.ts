@@ -339,6 +339,10 @@ Do you want to continue the upload?</source>
         <translation>El panorama se ha guardado como {}. La ventana «Gestionar subidas» lo muestra.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>La captura de pantalla se ha guardado como {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>«{}» en su carpeta Imágenes ({})</translation>
     </message>
@@ -353,6 +357,10 @@ Do you want to continue the upload?</source>
 </context>
 <context>
     <name>QProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
     <message>
         <source>Progress</source>
         <translation>Progreso</translation>
@@ -447,6 +455,10 @@ Do you want to continue the upload?</source>
 </context>
 <context>
     <name>Vistrel::Commands</name>
+    <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>La captura de pantalla se ha guardado como {}.</translation>
+    </message>
     <message>
         <source>Exporting Images...</source>
         <translation>Exportando imágenes...</translation>
@@ -2562,6 +2574,10 @@ Quizá falten archivos de la instalación.</translation>
 </context>
 <context>
     <name>MaterialsView</name>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
     <message>
         <source>Vistrel Material Editor</source>
         <translation>Editor de materiales de Vistrel</translation>

@@ -339,6 +339,10 @@ Voulez-vous poursuivre l’envoi ?</translation>
         <translation>Le panorama est enregistré sous {}. La fenêtre « Gérer les envois » le répertorie.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>La capture d’écran est enregistrée sous {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>« {} » dans votre dossier Images ({})</translation>
     </message>
@@ -353,6 +357,10 @@ Voulez-vous poursuivre l’envoi ?</translation>
 </context>
 <context>
     <name>QProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
     <message>
         <source>Progress</source>
         <translation>Progression</translation>
@@ -447,6 +455,10 @@ Voulez-vous poursuivre l’envoi ?</translation>
 </context>
 <context>
     <name>Vistrel::Commands</name>
+    <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>La capture d’écran est enregistrée sous {}.</translation>
+    </message>
     <message>
         <source>Exporting Images...</source>
         <translation>Exportation des images...</translation>
@@ -2562,6 +2574,10 @@ Des fichiers de l’installation manquent peut-être.</translation>
 </context>
 <context>
     <name>MaterialsView</name>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
     <message>
         <source>Vistrel Material Editor</source>
         <translation>Éditeur de matériaux Vistrel</translation>

@@ -339,6 +339,10 @@ Vuoi continuare il caricamento?</translation>
         <translation>Il panorama è salvato come {}. La finestra «Gestisci caricamenti» lo elenca.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Lo screenshot è salvato come {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>«{}» nella cartella Immagini ({})</translation>
     </message>
@@ -353,6 +357,10 @@ Vuoi continuare il caricamento?</translation>
 </context>
 <context>
     <name>QProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
     <message>
         <source>Progress</source>
         <translation>Avanzamento</translation>
@@ -447,6 +455,10 @@ Vuoi continuare il caricamento?</translation>
 </context>
 <context>
     <name>Vistrel::Commands</name>
+    <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Lo screenshot è salvato come {}.</translation>
+    </message>
     <message>
         <source>Exporting Images...</source>
         <translation>Esportazione delle immagini...</translation>
@@ -2562,6 +2574,10 @@ Forse mancano file dell’installazione.</translation>
 </context>
 <context>
     <name>MaterialsView</name>
+    <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
     <message>
         <source>Vistrel Material Editor</source>
         <translation>Editor dei materiali di Vistrel</translation>

@@ -339,6 +339,10 @@ Wilt u doorgaan met uploaden?</translation>
         <translation>Het panorama is opgeslagen als {}. Het venster ‘Uploads beheren’ toont het.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>De schermafbeelding is opgeslagen als {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>‘{}’ in uw map Afbeeldingen ({})</translation>
     </message>
@@ -353,6 +357,10 @@ Wilt u doorgaan met uploaden?</translation>
 </context>
 <context>
     <name>QProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
     <message>
         <source>Progress</source>
         <translation>Voortgang</translation>
@@ -447,6 +455,10 @@ Wilt u doorgaan met uploaden?</translation>
 </context>
 <context>
     <name>Vistrel::Commands</name>
+    <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>De schermafbeelding is opgeslagen als {}.</translation>
+    </message>
     <message>
         <source>Exporting Images...</source>
         <translation>Afbeeldingen worden geëxporteerd...</translation>
@@ -2562,6 +2574,10 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
 </context>
 <context>
     <name>MaterialsView</name>
+    <message>
+        <source>Search</source>
+        <translation>Zoeken</translation>
+    </message>
     <message>
         <source>Vistrel Material Editor</source>
         <translation>Vistrel-materiaaleditor</translation>

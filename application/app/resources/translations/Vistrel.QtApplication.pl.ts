@@ -339,6 +339,10 @@ Czy chcesz kontynuować wysyłanie?</translation>
         <translation>Panorama została zapisana jako {}. Okno „Zarządzaj wysłanymi” ją wyświetla.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Zrzut ekranu został zapisany jako {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>„{}” w folderze Obrazy ({})</translation>
     </message>
@@ -353,6 +357,10 @@ Czy chcesz kontynuować wysyłanie?</translation>
 </context>
 <context>
     <name>QProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
     <message>
         <source>Progress</source>
         <translation>Postęp</translation>
@@ -447,6 +455,10 @@ Czy chcesz kontynuować wysyłanie?</translation>
 </context>
 <context>
     <name>Vistrel::Commands</name>
+    <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>Zrzut ekranu został zapisany jako {}.</translation>
+    </message>
     <message>
         <source>Exporting Images...</source>
         <translation>Eksportowanie obrazów...</translation>
@@ -2562,6 +2574,10 @@ Być może brakuje plików instalacji.</translation>
 </context>
 <context>
     <name>MaterialsView</name>
+    <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
+    </message>
     <message>
         <source>Vistrel Material Editor</source>
         <translation>Edytor materiałów Vistrel</translation>

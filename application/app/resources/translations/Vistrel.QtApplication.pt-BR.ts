@@ -339,6 +339,10 @@ Deseja continuar o envio?</translation>
         <translation>O panorama foi salvo como {}. A janela “Gerenciar envios” o lista.</translation>
     </message>
     <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>A captura de tela foi salva como {}.</translation>
+    </message>
+    <message>
         <source>&quot;{}&quot; in your Pictures folder ({})</source>
         <translation>“{}” na sua pasta Imagens ({})</translation>
     </message>
@@ -353,6 +357,10 @@ Deseja continuar o envio?</translation>
 </context>
 <context>
     <name>QProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
     <message>
         <source>Progress</source>
         <translation>Progresso</translation>
@@ -447,6 +455,10 @@ Deseja continuar o envio?</translation>
 </context>
 <context>
     <name>Vistrel::Commands</name>
+    <message>
+        <source>The screenshot is saved as {}.</source>
+        <translation>A captura de tela foi salva como {}.</translation>
+    </message>
     <message>
         <source>Exporting Images...</source>
         <translation>Exportando imagens...</translation>
@@ -2562,6 +2574,10 @@ Talvez faltem arquivos da instalação.</translation>
 </context>
 <context>
     <name>MaterialsView</name>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
     <message>
         <source>Vistrel Material Editor</source>
         <translation>Editor de materiais do Vistrel</translation>
