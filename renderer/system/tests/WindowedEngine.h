@@ -62,8 +62,9 @@ protected:
         camera.setPosition(x, y, z);
         camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
         window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        // The window's own camera: the interface's record shows a request before the window took it.
         const auto standsThere = [&] {
-            const CameraParams params = window->getCameraApiLayer().getCameraParams();
+            const CameraParams params = window->getCameraParams();
             const float* at = params.getPosition();
             return std::abs(at[0] - x) < 1e-3f && std::abs(at[1] - y) < 1e-3f && std::abs(at[2] - z) < 1e-3f;
         };
