@@ -1,8 +1,8 @@
 // Which members of an entity group touch the scene around them, in the render window with its
 // physics (under xvfb-run): on a ground outside the group, a box model and a box placeholder
 // standing on it are reported, in their own lists; two boxes floating in the air that touch only
-// each other are not. Query numbers count from 0, and an
-// unknown or empty group is answered with two empty lists.
+// each other are not; a group of the placeholder alone is reported too. Query numbers count from
+// 0, and an unknown or empty group is answered with two empty lists.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -139,6 +139,8 @@ TEST_F(GroupIntersection, MembersTouchingTheSceneOutsideTheGroupAreReported)
     }
     groups.addAuxInstanceToGroup(world::EntityId(world::EntityIDType::Api, 72, 1), 4);
     groups.createGroup(5);
+    groups.createGroup(6);
+    groups.addAuxInstanceToGroup(world::EntityId(world::EntityIDType::Api, 72, 1), 6);
     ASSERT_TRUE(window->waitForNumFramesRendered(2));
 
     const std::pair<Pairs, Pairs> hits = query(4, 0);
@@ -149,6 +151,9 @@ TEST_F(GroupIntersection, MembersTouchingTheSceneOutsideTheGroupAreReported)
     EXPECT_TRUE(empty.first.empty() && empty.second.empty()) << "an empty group";
     const std::pair<Pairs, Pairs> unknown = query(9, 2);
     EXPECT_TRUE(unknown.first.empty() && unknown.second.empty()) << "no such group";
+    const std::pair<Pairs, Pairs> lone = query(6, 3);
+    EXPECT_TRUE(lone.first.empty());
+    EXPECT_EQ(lone.second, (Pairs{{72u, 1u}})) << "the placeholder alone on the ground";
 }
 
 } // namespace groupintersectiontest
