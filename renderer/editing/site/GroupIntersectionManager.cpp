@@ -37,6 +37,10 @@ struct Member {
 
 // Members per leaf of the tree over the members' boxes.
 constexpr int MembersPerLeaf = 4;
+// How far a node's box is grown for its test. A box that only touches the scene (a lone member
+// standing on the ground) is found or missed by the contact test's rounding; grown, it passes its
+// members on to their own test, which decides.
+constexpr float NodeBoxMargin = 0.01f;
 
 // The convex hull of a member's mesh, copied from it here (on the thread that owns the mesh).
 // Its surface is the mesh's own, with no margin around it.
@@ -138,8 +142,9 @@ void intersectBvhWithScene(physics::IPhysics& engine, const Snapshot& snapshot, 
     if (!node.box.isValid()) {
         return;
     }
-    if (!touchesOutside(engine, snapshot, std::make_shared<physics::BoxCollisionShape>(node.box),
-                        XForm(glm::mat3(1.0f), node.box.getCenter()))) {
+    const Aabb grown(node.box.getMin() - glm::vec3(NodeBoxMargin), node.box.getMax() + glm::vec3(NodeBoxMargin));
+    if (!touchesOutside(engine, snapshot, std::make_shared<physics::BoxCollisionShape>(grown),
+                        XForm(glm::mat3(1.0f), grown.getCenter()))) {
         return;
     }
     if (!node.isLeaf()) {

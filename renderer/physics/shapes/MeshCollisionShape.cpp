@@ -6,6 +6,25 @@
 
 namespace vistrel::physics {
 
+namespace {
+
+// A Bullet shape over the mesh's arrays handed out with the mesh itself: whoever holds the shape
+// (a body in the world, a query under way) keeps the arrays it reads, though the mesh's owner
+// may let the mesh go meanwhile (a switch that removes a model while the worker still steps or
+// answers a query queued before the body's removal).
+template <typename Shape>
+std::shared_ptr<Shape> holdingMesh(std::shared_ptr<Shape> shape, std::shared_ptr<const IndexedMesh> mesh)
+{
+    struct Held {
+        std::shared_ptr<Shape> shape;
+        std::shared_ptr<const IndexedMesh> mesh;
+    };
+    auto held = std::make_shared<Held>(Held{std::move(shape), std::move(mesh)});
+    return std::shared_ptr<Shape>(held, held->shape.get());
+}
+
+} // namespace
+
 MeshCollisionShape::MeshCollisionShape(std::weak_ptr<const IndexedMesh> mesh, std::vector<IndexRange> collectors,
                                        std::size_t indexCollector)
     : m_mesh(std::move(mesh))
@@ -64,29 +83,36 @@ void MeshCollisionShape::createShape()
 std::shared_ptr<btBvhTriangleMeshShape> MeshCollisionShape::getBulletShape()
 {
     createShape();
-    return m_bvhShape;
+    // A tree whose mesh is gone points at freed arrays.
+    std::shared_ptr<const IndexedMesh> mesh = m_mesh.lock();
+    if (!m_bvhShape || !mesh) {
+        return {};
+    }
+    return holdingMesh(m_bvhShape, std::move(mesh));
 }
 
 std::shared_ptr<btCollisionShape> MeshCollisionShape::getBulletShape(const glm::vec3& scale)
 {
     createShape();
-    if (!m_bvhShape) {
+    std::shared_ptr<const IndexedMesh> mesh = m_mesh.lock();
+    if (!m_bvhShape || !mesh) {
         return {};
     }
     if (m_firstScale == glm::vec3(0.0f)) {
         m_firstScale = scale;
         m_bvhShape->setLocalScaling(btVector3(scale.x, scale.y, scale.z));
-        return m_bvhShape;
+        return holdingMesh<btCollisionShape>(m_bvhShape, std::move(mesh));
     }
     const glm::vec3 d = glm::abs(scale - m_firstScale);
     if (d.x < 0.001f && d.y < 0.001f && d.z < 0.001f) {
-        return m_bvhShape;
+        return holdingMesh<btCollisionShape>(m_bvhShape, std::move(mesh));
     }
     const glm::vec3 relative = scale / m_firstScale;
     // The scaled view keeps the shared tree alive for as long as it exists.
     auto tree = m_bvhShape;
     auto* scaled = new btScaledBvhTriangleMeshShape(tree.get(), btVector3(relative.x, relative.y, relative.z));
-    return std::shared_ptr<btCollisionShape>(scaled, [tree](btCollisionShape* shape) { delete shape; });
+    return holdingMesh(std::shared_ptr<btCollisionShape>(scaled, [tree](btCollisionShape* shape) { delete shape; }),
+                       std::move(mesh));
 }
 
 } // namespace vistrel::physics

@@ -1,9 +1,11 @@
 #pragma once
 
 // A static triangle mesh (Bullet's bounding-volume tree, quantised when the mesh allows it). It
-// points into the mesh's own position and index arrays without copying them: the mesh's owner
-// keeps the mesh alive and unchanged while any Bullet shape built from it exists. All scales
-// share one tree (scaled views over the first).
+// points into the mesh's own position and index arrays without copying them, and holds the mesh
+// only weakly (its owner may own this shape): the Bullet shapes it hands out hold the mesh, so a
+// body in the world or a query under way keeps the arrays it reads after the owner let the mesh
+// go; once the mesh is gone no shape is handed out. The owner keeps the arrays unchanged while
+// the mesh lives. All scales share one tree (scaled views over the first).
 
 #include "foundation/meshes/IndexedMesh.h"
 #include "physics/shapes/CollisionShape.h"

@@ -253,6 +253,36 @@ TEST_F(PhysicsFixture, OverlapsFindTheOwnersAndMeshRaysTheirPart)
     EXPECT_EQ(physics.rayTest(std::shared_ptr<MeshCollisionShape>(), {}, {}).hit, true);
 }
 
+// A switch that removes a model lets its mesh go on the render thread while the worker may still
+// run a query queued before the body's removal: the body keeps the arrays its tree reads.
+TEST_F(PhysicsFixture, AMeshLetGoWhileItsBodyIsInTheWorldLivesUntilTheBodyLeaves)
+{
+    auto mesh = std::make_shared<IndexedMesh>();
+    mesh->getVertices() = {{-1, 2, -1}, {1, 2, -1}, {0, 2, 1}};
+    mesh->getIndices() = {0, 1, 2};
+    const std::weak_ptr<const IndexedMesh> watched = mesh;
+    auto roof = std::make_shared<Floor>(std::make_shared<MeshCollisionShape>(watched));
+    physics.addRigidBody(std::static_pointer_cast<IPhysicsWrappable>(roof));
+    physics.flushTasks();
+
+    // The worker is held while a ray waits behind it; meanwhile the owner lets the mesh go and
+    // takes the body out.
+    std::promise<void> release;
+    physics.execute([held = release.get_future().share()] { held.wait(); });
+    std::future<RayTestResult> ray =
+        physics.rayTestAsync({0.0f, 5.0f, 0.0f}, {0.0f, -5.0f, 0.0f}, CollisionType::ALL, CollisionType::ALL);
+    mesh.reset();
+    physics.removeRigidBody(std::static_pointer_cast<IPhysicsWrappable>(roof));
+    const bool keptForTheBody = !watched.expired();
+    release.set_value();
+    EXPECT_TRUE(keptForTheBody) << "the body in the world keeps its mesh";
+    const RayTestResult hit = ray.get();
+    EXPECT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.position.y, 2.0f, 1e-4f) << "the ray meets the mesh's triangle above the floor";
+    physics.flushTasks();
+    EXPECT_TRUE(watched.expired()) << "the mesh goes when its body has left";
+}
+
 TEST(ConvexHullCollisionShape, HullsTheMeshAndCopiesItForOtherScales)
 {
     auto mesh = std::make_shared<IndexedMesh>();

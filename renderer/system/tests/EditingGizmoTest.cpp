@@ -104,8 +104,9 @@ protected:
         camera.setPosition(position.x, position.y, position.z);
         camera.setOrientationQuat(turn.x, turn.y, turn.z, turn.w);
         window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        // The window's own camera: the interface's record shows a request before the window took it.
         const auto standsThere = [&] {
-            const CameraParams now = window->getCameraApiLayer().getCameraParams();
+            const CameraParams now = window->getCameraParams();
             const float* at = now.getPosition();
             return glm::length(glm::vec3(at[0], at[1], at[2]) - position) < 1e-3f;
         };

@@ -1,8 +1,8 @@
 // Which members of an entity group touch the scene around them, in the render window with its
 // physics (under xvfb-run): on a ground outside the group, a box model and a box placeholder
 // standing on it are reported, in their own lists; two boxes floating in the air that touch only
-// each other are not. Query numbers count from 0, and an
-// unknown or empty group is answered with two empty lists.
+// each other are not; a group of the placeholder alone is reported too. Query numbers count from
+// 0, and an unknown or empty group is answered with two empty lists.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -12,9 +12,7 @@
 #include "world/WorldDataManager.h"
 #include "world/models/ModelLoaderProcedural.h"
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,7 +25,6 @@ namespace groupintersectiontest {
 using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
 
 std::mutex answerMutex;
-std::condition_variable answerHeard;
 std::map<int, std::pair<Pairs, Pairs>> answers;
 
 void onIntersections(int queryId, unsigned modelCount, const IdInstancePair* models, unsigned placeholderCount,
@@ -42,7 +39,6 @@ void onIntersections(int queryId, unsigned modelCount, const IdInstancePair* mod
     }
     std::lock_guard lock(answerMutex);
     answers[queryId] = std::move(answer);
-    answerHeard.notify_all();
 }
 
 class GroupIntersection : public WindowedEngine {
@@ -80,15 +76,14 @@ protected:
     // Empty when it does; otherwise what it lacks.
     std::string whatThePhysicsWorldLacks()
     {
-        physics::IPhysics& physics = window->getPhysics();
         std::string lacks;
         const auto holds = [&] {
             const physics::RayTestResult ground =
-                physics.rayTest(glm::vec3(-6.0f, 5.0f, 0.0f), glm::vec3(-6.0f, -5.0f, 0.0f),
-                                physics::CollisionType::SPECTATOR, static_cast<physics::CollisionType>(0x012B));
+                ray(glm::vec3(-6.0f, 5.0f, 0.0f), glm::vec3(-6.0f, -5.0f, 0.0f), physics::CollisionType::SPECTATOR,
+                    static_cast<physics::CollisionType>(0x012B));
             const physics::RayTestResult placeholder =
-                physics.rayTest(glm::vec3(0.0f, 0.2f, 5.0f), glm::vec3(0.0f, 0.2f, -5.0f),
-                                physics::CollisionType::AUX_RENDERABLE, static_cast<physics::CollisionType>(0xFFFB));
+                ray(glm::vec3(0.0f, 0.2f, 5.0f), glm::vec3(0.0f, 0.2f, -5.0f), physics::CollisionType::AUX_RENDERABLE,
+                    static_cast<physics::CollisionType>(0xFFFB));
             lacks.clear();
             if (!ground.hit || std::abs(ground.position.y) > 1e-3f) {
                 lacks += "the ground; ";
@@ -105,14 +100,20 @@ protected:
         }
         return lacks;
     }
+    // The answer to a query of the group, which the render loop hands to the physics worker in
+    // a later frame: frames pass until it is heard.
     std::pair<Pairs, Pairs> query(int group, int expectedId)
     {
         int id = -1;
         EXPECT_EQ(window->getGroupIntersectionManager().computeIntersectionsOfGroup(group, &id, onIntersections), 0);
         EXPECT_EQ(id, expectedId) << "numbered from 0 in call order";
-        std::unique_lock lock(answerMutex);
-        EXPECT_TRUE(answerHeard.wait_for(lock, std::chrono::seconds(20), [id] { return answers.count(id) != 0; }))
-            << "query " << id << " answered";
+        const auto heard = [id] {
+            std::lock_guard lock(answerMutex);
+            return answers.count(id) != 0;
+        };
+        for (int frames = 0; !heard() && frames < SwitchFrames && window->waitForNumFramesRendered(1); ++frames) {}
+        std::lock_guard lock(answerMutex);
+        EXPECT_NE(answers.count(id), 0u) << "query " << id << " answered";
         return answers[id];
     }
 };
@@ -138,6 +139,8 @@ TEST_F(GroupIntersection, MembersTouchingTheSceneOutsideTheGroupAreReported)
     }
     groups.addAuxInstanceToGroup(world::EntityId(world::EntityIDType::Api, 72, 1), 4);
     groups.createGroup(5);
+    groups.createGroup(6);
+    groups.addAuxInstanceToGroup(world::EntityId(world::EntityIDType::Api, 72, 1), 6);
     ASSERT_TRUE(window->waitForNumFramesRendered(2));
 
     const std::pair<Pairs, Pairs> hits = query(4, 0);
@@ -148,6 +151,9 @@ TEST_F(GroupIntersection, MembersTouchingTheSceneOutsideTheGroupAreReported)
     EXPECT_TRUE(empty.first.empty() && empty.second.empty()) << "an empty group";
     const std::pair<Pairs, Pairs> unknown = query(9, 2);
     EXPECT_TRUE(unknown.first.empty() && unknown.second.empty()) << "no such group";
+    const std::pair<Pairs, Pairs> lone = query(6, 3);
+    EXPECT_TRUE(lone.first.empty());
+    EXPECT_EQ(lone.second, (Pairs{{72u, 1u}})) << "the placeholder alone on the ground";
 }
 
 } // namespace groupintersectiontest

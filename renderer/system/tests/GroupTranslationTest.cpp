@@ -142,9 +142,9 @@ TEST_F(GroupTranslation, DraggingOnePlaceholderOfTheGroupMovesAllOfItsPlaceholde
 
     // The placement ray, level at 0.2 m along -Z through where the right one now stands.
     const float movedTo = 0.8f + offset.x;
-    const physics::RayTestResult hit = window->getPhysics().rayTest(
-        glm::vec3(movedTo, 0.2f, 5.0f), glm::vec3(movedTo, 0.2f, -5.0f), physics::CollisionType::AUX_RENDERABLE,
-        static_cast<physics::CollisionType>(0xFFFB));
+    const physics::RayTestResult hit =
+        ray(glm::vec3(movedTo, 0.2f, 5.0f), glm::vec3(movedTo, 0.2f, -5.0f), physics::CollisionType::AUX_RENDERABLE,
+            static_cast<physics::CollisionType>(0xFFFB));
     ASSERT_TRUE(hit.hit) << "the moved placeholder's body moved with it";
     EXPECT_NEAR(hit.position.z, 0.2f, 0.05f);
     EXPECT_EQ(physics::getWrapped(hit), std::static_pointer_cast<physics::IPhysicsWrappable>(

@@ -72,7 +72,7 @@ protected:
     std::optional<float> rayAt(float x, physics::CollisionType group = AuxGroup,
                                physics::CollisionType mask = PlacementMask)
     {
-        lastHit = window->getPhysics().rayTest(glm::vec3(x, 0.2f, 5.0f), glm::vec3(x, 0.2f, -5.0f), group, mask);
+        lastHit = ray(glm::vec3(x, 0.2f, 5.0f), glm::vec3(x, 0.2f, -5.0f), group, mask);
         return lastHit.hit ? std::optional<float>(lastHit.position.z) : std::nullopt;
     }
     std::vector<glm::vec3> picture()

@@ -917,6 +917,9 @@ TEST_F(RenderLoop, AClickOfTheWindowsInputPlacesTheChosenPlaceholderOnTheGround)
                 ASSERT_TRUE(window->waitForNumFramesRendered(1));
             }
             EXPECT_EQ(log.count("APC: click "), answered + 1) << "the click was answered once";
+            // The answer is logged before the placement is reported: the frame that answered
+            // has reported it by its end.
+            ASSERT_TRUE(window->waitForNumFramesRendered(1));
         }
     };
 

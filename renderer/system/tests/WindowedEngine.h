@@ -7,14 +7,17 @@
 #include "SystemTestSupport.h"
 #include "XTestWindow.h"
 
+#include "physics/Physics.h"
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 #include "world/WorldDataManager.h"
 
 #include "foundation/threading/Event.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,8 +65,9 @@ protected:
         camera.setPosition(x, y, z);
         camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
         window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        // The window's own camera: the interface's record shows a request before the window took it.
         const auto standsThere = [&] {
-            const CameraParams params = window->getCameraApiLayer().getCameraParams();
+            const CameraParams params = window->getCameraParams();
             const float* at = params.getPosition();
             return std::abs(at[0] - x) < 1e-3f && std::abs(at[1] - y) < 1e-3f && std::abs(at[2] - z) < 1e-3f;
         };
@@ -71,6 +75,21 @@ protected:
             ASSERT_TRUE(window->waitForNumFramesRendered(1));
         }
         EXPECT_TRUE(standsThere()) << "the camera took its place";
+    }
+    // What a ray meets, as the physics worker answers it: frames pass while it has not (the
+    // synchronous query gives up after 100 ms and answers a miss, and a worker held at the frames'
+    // barrier on a loaded machine outlasts that). A miss, and a failure, when no answer came.
+    physics::RayTestResult ray(const glm::vec3& from, const glm::vec3& to, physics::CollisionType group,
+                               physics::CollisionType mask)
+    {
+        std::future<physics::RayTestResult> answer = window->getPhysics().rayTestAsync(from, to, group, mask);
+        for (int frames = 0; answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++frames) {
+            if (frames >= SwitchFrames || !window->waitForNumFramesRendered(1)) {
+                ADD_FAILURE() << "the physics worker answered the ray";
+                return {};
+            }
+        }
+        return answer.get();
     }
     // A console line, run by the render loop before this returns.
     void console(const std::string& line)

@@ -206,6 +206,9 @@ private:
     mutable std::mutex m_changeLock;
     std::set<std::int32_t> m_clearGenerations;
     std::int32_t m_currentGeneration = 0;
-    std::int32_t m_committedGeneration = 0;
-    std::int32_t m_applyGeneration = 0;
+    // Nothing is committed before the first commit: a switch then (the render loop's first frame
+    // switches whatever was committed) hands on none of the edits recorded so far, which may be
+    // the start of an update still being recorded (a model's instances without the model).
+    std::int32_t m_committedGeneration = -1;
+    std::int32_t m_applyGeneration = -1;
 };

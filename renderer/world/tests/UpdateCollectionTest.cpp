@@ -81,6 +81,18 @@ TEST_F(UpdateCollectionTest, EditsAfterTheCommitWaitForTheNextCommit)
     EXPECT_EQ(switchBuffer(), (Events{"start", "add 2", "finish"}));
 }
 
+// The render loop's first frame switches unconditionally, perhaps while the first update is being
+// recorded: what was not committed waits, so a model's instances never arrive without the model.
+TEST_F(UpdateCollectionTest, EditsBeforeTheFirstCommitWaitForIt)
+{
+    collection.addEntity(key(1), std::make_shared<int>(1));
+    collection.clearCollection();
+    collection.addEntity(key(2), std::make_shared<int>(2));
+    EXPECT_EQ(switchBuffer(), (Events{"start", "finish"})) << "nothing committed yet";
+    commit();
+    EXPECT_EQ(switchBuffer(), (Events{"start", "clear", "add 2", "finish"}));
+}
+
 TEST_F(UpdateCollectionTest, TwoCommitsBeforeOneSwitchDeliverBoth)
 {
     collection.addEntity(key(1), std::make_shared<int>(1));
