@@ -49,11 +49,28 @@ if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 
+# How many jobs the machine's memory bears at $1 MiB each, at most one a core: under the sanitizers
+# a compilation or a test takes several times its plain memory, and the machine may be shared.
+# With a job a core, the sanitized tests took 22 GiB side by side where the window tests start the
+# studio with its host (each studio 1.4 GiB), and the machine's available memory fell to 0.2 GiB.
+jobs_for_memory() {
+  local available
+  available=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
+  local jobs=$((available / $1))
+  jobs=$((jobs < 1 ? 1 : jobs))
+  echo $((jobs < $(nproc) ? jobs : $(nproc)))
+}
+
 format_status=0
 "$VISTREL_ROOT/scripts/check-format.sh" || format_status=$?
 style_end=$(date +%s)
 
-vistrel_build "$build_dir" "${cmake_args[@]}"
+if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
+  vistrel_configure "$build_dir" "${cmake_args[@]}"
+  cmake --build "$build_dir" -- -j "$(jobs_for_memory 3072)"
+else
+  vistrel_build "$build_dir" "${cmake_args[@]}"
+fi
 build_end=$(date +%s)
 
 limit=$(sed -n 's/^VISTREL_TEST_TIMEOUT:STRING=//p' "$build_dir/CMakeCache.txt")
@@ -90,9 +107,9 @@ results() {
 # keeps one core busy: two of these tests side by side filled the cache in 323 s on two cores
 # where one after the other took 448 s. Of a fixture whose cases run the same pipelines only one case
 # is here: the textured wall's two software cases side by side compiled the same tracer twice.
-# Then the rest run on every core. Each test runs once; the first ones' times include the
-# compilations, so those that took longer than the limit or ran out of time there run once more
-# after the rest, and that run counts for them.
+# Then the rest run on every core (under the sanitizers as many as the memory bears). Each test
+# runs once; the first ones' times include the compilations, so those that took longer than the
+# limit or ran out of time there run once more after the rest, and that run counts for them.
 warm_jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 warm_tests='^(AlphaOcclusionTest\.TheDebugView.*|Tracers/AlphaReflectionTest\..*(WithWall|MediumLevel.*)|'
 warm_tests+='Tracers/ProbeGridRoomTracerTest\.(TheProbesInTheRoom|InTheWhiteStyles|TheGridFollowsTheViewer|TheRoofLit).*|'
@@ -119,7 +136,12 @@ run_ctest() {
 warm_status=0
 run_ctest -R "$warm_tests" -j "$warm_jobs" | tee "$warm_log" || warm_status=$?
 warm_end=$(date +%s)
-run_ctest -E "$warm_tests" -j "$(nproc)" | tee "$ctest_log" || test_status=$?
+test_jobs=$(nproc)
+if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
+  test_jobs=$(jobs_for_memory 2048)
+fi
+echo "The other tests, $test_jobs at a time (the machine's load: $(cut -d' ' -f1-3 /proc/loadavg))"
+run_ctest -E "$warm_tests" -j "$test_jobs" | tee "$ctest_log" || test_status=$?
 # The first ones that failed other than by running out of time fail the run; the slow ones and
 # those that ran out of time run again.
 again=$(results "$warm_log" | awk -v limit="$slow_limit" '$4 == "Timeout" || ($4 == "Passed" && $2 + 0 > limit + 0) { print $1 }')

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "Include/Shared/ViewManagement/Document.h"
 #include "StudioWithMainView.h"
 #include "XWindow.h"
@@ -42,6 +44,24 @@ auto panelAtTheRight(bool shown)
 void xdotool(std::string const& arguments)
 {
     ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+// Waits until a window of that title is shown; whether one came. xdotool's search ends with an X
+// error when a window it reads goes meanwhile (the tests beside this one open and close theirs on
+// this display): that search is made again; one that ran out of time (timeout's 124) is not.
+bool windowTitled(std::string const& title)
+{
+    std::string const search = "timeout 30 xdotool search --sync --limit 1 --name '" + title + "' >/dev/null 2>&1";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int const status = std::system(search.c_str());
+        if (status == 0) {
+            return true;
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == 124) {
+            return false;
+        }
+    }
+    return false;
 }
 
 // Waits until a pop-up window that was not shown before is; gives whether one came.
@@ -163,8 +183,7 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
     ASSERT_TRUE(popupsAre(before, 30s)) << "the menu stayed open";
     ASSERT_TRUE(rightClick("140 100 " + into + "150 110")) << "no context menu the second time";
     xdotool("key Up Up Return");
-    EXPECT_EQ(std::system("timeout 30 xdotool search --sync --limit 1 --name 'Save Screenshot' >/dev/null"), 0)
-        << "no dialog asked where to save the screenshot";
+    EXPECT_TRUE(windowTitled("Save Screenshot")) << "no dialog asked where to save the screenshot";
     xdotool("key Escape");
 }
 

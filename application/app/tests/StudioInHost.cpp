@@ -157,7 +157,9 @@ StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& ex
         std::vector<std::string>{(source / "application" / "app" / "tests" / "scripts" / "StudioHost.rb").string(),
                                  sun == Sun::Night ? "night" : "day"},
         environment);
-    if (host("", 90s) != "READY") {
+    // The host answers once the studio has drawn the model or has ended; a start that hangs ends
+    // with the test's own time limit (a sanitized studio on a loaded machine took minutes).
+    if (host("", std::chrono::hours(1)) != "READY") {
         return;
     }
     m_studio = childNamed(m_host->pid(), "VistrelStudio");

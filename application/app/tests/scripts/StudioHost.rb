@@ -65,6 +65,10 @@ require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'console')
 
 module StudioHost
   WAIT = 60.0
+  # The studio's start follows the machine's load (a sanitized studio beside fourteen others took
+  # more than a minute to draw its first model): the wait ends with the first drawing or with the
+  # studio's process, and a studio that hangs ends with the test's own time limit.
+  START_WAIT = 3600.0
 
   module_function
 
@@ -107,6 +111,26 @@ module StudioHost
         super(seconds, repeat, &block)
       end
     end)
+  end
+
+  # The process id of the studio the plug-in started (a child of this process); nil when none.
+  def studio_process
+    Dir.glob('/proc/[0-9]*/stat').each do |path|
+      stat = File.read(path)
+      next unless stat.include?('(VistrelStudio)')
+      return File.basename(File.dirname(path)).to_i if stat[(stat.rindex(')') + 2)..].split[1].to_i == Process.pid
+    rescue SystemCallError
+      next
+    end
+    nil
+  end
+
+  # Whether the process still runs (not ended, nor ended and not yet reaped).
+  def running?(pid)
+    stat = File.read("/proc/#{pid}/stat")
+    stat[(stat.rindex(')') + 2)..].split[0] != 'Z'
+  rescue SystemCallError
+    false
   end
 
   def build(model, night, title = 'StudioHost')
@@ -282,7 +306,9 @@ module StudioHost
     fail!("the plug-in could not start: #{UI.messages.inspect}") unless UI.messages.empty?
     start = command('StartVistrelCommand') or fail!('the plug-in added no start button')
     start.invoke
-    UI.run_until(WAIT) { drawn_updates.positive? } or fail!("the studio drew no model (log #{log})")
+    studio = studio_process or fail!('the plug-in started no studio')
+    UI.run_until(START_WAIT) { drawn_updates.positive? || !running?(studio) }
+    drawn_updates.positive? or fail!("the studio ended before it drew the model (log #{log})")
     say('READY')
     pending = +''
     loop do
