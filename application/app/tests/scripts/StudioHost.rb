@@ -113,22 +113,25 @@ module StudioHost
     end)
   end
 
-  # The process id of the studio the plug-in started (a child of this process); nil when none.
+  # The process id of the studio the plug-in started (a child of this process that has not ended);
+  # nil when none.
   def studio_process
     Dir.glob('/proc/[0-9]*/stat').each do |path|
-      stat = File.read(path)
-      next unless stat.include?('(VistrelStudio)')
-      return File.basename(File.dirname(path)).to_i if stat[(stat.rindex(')') + 2)..].split[1].to_i == Process.pid
+      return File.basename(File.dirname(path)).to_i if studio_stat?(File.read(path))
     rescue SystemCallError
       next
     end
     nil
   end
 
-  # Whether the process still runs (not ended, nor ended and not yet reaped).
-  def running?(pid)
-    stat = File.read("/proc/#{pid}/stat")
-    stat[(stat.rindex(')') + 2)..].split[0] != 'Z'
+  def studio_stat?(text)
+    fields = text[(text.rindex(')') + 2)..].split
+    text.include?('(VistrelStudio)') && fields[1].to_i == Process.pid && fields[0] != 'Z'
+  end
+
+  # Whether that studio still runs (its process has not ended, nor ended unreaped).
+  def studio_runs?(pid)
+    studio_stat?(File.read("/proc/#{pid}/stat"))
   rescue SystemCallError
     false
   end
@@ -307,8 +310,10 @@ module StudioHost
     start = command('StartVistrelCommand') or fail!('the plug-in added no start button')
     start.invoke
     studio = studio_process or fail!('the plug-in started no studio')
-    UI.run_until(START_WAIT) { drawn_updates.positive? || !running?(studio) }
-    drawn_updates.positive? or fail!("the studio ended before it drew the model (log #{log})")
+    # A test that has gone (ended by its time limit) leaves this host to the system's first process.
+    test = Process.ppid
+    UI.run_until(START_WAIT) { drawn_updates.positive? || !studio_runs?(studio) || Process.ppid != test }
+    drawn_updates.positive? or fail!("the studio drew no model: it ended or its test did (log #{log})")
     say('READY')
     pending = +''
     loop do
@@ -331,15 +336,7 @@ module StudioHost
   end
 
   # The studio: the plug-in starts it as a child of this host.
-  def studio_running?
-    Dir.glob('/proc/[0-9]*/stat').any? do |stat|
-      text = File.read(stat)
-      fields = text[(text.rindex(')') + 2)..].split
-      text.include?('(VistrelStudio)') && fields[1].to_i == Process.pid && fields[0] != 'Z'
-    rescue SystemCallError
-      false
-    end
-  end
+  def studio_running? = !studio_process.nil?
 
   # Ends the host; the plug-in closes the studio, which this waits for.
   def quit
