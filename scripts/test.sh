@@ -52,10 +52,8 @@ fi
 # How many jobs the machine's memory bears at $1 MiB each, at most one a core: under the sanitizers
 # a compilation or a test takes several times its plain memory, and the machine may be shared.
 # A sanitized compilation took up to 2.5 GiB. With a test a core, the sanitized tests took 22 GiB
-# side by side where the window tests start the studio with its host (a studio 1.4 GiB, one of the
-# console's test 7.8 GiB), and the machine's available memory fell to 0.2 GiB; at 2 GiB a test,
-# seven side by side with the console's took 16 GiB of the 14.7 GiB there was, and the windows'
-# tests beside it ran out of time.
+# side by side where the window tests start the studio with its host (a studio up to 1.5 GiB), and
+# the machine's available memory fell to 0.2 GiB.
 jobs_for_memory() {
   local available
   available=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
@@ -141,7 +139,7 @@ run_ctest -R "$warm_tests" -j "$warm_jobs" | tee "$warm_log" || warm_status=$?
 warm_end=$(date +%s)
 test_jobs=$(nproc)
 if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
-  test_jobs=$(jobs_for_memory 3072)
+  test_jobs=$(jobs_for_memory 2048)
 fi
 echo "The other tests, $test_jobs at a time (the machine's load: $(cut -d' ' -f1-3 /proc/loadavg))"
 run_ctest -E "$warm_tests" -j "$test_jobs" | tee "$ctest_log" || test_status=$?
