@@ -154,7 +154,8 @@ module UI
     def advance(seconds) = (@clock_offset = (@clock_offset || 0.0) + seconds)
 
     # Fires every timer that is due, once each, in the order of their due times. A timer's
-    # error is recorded and printed, as the host's console would, and the loop goes on.
+    # error is recorded and printed, as the host's console would, and the loop goes on; a signal
+    # (SIGTERM, Ctrl+C) or an exit that arrives in a timer ends the host.
     def fire_due_timers
       now = clock
       due = timers.values.select { |t| t.due <= now }.sort_by(&:due)
@@ -168,6 +169,8 @@ module UI
         end
         begin
           timer.block.call
+        rescue SignalException, SystemExit
+          raise
         rescue Exception => e # rubocop:disable Lint/RescueException
           timer_errors << e
           warn "Error in timer #{timer.id}: #{e.class}: #{e.message}"
