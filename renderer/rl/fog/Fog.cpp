@@ -2,9 +2,8 @@
 
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/sky/AtmosphereAir.h"
 #include "rl/sky/MultipleScattering.h"
-#include "rl/sky/SkyRadiance.h"
-#include "rl/sky/SunTransmittance.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/sampling/SamplingPatterns.h"
@@ -35,17 +34,18 @@ void attachInverseViewProjection(rhi::DrawCall& call, const world::Camera& camer
 static_assert(sizeof(Fog::FogParams) == 100);
 static_assert(sizeof(Fog::FogUpsampleParams) == 40);
 
-// The sun that lights the fog: the atmosphere's direction and intensity, the sun's irradiance
-// where the fog is and the even light of the sky and the land around it.
+// The sun that lights the fog: the atmosphere's direction, and the fog's light (Fog::FogLight).
 struct FogSunParams {
     glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};
     float pad = 0.0f;
-    glm::vec3 sunIrradiance{0.0f};
+    glm::vec3 sunMolecules{0.0f};
     float pad0 = 0.0f;
-    glm::vec3 ambient{0.0f};
+    glm::vec3 sunHaze{0.0f};
     float pad1 = 0.0f;
+    glm::vec3 ambient{0.0f};
+    float pad2 = 0.0f;
 };
-static_assert(sizeof(FogSunParams) == 48);
+static_assert(sizeof(FogSunParams) == 64);
 
 bool sameSky(const AtmosphereRenderer::Parameters& a, const AtmosphereRenderer::Parameters& b)
 {
@@ -85,26 +85,29 @@ void discardAndDraw(rhi::DrawCall& call, const rhi::RenderTarget& target)
 
 Fog::FogLight Fog::LightOf(const AtmosphereRenderer::Parameters& parameters)
 {
+    using namespace sky::atmosphere;
     FogLight light;
     if (glm::length(parameters.sunDirection) <= 0.0f) {
         return light;
     }
-    const glm::vec3 towardsSun = glm::normalize(parameters.sunDirection);
-    light.sun = sky::sunTransmittance(towardsSun) * parameters.sunIntensity;
-    // The mean over the sphere, stratified in height and turn (even in the sine of the height).
-    const sky::SkyRadiance sky(towardsSun, sky::MultipleScattering::forAlbedo(parameters.groundAlbedo),
-                               parameters.groundAlbedo);
-    constexpr int Heights = 8, Turns = 8;
-    glm::vec3 sum(0.0f);
-    for (int i = 0; i < Heights; ++i) {
-        const float y = -1.0f + 2.0f * (float(i) + 0.5f) / float(Heights);
-        const float ring = std::sqrt(std::max(1.0f - y * y, 0.0f));
-        for (int j = 0; j < Turns; ++j) {
-            const float turn = 6.2831853f * (float(j) + 0.5f * float(i % 2) + 0.25f) / float(Turns);
-            sum += sky.radiance(glm::vec3(ring * std::cos(turn), y, ring * std::sin(turn)));
-        }
+    const glm::dvec3 towardsSun = glm::normalize(glm::dvec3(parameters.sunDirection));
+    const glm::dvec3 ground(0.0, PlanetRadius + ViewerHeight, 0.0);
+    const double intensity = parameters.sunIntensity;
+    // Per unit of optical depth, as the sky's air near the ground scatters: the sunlight that
+    // reaches it (what the haze scatters forwards on the sun's way still arriving, as in
+    // SkyRadiance) in the shares the molecules and the haze take of the extinction, and the light
+    // scattered more than once, which the haze dims on its way to the eye only by its even share
+    // (the similarity relation).
+    if (groundDistance(ground, towardsSun) <= 0.0) {
+        const glm::dvec3 sun = evenExtinction(sunOpticalDepth(ground, towardsSun, 12)) * intensity;
+        const glm::dvec3 extinction = RayleighCoefficients + MieExtinction;
+        light.sunMolecules = glm::vec3(sun * RayleighCoefficients / extinction);
+        light.sunHaze = glm::vec3(sun * MieScattering / extinction);
     }
-    light.ambient = sum / float(Heights * Turns) * parameters.sunIntensity;
+    const glm::dvec3 even =
+        glm::dvec3(sky::MultipleScattering::forAlbedo(parameters.groundAlbedo)->at(ViewerHeight, towardsSun.y));
+    light.ambient = glm::vec3(even * intensity * (RayleighCoefficients + EvenHazeScattering)
+                              / (RayleighCoefficients + EvenHazeExtinction));
     return light;
 }
 
@@ -297,7 +300,8 @@ void Fog::drawFullResolution(rhi::DrawCall& call, const rhi::RenderTarget& halfR
     FogSunParams sun;
     const glm::vec3 direction = m_atmosphereParameters.sunDirection;
     sun.sunDirection = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0.0f, 1.0f, 0.0f);
-    sun.sunIrradiance = m_light.sun;
+    sun.sunMolecules = m_light.sunMolecules;
+    sun.sunHaze = m_light.sunHaze;
     sun.ambient = m_light.ambient;
     call.attachResource("FogSunParams", rhi::DataBlock<64>::fromValue(sun));
     if (plate) {

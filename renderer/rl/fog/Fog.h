@@ -64,14 +64,20 @@ public:
         AtmosphereRenderer& atmosphere, const CVarRegistry& registry);
     ~Fog() override;
 
-    // The light the fog scatters towards the eye, in the sky's units: the sun's irradiance where
-    // the fog is (the sun through the air) and the mean radiance of the sky and the land around
-    // it, which the fog scatters on evenly.
+    // The light the fog scatters towards the eye, in the sky's units and per unit of its optical
+    // depth: the fog is the sky's own air near the ground, its extinction the fog's density. The
+    // sun's irradiance where the fog is, in the shares the air molecules and the haze scatter
+    // (each to be weighted by its phase function at the angle between the view and the sun), and
+    // the light the air around scatters on evenly (the sky's light scattered more than once, from
+    // the sky model's table). Seen through fog thick enough to hide what lies behind it, land so
+    // shines as the sky's horizon in the same direction.
     struct FogLight {
-        glm::vec3 sun{0.0f};
+        glm::vec3 sunMolecules{0.0f};
+        glm::vec3 sunHaze{0.0f};
         glm::vec3 ambient{0.0f};
     };
-    // From the sky model for the atmosphere's sun and ground (a few milliseconds).
+    // From the air's constants for the atmosphere's sun and ground (the sky's table of the light
+    // scattered more than once is built once per ground albedo).
     static FogLight LightOf(const AtmosphereRenderer::Parameters& parameters);
 
     const AtmosphereRenderer& getAtmosphere() const noexcept { return atmosphere; }

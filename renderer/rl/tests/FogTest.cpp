@@ -13,6 +13,7 @@
 #include "rl/instance/RenderInstance.h"
 #include "rl/sky/AtmosphereRenderer.h"
 #include "rl/sky/MultipleScattering.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/sky/SkyRadiance.h"
 #include "rl/targets/GBuffer.h"
 
@@ -74,18 +75,31 @@ protected:
 
     // The fog of the front camera over the scene's G-buffer (the ground at y = 0).
     // With `sunOcclusion`, the sun's light reaches the fog through the clouds by its texel.
+    // With `sunShadows`, the air in their shadow is out of the sun.
     std::vector<glm::vec4> drawFog(bool skyboxUsed = false, const world::Camera& camera = frontCamera(Size),
-                                   const std::shared_ptr<rhi::Texture2D>& sunOcclusion = nullptr)
+                                   const std::shared_ptr<rhi::Texture2D>& sunOcclusion = nullptr,
+                                   const ShadowGeneratorDirectional* sunShadows = nullptr)
     {
         instance->setCamera(camera, nullptr, 1.0f, 1.0f);
         GBuffer gBuffer = instance->fillGBuffer();
         const Aabb bounds(glm::vec3(-100.0f, 0.0f, -60.0f), glm::vec3(100.0f, 100.0f, 0.0f));
-        const FogResult result = fog->drawFog(gBuffer[GBufferTarget::DEPTH], instance->getCameraBuffer(), nullptr,
+        const FogResult result = fog->drawFog(gBuffer[GBufferTarget::DEPTH], instance->getCameraBuffer(), sunShadows,
                                               sunOcclusion, 3, bounds, skyboxUsed);
         EXPECT_TRUE(result.hasFog());
         EXPECT_EQ(result.groundHeight, 0.0f);
         EXPECT_EQ(result.fogHeight, context->registry.r_fogHeight.value);
         return result.hasFog() ? readColours(result.target) : std::vector<glm::vec4>();
+    }
+
+    // Dense fog (r_fog 1) lit by a sun of intensity 3000 in this direction.
+    AtmosphereRenderer::Parameters lightBySun(const glm::vec3& towardsSun)
+    {
+        context->registry.r_fog.value = 1.0f;
+        AtmosphereRenderer::Parameters sun;
+        sun.sunDirection = towardsSun;
+        sun.sunIntensity = 3000.0f;
+        fog->setAtmosphereParameters(sun);
+        return sun;
     }
 
     std::unique_ptr<QuadScene> scene;
@@ -117,11 +131,7 @@ TEST_F(FogTest, AFarSurfaceIsFoggedMoreThanANearOneAsTheDensityGives)
 // the sky. The level ray of the far wall looks away from the sun.
 TEST_F(FogTest, TheFogIsLitAsBrightAsTheSkysHorizonAndFollowsTheSunsIntensity)
 {
-    context->registry.r_fog.value = 1.0f;
-    AtmosphereRenderer::Parameters sun;
-    sun.sunDirection = glm::vec3(0.0f, 1.0f, 1.0f);
-    sun.sunIntensity = 3000.0f;
-    fog->setAtmosphereParameters(sun);
+    AtmosphereRenderer::Parameters sun = lightBySun(glm::vec3(0.0f, 1.0f, 1.0f));
     const glm::vec4 far = drawFog()[pixel(24, 16)];
     const glm::vec3 horizon =
         sky::SkyRadiance(sun.sunDirection, sky::MultipleScattering::forAlbedo(sun.groundAlbedo), sun.groundAlbedo)
@@ -139,16 +149,40 @@ TEST_F(FogTest, TheFogIsLitAsBrightAsTheSkysHorizonAndFollowsTheSunsIntensity)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Seen through fog thick enough to hide what lies behind it, land meets the sky's horizon without
+// a band at any angle to the sun: the fog scatters the light that reaches it as the sky's own air
+// does near the ground, so its light is the horizon's radiance in the same direction. Suns in
+// front of the view, beside it, behind it and high overhead.
+TEST_F(FogTest, ThickFogShinesAsTheHorizonInTheSameDirectionAtEveryAngleToTheSun)
+{
+    // Two of the far wall's pixels, to the right of the view's middle, one just above the level
+    // and one just below it: their mean is the fog's light in the level direction between them.
+    const glm::vec3 view = glm::normalize(glm::vec3(2.0f * 24.5f / 32.0f - 1.0f, 0.0f, -1.0f));
+    for (const glm::vec3 towardsSun : {glm::vec3(0.3f, 0.3f, -1.0f), glm::vec3(1.0f, 0.8f, 0.5f),
+                                       glm::vec3(-0.2f, 0.5f, 1.0f), glm::vec3(0.1f, 1.0f, 0.2f)}) {
+        const AtmosphereRenderer::Parameters sun = lightBySun(towardsSun);
+        const std::vector<glm::vec4> fogged = drawFog();
+        ASSERT_EQ(fogged.size(), size_t(Size.x * Size.y));
+        const glm::vec4 far = 0.5f * (fogged[pixel(24, 15)] + fogged[pixel(24, 16)]);
+        const glm::vec3 horizon =
+            sky::SkyRadiance(sun.sunDirection, sky::MultipleScattering::forAlbedo(sun.groundAlbedo), sun.groundAlbedo)
+                .radiance(view)
+            * sun.sunIntensity;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(far[c], horizon[c], 0.08f * horizon[c])
+                << "sun towards (" << towardsSun.x << ", " << towardsSun.y << ", " << towardsSun.z << "), channel "
+                << c;
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The clouds' sun occlusion texel scales the sunlit share of the fog's light and leaves the even
 // light of the sky and the opacity as they are; without a texel the sun is unoccluded. The far
 // wall's level ray looks towards the sun, where the forward scattering is strong.
 TEST_F(FogTest, TheSunsShareOfTheFogsLightFollowsTheSunOcclusionTexel)
 {
-    context->registry.r_fog.value = 1.0f;
-    AtmosphereRenderer::Parameters sun;
-    sun.sunDirection = glm::vec3(0.0f, 0.5f, -1.0f);
-    sun.sunIntensity = 3000.0f;
-    fog->setAtmosphereParameters(sun);
+    lightBySun(glm::vec3(0.0f, 0.5f, -1.0f));
     const auto farWall = [&](float through) {
         rhi::RenderTarget texel = clearedColourTarget(glm::uvec2(1), glm::vec4(through, through, through, 1.0f));
         return drawFog(false, frontCamera(Size),
@@ -165,6 +199,40 @@ TEST_F(FogTest, TheSunsShareOfTheFogsLightFollowsTheSunOcclusionTexel)
         EXPECT_NEAR(half[c], 0.5f * (clear[c] + covered[c]), 0.01f * clear[c]) << "channel " << c;
     }
     EXPECT_EQ(covered.a, clear.a) << "the light does not change the opacity";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The air in a shadow is out of the sun: under a roof 3 units up that covers a third of the far
+// wall's level ray (from 10 to 30 units ahead of the camera's 60) the sun lights about two thirds
+// of the fog along it, the sky's even light all of it. The roof stands in the sun's shadow map
+// alone, above the view of that ray; the sun is overhead.
+TEST_F(FogTest, TheAirInAShadowScattersOnlyTheSkysLight)
+{
+    lightBySun(glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 roof = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 3.0f, -18.0f))
+                           * glm::rotate(glm::mat4(1.0f), -1.5707964f, glm::vec3(1.0f, 0.0f, 0.0f))
+                           * glm::scale(glm::mat4(1.0f), glm::vec3(200.0f, 20.0f, 1.0f));
+    QuadScene roofScene(executor(), m_allocator, {{roof, glm::vec3(1.0f)}});
+    const Aabb roofBounds(glm::vec3(-100.0f, 2.5f, -28.0f), glm::vec3(100.0f, 3.5f, -8.0f));
+    ShadowGeneratorDirectional shadows(executor(), roofScene, m_allocator);
+    shadows.initialize(glm::uvec2(64));
+    ASSERT_TRUE(shadows.setLightSource(roofBounds, glm::vec3(0.0f, -1.0f, 0.0f), roofBounds.getCenter(),
+                                       glm::vec3(0.0f, 0.0f, -1.0f), true));
+    shadows.drawShadowmap(ShadowBias{0.0f, 0.002f, 0.0f});
+
+    const auto farWall = [&](float through, const ShadowGeneratorDirectional* sunShadows) {
+        rhi::RenderTarget texel = clearedColourTarget(glm::uvec2(1), glm::vec4(through, through, through, 1.0f));
+        return drawFog(false, frontCamera(Size), std::dynamic_pointer_cast<rhi::Texture2D>(texel.getTexture()),
+                       sunShadows)[pixel(24, 16)];
+    };
+    const glm::vec4 sunlit = farWall(1.0f, nullptr);
+    const glm::vec4 skyOnly = farWall(0.0f, nullptr);
+    const glm::vec4 underRoof = farWall(1.0f, &shadows);
+    for (int c = 0; c < 3; ++c) {
+        const float litShare = (underRoof[c] - skyOnly[c]) / (sunlit[c] - skyOnly[c]);
+        EXPECT_NEAR(litShare, 2.0f / 3.0f, 0.1f) << "channel " << c;
+    }
+    EXPECT_EQ(underRoof.a, sunlit.a) << "the shadow does not change the opacity";
     EXPECT_EQ(validationErrors(), "");
 }
 

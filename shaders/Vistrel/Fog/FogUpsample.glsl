@@ -1,8 +1,9 @@
 // Height fog at full resolution: the fog's opacity along each pixel's view ray (exponential
-// height fog of the given density and falloff above the ground), lit by the sky and the land
-// around (their mean radiance) and, where the half-resolution pass found the ray sunlit, by the
-// sun through the air, both in the sky's units, so that far land fades into a haze as bright as
-// the horizon's. A far-plane ray that meets the horizon
+// height fog of the given density and falloff above the ground), scattering as the sky's own air
+// near the ground: the light the air around scatters on evenly and, where the half-resolution pass
+// found the ray sunlit, the sun through the air by the phase functions of the air molecules and
+// of the haze, in the sky's units, so that far land fades into a haze as bright as the horizon's
+// in the same direction. A far-plane ray that meets the horizon
 // plate ends on it, in the share the plate's image covers. Colour in rgb, opacity in alpha; with
 // OVER_SCENE the scene ("SceneTex") seen through the fog, mix(scene, colour, opacity), opaque: the
 // fog laid over a frame with nothing transparent in the same pass.
@@ -61,11 +62,18 @@ layout(std140, set = 0, binding = 6) uniform FogSunParamsBlock
 {
     vec3 sunDirection;
     float pad;
-    // The sun's irradiance where the fog is, through the air.
-    vec3 sunIrradiance;
-    // The mean radiance of the sky and the land around, which the fog scatters on evenly.
+    // Per unit of the fog's optical depth: the sun's irradiance where the fog is, in the shares
+    // the air molecules and the haze scatter, and the even light scattered on (rl::Fog::FogLight).
+    vec3 sunMolecules;
+    vec3 sunHaze;
     vec3 ambient;
 } FogSunParams;
+
+#define AIR_NUMBER(name, value) const float name = value;
+#define AIR_COLOUR(name, red, green, blue)
+#include "../Sky/AirConstants.glsl"
+#undef AIR_NUMBER
+#undef AIR_COLOUR
 
 const float Pi = 3.14159265;
 
@@ -98,12 +106,15 @@ vec4 fogOfPixel()
     float occlusion = inSunVisibility;
     vec3 view = normalize(target - origin);
     vec3 sun = normalize(FogSunParams.sunDirection);
-    // Henyey-Greenstein forward scattering of the sunlit share of the ray, and the even light
-    // around it, in the units of the sky and the surfaces' light.
-    const float g = 0.6;
-    float cosine = dot(view, sun);
-    float phase = (1.0 - g * g) / (4.0 * Pi * pow(1.0 + g * g - 2.0 * g * cosine, 1.5));
-    vec3 colour = FogSunParams.ambient * halfRes.g + FogSunParams.sunIrradiance * (phase * halfRes.r * occlusion);
+    // The sunlit share of the ray scattered as the sky's air scatters it (Rayleigh's phase for the
+    // molecules, Cornette and Shanks' for the haze), and the even light around it.
+    float mu = dot(view, sun);
+    float moleculesPhase = 3.0 / (16.0 * Pi) * (1.0 + mu * mu);
+    float g = MieAnisotropy;
+    float hazePhase = 3.0 / (8.0 * Pi) * ((1.0 - g * g) * (1.0 + mu * mu))
+                      / ((2.0 + g * g) * pow(max(1.0 + g * g - 2.0 * g * mu, 1e-4), 1.5));
+    vec3 sunlit = FogSunParams.sunMolecules * moleculesPhase + FogSunParams.sunHaze * hazePhase;
+    vec3 colour = FogSunParams.ambient * halfRes.g + sunlit * (halfRes.r * occlusion);
     return vec4(colour, opacity);
 }
 
