@@ -526,6 +526,7 @@ BENCHMARK_CAPTURE(MotionBlur, DepthWeightedSky, 2, true, false)->Unit(benchmark:
 BENCHMARK_CAPTURE(MotionBlur, DepthWeightedTurning, 2, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(MotionBlur, DepthWeightedSkyTurning, 2, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(MotionBlur, Plain, 0, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, PlainTurning, 0, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FocalPlaneMarking)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FogFullResolution, Clear, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FogFullResolution, SunOcclusion, true)->Unit(benchmark::kMillisecond)->UseRealTime();

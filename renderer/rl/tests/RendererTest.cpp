@@ -193,6 +193,11 @@ TEST_F(RendererTest, AMonoFrameGivesTheLeftEyesFinalImageAndPlacesItInTheWindow)
     EXPECT_NE(image[Inside], Black) << "no bounds: the sun lights nothing, but the sky lights the quad";
     EXPECT_NE(image[Inside], image[0]) << "the quad, not the sky behind it";
     EXPECT_EQ(onScreen(results, Size), rowsReversed(image, Size.x)) << "the window counts rows from the top";
+    // A window of another size (its image not yet resized) shows the image stretched over it:
+    // at three times the size, the window's pixel (25, 25) lies on the centre of the image's (8, 7).
+    const std::vector<uint32_t> stretched = onScreen(results, Size * 3u);
+    EXPECT_EQ(stretched[25 * 3 * Size.x + 25], image[Inside]) << "the quad under the window's pixel";
+    EXPECT_EQ(stretched[0], rowsReversed(image, Size.x)[0]) << "the image's corner in the window's";
     EXPECT_EQ(renderer->getGiBVHUpdater(), nullptr) << "a device that does not ray-trace keeps no GI updater";
     EXPECT_EQ(renderer->getRenderInstance(0).getGI(), nullptr);
     EXPECT_EQ(validationErrors(), "");
