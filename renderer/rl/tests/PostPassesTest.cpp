@@ -64,6 +64,7 @@ glm::mat4 placed(glm::vec3 position, glm::vec2 size)
 class PostPassTest : public SkyLitQuadsTest {
 protected:
     void start(std::vector<QuadScene::Quad> quads) { startSkyLit(std::move(quads), Size, 0.5f); }
+    glm::uvec2 startTurnedWallOverTheFloor();
 
     // One frame; `moving` keeps the view interactive.
     RenderInstance::Result frame(bool moving = false)
@@ -149,6 +150,19 @@ std::vector<QuadScene::Quad> corner()
     return {{wall}, {floor}};
 }
 
+// A wall turned away to the right over the floor of the corner, on a view of 125 x 71 pixels
+// (no side a multiple of four, nor its half a whole number): the depth changes along the rows as
+// well as down the columns. Answers the view's size.
+glm::uvec2 PostPassTest::startTurnedWallOverTheFloor()
+{
+    const glm::mat4 wall = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.5f))
+                           * glm::rotate(glm::mat4(1.0f), 0.6f, glm::vec3(0.0f, 1.0f, 0.0f))
+                           * glm::scale(glm::mat4(1.0f), glm::vec3(8.0f, 6.0f, 1.0f));
+    const glm::uvec2 size{125, 71};
+    startSkyLit({{wall}, {corner()[1]}}, size, 0.5f);
+    return size;
+}
+
 // A frame's scene stays as it was, the next frame's history, while that frame is drawn: the
 // scene buffer's last target is handed to no other pass meanwhile. The camera moves every frame.
 TEST_F(PostPassTest, TheLastScenesStaysWhileTheNextFrameIsDrawn)
@@ -210,13 +224,7 @@ TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFilte
 // partial, it is the occlusion that the same pass gives reading the depth texture itself.
 TEST_F(PostPassTest, TheCapturesOcclusionFromTheDepthBlocksIsThatFromTheDepthTexture)
 {
-    // A wall turned away to the right over the floor: the depth changes along the rows as well
-    // as down the columns.
-    const glm::mat4 wall = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.5f))
-                           * glm::rotate(glm::mat4(1.0f), 0.6f, glm::vec3(0.0f, 1.0f, 0.0f))
-                           * glm::scale(glm::mat4(1.0f), glm::vec3(8.0f, 6.0f, 1.0f));
-    const glm::uvec2 size{125, 71};
-    startSkyLit({{wall}, {corner()[1]}}, size, 0.5f);
+    const glm::uvec2 size = startTurnedWallOverTheFloor();
     CVarRegistry& registry = context->registry;
     registry.r_forceQualityMode.value = 2;
     mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
@@ -263,11 +271,7 @@ TEST_F(PostPassTest, TheCapturesOcclusionFromTheDepthBlocksIsThatFromTheDepthTex
 // the rows and down the columns) at a size whose half is not a whole number of pixels.
 TEST_F(PostPassTest, TheOcclusionsUpsampleDrawsWhatItsFormWithAnExponentialATexelDraws)
 {
-    const glm::mat4 wall = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.5f))
-                           * glm::rotate(glm::mat4(1.0f), 0.6f, glm::vec3(0.0f, 1.0f, 0.0f))
-                           * glm::scale(glm::mat4(1.0f), glm::vec3(8.0f, 6.0f, 1.0f));
-    const glm::uvec2 size{125, 71};
-    startSkyLit({{wall}, {corner()[1]}}, size, 0.5f);
+    const glm::uvec2 size = startTurnedWallOverTheFloor();
     CVarRegistry& registry = context->registry;
     registry.r_ssaoFilterMode.value = 0;
     post::SSAO ssao(executor(), registry, m_renderTargets, m_allocator, *mode);
