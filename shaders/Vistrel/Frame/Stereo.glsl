@@ -52,7 +52,9 @@ void main()
 #else
     ivec2 size = textureSize(FrameL, 0);
     if (vec2(size) == StereoParams.windowSize) {
-        ivec2 texel = wholeTexel(gl_FragCoord.xy);
+        // A window's image larger than the size it was reported at repeats the edges, as the
+        // filtered reads clamped to them did.
+        ivec2 texel = min(wholeTexel(gl_FragCoord.xy), size - 1);
         if (StereoParams.vulkan != 0u) {
             texel.y = size.y - 1 - texel.y;
         }

@@ -1,9 +1,9 @@
 // The half-resolution occlusion ("source") brought to the render resolution: the four source
 // texels around the pixel, bilinearly weighted and each weighted again by how close the depth at
 // its centre lies to the pixel's own depth, so that occlusion stays on its surface at edges.
-// What is the same for the four (the depth's scale, the falloff's width) is found once a pixel,
-// and no position is converted into an integer by a conversion (on a software device each runs
-// lane by lane): whole parts come from the float's bits (WholeTexel.glsl).
+// The falloff's width, the same for the four, is found once a pixel, and the source texel's whole
+// part comes from the float's bits (WholeTexel.glsl) rather than from a conversion, which a
+// software device runs lane by lane.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/WholeTexel.glsl"
