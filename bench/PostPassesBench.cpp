@@ -8,7 +8,8 @@
 // marking; one pass of the diffuse GI's spatial filter at its first two steps; the reflections'
 // filter and outlier removal; the height fog's full-resolution pass (with and without the clouds'
 // sun occlusion texel); the display end of the frame: tone mapping (with a bloom image, as every
-// frame has) and the interactive sharpening of its 8-bit image. The scene is a
+// frame has), the interactive sharpening of its 8-bit image, the bloom and lens flare chain and
+// the draw of the final image into a window's image. The scene is a
 // wall and a floor meeting in a corner, its G-buffer filled once by a render instance. Each iteration records the pass in a frame of the executor, submits it and
 // waits for the device.
 //
@@ -24,8 +25,10 @@
 #include "rl/gi/GIBase.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/outlines/Outlines.h"
+#include "rl/renderer/OnScreenDraw.h"
 #include "rl/post/Dof.h"
 #include "rl/post/DofIndicator.h"
+#include "rl/post/Bloom.h"
 #include "rl/post/MotionBlurPost.h"
 #include "rl/post/SSAO.h"
 #include "rl/post/Sharpening.h"
@@ -140,6 +143,7 @@ public:
     rhi::RenderTarget& outlined() { return m_outlined; }
     const std::shared_ptr<rhi::Texture2D>& exposure() const { return m_exposure; }
     rl::ISceneRenderingManager& sceneManager() { return *m_sceneWorld->scene; }
+    world::TextureDataManager& textures() { return *m_sceneWorld->textures; }
     std::shared_ptr<rhi::Texture2D> texture(const rhi::RenderTarget& target) const
     {
         return std::dynamic_pointer_cast<rhi::Texture2D>(target.getTexture());
@@ -492,6 +496,32 @@ void ToneMapping(benchmark::State& state)
     });
 }
 
+// The bloom and lens flare chain of the scene (five levels down from half resolution and up
+// again, the last step with the lens flare), with the console variables' defaults.
+void BloomAndLensFlare(benchmark::State& state)
+{
+    measure(state, [](View& view) -> Pass {
+        auto bloom = std::make_shared<rl::post::Bloom>(*view.device().executor, view.device().registry, view.textures(),
+                                                       view.device().targets);
+        return [bloom](View& v) {
+            bloom->renderIntoRT(*v.camera().camera, nullptr, v.scene(), rl::post::Bloom::BloomFlags::Default);
+        };
+    });
+}
+
+// The draw of the 8-bit final image into a window's image of the same size.
+void IntoTheWindow(benchmark::State& state)
+{
+    measure(state, [](View& view) -> Pass {
+        const rhi::RenderTarget window =
+            storageTarget(view, "IntoTheWindowBenchWindow", rhi::TextureFormat::RGBA_8, 0.0f, 1.0f);
+        return [window](View& v) {
+            v.device().executor->executeDrawCall(
+                rl::makeFrameOnScreenDrawCall(*v.device().executor, v.ldr(), nullptr, window, Size));
+        };
+    });
+}
+
 // The interactive sharpening of the 8-bit image at the console variable's default strength.
 void Sharpening(benchmark::State& state)
 {
@@ -526,10 +556,13 @@ BENCHMARK_CAPTURE(MotionBlur, DepthWeightedSky, 2, true, false)->Unit(benchmark:
 BENCHMARK_CAPTURE(MotionBlur, DepthWeightedTurning, 2, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(MotionBlur, DepthWeightedSkyTurning, 2, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(MotionBlur, Plain, 0, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, PlainTurning, 0, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FocalPlaneMarking)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FogFullResolution, Clear, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FogFullResolution, SunOcclusion, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ToneMapping)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Sharpening)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BloomAndLensFlare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IntoTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

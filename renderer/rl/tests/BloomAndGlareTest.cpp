@@ -172,10 +172,11 @@ TEST_F(BloomAndGlareTest, TheLensFlareShowsOnlyLightFarBrighterThanThePicture)
     constexpr glm::uvec2 Large{512, 512};
     m_renderTargets->resizeRelativeFramebufferTextures(Large, nullptr);
     post::Bloom bloom(executor(), context->registry, *textures, m_renderTargets);
+    std::vector<glm::vec4> with;
+    std::vector<glm::vec4> without;
     const auto flareLight = [&](const rhi::RenderTarget& scene) {
-        const std::vector<glm::vec4> with =
-            readColours(bloom.renderIntoRT(frontCamera(Large), nullptr, scene, post::Bloom::BloomFlags::Default));
-        const std::vector<glm::vec4> without =
+        with = readColours(bloom.renderIntoRT(frontCamera(Large), nullptr, scene, post::Bloom::BloomFlags::Default));
+        without =
             readColours(bloom.renderIntoRT(frontCamera(Large), nullptr, scene, post::Bloom::BloomFlags::NoLensFlare));
         float added = 0.0f;
         for (std::size_t i = 0; i < with.size(); ++i) {
@@ -183,14 +184,23 @@ TEST_F(BloomAndGlareTest, TheLensFlareShowsOnlyLightFarBrighterThanThePicture)
         }
         return added;
     };
-    // A bright sky over the upper half of a dimmer ground: no light stands out.
+    // A bright sky over the upper half of a dimmer ground: no light stands out, and the bloom is
+    // the one without a lens flare to the bit.
     const float sky =
         flareLight(brightSquare(glm::vec2(0.0f, 256.0f), glm::vec2(512.0f), glm::vec4(4.0f, 5.0f, 6.0f, 1.0f), Large));
-    EXPECT_NEAR(sky, 0.0f, 1e-3f) << "no ghosts of a bright sky";
-    // A small spot in the middle, a thousand times brighter than the rest.
-    const float sun = flareLight(
-        brightSquare(glm::vec2(248.0f), glm::vec2(264.0f), glm::vec4(2000.0f, 2000.0f, 2000.0f, 1.0f), Large));
-    EXPECT_GT(sun, 1.0f) << "ghosts of a light far brighter than the picture";
+    EXPECT_EQ(sky, 0.0f) << "no ghosts of a bright sky";
+    EXPECT_EQ(with, without);
+    // A small spot a thousand times brighter than the rest, wherever it lies in the picture.
+    struct Spot {
+        const char* where;
+        glm::vec2 corner;
+    };
+    for (const Spot& spot : {Spot{"in the middle", glm::vec2(248.0f)}, Spot{"off the middle", glm::vec2(128.0f)},
+                             Spot{"towards a side", glm::vec2(352.0f, 240.0f)}}) {
+        const float sun = flareLight(brightSquare(spot.corner, spot.corner + glm::vec2(16.0f),
+                                                  glm::vec4(2000.0f, 2000.0f, 2000.0f, 1.0f), Large));
+        EXPECT_GT(sun, 1.0f) << "ghosts of a light far brighter than the picture, " << spot.where;
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -64,6 +64,7 @@ glm::mat4 placed(glm::vec3 position, glm::vec2 size)
 class PostPassTest : public SkyLitQuadsTest {
 protected:
     void start(std::vector<QuadScene::Quad> quads) { startSkyLit(std::move(quads), Size, 0.5f); }
+    glm::uvec2 startTurnedWallOverTheFloor();
 
     // One frame; `moving` keeps the view interactive.
     RenderInstance::Result frame(bool moving = false)
@@ -149,6 +150,19 @@ std::vector<QuadScene::Quad> corner()
     return {{wall}, {floor}};
 }
 
+// A wall turned away to the right over the floor of the corner, on a view of 125 x 71 pixels
+// (no side a multiple of four, nor its half a whole number): the depth changes along the rows as
+// well as down the columns. Answers the view's size.
+glm::uvec2 PostPassTest::startTurnedWallOverTheFloor()
+{
+    const glm::mat4 wall = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.5f))
+                           * glm::rotate(glm::mat4(1.0f), 0.6f, glm::vec3(0.0f, 1.0f, 0.0f))
+                           * glm::scale(glm::mat4(1.0f), glm::vec3(8.0f, 6.0f, 1.0f));
+    const glm::uvec2 size{125, 71};
+    startSkyLit({{wall}, {corner()[1]}}, size, 0.5f);
+    return size;
+}
+
 // A frame's scene stays as it was, the next frame's history, while that frame is drawn: the
 // scene buffer's last target is handed to no other pass meanwhile. The camera moves every frame.
 TEST_F(PostPassTest, TheLastScenesStaysWhileTheNextFrameIsDrawn)
@@ -210,13 +224,7 @@ TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFilte
 // partial, it is the occlusion that the same pass gives reading the depth texture itself.
 TEST_F(PostPassTest, TheCapturesOcclusionFromTheDepthBlocksIsThatFromTheDepthTexture)
 {
-    // A wall turned away to the right over the floor: the depth changes along the rows as well
-    // as down the columns.
-    const glm::mat4 wall = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.5f))
-                           * glm::rotate(glm::mat4(1.0f), 0.6f, glm::vec3(0.0f, 1.0f, 0.0f))
-                           * glm::scale(glm::mat4(1.0f), glm::vec3(8.0f, 6.0f, 1.0f));
-    const glm::uvec2 size{125, 71};
-    startSkyLit({{wall}, {corner()[1]}}, size, 0.5f);
+    const glm::uvec2 size = startTurnedWallOverTheFloor();
     CVarRegistry& registry = context->registry;
     registry.r_forceQualityMode.value = 2;
     mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
@@ -253,6 +261,63 @@ TEST_F(PostPassTest, TheCapturesOcclusionFromTheDepthBlocksIsThatFromTheDepthTex
     }
     EXPECT_EQ(differing, 0);
     registry.r_forceQualityMode.value = -1;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The interactive occlusion's upsample finds what is the same for its four source texels once a
+// pixel and takes their depth weights as powers of two: it draws what the form with an
+// exponential and a division for each of them draws (the reference in the tests' shaders
+// folder), within a step of its 8 bits, over a wall turned away above a floor (depth edges along
+// the rows and down the columns) at a size whose half is not a whole number of pixels.
+TEST_F(PostPassTest, TheOcclusionsUpsampleDrawsWhatItsFormWithAnExponentialATexelDraws)
+{
+    const glm::uvec2 size = startTurnedWallOverTheFloor();
+    CVarRegistry& registry = context->registry;
+    registry.r_ssaoFilterMode.value = 0;
+    post::SSAO ssao(executor(), registry, m_renderTargets, m_allocator, *mode);
+    ASSERT_FALSE(ssao.useFullRes());
+    instance->setCamera(*camera, nullptr, 1.0f, 1.0f);
+    const GBuffer gBuffer = instance->fillGBuffer();
+    const std::vector<float> actual =
+        reds(readColours(ssao.draw(gBuffer, instance->getCameraBuffer(), *camera, false, false)));
+
+    const char* reference = "OcclusionUpsampleFourExponentials.glsl";
+    std::ifstream file(vistrel::testing::testSourceDir() / "shaders" / reference);
+    ASSERT_TRUE(file.good()) << reference;
+    std::stringstream text;
+    text << file.rdbuf();
+    writeShader(reference, text.str());
+    rhi::RenderTarget source;
+    for (const auto& [name, target] : m_renderTargets->getRenderTargets({"SsaoMainPassResult"})) {
+        source = target;
+    }
+    ASSERT_TRUE(source.isTexture());
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::R_8;
+    const rhi::RenderTarget output = m_renderTargets->get(rhi::RenderTargetParameters(
+        "OcclusionUpsampleReference", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+    rhi::DrawCall call;
+    call.setShader(reference, rhi::shader::UberParams());
+    call.setRenderTargets(post::attachWithLoad(output, rhi::AttachmentLoadOp::CLEAR));
+    lighting::setScreenPassState(call, rhi::BlendState());
+    call.uniformSampler("source", source, lighting::nearestClampSampler());
+    call.uniformSampler("DepthTex", gBuffer[GBufferTarget::DEPTH], lighting::nearestClampSampler());
+    call.uniformBuffer("CameraDataUbo", instance->getCameraBuffer().buffer);
+    executor().executeDrawCall(call);
+    const std::vector<float> expected = reds(readColours(output));
+
+    ASSERT_EQ(actual.size(), size_t(size.x) * size.y);
+    ASSERT_EQ(expected.size(), actual.size());
+    EXPECT_LT(*std::min_element(actual.begin(), actual.end()), 0.85f) << "the corner is occluded";
+    int beyondAStep = 0;
+    int differing = 0;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        beyondAStep += std::abs(actual[i] - expected[i]) > 1.5f / 255.0f ? 1 : 0;
+        differing += actual[i] != expected[i] ? 1 : 0;
+    }
+    EXPECT_EQ(beyondAStep, 0);
+    EXPECT_LT(differing, int(actual.size() / 100)) << "a step only where the rounding falls apart";
+    registry.r_ssaoFilterMode.value = 2;
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -193,6 +193,20 @@ TEST_F(RendererTest, AMonoFrameGivesTheLeftEyesFinalImageAndPlacesItInTheWindow)
     EXPECT_NE(image[Inside], Black) << "no bounds: the sun lights nothing, but the sky lights the quad";
     EXPECT_NE(image[Inside], image[0]) << "the quad, not the sky behind it";
     EXPECT_EQ(onScreen(results, Size), rowsReversed(image, Size.x)) << "the window counts rows from the top";
+    // A window of another size (its image not yet resized) shows the image stretched over it:
+    // at three times the size, the window's pixel (25, 25) lies on the centre of the image's (8, 7).
+    const std::vector<uint32_t> stretched = onScreen(results, Size * 3u);
+    EXPECT_EQ(stretched[25 * 3 * Size.x + 25], image[Inside]) << "the quad under the window's pixel";
+    EXPECT_EQ(stretched[0], rowsReversed(image, Size.x)[0]) << "the image's corner in the window's";
+    // A window's image larger than the size the window reported (a resize on its way) shows the
+    // image in place and repeats its edges beyond it.
+    renderer->setWindowSize(Size);
+    const rhi::RenderTarget larger = makeTarget(Size * 2u);
+    executor().executeDrawCall(renderer->makeOnScreenDrawCall(results, larger));
+    const std::vector<uint32_t> beyond = readPixels(larger), placed = rowsReversed(image, Size.x);
+    EXPECT_EQ(beyond[7 * 2 * Size.x + 8], placed[7 * Size.x + 8]) << "the image in place";
+    EXPECT_EQ(beyond[(2 * Size.y - 1) * 2 * Size.x + 2 * Size.x - 1], placed.back()) << "its last corner repeated";
+    EXPECT_EQ(beyond[3 * 2 * Size.x + 2 * Size.x - 1], placed[3 * Size.x + Size.x - 1]) << "its right edge repeated";
     EXPECT_EQ(renderer->getGiBVHUpdater(), nullptr) << "a device that does not ray-trace keeps no GI updater";
     EXPECT_EQ(renderer->getRenderInstance(0).getGI(), nullptr);
     EXPECT_EQ(validationErrors(), "");

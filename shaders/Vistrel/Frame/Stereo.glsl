@@ -1,8 +1,10 @@
 // The final images placed in the window: one image over the whole window, or with DUAL_RENDERING
 // the left eye's image on the left half and the right eye's on the right half. With SAFE_FRAME
 // (the view shown at a capture's aspect ratio) the image keeps its own aspect ratio, centred, with
-// dark bars beside or above and below it.
+// dark bars beside or above and below it. An image of the window's own size lies texel for pixel
+// on it: each pixel takes its texel as it stands, one read instead of the filter's four.
 #include "FullScreen.glsl"
+#include "WholeTexel.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -48,7 +50,18 @@ void main()
         outColor = textureLod(FrameL, placed, 0.0);
     }
 #else
-    outColor = textureLod(FrameL, uv, 0.0);
+    ivec2 size = textureSize(FrameL, 0);
+    if (vec2(size) == StereoParams.windowSize) {
+        // A window's image larger than the size it was reported at repeats the edges, as the
+        // filtered reads clamped to them did.
+        ivec2 texel = min(wholeTexel(gl_FragCoord.xy), size - 1);
+        if (StereoParams.vulkan != 0u) {
+            texel.y = size.y - 1 - texel.y;
+        }
+        outColor = texelFetch(FrameL, texel, 0);
+    } else {
+        outColor = textureLod(FrameL, uv, 0.0);
+    }
 #endif
 }
 #endif

@@ -7,7 +7,9 @@
 // smallest level holds above FlareThreshold times its mean luminance (the sun, its glints, lamps),
 // so that a sunlit house under a bright sky shows no streaks when the sun is outside the view.
 // That threshold is the same for every pixel: the vertex stage finds it once per vertex and
-// hands it on unchanged.
+// hands it on unchanged, with the brightest texel of the smallest level. Where none lies above
+// the threshold (no light stands out: most views), no ghost can show, since a filtered read
+// mixes texels and is no brighter than the brightest of them: the pixels skip the ghosts' reads.
 #if !defined(ADD_LENSFLARE)
 #include "../Frame/FullScreen.glsl"
 #endif
@@ -37,17 +39,32 @@ float meanLuminance()
     }
     return sum / 16.0;
 }
+
+// The largest luminance of a texel of the smallest level.
+float brightestLuminance()
+{
+    ivec2 size = textureSize(LensFlareSource, 0);
+    float brightest = 0.0;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            brightest = max(brightest, dot(texelFetch(LensFlareSource, ivec2(x, y), 0).rgb, LuminanceWeights));
+        }
+    }
+    return brightest;
+}
 #endif
 
 #if defined(ADD_LENSFLARE) && defined(_VERTEX_)
 layout(location = 0) in vec3 inPosition;
 layout(location = 0) out vec2 outUv;
 layout(location = 1) flat out float outFlareThreshold;
+layout(location = 2) flat out float outBrightest;
 
 void main()
 {
     outUv = inPosition.xy * 0.5 + 0.5;
     outFlareThreshold = FlareThreshold * meanLuminance();
+    outBrightest = brightestLuminance();
     gl_Position = vec4(inPosition.xy, 0.0, 1.0);
 }
 #endif
@@ -60,6 +77,7 @@ layout(set = 0, binding = 0) uniform sampler2D BlendSource;
 layout(set = 0, binding = 1) uniform sampler2D BlurSource;
 #if defined(ADD_LENSFLARE)
 layout(location = 1) flat in float inFlareThreshold;
+layout(location = 2) flat in float inBrightest;
 layout(set = 0, binding = 2) uniform sampler2D LensStar;
 #endif
 
@@ -117,7 +135,11 @@ void main()
     vec3 blend = textureLod(BlendSource, inUv, 0.0).rgb;
     vec3 colour = mix(blur, blend, BlurUpsampleParams.passWeight);
 #if defined(ADD_LENSFLARE)
-    colour = colour * BlurUpsampleParams.bloomFactor + lensFlare(inUv);
+    colour *= BlurUpsampleParams.bloomFactor;
+    // A margin of a thousandth for the rounding of the filtered reads.
+    if (!(inBrightest < 0.999 * inFlareThreshold)) {
+        colour += lensFlare(inUv);
+    }
 #endif
     outColor = vec4(colour, 1.0);
 }

@@ -162,18 +162,18 @@ void main()
     float totalWeight = 1.0;
     vec3 sum = centre.rgb;
     int sampleCount = clamp(wholeTexel(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
+    // Every sample weighs the same: the points are one step apart from the first, without a
+    // division a sample, and the middle one of an odd count is the pixel itself.
+    vec2 smear = tile / resolution;
+    vec2 step = smear / float(sampleCount);
+    vec2 firstUv = uv + step * 0.5 - smear * 0.5;
+    int middle = (sampleCount & 1) != 0 ? sampleCount / 2 : -1;
     for (int i = 0; i < sampleCount; ++i) {
-        float t = (float(i) + 0.5) / float(sampleCount) - 0.5;
-        if (abs(t) < 1e-4) {
-            continue;
+        if (i != middle) {
+            sum += textureLod(LdrSource, firstUv + step * float(i), 0.0).rgb;
         }
-        vec2 offset = tile * t;
-        vec2 sampleUv = uv + offset / resolution;
-        vec3 colour = textureLod(LdrSource, sampleUv, 0.0).rgb;
-        float w = 1.0;
-        sum += w * colour;
-        totalWeight += w;
     }
+    totalWeight += float(middle >= 0 ? sampleCount - 1 : sampleCount);
 #endif
     outColor = vec4(sum / totalWeight, centre.a);
 }

@@ -4,12 +4,45 @@
 // hold the sky since its last full draw); elsewhere the previous cache where the same direction lay in it, turned with
 // the camera; where the previous cache did not see the direction, the sky box (or, with
 // NO_SKYBOX, the screen sky as it stands).
-#include "../Frame/FullScreen.glsl"
-
-#if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 
+// The inverse of the camera's unjittered projection, inverted once for the pass.
+layout(std140, set = 0, binding = 5) uniform SkyCacheViewParametersBlock
+{
+    mat4 inverseProjection;
+} SkyCacheViewParameters;
+
+#if defined(_VERTEX_)
+// The full-screen strip's vertices, as in FullScreen.glsl. They also hand on the level through
+// the view as two linear functions of the view's uv, the same at every pixel: the world height
+// of the view point through uv (its x, y and constant parts) and that point's w, whose quotient
+// says on which side of the level the direction through uv points.
+layout(location = 0) in vec3 inPosition;
+layout(location = 0) out vec2 outUv;
+layout(location = 1) flat out vec3 outHeight;
+layout(location = 2) flat out vec3 outW;
+
+void main()
+{
+    outUv = inPosition.xy * 0.5 + 0.5;
+    gl_Position = vec4(inPosition.xy, 0.0, 1.0);
+    // The view point through uv: the inverse projection of (uv * 2 - 1, 1, 1).
+    mat4 inverseProjection = SkyCacheViewParameters.inverseProjection;
+    vec4 perU = 2.0 * inverseProjection[0];
+    vec4 perV = 2.0 * inverseProjection[1];
+    vec4 constant = inverseProjection[2] + inverseProjection[3] - inverseProjection[0] - inverseProjection[1];
+    // The world height of a view-space direction: the second row of the view's rotation back.
+    mat3 toWorld = mat3(CameraDataUbo.inverseView);
+    vec3 up = vec3(toWorld[0].y, toWorld[1].y, toWorld[2].y);
+    outHeight = vec3(dot(up, perU.xyz), dot(up, perV.xyz), dot(up, constant.xyz));
+    outW = vec3(perU.w, perV.w, constant.w);
+}
+#endif
+
+#if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
+layout(location = 1) flat in vec3 inHeight;
+layout(location = 2) flat in vec3 inW;
 layout(location = 0) out vec4 outColor;
 
 layout(set = 0, binding = 1) uniform sampler2D LastSkyCache;
@@ -25,18 +58,12 @@ layout(std140, set = 0, binding = 4) uniform SkyCacheParamsBlock
     uvec2 updateCoordinate;
     float subsampleFactor;
 } SkyCacheParams;
-// The inverse of the camera's unjittered projection, inverted once for the pass.
-layout(std140, set = 0, binding = 5) uniform SkyCacheViewParametersBlock
-{
-    mat4 inverseProjection;
-} SkyCacheViewParameters;
-
 // Whether the view direction through `uv` (of the view) points above the level, where the screen
 // sky shows the air rather than the land.
 bool aboveTheLevel(vec2 uv)
 {
-    vec4 viewPoint = SkyCacheViewParameters.inverseProjection * vec4(uv * 2.0 - 1.0, 1.0, 1.0);
-    return (mat3(CameraDataUbo.inverseView) * (viewPoint.xyz / viewPoint.w)).y >= 0.0;
+    vec3 at = vec3(uv, 1.0);
+    return dot(inHeight, at) / dot(inW, at) >= 0.0;
 }
 
 // The screen sky at `screenUv` for the view's `uv`, filtered between the four nearest of its
