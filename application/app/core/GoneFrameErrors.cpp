@@ -50,8 +50,7 @@ bool GoneFrameErrors::nativeEventFilter(QByteArray const& eventType, void* messa
     if (!aboutGoneFrame(error->error_code, error->major_code, error->resource_id)) {
         return false;
     }
-    Log::Debug("X: the window manager's frame {} went before Qt asked where a window stands in it",
-               error->resource_id);
+    Log::Debug("X: the window manager's frame {} went before Qt asked where a window stands in it", error->resource_id);
     return true;
 }
 
