@@ -1,7 +1,7 @@
 // The final images placed in the window: one image over the whole window, or with DUAL_RENDERING
 // the left eye's image on the left half and the right eye's on the right half. With SAFE_FRAME
-// (the view shown at a capture's aspect ratio) the image keeps its own aspect ratio, centred, with
-// dark bars beside or above and below it.
+// (the view shown at a capture's aspect ratio, or a capture running) the image keeps its own
+// aspect ratio, centred, with dark bars beside or above and below it.
 #include "FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
