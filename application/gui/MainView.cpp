@@ -514,7 +514,6 @@ void MainView::readSettings()
                            .toSize()
                            .expandedTo(windowMinimumSize)
                            .boundedTo(windowMaximumSize);
-    resize(size);
     QPoint position(0, 0);
     QList<QScreen*> const screens = QGuiApplication::screens();
     if (screens.isEmpty()) {
@@ -534,7 +533,10 @@ void MainView::readSettings()
             }
         }
     }
-    move(position);
+    // The window's own area, without the frame that the window manager adds around it: a position
+    // that included the frame placed the window's area there, and the window crept up by its title
+    // bar at every start until the title bar was off the screen.
+    setGeometry(QRect(position, size));
     if (store.value(QStringLiteral("isMaximized"), false).toBool()) {
         showMaximized();
     }
@@ -553,7 +555,7 @@ void MainView::writeSettings()
     QSettings store;
     store.beginGroup(QStringLiteral("MainView"));
     store.setValue(QStringLiteral("size"), size());
-    store.setValue(QStringLiteral("pos"), pos());
+    store.setValue(QStringLiteral("pos"), geometry().topLeft());
     store.setValue(QStringLiteral("isMaximized"), maximised);
     if (maximised) {
         showMaximized();

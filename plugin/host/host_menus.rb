@@ -3,8 +3,8 @@
 # document with its scenes and what the plug-in stored in it, asking where when it has no file
 # the host wrote yet (a glTF model made elsewhere is never saved over), Save As asks always;
 # Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y) step through the model's undo history. A file that
-# cannot be opened or saved is said in a message box. Closing the window with changes not saved
-# asks whether to save them.
+# cannot be opened or saved is said in a message box. Closing the window or opening another model
+# with changes not saved asks whether to save them first.
 
 module Sketchup
   module HostMenus
@@ -34,7 +34,10 @@ module Sketchup
     # The document's folder; the home folder for a model without a document file of this host.
     def folder = DOCUMENT_TYPES.include?(File.extname(model&.path.to_s).downcase) ? File.dirname(model.path) : Dir.home
 
+    # Another model takes the place of this one only once its changes are settled.
     def open
+      return unless changes_settled?
+
       path = UI.openpanel('Open Model', folder, FILE_TYPES) or return
       Sketchup.open_file(path)
     rescue ModelFileError => e
@@ -55,18 +58,22 @@ module Sketchup
 
     def title = model.title.to_s.empty? ? 'Untitled' : model.title
 
-    # The window closed: a changed document is saved first if the person says so (Yes, and it
-    # was saved), left unsaved (No), or the host goes on (Cancel), as the host asks. Without a
-    # window to ask in, the host ends.
-    def close
-      if model&.modified? && UI.host_window&.open?
-        case UI.host_window.ask_save(title)
-        when :yes then return unless save
-        when :no then nil
-        else return
-        end
+    # Whether the document may go: it has no changes, or the person had it saved (Yes, and it
+    # was saved) or left its changes (No), as the host asks; Cancel keeps it. Without a window to
+    # ask in, it may.
+    def changes_settled?
+      return true unless model&.modified? && UI.host_window&.open?
+
+      case UI.host_window.ask_save(title)
+      when :yes then save
+      when :no then true
+      else false
       end
-      Sketchup.quit
+    end
+
+    # The window closed: the host ends once the document's changes are settled.
+    def close
+      Sketchup.quit if changes_settled?
     end
   end
 end

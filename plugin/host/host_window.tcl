@@ -106,16 +106,26 @@ proc addMenu {path id label shortcut} {
 # The studio's windows float above the others, as its panels do beside the CAD host. While the host
 # asks something (a file dialog, a question, a message), its window, and with it the dialog that
 # the window manager keeps above its window, stays above them: the dialog would open out of sight.
+# A window that comes over the dialog meanwhile (a studio window that became active: the window
+# manager raises it) has the dialog raised above it again.
 set asking 0
 proc inFront {script} {
     incr ::asking
     wm attributes . -topmost 1
+    bind all <Visibility> {raiseAgain %W %s}
     try {
         return [uplevel 1 $script]
     } finally {
         if {[incr ::asking -1] == 0} {
+            bind all <Visibility> {}
             wm attributes . -topmost 0
         }
+    }
+}
+
+proc raiseAgain {window state} {
+    if {$window ne "." && [winfo toplevel $window] eq $window && $state ne "VisibilityUnobscured"} {
+        raise $window
     }
 }
 

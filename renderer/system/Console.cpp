@@ -403,9 +403,10 @@ void Console::listCommands(const std::string& prefix)
     }
     const std::string count = std::to_string(matches.size());
     if (prefix.empty()) {
-        addLine(count
-                + " commands and variables. A name runs a command or shows a variable, a name and a value set "
-                  "it; help PREFIX lists those that begin with PREFIX; Page Up and the wheel scroll.");
+        // Short lines: the console clips a line at the view's right edge.
+        addLine(count + " commands and variables.");
+        addLine("A name runs a command or shows a variable; a name and a value set it.");
+        addLine("help PREFIX lists those that begin with PREFIX; Page Up and the wheel scroll.");
     } else if (matches.size() == 1) {
         addLine("1 command or variable begins with \"" + prefix + "\".");
     } else {

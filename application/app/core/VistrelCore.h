@@ -4,6 +4,7 @@
 // over the link, consumes the plug-in's tasks on the main thread every millisecond (at most 100
 // a tick), and carries out the window commands. main makes exactly one.
 
+#include "core/GoneFrameErrors.h"
 #include "render/WindowCaption.h"
 #include <QObject>
 #include <QTimer>
@@ -173,6 +174,8 @@ private:
     VistrelRenderWindow* m_renderWindow = nullptr;
     // The main window's close button during a capture, whose progress window blocks it.
     std::unique_ptr<Vistrel::App::BlockedCloseRequests> m_blockedClose;
+    // The X server's word that a window's frame went as the window was hidden: the trace's.
+    Vistrel::App::GoneFrameErrors m_goneFrameErrors;
     WindowCaption m_caption;
     std::shared_ptr<IVistrel> m_renderer;
     std::shared_ptr<Vistrel::Settings::Storage::GeneralSettingsStorage> m_generalSettings;

@@ -2,7 +2,8 @@
 // VistrelStudio, driven through the studio's test automation socket with real Qt input events):
 // opened by a click on the tool bar's screenshot button, it offers the image types a still is
 // written as, the settings' type chosen, and a type chosen in its list gives the name its suffix;
-// a still saved through it is written and the person is told where it was kept.
+// a still saved through it is written and the person is told where it was kept; while it is taken
+// the render view shows it at its own proportions.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,13 +11,16 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "CapturingLogger.h"
 #include "StudioInHost.h"
+#include "XWindow.h"
 
 namespace Vistrel::apptests::stilldialog {
 
 using testing::StudioInHost;
+using testing::XWindow;
 
 class Product : private testing::SmallRenderView, public StudioInHost {
 public:
@@ -57,6 +61,70 @@ TEST(StudioStillDialogInHost, TheSaveDialogOffersTheImageTypesOfAStillAndTheChos
         << "the dialog stayed";
 }
 
+// Chooses the still's size on the visual settings' output tab as a person does (the last of the
+// sizes offered, one's own).
+void ChooseStillSize(StudioInHost& product, char const* outputTab, char const* width, char const* height)
+{
+    ASSERT_EQ(product.studio("click MainView/visualSettingsButton"), "OK");
+    ASSERT_TRUE(product.shows("VisualSettingsView/tabWidget")) << product.logs();
+    ASSERT_EQ(product.studio(std::string("click-text VisualSettingsView/tabWidget ") + outputTab), "OK");
+    ASSERT_TRUE(product.shows("VisualSettingsView/outputResolution"));
+    ASSERT_EQ(product.studio("keys VisualSettingsView/outputResolution End"), "OK");
+    ASSERT_EQ(product.studio(std::string("type VisualSettingsView/outputWidth ") + width), "OK");
+    ASSERT_EQ(product.studio("keys VisualSettingsView/outputWidth Return"), "OK");
+    ASSERT_EQ(product.studio(std::string("type VisualSettingsView/outputHeight ") + height), "OK");
+    ASSERT_EQ(product.studio("keys VisualSettingsView/outputHeight Return"), "OK");
+}
+
+// Dark bars at the left and right edges of the render view and the picture between them, or (not
+// `framed`) the picture across the whole view.
+auto Letterboxed(bool framed)
+{
+    return [framed](std::vector<XWindow::Pixel> const& pixels, int width) {
+        int const height = static_cast<int>(pixels.size()) / width;
+        auto const dark = [&](int column, int row) {
+            XWindow::Pixel const at = pixels[static_cast<std::size_t>(row * width + column)];
+            return at.r + at.g + at.b < 30;
+        };
+        bool bars = true;
+        bool edges = false;
+        for (int const row : {height / 4, height / 2, 3 * height / 4}) {
+            bool const left = dark(width / 20, row);
+            bool const right = dark(width - 1 - width / 20, row);
+            bars = bars && left && right;
+            edges = edges || left || right;
+        }
+        return !dark(width / 2, height / 2) && (framed ? bars : !edges);
+    };
+}
+
+// A still taller than the render view is wide, taken from the tool bar: while it is taken the view
+// shows it at the still's proportions between dark bars, not squeezed into the view's; once it is
+// cancelled in its progress window, the view is whole again.
+TEST(StudioStillDialogInHost, WhileAStillIsTakenTheViewShowsItAtItsOwnProportions)
+{
+    Product product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    unsigned long const window = testing::WindowOf(product, "Render window");
+    ASSERT_NE(window, 0ul) << product.logs();
+    XWindow const view(static_cast<std::uint32_t>(window));
+    ASSERT_TRUE(view.waitForPixels(Letterboxed(false), std::chrono::seconds(30))) << "the whole view first";
+    ChooseStillSize(product, "Output", "420", "600");
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");
+    ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << "no dialog asked where to save" << product.logs();
+    ASSERT_EQ(product.studio("type QFileDialog/fileNameEdit " + (product.folder() / "tall.png").string()), "OK");
+    ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
+
+    EXPECT_TRUE(view.waitForPixels(Letterboxed(true), std::chrono::seconds(60)))
+        << "the still's picture between bars" << product.logs();
+    ASSERT_TRUE(product.shows("ProgressDialog")) << product.logs();
+    ASSERT_EQ(product.studio("click-text ProgressDialog Cancel"), "OK");
+    EXPECT_TRUE(view.waitForPixels(Letterboxed(false), std::chrono::seconds(60))) << "the whole view again";
+}
+
 // The name typed into the dialog and Return pressed, as a person saves: the still is written there
 // and a message says where, in words and in the person's language (the button's mark alone does
 // not tell that it is done).
@@ -81,17 +149,11 @@ TEST_P(SavedStill, IsWrittenAndThePersonIsToldWhere)
         << R"({"properties":{"language":")" << GetParam().language << R"("}})";
     Product product;
     ASSERT_TRUE(product.ready()) << product.logs();
-    // A small still (the last of the sizes offered, one's own, 160 x 112): the test waits for its
-    // word, not for a large picture.
-    ASSERT_EQ(product.studio("click MainView/visualSettingsButton"), "OK");
-    ASSERT_TRUE(product.shows("VisualSettingsView/tabWidget")) << product.logs();
-    ASSERT_EQ(product.studio(std::string("click-text VisualSettingsView/tabWidget ") + GetParam().outputTab), "OK");
-    ASSERT_TRUE(product.shows("VisualSettingsView/outputResolution"));
-    ASSERT_EQ(product.studio("keys VisualSettingsView/outputResolution End"), "OK");
-    ASSERT_EQ(product.studio("type VisualSettingsView/outputWidth 160"), "OK");
-    ASSERT_EQ(product.studio("keys VisualSettingsView/outputWidth Return"), "OK");
-    ASSERT_EQ(product.studio("type VisualSettingsView/outputHeight 112"), "OK");
-    ASSERT_EQ(product.studio("keys VisualSettingsView/outputHeight Return"), "OK");
+    // A small still, 160 x 112: the test waits for its word, not for a large picture.
+    ChooseStillSize(product, GetParam().outputTab, "160", "112");
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
 
     std::filesystem::path const still = product.folder() / "front door.png";
     ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");

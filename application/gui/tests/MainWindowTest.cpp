@@ -395,9 +395,9 @@ TEST_F(MainWindow, StoredSizesAreBoundedAndAFreshWindowIsCentred)
     QSettings().clear();
     MainView fresh(nullptr, &host);
     if (screen.width() > 800 && screen.height() > 600) {
-        EXPECT_EQ(fresh.pos(), QPoint(screen.width() / 2 - 400, screen.height() / 2 - 300));
+        EXPECT_EQ(fresh.geometry().topLeft(), QPoint(screen.width() / 2 - 400, screen.height() / 2 - 300));
     } else {
-        EXPECT_EQ(fresh.pos(), QPoint(0, 0)) << "a screen not above 800 x 600 takes the corner";
+        EXPECT_EQ(fresh.geometry().topLeft(), QPoint(0, 0)) << "a screen not above 800 x 600 takes the corner";
     }
 }
 

@@ -1,7 +1,8 @@
 # The host's dialogs in front of windows that float above the others, as the studio's panels do
 # beside the host, on an X display of the test's own that openbox manages: a panel kept above
 # covers the screen, and the save dialog that Ctrl+S opens and a message box each come up above
-# it, where a person sees them; once they are answered the panel floats above the host again.
+# it, where a person sees them, and the box again when the panel is made active meanwhile; once
+# they are answered the panel floats above the host again.
 # Driven by real key events (xdotool), checked by the window manager's stacking order.
 
 require_relative 'document_test_support'
@@ -61,12 +62,18 @@ check(stacking.index(dialog).to_i > stacking.index(panel).to_i, "the save dialog
 check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('Save Model').empty? }, 'Escape takes the dialog away')
 check(UI.run_until(WAIT) { above.call(panel, main.first) }, "the panel floats above the host again: #{OwnDisplay.stacking}")
 
-# A message of the host: its box comes up above the panel, and Return closes it.
+# A message of the host while the panel has the keyboard (the window manager keeps a new window
+# of another program below the active one): its box comes up above the panel, and Return closes it.
+system('xdotool', 'windowactivate', '--sync', panel.to_s)
 UI.messagebox('The model could not be opened.')
 box = nil
 check(UI.run_until(WAIT) { (box = (OwnDisplay.viewable_windows('SketchUp') - main).first) }, 'a message box shows')
 stacking = OwnDisplay.stacking
 check(stacking.index(box).to_i > stacking.index(panel).to_i, "the message box is above the panel: #{stacking}")
+# The panel made active meanwhile (the window manager raises it over the box, as it does a studio
+# window that takes the focus when the studio's main window goes): the box comes up above it again.
+system('xdotool', 'windowactivate', '--sync', panel.to_s)
+check(UI.run_until(WAIT) { above.call(box, panel) }, "the message box is above the panel again: #{OwnDisplay.stacking}")
 system('xdotool', 'windowactivate', '--sync', box.to_s)
 OwnDisplay.keys('Return')
 check(UI.run_until(WAIT) { OwnDisplay.viewable_windows('SketchUp') == main }, 'OK closes the message box')

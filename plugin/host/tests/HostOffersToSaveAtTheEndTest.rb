@@ -3,7 +3,8 @@
 # the .glb (written here) and starts the studio, whose window shows it; once the studio has
 # stored its settings in the document, closing the studio's window makes the host ask whether to
 # save the changes, Yes asks where (the .glb made elsewhere is not saved over), and the host ends
-# with the document kept there, the studio's stored settings in it. Driven by real keys.
+# with the document kept there, the studio's stored settings in it; opening another model before
+# asks the same, and Cancel keeps the document. Driven by real keys.
 
 require_relative 'document_test_support'
 require_relative 'own_display'
@@ -52,6 +53,17 @@ def answer_window(name)
 
   system('xdotool', 'windowactivate', '--sync', window.to_s)
 end
+# Opening another model (Ctrl+O in the host's window) asks about the changes first; Escape
+# (Cancel) keeps the document, and no file dialog opens.
+host_window = until_true { OwnDisplay.viewable_windows('SketchUp').first }
+check(host_window, "the host's window shows")
+system('xdotool', 'windowactivate', '--sync', host_window.to_s)
+OwnDisplay.keys('ctrl+o')
+check(answer_window('Save Changes') && OwnDisplay.keys('Escape'), 'opening another model asks about the changes')
+check(until_true { OwnDisplay.viewable_windows('Save Changes').empty? }, 'Cancel ends the question')
+check(OwnDisplay.viewable_windows('Open Model').empty?, 'Cancel opens no file dialog')
+check(OwnDisplay.viewable_windows('tables - Vistrel').any?, 'the document stays open')
+
 answer = Thread.new do
   answer_window('Save Changes') && OwnDisplay.keys('Return') && answer_window('Save Model') &&
     system('xdotool', 'type', '--delay', '20', kept) && OwnDisplay.keys('Return')

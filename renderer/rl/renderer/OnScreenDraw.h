@@ -2,8 +2,9 @@
 
 // The draw that places a renderer's final images in a target of `size` pixels (the window: rows
 // counted from the top): the left eye's image alone, or with `right` both side by side. With
-// `keepAspect` (the safe frame shown) the image keeps its own aspect ratio, centred between dark
-// bars, where it would otherwise be stretched over the window.
+// `keepAspect` (the safe frame shown, or a capture rendering at its own size) the image keeps its
+// own aspect ratio, centred between dark bars, where it would otherwise be stretched over the
+// window.
 
 #include "rhi/DrawCall.h"
 

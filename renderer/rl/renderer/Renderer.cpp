@@ -702,7 +702,9 @@ rhi::DrawCall Renderer::makeOnScreenDrawCall(const EyeResults& results, const rh
     // The pixels of the image drawn into: the window's size may be reported before its image
     // has taken it on.
     const glm::uvec2 size = targetSize.x > 0 && targetSize.y > 0 ? targetSize : m_windowSize;
-    const bool safeFrame = m_registry.r_showCaptureSafeFrame.value && !m_registry.r_captureOriginalRes.value;
+    // A capture renders at its own size, which the window shows at its aspect ratio too.
+    const bool safeFrame = (m_registry.r_showCaptureSafeFrame.value && !m_registry.r_captureOriginalRes.value)
+                           || (m_captureSink != nullptr && m_captureSink->isCaptureActive());
     return makeFrameOnScreenDrawCall(m_executor, results[EyeSelection::LEFT],
                                      dual ? &results[EyeSelection::RIGHT] : nullptr, target, size, safeFrame);
 }

@@ -240,15 +240,19 @@ TEST_F(ConsoleEditing, HelpListsWhatOneCanTypeAndNarrowsItByTheBeginningOfNames)
         return linesSince(*console, before);
     };
     // Every command and variable a typed line may name, one line each between the echo with a
-    // blank line and the closing count; the protected ones (typed, they are refused) left out.
+    // blank line and the closing count with two lines of how to type them, each short enough for
+    // the view; the protected ones (typed, they are refused) left out.
     const std::vector<std::string> all = help("help");
     size_t typeable = 0;
     for (const CVarBase* variable : registry.getRegisteredCVars()) {
         typeable += variable->hasFlag(CVarFlags::Protected) ? 0 : 1;
     }
-    ASSERT_EQ(all.size(), typeable + 3);
+    ASSERT_EQ(all.size(), typeable + 5);
     EXPECT_EQ(all.front(), "help") << "the echo above the list";
-    EXPECT_EQ(all.back().rfind(std::to_string(typeable) + " commands and variables.", 0), 0u) << all.back();
+    EXPECT_EQ(all[all.size() - 3], std::to_string(typeable) + " commands and variables.");
+    for (size_t closing = all.size() - 3; closing < all.size(); ++closing) {
+        EXPECT_LE(all[closing].size(), 80u) << all[closing];
+    }
     EXPECT_NE(std::find(all.begin(), all.end(), "exit (command): Quits the application."), all.end());
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& l) { return l.rfind("showGui ", 0) == 0; }),
               0)

@@ -1,8 +1,9 @@
 // The final images placed in the window: one image over the whole window, or with DUAL_RENDERING
 // the left eye's image on the left half and the right eye's on the right half. With SAFE_FRAME
-// (the view shown at a capture's aspect ratio) the image keeps its own aspect ratio, centred, with
-// dark bars beside or above and below it. An image of the window's own size lies texel for pixel
-// on it: each pixel takes its texel as it stands, one read instead of the filter's four.
+// (the view shown at a capture's aspect ratio, or a capture running) the image keeps its own
+// aspect ratio, centred, with dark bars beside or above and below it. An image of the window's own
+// size lies texel for pixel on it: each pixel takes its texel as it stands, one read instead of the
+// filter's four.
 #include "FullScreen.glsl"
 #include "WholeTexel.glsl"
 
