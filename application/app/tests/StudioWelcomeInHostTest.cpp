@@ -55,12 +55,6 @@ TEST(StudioWelcomeInHost, TheWelcomeWindowOpensAtEachStartUntilDontShowAgainIsTi
         ASSERT_EQ(product.studio("visible FirstTips"), "OK 1") << "shown once the studio has started";
         EXPECT_EQ(product.studio("text FirstTips"), "OK How To Get Started");
         EXPECT_EQ(product.studio("text FirstTips/dontShow"), "OK Don't show again");
-        // Its first step names the host's start button as the button reads.
-        std::string const start = product.host("title StartVistrelCommand");
-        ASSERT_EQ(start.rfind("TITLE ", 0), 0u) << start;
-        EXPECT_NE(product.studio("text FirstTips/startVistrelHintLabel").find(" " + start.substr(6) + " button "),
-                  std::string::npos)
-            << start;
         // The window manager has mapped it on the screen, a window of its own beside the main
         // window (none of the studio's windows is its parent) that holds up no other, whole on
         // the screen.

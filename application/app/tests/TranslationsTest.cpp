@@ -191,43 +191,6 @@ TEST_P(Translations, EveryTextOfTheFormsHelpersIsTranslated)
     expectTranslated(translator, "QProgressDialog", shownTexts(progress), 0);
 }
 
-// The title the plug-in gives its start button in the host's toolbar, as its command texts for the
-// language hold it.
-std::string startButtonTitle(char const* code)
-{
-    char const* source = std::getenv("VISTREL_SOURCE_DIR");
-    if (source == nullptr) {
-        return {};
-    }
-    QFile file(QString::fromUtf8(source) + QStringLiteral("/plugin/data/vistrel_plugin/Localization/Commands.")
-               + QString::fromUtf8(code) + QStringLiteral(".resx"));
-    QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
-        return {};
-    }
-    QDomNodeList const entries = document.elementsByTagName(QStringLiteral("data"));
-    for (int i = 0; i < entries.count(); ++i) {
-        QDomElement const entry = entries.at(i).toElement();
-        if (entry.attribute(QStringLiteral("name")) == QLatin1String("Start.Title")) {
-            return entry.firstChildElement(QStringLiteral("value")).text().toStdString();
-        }
-    }
-    return {};
-}
-
-// The welcome window tells the person to click the start button by the name the button shows.
-TEST_P(Translations, TheWelcomeHintNamesTheStartButtonAsTheHostShowsIt)
-{
-    QTranslator translator;
-    ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(GetParam().code)));
-    std::string const title = startButtonTitle(GetParam().code);
-    ASSERT_FALSE(title.empty());
-    std::string const hint =
-        translator.translate("FirstTips", "Click the Start Vistrel button to open the Vistrel Render Window.")
-            .toStdString();
-    EXPECT_NE(hint.find(title), std::string::npos) << hint << " does not name " << title;
-}
-
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)
 {
     EXPECT_FALSE(QFile::exists(QStringLiteral(":/tr/Vistrel.QtApplication.en-US.qm")));

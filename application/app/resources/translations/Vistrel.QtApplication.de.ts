@@ -2317,8 +2317,8 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <translation>Vistrel starten</translation>
     </message>
     <message>
-        <source>Click the Start Vistrel button to open the Vistrel Render Window.</source>
-        <translation>Klicken Sie auf „Vistrel starten“, um das Vistrel-Renderfenster zu öffnen.</translation>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Klicken Sie auf „Start“, um das Vistrel-Renderfenster zu öffnen.</translation>
     </message>
     <message>
         <source>Starting point</source>

@@ -2317,8 +2317,8 @@ Quizá falten archivos de la instalación.</translation>
         <translation>Iniciar Vistrel</translation>
     </message>
     <message>
-        <source>Click the Start Vistrel button to open the Vistrel Render Window.</source>
-        <translation>Haga clic en «Iniciar Vistrel» para abrir la ventana de renderizado de Vistrel.</translation>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Haga clic en Iniciar para abrir la ventana de renderizado de Vistrel.</translation>
     </message>
     <message>
         <source>Starting point</source>

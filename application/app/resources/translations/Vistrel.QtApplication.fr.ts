@@ -2317,8 +2317,8 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <translation>Démarrer Vistrel</translation>
     </message>
     <message>
-        <source>Click the Start Vistrel button to open the Vistrel Render Window.</source>
-        <translation>Cliquez sur « Démarrer Vistrel » pour ouvrir la fenêtre de rendu de Vistrel.</translation>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Cliquez sur Démarrer pour ouvrir la fenêtre de rendu de Vistrel.</translation>
     </message>
     <message>
         <source>Starting point</source>

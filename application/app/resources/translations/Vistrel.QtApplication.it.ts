@@ -2317,8 +2317,8 @@ Forse mancano file dell’installazione.</translation>
         <translation>Avvia Vistrel</translation>
     </message>
     <message>
-        <source>Click the Start Vistrel button to open the Vistrel Render Window.</source>
-        <translation>Fai clic su «Avvia Vistrel» per aprire la finestra di rendering di Vistrel.</translation>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Fai clic su Avvia per aprire la finestra di rendering di Vistrel.</translation>
     </message>
     <message>
         <source>Starting point</source>

@@ -2317,8 +2317,8 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <translation>Vistrel starten</translation>
     </message>
     <message>
-        <source>Click the Start Vistrel button to open the Vistrel Render Window.</source>
-        <translation>Klik op ‘Vistrel starten’ om het Vistrel-renderingvenster te openen.</translation>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Klik op Starten om het Vistrel-renderingvenster te openen.</translation>
     </message>
     <message>
         <source>Starting point</source>

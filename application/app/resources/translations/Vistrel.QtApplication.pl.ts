@@ -2317,8 +2317,8 @@ Być może brakuje plików instalacji.</translation>
         <translation>Uruchom Vistrel</translation>
     </message>
     <message>
-        <source>Click the Start Vistrel button to open the Vistrel Render Window.</source>
-        <translation>Kliknij „Uruchom Vistrel”, aby otworzyć okno renderowania Vistrel.</translation>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Kliknij Start, aby otworzyć okno renderowania Vistrel.</translation>
     </message>
     <message>
         <source>Starting point</source>

@@ -2317,8 +2317,8 @@ Talvez faltem arquivos da instalação.</translation>
         <translation>Iniciar o Vistrel</translation>
     </message>
     <message>
-        <source>Click the Start Vistrel button to open the Vistrel Render Window.</source>
-        <translation>Clique em “Iniciar o Vistrel” para abrir a janela de renderização do Vistrel.</translation>
+        <source>Click the Start button to open the Vistrel Render Window.</source>
+        <translation>Clique em Iniciar para abrir a janela de renderização do Vistrel.</translation>
     </message>
     <message>
         <source>Starting point</source>

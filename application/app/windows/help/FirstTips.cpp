@@ -203,7 +203,7 @@ void Ui_FirstTips::retranslateUi(QDialog* dialog)
         tr("In the host's window, the Vistrel toolbar lies below the menu bar; its commands are also in the "
            "Extensions menu, under Vistrel."));
     startVistrelGroupLabel->setText(tr("Start Vistrel"));
-    startVistrelHintLabel->setText(tr("Click the Start Vistrel button to open the Vistrel Render Window."));
+    startVistrelHintLabel->setText(tr("Click the Start button to open the Vistrel Render Window."));
     startingPointGroupLabel->setText(tr("Starting point"));
     startingPointHintLabel->setText(
         tr("In the Renderer Window you will start in the Home Mode. The toolbar can be collapsed."));
