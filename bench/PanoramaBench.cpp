@@ -48,6 +48,9 @@ using namespace std::chrono_literals;
 
 constexpr int Width = 1280, Height = 720;
 constexpr double MiB = 1024.0 * 1024.0;
+// The longest a capture may take: a panorama of 8192 x 4096 on seven loaded cores takes most of
+// an hour.
+constexpr auto CaptureLimit = std::chrono::hours(3);
 
 // Read once: a benchmark run outlives a rebuild of its program.
 std::filesystem::path const& buildFolder()
@@ -203,7 +206,7 @@ public:
             while (captureProgress.load() < 0.5f && result.wait_for(10ms) != std::future_status::ready) {}
             Vistrel_CancelCapturing(m_handle);
         }
-        bool const finished = result.wait_for(1800s) == std::future_status::ready;
+        bool const finished = result.wait_for(CaptureLimit) == std::future_status::ready;
         int const code = finished ? result.get() : -1;
         vistrel::bench::CaptureFinish::await(nullptr);
         figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1,7 +1,7 @@
 // The toolbar's panorama command against a headless renderer: the captured image becomes a new
 // panorama entry with the camera pose of the click and the host document's name, kept beside the
-// stills under the document's name and the time with a message that says where, and a stereo
-// capture, which the renderer bridge refuses, adds nothing.
+// stills under the current view's name (else the document's) and the time with a message that
+// says where, and a stereo capture, which the renderer bridge refuses, adds nothing.
 #include <gtest/gtest.h>
 
 #include "CapturingLogger.h"
@@ -12,6 +12,9 @@
 #include "windows/uploads/CapturePanoramaCommand.h"
 #include "windows/uploads/PanoramaProviderImpl.h"
 #include "settings/Settings.h"
+#include "settings/VisualSettings.h"
+#include "views/RendererVisualHandler.h"
+#include "views/ViewManagement.h"
 
 #include <QImage>
 
@@ -71,14 +74,53 @@ TEST_F(PanoramaCaptureTest, ACapturedPanoramaBecomesAnEntryWithTheCameraOfTheCli
     EXPECT_GT(std::filesystem::file_size(entry.filepath), 0U);
 }
 
-TEST_F(PanoramaCaptureTest, ThePanoramaIsKeptBesideTheStillsUnderTheDocumentsNameAndTheTime)
+// The name a panorama is kept under: the current view's when one is chosen, else the document's.
+struct KeptName {
+    char const* label;
+    char const* currentView;
+    char const* name;
+};
+
+void PrintTo(KeptName const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PanoramaKeptName : public PanoramaCaptureTest, public ::testing::WithParamInterface<KeptName> {
+protected:
+    void TearDown() override
+    {
+        DependencyManager::Deregister<ViewModel::ViewManagement>();
+        visual.reset();
+        PanoramaCaptureTest::TearDown();
+    }
+
+    std::shared_ptr<View::IRendererVisualHandler> visual;
+    Settings::VisualSettings visualSettings;
+};
+
+TEST_P(PanoramaKeptName, ThePanoramaIsKeptBesideTheStillsUnderTheNameAndTheTime)
 {
     std::filesystem::path const stills = FreshFolder("stills");
     Settings::Settings& settings = *Dependency<Settings::Settings>();
     std::string const folderBefore = settings.ScreenshotAutoFolder.get();
     settings.ScreenshotAutoFolder.set(stills.string());
-    DependencyManager::RegisterShared(std::make_shared<ViewManagement::Document>(
-        ViewManagement::Document{"doc-1", "Harbour Hall", "/models/hall.skp", true}));
+    ViewManagement::Document const document{"doc-1", "Harbour Hall", "/models/hall.skp", true};
+    DependencyManager::RegisterShared(std::make_shared<ViewManagement::Document>(document));
+    visual = View::CreateRendererVisualHandler(renderer);
+    auto const views = std::make_shared<ViewModel::ViewManagement>(nullptr, visual.get(), &visualSettings, nullptr);
+    DependencyManager::RegisterShared<ViewModel::ViewManagement>(views);
+    views->addDocument(document);
+    if (GetParam().currentView != nullptr) {
+        ViewManagement::View view;
+        view.Id = "v-1";
+        view.Name = GetParam().currentView;
+        view.DocumentId = document.Id;
+        view.CameraPose.Position = {1.0, 2.0, 1.5};
+        view.CameraPose.Orientation = {0.0, 0.0, 0.0, 1.0};
+        views->addView(view);
+        views->selectView(view.Id);
+    }
     testsupport::LogCapture capture;
     guitests::ModalTimeout const closesTheMessage(50);
 
@@ -99,7 +141,8 @@ TEST_F(PanoramaCaptureTest, ThePanoramaIsKeptBesideTheStillsUnderTheDocumentsNam
     std::filesystem::path const kept = std::filesystem::u8path(entries.front().filepath);
     EXPECT_EQ(kept.parent_path(), stills);
     std::string const name = kept.filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex(R"(Panorama_Harbour Hall_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.jpg)")))
+    EXPECT_TRUE(std::regex_match(
+        name, std::regex(std::string("Panorama_") + GetParam().name + R"(_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.jpg)")))
         << name;
     QImage const image(QString::fromStdString(kept.string()));
     EXPECT_EQ(image.width(), 128);
@@ -109,6 +152,11 @@ TEST_F(PanoramaCaptureTest, ThePanoramaIsKeptBesideTheStillsUnderTheDocumentsNam
     EXPECT_TRUE(std::filesystem::is_empty(m_panoramas->imageFolder())) << "no second copy in the data folder";
     settings.ScreenshotAutoFolder.set(folderBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(ViewOrDocument, PanoramaKeptName,
+                         ::testing::Values(KeptName{"TheDocumentsWithoutAView", nullptr, "Harbour Hall"},
+                                           KeptName{"TheCurrentViews", "Garden Gate", "Garden Gate"}),
+                         [](::testing::TestParamInfo<KeptName> const& info) { return std::string(info.param.label); });
 
 TEST_F(PanoramaCaptureTest, AStereoCaptureIsRefusedAndAddsNothing)
 {
