@@ -15,8 +15,9 @@
 //
 // Run: xvfb-run -a build/bench/bench_panorama [--benchmark_filter=/1024]
 // (a first small capture of each kind makes the capture's pipelines and is not counted);
-// VISTREL_BENCH_COMMANDS="r_fog 0;sys_spec 0" runs console lines first; VISTREL_BENCH_KEEP=1 keeps the pictures (vistrel-bench-still.jpg, vistrel-bench-panorama.jpg in
-// the temporary folder) to look at.
+// VISTREL_BENCH_COMMANDS="r_fog 0;sys_spec 0" runs console lines first; VISTREL_BENCH_KEEP=1 keeps
+// the pictures (vistrel-bench-still.jpg, vistrel-bench-panorama.jpg in the temporary folder) to
+// look at, VISTREL_BENCH_KEEP=png as PNG files (without the JPEG's blocks).
 
 #include <benchmark/benchmark.h>
 
@@ -181,9 +182,11 @@ public:
                 command(line);
             }
         }
+        char const* const keep = std::getenv("VISTREL_BENCH_KEEP");
         std::filesystem::path const file =
             std::filesystem::temp_directory_path()
-            / (kind == Kind::Still ? "vistrel-bench-still.jpg" : "vistrel-bench-panorama.jpg");
+            / ((kind == Kind::Still ? "vistrel-bench-still." : "vistrel-bench-panorama.")
+               + std::string(keep != nullptr && std::string(keep) == "png" ? "png" : "jpg"));
         std::filesystem::remove(file);
         if (Vistrel_WaitForLoopModeIdle(m_handle) != OK) {
             return std::nullopt;
@@ -221,7 +224,7 @@ public:
         figures.shm = peak->peakShm() - shmBefore;
         figures.kept = processStatusBytes("VmRSS:") - before;
         figures.keptShm = processStatusBytes("RssShmem:") - shmBefore;
-        if (std::getenv("VISTREL_BENCH_KEEP") == nullptr) {
+        if (keep == nullptr) {
             std::filesystem::remove(file);
         }
         return figures;
