@@ -43,7 +43,7 @@ TEST(StudioCaptureCloseInHost, TheCloseButtonDuringAPanoramaAsksAndDoesWhatThePe
     unsigned long const window = WindowOf(product, "Main window");
     ASSERT_NE(window, 0ul) << product.logs();
     XWindow const main(static_cast<std::uint32_t>(window));
-    ASSERT_TRUE(main.waitForViewable(true, 30s));
+    ASSERT_TRUE(main.waitForViewable(true));
 
     ASSERT_EQ(product.studio("click MainView/panoramaSelection/SelectionDropDownViewButton"), "OK");
     ASSERT_TRUE(Shows(product, "ProgressDialog")) << "the panorama's progress" << product.logs();
@@ -58,7 +58,7 @@ TEST(StudioCaptureCloseInHost, TheCloseButtonDuringAPanoramaAsksAndDoesWhatThePe
     ASSERT_TRUE(main.requestClose());
     ASSERT_TRUE(Shows(product, "MessageBox")) << "no question came the second time" << product.logs();
     EXPECT_EQ(product.studio("click-text MessageBox Stop and Close"), "OK");
-    EXPECT_TRUE(main.waitForViewable(false, 30s)) << "the window did not close" << product.logs();
+    EXPECT_TRUE(main.waitForViewable(false)) << "the window did not close" << product.logs();
     EXPECT_TRUE(Shows(product, "ProgressDialog", false)) << "the panorama did not stop" << product.logs();
     EXPECT_NE(product.logs().find("The capture is stopped for the main window to close"), std::string::npos);
 }

@@ -39,9 +39,10 @@ public:
     }
 };
 
-bool Shows(StudioInHost& product, std::string const& path)
+bool Shows(StudioInHost& product, std::string const& path, std::chrono::milliseconds timeout = testing::UntilDecided)
 {
-    return product.studioUntil("visible " + path, [](std::string const& answer) { return answer == "OK 1"; });
+    return product.studioUntil(
+        "visible " + path, [](std::string const& answer) { return answer == "OK 1"; }, timeout);
 }
 
 // Pictures of the render view as it shows on the screen, a few frames after a change.
@@ -198,7 +199,7 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
         if (GetParam().menuKeys != nullptr) {
             // The menu takes the keys once it is on the screen: the studio shows it, and it opens
             // with its corner at the pointer, so the window under the pointer becomes the menu's.
-            if (!Shows(product, "renderViewMenu")) {
+            if (!Shows(product, "renderViewMenu", 30s)) {
                 // A click that opened no menu within 30 s (seen once on two loaded cores): the
                 // pointer comes into the view again and clicks again, as a person would.
                 ++menusMissed;
@@ -516,14 +517,15 @@ std::size_t Rests()
     return count;
 }
 
-// Waits until the renderer has come to rest more often than `before`.
-bool WaitForRest(std::size_t before)
+// Waits until the renderer has come to rest more often than `before`; false once the studio's
+// window is gone.
+bool WaitForRest(std::size_t before, testing::XWindow const& view)
 {
-    auto const until = std::chrono::steady_clock::now() + 60s;
     while (Rests() <= before) {
-        if (std::chrono::steady_clock::now() >= until) {
+        if (!view.exists()) {
             return false;
         }
+        // The renderer's log sends no event.
         std::this_thread::sleep_for(100ms);
     }
     return true;
@@ -542,7 +544,7 @@ TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscape
     unsigned long const main = WindowOf(product, "Main window");
     ASSERT_NE(render, 0ul) << product.logs();
     testing::XWindow const view(static_cast<std::uint32_t>(render));
-    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false), 60s)) << "the view without the console first";
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false))) << "the view without the console first";
     std::string const focus = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
                               + std::to_string(render) + " 300 200 click 1";
     ASSERT_EQ(std::system(focus.c_str()), 0) << focus;
@@ -557,20 +559,20 @@ TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscape
     for (int time = 1; time <= 15; ++time) {
         bool const opens = time % 2 == 1;
         if (opens && time > 1) {
-            ASSERT_TRUE(WaitForRest(restsBeforeClosing)) << "the view did not rest before press " << time;
+            ASSERT_TRUE(WaitForRest(restsBeforeClosing, view)) << "the view did not rest before press " << time;
         }
         if (!opens) {
             restsBeforeClosing = Rests();
         }
         press("grave");
-        ASSERT_TRUE(view.waitForPixels(ConsoleShown(opens), 30s))
+        ASSERT_TRUE(view.waitForPixels(ConsoleShown(opens)))
             << "press " << time << (opens ? " did not open the console" : " did not close the console");
     }
     // Open after the fifteenth press: Escape closes it, and leaves a closed one closed.
     press("Escape");
-    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false), 30s)) << "Escape did not close the console";
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false))) << "Escape did not close the console";
     press("grave");
-    ASSERT_TRUE(view.waitForPixels(ConsoleShown(true), 30s)) << "the console key after Escape";
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(true))) << "the console key after Escape";
 
     // The lines of the start are short ("name value"); help's name each command and variable with
     // what it does, lines that reach across the right half of the panel.
@@ -578,12 +580,10 @@ TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscape
     int height = 0;
     double const before = ConsoleRegionOf(view.pixels(width, height), width, 0.5, 0.95, 0.02, 0.38).text;
     press("h e l p Return");
-    EXPECT_TRUE(view.waitForPixels(
-        [before](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
-            return ConsoleRegionOf(pixels, w, 0.5, 0.95, 0.02, 0.38).text > before + 0.01;
-        },
-        30s))
-        << "help listed nothing; light share before " << before;
+    EXPECT_TRUE(view.waitForPixels([before](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
+        return ConsoleRegionOf(pixels, w, 0.5, 0.95, 0.02, 0.38).text > before + 0.01;
+    })) << "help listed nothing; light share before "
+        << before;
 }
 
 } // namespace Vistrel::apptests::viewerinhost
