@@ -120,14 +120,30 @@ void UseSmallRenderView()
     UseRenderViewOfSize(160, 112);
 }
 
-void UseRenderViewOfSize(int width, int height)
+namespace {
+
+// Where the user's start-up files are, made if need be.
+std::filesystem::path userData()
 {
     std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
     std::filesystem::create_directories(data);
+    return data;
+}
+
+} // namespace
+
+void UseRenderViewOfSize(int width, int height)
+{
+    std::filesystem::path const data = userData();
     for (char const* file : {"userPre.cfg", "userPost.cfg"}) {
         std::ofstream(data / file) << "r_fixedRenderingResolution 1\nr_renderingResolution " << width << " " << height
                                    << "\nr_sunShadowResolution 128\ncu_genRes 64\n";
     }
+}
+
+void AddLaterStartLine(std::string const& line)
+{
+    std::ofstream(userData() / "userPost.cfg", std::ios::app) << line << "\n";
 }
 
 StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& extraEnvironment)

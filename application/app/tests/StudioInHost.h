@@ -40,6 +40,10 @@ void UseSmallRenderView();
 // counts in it).
 void UseRenderViewOfSize(int width, int height);
 
+// Adds the console line to the user's later start-up file (the studio reads it after the
+// renderer's own start-up).
+void AddLaterStartLine(std::string const& line);
+
 // A fixture's base that writes the small render view's files before the product starts.
 class SmallRenderView {
 public:
