@@ -68,9 +68,9 @@ module StudioHost
   # How long the studio may take to close once the host quits.
   WAIT = 60.0
   # The studio's time follows the machine's load (a sanitized studio beside fourteen others took
-  # more than a minute to draw its first model, and a colour's update on two loaded cores outlived
-  # a minute's wait): a wait ends with what it waits for, with the studio's process or with the
-  # test's, and a studio that hangs ends with the test's own time limit.
+  # more than a minute to draw its first model): a wait ends with what it waits for, with the
+  # studio's process or with the test's, and a studio that hangs ends with the test's own time
+  # limit.
   START_WAIT = 3600.0
 
   module_function
