@@ -81,13 +81,10 @@ TEST_F(MainJobKill, TheApplicationCrashedLeavesAReportAndTheHostSaysWhere)
 
     // X key code 49, the key left of 1, opens the console: its dark red panel over the sky.
     render.pressKey(49);
-    ASSERT_TRUE(render.waitForPixels(
-        [](std::vector<XWindow::Pixel> const& pixels, int width) {
-            XWindow::Pixel const corner = pixels[static_cast<std::size_t>(5 * width + 5)];
-            return corner.r > corner.b;
-        },
-        30s))
-        << "the console did not open";
+    ASSERT_TRUE(render.waitForPixels([](std::vector<XWindow::Pixel> const& pixels, int width) {
+        XWindow::Pixel const corner = pixels[static_cast<std::size_t>(5 * width + 5)];
+        return corner.r > corner.b;
+    })) << "the console did not open";
     // "crash" and Return (X key codes of a US keyboard).
     for (std::uint8_t key : {54, 27, 38, 39, 43, 36}) {
         render.pressKey(key);

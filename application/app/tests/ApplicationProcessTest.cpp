@@ -58,9 +58,9 @@ std::size_t count(std::string const& text, std::string const& part)
 TEST(StudioWithoutChannel, EndsWithTheMessageAndMinusOne)
 {
     ChildProcess studio(Vistrel::testing::StudioProgram(), {}, {{"VISTREL_DEBUG_ENABLE_TOOLS", "0"}});
-    std::optional<std::string> const line = studio.readLineStartingWith("[QtApp]", 20s);
+    std::optional<std::string> const line = studio.readLineStartingWith("[QtApp]");
     ASSERT_TRUE(line);
-    auto const message = studio.readLineStartingWith("[QtApp] ", 20s);
+    auto const message = studio.readLineStartingWith("[QtApp] ");
     std::string output = *line;
     for (auto next = message; next; next = studio.readLine(10s)) {
         output += *next + "\n";
@@ -84,7 +84,7 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
     ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
 
     // At its start the application tells the plug-in where imported textures go.
-    auto const folder = peer.readLineStartingWith("GOT ", 60s);
+    auto const folder = peer.readLineStartingWith("GOT ");
     ASSERT_TRUE(folder);
     EXPECT_EQ(*folder,
               "GOT MaterialsPLUGIN::SetImportedTexturesPath "
@@ -98,7 +98,7 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
     bool closed = false;
     std::vector<std::string> answers;
     while (!closed || listRequests < 2) {
-        auto const line = peer.readLineStartingWith("GOT ", 60s);
+        auto const line = peer.readLineStartingWith("GOT ");
         ASSERT_TRUE(line) << ::testing::PrintToString(answers);
         answers.push_back(*line);
         closed = closed || *line == "GOT WindowManagementPLUGIN::onCloseMainView -";
@@ -148,8 +148,8 @@ TEST(StudioFromPlugin, TheSunBeforeTheRendererDrawsIsReportedWithoutAnError)
     peer.writeLine("send ViewManagementVISTREL::syncSunPosition "
                    + Vistrel::testing::Hex(Vistrel::testing::SampleBytes("Vistrel::ViewManagement::SunPosition")));
     std::optional<std::string> line;
-    for (line = peer.readLine(60s); line && line->find("the renderer's sun: ") == std::string::npos;
-         line = peer.readLine(60s)) {
+    for (line = peer.readLine(); line && line->find("the renderer's sun: ") == std::string::npos;
+         line = peer.readLine()) {
         EXPECT_EQ(line->find("ENGINE_NOT_INITIALIZED"), std::string::npos) << *line;
     }
     ASSERT_TRUE(line) << "no report of the sun";
@@ -162,7 +162,7 @@ TEST(StudioStart, PausesForADebuggerBeforeLoggingStartsWhenAsked)
     // The pause comes before the log is set up, so its line goes to the error output.
     ChildProcess studio("/bin/sh", {"-c", "exec \"$0\" 2>&1", Vistrel::testing::StudioProgram()},
                         {{"VISTREL_DEBUG_PAUSE_ON_START", "1"}, {"QT_QPA_PLATFORM", "offscreen"}});
-    ASSERT_TRUE(studio.readLineStartingWith("Pausing for debugger attach ...", 20s));
+    ASSERT_TRUE(studio.readLineStartingWith("Pausing for debugger attach ..."));
     // Start-up holds while the box is open: not even the product line, logged right after the
     // box when nothing holds it, comes.
     EXPECT_FALSE(studio.readLineStartingWith("[QtApp]", 1s));

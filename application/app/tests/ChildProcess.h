@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+#include "UntilDecided.h"
+
 namespace Vistrel::testing {
 
 class ChildProcess {
@@ -24,9 +26,10 @@ public:
     pid_t pid() const noexcept { return m_pid; }
     void writeLine(std::string const& line);
     // The next line of output, without its line break; nothing at the time-out or the end.
-    std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout = UntilDecided);
     // The next line starting with prefix; other lines are kept in skipped().
-    std::optional<std::string> readLineStartingWith(std::string const& prefix, std::chrono::milliseconds timeout);
+    std::optional<std::string> readLineStartingWith(std::string const& prefix,
+                                                    std::chrono::milliseconds timeout = UntilDecided);
     std::vector<std::string> const& skipped() const noexcept { return m_skipped; }
     // True once the output has reached its end: every process holding it (the child and any
     // process the child started) has closed it.

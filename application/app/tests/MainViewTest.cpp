@@ -102,16 +102,16 @@ class MainView : public Vistrel::testing::StudioWithMainView {};
 TEST_F(MainView, ItsCloseButtonHidesItTellsThePluginAndTheApplicationGoesOn)
 {
     XWindow const view(window);
-    ASSERT_TRUE(view.waitForViewable(true, 30s));
+    ASSERT_TRUE(view.waitForViewable(true));
     ASSERT_TRUE(view.requestClose());
-    auto const answer = peer->readLineStartingWith("GOT ", 60s);
+    auto const answer = peer->readLineStartingWith("GOT ");
     ASSERT_TRUE(answer) << "the plug-in was not told";
     EXPECT_EQ(*answer, "GOT WindowManagementPLUGIN::onCloseMainView -");
-    EXPECT_TRUE(view.waitForViewable(false, 10s));
+    EXPECT_TRUE(view.waitForViewable(false));
     // Hidden, not destroyed: the renderer keeps its surface, and the plug-in can open it again.
     EXPECT_TRUE(view.exists());
     send("WindowManagement::openMainView");
-    EXPECT_TRUE(view.waitForViewable(true, 10s));
+    EXPECT_TRUE(view.waitForViewable(true));
 }
 
 TEST_F(MainView, ItsCaptionNamesTheDocumentAndShowsWhileItsModelLoads)
@@ -120,13 +120,13 @@ TEST_F(MainView, ItsCaptionNamesTheDocumentAndShowsWhileItsModelLoads)
     EXPECT_EQ(view.caption(), "Vistrel");
     send("ViewManagementVISTREL::addDocument", Vistrel::ViewManagement::Document{"doc-1", "House.skp", "", true});
     send("ViewManagementVISTREL::selectDocument", std::string("doc-1"));
-    EXPECT_EQ(view.waitForCaption("House.skp - Vistrel", 20s), "House.skp - Vistrel");
+    EXPECT_EQ(view.waitForCaption("House.skp - Vistrel"), "House.skp - Vistrel");
 
     send("VistrelWorldApi::BeginUpdateWorld");
-    EXPECT_EQ(view.waitForCaption("House.skp (loading ...) - Vistrel", 20s), "House.skp (loading ...) - Vistrel");
+    EXPECT_EQ(view.waitForCaption("House.skp (loading ...) - Vistrel"), "House.skp (loading ...) - Vistrel");
     send("VistrelWorldApi::UpdateWorld");
     send("VistrelWorldApi::EndUpdateWorld");
-    EXPECT_EQ(view.waitForCaption("House.skp - Vistrel", 60s), "House.skp - Vistrel");
+    EXPECT_EQ(view.waitForCaption("House.skp - Vistrel"), "House.skp - Vistrel");
 
     // Later updates of a shown model are edits, not loads.
     send("VistrelWorldApi::BeginUpdateWorld");
@@ -138,13 +138,13 @@ TEST_F(MainView, ItsCaptionNamesTheDocumentAndShowsWhileItsModelLoads)
 TEST_F(MainView, TheKeyLeftOfOneOpensAndClosesTheConsole)
 {
     XWindow const view(renderWindow);
-    ASSERT_TRUE(view.waitForViewable(true, 30s));
-    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the sky should show in the corner first";
+    ASSERT_TRUE(view.waitForViewable(true));
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false))) << "the sky should show in the corner first";
     // X key code 49: the key left of 1, whatever a layout prints on it.
     view.pressKey(49);
-    EXPECT_TRUE(view.waitForPixels(consoleShown(true), 30s)) << "the console did not open";
+    EXPECT_TRUE(view.waitForPixels(consoleShown(true))) << "the console did not open";
     view.pressKey(49);
-    EXPECT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the console did not close";
+    EXPECT_TRUE(view.waitForPixels(consoleShown(false))) << "the console did not close";
 }
 
 // A right click in the render view opens its context menu at the pointer; its entries, chosen
@@ -154,9 +154,9 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
 {
     XWindow const render(renderWindow);
     XWindow const main(window);
-    ASSERT_TRUE(render.waitForViewable(true, 30s));
-    ASSERT_TRUE(render.waitForPixels(consoleShown(false), 30s)) << "the sky should show first";
-    ASSERT_TRUE(main.waitForPixels(panelAtTheRight(false), 30s)) << "no side panel at first";
+    ASSERT_TRUE(render.waitForViewable(true));
+    ASSERT_TRUE(render.waitForPixels(consoleShown(false))) << "the sky should show first";
+    ASSERT_TRUE(main.waitForPixels(panelAtTheRight(false))) << "no side panel at first";
     std::vector<std::uint32_t> const before = XWindow::shownPopups();
     // The pointer comes into the view and rests; the right button is pressed and let go there.
     // (The window is raised first: the tests beside this one show their windows on this display.)
@@ -176,7 +176,7 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
     ASSERT_TRUE(rightClick("120 90 " + into + "130 100")) << "no context menu";
     // The last entry, reached from the bottom.
     xdotool("key Up Return");
-    EXPECT_TRUE(main.waitForPixels(panelAtTheRight(true), 30s)) << "the help panel did not open";
+    EXPECT_TRUE(main.waitForPixels(panelAtTheRight(true))) << "the help panel did not open";
 
     // Again, once the menu has gone, and the entry above it: the screenshot asks where to save
     // the picture.
@@ -190,8 +190,8 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
 TEST_F(MainView, TextTypedIntoTheConsoleIsNoShortcutOfTheMainWindow)
 {
     XWindow const view(renderWindow);
-    ASSERT_TRUE(view.waitForViewable(true, 30s));
-    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the sky should show in the corner first";
+    ASSERT_TRUE(view.waitForViewable(true));
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false))) << "the sky should show in the corner first";
     int fullWidth = 0;
     int height = 0;
     ASSERT_FALSE(view.pixels(fullWidth, height).empty());
@@ -199,39 +199,39 @@ TEST_F(MainView, TextTypedIntoTheConsoleIsNoShortcutOfTheMainWindow)
     auto const narrower = [fullWidth](std::vector<XWindow::Pixel> const&, int width) { return width < fullWidth; };
 
     view.pressKey(49);
-    ASSERT_TRUE(view.waitForPixels(consoleShown(true), 30s)) << "the console did not open";
+    ASSERT_TRUE(view.waitForPixels(consoleShown(true))) << "the console did not open";
     // "help", "fff" and "m" with backspaces between them, the keys of the help panel, the views
     // panel and the mini map (X key codes of a US keyboard), and Escape, the home mode's key,
     // which closes the console and leaves the main window as it is.
     for (std::uint8_t key : {43, 26, 46, 33, 36, 22, 22, 41, 41, 41, 22, 22, 22, 22, 58, 9}) {
         view.pressKey(key);
     }
-    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "Escape did not close the console";
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false))) << "Escape did not close the console";
     int width = 0;
     ASSERT_FALSE(view.pixels(width, height).empty());
     EXPECT_EQ(width, fullWidth) << "typing into the console opened a panel of the main window";
 
     // With the console closed, H is the help panel's key again.
     view.pressKey(43);
-    ASSERT_TRUE(view.waitForPixels(narrower, 30s)) << "H did not open the help panel";
+    ASSERT_TRUE(view.waitForPixels(narrower)) << "H did not open the help panel";
 
     // Escape pressed to close the console is the console's: the views panel (F) stays beside the
     // view, which Escape's home mode closes once the console is closed.
     auto const full = [fullWidth](std::vector<XWindow::Pixel> const&, int w) { return w == fullWidth; };
     view.pressKey(43);
-    ASSERT_TRUE(view.waitForPixels(full, 30s)) << "H did not close the help panel";
+    ASSERT_TRUE(view.waitForPixels(full)) << "H did not close the help panel";
     view.pressKey(41);
-    ASSERT_TRUE(view.waitForPixels(narrower, 30s)) << "F did not open the views panel";
+    ASSERT_TRUE(view.waitForPixels(narrower)) << "F did not open the views panel";
     int withPanel = 0;
     ASSERT_FALSE(view.pixels(withPanel, height).empty());
     view.pressKey(49);
-    ASSERT_TRUE(view.waitForPixels(consoleShown(true), 30s)) << "the console did not open";
+    ASSERT_TRUE(view.waitForPixels(consoleShown(true))) << "the console did not open";
     view.pressKey(9);
-    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "Escape did not close the console";
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false))) << "Escape did not close the console";
     ASSERT_FALSE(view.pixels(width, height).empty());
     EXPECT_EQ(width, withPanel) << "the Escape that closed the console closed the views panel too";
     view.pressKey(9);
-    EXPECT_TRUE(view.waitForPixels(full, 30s)) << "Escape did not close the views panel";
+    EXPECT_TRUE(view.waitForPixels(full)) << "Escape did not close the views panel";
 }
 
 } // namespace Vistrel::apptests

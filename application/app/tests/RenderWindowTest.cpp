@@ -28,7 +28,7 @@ namespace {
 std::uint32_t presentedXWindow(ChildProcess& peer, std::string const& name)
 {
     std::regex const presents(name + R"( (\d+) presents)");
-    for (auto line = peer.readLine(120s); line; line = peer.readLine(120s)) {
+    for (auto line = peer.readLine(); line; line = peer.readLine()) {
         std::smatch match;
         if (std::regex_search(*line, match, presents)) {
             return static_cast<std::uint32_t>(std::stoul(match[1]));
@@ -79,14 +79,14 @@ TEST_P(RenderWindowOnADesktop, TheScreenShowsTheRenderersFrameInsideTheMainWindo
     ASSERT_EQ(XWindow::displayIsManaged(), managed) << "openbox did not take the display";
     // Inside the main window, which maps it; the main window itself in the manager's frame.
     EXPECT_TRUE(xWindowHolds(main, render)) << "the render window is not inside the main window";
-    ASSERT_TRUE(XWindow(render).waitForViewable(true, 30s)) << "the render window is not shown";
-    ASSERT_TRUE(XWindow(main).waitForViewable(true, 30s));
+    ASSERT_TRUE(XWindow(render).waitForViewable(true)) << "the render window is not shown";
+    ASSERT_TRUE(XWindow(main).waitForViewable(true));
     if (managed) {
         EXPECT_NE(XWindow(main).parent(), XWindow(main).root()) << "the main window is not framed";
     }
     // The renderer's frame of an empty world: the sky at the top of the window.
     EXPECT_TRUE(XWindow(render).waitForPixels(
-        [](std::vector<Pixel> const& seen, int) { return seen.front().r < seen.front().b; }, 30s));
+        [](std::vector<Pixel> const& seen, int) { return seen.front().r < seen.front().b; }));
 
     // What a person sees there: the screen's pixels where the render window lies show the
     // frame, nothing of the grey of an unpainted window (the haze at the horizon may be as

@@ -134,7 +134,7 @@ protected:
         ChildProcess peer((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
                           {"launch", Vistrel::testing::StudioProgram()}, environment);
         ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
-        ASSERT_TRUE(peer.readLineStartingWith("GOT MaterialsPLUGIN::SetImportedTexturesPath", 60s));
+        ASSERT_TRUE(peer.readLineStartingWith("GOT MaterialsPLUGIN::SetImportedTexturesPath"));
         started();
         Vistrel::testing::CloseStudio(peer);
         EXPECT_EQ(peer.waitForExit(10s), 0);

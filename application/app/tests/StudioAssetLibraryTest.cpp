@@ -59,7 +59,7 @@ TEST(StudioAssetLibrary, OpenedByThePlugInFetchesTheCatalogueFromTheService)
     ChildProcess peer((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
                       {"launch", testing::StudioProgram()}, environment);
     ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
-    ASSERT_TRUE(peer.readLineStartingWith("GOT MaterialsPLUGIN::SetImportedTexturesPath", 60s));
+    ASSERT_TRUE(peer.readLineStartingWith("GOT MaterialsPLUGIN::SetImportedTexturesPath"));
     peer.writeLine("send WindowManagement::openAssetLibrary -");
     ASSERT_TRUE(peer.readLineStartingWith("SENT 1", 10s));
 

@@ -43,7 +43,7 @@ std::uint32_t ShownMainWindow(StudioInHost const& product)
         return 0;
     }
     auto const window = static_cast<std::uint32_t>(WindowOf(product, "Main window"));
-    if (window == 0 || !XWindow(window).waitForViewable(true, 30s)) {
+    if (window == 0 || !XWindow(window).waitForViewable(true)) {
         ADD_FAILURE() << "no main window showed" << product.logs();
         return 0;
     }
@@ -74,7 +74,7 @@ TEST(StudioCaptureCloseInHost, TheCloseButtonDuringAPanoramaAsksAndDoesWhatThePe
     ASSERT_TRUE(main.requestClose());
     ASSERT_TRUE(Shows(product, "MessageBox")) << "no question came the second time" << product.logs();
     EXPECT_EQ(product.studio("click-text MessageBox Stop and Close"), "OK");
-    EXPECT_TRUE(main.waitForViewable(false, 30s)) << "the window did not close" << product.logs();
+    EXPECT_TRUE(main.waitForViewable(false)) << "the window did not close" << product.logs();
     EXPECT_TRUE(Shows(product, "ProgressDialog", false)) << "the panorama did not stop" << product.logs();
     EXPECT_NE(product.logs().find("The capture is stopped for the main window to close"), std::string::npos);
 }

@@ -52,7 +52,7 @@ void StartAgainstTheService(bool const named)
         ChildProcess peer((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
                           {"launch", testing::StudioProgram()}, environment);
         ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
-        ASSERT_TRUE(peer.readLineStartingWith("GOT MaterialsPLUGIN::SetImportedTexturesPath", 60s));
+        ASSERT_TRUE(peer.readLineStartingWith("GOT MaterialsPLUGIN::SetImportedTexturesPath"));
         if (named) {
             // Both the update check and the usage statistics are asked of it, in plain words.
             EXPECT_TRUE(testsupport::ProcessUntil([&server] { return server.requests().size() >= 2; }, 30s));

@@ -120,14 +120,30 @@ void UseSmallRenderView()
     UseRenderViewOfSize(160, 112);
 }
 
-void UseRenderViewOfSize(int width, int height)
+namespace {
+
+// Where the user's start-up files are, made if need be.
+std::filesystem::path userData()
 {
     std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
     std::filesystem::create_directories(data);
+    return data;
+}
+
+} // namespace
+
+void UseRenderViewOfSize(int width, int height)
+{
+    std::filesystem::path const data = userData();
     for (char const* file : {"userPre.cfg", "userPost.cfg"}) {
         std::ofstream(data / file) << "r_fixedRenderingResolution 1\nr_renderingResolution " << width << " " << height
                                    << "\nr_sunShadowResolution 128\ncu_genRes 64\n";
     }
+}
+
+void AddLaterStartLine(std::string const& line)
+{
+    std::ofstream(userData() / "userPost.cfg", std::ios::app) << line << "\n";
 }
 
 StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& extraEnvironment)
@@ -159,7 +175,7 @@ StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& ex
         environment);
     // The host answers once the studio has drawn the model or has ended; a start that hangs ends
     // with the test's own time limit (a sanitized studio on a loaded machine took minutes).
-    if (host("", std::chrono::hours(1)) != "READY") {
+    if (host("", UntilDecided) != "READY") {
         return;
     }
     m_studio = childNamed(m_host->pid(), "VistrelStudio");
@@ -264,10 +280,11 @@ bool StudioInHost::studioUntil(std::string const& command, std::function<bool(st
 {
     auto const until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (test(studio(command, timeout))) {
+        std::string const answer = studio(command, timeout);
+        if (test(answer)) {
             return true;
         }
-        if (std::chrono::steady_clock::now() >= until) {
+        if (answer == "TIMEOUT" || std::chrono::steady_clock::now() >= until) {
             return false;
         }
         // What a panel shows changes with the link's tasks, which send no event to the test.
@@ -282,10 +299,7 @@ bool StudioInHost::shows(std::string const& path)
 
 QImage StudioInHost::capture(std::string const& name, int frames)
 {
-    // A capture's time follows the machine's load: the wait ends with the capture's own answer or
-    // with the studio's channel, and a capture that never answers ends with the test's timeout.
-    std::string const answer =
-        studio("capture " + name + (frames > 0 ? " " + std::to_string(frames) : ""), std::chrono::hours(1));
+    std::string const answer = studio("capture " + name + (frames > 0 ? " " + std::to_string(frames) : ""));
     if (answer.rfind("OK ", 0) != 0) {
         return QImage();
     }

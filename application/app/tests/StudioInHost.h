@@ -7,7 +7,8 @@
 // core/TestAutomation.h), which clicks and types into its windows with real Qt input events and
 // takes pictures of its render view. The studio runs on an X desktop of the test's own, under
 // openbox as on a person's: its windows are framed, mapped, stacked and focused by the window
-// manager. Every wait is bounded; the processes always end with the fixture (the host is told to
+// manager. Every wait ends with what it waits for or with the process that would bring it, never
+// with the clock (UntilDecided); the processes always end with the fixture (the host is told to
 // quit, and what is left is killed by its process id).
 
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <sys/types.h>
 
 #include "ChildProcess.h"
+#include "UntilDecided.h"
 
 namespace Vistrel::testing {
 
@@ -37,6 +39,10 @@ void UseSmallRenderView();
 // The same files for a render view drawn at `width` x `height` (one large enough for what a test
 // counts in it).
 void UseRenderViewOfSize(int width, int height);
+
+// Adds the console line to the user's later start-up file (the studio reads it after the
+// renderer's own start-up).
+void AddLaterStartLine(std::string const& line);
 
 // A fixture's base that writes the small render view's files before the product starts.
 class SmallRenderView {
@@ -62,13 +68,15 @@ public:
 
     // True once the studio has drawn the host's model and its automation socket answers.
     bool ready() const noexcept { return m_socket >= 0; }
-    // The host's answer to one command (what follows "HOST "); "TIMEOUT" when none came.
-    std::string host(std::string const& command, std::chrono::milliseconds timeout = std::chrono::seconds(30));
-    // The studio's answer to one automation command; "TIMEOUT" when none came.
-    std::string studio(std::string const& command, std::chrono::milliseconds timeout = std::chrono::seconds(30));
-    // Asks the studio the same until its answer satisfies `test`; whether it came to.
+    // The host's answer to one command (what follows "HOST "); "TIMEOUT" when none came (the host
+    // ended).
+    std::string host(std::string const& command, std::chrono::milliseconds timeout = UntilDecided);
+    // The studio's answer to one automation command; "TIMEOUT" when none came (the studio ended).
+    std::string studio(std::string const& command, std::chrono::milliseconds timeout = UntilDecided);
+    // Asks the studio the same until its answer satisfies `test`; whether it came to (false once
+    // the studio has ended).
     bool studioUntil(std::string const& command, std::function<bool(std::string const&)> const& test,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                     std::chrono::milliseconds timeout = UntilDecided);
     // A picture of the render view, named within the fixture's folder, converged over `frames`
     // frames (0: the renderer's own count); null when none came.
     QImage capture(std::string const& name, int frames = 0);

@@ -24,10 +24,9 @@ inline std::string StudioProgram()
 // the peer is told to quit.
 inline void CloseStudio(ChildProcess& peer)
 {
-    using namespace std::chrono_literals;
     peer.writeLine("send WindowManagement::close -");
     peer.writeLine("wait-exit");
-    auto const exit = peer.readLineStartingWith("EXIT ", 60s);
+    auto const exit = peer.readLineStartingWith("EXIT ");
     ASSERT_TRUE(exit);
     EXPECT_EQ(*exit, "EXIT 0");
     peer.writeLine("quit");

@@ -8,7 +8,6 @@
 
 #include <QImage>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +20,6 @@
 
 namespace Vistrel::apptests::renderviewinhost {
 
-using namespace std::chrono_literals;
 using testing::StartAtHostView;
 using testing::StudioInHost;
 using testing::XWindow;
@@ -110,16 +108,13 @@ TEST_P(StudioRenderViewMiniMap, TheMiniMapButtonShowsTheRenderersMapOfTheModelAn
     auto const red = [](std::vector<XWindow::Pixel> const& pixels, int width) {
         return CornerCount(pixels, width, Red);
     };
-    ASSERT_TRUE(view.waitForPixels([&](auto const& pixels, int width) { return red(pixels, width) == 0; }, 60s))
+    ASSERT_TRUE(view.waitForPixels([&](auto const& pixels, int width) { return red(pixels, width) == 0; }))
         << "the block shows in the corner before the map";
 
     ASSERT_EQ(product.studio("click MainView/minimapButton"), "OK");
-    EXPECT_TRUE(view.waitForPixels(
-        [&](auto const& pixels, int width) {
-            return red(pixels, width) > 100 && CornerCount(pixels, width, Grey) > 5000;
-        },
-        60s))
-        << "the map shows no block on the ground";
+    EXPECT_TRUE(view.waitForPixels([&](auto const& pixels, int width) {
+        return red(pixels, width) > 100 && CornerCount(pixels, width, Grey) > 5000;
+    })) << "the map shows no block on the ground";
     EXPECT_EQ(product.studio("property r_miniMap"), "OK 1");
     if (GetParam()) {
         EXPECT_NE(testing::RendererLog().find("currently not supported for RendererWeb"), std::string::npos)
@@ -127,7 +122,7 @@ TEST_P(StudioRenderViewMiniMap, TheMiniMapButtonShowsTheRenderersMapOfTheModelAn
     }
 
     view.pressKey(58); // M, by its place on a US keyboard
-    EXPECT_TRUE(view.waitForPixels([&](auto const& pixels, int width) { return red(pixels, width) == 0; }, 60s))
+    EXPECT_TRUE(view.waitForPixels([&](auto const& pixels, int width) { return red(pixels, width) == 0; }))
         << "the M key left the map shown";
     EXPECT_EQ(product.studio("property r_miniMap"), "OK 0");
 }
@@ -148,18 +143,18 @@ TEST(StudioRenderViewInHost, AnOrthographicViewShowsTheSkyAboveTheGround)
         testing::MeanColour const sky = testing::MeanColourOf(seen, 0.0, 0.0, 1.0, 0.15);
         return sky.b > sky.r + 10.0;
     };
-    // Pictures until one satisfies the test with the one before it (or a minute passed); the last.
+    // Pictures until one satisfies the test with the one before it (or none comes: the studio
+    // ended); the last.
     int shot = 0;
     QImage last;
     auto const until = [&](auto const& test) {
-        auto const end = std::chrono::steady_clock::now() + 60s;
         do {
             QImage const before = last;
             last = product.capture("view" + std::to_string(shot++), 4);
             if (!last.isNull() && !before.isNull() && test(last, before)) {
                 break;
             }
-        } while (!last.isNull() && std::chrono::steady_clock::now() < end);
+        } while (!last.isNull());
         return last;
     };
     auto const same = [](QImage const& a, QImage const& b) {

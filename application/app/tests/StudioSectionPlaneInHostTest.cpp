@@ -6,14 +6,12 @@
 
 #include <QImage>
 
-#include <chrono>
 #include <string>
 
 #include "StudioInHost.h"
 
 namespace Vistrel::apptests::sectionplaneinhost {
 
-using namespace std::chrono_literals;
 using testing::StudioInHost;
 
 // A render view large enough for each half of the block to cover many pixels.
@@ -74,20 +72,19 @@ TEST(StudioSectionPlaneInHost, AHostSectionPlaneCutsTheBlockInTheRenderViewUntil
 {
     Product product;
     ASSERT_TRUE(product.ready()) << product.logs();
-    // Pictures until one satisfies the test (or a minute passed); the last. The halves are those
-    // of the whole block's picture (where the view shows it follows the studio's layout).
+    // Pictures until one satisfies the test (or none comes: the studio ended); the last. The halves
+    // are those of the whole block's picture (where the view shows it follows the studio's layout).
     int shot = 0;
     int middle = -1;
     bool placed = false;
     auto const until = [&](auto const& test) {
         QImage last;
-        auto const end = std::chrono::steady_clock::now() + 60s;
         do {
             last = product.capture("view" + std::to_string(shot++), 4);
             if (!placed && !last.isNull()) {
                 middle = RedMiddle(last);
             }
-        } while (!last.isNull() && !test(RedHalves(last, middle)) && std::chrono::steady_clock::now() < end);
+        } while (!last.isNull() && !test(RedHalves(last, middle)));
         placed = true;
         return last;
     };

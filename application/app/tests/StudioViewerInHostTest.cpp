@@ -39,9 +39,10 @@ public:
     }
 };
 
-bool Shows(StudioInHost& product, std::string const& path)
+bool Shows(StudioInHost& product, std::string const& path, std::chrono::milliseconds timeout = testing::UntilDecided)
 {
-    return product.studioUntil("visible " + path, [](std::string const& answer) { return answer == "OK 1"; });
+    return product.studioUntil(
+        "visible " + path, [](std::string const& answer) { return answer == "OK 1"; }, timeout);
 }
 
 // Pictures of the render view as it shows on the screen, a few frames after a change.
@@ -72,20 +73,45 @@ TEST(StudioViewerInHost, TheExposureSliderBrightensThePictureWithAutomaticExposu
     EXPECT_GT(manualBright, 60.0) << "not dark whatever is set";
 }
 
-// The picture's rows (top first) that show the red block: the first and the last; -1 when none.
-std::pair<int, int> RedRows(QImage const& picture)
+// Whether a pixel shows the block's red.
+bool BlockRed(int r, int g, int b)
+{
+    return r > 120 && g * 2 < r && b * 2 < r;
+}
+
+// The rows (top first) of a picture `height` rows high that show the red block, `red(x, y)`
+// telling a pixel of its `width`: the first and the last; -1 when none.
+template <typename Red>
+std::pair<int, int> RedRowsWhere(int width, int height, Red const& red)
 {
     std::pair<int, int> rows{-1, -1};
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            QColor const pixel = picture.pixelColor(x, y);
-            if (pixel.red() > 120 && pixel.green() * 2 < pixel.red() && pixel.blue() * 2 < pixel.red()) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (red(x, y)) {
                 rows = {rows.first < 0 ? y : rows.first, y};
                 break;
             }
         }
     }
     return rows;
+}
+
+std::pair<int, int> RedRows(QImage const& picture)
+{
+    return RedRowsWhere(picture.width(), picture.height(), [&](int x, int y) {
+        QColor const pixel = picture.pixelColor(x, y);
+        return BlockRed(pixel.red(), pixel.green(), pixel.blue());
+    });
+}
+
+// The same of a window's pixels.
+std::pair<int, int> RedRows(std::vector<testing::XWindow::Pixel> const& pixels, int width)
+{
+    int const height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
+    return RedRowsWhere(width, height, [&](int x, int y) {
+        testing::XWindow::Pixel const& pixel = pixels[static_cast<std::size_t>(y * width + x)];
+        return BlockRed(pixel.r, pixel.g, pixel.b);
+    });
 }
 
 // Pictures of the render view as it shows on the screen, named after the test and counted.
@@ -198,7 +224,7 @@ TEST_P(Walking, FromAViewHighAboveBringsTheViewerDownOntoTheGround)
         if (GetParam().menuKeys != nullptr) {
             // The menu takes the keys once it is on the screen: the studio shows it, and it opens
             // with its corner at the pointer, so the window under the pointer becomes the menu's.
-            if (!Shows(product, "renderViewMenu")) {
+            if (!Shows(product, "renderViewMenu", 30s)) {
                 // A click that opened no menu within 30 s (seen once on two loaded cores): the
                 // pointer comes into the view again and clicks again, as a person would.
                 ++menusMissed;
@@ -321,7 +347,7 @@ double RedMiddle(QImage const& picture)
     for (int x = 0; x < picture.width(); ++x) {
         for (int y = 0; y < picture.height(); ++y) {
             QColor const pixel = picture.pixelColor(x, y);
-            if (pixel.red() > 120 && pixel.green() * 2 < pixel.red() && pixel.blue() * 2 < pixel.red()) {
+            if (BlockRed(pixel.red(), pixel.green(), pixel.blue())) {
                 first = first < 0 ? x : first;
                 last = x;
                 break;
@@ -417,13 +443,26 @@ TEST(StudioViewerInHost, WalkingFromThePlainStartStandsOnTheGroundAndWalksOverIt
     auto const [top, bottom] = RedRows(level);
     ASSERT_GE(top, 0) << "the block ahead";
 
+    // The walk is watched in the window, which shows every frame: a picture taken meanwhile holds
+    // the viewer for its frames, so walking from picture to picture took some ninety of them. W is
+    // let go once the block shows taller by what the picture's test asks, and one row more.
+    testing::XWindow const view(static_cast<std::uint32_t>(render));
+    int width = 0;
+    int height = 0;
+    std::vector<testing::XWindow::Pixel> const shown = view.pixels(width, height);
+    auto const [shownTop, shownBottom] = RedRows(shown, width);
+    ASSERT_GE(shownTop, 0) << "the block ahead in the window";
+    double const growth = ((bottom - top) * 3 / 2 + 3.0) / std::max(1, bottom - top);
     std::string const forward = "xdotool windowactivate --sync " + std::to_string(main) + " keydown w";
     ASSERT_EQ(std::system(forward.c_str()), 0) << forward;
-    QImage const nearer = pictures.until([&](QImage const& seen, QImage const&) {
-        auto const [nearTop, nearBottom] = RedRows(seen);
-        return nearTop >= 0 && nearBottom - nearTop > (bottom - top) * 3 / 2 + 2;
+    bool const walked = view.waitForPixels([&](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
+        auto const [nearTop, nearBottom] = RedRows(pixels, w);
+        return nearTop >= 0 && nearBottom - nearTop > growth * (shownBottom - shownTop);
     });
     ASSERT_EQ(std::system("xdotool keyup w"), 0);
+    EXPECT_TRUE(walked) << "the studio ended while walking" << product.logs();
+    QImage const nearer = pictures.next();
+    ASSERT_FALSE(nearer.isNull()) << product.logs();
     EXPECT_GT(RedRows(nearer).second - RedRows(nearer).first, (bottom - top) * 3 / 2 + 2) << "W walked nearer";
     EXPECT_TRUE(SkyAtTheTop(nearer)) << "the sky above";
     EXPECT_TRUE(litGround(nearer, 0.85)) << "the lit ground below, not the green of its under side";
@@ -516,14 +555,15 @@ std::size_t Rests()
     return count;
 }
 
-// Waits until the renderer has come to rest more often than `before`.
-bool WaitForRest(std::size_t before)
+// Waits until the renderer has come to rest more often than `before`; false once the studio's
+// window is gone.
+bool WaitForRest(std::size_t before, testing::XWindow const& view)
 {
-    auto const until = std::chrono::steady_clock::now() + 60s;
     while (Rests() <= before) {
-        if (std::chrono::steady_clock::now() >= until) {
+        if (!view.exists()) {
             return false;
         }
+        // The renderer's log sends no event.
         std::this_thread::sleep_for(100ms);
     }
     return true;
@@ -536,13 +576,16 @@ bool WaitForRest(std::size_t before)
 // type.
 TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscapeClosesIt)
 {
+    // The eye adapts within a second: the view rests that much after its picture has converged,
+    // where the default's seven seconds made up most of the test's time.
+    testing::AddLaterStartLine("r_exposureAdaptionSpeed 8");
     StudioInHost product(StudioInHost::Sun::Day);
     ASSERT_TRUE(product.ready()) << product.logs();
     unsigned long const render = WindowOf(product, "Render window");
     unsigned long const main = WindowOf(product, "Main window");
     ASSERT_NE(render, 0ul) << product.logs();
     testing::XWindow const view(static_cast<std::uint32_t>(render));
-    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false), 60s)) << "the view without the console first";
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false))) << "the view without the console first";
     std::string const focus = "xdotool windowactivate --sync " + std::to_string(main) + " mousemove --window "
                               + std::to_string(render) + " 300 200 click 1";
     ASSERT_EQ(std::system(focus.c_str()), 0) << focus;
@@ -557,20 +600,20 @@ TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscape
     for (int time = 1; time <= 15; ++time) {
         bool const opens = time % 2 == 1;
         if (opens && time > 1) {
-            ASSERT_TRUE(WaitForRest(restsBeforeClosing)) << "the view did not rest before press " << time;
+            ASSERT_TRUE(WaitForRest(restsBeforeClosing, view)) << "the view did not rest before press " << time;
         }
         if (!opens) {
             restsBeforeClosing = Rests();
         }
         press("grave");
-        ASSERT_TRUE(view.waitForPixels(ConsoleShown(opens), 30s))
+        ASSERT_TRUE(view.waitForPixels(ConsoleShown(opens)))
             << "press " << time << (opens ? " did not open the console" : " did not close the console");
     }
     // Open after the fifteenth press: Escape closes it, and leaves a closed one closed.
     press("Escape");
-    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false), 30s)) << "Escape did not close the console";
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(false))) << "Escape did not close the console";
     press("grave");
-    ASSERT_TRUE(view.waitForPixels(ConsoleShown(true), 30s)) << "the console key after Escape";
+    ASSERT_TRUE(view.waitForPixels(ConsoleShown(true))) << "the console key after Escape";
 
     // The lines of the start are short ("name value"); help's name each command and variable with
     // what it does, lines that reach across the right half of the panel.
@@ -578,12 +621,10 @@ TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscape
     int height = 0;
     double const before = ConsoleRegionOf(view.pixels(width, height), width, 0.5, 0.95, 0.02, 0.38).text;
     press("h e l p Return");
-    EXPECT_TRUE(view.waitForPixels(
-        [before](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
-            return ConsoleRegionOf(pixels, w, 0.5, 0.95, 0.02, 0.38).text > before + 0.01;
-        },
-        30s))
-        << "help listed nothing; light share before " << before;
+    EXPECT_TRUE(view.waitForPixels([before](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
+        return ConsoleRegionOf(pixels, w, 0.5, 0.95, 0.02, 0.38).text > before + 0.01;
+    })) << "help listed nothing; light share before "
+        << before;
 }
 
 } // namespace Vistrel::apptests::viewerinhost

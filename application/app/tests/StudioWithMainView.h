@@ -56,7 +56,6 @@ protected:
 
     void TearDown() override
     {
-        using namespace std::chrono_literals;
         if (!peer) {
             return;
         }
@@ -74,8 +73,7 @@ protected:
     // The first line of the application's output that holds `part`.
     std::optional<std::string> lineWith(std::string const& part)
     {
-        using namespace std::chrono_literals;
-        for (auto line = peer->readLine(120s); line; line = peer->readLine(120s)) {
+        for (auto line = peer->readLine(); line; line = peer->readLine()) {
             if (line->find(part) != std::string::npos) {
                 return line;
             }

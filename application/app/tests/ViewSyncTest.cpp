@@ -110,7 +110,7 @@ protected:
     {
         using namespace std::chrono_literals;
         render.sendKey(30, true);
-        auto const line = peer->readLineStartingWith("GOT ViewManagementPLUGIN::syncSunPosition ", 60s);
+        auto const line = peer->readLineStartingWith("GOT ViewManagementPLUGIN::syncSunPosition ");
         render.sendKey(30, false);
         EXPECT_TRUE(line) << "the host heard no sun";
         if (!line) {
@@ -232,9 +232,9 @@ TEST_F(ViewSync, TheCameraAndSunChangedInTheRenderViewReachTheHost)
 
     // W held down walks forward; U held down turns the hours back (X key codes 25 and 30).
     XWindow const render(renderWindow);
-    ASSERT_TRUE(render.waitForViewable(true, 30s));
+    ASSERT_TRUE(render.waitForViewable(true));
     render.sendKey(25, true);
-    auto const camera = peer->readLineStartingWith("GOT ViewManagementPLUGIN::syncCameraPose ", 60s);
+    auto const camera = peer->readLineStartingWith("GOT ViewManagementPLUGIN::syncCameraPose ");
     render.sendKey(25, false);
     ASSERT_TRUE(camera) << "the host heard no camera";
     CameraPose const heard = payloadOf<CameraPose>(*camera);
@@ -269,14 +269,13 @@ TEST_F(ViewSync, TheHostsSunReachesThePictureAndIsNotToldBack)
     using namespace std::chrono_literals;
     using Vistrel::testing::XWindow;
     XWindow const render(renderWindow);
-    ASSERT_TRUE(render.waitForViewable(true, 30s));
+    ASSERT_TRUE(render.waitForViewable(true));
     ExplicitSunPosition night;
     night.Altitude = -0.6f;
     send("syncSunPosition", SunPosition(night));
     ASSERT_TRUE(lineWith("syncSunPosition(): the renderer's sun: "));
     double dark = 0.0;
-    ASSERT_TRUE(
-        render.waitForPixels([&](auto const& pixels, int) { return (dark = MeanBrightness(pixels)) < 40.0; }, 120s))
+    ASSERT_TRUE(render.waitForPixels([&](auto const& pixels, int) { return (dark = MeanBrightness(pixels)) < 40.0; }))
         << "the night sky did not show: the window's mean is " << dark;
 
     ExplicitSunPosition day;
@@ -285,9 +284,10 @@ TEST_F(ViewSync, TheHostsSunReachesThePictureAndIsNotToldBack)
     send("syncSunPosition", SunPosition(day));
     ASSERT_TRUE(lineWith("syncSunPosition(): the renderer's sun: "));
     double bright = 0.0;
-    ASSERT_TRUE(render.waitForPixels(
-        [&](auto const& pixels, int) { return (bright = MeanBrightness(pixels)) > dark + 40.0; }, 120s))
-        << "the day sky did not show: the window's mean is " << bright << " after " << dark;
+    ASSERT_TRUE(render.waitForPixels([&](auto const& pixels, int) {
+        return (bright = MeanBrightness(pixels)) > dark + 40.0;
+    })) << "the day sky did not show: the window's mean is "
+        << bright << " after " << dark;
 
     // The sun the host hears next is the person's; its own would come back through the
     // renderer's direction within a float's rounding.

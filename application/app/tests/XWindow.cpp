@@ -115,7 +115,7 @@ std::string XWindow::waitForCaption(std::string const& expected, std::chrono::mi
 {
     auto const until = std::chrono::steady_clock::now() + timeout;
     std::string seen = caption();
-    while (seen != expected && waitForEvent(until)) {
+    while (seen != expected && exists() && waitForEvent(until)) {
         seen = caption();
     }
     return seen;
@@ -127,7 +127,7 @@ bool XWindow::waitForViewable(bool shown, std::chrono::milliseconds timeout) con
     // window, a window manager's frame), which sends it no event: look at least every 50 ms.
     auto const until = std::chrono::steady_clock::now() + timeout;
     bool seen = viewable();
-    while (seen != shown
+    while (seen != shown && (!shown || exists())
            && waitForEvent(std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)))) {
         seen = viewable();
     }

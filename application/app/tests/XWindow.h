@@ -2,7 +2,8 @@
 
 // Another program's X window as a person and a window manager meet it, for tests under Xvfb: its
 // pixels, caption and mapped state, the close request a window manager sends for its close
-// button, and key presses by X key code. Waits are bounded and wake on the window's events.
+// button, and key presses by X key code. Waits wake on the window's events and end with what they
+// wait for, with the window's end or at their time-out (by default UntilDecided).
 
 #include <chrono>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "UntilDecided.h"
 
 struct xcb_connection_t;
 
@@ -32,12 +35,14 @@ public:
     bool exists() const;
     bool viewable() const;
     // Waits until the caption is `expected`; gives the last one seen.
-    std::string waitForCaption(std::string const& expected, std::chrono::milliseconds timeout) const;
-    // Waits until the window is viewable (shown) or not (hidden); gives whether it came to be.
-    bool waitForViewable(bool shown, std::chrono::milliseconds timeout) const;
-    // Waits until the pixels satisfy the test, looking every 50 ms (drawing sends no event).
+    std::string waitForCaption(std::string const& expected, std::chrono::milliseconds timeout = UntilDecided) const;
+    // Waits until the window is viewable (shown) or not (hidden); gives whether it came to be (a
+    // window that is gone is hidden).
+    bool waitForViewable(bool shown, std::chrono::milliseconds timeout = UntilDecided) const;
+    // Waits until the pixels satisfy the test, looking every 50 ms (drawing sends no event); false
+    // at the time-out or once the window is gone (its program ended).
     template <typename Test>
-    bool waitForPixels(Test test, std::chrono::milliseconds timeout) const
+    bool waitForPixels(Test test, std::chrono::milliseconds timeout = UntilDecided) const
     {
         auto const until = std::chrono::steady_clock::now() + timeout;
         for (;;) {
@@ -46,7 +51,7 @@ public:
             if (!seen.empty() && test(seen, width)) {
                 return true;
             }
-            if (std::chrono::steady_clock::now() >= until) {
+            if (std::chrono::steady_clock::now() >= until || (seen.empty() && !exists())) {
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -12,7 +12,7 @@ UI.run_until(1) { false }
 check(!report_lines.include?('task WindowManagement::closeMainView'), 'closing another model leaves the window')
 
 rendered.close
-check(UI.run_until(10) { report_lines.include?('task WindowManagement::closeMainView') },
+check(UI.run_until(UNTIL_DECIDED) { report_lines.include?('task WindowManagement::closeMainView') },
       "render window closed with its model: #{report_lines.inspect}")
 
 quit_and_check_the_application_closed

@@ -9,13 +9,13 @@ slate = model.materials.add('Slate')
 slate.color = Sketchup::Color.new(90, 90, 100)
 
 command('OpenMaterialEditorCommand').invoke
-check(UI.run_until(10) { slate.color == Sketchup::Color.new(10, 20, 30) },
+check(UI.run_until(UNTIL_DECIDED) { slate.color == Sketchup::Color.new(10, 20, 30) },
       "the application's colour saved in the host: #{slate.color.inspect}, #{report_lines.inspect}")
 check(report_lines.include?('entries Slate'), "the list reached the application: #{report_lines.inspect}")
 check(!slate.get_attribute('Vistrel.Material', 'MaterialData').to_s.empty?, 'the edited values are stored')
 
 command('OpenCustomObjectsWindowCommand').invoke
-check(UI.run_until(10) { model.tools.active_tool }, 'a light placement tool runs in the host')
+check(UI.run_until(UNTIL_DECIDED) { model.tools.active_tool }, 'a light placement tool runs in the host')
 view = model.active_view
 # Where the light sits, then where it shines: each point follows the mouse, one click starts its
 # rubber band and a second puts it down.
@@ -27,7 +27,7 @@ view = model.active_view
 end
 light = model.entities.to_a.last
 check_equal('Vistrel.SpotLight', light.definition.name, 'placed light')
-check(UI.run_until(10) { report_lines.include?('task CustomObjectsVISTREL::select') },
+check(UI.run_until(UNTIL_DECIDED) { report_lines.include?('task CustomObjectsVISTREL::select') },
       "the application hears of the new light: #{report_lines.inspect}")
 check(UI.messages.empty?, "no message box, got #{UI.messages.inspect}")
 

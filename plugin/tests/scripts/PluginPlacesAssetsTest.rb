@@ -7,7 +7,7 @@ include PluginTestSupport
 model = render_new_model('Garden')
 
 command('OpenUploadsManagerCommand').invoke
-check(UI.run_until(10) { model.placing }, 'the asset is being placed')
+check(UI.run_until(UNTIL_DECIDED) { model.placing }, 'the asset is being placed')
 check_equal('Oak', model.placing[0].name, 'placed definition')
 check_equal('A-7', model.definitions['Oak'].get_attribute('Vistrel.Asset', 'Id'), 'stored asset id')
 check(!report_lines.include?('task WindowManagement::openAssetLibrary'), 'nothing opened while placing')
@@ -23,7 +23,7 @@ check_equal(21_013, model.tools.active_tool_id, 'the component tool places the n
 # The designer leaves the tool and the host returns to the selection tool.
 model.tools.select_tool_by_id(21022, 'SelectionTool')
 check(model.click_component_tool(*model.active_view.center).nil?, 'a click after the placement places nothing')
-check(UI.run_until(10) { report_lines.include?('task WindowManagement::openAssetLibrary') },
+check(UI.run_until(UNTIL_DECIDED) { report_lines.include?('task WindowManagement::openAssetLibrary') },
       "asset library opened after the placement: #{report_lines.inspect}")
 check(UI.messages.empty?, "no message box, got #{UI.messages.inspect}")
 

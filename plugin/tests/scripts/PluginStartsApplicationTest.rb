@@ -23,26 +23,26 @@ check(command('OpenAssetLibraryBrowserCommand').tooltip == "Asset Library\nBrows
 check(command('StartVistrelCommand').small_icon.end_with?('vistrel_plugin/Resources/start.png'), 'icon path in the plug-in folder')
 
 # The handshake carries the host's name and version.
-handshake = UI.run_until(30) { report_lines.find { |l| l.start_with?('handshake') } }
+handshake = UI.run_until(UNTIL_DECIDED) { report_lines.find { |l| l.start_with?('handshake') } }
 check_equal('handshake SketchUp|SketchUp 21.0.391', handshake, 'handshake')
 
 # Before the start the switches are greyed; starting renders the active model.
 check_equal(1, command('EnableOrDisableLiveUpdatesCommand').state, 'live updates greyed before the start')
 command('StartVistrelCommand').invoke
-check(UI.run_until(10) { report_lines.include?('task WindowManagement::openMainView') }, 'openMainView reached the application')
+check(UI.run_until(UNTIL_DECIDED) { report_lines.include?('task WindowManagement::openMainView') }, 'openMainView reached the application')
 check(report_lines.include?('task ProgressInfo::SetProgress'), 'progress reported')
 check_equal(8, command('EnableOrDisableLiveUpdatesCommand').state, 'live updates checked while running')
 
 # The application reports its main view closed: the switches are greyed again.
 command('OpenAboutCommand').invoke
-check(UI.run_until(10) { command('EnableOrDisableLiveUpdatesCommand').state == 1 }, 'main view closed stops the instance')
+check(UI.run_until(UNTIL_DECIDED) { command('EnableOrDisableLiveUpdatesCommand').state == 1 }, 'main view closed stops the instance')
 
 # A task the plug-in does not know is reported on the console and the pump goes on.
 require 'stringio'
 console = StringIO.new
 $stdout = console
 command('OpenFeedbackCommand').invoke
-reported = UI.run_until(10) { console.string.include?('Nobody::listensAfterTheBadOne') }
+reported = UI.run_until(UNTIL_DECIDED) { console.string.include?('Nobody::listensAfterTheBadOne') }
 $stdout = STDOUT
 check(reported, "unknown task reported: #{console.string.inspect}")
 check(console.string.include?('Nobody::listens'), "the report names the task: #{console.string.inspect}")

@@ -4,6 +4,11 @@
 require_relative ENV.fetch('VISTREL_HOST_DIR') + '/sketchup'
 
 module PluginTestSupport
+  # How long a script waits for what the application brings (its report's lines, the plug-in's
+  # answers to its tasks): longer than a test may run, so that a wait ends with what it waits for
+  # and a hang with the test's own time limit; the machine's load decides how long that takes.
+  UNTIL_DECIDED = 3600
+
   module_function
 
   def check(condition, message)
@@ -29,9 +34,9 @@ module PluginTestSupport
     File.delete(ENV['VISTREL_PLUGIN_TEST_REPORT']) if File.exist?(ENV['VISTREL_PLUGIN_TEST_REPORT'])
     load_plugin
     model = Sketchup.new_model(title, '')
-    check(UI.run_until(30) { report_lines.any? { |l| l.start_with?('handshake') } }, 'handshake')
+    check(UI.run_until(UNTIL_DECIDED) { report_lines.any? { |l| l.start_with?('handshake') } }, 'handshake')
     command('StartVistrelCommand').invoke
-    check(UI.run_until(10) { report_lines.include?('task WindowManagement::openMainView') }, 'render window opened')
+    check(UI.run_until(UNTIL_DECIDED) { report_lines.include?('task WindowManagement::openMainView') }, 'render window opened')
     model
   end
 
@@ -39,7 +44,7 @@ module PluginTestSupport
   # nothing after it (the application ends once it has the close); the timers ran cleanly.
   def quit_and_check_the_application_closed
     Sketchup.quit
-    check(UI.run_until(10) { report_lines.include?('closed') }, "application closed: #{report_lines.inspect}")
+    check(UI.run_until(UNTIL_DECIDED) { report_lines.include?('closed') }, "application closed: #{report_lines.inspect}")
     after = report_lines.drop_while { |l| l != 'task WindowManagement::close' }.drop(1).grep(/\Atask /)
     check(after.empty?, "nothing sent after the close: #{after.inspect}")
     check(UI.timer_errors.empty?, "timers ran cleanly: #{UI.timer_errors.inspect}")

@@ -2,7 +2,8 @@
 # seen from above, a red block on it, one scene "Top"), loads the real plug-in, starts
 # VistrelStudio through its start button and, once the studio has drawn the model, prints
 # "HOST READY". Then it takes one command a line on its standard input and answers each with one
-# line starting "HOST " ("HOST ERROR <why>" when it cannot); every wait is bounded.
+# line starting "HOST " ("HOST ERROR <why>" when it cannot). A wait ends with what it waits for
+# or with the studio's end (its answer then the last state seen), never with the clock.
 #
 #   ruby StudioHost.rb day|night     the sun at noon or below the horizon
 #
@@ -64,10 +65,12 @@ require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'sketchup')
 require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'console')
 
 module StudioHost
+  # How long the studio may take to close once the host quits.
   WAIT = 60.0
-  # The studio's start follows the machine's load (a sanitized studio beside fourteen others took
-  # more than a minute to draw its first model): the wait ends with the first drawing or with the
-  # studio's process, and a studio that hangs ends with the test's own time limit.
+  # The studio's time follows the machine's load (a sanitized studio beside fourteen others took
+  # more than a minute to draw its first model): a wait ends with what it waits for, with the
+  # studio's process or with the test's, and a studio that hangs ends with the test's own time
+  # limit.
   START_WAIT = 3600.0
 
   module_function
@@ -136,6 +139,19 @@ module StudioHost
     false
   end
 
+  # Whether a studio the plug-in started still runs: the one seen last, or one started since.
+  def studio_alive?
+    @studio = studio_process unless @studio && studio_runs?(@studio)
+    !@studio.nil?
+  end
+
+  # Waits until the block holds, the studio has ended or the test has (it leaves this host to the
+  # system's first process); whether the block held.
+  def until_decided(&holds)
+    UI.run_until(START_WAIT) { holds.call || !studio_alive? || Process.ppid != @test }
+    holds.call
+  end
+
   def build(model, night, title = 'StudioHost')
     model.title = title
     ground = model.materials.add('Ground')
@@ -181,7 +197,7 @@ module StudioHost
   # The host's component tool placing what the plug-in hands it: a click where the point shows
   # in the view, then Escape, which gives the selection tool back.
   def place_asset(model, point)
-    UI.run_until(WAIT) { model.tools.active_tool_id == 21_013 } or return say('ERROR no component is being placed')
+    until_decided { model.tools.active_tool_id == 21_013 } or return say('ERROR no component is being placed')
     s = model.active_view.screen_coords(Geom::Point3d.new(*point, 0))
     instance = model.click_component_tool(s.x.round, s.y.round) or return say('ERROR nothing was placed')
     model.select_tool(nil)
@@ -212,7 +228,7 @@ module StudioHost
       say('OK')
     when 'wait-scene'
       name = words[1..].join(' ')
-      UI.run_until(WAIT) { model.pages.to_a.any? { |p| p.name == name } } ? say('OK') : say("ERROR no scene #{name}")
+      until_decided { model.pages.to_a.any? { |p| p.name == name } } ? say('OK') : say("ERROR no scene #{name}")
     when 'place'
       numbers = words[1..].map { |w| Float(w, exception: false) }
       return say('ERROR place takes four numbers') unless numbers.length == 4 && numbers.all?
@@ -236,14 +252,14 @@ module StudioHost
       say('OK')
     when 'wait-selected-scene'
       name = words[1..].join(' ')
-      UI.run_until(WAIT) { model.pages.selected_page&.name == name }
+      until_decided { model.pages.selected_page&.name == name }
       say("SCENE #{model.pages.selected_page&.name}")
     when 'points-for-person'
       Sketchup::Tools.points_for_person = true
       say('OK')
     when 'wait-placed'
       name = words[1].to_s
-      placed = UI.run_until(WAIT) { model.entities.any? { |e| e.respond_to?(:definition) && e.definition.name == name } }
+      placed = until_decided { model.entities.any? { |e| e.respond_to?(:definition) && e.definition.name == name } }
       placed ? say("PLACED #{name}") : say("ERROR nothing named #{name} was placed")
     when 'faces'
       definition = model.definitions[words[1].to_s] or return say("ERROR no definition #{words[1]}")
@@ -256,7 +272,7 @@ module StudioHost
       wanted = words[2..].map { |w| Integer(w, exception: false) }
       return say('ERROR wait-colour takes a material and three numbers') unless wanted.length == 3 && wanted.all?
 
-      UI.run_until(WAIT) { [material.color.red, material.color.green, material.color.blue] == wanted }
+      until_decided { [material.color.red, material.color.green, material.color.blue] == wanted }
       say("COLOUR #{material.color.red} #{material.color.green} #{material.color.blue}")
     when 'set-texture'
       material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
@@ -265,14 +281,14 @@ module StudioHost
       say('OK')
     when 'wait-texture'
       material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
-      UI.run_until(WAIT) { material.texture }
+      until_decided { material.texture }
       say("TEXTURE #{material.texture ? File.basename(material.texture.filename) : 'none'}")
     when 'wait-current'
       name = words[1..].join(' ')
-      UI.run_until(WAIT) { model.materials.current&.name == name } ? say('OK') : say("ERROR current is #{model.materials.current&.name.inspect}")
+      until_decided { model.materials.current&.name == name } ? say('OK') : say("ERROR current is #{model.materials.current&.name.inspect}")
     when 'wait-file'
       path = words[1..].join(' ')
-      UI.run_until(WAIT) { File.file?(path) } ? say('OK') : say("ERROR no file #{path}")
+      until_decided { File.file?(path) } ? say('OK') : say("ERROR no file #{path}")
     when 'section-plane'
       plane = words[1] == 'none' ? nil : words[1..].map { |w| Float(w, exception: false) }
       return say('ERROR section-plane takes four numbers or none') unless plane.nil? || (plane.length == 4 && plane.all?)
@@ -288,10 +304,10 @@ module StudioHost
     when 'updates' then say("UPDATES #{drawn_updates}")
     when 'wait-log'
       text = words[1..].join(' ')
-      UI.run_until(WAIT) { count(text).positive? } ? say('OK') : say("ERROR the studio's log holds no #{text}")
+      until_decided { count(text).positive? } ? say('OK') : say("ERROR the studio's log holds no #{text}")
     when 'wait-updates'
       seen = Integer(words[1].to_s, exception: false) or return say('ERROR wait-updates takes a number')
-      UI.run_until(WAIT) { drawn_updates > seen }
+      until_decided { drawn_updates > seen }
       say("UPDATES #{drawn_updates}")
     else say("ERROR unknown command #{words.first}")
     end
@@ -309,11 +325,9 @@ module StudioHost
     fail!("the plug-in could not start: #{UI.messages.inspect}") unless UI.messages.empty?
     start = command('StartVistrelCommand') or fail!('the plug-in added no start button')
     start.invoke
-    studio = studio_process or fail!('the plug-in started no studio')
-    # A test that has gone (ended by its time limit) leaves this host to the system's first process.
-    test = Process.ppid
-    UI.run_until(START_WAIT) { drawn_updates.positive? || !studio_runs?(studio) || Process.ppid != test }
-    drawn_updates.positive? or fail!("the studio drew no model: it ended or its test did (log #{log})")
+    @studio = studio_process or fail!('the plug-in started no studio')
+    @test = Process.ppid
+    until_decided { drawn_updates.positive? } or fail!("the studio drew no model: it ended or its test did (log #{log})")
     say('READY')
     pending = +''
     loop do
