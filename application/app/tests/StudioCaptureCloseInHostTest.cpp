@@ -94,7 +94,7 @@ TEST(StudioCaptureCloseInHost, TheCloseButtonClosesTheWindowWithoutAnXErrorAndIt
         XWindow const main(window);
         ASSERT_TRUE(main.screenPosition(left, top));
         ASSERT_TRUE(main.requestClose());
-        EXPECT_TRUE(main.waitForViewable(false, 30s)) << "the window did not close" << product.logs();
+        EXPECT_TRUE(main.waitForViewable(false)) << "the window did not close" << product.logs();
         EXPECT_EQ(product.host("quit"), "ENDED");
         std::string const logs = product.logs();
         EXPECT_EQ(logs.find("XCB error"), std::string::npos) << logs;
