@@ -40,6 +40,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace vistrel::renderer::rl {
 
@@ -599,6 +600,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
             for (const auto& instance : m_renderInstances) {
                 instance->prepareCapturePipelines();
             }
+            m_restingFrame = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
@@ -744,6 +746,12 @@ void Renderer::renderOnScreen(EyeResults& results)
     FramePassScope pass(m_executor, FramePass::OnScreen);
     const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
     m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen, m_frameSize));
+    if (std::exchange(m_restingFrame, false) && !results[EyeSelection::RIGHT].isValid()) {
+        // A capture's picture is shown at its own proportions (the draw's SAFE_FRAME form).
+        rhi::RenderExecutor::PipelinePreparation preparing(m_executor);
+        m_executor.executeDrawCall(
+            makeFrameOnScreenDrawCall(m_executor, results[EyeSelection::LEFT], nullptr, screen, m_frameSize, true));
+    }
     drawOverlays(screen, m_frameSize);
     drawPostCaptureOverlays(screen);
     drawText(screen);

@@ -405,6 +405,8 @@ private:
     std::unique_ptr<SkyBoxDrawer> m_skyBoxDrawer;
     SunShadows m_sunShadows;
     bool m_sunShadowMapDrawn = false;
+    // This frame's view rests: the on-screen draw makes the pipeline of a capture's picture too.
+    bool m_restingFrame = false;
     shadow::LocalShadowMapGenerator m_localShadows;
     // Frames whose local shadow maps were updated: the light type served first turns with it.
     std::size_t m_shadowFrame = 0;
