@@ -42,12 +42,16 @@
 // level blurred by it again would bring in the sky that what stands around the surface hides from
 // it); the cache holds the mean reflected radiance. "halfRes" (also a switch)
 // traces one pixel of each 2 x 2 block into a cache of half the size and leaves the distances.
-// "sparse" (a switch too: the diffuse trace while the view moves, its value the frame's turn)
-// traces one pixel of each 2 x 2 block a frame, another each frame, into the full-size cache: its launch grid is the blocks'.
-// The block's other pixels keep their history as this view sees it and receive their distances
-// (the launch that serves the block's pixels writes them: the march where it runs, else the
-// trace); one that has no history (a surface the previous view did not show) takes the traced
-// pixel's new sample as its first, so that no pixel of the view is left without light.
+// "sparse" (a switch too: the traces while the view moves, its value the frame's turn) traces one
+// pixel of each 2 x 2 block a frame, another each frame, into the full-size cache: its launch
+// grid is the blocks'. The block's other pixels keep their history as this view sees it and
+// receive their distances (the launch that serves the block's pixels writes them: the march where
+// it runs, else the trace); one that has no history (a surface the previous view did not show)
+// takes the traced pixel's new sample as its first, so that no pixel of the view is left without
+// light. With "halfRes" (the reflections while the view moves) the blocks are the half-size
+// cache's: one texel of each 2 x 2 block of texels is traced a frame, another each frame, and the
+// block's other texels are emptied (the reflections keep no history here: their filter takes each
+// block's traced texel for the block).
 // DDGI_SECONDARY_RAYS (the probe grid bound, DDGI/ProbeIrradiance.glsl) takes the grid's light
 // around a hidden hit's normal in place of the sky's diffuse light there, where a probe reaches it.
 // PATH_SPACE_FILTERING (the path-space filtering map bound) stores the light of each hit shaded
@@ -186,7 +190,7 @@ layout(std140, set = 0, binding = 11) uniform GiTraceParamsBlock
     // reflects is free.
     int alphaLayers;
     int alphaRayCast;
-    // Not 0: the sparse diffuse trace (see above), counting its frames from 1.
+    // Not 0: the sparse trace (see above), counting its frames from 1 (modulo 16).
     int sparse;
     // (x) how far a point moves along its normal before it looks itself up in the sun's shadow
     // map, (y) 1 when the map is the sun's (0: a stand-in).
@@ -521,12 +525,46 @@ vec4 historyAt(ivec2 cachePixel, vec3 position, float grazing)
     return history;
 }
 
-// The pixel of a 2 x 2 block the sparse trace takes this frame: each of the four in turn over
-// four frames (its switch counts the frames from 1).
-ivec2 sparseBlockPixel(ivec2 block)
+// The place in a 2 x 2 block of the sparse trace's turn `turn` (its two low bits): each of the
+// four in turn over four frames.
+ivec2 sparseTurnOffset(uint turn)
 {
     const ivec2 Turns[4] = ivec2[4](ivec2(0, 0), ivec2(1, 1), ivec2(1, 0), ivec2(0, 1));
-    return min(block * 2 + Turns[uint(GiTraceParams.sparse - 1) & 3u], ivec2(giShadingResolution()) - 1);
+    return Turns[turn & 3u];
+}
+
+// The pixel of a 2 x 2 block the sparse trace takes this frame, in a grid of `size` (its switch
+// counts the frames from 1).
+ivec2 sparseBlockPixel(ivec2 block, ivec2 size)
+{
+    return min(block * 2 + sparseTurnOffset(uint(GiTraceParams.sparse - 1)), size - 1);
+}
+
+// Whether this launch of the sparse trace serves its block's untraced pixels: the march where it
+// runs, and the trace then only the pixels the march lists.
+bool servesSparseBlock()
+{
+#if defined(RAY_LIST)
+    return GiTraceParams.listed == 0;
+#else
+    return true;
+#endif
+}
+
+// The sparse trace of the half-size reflection cache: the block of `traced`'s other texels
+// emptied, where this launch serves the block.
+void emptyUntracedTexels(ivec2 traced, ivec2 size)
+{
+    if (!servesSparseBlock()) {
+        return;
+    }
+    ivec2 block = traced / 2;
+    for (int i = 0; i < 4; ++i) {
+        ivec2 texel = block * 2 + ivec2(i & 1, i >> 1);
+        if (texel != traced && all(lessThan(texel, size))) {
+            imageStore(RayCache, texel, vec4(0.0));
+        }
+    }
 }
 
 // The sparse trace's pixels of the block of `traced` that it does not trace: each keeps its
@@ -611,17 +649,21 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
         // The cache holds a 2 x 2 block a texel, traced at one of its pixels, another each frame;
         // the distances are the diffuse pass's.
         uint turn = giRandomSeed() & 3u;
-        ray.pixel = min(ray.cachePixel * 2 + ivec2(turn & 1u, turn >> 1), ivec2(shading) - 1);
+        ivec2 within = ivec2(turn & 1u, turn >> 1);
+        if (GiTraceParams.sparse != 0) {
+            // The launch is a 2 x 2 block of texels, traced at one of them, at the pixel of the
+            // texel the turn's next two bits give (which the filter knows): over 16 frames each
+            // of the block's 16 pixels once.
+            ivec2 texels = (ivec2(shading) + 1) / 2;
+            ray.cachePixel = sparseBlockPixel(launchPixel, texels);
+            emptyUntracedTexels(ray.cachePixel, texels);
+            within = sparseTurnOffset(uint(GiTraceParams.sparse - 1) >> 2);
+        }
+        ray.pixel = min(ray.cachePixel * 2 + within, ivec2(shading) - 1);
     } else if (GiTraceParams.sparse != 0) {
-        ray.pixel = sparseBlockPixel(launchPixel);
+        ray.pixel = sparseBlockPixel(launchPixel, ivec2(shading));
         ray.cachePixel = ray.pixel;
-        // The march serves the blocks where it runs, and the trace then only the pixels it lists.
-#if defined(RAY_LIST)
-        bool serves = GiTraceParams.listed == 0;
-#else
-        bool serves = true;
-#endif
-        ray.emptyPixels = keepUntracedPixels(ray.pixel, serves);
+        ray.emptyPixels = keepUntracedPixels(ray.pixel, servesSparseBlock());
     }
     ivec2 pixel = ray.pixel;
     uvec2 depthNormal = requestedDepthNormal(pixel);
