@@ -1225,7 +1225,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
     const bool halfRes =
         specular
         && settings::useHalfRes(m_denoiserConfig, settings::GiPassType::SPECULAR, m_renderingMode.getQualityState());
-    // The view moving at the interactive quality: the diffuse light one pixel of each 2 x 2 block a
+    // The view moving at the interactive quality: the diffuse light one pixel of each 4 x 4 block a
     // frame, the reflections one texel of each 2 x 2 block of their half-size cache.
     const bool sparse = (!specular || halfRes) && sparseTrace(inputs);
     const glm::vec2 ratio(halfRes ? 0.5f : 1.0f);
@@ -1241,9 +1241,13 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
     }
 
     const glm::vec2 traced = traceResolution(inputs);
-    glm::uvec2 dispatch = halfRes || sparse ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
-    if (halfRes && sparse) {
+    glm::uvec2 dispatch(traced);
+    if (halfRes) {
         dispatch = (dispatch + 1u) / 2u;
+    }
+    if (sparse) {
+        const uint32_t block = halfRes ? 2u : SparseDiffuseBlock;
+        dispatch = (dispatch + block - 1u) / block;
     }
     if (specular) {
         m_sparseReflectionTurn.reset();

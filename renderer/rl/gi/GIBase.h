@@ -448,17 +448,20 @@ public:
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
-    // Whether this frame's traces are sparse: the diffuse light at one pixel of each 2 x 2 block,
-    // another each frame, the others keeping their history; the reflections at one texel of each
-    // 2 x 2 block of their half-size cache, another each frame, the filter taking it for the
-    // block. While the camera moves at the interactive quality (as the automatic subsampling
-    // adapts then), never while the view converges or a capture runs, nor for a headset's or a
-    // stereo view's eyes, whose light is merged between them.
+    // Whether this frame's traces are sparse: the diffuse light at one pixel of each 4 x 4 block
+    // (SparseDiffuseBlock), another each frame (all 16 over 16 frames), the others keeping their
+    // history; the reflections at one texel of each 2 x 2 block of their half-size cache, another
+    // each frame, the filter taking it for the block. While the camera moves at the interactive
+    // quality (as the automatic subsampling adapts then), never while the view converges or a
+    // capture runs, nor for a headset's or a stereo view's eyes, whose light is merged between
+    // them.
     bool sparseTrace(const GiFrameInputs& inputs) const;
-    // The sparse traces' turn after `dispatches` diffuse traces (0 to 15: the block's pixel or
-    // texel its two low bits, the reflections' pixel within their texel the next two), and the
-    // place in a 2 x 2 block that a turn's two low bits give.
+    // The sparse traces' turn after `dispatches` diffuse traces (0 to 15: the quarter of the
+    // diffuse block, or the reflections' texel, its two low bits; the pixel within that its next
+    // two), the side of the diffuse blocks (the trace's too), and the place in a 2 x 2 block that a
+    // turn's two low bits give.
     static uint32_t SparseTurn(uint64_t dispatches) noexcept;
+    static constexpr uint32_t SparseDiffuseBlock = 4;
     static glm::ivec2 SparseTurnOffset(uint32_t turn) noexcept;
     // The turn of the last frame's sparsely traced reflection cache (none: traced whole): the
     // traced texel of each 2 x 2 block is SparseTurnOffset(turn), and its traced pixel

@@ -1995,21 +1995,22 @@ TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesOnePixelOfEachBlockTakesTh
     const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
     frames(4);
-    // The camera sways by less than a pixel's width: every pixel keeps its history, and over four
-    // frames each pixel of each 2 x 2 block takes the new sample once.
+    // The camera sways by less than a pixel's width: every pixel keeps its history, and over 16
+    // frames each pixel of each 4 x 4 block takes the new sample once.
+    constexpr uint32_t Block = GIBase::SparseDiffuseBlock;
     std::vector<int> times(FrameSize.x * FrameSize.y, 0);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(Block * Block); ++i) {
         SCOPED_TRACE(::testing::Message() << "interactive frame " << i);
         const std::vector<int> traced =
             tracedOverAFrame(GIBase::InteractiveHistory, [this, i] { swayOverTheFloor(1, i); });
         ASSERT_EQ(traced.size(), times.size());
         ASSERT_EQ(mode->getQualityState(), settings::QualityState::DEFAULT);
         int blocksOfOne = 0;
-        for (uint32_t y = 0; y < FrameSize.y; y += 2) {
-            for (uint32_t x = 0; x < FrameSize.x; x += 2) {
+        for (uint32_t y = 0; y < FrameSize.y; y += Block) {
+            for (uint32_t x = 0; x < FrameSize.x; x += Block) {
                 int inBlock = 0;
-                for (const glm::uvec2 pixel :
-                     {glm::uvec2(x, y), glm::uvec2(x + 1, y), glm::uvec2(x, y + 1), glm::uvec2(x + 1, y + 1)}) {
+                for (uint32_t k = 0; k < Block * Block; ++k) {
+                    const glm::uvec2 pixel(x + k % Block, y + k / Block);
                     const int value = traced[pixel.y * FrameSize.x + pixel.x];
                     ASSERT_GE(value, 0) << "every pixel shows the floor";
                     inBlock += value;
@@ -2018,12 +2019,16 @@ TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesOnePixelOfEachBlockTakesTh
                 blocksOfOne += inBlock == 1;
             }
         }
-        // But for the few pixels whose history the move loses: they start anew, which reads as
-        // traced.
-        EXPECT_GT(blocksOfOne, int(FrameSize.x * FrameSize.y / 4) * 9 / 10);
+        // But for the few pixels whose history the move loses (by the wall's edges, which one
+        // block in eight touches): they start anew, which reads as traced.
+        EXPECT_GT(blocksOfOne, int(FrameSize.x * FrameSize.y / (Block * Block)) * 8 / 10);
     }
-    EXPECT_GT(std::count(times.begin(), times.end(), 1), std::ptrdiff_t(times.size()) * 95 / 100)
-        << "each pixel traced once in four frames";
+    // Every pixel took a sample over the 16 frames, and but for those the move's edges start
+    // anew now and then, exactly one (one that starts anew in the frame it is traced in reads as
+    // untraced: its count falls).
+    EXPECT_LT(std::count(times.begin(), times.end(), 0), std::ptrdiff_t(times.size()) / 100);
+    EXPECT_GT(std::count(times.begin(), times.end(), 1), std::ptrdiff_t(times.size()) * 9 / 10)
+        << "each pixel traced once in 16 frames";
     // At rest again every pixel takes its sample each frame.
     const std::vector<int> resting = tracedOverAFrame(GIBase::ConvergingHistory, [this] { frame(); });
     EXPECT_NE(mode->getQualityState(), settings::QualityState::DEFAULT);

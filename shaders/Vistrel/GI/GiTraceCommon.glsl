@@ -43,7 +43,7 @@
 // it); the cache holds the mean reflected radiance. "halfRes" (also a switch)
 // traces one pixel of each 2 x 2 block into a cache of half the size and leaves the distances.
 // "sparse" (a switch too: the traces while the view moves, its value the frame's turn) traces one
-// pixel of each 2 x 2 block a frame, another each frame, into the full-size cache: its launch
+// pixel of each 4 x 4 block a frame, another each frame, into the full-size cache: its launch
 // grid is the blocks'. The block's other pixels keep their history as this view sees it and
 // receive their distances (the launch that serves the block's pixels writes them: the march where
 // it runs, else the trace); one that has no history (a surface the previous view did not show)
@@ -533,11 +533,29 @@ ivec2 sparseTurnOffset(uint turn)
     return Turns[turn & 3u];
 }
 
-// The pixel of a 2 x 2 block the sparse trace takes this frame, in a grid of `size` (its switch
-// counts the frames from 1).
-ivec2 sparseBlockPixel(ivec2 block, ivec2 size)
+// The sparse trace's turn this frame (0 to 15; its switch counts the frames from 1).
+uint sparseTurn()
 {
-    return min(block * 2 + sparseTurnOffset(uint(GiTraceParams.sparse - 1)), size - 1);
+    return uint(GiTraceParams.sparse - 1) & 15u;
+}
+
+// The texel of a 2 x 2 block of the half-size reflection cache the sparse trace takes this frame,
+// in a cache of `size`.
+ivec2 sparseBlockTexel(ivec2 block, ivec2 size)
+{
+    return min(block * 2 + sparseTurnOffset(sparseTurn()), size - 1);
+}
+
+// The side of the diffuse sparse trace's blocks.
+const int SparseBlock = 4;
+
+// The pixel of a 4 x 4 block the diffuse sparse trace takes this frame: each of its four 2 x 2
+// quarters in turn, in each the next of its pixels every four frames, all 16 over 16 frames.
+ivec2 sparseBlockPixel(ivec2 block)
+{
+    uint turn = sparseTurn();
+    ivec2 place = sparseTurnOffset(turn) * 2 + sparseTurnOffset(turn >> 2);
+    return min(block * SparseBlock + place, ivec2(giShadingResolution()) - 1);
 }
 
 // Whether this launch of the sparse trace serves its block's untraced pixels: the march where it
@@ -567,23 +585,25 @@ void emptyUntracedTexels(ivec2 traced, ivec2 size)
     }
 }
 
+// The pixel `i` (0 to 15, along the rows) of the diffuse sparse trace's block `block`.
+ivec2 sparseBlockMember(ivec2 block, int i)
+{
+    return block * SparseBlock + ivec2(i % SparseBlock, i / SparseBlock);
+}
+
 // The sparse trace's pixels of the block of `traced` that it does not trace: each keeps its
 // history and receives its distance where `writes` (the launch that serves the block); the
-// answer's bits 0 to 2 mark those of them that show a surface without history, in the order of
-// the block's pixels after `traced`.
+// answer's bit i marks the block's pixel i (sparseBlockMember) where it shows a surface without
+// history.
 uint keepUntracedPixels(ivec2 traced, bool writes)
 {
-    ivec2 block = traced / 2;
+    ivec2 block = traced / SparseBlock;
     ivec2 shading = ivec2(giShadingResolution());
     uint empty = 0u;
-    uint bit = 0u;
-    for (int i = 0; i < 4; ++i) {
-        ivec2 pixel = block * 2 + ivec2(i & 1, i >> 1);
-        if (pixel == traced) {
-            continue;
-        }
-        uint mask = 1u << bit++;
-        if (any(greaterThanEqual(pixel, shading))) {
+    for (int i = 0; i < SparseBlock * SparseBlock; ++i) {
+        ivec2 pixel = sparseBlockMember(block, i);
+        uint mask = 1u << uint(i);
+        if (pixel == traced || any(greaterThanEqual(pixel, shading))) {
             continue;
         }
         uvec2 depthNormal = requestedDepthNormal(pixel);
@@ -655,13 +675,13 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
             // texel the turn's next two bits give (which the filter knows): over 16 frames each
             // of the block's 16 pixels once.
             ivec2 texels = (ivec2(shading) + 1) / 2;
-            ray.cachePixel = sparseBlockPixel(launchPixel, texels);
+            ray.cachePixel = sparseBlockTexel(launchPixel, texels);
             emptyUntracedTexels(ray.cachePixel, texels);
-            within = sparseTurnOffset(uint(GiTraceParams.sparse - 1) >> 2);
+            within = sparseTurnOffset(sparseTurn() >> 2);
         }
         ray.pixel = min(ray.cachePixel * 2 + within, ivec2(shading) - 1);
     } else if (GiTraceParams.sparse != 0) {
-        ray.pixel = sparseBlockPixel(launchPixel, ivec2(shading));
+        ray.pixel = sparseBlockPixel(launchPixel);
         ray.cachePixel = ray.pixel;
         ray.emptyPixels = keepUntracedPixels(ray.pixel, servesSparseBlock());
     }
@@ -762,12 +782,10 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
     float count = ray.history.a + 1.0;
     imageStore(RayCache, ray.cachePixel, vec4((ray.history.rgb * ray.history.a + radiance) / count, count));
     if (ray.emptyPixels != 0u) {
-        ivec2 block = ray.pixel / 2;
-        uint bit = 0u;
-        for (int i = 0; i < 4; ++i) {
-            ivec2 mate = block * 2 + ivec2(i & 1, i >> 1);
-            if (mate != ray.pixel && (ray.emptyPixels & (1u << bit++)) != 0u) {
-                imageStore(RayCache, mate, vec4(radiance, 1.0));
+        ivec2 block = ray.pixel / SparseBlock;
+        for (int i = 0; i < SparseBlock * SparseBlock; ++i) {
+            if ((ray.emptyPixels & (1u << uint(i))) != 0u) {
+                imageStore(RayCache, sparseBlockMember(block, i), vec4(radiance, 1.0));
             }
         }
     }
