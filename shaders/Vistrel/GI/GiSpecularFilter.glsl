@@ -8,10 +8,11 @@
 // pixel's: normal (power 32 of their cosine), distance from the eye (relative difference, by the
 // tap's reach) and roughness. Pixels without geometry take the cache as it stands; alpha keeps the cache's sample
 // count at the pixel. Where the half-size cache was traced sparsely (`sparse`, while the view
-// moves: one texel of each 2 x 2 block of texels, at one pixel of it), a pixel and each tap stand
-// for the pixel its block traced: the sample counts by how closely that pixel's surface agrees
-// with this one's (the centre too), and the disc covers at least the neighbouring blocks; a pixel
-// whose disc found no agreeing surface takes the mean of the neighbouring blocks' reflections.
+// moves: one texel of each 2 x 2 block of texels, at one pixel of it, so one traced pixel for each
+// 4 x 4 pixels), the taps are the traced pixels of the pixel's block and of the eight blocks
+// around it (blocks apart by about the disc's radius), each counting by the falloff at its
+// distance and by how closely its surface agrees with the pixel's; a pixel that found no agreeing
+// surface takes the mean of the neighbouring blocks' reflections.
 #if defined(_COMPUTE_)
 #include "../Frame/GBufferEncoding.glsl"
 layout(local_size_x = 8, local_size_y = 8) in;
@@ -117,14 +118,31 @@ void main()
     vec3 normal = decodeNormalWord(word);
     float roughness = clamp(decodeNormalWordValue(word), 0.0, 1.0);
     float radius = max(GiSpecularFilterParams.roughRadius * roughness * roughness, GiSpecularFilterParams.leastRadius);
-    bool sparse = GiSpecularFilterParams.sparse.x >= 0;
+    vec3 sum = centre.rgb;
     float weights = 1.0;
-    if (sparse) {
-        ivec2 traced = tracedPixel(pixel);
-        float reach = length(vec2(traced - pixel));
-        weights = traced == pixel ? 1.0 : surfaceLikeness(traced, reach, normal, distance, roughness);
+    if (GiSpecularFilterParams.sparse.x >= 0) {
+        // The blocks' traced pixels around: a block of 4 x 4 pixels, the blocks a step apart.
+        sum = vec3(0.0);
+        weights = 0.0;
+        int step = 4 * max(int(radius / 4.0 + 0.5), 1);
+        for (int y = -1; y <= 1; ++y) {
+            for (int x = -1; x <= 1; ++x) {
+                ivec2 traced = tracedPixel(clamp(pixel + ivec2(x, y) * step, ivec2(0), size - 1));
+                float reach = length(vec2(traced - pixel));
+                float falloff = exp(-2.0 * (reach / radius) * (reach / radius));
+                float weight =
+                    traced == pixel ? 1.0 : surfaceLikeness(traced, reach, normal, distance, roughness) * falloff;
+                sum += texelFetch(SpecRadiance, cacheTexel(traced), 0).rgb * weight;
+                weights += weight;
+            }
+        }
+        if (!(weights > 0.0)) {
+            imageStore(FilteredOut, pixel, neighbouringBlocks(pixel, size));
+            return;
+        }
+        imageStore(FilteredOut, pixel, vec4(sum / weights, 1.0));
+        return;
     }
-    vec3 sum = centre.rgb * weights;
     if (radius >= 0.5) {
         for (int k = 0; k < Taps; ++k) {
             vec2 direction = GiSpecularFilterParams.rotations[2 * k].xy;
@@ -134,18 +152,12 @@ void main()
             if (any(lessThan(tap, ivec2(0))) || any(greaterThanEqual(tap, size)) || tap == pixel) {
                 continue;
             }
-            ivec2 traced = tracedPixel(tap);
-            float tracedReach = sparse ? length(vec2(traced - pixel)) : reach;
             float falloff = exp(-2.0 * (reach / radius) * (reach / radius));
-            float weight = surfaceLikeness(traced, tracedReach, normal, distance, roughness) * falloff;
+            float weight = surfaceLikeness(tap, reach, normal, distance, roughness) * falloff;
             sum += cacheAt(tap).rgb * weight;
             weights += weight;
         }
     }
-    if (!(weights > 0.0)) {
-        imageStore(FilteredOut, pixel, neighbouringBlocks(pixel, size));
-        return;
-    }
-    imageStore(FilteredOut, pixel, vec4(sum / weights, sparse ? 1.0 : centre.a));
+    imageStore(FilteredOut, pixel, vec4(sum / weights, centre.a));
 }
 #endif
