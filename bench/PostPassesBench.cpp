@@ -423,8 +423,9 @@ void GiDiffuseReprojection(benchmark::State& state, bool lumaSq)
     });
 }
 
-// The traced reflections' spatial filter from a half-resolution cache (the interactive case) and
-// from a full one, and their outlier removal, over the view's pixels.
+// The traced reflections' spatial filter from a half-resolution cache (the interactive case), from
+// a sparsely traced one (one texel of each 2 x 2 block: the moving view's) and from a full one,
+// and their outlier removal, over the view's pixels.
 void GiSpecularPass(benchmark::State& state, int kind)
 {
     measure(state, [kind](View& view) -> Pass {
@@ -432,7 +433,7 @@ void GiSpecularPass(benchmark::State& state, int kind)
             return storageTarget(view, name, format, value, ratio);
         };
         auto targets = std::make_shared<std::array<rhi::RenderTarget, 3>>(std::array<rhi::RenderTarget, 3>{
-            target("GiBenchSpecularCache", rhi::TextureFormat::RGBA_32F, 0.5f, kind == 0 ? 0.5f : 1.0f),
+            target("GiBenchSpecularCache", rhi::TextureFormat::RGBA_32F, 0.5f, kind == 0 || kind == 3 ? 0.5f : 1.0f),
             target("GiBenchSpecularDistance", rhi::TextureFormat::R_32F, 2.0f, 1.0f),
             target("GiBenchSpecularOut", rhi::TextureFormat::RGBA_16F, 0.0f, 1.0f)});
         return [targets, kind](View& v) {
@@ -441,8 +442,10 @@ void GiSpecularPass(benchmark::State& state, int kind)
                 rl::gi::GIBase::CleanupSpecular(*v.device().executor, cache, distances, output, Size, 3);
                 return;
             }
+            // A turn whose texel and pixel are both off the block's corner.
+            const std::optional<uint32_t> sparse = kind == 3 ? std::optional<uint32_t>(5u) : std::nullopt;
             rl::gi::GIBase::SpecularFilterPass(*v.device().executor, v.gBuffer()[rl::GBufferTarget::NORMAL], cache,
-                                               distances, output, *v.camera().camera, Size, 3);
+                                               distances, output, *v.camera().camera, Size, 3, sparse);
         };
     });
 }
@@ -542,6 +545,7 @@ BENCHMARK_CAPTURE(GiDiffuseFilter, Interactive, 0, false)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(GiDiffuseReprojection, Interactive, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiDiffuseReprojection, WithLumaSq, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiSpecularPass, FilterFromHalf, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiSpecularPass, FilterFromSparseHalf, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiSpecularPass, FilterFromFull, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GiSpecularPass, Cleanup, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AmbientOcclusion, Interactive, -1)->Unit(benchmark::kMillisecond)->UseRealTime();

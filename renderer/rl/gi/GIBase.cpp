@@ -147,8 +147,11 @@ struct GiSpecularFilterParams {
     glm::vec2 cacheRatio{1.0f};
     float roughRadius = 0.0f;
     float leastRadius = 0.0f;
+    // A sparsely traced cache: xy the traced texel of each 2 x 2 block, zw its traced pixel; -1
+    // when the cache was traced whole.
+    glm::ivec4 sparse{-1};
 };
-static_assert(sizeof(GiSpecularFilterParams) == 320);
+static_assert(sizeof(GiSpecularFilterParams) == 336);
 static_assert(offsetof(GiSpecularFilterParams, rotations) == 16 && offsetof(GiSpecularFilterParams, cacheRatio) == 304);
 
 // "GiCleanupSpecParams" (std140): the ring's rotation (two columns), the horizontal field and the
@@ -729,7 +732,8 @@ rhi::RenderTarget GIBase::filterSpecular(const GiFrameInputs& inputs)
 {
     const rhi::RenderTarget filtered = requestTarget(*inputs.gBuffer, "FilteredSpecular", rhi::TextureFormat::RGBA_16F);
     SpecularFilterPass(executor, (*inputs.gBuffer)[GBufferTarget::NORMAL], m_specularCache, m_distances, filtered,
-                       *inputs.camera, glm::uvec2(traceResolution(inputs)), m_renderingMode.currentFrameSampleIndex());
+                       *inputs.camera, glm::uvec2(traceResolution(inputs)), m_renderingMode.currentFrameSampleIndex(),
+                       m_sparseReflectionTurn);
     m_filteredSpecular = filtered;
     return filtered;
 }
@@ -737,7 +741,7 @@ rhi::RenderTarget GIBase::filterSpecular(const GiFrameInputs& inputs)
 void GIBase::SpecularFilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& normals,
                                 const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
                                 const rhi::RenderTarget& output, const world::Camera& camera, glm::uvec2 size,
-                                unsigned sampleIndex)
+                                unsigned sampleIndex, std::optional<uint32_t> sparseTurn)
 {
     GiSpecularFilterParams params;
     params.inverseTanHalfFov = inverseTanHalfFields(camera);
@@ -754,6 +758,12 @@ void GIBase::SpecularFilterPass(rhi::RenderExecutor& executor, const rhi::Render
     params.roughRadius =
         std::min(SpecularFilterSpread * float(size.y) * params.inverseTanHalfFov.y, SpecularFilterMostRadius);
     params.leastRadius = params.cacheRatio.x < 1.0f ? 1.5f : 0.0f;
+    if (sparseTurn) {
+        // A 4 x 4 block of the view's pixels holds one traced texel: the disc reaches its
+        // neighbours'.
+        params.sparse = glm::ivec4(SparseTurnOffset(*sparseTurn), SparseTurnOffset(*sparseTurn >> 2u));
+        params.leastRadius = SparseSpecularFilterLeastRadius;
+    }
     rhi::DrawCall call = specularPassCall(SpecularFilterShader, size, distances, "FilteredOut", output);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("NormalTex", normals, nearest);
@@ -1100,7 +1110,7 @@ void GIBase::attachTraceBlock(rhi::DrawCall& call, const GiFrameInputs& inputs, 
     params.halfRes = switches.halfRes ? 1 : 0;
     params.listed = switches.listed ? 1 : 0;
     // Which pixel of each block: the frame's sample index stays 0 while the view moves.
-    params.sparse = switches.sparse ? int32_t(1 + (m_diffuseDispatches & 3u)) : 0;
+    params.sparse = switches.sparse ? int32_t(1 + SparseTurn(m_diffuseDispatches)) : 0;
     if (seesTransparent) {
         params.alphaLayers = settings::showMultilayeredAlphaEffect(registry, quality) ? MostPanesInReflections : 1;
         params.alphaRayCast = settings::traceOcculsionforAlphaInReflection(registry, quality) ? 1 : 0;
@@ -1215,7 +1225,9 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
     const bool halfRes =
         specular
         && settings::useHalfRes(m_denoiserConfig, settings::GiPassType::SPECULAR, m_renderingMode.getQualityState());
-    const bool sparse = !specular && sparseDiffuseTrace(inputs);
+    // The view moving at the interactive quality: the diffuse light one pixel of each 4 x 4 block a
+    // frame, the reflections one texel of each 2 x 2 block of their half-size cache.
+    const bool sparse = (!specular || halfRes) && sparseTrace(inputs);
     const glm::vec2 ratio(halfRes ? 0.5f : 1.0f);
     const rhi::RenderTarget cache = requestTarget(gBuffer, specular ? "SpecularRayCastResult" : "GiDiffuseRayCache",
                                                   rhi::TextureFormat::RGBA_32F, ratio);
@@ -1229,7 +1241,20 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
     }
 
     const glm::vec2 traced = traceResolution(inputs);
-    const glm::uvec2 dispatch = halfRes || sparse ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
+    glm::uvec2 dispatch(traced);
+    if (halfRes) {
+        dispatch = (dispatch + 1u) / 2u;
+    }
+    if (sparse) {
+        const uint32_t block = halfRes ? 2u : SparseDiffuseBlock;
+        dispatch = (dispatch + block - 1u) / block;
+    }
+    if (specular) {
+        m_sparseReflectionTurn.reset();
+        if (sparse) {
+            m_sparseReflectionTurn = SparseTurn(m_diffuseDispatches);
+        }
+    }
     const bool raysOnly = registry.r_giForceSsRaysOnly.value;
     rhi::shader::UberParams macros;
     rhi::DrawCall call = prepareTraceCall(
@@ -1254,7 +1279,20 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
     return true;
 }
 
-bool GIBase::sparseDiffuseTrace(const GiFrameInputs& inputs) const
+uint32_t GIBase::SparseTurn(uint64_t dispatches) noexcept
+{
+    return uint32_t(dispatches & 15u);
+}
+
+glm::ivec2 GIBase::SparseTurnOffset(uint32_t turn) noexcept
+{
+    // The trace's order of a block's places (GiTraceCommon.glsl).
+    constexpr std::array<glm::ivec2, 4> Turns = {glm::ivec2(0, 0), glm::ivec2(1, 1), glm::ivec2(1, 0),
+                                                 glm::ivec2(0, 1)};
+    return Turns[turn & 3u];
+}
+
+bool GIBase::sparseTrace(const GiFrameInputs& inputs) const
 {
     // The camera moved since the previous frame: a still view interrupted for another reason (the
     // sun's turn, a timed interruption) keeps tracing every pixel.

@@ -290,15 +290,20 @@ public:
     static constexpr size_t SpecularFilterTaps = 9;
     static constexpr float SpecularFilterSpread = 0.25f;
     static constexpr float SpecularFilterMostRadius = 16.0f;
+    // The least radius over a sparsely traced cache (one texel of each 2 x 2 block of a half-size
+    // one: a traced texel for each 4 x 4 pixels).
+    static constexpr float SparseSpecularFilterLeastRadius = 3.0f;
     // The reflection cache `cache` (rgb mean radiance, a samples; at the view's resolution or at
     // half of it) filtered in space over `size` pixels into `output` (RGBA_16F, storage): per pixel
     // nine taps on a disc, turned by the frame's `sampleIndex`, weighed by the surfaces' normals and
     // roughness (`normals`, the G-buffer's words) and distances (`distances`, R_32F, 0 without
-    // geometry); the disc's size by `camera`'s field.
+    // geometry); the disc's size by `camera`'s field. `sparseTurn`: the half-size cache was traced
+    // sparsely (sparseTrace) at that turn's texel of each 2 x 2 block of texels and its pixel
+    // (getSparseReflectionTurn), which stands for its block.
     static void SpecularFilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& normals,
                                    const rhi::RenderTarget& cache, const rhi::RenderTarget& distances,
                                    const rhi::RenderTarget& output, const world::Camera& camera, glm::uvec2 size,
-                                   unsigned sampleIndex);
+                                   unsigned sampleIndex, std::optional<uint32_t> sparseTurn = std::nullopt);
     // Whether the last frame's reflections were cleaned of outliers after the filter (quality
     // states above 0 without a headset or side-by-side stereo).
     bool getSpecularCleaned() const noexcept { return m_specularCleaned; }
@@ -443,11 +448,25 @@ public:
     // Whether the frame's diffuse traces accumulate the squared brightness (no denoiser, a quality
     // state above the interactive one), and whether the last one did.
     bool outputsLumaSq() const;
-    // Whether this frame's diffuse light is traced at one pixel of each 2 x 2 block, another each
-    // frame, the others keeping their history: while the camera moves at the interactive quality
-    // (as the automatic subsampling adapts then), never while the view converges or a capture
-    // runs, nor for a headset's or a stereo view's eyes, whose light is merged between them.
-    bool sparseDiffuseTrace(const GiFrameInputs& inputs) const;
+    // Whether this frame's traces are sparse: the diffuse light at one pixel of each 4 x 4 block
+    // (SparseDiffuseBlock), another each frame (all 16 over 16 frames), the others keeping their
+    // history; the reflections at one texel of each 2 x 2 block of their half-size cache, another
+    // each frame, the filter taking it for the block. While the camera moves at the interactive
+    // quality (as the automatic subsampling adapts then), never while the view converges or a
+    // capture runs, nor for a headset's or a stereo view's eyes, whose light is merged between
+    // them.
+    bool sparseTrace(const GiFrameInputs& inputs) const;
+    // The sparse traces' turn after `dispatches` diffuse traces (0 to 15: the quarter of the
+    // diffuse block, or the reflections' texel, its two low bits; the pixel within that its next
+    // two), the side of the diffuse blocks (the trace's too), and the place in a 2 x 2 block that a
+    // turn's two low bits give.
+    static uint32_t SparseTurn(uint64_t dispatches) noexcept;
+    static constexpr uint32_t SparseDiffuseBlock = 4;
+    static glm::ivec2 SparseTurnOffset(uint32_t turn) noexcept;
+    // The turn of the last frame's sparsely traced reflection cache (none: traced whole): the
+    // traced texel of each 2 x 2 block is SparseTurnOffset(turn), and its traced pixel
+    // SparseTurnOffset(turn >> 2).
+    std::optional<uint32_t> getSparseReflectionTurn() const noexcept { return m_sparseReflectionTurn; }
     bool lumaSqWritten() const noexcept { return m_lumaSqWritten; }
     // Diffuse rays traced so far (one dispatch a frame).
     uint64_t getDiffuseDispatchCount() const noexcept { return m_diffuseDispatches; }
@@ -783,7 +802,7 @@ private:
         // The rays' sample index in the sampler's sequence (none: the frame's, 0 for the
         // reflections with a denoiser).
         std::optional<uint32_t> sampleIndex{};
-        // The diffuse trace of one pixel of each 2 x 2 block a frame (sparseDiffuseTrace).
+        // The sparse trace of one pixel or texel of each 2 x 2 block a frame (sparseTrace).
         bool sparse = false;
     };
     // A trace's parameters and inputs, without its dispatch: into `cache` and `distances`, from
@@ -869,6 +888,7 @@ private:
     // moves).
     rhi::RenderTarget m_specularCache;
     rhi::RenderTarget m_filteredSpecular;
+    std::optional<uint32_t> m_sparseReflectionTurn;
     bool m_specularCleaned = false;
     bool m_hasHistory = false;
     std::vector<SamplePosition> m_svgfSamplePositions;

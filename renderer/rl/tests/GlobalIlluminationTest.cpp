@@ -1995,21 +1995,22 @@ TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesOnePixelOfEachBlockTakesTh
     const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
     frames(4);
-    // The camera sways by less than a pixel's width: every pixel keeps its history, and over four
-    // frames each pixel of each 2 x 2 block takes the new sample once.
+    // The camera sways by less than a pixel's width: every pixel keeps its history, and over 16
+    // frames each pixel of each 4 x 4 block takes the new sample once.
+    constexpr uint32_t Block = GIBase::SparseDiffuseBlock;
     std::vector<int> times(FrameSize.x * FrameSize.y, 0);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(Block * Block); ++i) {
         SCOPED_TRACE(::testing::Message() << "interactive frame " << i);
         const std::vector<int> traced =
             tracedOverAFrame(GIBase::InteractiveHistory, [this, i] { swayOverTheFloor(1, i); });
         ASSERT_EQ(traced.size(), times.size());
         ASSERT_EQ(mode->getQualityState(), settings::QualityState::DEFAULT);
         int blocksOfOne = 0;
-        for (uint32_t y = 0; y < FrameSize.y; y += 2) {
-            for (uint32_t x = 0; x < FrameSize.x; x += 2) {
+        for (uint32_t y = 0; y < FrameSize.y; y += Block) {
+            for (uint32_t x = 0; x < FrameSize.x; x += Block) {
                 int inBlock = 0;
-                for (const glm::uvec2 pixel :
-                     {glm::uvec2(x, y), glm::uvec2(x + 1, y), glm::uvec2(x, y + 1), glm::uvec2(x + 1, y + 1)}) {
+                for (uint32_t k = 0; k < Block * Block; ++k) {
+                    const glm::uvec2 pixel(x + k % Block, y + k / Block);
                     const int value = traced[pixel.y * FrameSize.x + pixel.x];
                     ASSERT_GE(value, 0) << "every pixel shows the floor";
                     inBlock += value;
@@ -2018,12 +2019,16 @@ TEST_P(GlobalIlluminationTracerTest, WhileTheViewMovesOnePixelOfEachBlockTakesTh
                 blocksOfOne += inBlock == 1;
             }
         }
-        // But for the few pixels whose history the move loses: they start anew, which reads as
-        // traced.
-        EXPECT_GT(blocksOfOne, int(FrameSize.x * FrameSize.y / 4) * 9 / 10);
+        // But for the few pixels whose history the move loses (by the wall's edges, which one
+        // block in eight touches): they start anew, which reads as traced.
+        EXPECT_GT(blocksOfOne, int(FrameSize.x * FrameSize.y / (Block * Block)) * 8 / 10);
     }
-    EXPECT_GT(std::count(times.begin(), times.end(), 1), std::ptrdiff_t(times.size()) * 95 / 100)
-        << "each pixel traced once in four frames";
+    // Every pixel took a sample over the 16 frames, and but for those the move's edges start
+    // anew now and then, exactly one (one that starts anew in the frame it is traced in reads as
+    // untraced: its count falls).
+    EXPECT_LT(std::count(times.begin(), times.end(), 0), std::ptrdiff_t(times.size()) / 100);
+    EXPECT_GT(std::count(times.begin(), times.end(), 1), std::ptrdiff_t(times.size()) * 9 / 10)
+        << "each pixel traced once in 16 frames";
     // At rest again every pixel takes its sample each frame.
     const std::vector<int> resting = tracedOverAFrame(GIBase::ConvergingHistory, [this] { frame(); });
     EXPECT_NE(mode->getQualityState(), settings::QualityState::DEFAULT);
@@ -2534,6 +2539,67 @@ TEST_P(GlobalIlluminationMirrorTracerTest, AWallTakenAwayLeavesNoStaleReflection
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_P(GlobalIlluminationMirrorTracerTest, WhileTheViewMovesOneTexelOfEachBlockTakesTheReflectionAndAtRestEveryPixel)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    frames(4);
+    const glm::uvec2 texels = FrameSize / 2u;
+    // The reflections' cache is half the view's size while it moves; of each 2 x 2 block of its
+    // texels one is traced a frame (the others empty), another each frame.
+    std::vector<int> times(texels.x * texels.y, 0);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(::testing::Message() << "interactive frame " << i);
+        swayOverTheFloor(1, i);
+        ASSERT_EQ(mode->getQualityState(), settings::QualityState::DEFAULT);
+        ASSERT_TRUE(gi->getSparseReflectionTurn().has_value());
+        const glm::ivec2 turn = GIBase::SparseTurnOffset(*gi->getSparseReflectionTurn());
+        const std::vector<glm::vec4> cache = readColours(gi->getSpecularRayCastResult());
+        ASSERT_EQ(cache.size(), size_t(texels.x * texels.y));
+        int blocksAsTraced = 0;
+        for (uint32_t y = 0; y < texels.y; y += 2) {
+            for (uint32_t x = 0; x < texels.x; x += 2) {
+                bool asTraced = true;
+                for (int k = 0; k < 4; ++k) {
+                    const glm::uvec2 texel(x + (k & 1), y + (k >> 1));
+                    const bool traced = cache[texel.y * texels.x + texel.x].a > 0.0f;
+                    asTraced = asTraced && traced == (glm::ivec2(texel) % 2 == turn);
+                    times[texel.y * texels.x + texel.x] += traced;
+                }
+                blocksAsTraced += asTraced;
+            }
+        }
+        EXPECT_EQ(blocksAsTraced, int(texels.x * texels.y / 4)) << "every texel shows the floor";
+    }
+    EXPECT_EQ(std::count(times.begin(), times.end(), 1), std::ptrdiff_t(times.size())) << "each texel once in four";
+    // A moving camera while a capture runs (a video's, at the interactive quality) traces every
+    // texel.
+    renderer->getRenderInstance(0).setCaptureProcess(5);
+    swayOverTheFloor(1, 1);
+    EXPECT_EQ(mode->getQualityState(), settings::QualityState::DEFAULT);
+    EXPECT_FALSE(gi->getSparseReflectionTurn().has_value());
+    renderer->getRenderInstance(0).setCaptureProcess(0);
+
+    // The same view held still at the interactive quality traces every texel of the half-size
+    // cache (the filter's light over either kind of cache: the rough metal's tests).
+    context->registry.r_forceQualityMode.set(0, SignalingMode::Emit);
+    frame();
+    EXPECT_FALSE(gi->getSparseReflectionTurn().has_value());
+    const std::vector<glm::vec4> whole = readColours(gi->getSpecularRayCastResult());
+    EXPECT_EQ(std::count_if(whole.begin(), whole.end(), [](const glm::vec4& t) { return t.a > 0.0f; }),
+              std::ptrdiff_t(whole.size()));
+    // At rest every pixel is traced into a cache of the view's size.
+    context->registry.r_forceQualityMode.set(-1, SignalingMode::Emit);
+    for (int i = 0; i < 50 && mode->getQualityState() == settings::QualityState::DEFAULT; ++i) {
+        frame();
+    }
+    ASSERT_NE(mode->getQualityState(), settings::QualityState::DEFAULT);
+    EXPECT_FALSE(gi->getSparseReflectionTurn().has_value());
+    EXPECT_EQ(gi->getSpecularRayCastResult().getTargetTextureResolution(), FrameSize);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(GlobalIlluminationMirrorTracerTest, WhileAFixedRateVideoBlendsTheStructuresTheReflectionLiesBetweenTheirs)
 {
     ASSERT_TRUE(framesUntilTraced());
@@ -2631,13 +2697,41 @@ using GlobalIlluminationRoughMetalTracerTest = BothTracers<GlobalIlluminationRou
 INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationRoughMetalTracerTest,
                          ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
 
-// A half-resolution target's texels, each over the 2 x 2 pixels of the view it covers.
-std::vector<glm::vec4> expandHalf(const std::vector<glm::vec4>& half)
+// The traced texels of a half-resolution reflection cache on their grid: every texel, or where it
+// was traced sparsely (at `sparseTurn`) that turn's texel of each 2 x 2 block; `step` pixels of the
+// view a texel, the first traced at `offset`.
+struct TracedGrid {
+    std::vector<glm::vec4> texels;
+    glm::uvec2 size{0};
+    uint32_t step = 2;
+    glm::uvec2 offset{0};
+};
+
+TracedGrid tracedTexels(const std::vector<glm::vec4>& half, std::optional<uint32_t> sparseTurn)
+{
+    const glm::uvec2 halfSize = FrameSize / 2u;
+    TracedGrid grid;
+    const uint32_t blocks = sparseTurn ? 2 : 1;
+    const glm::uvec2 within = sparseTurn ? glm::uvec2(GIBase::SparseTurnOffset(*sparseTurn)) : glm::uvec2(0);
+    grid.size = halfSize / blocks;
+    grid.step = 2 * blocks;
+    grid.offset = within * 2u + (sparseTurn ? glm::uvec2(GIBase::SparseTurnOffset(*sparseTurn >> 2u)) : glm::uvec2(0));
+    for (uint32_t row = 0; row < grid.size.y; ++row) {
+        for (uint32_t column = 0; column < grid.size.x; ++column) {
+            const glm::uvec2 texel = glm::uvec2(column, row) * blocks + within;
+            grid.texels.push_back(half[texel.y * halfSize.x + texel.x]);
+        }
+    }
+    return grid;
+}
+
+// A grid's texels, each over the pixels of the view it stands for.
+std::vector<glm::vec4> expandGrid(const TracedGrid& grid)
 {
     std::vector<glm::vec4> full(FrameSize.x * FrameSize.y);
     for (uint32_t row = 0; row < FrameSize.y; ++row) {
         for (uint32_t column = 0; column < FrameSize.x; ++column) {
-            full[row * FrameSize.x + column] = half[(row / 2) * (FrameSize.x / 2) + column / 2];
+            full[row * FrameSize.x + column] = grid.texels[(row / grid.step) * grid.size.x + column / grid.step];
         }
     }
     return full;
@@ -2649,52 +2743,80 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewMovesTheRoughReflecti
     const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
     // The camera sways a little over the floor: every frame is an interactive one, whose
-    // reflections are traced at half resolution.
-    swayOverTheFloor(8);
-    const glm::uvec2 half = FrameSize / 2u;
-    ASSERT_EQ(gi->getSpecularRayCastResult().getTargetTextureResolution(), half);
-    ASSERT_TRUE(gi->getFilteredSpecular().isTexture());
-    EXPECT_EQ(gi->getFilteredSpecular().getTargetTextureResolution(), FrameSize) << "the overlay's resolution";
-    const std::vector<glm::vec4> raw = readColours(gi->getSpecularRayCastResult());
-    const std::vector<glm::vec4> filtered = readColours(gi->getFilteredSpecular());
-    ASSERT_EQ(raw.size(), size_t(half.x * half.y));
-    ASSERT_EQ(filtered.size(), size_t(FrameSize.x * FrameSize.y));
-    // The filtered reflection on the cache's grid (every second pixel), beside the cache's own.
-    std::vector<glm::vec4> filteredOnHalf;
-    for (uint32_t row = 0; row < half.y; ++row) {
-        for (uint32_t column = 0; column < half.x; ++column) {
-            filteredOnHalf.push_back(filtered[2 * row * FrameSize.x + 2 * column]);
+    // reflections are traced at half resolution, one texel of each 2 x 2 block of it a frame; and
+    // the view held still at the interactive quality, every texel of it. The filter smooths the
+    // fewer texels of the sparse frames less.
+    const struct {
+        const char* name;
+        bool moving;
+        float smoothing;
+        float redKept;
+    } cases[] = {{"moving", true, 0.9f, 0.5f}, {"held at the interactive quality", false, 0.7f, 0.6f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto step = [&] {
+            if (c.moving) {
+                swayOverTheFloor(1);
+            } else {
+                frame();
+            }
+        };
+        context->registry.r_forceQualityMode.set(c.moving ? -1 : 0, SignalingMode::Emit);
+        swayOverTheFloor(8);
+        step();
+        const glm::uvec2 half = FrameSize / 2u;
+        ASSERT_EQ(gi->getSpecularRayCastResult().getTargetTextureResolution(), half);
+        ASSERT_TRUE(gi->getFilteredSpecular().isTexture());
+        EXPECT_EQ(gi->getFilteredSpecular().getTargetTextureResolution(), FrameSize) << "the overlay's resolution";
+        ASSERT_EQ(gi->getSparseReflectionTurn().has_value(), c.moving);
+        const std::vector<glm::vec4> cache = readColours(gi->getSpecularRayCastResult());
+        const std::vector<glm::vec4> filtered = readColours(gi->getFilteredSpecular());
+        ASSERT_EQ(cache.size(), size_t(half.x * half.y));
+        ASSERT_EQ(filtered.size(), size_t(FrameSize.x * FrameSize.y));
+        const auto raw = [gi](const std::vector<glm::vec4>& texels) {
+            return tracedTexels(texels, gi->getSparseReflectionTurn());
+        };
+        // The filtered reflection on the traced texels' grid, beside the cache's own.
+        const TracedGrid traced = raw(cache);
+        std::vector<glm::vec4> filteredOnGrid;
+        for (uint32_t row = 0; row < traced.size.y; ++row) {
+            for (uint32_t column = 0; column < traced.size.x; ++column) {
+                const glm::uvec2 pixel = glm::uvec2(column, row) * traced.step + traced.offset;
+                filteredOnGrid.push_back(filtered[pixel.y * FrameSize.x + pixel.x]);
+            }
         }
+        // Over the floor away from the wall, which reflects the sky.
+        const float rawRoughness = floorRoughnessOnGrid(traced.texels, traced.size, -1.9f, -0.4f);
+        const float filteredRoughness = floorRoughnessOnGrid(filteredOnGrid, traced.size, -1.9f, -0.4f);
+        EXPECT_GT(rawRoughness, 0.0f);
+        EXPECT_LT(filteredRoughness, c.smoothing * rawRoughness)
+            << "raw " << rawRoughness << ", filtered " << filteredRoughness;
+        // It moves the light about, neither adding nor losing it, and keeps the wall's red beside
+        // it: over a few frames, as each frame's rays are one sample a texel.
+        glm::vec3 rawFloor = glm::vec3(floorMeanTexel(expandGrid(traced), -1.9f, -0.4f));
+        glm::vec3 filteredFloor = floorMean(filtered, -1.9f, -0.4f);
+        glm::vec3 rawBand = glm::vec3(floorMeanTexel(expandGrid(traced), 0.1f, 0.45f));
+        glm::vec3 filteredBand = floorMean(filtered, 0.1f, 0.45f);
+        constexpr int Frames = 6;
+        for (int i = 1; i < Frames; ++i) {
+            step();
+            const std::vector<glm::vec4> rawNext = expandGrid(raw(readColours(gi->getSpecularRayCastResult())));
+            const std::vector<glm::vec4> filteredNext = readColours(gi->getFilteredSpecular());
+            rawFloor += glm::vec3(floorMeanTexel(rawNext, -1.9f, -0.4f));
+            filteredFloor += floorMean(filteredNext, -1.9f, -0.4f);
+            rawBand += glm::vec3(floorMeanTexel(rawNext, 0.1f, 0.45f));
+            filteredBand += floorMean(filteredNext, 0.1f, 0.45f);
+        }
+        ASSERT_GT(rawFloor.g, 0.0f);
+        EXPECT_NEAR(filteredFloor.g, rawFloor.g, 0.1f * rawFloor.g);
+        // The band beside the wall is blended with the floor further off, but keeps most of its red.
+        const float rawRed = redness(rawBand);
+        const float filteredRed = redness(filteredBand);
+        ASSERT_GT(rawRed, redness(rawFloor) + 0.5f) << "the floor reflects the red wall beside it";
+        EXPECT_GT(filteredRed - redness(filteredFloor), c.redKept * (rawRed - redness(rawFloor)))
+            << "raw " << rawRed << ", filtered " << filteredRed;
     }
-    // Over the floor away from the wall, which reflects the sky.
-    const float rawRoughness = floorRoughnessOnGrid(raw, half, -1.9f, -0.4f);
-    const float filteredRoughness = floorRoughnessOnGrid(filteredOnHalf, half, -1.9f, -0.4f);
-    EXPECT_GT(rawRoughness, 0.0f);
-    EXPECT_LT(filteredRoughness, 0.7f * rawRoughness) << "raw " << rawRoughness << ", filtered " << filteredRoughness;
-    // It moves the light about, neither adding nor losing it, and keeps the wall's red beside it:
-    // over a few frames, as each frame's rays are one sample a pixel.
-    glm::vec3 rawFloor = glm::vec3(floorMeanTexel(expandHalf(raw), -1.9f, -0.4f));
-    glm::vec3 filteredFloor = floorMean(filtered, -1.9f, -0.4f);
-    glm::vec3 rawBand = glm::vec3(floorMeanTexel(expandHalf(raw), 0.1f, 0.45f));
-    glm::vec3 filteredBand = floorMean(filtered, 0.1f, 0.45f);
-    constexpr int Frames = 6;
-    for (int i = 1; i < Frames; ++i) {
-        swayOverTheFloor(1);
-        const std::vector<glm::vec4> rawNext = expandHalf(readColours(gi->getSpecularRayCastResult()));
-        const std::vector<glm::vec4> filteredNext = readColours(gi->getFilteredSpecular());
-        rawFloor += glm::vec3(floorMeanTexel(rawNext, -1.9f, -0.4f));
-        filteredFloor += floorMean(filteredNext, -1.9f, -0.4f);
-        rawBand += glm::vec3(floorMeanTexel(rawNext, 0.1f, 0.45f));
-        filteredBand += floorMean(filteredNext, 0.1f, 0.45f);
-    }
-    ASSERT_GT(rawFloor.g, 0.0f);
-    EXPECT_NEAR(filteredFloor.g, rawFloor.g, 0.1f * rawFloor.g);
-    // The band beside the wall is blended with the floor further off, but keeps most of its red.
-    const float rawRed = redness(rawBand);
-    const float filteredRed = redness(filteredBand);
-    ASSERT_GT(rawRed, redness(rawFloor) + 0.5f) << "the floor reflects the red wall beside it";
-    EXPECT_GT(filteredRed - redness(filteredFloor), 0.6f * (rawRed - redness(rawFloor)))
-        << "raw " << rawRed << ", filtered " << filteredRed;
+    context->registry.r_forceQualityMode.set(-1, SignalingMode::Emit);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -42,12 +42,16 @@
 // level blurred by it again would bring in the sky that what stands around the surface hides from
 // it); the cache holds the mean reflected radiance. "halfRes" (also a switch)
 // traces one pixel of each 2 x 2 block into a cache of half the size and leaves the distances.
-// "sparse" (a switch too: the diffuse trace while the view moves, its value the frame's turn)
-// traces one pixel of each 2 x 2 block a frame, another each frame, into the full-size cache: its launch grid is the blocks'.
-// The block's other pixels keep their history as this view sees it and receive their distances
-// (the launch that serves the block's pixels writes them: the march where it runs, else the
-// trace); one that has no history (a surface the previous view did not show) takes the traced
-// pixel's new sample as its first, so that no pixel of the view is left without light.
+// "sparse" (a switch too: the traces while the view moves, its value the frame's turn) traces one
+// pixel of each 4 x 4 block a frame, another each frame, into the full-size cache: its launch
+// grid is the blocks'. The block's other pixels keep their history as this view sees it and
+// receive their distances (the launch that serves the block's pixels writes them: the march where
+// it runs, else the trace); one that has no history (a surface the previous view did not show)
+// takes the traced pixel's new sample as its first, so that no pixel of the view is left without
+// light. With "halfRes" (the reflections while the view moves) the blocks are the half-size
+// cache's: one texel of each 2 x 2 block of texels is traced a frame, another each frame, and the
+// block's other texels are emptied (the reflections keep no history here: their filter takes each
+// block's traced texel for the block).
 // DDGI_SECONDARY_RAYS (the probe grid bound, DDGI/ProbeIrradiance.glsl) takes the grid's light
 // around a hidden hit's normal in place of the sky's diffuse light there, where a probe reaches it.
 // PATH_SPACE_FILTERING (the path-space filtering map bound) stores the light of each hit shaded
@@ -186,7 +190,7 @@ layout(std140, set = 0, binding = 11) uniform GiTraceParamsBlock
     // reflects is free.
     int alphaLayers;
     int alphaRayCast;
-    // Not 0: the sparse diffuse trace (see above), counting its frames from 1.
+    // Not 0: the sparse trace (see above), counting its frames from 1 (modulo 16).
     int sparse;
     // (x) how far a point moves along its normal before it looks itself up in the sun's shadow
     // map, (y) 1 when the map is the sun's (0: a stand-in).
@@ -521,31 +525,85 @@ vec4 historyAt(ivec2 cachePixel, vec3 position, float grazing)
     return history;
 }
 
-// The pixel of a 2 x 2 block the sparse trace takes this frame: each of the four in turn over
-// four frames (its switch counts the frames from 1).
-ivec2 sparseBlockPixel(ivec2 block)
+// The place in a 2 x 2 block of the sparse trace's turn `turn` (its two low bits): each of the
+// four in turn over four frames.
+ivec2 sparseTurnOffset(uint turn)
 {
     const ivec2 Turns[4] = ivec2[4](ivec2(0, 0), ivec2(1, 1), ivec2(1, 0), ivec2(0, 1));
-    return min(block * 2 + Turns[uint(GiTraceParams.sparse - 1) & 3u], ivec2(giShadingResolution()) - 1);
+    return Turns[turn & 3u];
+}
+
+// The sparse trace's turn this frame (0 to 15; its switch counts the frames from 1).
+uint sparseTurn()
+{
+    return uint(GiTraceParams.sparse - 1) & 15u;
+}
+
+// The texel of a 2 x 2 block of the half-size reflection cache the sparse trace takes this frame,
+// in a cache of `size`.
+ivec2 sparseBlockTexel(ivec2 block, ivec2 size)
+{
+    return min(block * 2 + sparseTurnOffset(sparseTurn()), size - 1);
+}
+
+// The side of the diffuse sparse trace's blocks.
+const int SparseBlock = 4;
+
+// The pixel of a 4 x 4 block the diffuse sparse trace takes this frame: each of its four 2 x 2
+// quarters in turn, in each the next of its pixels every four frames, all 16 over 16 frames.
+ivec2 sparseBlockPixel(ivec2 block)
+{
+    uint turn = sparseTurn();
+    ivec2 place = sparseTurnOffset(turn) * 2 + sparseTurnOffset(turn >> 2);
+    return min(block * SparseBlock + place, ivec2(giShadingResolution()) - 1);
+}
+
+// Whether this launch of the sparse trace serves its block's untraced pixels: the march where it
+// runs, and the trace then only the pixels the march lists.
+bool servesSparseBlock()
+{
+#if defined(RAY_LIST)
+    return GiTraceParams.listed == 0;
+#else
+    return true;
+#endif
+}
+
+// The sparse trace of the half-size reflection cache: the block of `traced`'s other texels
+// emptied, where this launch serves the block.
+void emptyUntracedTexels(ivec2 traced, ivec2 size)
+{
+    if (!servesSparseBlock()) {
+        return;
+    }
+    ivec2 block = traced / 2;
+    for (int i = 0; i < 4; ++i) {
+        ivec2 texel = block * 2 + ivec2(i & 1, i >> 1);
+        if (texel != traced && all(lessThan(texel, size))) {
+            imageStore(RayCache, texel, vec4(0.0));
+        }
+    }
+}
+
+// The pixel `i` (0 to 15, along the rows) of the diffuse sparse trace's block `block`.
+ivec2 sparseBlockMember(ivec2 block, int i)
+{
+    return block * SparseBlock + ivec2(i % SparseBlock, i / SparseBlock);
 }
 
 // The sparse trace's pixels of the block of `traced` that it does not trace: each keeps its
 // history and receives its distance where `writes` (the launch that serves the block); the
-// answer's bits 0 to 2 mark those of them that show a surface without history, in the order of
-// the block's pixels after `traced`.
+// answer's bit i marks the block's pixel i (sparseBlockMember) where it shows a surface without
+// history.
 uint keepUntracedPixels(ivec2 traced, bool writes)
 {
-    ivec2 block = traced / 2;
+    ivec2 block = traced / SparseBlock;
     ivec2 shading = ivec2(giShadingResolution());
     uint empty = 0u;
-    uint bit = 0u;
-    for (int i = 0; i < 4; ++i) {
-        ivec2 pixel = block * 2 + ivec2(i & 1, i >> 1);
-        if (pixel == traced) {
-            continue;
-        }
-        uint mask = 1u << bit++;
-        if (any(greaterThanEqual(pixel, shading))) {
+    for (int i = 0; i < SparseBlock * SparseBlock; ++i) {
+        ivec2 pixel = sparseBlockMember(block, i);
+        uint mask = 1u << uint(i);
+        if (pixel == traced || any(greaterThanEqual(pixel, shading))) {
             continue;
         }
         uvec2 depthNormal = requestedDepthNormal(pixel);
@@ -611,17 +669,21 @@ bool pixelRay(ivec2 launchPixel, out GiPixelRay ray)
         // The cache holds a 2 x 2 block a texel, traced at one of its pixels, another each frame;
         // the distances are the diffuse pass's.
         uint turn = giRandomSeed() & 3u;
-        ray.pixel = min(ray.cachePixel * 2 + ivec2(turn & 1u, turn >> 1), ivec2(shading) - 1);
+        ivec2 within = ivec2(turn & 1u, turn >> 1);
+        if (GiTraceParams.sparse != 0) {
+            // The launch is a 2 x 2 block of texels, traced at one of them, at the pixel of the
+            // texel the turn's next two bits give (which the filter knows): over 16 frames each
+            // of the block's 16 pixels once.
+            ivec2 texels = (ivec2(shading) + 1) / 2;
+            ray.cachePixel = sparseBlockTexel(launchPixel, texels);
+            emptyUntracedTexels(ray.cachePixel, texels);
+            within = sparseTurnOffset(sparseTurn() >> 2);
+        }
+        ray.pixel = min(ray.cachePixel * 2 + within, ivec2(shading) - 1);
     } else if (GiTraceParams.sparse != 0) {
         ray.pixel = sparseBlockPixel(launchPixel);
         ray.cachePixel = ray.pixel;
-        // The march serves the blocks where it runs, and the trace then only the pixels it lists.
-#if defined(RAY_LIST)
-        bool serves = GiTraceParams.listed == 0;
-#else
-        bool serves = true;
-#endif
-        ray.emptyPixels = keepUntracedPixels(ray.pixel, serves);
+        ray.emptyPixels = keepUntracedPixels(ray.pixel, servesSparseBlock());
     }
     ivec2 pixel = ray.pixel;
     uvec2 depthNormal = requestedDepthNormal(pixel);
@@ -720,12 +782,10 @@ void storeRayRadiance(GiPixelRay ray, vec3 radiance, float rayLength)
     float count = ray.history.a + 1.0;
     imageStore(RayCache, ray.cachePixel, vec4((ray.history.rgb * ray.history.a + radiance) / count, count));
     if (ray.emptyPixels != 0u) {
-        ivec2 block = ray.pixel / 2;
-        uint bit = 0u;
-        for (int i = 0; i < 4; ++i) {
-            ivec2 mate = block * 2 + ivec2(i & 1, i >> 1);
-            if (mate != ray.pixel && (ray.emptyPixels & (1u << bit++)) != 0u) {
-                imageStore(RayCache, mate, vec4(radiance, 1.0));
+        ivec2 block = ray.pixel / SparseBlock;
+        for (int i = 0; i < SparseBlock * SparseBlock; ++i) {
+            if ((ray.emptyPixels & (1u << uint(i))) != 0u) {
+                imageStore(RayCache, sparseBlockMember(block, i), vec4(radiance, 1.0));
             }
         }
     }
