@@ -354,17 +354,17 @@ RenderInstance::Result RenderInstance::startPipeline()
     return result;
 }
 
-void RenderInstance::prepareCapturePipelines()
+bool RenderInstance::prepareCapturePipelines()
 {
     if (!m_convergedGBuffer) {
-        return;
+        return false;
     }
     const GBuffer gBuffer = *m_convergedGBuffer;
     m_convergedGBuffer.reset();
     const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
     const std::shared_ptr<rhi::Texture2D> exposure = exposureTexture();
     if (!cameraBuffer.buffer || !scene.isTexture() || !exposure) {
-        return;
+        return false;
     }
     rhi::RenderExecutor::PipelinePreparation preparing(executor);
     ambientOcclusion(gBuffer);
@@ -386,6 +386,7 @@ void RenderInstance::prepareCapturePipelines()
                             exposure, m_renderingMode);
     }
     prepareCaptureToneMapping();
+    return true;
 }
 
 } // namespace vistrel::renderer::rl

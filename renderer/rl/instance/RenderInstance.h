@@ -139,8 +139,9 @@ public:
     // passes' variants that only a still's frames use (full-resolution ambient occlusion, the
     // capture's filter of the traced light, its temporal pass, sky, tone mapping and tight fit of
     // the cascades), so that a first still costs what a later one does. Run while the rendering
-    // mode reads as capturing (RenderingMode::CaptureQualityScope); draws nothing.
-    void prepareCapturePipelines();
+    // mode reads as capturing (RenderingMode::CaptureQualityScope); draws nothing. Answers whether
+    // it made them.
+    bool prepareCapturePipelines();
     // How the next final image's exposure follows the last one (once; then gradual again).
     void setExposureUpdateMode(world::ExposureUpdateMode mode) noexcept { m_exposureUpdateMode = mode; }
     const post::AutoExposure& getAutoExposure() const noexcept { return *m_autoExposure; }

@@ -598,9 +598,8 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
             // the next.
             RenderingMode::CaptureQualityScope capture(m_renderingMode);
             for (const auto& instance : m_renderInstances) {
-                instance->prepareCapturePipelines();
+                m_restingFrame = instance->prepareCapturePipelines() || m_restingFrame;
             }
-            m_restingFrame = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
