@@ -108,7 +108,7 @@ TEST(StudioStillDialogInHost, WhileAStillIsTakenTheViewShowsItAtItsOwnProportion
     unsigned long const window = testing::WindowOf(product, "Render window");
     ASSERT_NE(window, 0ul) << product.logs();
     XWindow const view(static_cast<std::uint32_t>(window));
-    ASSERT_TRUE(view.waitForPixels(Letterboxed(false), std::chrono::seconds(30))) << "the whole view first";
+    ASSERT_TRUE(view.waitForPixels(Letterboxed(false))) << "the whole view first";
     ChooseStillSize(product, "Output", "420", "600");
     if (::testing::Test::HasFatalFailure()) {
         return;
@@ -118,11 +118,10 @@ TEST(StudioStillDialogInHost, WhileAStillIsTakenTheViewShowsItAtItsOwnProportion
     ASSERT_EQ(product.studio("type QFileDialog/fileNameEdit " + (product.folder() / "tall.png").string()), "OK");
     ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
 
-    EXPECT_TRUE(view.waitForPixels(Letterboxed(true), std::chrono::seconds(60)))
-        << "the still's picture between bars" << product.logs();
+    EXPECT_TRUE(view.waitForPixels(Letterboxed(true))) << "the still's picture between bars" << product.logs();
     ASSERT_TRUE(product.shows("ProgressDialog")) << product.logs();
     ASSERT_EQ(product.studio("click-text ProgressDialog Cancel"), "OK");
-    EXPECT_TRUE(view.waitForPixels(Letterboxed(false), std::chrono::seconds(60))) << "the whole view again";
+    EXPECT_TRUE(view.waitForPixels(Letterboxed(false))) << "the whole view again";
 }
 
 // The name typed into the dialog and Return pressed, as a person saves: the still is written there
@@ -163,8 +162,7 @@ TEST_P(SavedStill, IsWrittenAndThePersonIsToldWhere)
 
     std::string told;
     EXPECT_TRUE(product.studioUntil(
-        "texts MessageBox", [&told](std::string const& answer) { return (told = answer).rfind("OK ", 0) == 0; },
-        std::chrono::seconds(60)))
+        "texts MessageBox", [&told](std::string const& answer) { return (told = answer).rfind("OK ", 0) == 0; }))
         << "no word came" << product.logs();
     EXPECT_NE(told.find(GetParam().words + product.folder().string() + "."), std::string::npos) << told;
     EXPECT_TRUE(std::filesystem::is_regular_file(still)) << product.logs();
