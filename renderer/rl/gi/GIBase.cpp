@@ -1250,10 +1250,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const TraceHistory& lastHi
         dispatch = (dispatch + block - 1u) / block;
     }
     if (specular) {
-        m_sparseReflectionTurn.reset();
-        if (sparse) {
-            m_sparseReflectionTurn = SparseTurn(m_diffuseDispatches);
-        }
+        m_sparseReflectionTurn = sparse ? std::optional(SparseTurn(m_diffuseDispatches)) : std::nullopt;
     }
     const bool raysOnly = registry.r_giForceSsRaysOnly.value;
     rhi::shader::UberParams macros;
