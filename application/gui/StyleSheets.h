@@ -16,6 +16,7 @@ namespace Vistrel::Gui {
 QString JoinStyleSheets(std::initializer_list<String> files);
 
 // The families the sheets name ("Open Sans", "Roboto", "Poppins") come from the system's fonts.
+// Debian packages no Poppins, so the main look's headings are drawn in Open Sans in its place.
 // One the system lacks is drawn with the first of the others it has, without a word; with none
 // of them, Qt's own choice stands. Once, after the application object exists.
 void UseSystemFonts();
