@@ -78,7 +78,7 @@ module Sketchup
       had = @pairs.key?(key)
       old = @pairs[key]
       @pairs[key] = value
-      @model&.record_change { had ? self[key] = old : delete_key(key) }
+      @model&.record_change(record: model_record?) { had ? self[key] = old : delete_key(key) }
     end
 
     def keys = @pairs.keys
@@ -89,9 +89,13 @@ module Sketchup
       return nil unless @pairs.key?(key)
 
       old = @pairs.delete(key)
-      @model&.record_change { self[key] = old }
+      @model&.record_change(record: model_record?) { self[key] = old }
       old
     end
+
+    # Whether this is one of the model's own dictionaries (a plug-in's records of the document).
+    def model_record? = !@model.nil? && parent.equal?(@model)
+
     def to_a = @pairs.to_a
     def each(&block) = @pairs.each(&block)
   end

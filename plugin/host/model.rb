@@ -32,10 +32,11 @@ module Sketchup
     def undoing? = @undo_history.replaying?
     def modified? = @undo_history.modified?
 
-    # Every change of the model comes here with the block that takes it back (see UndoHistory).
-    def record_change(&inverse)
+    # Every change of the model comes here with the block that takes it back (see UndoHistory);
+    # `record`: a change of one of the model's own attribute dictionaries.
+    def record_change(record: false, &inverse)
       @operation[:changes] += 1 if @operation
-      @undo_history.record(inverse) if inverse
+      @undo_history.record(inverse, record: record) if inverse
     end
 
     def close_active = (@active_path = nil)

@@ -4,12 +4,18 @@
 # undo step; a change made outside any operation is a step of its own. Undoing a step runs its
 # inverses through the model's own setters, newest first, so every observer sees the undo as the
 # edits it is, and those edits, recorded on the way, become the step that redo runs.
+# What a plug-in keeps in the model's own attribute dictionaries (its records of the document,
+# such as a renderer's views and settings), stored while nothing has been done or undone, is part
+# of the document as the person finds it: the document has changed (it is offered for saving), but
+# Undo has nothing of the person's to take back. Once there is a step, every store is a step of
+# its own.
 
 module Sketchup
   class UndoHistory
     LIMIT = 100 # steps kept, as the host keeps them
 
-    Step = Struct.new(:name, :inverses)
+    # `records_only`: every change of the step is to the model's own attribute dictionaries.
+    Step = Struct.new(:name, :inverses, :records_only)
 
     def initialize
       @done = []
@@ -32,18 +38,20 @@ module Sketchup
     def undo_name = @done.last&.name
     def redo_name = @undone.last&.name
 
-    def record(inverse)
+    # `record`: the change is to one of the model's own attribute dictionaries.
+    def record(inverse, record: false)
       @version += 1
       if @replay
         @replay.inverses << inverse
       elsif @open
         @open.inverses << inverse
+        @open.records_only &&= record
       else
-        push(Step.new(nil, [inverse]))
+        push(Step.new(nil, [inverse], record))
       end
     end
 
-    def open(name) = (@open = Step.new(name, []))
+    def open(name) = (@open = Step.new(name, [], true))
 
     # A transparent operation joins the step before it, as the host's do.
     def commit(transparent = false)
@@ -89,6 +97,8 @@ module Sketchup
     private
 
     def push(step)
+      return if step.records_only && @done.empty? && @undone.empty?
+
       @done << step
       @done.shift while @done.length > LIMIT
       @undone.clear

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "windows/Ui_VisualSettingsView.h"
+#include "windows/help/FirstTips.h"
 #include "windows/help/Ui_MainViewHelp.h"
 #include "gui/File.h"
 #include "materials/MaterialsTextureView.h"
@@ -189,6 +190,47 @@ TEST_P(Translations, EveryTextOfTheFormsHelpersIsTranslated)
     // The progress window of every long task, with its Cancel button.
     QProgressDialog progress;
     expectTranslated(translator, "QProgressDialog", shownTexts(progress), 0);
+}
+
+// The welcome window of a first start built in the language: each of its texts, the key caps
+// among them, is the language's translation of the English one (no English left over).
+TEST_P(Translations, TheWelcomeWindowShowsEveryTextInTheLanguage)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(GetParam().code)));
+    QDialog english;
+    Vistrel::Gui::Ui_FirstTips englishForm;
+    englishForm.setupUi(&english);
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    QDialog translated;
+    Vistrel::Gui::Ui_FirstTips translatedForm;
+    translatedForm.setupUi(&translated);
+    QCoreApplication::removeTranslator(&translator);
+
+    auto const texts = [](QDialog const& dialog) {
+        QStringList texts{dialog.windowTitle()};
+        for (QLabel const* label : dialog.findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        for (QAbstractButton const* button : dialog.findChildren<QAbstractButton*>()) {
+            texts << button->text();
+        }
+        return texts;
+    };
+    QStringList const sources = texts(english);
+    QStringList const shown = texts(translated);
+    ASSERT_EQ(shown.size(), sources.size());
+    int words = 0;
+    for (int i = 0; i < sources.size(); ++i) {
+        if (!sources[i].contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")))) {
+            continue;
+        }
+        ++words;
+        EXPECT_EQ(shown[i].toStdString(),
+                  translator.translate("FirstTips", sources[i].toUtf8().constData()).toStdString())
+            << "\"" << sources[i].toStdString() << "\"";
+    }
+    EXPECT_GT(words, 10);
 }
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)

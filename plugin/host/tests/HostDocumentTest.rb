@@ -238,6 +238,30 @@ check(File.binread(File.join(FOLDER, 'house.glb')) == kept && model.path.end_wit
 
 # --- undo and redo: the observers see the edits ------------------------------------------------
 
+# What a renderer's plug-in stores of the document as it starts (its settings, its views) while
+# the person has done nothing is no step to undo, though the document has changed; a store after
+# the person's first edit is a step of its own, taken back before that edit.
+check(Sketchup.open_file(File.join(FOLDER, 'house.glb')), 'the saved document opens again')
+pages = model.pages.map(&:name)
+model.start_operation('Store the settings')
+model.set_attribute('Vistrel.EmbeddedSettings', 'PRESET', '{"Name": "Custom Preset"}')
+model.commit_operation
+model.attribute_dictionary('Vistrel.EmbeddedVistrelViews', true).delete_key('V-GARDEN')
+check(!model.undo_history.can_undo? && model.modified?, "the plug-in's records at the start are no step to undo")
+model.undo
+check(model.get_attribute('Vistrel.EmbeddedSettings', 'PRESET') && model.pages.map(&:name) == pages,
+      'an Undo with nothing done takes nothing back')
+garden = model.pages['Garden']
+model.start_operation('Rename')
+garden.name = 'Front Garden'
+model.commit_operation
+model.set_attribute('Vistrel.EmbeddedSettings', 'PRESET', '{"Name": "Evening"}')
+model.undo
+check(model.get_attribute('Vistrel.EmbeddedSettings', 'PRESET') == '{"Name": "Custom Preset"}' && garden.name == 'Front Garden',
+      'after an edit, the store after it is the first step back')
+model.undo
+check(garden.name == 'Garden' && !model.undo_history.can_undo?, 'and then the edit, down to the document as found')
+
 model.entities.add_observer(recorder)
 model.materials.add_observer(recorder)
 model.add_observer(recorder)

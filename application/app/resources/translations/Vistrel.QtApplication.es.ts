@@ -2364,6 +2364,10 @@ Quizá falten archivos de la instalación.</translation>
         <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
         <translation>En la ventana del anfitrión, la barra de herramientas de Vistrel está debajo de la barra de menús; sus comandos también están en el menú Extensiones, en Vistrel.</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Espacio&lt;/b&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MainViewHelp</name>

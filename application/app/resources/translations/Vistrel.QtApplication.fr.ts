@@ -2364,6 +2364,10 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
         <translation>Dans la fenêtre de l&apos;hôte, la barre d&apos;outils Vistrel se trouve sous la barre de menus ; ses commandes sont aussi dans le menu Extensions, sous Vistrel.</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Espace&lt;/b&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MainViewHelp</name>

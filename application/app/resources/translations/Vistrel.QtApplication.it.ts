@@ -2364,6 +2364,10 @@ Forse mancano file dell’installazione.</translation>
         <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
         <translation>Nella finestra dell&apos;host, la barra degli strumenti di Vistrel si trova sotto la barra dei menu; i suoi comandi sono anche nel menu Estensioni, sotto Vistrel.</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Spazio&lt;/b&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MainViewHelp</name>

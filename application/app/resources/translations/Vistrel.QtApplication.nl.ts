@@ -2364,6 +2364,10 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
         <translation>In het venster van de host ligt de werkbalk van Vistrel onder de menubalk; de opdrachten staan ook in het menu Extensies, onder Vistrel.</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Spatie&lt;/b&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MainViewHelp</name>

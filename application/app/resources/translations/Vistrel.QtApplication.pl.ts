@@ -2364,6 +2364,10 @@ Być może brakuje plików instalacji.</translation>
         <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
         <translation>W oknie hosta pasek narzędzi Vistrel znajduje się pod paskiem menu; jego polecenia są też w menu Rozszerzenia, w pozycji Vistrel.</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Spacja&lt;/b&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MainViewHelp</name>

@@ -2364,6 +2364,10 @@ Talvez faltem arquivos da instalação.</translation>
         <source>In the host&apos;s window, the Vistrel toolbar lies below the menu bar; its commands are also in the Extensions menu, under Vistrel.</source>
         <translation>Na janela do host, a barra de ferramentas do Vistrel fica abaixo da barra de menus; seus comandos também estão no menu Extensões, em Vistrel.</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Space&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Espaço&lt;/b&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MainViewHelp</name>

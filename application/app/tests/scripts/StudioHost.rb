@@ -47,6 +47,13 @@
 #   section-plane A B C D  a section plane through the model (a x + b y + c z + d = 0, inches),
 #                       made the active one in one operation, as a person places it; "HOST OK"
 #   section-plane none  no active section plane any more (in one operation), "HOST OK"
+#   undo-step           "HOST UNDO-STEP <name>" of what the host's Edit > Undo takes back,
+#                       "HOST UNDO-STEP none" when there is nothing (the menu item is greyed)
+#   records DICTIONARY [N]  "HOST RECORDS <n>" the records the model's own attribute dictionary
+#                       of that name holds (what the plug-in keeps of the document); with N, once
+#                       it holds at least N
+#   button ID           once the host's window shows (VISTREL_HOST_WINDOW=1), "HOST BUTTON x y w h"
+#                       where the command's toolbar button lies on the screen
 #   updates             "HOST UPDATES <n>" the world updates the studio has drawn
 #   wait-updates N      waits until the studio has drawn more than N, "HOST UPDATES <n>"
 #   wait-log TEXT       waits until a line of the studio's log holds TEXT, "HOST OK" or "HOST ERROR"
@@ -176,6 +183,15 @@ module StudioHost
     shadow['DisplayShadows'] = true
     model.active_view.camera = Sketchup::Camera.new([0, -900, 1400], [0, 0, 0], [0, 0, 1])
     model.pages.add('Top')
+    # As a model opened from its file, it has nothing to undo.
+    model.undo_history.clear
+  end
+
+  # Where the command's button lies in the host's window: [x, y, width, height] on the screen.
+  def button(id)
+    window = UI.host_window or return nil
+    found = command(id) or return nil
+    until_decided { window.placed? && (index = window.commands.index(found)) && window.places[index] }
   end
 
   # The active tool's move and clicks at each point, as a person places a light.
@@ -301,6 +317,17 @@ module StudioHost
       end
       model.commit_operation
       say('OK')
+    when 'undo-step'
+      history = model.undo_history
+      say("UNDO-STEP #{history.can_undo? ? history.undo_name || 'unnamed' : 'none'}")
+    when 'records'
+      records = -> { model.attribute_dictionary(words[1].to_s)&.length.to_i }
+      least = Integer(words[2] || '0', exception: false) or return say('ERROR records takes a dictionary and a number')
+      until_decided { records.call >= least }
+      say("RECORDS #{records.call}")
+    when 'button'
+      place = button(words[1].to_s) or return say("ERROR no button #{words[1]} in the host's window")
+      say("BUTTON #{place.join(' ')}")
     when 'updates' then say("UPDATES #{drawn_updates}")
     when 'wait-log'
       text = words[1..].join(' ')

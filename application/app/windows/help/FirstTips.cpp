@@ -137,7 +137,7 @@ void Ui_FirstTips::setupUi(QDialog* dialog)
     navigation->addLayout(keys, 1, 1);
     walkFlyLabel = TipLabel(dialog, "walkFlyLabel");
     navigation->addWidget(walkFlyLabel, 2, 0);
-    spacebarLabel = Key(dialog, "<b>Space</b>", QSize(84, 28));
+    spacebarLabel = Key(dialog, QString(), QSize(84, 28));
     spacebarLabel->setObjectName("spacebarLabel");
     navigation->addLayout(Centred(spacebarLabel), 2, 1);
     rotateLabel = TipLabel(dialog, "rotateLabel");
@@ -210,6 +210,7 @@ void Ui_FirstTips::retranslateUi(QDialog* dialog)
     navigationLabel->setText(tr("Navigation"));
     moveLabel->setText(tr("Move"));
     walkFlyLabel->setText(tr("Walk / Fly"));
+    spacebarLabel->setText(tr("<b>Space</b>"));
     rotateLabel->setText(tr("Rotate"));
     orbitLabel->setText(tr("Orbit"));
     timeOfDayLabel->setText(tr("Time of Day"));

@@ -1,0 +1,120 @@
+// The host's Edit > Undo as a person uses it, across the real processes on the studio's desktop
+// under openbox, with the host's window open: right after the start, the studio's settings stored
+// in the document, Undo has nothing to take back (the menu item is greyed, and Ctrl+Z in the
+// host's window leaves the document and the picture as they were); a colour chosen in the
+// materials window opened from the host's toolbar is what Ctrl+Z then takes back, and the render
+// view shows the block red again.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <sstream>
+#include <string>
+
+#include "StudioInHost.h"
+
+namespace Vistrel::apptests::undoinhost {
+
+using testing::CommandOutput;
+using testing::StudioInHost;
+
+// Frames each picture converges over: enough to tell red from blue.
+constexpr int QuickFrames = 4;
+
+class ProductWithHostWindow : private testing::SmallRenderView, public StudioInHost {
+public:
+    ProductWithHostWindow()
+        : StudioInHost(Sun::Day, {{"VISTREL_HOST_WINDOW", "1"}})
+    {
+    }
+};
+
+// The block's red against its blue, in the middle of the picture where it stands.
+double Redness(QImage const& picture)
+{
+    testing::MeanColour const block = testing::MeanColourOf(picture, 0.47, 0.42, 0.53, 0.5);
+    return block.r - block.b;
+}
+
+// The host's window, brought to the front as a person clicks it, takes the keys.
+bool KeysInHostWindow(std::string const& keys)
+{
+    std::string windows;
+    if (!CommandOutput("xdotool search --sync --onlyvisible --name '^SketchUp$'", windows)) {
+        return false;
+    }
+    std::string const window = windows.substr(0, windows.find('\n'));
+    std::string ignored;
+    return CommandOutput("xdotool windowactivate --sync " + window + " && xdotool key --delay 60 " + keys, ignored);
+}
+
+// A person's click on the command's button in the host's toolbar.
+bool ClickHostButton(StudioInHost& product, std::string const& id)
+{
+    std::istringstream place(product.host("button " + id));
+    std::string word;
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!(place >> word >> x >> y >> width >> height) || word != "BUTTON") {
+        return false;
+    }
+    std::string ignored;
+    return CommandOutput("xdotool mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + height / 2)
+                             + " click 1",
+                         ignored);
+}
+
+TEST(StudioUndoInHost, UndoRightAfterTheStartTakesNothingBackAndAfterAColourChosenTakesThatColourBack)
+{
+    ProductWithHostWindow product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    // The studio's default settings and the choice of them, kept in the document.
+    std::string const stored = product.host("records Vistrel.EmbeddedSettings 2");
+    ASSERT_EQ(stored, "RECORDS 2") << product.logs();
+    EXPECT_EQ(product.host("undo-step"), "UNDO-STEP none") << "Edit > Undo is greyed at the start";
+    QImage const red = product.capture("red", QuickFrames);
+    ASSERT_FALSE(red.isNull()) << product.logs();
+    EXPECT_GT(Redness(red), 20.0);
+
+    // Ctrl+Z, then the materials window from the host's toolbar: once it shows, the host has
+    // handled the key before the click, and nothing was taken back.
+    ASSERT_TRUE(KeysInHostWindow("ctrl+z"));
+    ASSERT_TRUE(ClickHostButton(product, "OpenMaterialEditorCommand"));
+    ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) {
+        return a.find("Block") != std::string::npos;
+    })) << product.studio("texts MaterialsView");
+    EXPECT_EQ(product.host("records Vistrel.EmbeddedSettings"), stored) << "the studio's settings stay";
+    EXPECT_EQ(product.host("colour Block"), "COLOUR 200 40 40");
+    QImage const still = product.capture("unchanged", QuickFrames);
+    ASSERT_FALSE(still.isNull()) << product.logs();
+    EXPECT_NEAR(Redness(still), Redness(red), 10.0);
+
+    // The person's edit: the block's colour, saved into the host's material as they move on to
+    // the main window.
+    ASSERT_EQ(product.studio("click-text MaterialsView/materialsList Block"), "OK");
+    ASSERT_TRUE(product.shows("MaterialsView/albedoColor"));
+    ASSERT_EQ(product.studio("click MaterialsView/albedoColor"), "OK");
+    ASSERT_TRUE(product.shows("CustomColorDialog/htmlField"));
+    ASSERT_EQ(product.studio("type CustomColorDialog/htmlField #0a141e"), "OK");
+    ASSERT_EQ(product.studio("click MainView/renderArea"), "OK");
+    ASSERT_EQ(product.host("wait-colour Block 10 20 30"), "COLOUR 10 20 30");
+    EXPECT_NE(product.host("undo-step"), "UNDO-STEP none");
+    QImage blue = product.capture("blue", QuickFrames);
+    for (int again = 0; again < 10 && !blue.isNull() && Redness(blue) >= Redness(red) - 20.0; ++again) {
+        blue = product.capture("blue", QuickFrames);
+    }
+    ASSERT_FALSE(blue.isNull()) << product.logs();
+    ASSERT_LT(Redness(blue), Redness(red) - 20.0);
+
+    // Ctrl+Z in the host's window takes exactly that edit back: the block is red again, in the
+    // host and in the picture.
+    ASSERT_TRUE(KeysInHostWindow("ctrl+z"));
+    EXPECT_EQ(product.host("wait-colour Block 200 40 40"), "COLOUR 200 40 40") << product.logs();
+    QImage undone = product.capture("undone", QuickFrames);
+    for (int again = 0; again < 10 && !undone.isNull() && Redness(undone) < Redness(red) - 10.0; ++again) {
+        undone = product.capture("undone", QuickFrames);
+    }
+    ASSERT_FALSE(undone.isNull()) << product.logs();
+    EXPECT_NEAR(Redness(undone), Redness(red), 10.0);
+}
+
+} // namespace Vistrel::apptests::undoinhost
