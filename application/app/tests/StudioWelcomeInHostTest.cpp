@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "StudioInHost.h"
 #include "Utilities/Path.h"
+#include "XWindow.h"
 
 namespace Vistrel::apptests::welcomeinhost {
 
@@ -33,6 +36,28 @@ std::string GeneralSettingsFile()
 {
     std::ifstream stream(Path::UserAppData() / "GeneralSettingsConfig.json");
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// The white pixels of the welcome window's banner (its title's letters): those in its first 20
+// columns, at the banner's left edge, and those beyond them.
+struct BannerWhite {
+    int edge = 0;
+    int title = 0;
+};
+
+BannerWhite WhiteOfTheBanner(std::vector<testing::XWindow::Pixel> const& pixels, int width)
+{
+    int const bannerRows = 300;
+    BannerWhite white;
+    for (int y = 0; y < bannerRows && (y + 1) * width <= static_cast<int>(pixels.size()); ++y) {
+        for (int x = 0; x < width; ++x) {
+            testing::XWindow::Pixel const& p = pixels[static_cast<std::size_t>(y * width + x)];
+            if (p.r > 230 && p.g > 230 && p.b > 230) {
+                ++(x < 20 ? white.edge : white.title);
+            }
+        }
+    }
+    return white;
 }
 
 // How the person ends the welcome window at one start: a command of the studio's test channel,
@@ -71,6 +96,14 @@ TEST(StudioWelcomeInHost, TheWelcomeWindowOpensAtEachStartUntilDontShowAgainIsTi
         ASSERT_TRUE(CommandOutput("xdotool getwindowgeometry --shell " + window, geometry));
         EXPECT_NE(geometry.find("WIDTH=744\n"), std::string::npos) << geometry;
         EXPECT_NE(geometry.find("HEIGHT=690\n"), std::string::npos) << geometry;
+        // Its banner's title, once drawn, stands in from the banner's edge, as the style sets it.
+        testing::XWindow const shown(static_cast<std::uint32_t>(std::stoul(window)));
+        BannerWhite white;
+        EXPECT_TRUE(shown.waitForPixels([&white](auto const& pixels, int width) {
+            white = WhiteOfTheBanner(pixels, width);
+            return white.title > 500;
+        }));
+        EXPECT_EQ(white.edge, 0) << "white pixels of the title at the banner's left edge";
 
         std::string input = closing.input;
         if (input.rfind("xdotool", 0) == 0) {
