@@ -20,11 +20,15 @@
 
 #include <cstdlib>
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "windows/Ui_VisualSettingsView.h"
 #include "windows/help/FirstTips.h"
+#include "windows/help/MainViewHelp.h"
 #include "windows/help/Ui_MainViewHelp.h"
 #include "gui/File.h"
 #include "materials/MaterialsTextureView.h"
@@ -192,45 +196,67 @@ TEST_P(Translations, EveryTextOfTheFormsHelpersIsTranslated)
     expectTranslated(translator, "QProgressDialog", shownTexts(progress), 0);
 }
 
-// The welcome window of a first start built in the language: each of its texts, the key caps
-// among them, is the language's translation of the English one (no English left over).
-TEST_P(Translations, TheWelcomeWindowShowsEveryTextInTheLanguage)
+// Every text a window shows, in the order of its widgets: its title, its labels' and buttons'
+// texts and its tabs.
+QStringList textsInOrder(QWidget const& window)
 {
-    QTranslator translator;
-    ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(GetParam().code)));
-    QDialog english;
-    Vistrel::Gui::Ui_FirstTips englishForm;
-    englishForm.setupUi(&english);
-    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
-    QDialog translated;
-    Vistrel::Gui::Ui_FirstTips translatedForm;
-    translatedForm.setupUi(&translated);
-    QCoreApplication::removeTranslator(&translator);
-
-    auto const texts = [](QDialog const& dialog) {
-        QStringList texts{dialog.windowTitle()};
-        for (QLabel const* label : dialog.findChildren<QLabel*>()) {
+    QStringList texts{window.windowTitle()};
+    for (QWidget const* widget : window.findChildren<QWidget*>()) {
+        if (auto const* label = qobject_cast<QLabel const*>(widget)) {
             texts << label->text();
-        }
-        for (QAbstractButton const* button : dialog.findChildren<QAbstractButton*>()) {
+        } else if (auto const* button = qobject_cast<QAbstractButton const*>(widget)) {
             texts << button->text();
+        } else if (auto const* tabs = qobject_cast<QTabWidget const*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                texts << tabs->tabText(i);
+            }
         }
-        return texts;
-    };
-    QStringList const sources = texts(english);
-    QStringList const shown = texts(translated);
-    ASSERT_EQ(shown.size(), sources.size());
+    }
+    return texts;
+}
+
+// A window built in English and the same built with the language's translator installed: each
+// text the English one shows is shown translated, unless the language's translation is the same
+// text (a key such as "<b>Esc</b>", a word such as "Navigation"). No English left over.
+template <typename Build>
+void expectShownInTheLanguage(QTranslator& translator, char const* context, Build build)
+{
+    QStringList const english = textsInOrder(*build());
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    QStringList const shown = textsInOrder(*build());
+    QCoreApplication::removeTranslator(&translator);
+    ASSERT_EQ(shown.size(), english.size()) << context;
     int words = 0;
-    for (int i = 0; i < sources.size(); ++i) {
-        if (!sources[i].contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")))) {
+    for (int i = 0; i < english.size(); ++i) {
+        if (!english[i].contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")))) {
             continue;
         }
         ++words;
-        EXPECT_EQ(shown[i].toStdString(),
-                  translator.translate("FirstTips", sources[i].toUtf8().constData()).toStdString())
-            << "\"" << sources[i].toStdString() << "\"";
+        QString const same = translator.translate(context, english[i].toUtf8().constData());
+        EXPECT_TRUE(shown[i] != english[i] || same == english[i])
+            << context << ": \"" << english[i].toStdString() << "\" is shown untranslated";
     }
-    EXPECT_GT(words, 10);
+    EXPECT_GT(words, 10) << context;
+}
+
+// The welcome window of a first start and the render window's help panel, built in the language:
+// their texts and key caps speak it.
+TEST_P(Translations, TheWelcomeWindowAndTheHelpPanelShowEveryTextInTheLanguage)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(":/tr/Vistrel.QtApplication.%1.qm").arg(GetParam().code)));
+    std::vector<std::unique_ptr<QWidget>> built;
+    expectShownInTheLanguage(translator, "FirstTips", [&built] {
+        auto dialog = std::make_unique<QDialog>();
+        Vistrel::Gui::Ui_FirstTips form;
+        form.setupUi(dialog.get());
+        built.push_back(std::move(dialog));
+        return built.back().get();
+    });
+    expectShownInTheLanguage(translator, "MainViewHelp", [&built] {
+        built.push_back(std::make_unique<Vistrel::MainViewHelp>(nullptr));
+        return built.back().get();
+    });
 }
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)

@@ -2575,6 +2575,10 @@ Möglicherweise fehlen Dateien der Installation.</translation>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Besuchen Sie unsere {0} für weitere Informationen oder um vom Wissen erfahrener Nutzer zu profitieren.</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>Leertaste</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsView</name>

@@ -2575,6 +2575,10 @@ Quizá falten archivos de la instalación.</translation>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Visite nuestra {0} para obtener más información o aprovechar el conocimiento de usuarios expertos.</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>Espacio</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsView</name>

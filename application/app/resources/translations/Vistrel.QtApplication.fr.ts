@@ -2575,6 +2575,10 @@ Des fichiers de l’installation manquent peut-être.</translation>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Rejoignez notre {0} pour en savoir plus ou profiter des connaissances des utilisateurs expérimentés.</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>Espace</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsView</name>

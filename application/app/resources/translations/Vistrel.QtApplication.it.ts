@@ -2575,6 +2575,10 @@ Forse mancano file dell’installazione.</translation>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Visita la nostra {0} per altre informazioni o per sfruttare le conoscenze degli utenti esperti.</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>Spazio</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsView</name>

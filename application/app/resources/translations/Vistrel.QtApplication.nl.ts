@@ -2575,6 +2575,10 @@ Mogelijk ontbreken bestanden van de installatie.</translation>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Bezoek onze {0} voor meer informatie of om gebruik te maken van de kennis van ervaren gebruikers.</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>Spatie</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsView</name>

@@ -2575,6 +2575,10 @@ Być może brakuje plików instalacji.</translation>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Odwiedź naszą {0}, aby uzyskać więcej informacji lub skorzystać z wiedzy doświadczonych użytkowników.</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>Spacja</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsView</name>

@@ -2575,6 +2575,10 @@ Talvez faltem arquivos da instalação.</translation>
         <source>Visit our {0} to get more information or to take advantage of the shared knowledge of power users.</source>
         <translation>Visite nossa {0} para obter mais informações ou aproveitar o conhecimento de usuários experientes.</translation>
     </message>
+    <message>
+        <source>Space</source>
+        <translation>Espaço</translation>
+    </message>
 </context>
 <context>
     <name>MaterialsView</name>

@@ -36,14 +36,15 @@ QLabel* Square(char const* key)
     return label;
 }
 
-// A named key (Esc, Ctrl) or the shift key's picture, 20 high; exactly 40 wide unless told.
+// A named key (Esc, Ctrl), its name as the keyboards of the person's language print it, or the
+// shift key's picture; 20 high, exactly 40 wide unless told.
 QLabel* Wide(char const* key, bool exact = true)
 {
     QLabel* label = Cap(QString(), "helpPanelButtonInfo");
     if (QLatin1String(key) == QLatin1String("shift")) {
         label->setPixmap(QPixmap(QStringLiteral(":/Resources/icons/help/shift.png")));
     } else {
-        label->setText(QStringLiteral("<b>%1</b>").arg(QLatin1String(key)));
+        label->setText(HelpTr(QStringLiteral("<b>%1</b>").arg(QLatin1String(key)).toUtf8().constData()));
     }
     if (exact) {
         label->setFixedSize(40, 20);
@@ -273,7 +274,7 @@ HelpControls AddHelpControls(QWidget* container, QVBoxLayout* layout)
         label->setStyleSheet(QLatin1String(sheet));
         return label;
     };
-    auto* home = Cap(QStringLiteral("<b>Home</b>"), nullptr);
+    auto* home = Cap(HelpTr("<b>Home</b>"), nullptr);
     home->setMinimumSize(46, 28);
     auto* menu = Picture(":/Resources/icons/help/rightClick.svg");
     for (Row const& row : std::initializer_list<Row>{
