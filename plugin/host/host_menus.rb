@@ -2,9 +2,9 @@
 # (Ctrl+O) opens a glTF model or a saved document into the active model, Save (Ctrl+S) keeps the
 # document with its scenes and what the plug-in stored in it, asking where when it has no file
 # the host wrote yet (a glTF model made elsewhere is never saved over), Save As asks always;
-# Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y) step through the model's undo history. A file that
-# cannot be opened or saved is said in a message box. Closing the window or opening another model
-# with changes not saved asks whether to save them first.
+# Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y) step through the model's undo history, each naming its
+# step. A file that cannot be opened or saved is said in a message box. Closing the window or
+# opening another model with changes not saved asks whether to save them first.
 
 module Sketchup
   module HostMenus
@@ -18,8 +18,20 @@ module Sketchup
       file.add_item(command('Save', 'Ctrl+S') { save })
       file.add_item(command('Save As...') { save(ask: true) })
       edit = UI.menu('Edit')
-      edit.add_item(command('Undo', 'Ctrl+Z', -> { model&.undo_history&.can_undo? }) { model.undo })
-      edit.add_item(command('Redo', 'Ctrl+Y', -> { model&.undo_history&.can_redo? }) { model.redo })
+      edit.add_item(named(command('Undo', 'Ctrl+Z', -> { model&.undo_history&.can_undo? }) { model.undo }) do
+        model&.undo_history&.undo_name
+      end)
+      edit.add_item(named(command('Redo', 'Ctrl+Y', -> { model&.undo_history&.can_redo? }) { model.redo }) do
+        model&.undo_history&.redo_name
+      end)
+    end
+
+    # Undo and Redo name the step they take back or bring again ("Undo Edit Material"), as the
+    # host's Edit menu does: the block gives the step's name, nil for a step without one.
+    def named(command, &step)
+      title = command.menu_text
+      command.define_singleton_method(:current_text) { (name = step.call) ? "#{title} #{name}" : title }
+      command
     end
 
     def model = Sketchup.active_model

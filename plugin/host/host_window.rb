@@ -41,6 +41,7 @@ module UI
       @input = +''
       @commands = []
       @states = {}
+      @labels = {}
       @places = {}
       @shown_menus = []
       @layout = nil
@@ -146,6 +147,7 @@ module UI
     def lay_out
       @layout = layout_key
       @states = {}
+      @labels = {}
       send_line('begin')
       @menus.each { |title, menu| lay_out_menu(title, menu) }
       @toolbars.select(&:visible?).each do |toolbar|
@@ -182,11 +184,23 @@ module UI
         rescue StandardError
           1
         end
+        pass_label(command, id)
         next if @states[id] == state
 
         @states[id] = state
         send_line('state', id, state)
       end
+    end
+
+    # A menu entry whose text follows the model (Edit > Undo names the step it takes back).
+    def pass_label(command, id)
+      return unless command.respond_to?(:current_text)
+
+      text = command.current_text
+      return if @labels[id] == text
+
+      @labels[id] = text
+      send_line('label', id, hex(text))
     end
 
     def take_answers

@@ -2,7 +2,8 @@
 # output): a menu bar with the host's menus and a row of buttons per shown toolbar, as a person
 # uses them in the CAD host. What the host sends, one line each, texts as hexadecimal UTF-8:
 #   title TEXT | begin | menu PATH ID TEXT SHORTCUT | menu_separator PATH | toolbar NAME
-#   | item NAME ID TEXT TOOLTIP ICON | separator NAME | end | state ID STATE | message TEXT
+#   | item NAME ID TEXT TOOLTIP ICON | separator NAME | end | state ID STATE | label ID TEXT
+#   | message TEXT
 #   | openpanel TITLE FOLDER NAME | savepanel TITLE FOLDER NAME | asksave QUESTION
 # STATE is the host's menu state: 0 enabled, 1 greyed, 8 checked; SHORTCUT is empty or a key
 # with Ctrl ("Ctrl+Z"), which the window binds to the command. What it answers:
@@ -230,6 +231,17 @@ proc setState {id state} {
     }
 }
 
+# A menu entry's text changed (Edit > Undo names the step it takes back).
+proc setLabel {id label} {
+    global entries
+    if {[info exists entries($id)]} {
+        foreach entry $entries($id) {
+            lassign $entry widget index
+            $widget entryconfigure $index -label $label
+        }
+    }
+}
+
 proc askSave {message} {
     set choice [inFront {tk_messageBox -parent . -title "Save Changes" -icon question -type yesnocancel -message $message}]
     answer "asked $choice"
@@ -267,6 +279,7 @@ proc take {line} {
         separator { addSeparator [decoded [lindex $arguments 0]] }
         end { finish }
         state { setState [lindex $arguments 0] [lindex $arguments 1] }
+        label { setLabel [lindex $arguments 0] [decoded [lindex $arguments 1]] }
         message { after idle [list showMessage [decoded [lindex $arguments 0]]] }
         asksave { after idle [list askSave [decoded [lindex $arguments 0]]] }
         openpanel - savepanel {

@@ -3,8 +3,9 @@
 # and Ctrl+Y brings it again; File > Save As (by the keyboard, through the menu) and its dialog
 # keep the document with a view the plug-in would store, Ctrl+S saves it again without asking,
 # and opening it again brings the views back; a damaged file is refused in a message box and the
-# open model stays; closing the window with changes not saved asks to save them. Driven by real
-# key events (xdotool), checked by the model and the files.
+# open model stays; closing the window with changes not saved asks to save them; Edit > Undo
+# names the step it takes back. Driven by real key events (xdotool), checked by the model, the
+# files and the width of the menu on the screen.
 
 require_relative 'document_test_support'
 require_relative 'own_display'
@@ -47,13 +48,32 @@ top = model.entities.grep(Sketchup::Group)
 check(top.map(&:name) == %w[Floor Tables], "its groups: #{top.map(&:name)}")
 check(model.materials.map(&:name) == %w[Red Wood], "its materials: #{model.materials.map(&:name)}")
 
-# A move (a person's edit through the host's scripting), then Ctrl+Z and Ctrl+Y.
+# The width of the Edit menu as a person opens it from the keyboard (F10, then Right), and closes
+# it again: it grows with the text of its longest entry.
+def shown_menus = IO.popen(%w[xdotool search --onlyvisible --class Menu], err: File::NULL, &:read).split
+
+def edit_menu_width(host)
+  to_front(host)
+  OwnDisplay.keys('F10', 'Right')
+  menu = nil
+  UI.run_until(WAIT) { (menu = shown_menus.first) }
+  width = menu && IO.popen(['xdotool', 'getwindowgeometry', menu], err: File::NULL, &:read)[/Geometry: (\d+)x/, 1].to_i
+  OwnDisplay.keys('Escape', 'Escape')
+  UI.run_until(WAIT) { shown_menus.empty? }
+  width
+end
+
+# A move (a person's edit through the host's scripting), then Ctrl+Z and Ctrl+Y. Edit > Undo
+# names the step it takes back ("Undo Move"), so the menu is wider than with a bare "Undo".
 top_a = top[1].definition.entities.grep(Sketchup::ComponentInstance).first
 placed = top_a.transformation.to_a
-model.start_operation('Move')
+bare = edit_menu_width(main.first)
+check(bare.to_i.positive?, "the Edit menu opens from the keyboard: #{bare.inspect}")
+model.start_operation('Move the table top')
 top_a.transform!(Geom::Transformation.new([50, 0, 0]))
 model.commit_operation
 moved = top_a.transformation.to_a
+check(UI.run_until(WAIT) { edit_menu_width(main.first).to_i > bare + 40 }, 'Edit > Undo names the move')
 to_front(main.first)
 OwnDisplay.keys('ctrl+z')
 check(UI.run_until(WAIT) { top_a.transformation.to_a == placed }, 'Ctrl+Z puts the table top back')
