@@ -150,7 +150,7 @@ rhi::DrawCall ShadowGeneratorDirectional::MakeCasterDrawCall(const ISceneRenderi
                                                              const glm::mat4& viewProjection, const DepthBias& bias)
 {
     rhi::shader::UberParams params;
-    params.setEmptyMacro("SLOPE_SCALED_BIAS", bias.slopeScaled);
+    params.setEmptyMacro("RASTERISER_DEPTH_BIAS", bias.slopeScaled);
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/ShadowMapShader.glsl", params);
     rhi::AttachmentLoadStoreFlags clear;
@@ -163,6 +163,12 @@ rhi::DrawCall ShadowGeneratorDirectional::MakeCasterDrawCall(const ISceneRenderi
         rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, true), rhi::StencilState());
     // Both sides cast: thin walls and single-sided faces of a model must shade what is behind them.
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    if (bias.slopeScaled) {
+        // The rasteriser offsets each caster triangle as a whole: its fragments keep the depth
+        // it gives them, so they are depth tested before they run, and those of a caster
+        // without a mask compute nothing.
+        call.pipelineState.rasterizer.polygonOffset = rhi::PolygonOffsetState(true, bias.slopeFactor, bias.offset);
+    }
     if (const std::shared_ptr<rhi::BufferObject> instances = scene.getModelInstanceBuffer()) {
         call.storageBuffer("InstanceDataBuffer", instances,
                            rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});

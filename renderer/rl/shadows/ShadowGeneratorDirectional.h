@@ -43,8 +43,8 @@ public:
     };
     static Tolerances tolerancesFor(float largestDimension, float centreDistance);
 
-    // How a caster draw offsets its depth: by `offset` in device depth, or (slopeScaled) as a
-    // rasteriser's bias would, `offset` steps of the depth's precision plus `slopeFactor` times
+    // How a caster draw offsets its depth: by `offset` in device depth, or (slopeScaled) by the
+    // rasteriser's depth bias, `offset` steps of the depth's precision plus `slopeFactor` times
     // the depth's slope across a texel.
     struct DepthBias {
         float offset = 0.0f;

@@ -4,9 +4,10 @@
 // map holds 1 - distance / far, the distance measured from the light's position, so that spot
 // and cube maps are compared alike; the caster's distance grows by the bias: `biasUnits` steps
 // of the 16-bit map plus `slopeFactor` times the distance's change across one texel.
-// With SLOPE_SCALED_BIAS (the sun's cascades) the depth moves as a rasteriser's depth bias would
-// move it: `depthOffset` steps of the float depth's precision at that depth plus `slopeFactor`
-// times the larger screen slope of the depth (negative values push casters away from the sun).
+// With RASTERISER_DEPTH_BIAS (the sun's cascades) the pipeline's depth bias moves the depth:
+// `depthOffset` steps of the float depth's precision plus `slopeFactor` times the triangle's
+// depth slope (negative values push casters away from the sun); the shaders leave it as the
+// projection gives it, so that the fragments are depth tested before they run.
 // With MASK_TEXTURES (casters whose material may have a mask texture; SCENE_TEXTURES says where
 // the textures are) the caster's texture coordinates and material reach the fragment stage, and
 // texels its mask hides cast nothing.
@@ -96,7 +97,7 @@ void main()
     gl_Position = ShadowDrawParams.viewProjection * world;
 #if defined(LINEAR_DEPTH)
     outWorld = world.xyz;
-#elif !defined(SLOPE_SCALED_BIAS)
+#elif !defined(RASTERISER_DEPTH_BIAS)
     gl_Position.z -= ShadowDrawParams.depthOffset * gl_Position.w;
 #endif
 }
@@ -139,22 +140,6 @@ void main()
     }
 #endif
     gl_FragDepth = clamp(1.0 - (distance + max(bias, 0.0)) / far, 0.0, 1.0);
-}
-#elif defined(SLOPE_SCALED_BIAS)
-void main()
-{
-#if defined(MASK_TEXTURES)
-    bool hidden = maskedOut();
-#endif
-    float depth = gl_FragCoord.z;
-    float slope = max(abs(dFdx(depth)), abs(dFdy(depth)));
-    float step = exp2(floor(log2(max(depth, 1e-30))) - 23.0);
-#if defined(MASK_TEXTURES)
-    if (hidden) {
-        discard;
-    }
-#endif
-    gl_FragDepth = clamp(depth + ShadowDrawParams.slopeFactor * slope + ShadowDrawParams.depthOffset * step, 0.0, 1.0);
 }
 #else
 void main()
