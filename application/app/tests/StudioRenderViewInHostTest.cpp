@@ -71,6 +71,16 @@ bool Red(XWindow::Pixel const& p)
     return p.r > 120 && p.g * 2 < p.r && p.b * 2 < p.r;
 }
 
+// The block's red as the map draws it: its roof, or its walls where the map cuts the block. Near
+// the model the map looks down from the viewer's own eye height, and the viewer's eyes here are
+// below the block's roof (at 67 inches, the roof at 80): the map drawn for the viewer at rest
+// shows the walls as a dark red outline around the ground inside them; one drawn while the
+// viewer still came down from the scene above shows the roof.
+bool BlockInMap(XWindow::Pixel const& p)
+{
+    return p.r > 80 && p.g * 2 < p.r && p.b * 2 < p.r;
+}
+
 // The ground's grey (150 in the host) as the map draws it: neither dark nor coloured.
 bool Grey(XWindow::Pixel const& p)
 {
@@ -112,8 +122,9 @@ TEST_P(StudioRenderViewMiniMap, TheMiniMapButtonShowsTheRenderersMapOfTheModelAn
         << "the block shows in the corner before the map";
 
     ASSERT_EQ(product.studio("click MainView/minimapButton"), "OK");
+    // The walls' outline in the map at rest has some 55 such pixels, the roof some 200.
     EXPECT_TRUE(view.waitForPixels([&](auto const& pixels, int width) {
-        return red(pixels, width) > 100 && CornerCount(pixels, width, Grey) > 5000;
+        return CornerCount(pixels, width, BlockInMap) > 20 && CornerCount(pixels, width, Grey) > 5000;
     })) << "the map shows no block on the ground";
     EXPECT_EQ(product.studio("property r_miniMap"), "OK 1");
     if (GetParam()) {
@@ -122,8 +133,9 @@ TEST_P(StudioRenderViewMiniMap, TheMiniMapButtonShowsTheRenderersMapOfTheModelAn
     }
 
     view.pressKey(58); // M, by its place on a US keyboard
-    EXPECT_TRUE(view.waitForPixels([&](auto const& pixels, int width) { return red(pixels, width) == 0; }))
-        << "the M key left the map shown";
+    EXPECT_TRUE(view.waitForPixels([&](auto const& pixels, int width) {
+        return CornerCount(pixels, width, BlockInMap) == 0;
+    })) << "the M key left the map shown";
     EXPECT_EQ(product.studio("property r_miniMap"), "OK 0");
 }
 
