@@ -47,8 +47,8 @@ void xdotool(std::string const& arguments)
 }
 
 // Waits until a window of that title is shown; whether one came. xdotool's search ends with an X
-// error when a window it reads goes meanwhile (the tests beside this one open and close theirs on
-// this display): that search is made again; one that ran out of time (timeout's 124) is not.
+// error when a window it reads goes meanwhile (a tool tip, a menu): that search is made again; one
+// that ran out of time (timeout's 124) is not.
 bool windowTitled(std::string const& title)
 {
     std::string const search = "timeout 30 xdotool search --sync --limit 1 --name '" + title + "' >/dev/null 2>&1";
@@ -65,9 +65,9 @@ bool windowTitled(std::string const& title)
 }
 
 // Waits until a pop-up window that was not shown before is; gives whether one came.
-bool popupShows(std::vector<std::uint32_t> const& before, std::chrono::milliseconds timeout)
+bool popupShows(std::vector<std::uint32_t> const& before)
 {
-    auto const until = std::chrono::steady_clock::now() + timeout;
+    auto const until = std::chrono::steady_clock::now() + Vistrel::testing::UntilDecided;
     while (std::chrono::steady_clock::now() < until) {
         for (std::uint32_t const popup : XWindow::shownPopups()) {
             if (std::find(before.begin(), before.end(), popup) == before.end()) {
@@ -81,9 +81,9 @@ bool popupShows(std::vector<std::uint32_t> const& before, std::chrono::milliseco
 
 // Waits until the shown pop-up windows are those given (a menu closed has gone); whether they
 // came to be.
-bool popupsAre(std::vector<std::uint32_t> const& shown, std::chrono::milliseconds timeout)
+bool popupsAre(std::vector<std::uint32_t> const& shown)
 {
-    auto const until = std::chrono::steady_clock::now() + timeout;
+    auto const until = std::chrono::steady_clock::now() + Vistrel::testing::UntilDecided;
     while (XWindow::shownPopups() != shown) {
         if (std::chrono::steady_clock::now() >= until) {
             return false;
@@ -158,20 +158,12 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
     ASSERT_TRUE(render.waitForPixels(consoleShown(false))) << "the sky should show first";
     ASSERT_TRUE(main.waitForPixels(panelAtTheRight(false))) << "no side panel at first";
     std::vector<std::uint32_t> const before = XWindow::shownPopups();
-    // The pointer comes into the view and rests; the right button is pressed and let go there.
-    // (The window is raised first: the tests beside this one show their windows on this display.)
-    std::string const raise = "windowraise " + std::to_string(window) + " ";
+    // The pointer comes into the view and rests; the right button is pressed and let go there (the
+    // pointer is this test's own, on its own display).
     std::string const into = "mousemove --window " + std::to_string(renderWindow) + " ";
-    // The pointer is the display's, shared with the tests beside this one: a click that one of
-    // them moved away from the view is made again, as a person would.
     auto const rightClick = [&](std::string const& at) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            xdotool(raise + into + at + " click 3");
-            if (popupShows(before, 10s)) {
-                return true;
-            }
-        }
-        return false;
+        xdotool(into + at + " click 3");
+        return popupShows(before);
     };
     ASSERT_TRUE(rightClick("120 90 " + into + "130 100")) << "no context menu";
     // The last entry, reached from the bottom.
@@ -180,7 +172,7 @@ TEST_F(MainView, ARightClickInTheRenderViewOpensItsContextMenuWhoseEntriesAct)
 
     // Again, once the menu has gone, and the entry above it: the screenshot asks where to save
     // the picture.
-    ASSERT_TRUE(popupsAre(before, 30s)) << "the menu stayed open";
+    ASSERT_TRUE(popupsAre(before)) << "the menu stayed open";
     ASSERT_TRUE(rightClick("140 100 " + into + "150 110")) << "no context menu the second time";
     xdotool("key Up Up Return");
     EXPECT_TRUE(windowTitled("Save Screenshot")) << "no dialog asked where to save the screenshot";

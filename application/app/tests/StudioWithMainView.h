@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "OwnDisplay.h"
 #include "StudioProcess.h"
 #include "TaskSamples.h"
 #include "TestEnvironment.h"
@@ -29,6 +30,13 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no display: run under xvfb-run";
         }
+        // A desktop of this test's own. On the display the suite's tests share, the window
+        // manager put the main windows of the studios beside this one where it put this one's,
+        // over it, and a covered window reads back the pixels of the window above it (the test
+        // waited for a console that another studio's window hid); the pointer and the menus were
+        // shared too. Without Xvfb the test goes to the display it was given.
+        static vistrel::testing::OwnDisplay desktop;
+        [[maybe_unused]] static bool const own = desktop.start();
         // The renderer draws the 800 x 600 main view from a small picture and its sky box at its
         // smallest (the user's start-up files, which it reads before its first frame and after
         // its own): no test here looks at more than the window's corner, a frame of the full
