@@ -97,10 +97,23 @@ bool XWindow::viewable() const
     return shown;
 }
 
-bool XWindow::waitForEvent(std::chrono::steady_clock::time_point until) const
+bool XWindow::takeEvents() const
 {
+    bool taken = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
         std::free(event);
+        taken = true;
+    }
+    return taken;
+}
+
+bool XWindow::waitForEvent(std::chrono::steady_clock::time_point until) const
+{
+    // An event that an answer read off the connection meanwhile (the caption's, the window's
+    // attributes') waits in the queue, no longer on the socket: it wakes the wait at once. The
+    // caption's wait slept through a change that came so, until its time ran out.
+    if (takeEvents()) {
+        return true;
     }
     auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -111,13 +124,26 @@ bool XWindow::waitForEvent(std::chrono::steady_clock::time_point until) const
     return true;
 }
 
-std::string XWindow::waitForCaption(std::string const& expected, std::chrono::milliseconds timeout) const
+bool XWindow::waitUntil(std::function<bool()> const& holds, std::chrono::milliseconds timeout) const
 {
     auto const until = std::chrono::steady_clock::now() + timeout;
-    std::string seen = caption();
-    while (seen != expected && exists() && waitForEvent(until)) {
-        seen = caption();
+    while (!holds()) {
+        if (!waitForEvent(until)) {
+            return false;
+        }
     }
+    return true;
+}
+
+std::string XWindow::waitForCaption(std::string const& expected, std::chrono::milliseconds timeout) const
+{
+    std::string seen;
+    waitUntil(
+        [&] {
+            seen = caption();
+            return seen == expected || !exists();
+        },
+        timeout);
     return seen;
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,6 +37,9 @@ public:
     bool viewable() const;
     // Waits until the caption is `expected`; gives the last one seen.
     std::string waitForCaption(std::string const& expected, std::chrono::milliseconds timeout = UntilDecided) const;
+    // Waits until `holds` gives true, asking it again after every event of the window, those that
+    // its own questions to the server brought in included; false at the time-out.
+    bool waitUntil(std::function<bool()> const& holds, std::chrono::milliseconds timeout = UntilDecided) const;
     // Waits until the window is viewable (shown) or not (hidden); gives whether it came to be (a
     // window that is gone is hidden).
     bool waitForViewable(bool shown, std::chrono::milliseconds timeout = UntilDecided) const;
@@ -79,7 +83,10 @@ public:
     static std::vector<std::uint32_t> shownPopups();
 
 private:
-    // Waits up to the time left for an event of the window; false when the time is up.
+    // Takes the window's events that came; whether there were any.
+    bool takeEvents() const;
+    // Waits up to the time left for an event of the window (at once when one came already); false
+    // when the time is up.
     bool waitForEvent(std::chrono::steady_clock::time_point until) const;
 
     std::uint32_t m_window;
