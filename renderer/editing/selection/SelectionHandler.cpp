@@ -394,10 +394,18 @@ void SelectionHandler::handleMouseMove(const input::InputEvent& event)
     m_pointerSteady = m_pointerTravel < DragThreshold || (!data.leftButton && !data.rightButton);
 }
 
-void SelectionHandler::handleMouseDown(const input::InputEvent&)
+void SelectionHandler::handleMouseDown(const input::InputEvent& event)
 {
     std::lock_guard lock(m_mutex);
+    // A press begins steady where it is: only the moves after it make a drag of it. The window
+    // system may bring the pointer into the view with one motion, which reaches no handler (a
+    // loaded machine's window system folds the motions into one), and a click there was dropped;
+    // a dropped right click left the pointer unsteady for every right click after it.
     m_pointerTravel = 0.0f;
+    m_pointerSteady = true;
+    if (const auto* data = std::any_cast<input::MouseEventData>(&event.data)) {
+        m_lastPointerPosition = data->position;
+    }
 }
 
 void SelectionHandler::handleMouseClick(const input::InputEvent& event)

@@ -113,6 +113,48 @@ TEST_F(SelectionEffects, LeavingTheSelectionModeDropsEveryEffectAndTheTestVariab
     EXPECT_FALSE(selection.getHoveredElement().has_value());
 }
 
+int g_contextMenus = 0;
+
+// The context menu a right click asks for: a click without a move before its press (the window
+// system's one motion into the view reached no handler) asks too, and so does the next one; a
+// press dragged further than the threshold is no click.
+TEST_F(SelectionEffects, ARightClickAsksForTheContextMenuUnlessItsPressWasDragged)
+{
+    const auto button = [](std::uint16_t code, input::InputAction action, bool held) {
+        input::MouseEventData data;
+        data.rightButton = held;
+        data.position = glm::vec2(0.5f);
+        return input::InputEvent(input::InputDevice::Mouse, code, action, data);
+    };
+    const auto drag = [](float pixels) {
+        input::MouseAxisEventData data;
+        data.rightButton = true;
+        data.position = glm::vec2(0.5f);
+        data.axis = glm::vec2(pixels, 0.0f);
+        return input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Axis, data);
+    };
+    struct Case {
+        const char* name;
+        float dragged; // pixels moved with the button held; 0 for no move at all
+        int menus;
+    };
+    const Case cases[] = {{"a click without a move", 0.0f, 1},
+                          {"the next one", 0.0f, 1},
+                          {"a press moved 4 pixels", 4.0f, 1},
+                          {"a press dragged 20 pixels", 20.0f, 0},
+                          {"a click after the drag", 0.0f, 1}};
+    selection.registerContextMenuOpenCallback([] { ++g_contextMenus; });
+    for (const Case& c : cases) {
+        g_contextMenus = 0;
+        selection.handleMouseDown(button(input::MouseCode::Right, input::InputAction::Pressed, true));
+        if (c.dragged > 0.0f) {
+            selection.handleMouseMove(drag(c.dragged));
+        }
+        selection.handleMouseClick(button(input::MouseCode::Right, input::InputAction::Click, true));
+        EXPECT_EQ(g_contextMenus, c.menus) << c.name;
+    }
+}
+
 } // namespace
 
 namespace selectionhandlertest {
