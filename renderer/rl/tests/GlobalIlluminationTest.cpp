@@ -14,8 +14,10 @@
 // between the two by the blend weight), a rough one alone under the
 // open sky reflects it as the sky box's reflection does, and at the Medium level a glass
 // or water floor the wall in view and the sky elsewhere; the floor alone under the open
-// sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
-// Those four hold for both kinds of tracer: the hardware one, and the software one (compute shaders
+// sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for;
+// a rough ground in the shade of a tall wall, seen at a grazing angle, takes in its diffuse light
+// and its reflection only the sky the wall leaves it, at rest and at the higher qualities.
+// Those five hold for both kinds of tracer: the hardware one, and the software one (compute shaders
 // over the renderer's own hierarchy) that r_rtx 0 makes the renderer take. The detail level's GI
 // mode keeps or drops the GI updater (a mode raised again starts a fresh one, with no history) and,
 // below its highest level, limits how far the rays look. The GI structure is built over the
@@ -780,6 +782,10 @@ constexpr glm::uvec2 FrameSize{32, 32};
 // The sun high over the floor, from the wall's open side (the world's z is the floor's normal here).
 const glm::vec3 SunVector(-0.8f, 0.2f, 1.0f);
 
+// The wall's plane (x) and half its width (along y).
+constexpr float WallX = 0.5f;
+constexpr float WallHalfWidth = 1.5f;
+
 // The floor point seen through a pixel: the camera at (0, 0, 2) sees x and y in [-2, 2].
 glm::vec2 floorPoint(uint32_t column, uint32_t row)
 {
@@ -814,6 +820,95 @@ float redness(const glm::vec3& c)
     return c.r / std::max(c.g, 1e-6f);
 }
 
+// One level of a cube map read back: its six faces (+X, -X, +Y, -Y, +Z, -Z), sampled along a
+// direction as the device samples a cube (bilinear within a face).
+struct CubeLevel {
+    uint32_t size = 0;
+    std::array<std::vector<glm::vec3>, 6> faces;
+
+    glm::vec3 texel(uint32_t face, int x, int y) const
+    {
+        x = std::clamp(x, 0, int(size) - 1);
+        y = std::clamp(y, 0, int(size) - 1);
+        return faces[face][size_t(y) * size + size_t(x)];
+    }
+    glm::vec3 along(const glm::vec3& d) const
+    {
+        const glm::vec3 a = glm::abs(d);
+        uint32_t face = 0;
+        float major = a.x;
+        glm::vec2 st(d.x > 0.0f ? -d.z : d.z, -d.y);
+        if (a.x >= a.y && a.x >= a.z) {
+            face = d.x > 0.0f ? 0 : 1;
+        } else if (a.y >= a.z) {
+            face = d.y > 0.0f ? 2 : 3;
+            major = a.y;
+            st = glm::vec2(d.x, d.y > 0.0f ? d.z : -d.z);
+        } else {
+            face = d.z > 0.0f ? 4 : 5;
+            major = a.z;
+            st = glm::vec2(d.z > 0.0f ? d.x : -d.x, -d.y);
+        }
+        const glm::vec2 at = (st / major + 1.0f) * 0.5f * float(size) - 0.5f;
+        const glm::ivec2 corner(glm::floor(at));
+        const glm::vec2 f = at - glm::vec2(corner);
+        return glm::mix(glm::mix(texel(face, corner.x, corner.y), texel(face, corner.x + 1, corner.y), f.x),
+                        glm::mix(texel(face, corner.x, corner.y + 1), texel(face, corner.x + 1, corner.y + 1), f.x),
+                        f.y);
+    }
+};
+
+// The mean light of the sky over the hemisphere above a surface facing +Z, each direction weighted
+// by `weight` (and its solid angle); where `seen` is given, only the directions it says see the sky
+// bring its light (the others bring none).
+glm::vec3 skyAbove(const CubeLevel& sky, const std::function<float(const glm::vec3&)>& weight,
+                   const std::function<bool(const glm::vec3&)>& seen)
+{
+    constexpr int Rings = 32;
+    constexpr int Steps = 64;
+    glm::vec3 sum(0.0f);
+    float weights = 0.0f;
+    for (int ring = 0; ring < Rings; ++ring) {
+        const float theta = (float(ring) + 0.5f) / Rings * 0.5f * glm::pi<float>();
+        for (int step = 0; step < Steps; ++step) {
+            const float phi = (float(step) + 0.5f) / Steps * 2.0f * glm::pi<float>();
+            const glm::vec3 l(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
+            const float w = weight(l) * std::sin(theta);
+            if (!seen || seen(l)) {
+                sum += sky.along(l) * w;
+            }
+            weights += w;
+        }
+    }
+    return sum / weights;
+}
+
+// The sky that a surface facing +Z of GGX width `alpha` reflects towards `view`: each direction
+// weighted as the surface reflects it (the distribution, the height-correlated masking and the
+// cosine).
+glm::vec3 reflectedSkyAbove(const CubeLevel& sky, const glm::vec3& view, float alpha,
+                            const std::function<bool(const glm::vec3&)>& seen = nullptr)
+{
+    const float a2 = alpha * alpha;
+    const float nv = view.z;
+    const auto weight = [&](const glm::vec3& l) {
+        const float nh = glm::normalize(view + l).z;
+        const float d = nh * nh * (a2 - 1.0f) + 1.0f;
+        const float nl = l.z;
+        const float visibility =
+            1.0f / (nl * std::sqrt(nv * nv * (1.0f - a2) + a2) + nv * std::sqrt(nl * nl * (1.0f - a2) + a2));
+        return visibility * nl / (d * d);
+    };
+    return skyAbove(sky, weight, seen);
+}
+
+// The sky's diffuse light on a surface facing +Z: its cosine-weighted mean.
+glm::vec3 skyLightAbove(const CubeLevel& sky, const std::function<bool(const glm::vec3&)>& seen = nullptr)
+{
+    return skyAbove(
+        sky, [](const glm::vec3& l) { return l.z; }, seen);
+}
+
 class GlobalIlluminationTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
@@ -839,19 +934,27 @@ protected:
         world::MaterialParams roughMetal = mirror;
         roughMetal.roughness = 0.8f;
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiRoughMetal"), roughMetal, {});
+        world::MaterialParams lawn = white;
+        lawn.roughness = 0.9f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GiRoughWhite"), lawn, {});
+        world::MaterialParams black = white;
+        black.albedoColor = Color(0.0f, 0.0f, 0.0f);
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GiBlack"), black, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiGlass"), glass, {});
         world::MaterialParams water = white;
         water.materialType = world::MaterialType::WATER;
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiWater"), water, {});
-        // A 4 x 4 floor at z = 0 and a red wall at x = 0.5 facing the floor's left part: 1 high,
-        // 3 wide.
+        // A 4 x 4 floor at z = 0 and a red wall at x = 0.5 facing the floor's left part: 1 high
+        // (unless the case says otherwise), 3 wide.
         ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw(floorMaterial())), world::WorldResult::OK);
         ASSERT_EQ(theWorld->addModelInstance(Floor, glm::mat3(2.0f), glm::vec3(0.0f)), world::WorldResult::OK);
         if (wallStands()) {
-            ASSERT_EQ(theWorld->createModelFromRawData(WallModel, quadRaw("GiRed")), world::WorldResult::OK);
-            const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 1.5f, 0.0f),
+            ASSERT_EQ(theWorld->createModelFromRawData(WallModel, quadRaw(wallMaterial())), world::WorldResult::OK);
+            const float height = wallHeight();
+            const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f * height), glm::vec3(0.0f, WallHalfWidth, 0.0f),
                                  glm::vec3(-1.0f, 0.0f, 0.0f));
-            ASSERT_EQ(theWorld->addModelInstance(Wall, wall, glm::vec3(0.5f, 0.0f, 0.5f)), world::WorldResult::OK);
+            ASSERT_EQ(theWorld->addModelInstance(Wall, wall, glm::vec3(WallX, 0.0f, 0.5f * height)),
+                      world::WorldResult::OK);
         }
         ASSERT_TRUE(switchWorld());
 
@@ -921,12 +1024,41 @@ protected:
     // Whether the renderer is to take the software kind of tracer.
     virtual bool softwareKind() const { return false; }
     virtual bool wallStands() const { return true; }
+    virtual float wallHeight() const { return 1.0f; }
+    virtual const char* wallMaterial() const { return "GiRed"; }
     virtual glm::vec3 sunVector() const { return SunVector; }
     // Whether the scene's textures go into the bindless table where allowed (else texture arrays).
     virtual bool bindlessTextures() const { return true; }
     // Called once GI is on, before its structure's first request.
     virtual void beforeTheFirstBuild() {}
     std::vector<glm::vec4> lightBuffer() { return readColours(renderer->getRenderInstance(0).getLightBuffer()); }
+    // A level of the renderer's sky box.
+    CubeLevel skyBoxLevel(uint32_t level)
+    {
+        const std::shared_ptr<rhi::Cubemap> cube = renderer->getCubemapManager().getSkybox();
+        if (!cube) {
+            ADD_FAILURE() << "no sky box";
+            return {};
+        }
+        CubeLevel read;
+        read.size = cube->getResolution(level).x;
+        const size_t texels = size_t(read.size) * read.size;
+        for (uint32_t face = 0; face < 6; ++face) {
+            const std::vector<uint8_t> bytes = readTexture(cube, rhi::TextureFormat::RGBA_16F, level, face, face);
+            if (bytes.size() != texels * 8) {
+                ADD_FAILURE() << "face " << face << " of level " << level << ": " << bytes.size() << " bytes";
+                return {};
+            }
+            read.faces[face].resize(texels);
+            for (size_t i = 0; i < texels; ++i) {
+                uint16_t half[3];
+                std::memcpy(half, bytes.data() + i * 8, sizeof(half));
+                read.faces[face][i] =
+                    glm::vec3(glm::unpackHalf1x16(half[0]), glm::unpackHalf1x16(half[1]), glm::unpackHalf1x16(half[2]));
+            }
+        }
+        return read;
+    }
     void frames(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -2842,73 +2974,6 @@ TEST_P(GlobalIlluminationRoughMetalTracerTest, WhileTheViewSwaysTheAccumulatedRe
     EXPECT_EQ(validationErrors(), "");
 }
 
-// One level of a cube map read back: its six faces (+X, -X, +Y, -Y, +Z, -Z), sampled along a
-// direction as the device samples a cube (bilinear within a face).
-struct CubeLevel {
-    uint32_t size = 0;
-    std::array<std::vector<glm::vec3>, 6> faces;
-
-    glm::vec3 texel(uint32_t face, int x, int y) const
-    {
-        x = std::clamp(x, 0, int(size) - 1);
-        y = std::clamp(y, 0, int(size) - 1);
-        return faces[face][size_t(y) * size + size_t(x)];
-    }
-    glm::vec3 along(const glm::vec3& d) const
-    {
-        const glm::vec3 a = glm::abs(d);
-        uint32_t face = 0;
-        float major = a.x;
-        glm::vec2 st(d.x > 0.0f ? -d.z : d.z, -d.y);
-        if (a.x >= a.y && a.x >= a.z) {
-            face = d.x > 0.0f ? 0 : 1;
-        } else if (a.y >= a.z) {
-            face = d.y > 0.0f ? 2 : 3;
-            major = a.y;
-            st = glm::vec2(d.x, d.y > 0.0f ? d.z : -d.z);
-        } else {
-            face = d.z > 0.0f ? 4 : 5;
-            major = a.z;
-            st = glm::vec2(d.z > 0.0f ? d.x : -d.x, -d.y);
-        }
-        const glm::vec2 at = (st / major + 1.0f) * 0.5f * float(size) - 0.5f;
-        const glm::ivec2 corner(glm::floor(at));
-        const glm::vec2 f = at - glm::vec2(corner);
-        return glm::mix(glm::mix(texel(face, corner.x, corner.y), texel(face, corner.x + 1, corner.y), f.x),
-                        glm::mix(texel(face, corner.x, corner.y + 1), texel(face, corner.x + 1, corner.y + 1), f.x),
-                        f.y);
-    }
-};
-
-// The mean light of the sky that a surface facing +Z of GGX width `alpha` reflects towards
-// `view`: over the sky above the surface only, each direction weighted as the surface reflects
-// it (the distribution, the height-correlated masking and the cosine).
-glm::vec3 reflectedSkyAbove(const CubeLevel& sky, const glm::vec3& view, float alpha)
-{
-    constexpr int Rings = 32;
-    constexpr int Steps = 64;
-    const float a2 = alpha * alpha;
-    const float nv = view.z;
-    glm::vec3 sum(0.0f);
-    float weights = 0.0f;
-    for (int ring = 0; ring < Rings; ++ring) {
-        const float theta = (float(ring) + 0.5f) / Rings * 0.5f * glm::pi<float>();
-        for (int step = 0; step < Steps; ++step) {
-            const float phi = (float(step) + 0.5f) / Steps * 2.0f * glm::pi<float>();
-            const glm::vec3 l(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
-            const float nh = glm::normalize(view + l).z;
-            const float d = nh * nh * (a2 - 1.0f) + 1.0f;
-            const float nl = l.z;
-            const float visibility =
-                1.0f / (nl * std::sqrt(nv * nv * (1.0f - a2) + a2) + nv * std::sqrt(nl * nl * (1.0f - a2) + a2));
-            const float weight = visibility * nl * std::sin(theta) / (d * d);
-            sum += sky.along(l) * weight;
-            weights += weight;
-        }
-    }
-    return sum / weights;
-}
-
 // A rough metal floor alone under the open sky, the sun behind its plane: it shows only the sky it
 // reflects. The rays scatter by the roughness, each sees the sky along itself and is kept as often
 // as the surface lets it out. A plain mean of the rays takes the grazing ones, towards the bright
@@ -2917,33 +2982,6 @@ class GlobalIlluminationOpenSkyRoughMetalTest : public GlobalIlluminationRoughMe
 protected:
     bool wallStands() const override { return false; }
     glm::vec3 sunVector() const override { return glm::vec3(-1.0f, 0.3f, -0.3f); }
-    // A level of the renderer's sky box.
-    CubeLevel skyBoxLevel(uint32_t level)
-    {
-        const std::shared_ptr<rhi::Cubemap> cube = renderer->getCubemapManager().getSkybox();
-        if (!cube) {
-            ADD_FAILURE() << "no sky box";
-            return {};
-        }
-        CubeLevel read;
-        read.size = cube->getResolution(level).x;
-        const size_t texels = size_t(read.size) * read.size;
-        for (uint32_t face = 0; face < 6; ++face) {
-            const std::vector<uint8_t> bytes = readTexture(cube, rhi::TextureFormat::RGBA_16F, level, face, face);
-            if (bytes.size() != texels * 8) {
-                ADD_FAILURE() << "face " << face << " of level " << level << ": " << bytes.size() << " bytes";
-                return {};
-            }
-            read.faces[face].resize(texels);
-            for (size_t i = 0; i < texels; ++i) {
-                uint16_t half[3];
-                std::memcpy(half, bytes.data() + i * 8, sizeof(half));
-                read.faces[face][i] =
-                    glm::vec3(glm::unpackHalf1x16(half[0]), glm::unpackHalf1x16(half[1]), glm::unpackHalf1x16(half[2]));
-            }
-        }
-        return read;
-    }
 };
 
 TEST_F(GlobalIlluminationOpenSkyRoughMetalTest, TheTracedReflectionOfTheSkyIsTheSkyAboveTheFloorReflected)
@@ -3003,6 +3041,168 @@ TEST_F(GlobalIlluminationOpenSkyRoughMetalTest, TheTracedReflectionOfTheSkyIsThe
         }
     }
     expectTheFloorAsBright(reflectedAbove, tracedLight, 0.07f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A rough white ground (0.9) in the shade of a tall black wall, seen at a grazing angle as a lawn
+// in a house's shadow is: the sun low behind the wall, the view looking towards it. The wall hides
+// a large part of the sky from the ground and, being black (and in its own shade), sends back
+// almost nothing in its place: both the ground's diffuse light and its reflection, whose lobe
+// leans away from the view towards the wall, are the sky the wall leaves.
+class GlobalIlluminationShadedGroundTest : public GlobalIlluminationTest {
+protected:
+    const char* floorMaterial() const override { return "GiRoughWhite"; }
+    const char* wallMaterial() const override { return "GiBlack"; }
+    float wallHeight() const override { return WallHeight; }
+    glm::vec3 sunVector() const override { return glm::vec3(1.0f, 0.0f, 0.45f); }
+    static constexpr float WallHeight = 1.5f;
+    static constexpr float Roughness = 0.9f;
+    static constexpr glm::vec3 Eye{-2.6f, 0.0f, 0.9f};
+    // From 0.9 up, 3.1 before the wall, towards the ground a metre before it.
+    static world::Camera towardsTheWall()
+    {
+        world::Camera made(1.0471976f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+        made.setupViewMatrix(Eye, glm::normalize(glm::vec3(-0.6f, 0.0f, 0.0f) - Eye), glm::vec3(0.0f, 0.0f, 1.0f));
+        return made;
+    }
+    // Whether the sky is seen from the ground's point `p` along `l`: the wall does not stand in the
+    // way.
+    static bool skySeen(const glm::vec3& p, const glm::vec3& l)
+    {
+        if (l.x <= 0.0f) {
+            return true;
+        }
+        const glm::vec3 atWall = p + l * ((WallX - p.x) / l.x);
+        return std::abs(atWall.y) > WallHalfWidth || atWall.z > WallHeight;
+    }
+    // A pixel (rows from the bottom) that shows the ground in the wall's shade, and that point.
+    struct GroundPixel {
+        glm::uvec2 pixel;
+        glm::vec3 point;
+        glm::vec3 towardsEye;
+    };
+    static std::vector<GroundPixel> shadedGroundPixels(const world::Camera& view)
+    {
+        std::vector<GroundPixel> pixels;
+        for (uint32_t row = 0; row < FrameSize.y; ++row) {
+            for (uint32_t column = 0; column < FrameSize.x; ++column) {
+                glm::vec3 origin;
+                glm::vec3 direction;
+                const glm::vec2 screen((float(column) + 0.5f) / float(FrameSize.x),
+                                       1.0f - (float(row) + 0.5f) / float(FrameSize.y));
+                if (!view.getRayOriginAndDirection(screen, origin, direction) || direction.z >= 0.0f) {
+                    continue;
+                }
+                const glm::vec3 p = origin + direction * (-origin.z / direction.z);
+                if (p.x >= -1.7f && p.x <= 0.2f && std::abs(p.y) <= 1.0f) {
+                    pixels.push_back({glm::uvec2(column, row), p, -direction});
+                }
+            }
+        }
+        return pixels;
+    }
+    // A cache of the trace averaged over the still view's traced frames, and its size.
+    struct MeanCache {
+        std::vector<glm::vec4> texels;
+        glm::uvec2 size{0};
+    };
+    // The means of the diffuse cache and of the reflection cache over the still view's next traced
+    // frames; false after too few.
+    bool meanOverTracedFrames(MeanCache& diffuse, MeanCache& reflection)
+    {
+        const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+        const auto add = [this](const rhi::RenderTarget& target, MeanCache& mean) {
+            const std::vector<glm::vec4> cache = readColours(target);
+            mean.size = target.getTargetTextureResolution();
+            mean.texels.resize(cache.size(), glm::vec4(0.0f));
+            for (size_t texel = 0; texel < cache.size(); ++texel) {
+                mean.texels[texel] += cache[texel];
+            }
+        };
+        int count = 0;
+        for (int i = 0; i < 60 && count < 32; ++i) {
+            const uint64_t dispatches = gi->getDiffuseDispatchCount();
+            frame();
+            if (gi->getDiffuseDispatchCount() == dispatches) {
+                continue;
+            }
+            add(gi->getDiffuseRayCache(), diffuse);
+            add(gi->getSpecularRayCastResult(), reflection);
+            ++count;
+        }
+        for (MeanCache* mean : {&diffuse, &reflection}) {
+            for (glm::vec4& texel : mean->texels) {
+                texel /= float(std::max(count, 1));
+            }
+        }
+        return count >= 12;
+    }
+    static glm::vec4 texelOf(const std::vector<glm::vec4>& cache, glm::uvec2 size, glm::uvec2 pixel)
+    {
+        const glm::uvec2 texel = glm::min(pixel * size / FrameSize, size - 1u);
+        return cache[texel.y * size.x + texel.x];
+    }
+};
+
+using GlobalIlluminationShadedGroundTracerTest = BothTracers<GlobalIlluminationShadedGroundTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationShadedGroundTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationShadedGroundTracerTest, TheWallHidesTheSkyFromTheGroundInItsShade)
+{
+    const world::Camera view = towardsTheWall();
+    frame();
+    camera->updateCurrentCameras(view, view);
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    const CubeLevel sky = skyBoxLevel(1);
+    ASSERT_FALSE(HasFailure());
+    const float skyAmount = settings::getIblAmbientAmount(context->registry) / 0.51f;
+    const std::vector<GroundPixel> ground = shadedGroundPixels(view);
+    ASSERT_GT(ground.size(), 40u);
+    // The view at rest and held at the higher qualities of a still and of a capture: each traced
+    // frame's reflection cache holds that frame's rays alone, the diffuse cache the mean of the
+    // frames so far.
+    const struct {
+        const char* name;
+        int quality;
+    } cases[] = {{"at rest", -1}, {"at the high quality", 1}, {"captured", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        context->registry.r_forceQualityMode.set(c.quality, SignalingMode::Emit);
+        frames(2);
+        MeanCache diffuse;
+        MeanCache reflection;
+        ASSERT_TRUE(meanOverTracedFrames(diffuse, reflection)) << "frames that traced while the view converged";
+        for (const bool reflected : {false, true}) {
+            SCOPED_TRACE(reflected ? "the reflection" : "the diffuse light");
+            const MeanCache& traced = reflected ? reflection : diffuse;
+            // The traced light beside the sky the wall leaves, and the open sky.
+            glm::vec3 tracedSum(0.0f);
+            glm::vec3 expectedSum(0.0f);
+            glm::vec3 openSum(0.0f);
+            for (const GroundPixel& g : ground) {
+                const glm::vec4 mean = texelOf(traced.texels, traced.size, g.pixel);
+                ASSERT_GT(mean.a, 0.0f) << "a ground pixel (" << g.pixel.x << ", " << g.pixel.y << ") was traced";
+                tracedSum += glm::vec3(mean);
+                const auto seen = [&g](const glm::vec3& l) { return skySeen(g.point, l); };
+                const float alpha = Roughness * Roughness;
+                expectedSum +=
+                    skyAmount
+                    * (reflected ? reflectedSkyAbove(sky, g.towardsEye, alpha, seen) : skyLightAbove(sky, seen));
+                openSum += skyAmount * (reflected ? reflectedSkyAbove(sky, g.towardsEye, alpha) : skyLightAbove(sky));
+            }
+            ASSERT_LT(expectedSum.g, 0.8f * openSum.g) << "the wall hides much of the sky";
+            const float n = float(ground.size());
+            for (int channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(tracedSum[channel] / expectedSum[channel], 1.0f, 0.08f)
+                    << "channel " << channel << ": traced " << tracedSum[channel] / n << ", the sky the wall leaves "
+                    << expectedSum[channel] / n << ", the open sky " << openSum[channel] / n;
+            }
+        }
+    }
+    context->registry.r_forceQualityMode.set(-1, SignalingMode::Emit);
     EXPECT_EQ(validationErrors(), "");
 }
 
