@@ -23,7 +23,7 @@
 //                                     [--cycles-beside N] [--scene morning|afternoon|low-sun]...
 //                                     [--hour H]... [--fresh] [--no-eevee] [--no-bare]
 //                                     [--uniformly-scaled-sky] [--once-scattered-sky]
-//                                     [--own-reference] [--sky]
+//                                     [--own-reference] [--sky] [--shade-parts]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
 // (under xvfb-run when there is none). The references are kept in DIR and rendered again only
@@ -33,7 +33,10 @@
 // (PathTracedReference: our sky and sun, the house's light transport), which measures the light
 // on the surfaces but not the sky model. EEVEE renders one sample unless told otherwise.
 // --cycles-beside N scores Cycles at N samples too, beside ours and EEVEE (a still of that many
-// samples against the reference of --samples). The build tree is found beside the program.
+// samples against the reference of --samples). --shade-parts prints after each scene what its
+// shaded ground's light is made of (quality/ShadeParts: our path tracer with and without the GGX
+// reflection at one exposure, the lobe's and the hemisphere's open share of the sky). The build
+// tree is found beside the program.
 
 #include "BenchProgram.h"
 #include "HeadlessRendering.h"
@@ -43,6 +46,7 @@
 #include "quality/PathTracedReference.h"
 #include "quality/PictureComparison.h"
 #include "quality/RegionMap.h"
+#include "quality/ShadeParts.h"
 #include "quality/SkyFigures.h"
 #include "quality/SkyModel.h"
 
@@ -110,6 +114,8 @@ struct Options {
     bool sky = false;
     // Our picture once more without the fog and the bloom, which the reference has not.
     bool bare = true;
+    // What the shaded ground's light is made of, by our path tracer at one exposure (ShadeParts).
+    bool shadeParts = false;
     std::vector<Scene> scenes;
 };
 
@@ -138,11 +144,6 @@ constexpr float LampFlux = 200000.0f;
 // colour): the sun's illuminance the lamp is weighed against.
 constexpr double OurSunPower = 0.8;
 constexpr double OurSunAboveTheAir = 144809.875;
-
-double luminance(const glm::vec3& c)
-{
-    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-}
 
 // The lamp's intensity (candela) over our sun's illuminance at normal incidence at the ground:
 // square metres.
@@ -422,6 +423,8 @@ bool parse(int argc, char** argv, Options& options)
             options.bare = false;
         } else if (argument == "--sky") {
             options.sky = true;
+        } else if (argument == "--shade-parts") {
+            options.shadeParts = true;
         } else if (argument == "--own-reference") {
             options.ownReference = true;
         } else if (argument == "--once-scattered-sky") {
@@ -434,7 +437,7 @@ bool parse(int argc, char** argv, Options& options)
                          "[--cycles-beside N] "
                          "[--scene NAME]... "
                          "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--once-scattered-sky] "
-                         "[--uniformly-scaled-sky] [--own-reference] [--sky]\n");
+                         "[--uniformly-scaled-sky] [--own-reference] [--sky] [--shade-parts]\n");
             return false;
         }
     }
@@ -888,6 +891,22 @@ void writePaneCrops(const fs::path& out, const RegionMap& regions, const std::ve
     crops.writePng(out / "panes.png");
 }
 
+void printShadeParts(const ShadeParts& parts)
+{
+    const auto share = [](double with, double without) { return without > 0.0 ? 100.0 * (with / without - 1.0) : 0.0; };
+    std::printf("the shade's parts (our path tracer at one exposure, luminance per unit of the sun above the air):\n"
+                "  shaded ground %.5f, without the GGX reflection %.5f (the reflection +%.1f %%)\n"
+                "  sunlit ground %.5f, without the GGX reflection %.5f (the reflection +%.1f %%)\n"
+                "  shaded over sunlit ground %.4f, without the reflection %.4f\n"
+                "  over %d shaded points: the sky seen over %.3f of the GGX lobe's weight, %.3f of the cosine-weighted "
+                "hemisphere; the first bounce's reflection of the sky over its diffuse light %.3f\n",
+                parts.shadedGround, parts.shadedGroundDiffuse, share(parts.shadedGround, parts.shadedGroundDiffuse),
+                parts.sunlitGround, parts.sunlitGroundDiffuse, share(parts.sunlitGround, parts.sunlitGroundDiffuse),
+                parts.sunlitGround > 0.0 ? parts.shadedGround / parts.sunlitGround : 0.0,
+                parts.sunlitGroundDiffuse > 0.0 ? parts.shadedGroundDiffuse / parts.sunlitGroundDiffuse : 0.0,
+                parts.points, parts.lobeSkyShare, parts.hemisphereSkyShare, parts.reflectionOverDiffuse);
+}
+
 // Renders and compares one scene into `out`; false when our renderer failed.
 bool reportScene(const Options& options, const Scene& scene, const fs::path& out, std::vector<Row>& rows,
                  std::vector<SkyRow>& skies, bool& usedOwnReference)
@@ -929,6 +948,9 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
         return false;
     }
     const RegionMap regions(house, view, run.sun);
+    if (options.shadeParts) {
+        printShadeParts(shadeParts(house, view, run.sun, options.samples));
+    }
     const PictureComparison comparison(reference, regions);
     const FloatImage ourLinear = PictureComparison::linearFromOurPicture(ours);
     const Comparison ourResult = comparison.compare(ourLinear);

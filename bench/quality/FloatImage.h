@@ -11,6 +11,12 @@
 
 namespace vistrel::bench::quality {
 
+// The luminance of a linear colour (Rec. 709 primaries).
+inline double luminance(const glm::vec3& c)
+{
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
 class FloatImage {
 public:
     FloatImage() = default;

@@ -17,14 +17,9 @@ namespace {
 constexpr float TracePi = 3.14159265f;
 constexpr float DielectricF0 = 0.04f;
 
-struct Surface {
-    glm::vec3 albedo;
-    float alpha; // GGX width: roughness squared
-};
+} // namespace
 
-// The GGX reflection of light from `l` towards `v`, times the light's cosine (as the renderer's
-// surface model defines it).
-float ggxTimesCosine(const Surface& s, const glm::vec3& n, const glm::vec3& v, const glm::vec3& l)
+float ggxTimesCosine(float alpha, const glm::vec3& n, const glm::vec3& v, const glm::vec3& l)
 {
     const float nl = glm::dot(n, l), nv = glm::dot(n, v);
     if (nl <= 0.0f || nv <= 0.0f) {
@@ -32,7 +27,7 @@ float ggxTimesCosine(const Surface& s, const glm::vec3& n, const glm::vec3& v, c
     }
     const glm::vec3 h = glm::normalize(v + l);
     const float nh = std::clamp(glm::dot(n, h), 0.0f, 1.0f);
-    const float a2 = s.alpha * s.alpha;
+    const float a2 = alpha * alpha;
     const float d = nh * nh * (a2 - 1.0f) + 1.0f;
     const float distribution = a2 / (TracePi * d * d);
     const float visibility =
@@ -42,14 +37,23 @@ float ggxTimesCosine(const Surface& s, const glm::vec3& n, const glm::vec3& v, c
     return fresnel * distribution * visibility * nl;
 }
 
-// The surface's reflection of light from `l` towards `v` times the cosine: diffuse plus GGX.
-glm::vec3 reflectionTimesCosine(const Surface& s, const glm::vec3& n, const glm::vec3& v, const glm::vec3& l)
+namespace {
+
+struct Surface {
+    glm::vec3 albedo;
+    float alpha; // GGX width: roughness squared
+};
+
+// The surface's reflection of light from `l` towards `v` times the cosine: diffuse plus, where
+// `glossy`, GGX.
+glm::vec3 reflectionTimesCosine(const Surface& s, const glm::vec3& n, const glm::vec3& v, const glm::vec3& l,
+                                bool glossy)
 {
     const float nl = glm::dot(n, l);
     if (nl <= 0.0f || glm::dot(n, v) <= 0.0f) {
         return glm::vec3(0.0f);
     }
-    return s.albedo / TracePi * nl + glm::vec3(ggxTimesCosine(s, n, v, l));
+    return s.albedo / TracePi * nl + glm::vec3(glossy ? ggxTimesCosine(s.alpha, n, v, l) : 0.0f);
 }
 
 glm::vec3 cosineSample(const glm::vec3& n, float u1, float u2)
@@ -63,13 +67,13 @@ glm::vec3 cosineSample(const glm::vec3& n, float u1, float u2)
 }
 
 glm::vec3 tracePath(const GeneratedHouse& house, const SkyModel& sky, glm::vec3 origin, glm::vec3 direction,
-                    int bounces, std::mt19937& random)
+                    const PathTracing& settings, std::mt19937& random)
 {
     std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
     const glm::vec3 sun = sky.towardsSun();
     const glm::vec3 sunIrradiance = sky.sunIrradiance();
     glm::vec3 throughput(1.0f), radiance(0.0f);
-    for (int depth = 0; depth <= bounces; ++depth) {
+    for (int depth = 0; depth <= settings.bounces; ++depth) {
         const std::optional<HouseHit> hit = house.nearestHit(origin, direction);
         if (!hit) {
             radiance += throughput * sky.radiance(direction);
@@ -90,7 +94,7 @@ glm::vec3 tracePath(const GeneratedHouse& house, const SkyModel& sky, glm::vec3 
         const glm::vec3 v = -direction;
         const glm::vec3 point = origin + direction * hit->distance + n * 1e-3f;
         if (glm::dot(n, sun) > 0.0f && !house.nearestHit(point, sun, true)) {
-            radiance += throughput * sunIrradiance * reflectionTimesCosine(surface, n, v, sun);
+            radiance += throughput * sunIrradiance * reflectionTimesCosine(surface, n, v, sun, settings.glossy);
         }
         // The next direction from the cosine-weighted hemisphere (density cos / pi).
         const glm::vec3 l = cosineSample(n, uniform(random), uniform(random));
@@ -98,7 +102,7 @@ glm::vec3 tracePath(const GeneratedHouse& house, const SkyModel& sky, glm::vec3 
         if (nl <= 0.0f) {
             break;
         }
-        throughput *= reflectionTimesCosine(surface, n, v, l) * (TracePi / nl);
+        throughput *= reflectionTimesCosine(surface, n, v, l, settings.glossy) * (TracePi / nl);
         origin = point;
         direction = l;
     }
@@ -127,7 +131,7 @@ FloatImage pathTraceReference(const GeneratedHouse& house, const PinholeView& vi
                     for (int i = 0; i < side * side; ++i) {
                         const float px = float(x) + (float(i % side) + uniform(random)) / float(side);
                         const float py = float(y) + (float(i / side) + uniform(random)) / float(side);
-                        sum += tracePath(house, sky, view.eye, view.direction(px, py), settings.bounces, random);
+                        sum += tracePath(house, sky, view.eye, view.direction(px, py), settings, random);
                     }
                     picture.at(x, y) = sum / float(side * side);
                 }

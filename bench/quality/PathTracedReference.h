@@ -20,7 +20,12 @@ namespace vistrel::bench::quality {
 struct PathTracing {
     int samples = 64; // per pixel
     int bounces = 4; // surface interactions after the first
+    bool glossy = true; // the surfaces' GGX reflection (false: their diffuse light alone)
 };
+
+// The GGX reflection of light from `l` towards `v` on a surface of normal `n` and GGX width `alpha`,
+// times the light's cosine (as the renderer's surface model defines it).
+float ggxTimesCosine(float alpha, const glm::vec3& n, const glm::vec3& v, const glm::vec3& l);
 
 // Fills the picture on all cores; the same arguments give the same picture.
 FloatImage pathTraceReference(const GeneratedHouse& house, const PinholeView& view, const SkyModel& sky,

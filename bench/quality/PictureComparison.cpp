@@ -10,11 +10,6 @@ namespace vistrel::bench::quality {
 
 namespace {
 
-double luminance(const glm::vec3& c)
-{
-    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-}
-
 // Our tone curve (shaders/Vistrel/Post/ToneMapping.glsl): a fit of the filmic response reaching
 // white at WhiteInput, applied to the exposed scene times WhiteInput.
 constexpr double WhiteInput = 7.2364;
