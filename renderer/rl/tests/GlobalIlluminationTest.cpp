@@ -3154,23 +3154,33 @@ TEST_P(GlobalIlluminationShadedGroundTracerTest, TheWallHidesTheSkyFromTheGround
     frame();
     camera->updateCurrentCameras(view, view);
     ASSERT_TRUE(framesUntilTraced());
-    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
     ASSERT_NE(gi, nullptr);
+    // The sky box and the structure settle over the first frames: the view converges once first.
+    ASSERT_TRUE(framesUntilConverged());
     const CubeLevel sky = skyBoxLevel(1);
     ASSERT_FALSE(HasFailure());
     const float skyAmount = settings::getIblAmbientAmount(context->registry) / 0.51f;
     const std::vector<GroundPixel> ground = shadedGroundPixels(view);
     ASSERT_GT(ground.size(), 40u);
-    // The view at rest and held at the higher qualities of a still and of a capture: each traced
-    // frame's reflection cache holds that frame's rays alone, the diffuse cache the mean of the
-    // frames so far.
+    // The view at rest, its rays marched through the view first (which answers those that meet the
+    // wall there) or all traced against the structure, and held at the higher qualities of a still
+    // and of a capture: each traced frame's reflection cache holds that frame's rays alone, the
+    // diffuse cache the mean of the frames so far.
     const struct {
         const char* name;
         int quality;
-    } cases[] = {{"at rest", -1}, {"at the high quality", 1}, {"captured", 2}};
+        bool marched;
+    } cases[] = {{"at rest", -1, true},
+                 {"at rest, every ray traced against the structure", -1, false},
+                 {"at the high quality", 1, true},
+                 {"captured", 2, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         context->registry.r_forceQualityMode.set(c.quality, SignalingMode::Emit);
+        gi->setScreenSpaceTracing(c.marched);
+        // The accumulation starts again, its history dropped (the camera stays where it is).
+        frame(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS);
         frames(2);
         MeanCache diffuse;
         MeanCache reflection;
