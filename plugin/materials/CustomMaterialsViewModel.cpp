@@ -3,6 +3,7 @@
 #include "api/IMaterial.h"
 #include "api/IMaterials.h"
 #include "api/IModel.h"
+#include "attributes/SketchupMaterialAttributeSerializer.h"
 #include "localization/Localization.h"
 #include "log/ILogger.h"
 #include "materials/ISketchupMaterialParser.h"
@@ -13,6 +14,25 @@
 namespace Vistrel::Sketchup::Plugin::CustomMaterials {
 
 using Materials::Listing::MaterialEntryId;
+
+namespace {
+
+// What a save writes of the values: their stored text, and the still pictures that the host shows
+// for videos, which the text does not keep.
+std::string savedForm(const Values& values)
+{
+    std::string form = Export::SketchupMaterialAttributeSerializer::Serialize(values);
+    for (const auto* slot :
+         {&values->DiffuseTexture, &values->BumpTexture, &values->RoughnessTexture, &values->MaskTexture}) {
+        form += '\n';
+        if (*slot) {
+            form += (*slot)->ThumbnailFilepath;
+        }
+    }
+    return form;
+}
+
+} // namespace
 
 CustomMaterialsViewModel::CustomMaterialsViewModel(
     PanelSender panel, WindowSender windows, CustomMaterialsViewModelWorker& worker, IMaterialSource& source,
@@ -62,6 +82,7 @@ void CustomMaterialsViewModel::Load(std::shared_ptr<SketchupApi::IMaterial> mate
         SaveMaterial();
     }
     BeginLoading();
+    m_stored.clear();
     try {
         if (!material) {
             m_current = nullptr;
@@ -93,6 +114,7 @@ void CustomMaterialsViewModel::LoadCustomMaterial()
         for (ISketchupMaterialViewModel* aspect : m_hostAspects) {
             aspect->LoadCustomMaterial(values, m_current);
         }
+        m_stored = savedForm(CreateCustomMaterial());
     } catch (const std::exception& error) {
         m_logger.Log(LogLevel::Error, error.what());
         showError(error.what());
@@ -145,14 +167,24 @@ void CustomMaterialsViewModel::SendToVistrel()
         return;
     }
     const Values values = CreateCustomMaterial();
+    std::string text = savedForm(values);
     m_sketchupProvider.UpdateEntryForMaterialWithOverrides(m_current, *values);
-    m_worker.SendToVistrel(values, m_current);
+    if (m_worker.SendToVistrel(values, m_current)) {
+        m_stored = std::move(text);
+    }
 }
 
 void CustomMaterialsViewModel::SaveMaterial()
 {
     if (m_current && !m_current->IsDeleted()) {
-        m_worker.SaveMaterial(CreateCustomMaterial(), m_current);
+        // Values set back to what the host holds (a colour dialog closed without a choice, a
+        // colour chosen and chosen back) change nothing: no undo step, nothing written.
+        const Values values = CreateCustomMaterial();
+        std::string text = savedForm(values);
+        if (text != m_stored) {
+            m_worker.SaveMaterial(values, m_current);
+            m_stored = std::move(text);
+        }
         m_unsaved = false;
         return;
     }

@@ -69,6 +69,8 @@ private:
 
     std::shared_ptr<SketchupApi::IMaterial> m_current;
     LoadState m_state = LoadState::NoMaterial;
+    // The loaded material's values as the editor writes them: a save of the same writes nothing.
+    std::string m_stored;
 
     XSystem::EventHandler<MaterialLoadedArgs>::Listener m_loadedListener;
 };

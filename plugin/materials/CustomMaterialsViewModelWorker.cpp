@@ -198,24 +198,26 @@ void CustomMaterialsViewModelWorker::SaveMaterial(const Values& values, const Ma
     }
 }
 
-void CustomMaterialsViewModelWorker::SendToVistrel(const Values& values, const MaterialPtr& material)
+bool CustomMaterialsViewModelWorker::SendToVistrel(const Values& values, const MaterialPtr& material)
 {
     const std::unique_ptr<Export::SketchupMaterial> stored = m_attributes.ReadFrom(*material);
     std::shared_ptr<ExportedMaterial> exported;
-    if (explicitSize(stored.get()) != explicitSize(values.get())) {
+    const bool save = explicitSize(stored.get()) != explicitSize(values.get());
+    if (save) {
         SaveMaterial(values, material);
         exported = m_parser.ParseMaterial(*material, true);
     } else {
         exported = m_parser.ParseCustomMaterial(*material, *values, true);
     }
     if (!m_instance.IsRunning() || !exported) {
-        return;
+        return save;
     }
     m_materials.Add(ExportId(material->Id()), exported);
     const auto root = m_tree.RootInstance();
     if (root) {
         (void)m_view.SendDiffUpdate(std::make_shared<ExportedModelInstance>(*root), m_materials.AllMaterials());
     }
+    return save;
 }
 
 void CustomMaterialsViewModelWorker::ImportMaterial(const ExportedMaterial& exported, const MaterialPtr& material)

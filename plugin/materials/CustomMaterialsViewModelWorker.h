@@ -80,8 +80,8 @@ public:
     void ImportMaterial(const ExportedMaterial& exported, const MaterialPtr& material);
 
     // Shows the values in the renderer while the application runs; switching the explicit texture
-    // size saves first.
-    void SendToVistrel(const Values& values, const MaterialPtr& material);
+    // size saves first. Whether it saved.
+    bool SendToVistrel(const Values& values, const MaterialPtr& material);
 
 private:
     MaterialPtr importTransaction(SketchupApi::IModel& model, const std::function<MaterialPtr()>& target,

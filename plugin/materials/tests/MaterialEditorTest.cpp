@@ -29,6 +29,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -231,6 +232,55 @@ TEST_F(MaterialEditor, ListsSelectsPreviewsAndSavesAHostMaterial)
     EXPECT_EQ(1, EvalLong("$operations.length")) << "nothing unsaved, nothing written";
 }
 
+// Values that end as the host holds them change nothing: the colour dialog closed without a choice
+// sends the same values and entry again, a colour chosen and then chosen back sends two changes;
+// the save after either writes no undo step and nothing into the document, before the material
+// holds values of ours and after.
+TEST_F(MaterialEditor, ASaveOfValuesThatChangeNothingWritesNothing)
+{
+    editor().UpdateSelection({id("$brick")});
+    const auto sameAgain = [this](const Materials::MaterialData& loaded) {
+        editor().ModifySelected(loaded);
+        Materials::Listing::MaterialEntry entry;
+        entry.id.id = id("$brick");
+        entry.type = viewModel().Type();
+        entry.color = loaded.albedoProperties.DiffuseColor;
+        editor().UpdateEntry(entry);
+    };
+    const auto andBack = [this](const Materials::MaterialData& loaded) {
+        Materials::MaterialData other = loaded;
+        other.albedoProperties.DiffuseColor = {1, 2, 3, 255};
+        editor().ModifySelected(other);
+        editor().ModifySelected(loaded);
+    };
+    const struct {
+        const char* edit;
+        std::function<void(const Materials::MaterialData&)> run;
+    } edits[] = {{"the same values again", sameAgain}, {"a colour and back", andBack}};
+    const auto nothingWritten = [&](const char* when, const std::string& stored) {
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(std::string(edit.edit) + ", " + when);
+            const std::int64_t steps = EvalLong("$operations.length");
+            edit.run(viewModel().MakeData());
+            editor().SaveSelected();
+            EXPECT_EQ(steps, EvalLong("$operations.length")) << EvalString("$operations.join(',')");
+            EXPECT_EQ(stored, EvalString("$brick.get_attribute('Vistrel.Material', 'MaterialData').to_s"));
+            EXPECT_EQ("Color(200, 50, 50, 255)", EvalString("$brick.color.inspect"));
+            EXPECT_FALSE(viewModel().HasUnsavedChanges());
+        }
+    };
+    nothingWritten("none of our values stored", "");
+
+    Materials::MaterialData rougher = viewModel().MakeData();
+    rougher.reflectiveProperties.Roughness = 0.25;
+    editor().ModifySelected(rougher);
+    editor().SaveSelected();
+    ASSERT_EQ("Edit Material", EvalString("$operations.join(',')")) << "a change is written";
+    const std::string stored = EvalString("$brick.get_attribute('Vistrel.Material', 'MaterialData').to_s");
+    ASSERT_NE("", stored);
+    nothingWritten("our values stored", stored);
+}
+
 // The host's undo takes a saved edit of the shown material back, and its redo brings it again: the
 // editor shows the values each gives it, not the ones it showed before (a person would think the
 // undo had done nothing).
@@ -398,7 +448,8 @@ TEST_F(MaterialEditor, AVideoTextureShowsItsStillPictureInTheHost)
         std::string hostTexture;
     } cases[] = {
         {"/videos/movie.mov", still.string(), still.string()},
-        {"/videos/movie.mov", "", ""},
+        // (another video: the same one again without its still changes nothing to write)
+        {"/videos/clip.mov", "", ""},
         {"/videos/movie.MOV", still.string(), "/videos/movie.MOV"},
     };
     for (const auto& c : cases) {
@@ -412,7 +463,7 @@ TEST_F(MaterialEditor, AVideoTextureShowsItsStillPictureInTheHost)
         editor().SaveSelected();
         EXPECT_EQ(c.hostTexture, EvalString("$brick.texture ? $brick.texture.filename : ''"));
         EXPECT_NE(std::string::npos,
-                  EvalString("$brick.get_attribute('Vistrel.Material', 'MaterialData').to_s").find("movie."))
+                  EvalString("$brick.get_attribute('Vistrel.Material', 'MaterialData').to_s").find(c.video))
             << "the stored values keep the video";
         editor().UpdateSelection({-1});
     }
