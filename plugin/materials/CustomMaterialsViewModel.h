@@ -3,8 +3,9 @@
 // The material editor of one open host model: it answers the application's editor with the
 // host's materials. The loaded material is the host's current one; values from the application
 // only preview in the renderer until they are saved (an explicit save, a change of the current
-// material, a selection from the application). Exports write a material package of the loaded
-// values; imports write a package's material into the host. Main thread only.
+// material, a selection from the application); a save of the values the host already holds
+// writes nothing. Exports write a material package of the loaded values; imports write a
+// package's material into the host. Main thread only.
 
 #include "CustomMaterialsViewModelWorker.h"
 #include "MaterialEditorViewModel.h"

@@ -3,7 +3,7 @@
 // in the document, Undo has nothing to take back (the menu item is greyed, and Ctrl+Z in the
 // host's window leaves the document and the picture as they were); a colour chosen in the
 // materials window opened from the host's toolbar is what Ctrl+Z then takes back, and the render
-// view shows the block red again.
+// view shows the block red again. A colour dialog closed without a choice stores nothing.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -63,6 +63,19 @@ bool ClickHostButton(StudioInHost& product, std::string const& id)
                          ignored);
 }
 
+// The colour dialog of the selected material, opened as a person clicks its swatch.
+bool OpenColourDialog(StudioInHost& product)
+{
+    return product.studio("click MaterialsView/albedoColor") == "OK" && product.shows("CustomColorDialog/htmlField");
+}
+
+// A colour typed into that dialog, and on to the main window: the choice is saved into the host.
+bool ChooseColour(StudioInHost& product, std::string const& html)
+{
+    return OpenColourDialog(product) && product.studio("type CustomColorDialog/htmlField " + html) == "OK"
+           && product.studio("click MainView/renderArea") == "OK";
+}
+
 TEST(StudioUndoInHost, UndoRightAfterTheStartTakesNothingBackAndAfterAColourChosenTakesThatColourBack)
 {
     ProductWithHostWindow product;
@@ -92,10 +105,7 @@ TEST(StudioUndoInHost, UndoRightAfterTheStartTakesNothingBackAndAfterAColourChos
     // the main window.
     ASSERT_EQ(product.studio("click-text MaterialsView/materialsList Block"), "OK");
     ASSERT_TRUE(product.shows("MaterialsView/albedoColor"));
-    ASSERT_EQ(product.studio("click MaterialsView/albedoColor"), "OK");
-    ASSERT_TRUE(product.shows("CustomColorDialog/htmlField"));
-    ASSERT_EQ(product.studio("type CustomColorDialog/htmlField #0a141e"), "OK");
-    ASSERT_EQ(product.studio("click MainView/renderArea"), "OK");
+    ASSERT_TRUE(ChooseColour(product, "#0a141e"));
     ASSERT_EQ(product.host("wait-colour Block 10 20 30"), "COLOUR 10 20 30");
     EXPECT_NE(product.host("undo-step"), "UNDO-STEP none");
     QImage blue = product.capture("blue", QuickFrames);
@@ -115,6 +125,46 @@ TEST(StudioUndoInHost, UndoRightAfterTheStartTakesNothingBackAndAfterAColourChos
     }
     ASSERT_FALSE(undone.isNull()) << product.logs();
     EXPECT_NEAR(Redness(undone), Redness(red), 10.0);
+}
+
+// The colour dialog opened and closed without a choice, by Escape or by going on to the main
+// window, leaves the document as it was: one Ctrl+Z in the host's window then takes back the colour
+// chosen after them, and leaves nothing else to take back.
+TEST(StudioUndoInHost, AColourDialogClosedWithoutAChoiceLeavesNoUndoStep)
+{
+    ProductWithHostWindow product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    std::string const stored = product.host("records Vistrel.EmbeddedSettings 2");
+    ASSERT_EQ(stored, "RECORDS 2") << product.logs();
+    ASSERT_TRUE(ClickHostButton(product, "OpenMaterialEditorCommand"));
+    ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) {
+        return a.find("Block") != std::string::npos;
+    })) << product.studio("texts MaterialsView");
+    ASSERT_EQ(product.studio("click-text MaterialsView/materialsList Block"), "OK");
+    ASSERT_TRUE(product.shows("MaterialsView/albedoColor"));
+
+    // Closed by Escape, then the main window; opened again and left for the main window.
+    for (bool const escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "the main window");
+        ASSERT_TRUE(OpenColourDialog(product));
+        if (escape) {
+            ASSERT_EQ(product.studio("keys CustomColorDialog/htmlField Escape"), "OK");
+            ASSERT_TRUE(
+                product.studioUntil("visible CustomColorDialog", [](std::string const& a) { return a == "OK 0"; }));
+        }
+        ASSERT_EQ(product.studio("click MainView/renderArea"), "OK");
+    }
+    EXPECT_EQ(product.host("colour Block"), "COLOUR 200 40 40");
+
+    // A colour chosen: the host's one step, after what the dialogs sent before it.
+    ASSERT_TRUE(ChooseColour(product, "#0a141e"));
+    ASSERT_EQ(product.host("wait-colour Block 10 20 30"), "COLOUR 10 20 30");
+    EXPECT_EQ(product.host("undo-step"), "UNDO-STEP Edit Material");
+
+    ASSERT_TRUE(KeysInHostWindow("ctrl+z"));
+    EXPECT_EQ(product.host("wait-colour Block 200 40 40"), "COLOUR 200 40 40") << product.logs();
+    EXPECT_EQ(product.host("undo-step"), "UNDO-STEP none") << "nothing of the dialogs' to take back";
+    EXPECT_EQ(product.host("records Vistrel.EmbeddedSettings"), stored);
 }
 
 } // namespace Vistrel::apptests::undoinhost
