@@ -20,7 +20,8 @@
 // Run from anywhere: xvfb-run -a build/bench/bench_main_job (the build tree is found beside it).
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
 // VISTREL_BENCH_PASSES=1 prints, after each frame case, the GPU time of each pass of a further run
-// of turning frames (the renderer's own timed zones, summed by shader file).
+// of turning frames (the renderer's own timed zones, summed by shader file); for the still,
+// VISTREL_BENCH_PASSES=frames lists each of its frames on its own with its twelve largest passes.
 // VISTREL_BENCH_THREADS=1 prints, for each run of turning frames, the processor time of the
 // process's threads by name (the software GPU's, the render thread, the rest) and the cores they kept busy.
 
@@ -41,6 +42,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -1077,7 +1079,9 @@ void ConvergedScreenshot(benchmark::State& state)
         state.counters["x_" + prefix + "_first"] = *first / peer->first;
     }
     if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
-        scene.printPassTimes("a screenshot of 200000 triangles", [&shoot] { shoot(); });
+        std::size_t const largest = std::string_view(std::getenv("VISTREL_BENCH_PASSES")) == "frames" ? 12 : 0;
+        scene.printPassTimes(
+            "a screenshot of 200000 triangles", [&shoot] { shoot(); }, largest);
     }
     std::filesystem::remove(file);
 }

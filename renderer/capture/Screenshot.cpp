@@ -169,7 +169,9 @@ bool writeImage(std::vector<uint8_t> texels, glm::uvec2 resolution, rhi::Texture
     }
     scaleFloatTexels(texels, format, factor);
     std::string error;
-    if (!TextureUtils::TextureFiles::writeTexels(texels, resolution, format, path, error)) {
+    // A person waits for the file: its compression is the fast one.
+    if (!TextureUtils::TextureFiles::writeTexels(texels, resolution, format, path, error,
+                                                 TextureUtils::ImageLoader::Compression::Fastest)) {
         PLOG_ERROR << "Could not save file to: " << path.string() << ": " << error;
         return false;
     }

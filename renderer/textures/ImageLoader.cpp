@@ -445,7 +445,7 @@ bool writeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, b
 
 } // namespace
 
-bool ImageLoader::saveImage(const std::filesystem::path& path)
+bool ImageLoader::saveImage(const std::filesystem::path& path, Compression compression)
 {
     initializeFreeImage();
     const bool protect = encryption::file::isFilenameDecorated(path);
@@ -473,7 +473,7 @@ bool ImageLoader::saveImage(const std::filesystem::path& path)
     swapRedBlue(copy.get());
     // Encoded in memory and written whole: the library's own file writing checks no write, and
     // a full disk would leave an empty file where the earlier picture was.
-    std::vector<uint8_t> bytes = copy ? encode(copy.get(), format) : std::vector<uint8_t>();
+    std::vector<uint8_t> bytes = copy ? encode(copy.get(), format, compression) : std::vector<uint8_t>();
     if (bytes.empty()) {
         addError("Failed to encode image for: " + path.string() + " " + takeFreeImageMessages());
         return false;
@@ -503,8 +503,11 @@ bool ImageLoader::saveDDS(const std::filesystem::path& path, bool protect)
     return true;
 }
 
-int ImageLoader::saveFlags(FIBITMAP* bitmap, int format)
+int ImageLoader::saveFlags(FIBITMAP* bitmap, int format, Compression compression)
 {
+    if (format == FIF_PNG) {
+        return compression == Compression::Fastest ? PNG_Z_BEST_SPEED : PNG_DEFAULT;
+    }
     if (format != FIF_EXR) {
         return 0;
     }
@@ -524,12 +527,13 @@ int ImageLoader::saveFlags(FIBITMAP* bitmap, int format)
     return EXR_DEFAULT;
 }
 
-std::vector<uint8_t> ImageLoader::encode(FIBITMAP* bitmap, int format)
+std::vector<uint8_t> ImageLoader::encode(FIBITMAP* bitmap, int format, Compression compression)
 {
     FIMEMORY* memory = FreeImage_OpenMemory();
     std::vector<uint8_t> bytes;
     if (memory
-        && FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, memory, saveFlags(bitmap, format))) {
+        && FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, memory,
+                                  saveFlags(bitmap, format, compression))) {
         BYTE* data = nullptr;
         DWORD size = 0;
         FreeImage_AcquireMemory(memory, &data, &size);

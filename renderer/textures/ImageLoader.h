@@ -148,11 +148,15 @@ public:
     // Scales the tilt of every normal of a normal map (0 and 1 change nothing).
     void adjustNormalMapIntensity(float intensity);
 
+    // How hard a lossless format's compression works on the file: `Smallest` takes zlib's
+    // default level, `Fastest` its first (a PNG about a third larger, encoded four to five times
+    // faster: for a picture a person waits for). The pixels are the same either way.
+    enum class Compression { Smallest, Fastest };
     // Writes the pixels in the format of the file name's extension (PNG, JPEG, BMP, TGA, ...;
     // OpenEXR as half floats, or as 32-bit floats when a value exceeds the half range);
     // a ".dds" name writes the DDS data (saveDDS). A decorated name ("x.png.vq") writes the file
     // protected under the asset key.
-    bool saveImage(const std::filesystem::path& path);
+    bool saveImage(const std::filesystem::path& path, Compression compression = Compression::Smallest);
     // Writes the DDS data as it stands, every level, protected when asked; false with a message
     // when there is none (images decoded into pixels have none) or the file cannot be written.
     bool saveDDS(const std::filesystem::path& path, bool protect);
@@ -163,9 +167,9 @@ private:
     bool loadFreeImage(std::span<const uint8_t> bytes, int format, LoadOptions options);
     bool loadDds(std::span<const uint8_t> bytes, LoadOptions options);
     // The bitmap as a file of the FreeImage format, in memory; empty when it cannot be encoded.
-    static std::vector<uint8_t> encode(FIBITMAP* bitmap, int format);
+    static std::vector<uint8_t> encode(FIBITMAP* bitmap, int format, Compression compression = Compression::Smallest);
     // FreeImage's save flags of the format for the bitmap.
-    static int saveFlags(FIBITMAP* bitmap, int format);
+    static int saveFlags(FIBITMAP* bitmap, int format, Compression compression);
     bool normalizeBitmap();
     void setBitmap(BitmapPtr bitmap);
     void addError(const std::string& message);

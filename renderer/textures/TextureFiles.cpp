@@ -102,7 +102,8 @@ std::vector<uint8_t> TextureFiles::downloadTextureToMemory(rhi::RenderExecutor& 
 }
 
 bool TextureFiles::writeTexels(const std::vector<uint8_t>& texels, glm::uvec2 resolution, rhi::TextureFormat gpuFormat,
-                               const std::filesystem::path& path, std::string& error)
+                               const std::filesystem::path& path, std::string& error,
+                               ImageLoader::Compression compression)
 {
     const PixelFormat format = gpuFormat == rhi::TextureFormat::R_8    ? PixelFormat::PF_GREYSCALE
                                : gpuFormat == rhi::TextureFormat::RG_8 ? PixelFormat::PF_RG
@@ -112,7 +113,7 @@ bool TextureFiles::writeTexels(const std::vector<uint8_t>& texels, glm::uvec2 re
     const bool loaded = floatChannels != 0
                             ? image.loadFromRawFloats(toFloats(texels, halves), resolution, floatChannels)
                             : image.loadFromRawData(texels, resolution, format);
-    if (!loaded || !image.saveImage(path)) {
+    if (!loaded || !image.saveImage(path, compression)) {
         error = image.getAndFlushErrorMessages();
         return false;
     }

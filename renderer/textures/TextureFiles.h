@@ -7,6 +7,8 @@
 // never written as an image of zeros. Also the texture files of an export: scaled down or to a
 // size and written again, under a name web viewers read.
 
+#include "textures/ImageLoader.h"
+
 #include "rhi/TextureFormat.h"
 
 #include <glm/vec2.hpp>
@@ -50,7 +52,8 @@ public:
     static constexpr int DdsFormat = 24;
     // Texels as downloadTextureToMemory delivers them, written in the format of the extension.
     static bool writeTexels(const std::vector<uint8_t>& texels, glm::uvec2 resolution, rhi::TextureFormat gpuFormat,
-                            const std::filesystem::path& path, std::string& error);
+                            const std::filesystem::path& path, std::string& error,
+                            ImageLoader::Compression compression = ImageLoader::Compression::Smallest);
     // The path unchanged for JPEG, PNG and DDS images; otherwise its last extension becomes
     // "png", and a protected (decorated) name stays protected: "a.tif.vq" becomes "a.tif.png.vq".
     static std::filesystem::path makeWebImagePath(const std::filesystem::path& path, int imageFormat);

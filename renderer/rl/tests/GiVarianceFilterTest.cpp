@@ -1,7 +1,9 @@
 // The capture filter of the diffuse GI guided by the variance of each pixel's mean, on this
 // machine's device (validation layer on): over a checkerboard of light on one surface, the half
 // whose samples still scatter widely is smoothed towards its mean while the half whose mean has
-// converged keeps its pattern.
+// converged keeps its pattern; and one pass over pixels of several normals, distances, lights and
+// variances (some without geometry) gives each pixel the mean its weights make, computed here
+// tap by tap.
 
 #include "FrameTestSupport.h"
 
@@ -14,7 +16,11 @@
 #include "rhi/RenderTargetManager.h"
 #include "rhi/shader/UberParams.h"
 
+#include <glm/geometric.hpp>
+
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace vistrel::renderer::rl::testing {
 namespace {
@@ -149,6 +155,150 @@ TEST_F(GiVarianceFilterTest, ANoisyMeanIsSmoothedWhileAConvergedOneKeepsItsPatte
         }
         EXPECT_NEAR(mean / float(light.size()), (PatternBright + PatternDark) / 2.0f, 0.05f);
         EXPECT_EQ(light[5].a, 1.0f) << "the cache's sample count";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The packed pixels of the pass below, as this file and its shader both compute them: light in
+// steps of a sixteenth (exact in half floats), four normal words (straight up; tilted slightly;
+// by 45 degrees; facing away), distances a relative 1 % apart and one pixel without geometry.
+constexpr std::array<uint32_t, 4> NormalWords = {1024u | (1024u << 11), 1126u | (1024u << 11), 1536u | (1024u << 11),
+                                                 1791u | (1536u << 11)};
+constexpr glm::ivec2 NoGeometryPixel{5, 7};
+
+struct PackedPixel {
+    glm::vec3 light;
+    uint32_t normalWord = 0;
+    float distance = 0.0f;
+    float variance = 0.0f;
+};
+
+PackedPixel packedPixel(glm::ivec2 p)
+{
+    PackedPixel pixel;
+    const float light = float((p.x * 7 + p.y * 3) % 16) / 16.0f;
+    pixel.light = glm::vec3(light, light * 0.5f, 0.25f);
+    pixel.normalWord = NormalWords[size_t((p.x / 3 + p.y / 2) % 4)];
+    pixel.distance = p == NoGeometryPixel ? 0.0f : 2.0f + 0.02f * float((p.x + 2 * p.y) % 5);
+    pixel.variance = 0.001f * float((p.x + p.y) % 7 + 1);
+    return pixel;
+}
+
+glm::vec3 decodedNormal(uint32_t word)
+{
+    const auto coordinate = [](uint32_t bits) { return std::clamp((float(bits) - 1024.0f) / 1023.0f, -1.0f, 1.0f); };
+    glm::vec2 p(coordinate(word & 0x7ffu), coordinate((word >> 11) & 0x7ffu));
+    const float z = 1.0f - std::abs(p.x) - std::abs(p.y);
+    if (z < 0.0f) {
+        p = (1.0f - glm::abs(glm::vec2(p.y, p.x))) * glm::vec2(p.x >= 0.0f ? 1.0f : -1.0f, p.y >= 0.0f ? 1.0f : -1.0f);
+    }
+    return glm::normalize(glm::vec3(p, z));
+}
+
+float brightness(glm::vec3 light)
+{
+    return glm::dot(light, glm::vec3(0.2126f, 0.7152f, 0.0722f));
+}
+
+// One capture pass at `step` over the pixels above, tap by tap as its weights are documented:
+// the tap's weight, the normals' cosine to the power 32, e^-(distance difference / 2 % of the
+// pixel's distance) and e^-(brightness difference / (sigma x the pixel's deviation)).
+glm::vec3 filteredPixel(glm::ivec2 p, const std::vector<gi::SamplePosition>& taps, int step)
+{
+    const PackedPixel centre = packedPixel(p);
+    const glm::vec3 normal = decodedNormal(centre.normalWord);
+    const float stopping = gi::GIBase::VarianceStoppingSigma * std::sqrt(centre.variance) + 1e-4f;
+    glm::vec3 sum(0.0f);
+    float weights = 0.0f;
+    for (const gi::SamplePosition& tap : taps) {
+        const glm::ivec2 at = p + glm::ivec2(glm::round(glm::vec2(tap))) * step;
+        if (glm::any(glm::lessThan(at, glm::ivec2(0)))
+            || glm::any(glm::greaterThanEqual(at, glm::ivec2(PatternSize)))) {
+            continue;
+        }
+        const PackedPixel neighbour = packedPixel(at);
+        if (neighbour.distance <= 0.0f) {
+            continue;
+        }
+        const float cosine = std::max(glm::dot(decodedNormal(neighbour.normalWord), normal), 0.0f);
+        const float weight =
+            tap.z * std::pow(cosine, 32.0f)
+            * std::exp(-std::abs(neighbour.distance - centre.distance) / (0.02f * centre.distance + 1e-4f))
+            * std::exp(-std::abs(brightness(neighbour.light) - brightness(centre.light)) / stopping);
+        sum += neighbour.light * weight;
+        weights += weight;
+    }
+    return weights > 0.0f ? sum / weights : centre.light;
+}
+
+TEST_F(GiVarianceFilterTest, ACapturePassGivesEachPixelTheMeanItsNeighboursWeightsMake)
+{
+    const std::string words = std::to_string(NormalWords[0]) + "u, " + std::to_string(NormalWords[1]) + "u, "
+                              + std::to_string(NormalWords[2]) + "u, " + std::to_string(NormalWords[3]) + "u";
+    writeShader("FilterPattern.glsl", R"(
+#ifdef _COMPUTE_
+layout(local_size_x = 8, local_size_y = 8) in;
+layout(set = 0, binding = 0, rgba32ui) uniform writeonly uimage2D Packed;
+layout(set = 0, binding = 1, r32f) uniform writeonly image2D Variance;
+layout(set = 0, binding = 2, rgba32f) uniform writeonly image2D Cache;
+const uint Words[4] = uint[4]()" + words + R"();
+void main()
+{
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    float light = float((p.x * 7 + p.y * 3) % 16) / 16.0;
+    float distance = p == ivec2()" + std::to_string(NoGeometryPixel.x)
+                                          + ", " + std::to_string(NoGeometryPixel.y)
+                                          + R"() ? 0.0 : 2.0 + 0.02 * float((p.x + 2 * p.y) % 5);
+    imageStore(Packed, p, uvec4(packHalf2x16(vec2(light, light * 0.5)), packHalf2x16(vec2(0.25, 0.0)),
+                                Words[(p.x / 3 + p.y / 2) % 4], floatBitsToUint(distance)));
+    imageStore(Variance, p, vec4(0.001 * float((p.x + p.y) % 7 + 1)));
+    imageStore(Cache, p, vec4(0.0, 0.0, 0.0, 3.0));
+}
+#endif
+)");
+    const rhi::RenderTarget source = target("FilterPacked", rhi::TextureFormat::RGBA_32UI);
+    const rhi::RenderTarget variance = target("FilterVariance", rhi::TextureFormat::R_32F);
+    const rhi::RenderTarget cache = target("FilterCache", rhi::TextureFormat::RGBA_32F);
+    rhi::DrawCall call;
+    call.setShader("FilterPattern.glsl", rhi::shader::UberParams());
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(PatternSize, 1), glm::uvec3(8, 8, 1));
+    lighting::bindStorageImage(call, "Packed", source, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32UI);
+    lighting::bindStorageImage(call, "Variance", variance, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
+    lighting::bindStorageImage(call, "Cache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
+    executor().executeDrawCall(call);
+
+    world::Camera camera{glm::mat4(1.0f), PatternSize, glm::vec2(0.05f, 2000.0f)};
+    // The capture filter's first passes (equal weights) and its later ones (Gaussian weights).
+    const std::vector<gi::SamplePosition> uniform = gi::GIBase::UniformSamplePositions();
+    const std::vector<gi::SamplePosition> gaussian = gi::GIBase::SvgfSamplePositions();
+    for (const auto& [taps, step] : {std::pair{&uniform, 1}, std::pair{&gaussian, 2}}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        gi::GIBase::FilterPassSetup setup;
+        setup.capturing = true;
+        setup.lastPass = true;
+        setup.step = step;
+        setup.taps = taps;
+        setup.variance = variance;
+        setup.varianceOut = target("FilterVarianceOut", rhi::TextureFormat::R_32F);
+        const rhi::RenderTarget filtered = target("FilterOut", rhi::TextureFormat::RGBA_32F);
+        gi::GIBase::FilterPass(executor(), source, filtered, cache, camera, setup);
+        const std::vector<glm::vec4> light = readColours(filtered);
+        ASSERT_EQ(light.size(), size_t(PatternSize.x * PatternSize.y));
+        for (int y = 0; y < int(PatternSize.y); ++y) {
+            for (int x = 0; x < int(PatternSize.x); ++x) {
+                const glm::vec4 texel = light[size_t(y) * PatternSize.x + size_t(x)];
+                if (glm::ivec2(x, y) == NoGeometryPixel) {
+                    EXPECT_EQ(texel, glm::vec4(0.0f)) << "a pixel without geometry stays empty";
+                    continue;
+                }
+                const glm::vec3 expected = filteredPixel({x, y}, *taps, step);
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_NEAR(texel[c], expected[c], 1e-4f + 1e-4f * expected[c])
+                        << "pixel " << x << ", " << y << ", channel " << c;
+                }
+                EXPECT_EQ(texel.a, 3.0f) << "the cache's sample count";
+            }
+        }
     }
     EXPECT_EQ(validationErrors(), "");
 }

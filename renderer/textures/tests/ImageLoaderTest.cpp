@@ -382,6 +382,29 @@ TEST(ImageLoader, APictureThatCannotBeWrittenWholeKeepsTheEarlierPicture)
     EXPECT_EQ(entries, 3u);
 }
 
+// A still is written with the fast compression: another file of the same pixels.
+TEST(ImageLoader, TheFastCompressionWritesTheSamePixels)
+{
+    const glm::uvec2 size(128, 96);
+    ImageLoader image;
+    ASSERT_TRUE(image.loadFromRawData(rgbaPattern(size), size, PixelFormat::PF_RGBA));
+    const std::filesystem::path smallest = testFolder() / "compressed-smallest.png";
+    const std::filesystem::path fastest = testFolder() / "compressed-fastest.png";
+    ASSERT_TRUE(image.saveImage(smallest)) << image.getAndFlushErrorMessages();
+    ASSERT_TRUE(image.saveImage(fastest, ImageLoader::Compression::Fastest)) << image.getAndFlushErrorMessages();
+    EXPECT_NE(readBytes(fastest), readBytes(smallest)) << "the compression level reaches the encoder";
+    ImageLoader first;
+    ImageLoader second;
+    ASSERT_TRUE(first.loadImage(smallest)) << first.getAndFlushErrorMessages();
+    ASSERT_TRUE(second.loadImage(fastest)) << second.getAndFlushErrorMessages();
+    ASSERT_EQ(second.getResolution(), size);
+    for (unsigned y = 0; y < size.y; ++y) {
+        for (unsigned x = 0; x < size.x; ++x) {
+            ASSERT_EQ(second.getPixel({x, y}), first.getPixel({x, y})) << x << "," << y;
+        }
+    }
+}
+
 TEST(ImageLoader, MissingFileIsAClearError)
 {
     ImageLoader image;

@@ -31,6 +31,7 @@ void main()
     NumMissedRaysBuffer.count = 0u;
 }
 #elif defined(_COMPUTE_)
+#extension GL_KHR_shader_subgroup_ballot : require
 layout(local_size_x = 8, local_size_y = 8) in;
 
 #if !defined(SS_RAYS_ONLY)
@@ -281,7 +282,14 @@ void main()
 #if defined(SS_RAYS_ONLY)
     storeRayRadiance(ray, missedRayRadiance(ray), -1.0);
 #else
-    uint slot = atomicAdd(NumMissedRaysBuffer.count, 1u);
+    // The subgroup's unanswered lanes take their slots with one count between them: one lane
+    // each on the shared counter would have the processors' threads queue on its cache line.
+    uvec4 unanswered = subgroupBallot(true);
+    uint first = 0u;
+    if (subgroupElect()) {
+        first = atomicAdd(NumMissedRaysBuffer.count, subgroupBallotBitCount(unanswered));
+    }
+    uint slot = subgroupBroadcastFirst(first) + subgroupBallotExclusiveBitCount(unanswered);
     if (slot < uint(FragList.pixels.length())) {
         FragList.pixels[slot] = uint(launch.x) | (uint(launch.y) << 16);
     }
