@@ -95,13 +95,23 @@ void pressKey(QWidget* widget, int key, QString const& text, Qt::KeyboardModifie
     QApplication::sendEvent(widget, &release);
 }
 
+// The widget itself or the one inside it that has the keyboard focus; nullptr while the keys go
+// elsewhere (the window manager gives the keys to a window only once it has brought it forward).
+QWidget* keyTaker(QWidget* widget)
+{
+    QWidget* const focused = QApplication::focusWidget();
+    return focused != nullptr && focused->isActiveWindow() && (focused == widget || widget->isAncestorOf(focused))
+               ? focused
+               : nullptr;
+}
+
 // Focuses the widget as a click would, and gives the widget that takes the keys.
 QWidget* focus(QWidget* widget)
 {
     widget->activateWindow();
     widget->setFocus(Qt::OtherFocusReason);
-    QWidget* focused = QApplication::focusWidget();
-    return focused != nullptr && (focused == widget || widget->isAncestorOf(focused)) ? focused : widget;
+    QWidget* const focused = keyTaker(widget);
+    return focused != nullptr ? focused : widget;
 }
 
 void click(QWidget* widget, QPoint const& at, Qt::MouseButton button = Qt::LeftButton)
@@ -364,8 +374,9 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
     bool const known = command == QLatin1String("click") || command == QLatin1String("click-text")
                        || command == QLatin1String("right-click-text") || command == QLatin1String("click-to-open")
                        || command == QLatin1String("keys") || command == QLatin1String("type")
-                       || command == QLatin1String("text") || command == QLatin1String("texts")
-                       || command == QLatin1String("items") || command == QLatin1String("visible");
+                       || command == QLatin1String("focus") || command == QLatin1String("text")
+                       || command == QLatin1String("texts") || command == QLatin1String("items")
+                       || command == QLatin1String("visible");
     if (!known) {
         answer(socket, QStringLiteral("ERROR unknown command"));
         return;
@@ -418,6 +429,9 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
         Qt::MouseButton const button = command == QLatin1String("click-text") ? Qt::LeftButton : Qt::RightButton;
         answer(socket,
                clickText(widget, rest, button) ? QStringLiteral("OK") : QStringLiteral("ERROR nothing shows ") + rest);
+    } else if (command == QLatin1String("focus")) {
+        focus(widget);
+        answer(socket, keyTaker(widget) != nullptr ? QStringLiteral("OK 1") : QStringLiteral("OK 0"));
     } else if (command == QLatin1String("keys")) {
         QStringList const keys = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QList<std::pair<int, QString>> presses;

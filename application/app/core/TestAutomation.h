@@ -17,6 +17,12 @@
 //                       Up, Down, Left, Right, Return, Tab, Backspace, Delete, Escape, or one
 //                       letter or digit) with the widget focused
 //   type PATH TEXT      the widget focused, its text selected (Ctrl+A) and TEXT typed
+//   focus PATH          the widget's window brought forward and the widget focused, as a click
+//                       into it does: "OK 1" once the widget has the keys, "OK 0" while the
+//                       window manager has not yet made its window the active one (keys and
+//                       text sent before then reach a widget that a person could not type into:
+//                       a file dialog, for one, then takes the folders typed on the way to a
+//                       name for the chosen files)
 //   text PATH           the widget's text (a label, a field, a button, a combo box's current
 //                       item or a window's title)
 //   texts PATH          the texts of the widget's visible labels and fields, tab-separated

@@ -297,6 +297,11 @@ bool StudioInHost::shows(std::string const& path)
     return studioUntil("visible " + path, [](std::string const& answer) { return answer == "OK 1"; });
 }
 
+bool StudioInHost::takesKeys(std::string const& path)
+{
+    return studioUntil("focus " + path, [](std::string const& answer) { return answer == "OK 1"; });
+}
+
 QImage StudioInHost::capture(std::string const& name, int frames)
 {
     std::string const answer = studio("capture " + name + (frames > 0 ? " " + std::to_string(frames) : ""));

@@ -82,6 +82,10 @@ public:
     QImage capture(std::string const& name, int frames = 0);
     // Waits until the studio shows the widget.
     bool shows(std::string const& path);
+    // Brings the widget's window forward and focuses the widget, as a click into it does, and
+    // waits until the window manager has made that window the active one: the keys typed after it
+    // reach the widget as a person's would.
+    bool takesKeys(std::string const& path);
     // The fixture's own folder (this user's only), where the pictures are written.
     std::filesystem::path const& folder() const noexcept { return m_folder; }
     // The studio's log and the host's console, for a failure's message.

@@ -76,6 +76,20 @@ void ChooseStillSize(StudioInHost& product, char const* outputTab, char const* w
     ASSERT_EQ(product.studio("keys VisualSettingsView/outputHeight Return"), "OK");
 }
 
+// Opens the still's save dialog from the tool bar, types the name into it and presses Return, as a
+// person saves. The name is typed once the dialog has the keys: the visual settings' window, used
+// just before, may still be the active one when the dialog is shown, and a file dialog that is sent
+// a path while it is not the active window keeps the path's folders chosen ("/", "/tmp", ...), so
+// that Return opens the first of them instead of saving.
+void SaveStillAs(StudioInHost& product, std::filesystem::path const& still)
+{
+    ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");
+    ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << "no dialog asked where to save" << product.logs();
+    ASSERT_TRUE(product.takesKeys("QFileDialog/fileNameEdit")) << product.logs();
+    ASSERT_EQ(product.studio("type QFileDialog/fileNameEdit " + still.string()), "OK");
+    ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
+}
+
 // Dark bars at the left and right edges of the render view and the picture between them, or (not
 // `framed`) the picture across the whole view.
 auto Letterboxed(bool framed)
@@ -113,10 +127,10 @@ TEST(StudioStillDialogInHost, WhileAStillIsTakenTheViewShowsItAtItsOwnProportion
     if (::testing::Test::HasFatalFailure()) {
         return;
     }
-    ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");
-    ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << "no dialog asked where to save" << product.logs();
-    ASSERT_EQ(product.studio("type QFileDialog/fileNameEdit " + (product.folder() / "tall.png").string()), "OK");
-    ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
+    SaveStillAs(product, product.folder() / "tall.png");
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
 
     EXPECT_TRUE(view.waitForPixels(Letterboxed(true))) << "the still's picture between bars" << product.logs();
     ASSERT_TRUE(product.shows("ProgressDialog")) << product.logs();
@@ -155,10 +169,10 @@ TEST_P(SavedStill, IsWrittenAndThePersonIsToldWhere)
     }
 
     std::filesystem::path const still = product.folder() / "front door.png";
-    ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");
-    ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << "no dialog asked where to save" << product.logs();
-    ASSERT_EQ(product.studio("type QFileDialog/fileNameEdit " + still.string()), "OK");
-    ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
+    SaveStillAs(product, still);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
 
     std::string told;
     EXPECT_TRUE(product.studioUntil(
