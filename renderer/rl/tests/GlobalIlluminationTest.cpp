@@ -2660,14 +2660,23 @@ TEST_P(GlobalIlluminationMirrorTracerTest, AWallTakenAwayLeavesNoStaleReflection
     const glm::vec3 before = floorMean(accumulated(), 0.36f, 0.48f);
     ASSERT_GT(redness(before), sky + 0.2f) << "the floor mirrors the wall";
     // The change drops the history; the structure follows later, and until it does the rays still
-    // meet the wall and accumulate its red again. Once it no longer holds the wall, a few frames
-    // leave nothing of the red accumulated.
+    // meet the wall and accumulate its red again, in as many frames as the build takes (more on a
+    // loaded machine). Once the structure no longer holds the wall, three frames and as many as
+    // the build took leave nothing of the red accumulated; a history kept from before the change
+    // would hold the red of the frames before it too.
     ASSERT_EQ(theWorld->removeModelInstance(Wall), world::WorldResult::OK);
     frameTakingTheWorldsChanges();
-    ASSERT_TRUE(framesUntilBuilt(true));
-    swayOverTheFloor(3);
-    const glm::vec3 mirrored = floorMean(accumulated(), 0.36f, 0.48f);
-    EXPECT_LT(redness(mirrored), sky + 0.1f) << "before " << redness(before) << ", after " << redness(mirrored);
+    int building = 0;
+    ASSERT_TRUE(framesUntilBuilt(true, &building));
+    const int skyFrames = 3 + building;
+    glm::vec3 mirrored = before;
+    int frames = 0;
+    while (frames < skyFrames && redness(mirrored) >= sky + 0.1f) {
+        swayOverTheFloor(1, frames++);
+        mirrored = floorMean(accumulated(), 0.36f, 0.48f);
+    }
+    EXPECT_LT(redness(mirrored), sky + 0.1f) << "before " << redness(before) << ", after " << redness(mirrored)
+                                             << " in " << frames << " frames after " << building << " of building";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -132,14 +132,17 @@ protected:
         ASSERT_EQ(theWorld->addModelInstance(instance, shape, at), world::WorldResult::OK);
     }
     // Frames until the shadow updater (or the GI updater) holds a structure of the scene and no
-    // updater asks for a further build; false after many.
-    bool framesUntilBuilt(bool giUpdater = false)
+    // updater asks for a further build; false after many. `taken`: how many frames that was.
+    bool framesUntilBuilt(bool giUpdater = false, int* taken = nullptr)
     {
         for (int i = 0; i < 300; ++i) {
             frame();
             const auto& updater = giUpdater ? renderer->getGiBVHUpdater() : renderer->getShadowBVHUpdater();
             if (updater && updater->hasValidAccelerationStructure(1) && updater->isReadyForUse()
                 && !renderer->isUpdatingAnyBvh(&renderer->getMainCamera())) {
+                if (taken != nullptr) {
+                    *taken = i + 1;
+                }
                 return true;
             }
         }
