@@ -331,13 +331,17 @@ TEST_P(AlphaOcclusionPaneTest, APaneInAWallTakesTheSkyItsFaceSeesAndOneUnderACan
     const auto shaded = record(ShadedPane);
     EXPECT_GT(open[0], 0.4f) << "the open pane's face sees the sky above the ground before it whole";
     EXPECT_LT(shaded[0], open[0] - 0.15f) << "the canopy hides part of it";
+    // The sky's light that the traced passes take still settles over the first picture the view
+    // converges to, by as much as the machine's pace lets it: the pictures compared come after it.
+    convergedPaneLevels(true);
     const auto [openUnoccluded, shadedUnoccluded] = convergedPaneLevels(false);
     const auto [openLit, shadedLit] = convergedPaneLevels(true);
     std::cerr << "LEVELS " << openUnoccluded << " " << openLit << " " << shadedUnoccluded << " " << shadedLit << "\n";
-    // The open pane shows at 0.87 (software tracer) to 0.91 (hardware) of its level with every
-    // direction open; a record of the whole sphere, the wall and the room behind it counted, gave
-    // about 0.81.
-    EXPECT_GT(openLit, 0.85 * openUnoccluded) << "the wall behind the open pane does not dim it";
+    // The open pane shows at 0.94 to 0.95 of its level with every direction open (either tracer,
+    // on a quiet or a loaded machine). A record of the whole sphere, the wall and the room behind
+    // it counted, gave 0.81 where the right record gave 0.87 to 0.91, both against the first
+    // picture, whose sky light had not settled.
+    EXPECT_GT(openLit, 0.9 * openUnoccluded) << "the wall behind the open pane does not dim it";
     EXPECT_LT(shadedLit, 0.9 * shadedUnoccluded) << "the canopy dims the pane under it";
     EXPECT_LT(shadedLit, openLit);
     EXPECT_GT(shadedLit, 5.0) << "but the pane is not black";
