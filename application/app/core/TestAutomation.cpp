@@ -312,63 +312,18 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
     QString const command = line.section(QLatin1Char(' '), 0, 0);
     QString const operand = line.section(QLatin1Char(' '), 1, 1);
     QString const rest = line.section(QLatin1Char(' '), 2);
-    QString error;
     if (command == QLatin1String("property")) {
-        if (!isName(operand)) {
-            answer(socket, QStringLiteral("ERROR not a variable name"));
-            return;
-        }
-        answer(socket, QStringLiteral("OK ") + QString::fromStdString(Api::GetProperty(operand.toStdString(), true)));
+        answer(socket, isName(operand) ? QStringLiteral("OK ")
+                                             + QString::fromStdString(Api::GetProperty(operand.toStdString(), true))
+                                       : QStringLiteral("ERROR not a variable name"));
         return;
     }
     if (command == QLatin1String("capture")) {
-        if (!isName(operand)) {
-            answer(socket, QStringLiteral("ERROR not a picture name"));
-            return;
-        }
-        // The frames the picture converges over: the renderer's own count, or FRAMES (1 to 64).
-        std::map<String, String> settings = {{"r_captureOriginalRes", "0"}, {"r_captureResolution", CaptureResolution}};
-        if (!rest.isEmpty()) {
-            bool number = false;
-            int const frames = rest.toInt(&number);
-            if (!number || frames < 1 || frames > 64) {
-                answer(socket, QStringLiteral("ERROR not a frame count from 1 to 64"));
-                return;
-            }
-            settings.emplace("r_rollingAverageConvergenceFrames", std::to_string(frames));
-        }
-        QPointer<QLocalSocket> const asker(socket);
-        QString const file = m_folder + QLatin1Char('/') + operand + QStringLiteral(".png");
-        // Small pictures: the tests look at the light in them, and a large one takes long to render.
-        Task<String> capture = Api::CaptureScreenshot(String(file.toStdString()), settings);
-        capture.onResolve([asker](String const& written) {
-            if (asker != nullptr) {
-                answer(asker, QStringLiteral("OK ") + QString::fromStdString(written));
-            }
-        });
-        capture.onReject([asker](std::exception const& failure) {
-            if (asker != nullptr) {
-                answer(asker, QStringLiteral("ERROR ") + QString::fromUtf8(failure.what()));
-            }
-        });
-        // A caller that gave up waiting has hung up: its capture ends with it, so that the next
-        // one is not refused while the old one runs on.
-        connect(socket, &QLocalSocket::disconnected, socket, [capture] { capture.cancel(); });
+        capture(socket, operand, rest);
         return;
     }
     if (command == QLatin1String("menu")) {
-        QMenu* menu = nullptr;
-        QAction* const entry = menuEntry(line.section(QLatin1Char(' '), 1), menu, error);
-        if (entry == nullptr) {
-            answer(socket, QStringLiteral("ERROR ") + error);
-            return;
-        }
-        // An entry often opens a dialog that waits for the person: the click is answered first
-        // and made from the event loop, so that the channel takes the commands for the dialog
-        // (the socket's later lines are not read while one of its lines is being run).
-        answer(socket, QStringLiteral("OK"));
-        QPoint const centre = menu->actionGeometry(entry).center();
-        QTimer::singleShot(0, menu, [menu, centre] { click(menu, centre); });
+        openMenuEntry(socket, line.section(QLatin1Char(' '), 1));
         return;
     }
     bool const known = command == QLatin1String("click") || command == QLatin1String("click-text")
@@ -381,6 +336,7 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
         answer(socket, QStringLiteral("ERROR unknown command"));
         return;
     }
+    QString error;
     QWidget* const widget = findWidget(operand, error);
     if (widget == nullptr) {
         // A hidden widget is there, only not shown.
@@ -389,6 +345,71 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
                            : QStringLiteral("ERROR ") + error);
         return;
     }
+    if (answerQuery(socket, command, widget, operand)) {
+        return;
+    }
+    if (!widget->isVisible() || !widget->isEnabled()) {
+        answer(socket, QStringLiteral("ERROR the widget takes no input: ") + operand);
+        return;
+    }
+    giveInput(socket, command, widget, rest);
+}
+
+void TestAutomation::capture(QLocalSocket* socket, QString const& name, QString const& frames)
+{
+    if (!isName(name)) {
+        answer(socket, QStringLiteral("ERROR not a picture name"));
+        return;
+    }
+    // The frames the picture converges over: the renderer's own count, or FRAMES (1 to 64).
+    std::map<String, String> settings = {{"r_captureOriginalRes", "0"}, {"r_captureResolution", CaptureResolution}};
+    if (!frames.isEmpty()) {
+        bool number = false;
+        int const count = frames.toInt(&number);
+        if (!number || count < 1 || count > 64) {
+            answer(socket, QStringLiteral("ERROR not a frame count from 1 to 64"));
+            return;
+        }
+        settings.emplace("r_rollingAverageConvergenceFrames", std::to_string(count));
+    }
+    QPointer<QLocalSocket> const asker(socket);
+    QString const file = m_folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    // Small pictures: the tests look at the light in them, and a large one takes long to render.
+    Task<String> capture = Api::CaptureScreenshot(String(file.toStdString()), settings);
+    capture.onResolve([asker](String const& written) {
+        if (asker != nullptr) {
+            answer(asker, QStringLiteral("OK ") + QString::fromStdString(written));
+        }
+    });
+    capture.onReject([asker](std::exception const& failure) {
+        if (asker != nullptr) {
+            answer(asker, QStringLiteral("ERROR ") + QString::fromUtf8(failure.what()));
+        }
+    });
+    // A caller that gave up waiting has hung up: its capture ends with it, so that the next
+    // one is not refused while the old one runs on.
+    connect(socket, &QLocalSocket::disconnected, socket, [capture] { capture.cancel(); });
+}
+
+void TestAutomation::openMenuEntry(QLocalSocket* socket, QString const& path)
+{
+    QString error;
+    QMenu* menu = nullptr;
+    QAction* const entry = menuEntry(path, menu, error);
+    if (entry == nullptr) {
+        answer(socket, QStringLiteral("ERROR ") + error);
+        return;
+    }
+    // An entry often opens a dialog that waits for the person: the click is answered first
+    // and made from the event loop, so that the channel takes the commands for the dialog
+    // (the socket's later lines are not read while one of its lines is being run).
+    answer(socket, QStringLiteral("OK"));
+    QPoint const centre = menu->actionGeometry(entry).center();
+    QTimer::singleShot(0, menu, [menu, centre] { click(menu, centre); });
+}
+
+bool TestAutomation::answerQuery(QLocalSocket* socket, QString const& command, QWidget* widget, QString const& operand)
+{
     if (command == QLatin1String("visible")) {
         answer(socket, widget->isVisible() ? QStringLiteral("OK 1") : QStringLiteral("OK 0"));
     } else if (command == QLatin1String("text")) {
@@ -400,7 +421,7 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
         auto const* combo = qobject_cast<QComboBox*>(widget);
         if (combo == nullptr) {
             answer(socket, QStringLiteral("ERROR no combo box: ") + operand);
-            return;
+            return true;
         }
         QStringList items;
         for (int i = 0; i < combo->count(); ++i) {
@@ -417,9 +438,15 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
             }
         }
         answer(socket, QStringLiteral("OK ") + texts.join(QLatin1Char('\t')));
-    } else if (!widget->isVisible() || !widget->isEnabled()) {
-        answer(socket, QStringLiteral("ERROR the widget takes no input: ") + operand);
-    } else if (command == QLatin1String("click")) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TestAutomation::giveInput(QLocalSocket* socket, QString const& command, QWidget* widget, QString const& rest)
+{
+    if (command == QLatin1String("click")) {
         click(widget);
         answer(socket, QStringLiteral("OK"));
     } else if (command == QLatin1String("click-to-open")) {
@@ -433,9 +460,8 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
         focus(widget);
         answer(socket, keyTaker(widget) != nullptr ? QStringLiteral("OK 1") : QStringLiteral("OK 0"));
     } else if (command == QLatin1String("keys")) {
-        QStringList const keys = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QList<std::pair<int, QString>> presses;
-        for (QString const& name : keys) {
+        for (QString const& name : rest.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             QString text;
             int const key = keyOf(name, text);
             if (key == 0) {

@@ -73,6 +73,13 @@ private:
     void accept();
     void read(QLocalSocket* socket);
     void run(QLocalSocket* socket, QString const& line);
+    // The steps of `run`, one for each kind of command.
+    void capture(QLocalSocket* socket, QString const& name, QString const& frames);
+    static void openMenuEntry(QLocalSocket* socket, QString const& path);
+    // The commands that ask about a widget; false for the others.
+    static bool answerQuery(QLocalSocket* socket, QString const& command, QWidget* widget, QString const& operand);
+    // The commands that give a widget input: clicks, focus, keys and typed text.
+    static void giveInput(QLocalSocket* socket, QString const& command, QWidget* widget, QString const& rest);
     static void answer(QLocalSocket* socket, QString const& text);
 
     QString m_folder;
