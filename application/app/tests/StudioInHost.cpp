@@ -302,6 +302,13 @@ bool StudioInHost::takesKeys(std::string const& path)
     return studioUntil("focus " + path, [](std::string const& answer) { return answer == "OK 1"; });
 }
 
+bool StudioInHost::answerFileDialog(std::string const& file)
+{
+    return shows("QFileDialog/fileNameEdit") && takesKeys("QFileDialog/fileNameEdit")
+           && studio("type QFileDialog/fileNameEdit " + file) == "OK"
+           && studio("keys QFileDialog/fileNameEdit Return") == "OK";
+}
+
 QImage StudioInHost::capture(std::string const& name, int frames)
 {
     std::string const answer = studio("capture " + name + (frames > 0 ? " " + std::to_string(frames) : ""));

@@ -86,6 +86,13 @@ public:
     // waits until the window manager has made that window the active one: the keys typed after it
     // reach the widget as a person's would.
     bool takesKeys(std::string const& path);
+    // Answers the file dialog the studio shows with `file`, as a person types it into the name
+    // field and presses Return; false when no dialog came or it never took the keys. The name is
+    // typed once the dialog has the keys: the window used just before may still be the active one
+    // when the dialog is shown, and a file dialog that is sent a path while it is not the active
+    // window keeps the path's folders chosen ("/", "/tmp", ...), so that Return opens the first of
+    // them instead of taking the file.
+    bool answerFileDialog(std::string const& file);
     // The fixture's own folder (this user's only), where the pictures are written.
     std::filesystem::path const& folder() const noexcept { return m_folder; }
     // The studio's log and the host's console, for a failure's message.

@@ -128,9 +128,7 @@ double Greenness(MeanColour const& colour)
 // and Return.
 void AnswerFileDialog(StudioInHost& product, std::string const& file)
 {
-    ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << product.logs();
-    EXPECT_EQ(product.studio("type QFileDialog/fileNameEdit " + file), "OK");
-    EXPECT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
+    ASSERT_TRUE(product.answerFileDialog(file)) << product.logs();
     EXPECT_TRUE(product.studioUntil("visible QFileDialog", [](std::string const& a) { return a == "OK 0"; }));
 }
 

@@ -77,17 +77,11 @@ void ChooseStillSize(StudioInHost& product, char const* outputTab, char const* w
 }
 
 // Opens the still's save dialog from the tool bar, types the name into it and presses Return, as a
-// person saves. The name is typed once the dialog has the keys: the visual settings' window, used
-// just before, may still be the active one when the dialog is shown, and a file dialog that is sent
-// a path while it is not the active window keeps the path's folders chosen ("/", "/tmp", ...), so
-// that Return opens the first of them instead of saving.
+// person saves.
 void SaveStillAs(StudioInHost& product, std::filesystem::path const& still)
 {
     ASSERT_EQ(product.studio("click-to-open MainView/screenshotSelection/SelectionDropDownViewButton"), "OK");
-    ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << "no dialog asked where to save" << product.logs();
-    ASSERT_TRUE(product.takesKeys("QFileDialog/fileNameEdit")) << product.logs();
-    ASSERT_EQ(product.studio("type QFileDialog/fileNameEdit " + still.string()), "OK");
-    ASSERT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
+    ASSERT_TRUE(product.answerFileDialog(still.string())) << "no dialog asked where to save" << product.logs();
 }
 
 // Dark bars at the left and right edges of the render view and the picture between them, or (not
