@@ -53,8 +53,6 @@ constexpr const char* SpecularTaaShader = "Vistrel/GI/GiTaaSpec.glsl";
 constexpr const char* InvalidateShader = "Vistrel/GI/GiInvalidate.glsl";
 // The traces' distances from the eye to each pixel's surface (0: none).
 constexpr rhi::TextureFormat DistanceFormat = rhi::TextureFormat::R_32F;
-// The sky box level the rays that leave the scene see (slightly smoothed against noise).
-constexpr float SkyLevel = 1.0f;
 
 // "GiTraceParams" of a trace (std140): the history it blends into and its switches.
 // The most panes of glass a reflection ray passes seeing them, where the quality lets it see more
@@ -73,7 +71,7 @@ struct GiTraceParams {
     int32_t hasHistory = 0;
     int32_t hasLastScene = 0;
     float iblAmount = 1.0f;
-    float skyLevel = SkyLevel;
+    float skyLevel = GIBase::MissedRaysSkyLevel;
     // Run-time switches rather than variants: the diffuse and the reflection pass, at either
     // resolution, share one tracing pipeline.
     int32_t specular = 0;

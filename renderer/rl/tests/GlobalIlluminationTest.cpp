@@ -3030,7 +3030,7 @@ TEST_F(GlobalIlluminationOpenSkyRoughMetalTest, TheTracedReflectionOfTheSkyIsThe
     // reflect. The rays never leave below the floor. What they are to bring is the sky above the
     // floor, reflected: the sky box's light taken, pixel by pixel, from the pre-filtered level to
     // the reflected sky above (from the level the rays see; both times the same reflectance).
-    constexpr uint32_t RaysLevel = 1;
+    constexpr auto RaysLevel = uint32_t(gi::GIBase::MissedRaysSkyLevel);
     constexpr float Roughness = 0.8f;
     const CubeLevel seen = skyBoxLevel(RaysLevel);
     const CubeLevel prefiltered = skyBoxLevel(uint32_t(Roughness * 5.0f));
@@ -3167,7 +3167,7 @@ TEST_P(GlobalIlluminationShadedGroundTracerTest, TheWallHidesTheSkyFromTheGround
     ASSERT_NE(gi, nullptr);
     // The sky box and the structure settle over the first frames: the view converges once first.
     ASSERT_TRUE(framesUntilConverged());
-    const CubeLevel sky = skyBoxLevel(1);
+    const CubeLevel sky = skyBoxLevel(uint32_t(gi::GIBase::MissedRaysSkyLevel));
     ASSERT_FALSE(HasFailure());
     const float skyAmount = settings::getIblAmbientAmount(context->registry) / 0.51f;
     const std::vector<GroundPixel> ground = shadedGroundPixels(view);

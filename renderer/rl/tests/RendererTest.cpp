@@ -409,6 +409,8 @@ TEST_F(RendererTest, TheHorizonPlateIsLitByTheSunThroughTheAir)
     renderer->getAtmosphere().setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
     ASSERT_TRUE(renderer->getAtmosphere().isHorizonPlateLoaded());
     constexpr uint32_t BelowTheHorizon = 8;
+    // A clear sky: a cloud before the low sun dims the sun's part of the plate's light.
+    context->registry.r_cloudDensity.set(0.0f, SignalingMode::Emit);
     // The plate's red over its blue under a sun of this height (its sine), once the sky box and
     // its diffuse level have taken the new sun.
     const auto warmth = [&](float height) {

@@ -1,18 +1,24 @@
 // The sky box and the clouds' light on this machine's device (validation layer on): the sky box
 // drawn from the atmosphere shows the zenith on its top face, the ground on its bottom face and
-// the sun's side brighter; its redraws follow the sky's changes within their throttle; the cloud
+// the sun's side brighter, and holds the sky's own light where the light on surfaces is read from
+// it; its redraws follow the sky's changes within their throttle; the cloud
 // shadow map darkens exactly the ground under a cloud and moves with the wind, and the sun
 // occlusion follows the cover.
 
 #include "FrameTestSupport.h"
+#include "SkyBoxTexels.h"
 
 #include "rl/frame/RenderingMode.h"
+#include "rl/gi/GIBase.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/shadows/SunShadows.h"
 #include "rl/sky/AtmosphereRenderer.h"
+#include "rl/sky/MultipleScattering.h"
 #include "rl/sky/SkyBoxDrawer.h"
+#include "rl/sky/SkyRadiance.h"
 
+#include "textures/cubemaps/CubemapGenerator.h"
 #include "textures/cubemaps/CubemapManager.h"
 
 #include "TestEnvironment.h"
@@ -27,8 +33,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/packing.hpp>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 namespace vistrel::renderer::rl::testing {
 namespace skytest {
@@ -459,6 +469,86 @@ TEST_F(CloudLightTest, TheWindCarriesTheClouds)
     };
     EXPECT_GT(difference(glm::ivec2(0)), 0.02) << "the clouds have moved";
     EXPECT_LT(difference(shift), 0.005) << "by the wind's way";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The sky box holds the light of the sky it is drawn from (the sky shader's copy on the processor)
+// where the light on surfaces is read from it: the level that the traced rays that leave the
+// scene see, over the cone of 25 degrees around the sun (which a house hides together with the sun
+// from the ground in its shade) and over the rest of the sky, each as irradiance on level ground;
+// and the diffuse level, the irradiance at each of its texels' normals. The faces at their default
+// size, a clear sky, three suns.
+TEST_F(SkyBoxTest, HoldsTheSkysLightWhereTheLightOnSurfacesIsReadFromIt)
+{
+    CVarRegistry& registry = context->registry;
+    registry.cu_genRes.set(registry.cu_genRes.defaultValue, SignalingMode::Emit);
+    registry.r_cloudDensity.set(0.0f, SignalingMode::Emit);
+    registry.r_cloudCirrusAmount.set(0.0f, SignalingMode::Emit);
+    registry.r_cloudContrails.set(0, SignalingMode::Emit);
+    // The box's texels against the sky's own light: the half-float texels and the sky shader's
+    // fewer steps leave about 2 %.
+    constexpr double Tolerance = 0.03;
+    const double coneCosine = std::cos(glm::radians(25.0));
+    const auto luminance = [](const glm::dvec3& c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; };
+    for (const double elevation : {20.0, 45.0, 57.75}) {
+        SCOPED_TRACE(elevation);
+        const double h = glm::radians(elevation);
+        timeOfDay->setSunVec(glm::vec3(float(std::cos(h)), float(std::sin(h)), 0.0f));
+        drawer->updateSky(false, true);
+        finishGpuWork();
+        const std::shared_ptr<rhi::Cubemap> box = cubemaps->getSkybox();
+        ASSERT_TRUE(box);
+        const AtmosphereRenderer::Parameters air = atmosphere->getParameters();
+        const sky::SkyRadiance model(air.sunDirection, sky::MultipleScattering::forAlbedo(air.groundAlbedo),
+                                     air.groundAlbedo);
+        const glm::dvec3 sun = glm::normalize(glm::dvec3(air.sunDirection));
+        const auto modelLuminance = [&](const glm::dvec3& d) {
+            return luminance(glm::dvec3(model.radiance(glm::vec3(d)))) * double(air.sunIntensity);
+        };
+        const auto level = [&](uint32_t index, uint32_t stride) {
+            std::array<std::vector<uint8_t>, 6> faces;
+            for (uint32_t face = 0; face < 6; ++face) {
+                faces[face] = readTexture(box, rhi::TextureFormat::RGBA_16F, index, face, face);
+            }
+            return skyBoxTexels(faces, box->getResolution(index), stride);
+        };
+
+        // The rays' level, at every eighth texel of its rows and columns, where the sky's own light
+        // is taken too.
+        const uint32_t raysLevel = uint32_t(gi::GIBase::MissedRaysSkyLevel);
+        double boxCone = 0.0, modelCone = 0.0, boxRest = 0.0, modelRest = 0.0;
+        for (const SkyBoxTexel& texel : level(raysLevel, std::max(box->getResolution(raysLevel).x / 64u, 1u))) {
+            if (texel.direction.y <= 0.0) {
+                continue;
+            }
+            const double weight = texel.solidAngle * texel.direction.y;
+            const bool inCone = glm::dot(texel.direction, sun) > coneCosine;
+            (inCone ? boxCone : boxRest) += luminance(texel.radiance) * weight;
+            (inCone ? modelCone : modelRest) += modelLuminance(texel.direction) * weight;
+        }
+        EXPECT_NEAR(boxCone / modelCone, 1.0, Tolerance) << "the sky within 25 degrees of the sun";
+        EXPECT_NEAR(boxRest / modelRest, 1.0, Tolerance) << "the rest of the sky";
+
+        // The diffuse level (its cosine-weighted mean radiance) against the sky's own irradiance at
+        // each texel's normal over pi, the sky's light summed over 64 x 64 directions a face.
+        std::vector<std::pair<glm::dvec3, double>> skyLight;
+        const std::vector<SkyBoxTexel> directions = level(0, box->getResolution(0).x / 64u);
+        for (const SkyBoxTexel& d : directions) {
+            skyLight.emplace_back(d.direction, modelLuminance(d.direction) * d.solidAngle);
+        }
+        double worst = 1.0;
+        for (const SkyBoxTexel& texel : level(CubemapGenerator::DiffuseLevel, 1)) {
+            double irradiance = 0.0;
+            for (const auto& [direction, light] : skyLight) {
+                irradiance += light * std::max(glm::dot(direction, texel.direction), 0.0);
+            }
+            const double ratio = luminance(texel.radiance) * std::numbers::pi / irradiance;
+            if (std::abs(ratio - 1.0) > std::abs(worst - 1.0)) {
+                worst = ratio;
+            }
+        }
+        EXPECT_NEAR(worst, 1.0, Tolerance) << "the diffuse level's irradiance furthest from the sky's";
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

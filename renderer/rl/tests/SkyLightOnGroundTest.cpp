@@ -8,6 +8,7 @@
 // agree, a detail level changing the picture's detail, not its light. The validation layer stays
 // silent.
 
+#include "SkyBoxTexels.h"
 #include "SkyLightMeasure.h"
 
 #include "RayTracingRendererTest.h"
@@ -21,11 +22,9 @@
 
 #include "rhi/Cubemap.h"
 
-#include <glm/gtc/packing.hpp>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace vistrel::renderer::rl::testing {
@@ -71,26 +70,6 @@ bool addOpenGround(world::World& theWorld)
            && theWorld.createModelFromRawData(plateModel, plate) == world::WorldResult::OK
            && theWorld.addModelInstance(plateInstance, plateShape, glm::vec3(0.0f, PlateHeight, 0.0f))
                   == world::WorldResult::OK;
-}
-
-// The direction a texel's middle shows on a face of a cube map (Vulkan's order and orientation of
-// the faces), from the face's coordinates s and t in [-1, 1].
-glm::dvec3 cubeDirection(uint32_t face, double s, double t)
-{
-    switch (face) {
-    case 0:
-        return {1.0, -t, -s};
-    case 1:
-        return {-1.0, -t, s};
-    case 2:
-        return {s, 1.0, t};
-    case 3:
-        return {s, -1.0, -t};
-    case 4:
-        return {s, -t, 1.0};
-    default:
-        return {-s, -t, -1.0};
-    }
 }
 
 class SkyLightOnGroundTest : public RayTracingRendererTest {
@@ -183,28 +162,14 @@ protected:
             return 0.0;
         }
         constexpr uint32_t Level = 0;
-        const glm::uvec2 size = cube->getResolution(Level);
-        glm::dvec3 irradiance(0.0);
+        std::array<std::vector<uint8_t>, 6> faces;
         for (uint32_t face = 0; face < 6; ++face) {
-            const std::vector<uint8_t> bytes = readTexture(cube, rhi::TextureFormat::RGBA_16F, Level, face, face);
-            for (uint32_t y = 0; y < size.y && bytes.size() >= std::size_t(size.x) * size.y * 8; ++y) {
-                for (uint32_t x = 0; x < size.x; ++x) {
-                    const glm::dvec3 d =
-                        cubeDirection(face, (x + 0.5) / size.x * 2.0 - 1.0, (y + 0.5) / size.y * 2.0 - 1.0);
-                    const double lengthSquared = glm::dot(d, d);
-                    if (d.y <= 0.0) {
-                        continue;
-                    }
-                    uint16_t half[4];
-                    std::memcpy(half, &bytes[(std::size_t(y) * size.x + x) * 8], sizeof half);
-                    const glm::dvec3 radiance(glm::unpackHalf1x16(half[0]), glm::unpackHalf1x16(half[1]),
-                                              glm::unpackHalf1x16(half[2]));
-                    // The texel's solid angle times the cosine on level ground.
-                    irradiance += radiance
-                                  * (4.0 / (double(size.x) * size.y) / (lengthSquared * std::sqrt(lengthSquared)) * d.y
-                                     / std::sqrt(lengthSquared));
-                }
-            }
+            faces[face] = readTexture(cube, rhi::TextureFormat::RGBA_16F, Level, face, face);
+        }
+        glm::dvec3 irradiance(0.0);
+        for (const SkyBoxTexel& texel : skyBoxTexels(faces, cube->getResolution(Level))) {
+            // The texel's solid angle times the cosine on level ground.
+            irradiance += texel.radiance * (texel.solidAngle * std::max(texel.direction.y, 0.0));
         }
         const Color colour = Renderer::SunColorFor(towardsSun(elevation));
         const double sun = luminance(glm::vec3(colour.r, colour.g, colour.b))

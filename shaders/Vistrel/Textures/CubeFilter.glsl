@@ -1,7 +1,8 @@
 // Pre-filtering of a cube map for image-based lighting. MIP_0 copies the sharp image; MIP_1 to
 // MIP_5 integrate a GGX lobe of roughness level / 5 around each direction (importance sampled,
 // each sample read from the source level matching its solid angle); _DIFFUSE_ integrates the
-// cosine-weighted hemisphere. The source carries its full mip chain.
+// cosine-weighted hemisphere over the texels of a level 32 texels across. The source carries its
+// full mip chain.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -33,15 +34,31 @@ void main()
     vec3 sum = vec3(0.0);
     float weight = 0.0;
 #if defined(_DIFFUSE_)
-    const uint count = 64u;
-    float lod = max(log2(texels) - 3.0, 0.0);
-    for (uint i = 0u; i < count; ++i) {
-        vec2 xi = hammersley(i, count);
-        float phi = 2.0 * PI * xi.x;
-        float sinTheta = sqrt(xi.y);
-        vec3 l = (t * cos(phi) + b * sin(phi)) * sinTheta + n * sqrt(1.0 - xi.y);
-        sum += textureLod(Cubemap, l, lod).rgb;
-        weight += 1.0;
+    // Every texel of the level with DiffuseSourceTexels texels across a face (or of the sharp
+    // level, where that is smaller), weighted by its solid angle and its cosine: the sky's bright
+    // parts, around the sun, count by the area they cover wherever they lie (a few dozen
+    // directions drawn over the hemisphere met them or missed them by where the sun stood, and
+    // the light a surface took from a low sun came out up to an eighth off).
+    const float DiffuseSourceTexels = 32.0;
+    int level = int(max(floor(log2(texels / DiffuseSourceTexels)), 0.0));
+    float lod = float(level);
+    int across = textureSize(Cubemap, level).x;
+    for (int face = 0; face < 6; ++face) {
+        for (int y = 0; y < across; ++y) {
+            for (int x = 0; x < across; ++x) {
+                vec2 c = (vec2(x, y) + 0.5) / float(across);
+                vec2 st = c * 2.0 - 1.0;
+                vec3 l = cubeDirection(face, c);
+                float cosine = dot(n, l);
+                if (cosine > 0.0) {
+                    // A texel's solid angle falls with the cube of its distance from the face's
+                    // middle (its direction's length before normalising).
+                    float w = cosine * pow(1.0 + dot(st, st), -1.5);
+                    sum += textureLod(Cubemap, l, lod).rgb * w;
+                    weight += w;
+                }
+            }
+        }
     }
 #else
     const uint count = 32u;
