@@ -1,7 +1,7 @@
 // Pre-filtering of a cube map for image-based lighting. MIP_0 copies the sharp image; MIP_1 to
 // MIP_5 integrate a GGX lobe of roughness level / 5 around each direction (importance sampled,
 // each sample read from the source level matching its solid angle); _DIFFUSE_ integrates the
-// cosine-weighted hemisphere over the texels of a level 32 texels across. The source carries its
+// cosine-weighted hemisphere over the texels of a level 16 texels across. The source carries its
 // full mip chain.
 #include "../Frame/FullScreen.glsl"
 
@@ -39,7 +39,7 @@ void main()
     // parts, around the sun, count by the area they cover wherever they lie (a few dozen
     // directions drawn over the hemisphere met them or missed them by where the sun stood, and
     // the light a surface took from a low sun came out up to an eighth off).
-    const float DiffuseSourceTexels = 32.0;
+    const float DiffuseSourceTexels = 16.0;
     int level = int(max(floor(log2(texels / DiffuseSourceTexels)), 0.0));
     float lod = float(level);
     int across = textureSize(Cubemap, level).x;
