@@ -4,9 +4,9 @@
 // a few thousandths of the sky), and the ratio of the spot's light to the sun's light beside it
 // (the sunlit floor less the spot) is that of the sky's irradiance on level ground to the sun's
 // (SkyLightMeasure.h). At each level the ratio is the sky box's own (its irradiance on level ground
-// over the sun's): the surfaces take the sky's light once, neither more nor less; and the levels
-// agree, a detail level changing the picture's detail, not its light. The validation layer stays
-// silent.
+// over the sun's) and that of the sky the box is drawn from (our sky model on the processor): the
+// surfaces take the sky's light once, neither more nor less; and the levels agree, a detail level
+// changing the picture's detail, not its light. The validation layer stays silent.
 
 #include "SkyBoxTexels.h"
 #include "SkyLightMeasure.h"
@@ -16,7 +16,9 @@
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/sky/AtmosphereRenderer.h"
+#include "rl/sky/MultipleScattering.h"
 #include "rl/sky/SceneGroundAlbedo.h"
+#include "rl/sky/SkyRadiance.h"
 #include "textures/cubemaps/CubemapManager.h"
 #include "world/materials/MaterialParams.h"
 
@@ -151,8 +153,7 @@ protected:
     }
 
     // The sky box's irradiance on level ground (from its sharp level, texel by texel over the upper
-    // half of the sphere) over the sun's on it, the sun's radiance on a white surface facing it
-    // being its illuminance over pi in its colour, as the sunlight pass takes it.
+    // half of the sphere) over the sun's on it.
     double skyBoxSkyOverSun(double elevation)
     {
         finishGpuWork();
@@ -171,11 +172,42 @@ protected:
             // The texel's solid angle times the cosine on level ground.
             irradiance += texel.radiance * (texel.solidAngle * std::max(texel.direction.y, 0.0));
         }
+        return luminance(glm::vec3(irradiance)) / sunOnLevelGround(elevation);
+    }
+
+    // The same from the sky the box is drawn from, our sky model on the processor (the sky
+    // shader's copy, its land the floor's), summed over 64 x 64 directions a face.
+    double modelSkyOverSun(double elevation)
+    {
+        const AtmosphereRenderer::Parameters air = renderer->getAtmosphere().getParameters();
+        const sky::SkyRadiance model(air.sunDirection, sky::MultipleScattering::forAlbedo(air.groundAlbedo),
+                                     air.groundAlbedo);
+        constexpr uint32_t Across = 64;
+        glm::dvec3 irradiance(0.0);
+        for (uint32_t face = 0; face < 6; ++face) {
+            for (uint32_t y = 0; y < Across; ++y) {
+                for (uint32_t x = 0; x < Across; ++x) {
+                    const glm::dvec3 d =
+                        cubeDirection(face, (x + 0.5) / Across * 2.0 - 1.0, (y + 0.5) / Across * 2.0 - 1.0);
+                    const double length = glm::length(d);
+                    if (d.y <= 0.0) {
+                        continue;
+                    }
+                    const double solidAngle = 4.0 / (double(Across) * Across) / (length * length * length);
+                    irradiance += glm::dvec3(model.radiance(glm::vec3(d))) * (solidAngle * d.y / length);
+                }
+            }
+        }
+        return luminance(glm::vec3(irradiance * double(air.sunIntensity))) / sunOnLevelGround(elevation);
+    }
+
+    // The sun's light on level ground in the light buffer's units: a white surface facing the sun
+    // sends back its illuminance over pi in its colour, as the sunlight pass takes it.
+    double sunOnLevelGround(double elevation)
+    {
         const Color colour = Renderer::SunColorFor(towardsSun(elevation));
-        const double sun = luminance(glm::vec3(colour.r, colour.g, colour.b))
-                           * Renderer::SunIlluminance(context->registry)
-                           * std::sin(elevation * std::numbers::pi / 180.0);
-        return luminance(glm::vec3(irradiance)) / sun;
+        return luminance(glm::vec3(colour.r, colour.g, colour.b)) * Renderer::SunIlluminance(context->registry)
+               * std::sin(elevation * std::numbers::pi / 180.0);
     }
 };
 
@@ -191,6 +223,8 @@ TEST_F(SkyLightOnGroundTest, TheTracedLightOnOpenGroundIsTheSkysOwnAtEveryLevelT
         const double ratio = spotSkyOverSun();
         const double skyBox = skyBoxSkyOverSun(SunElevation);
         EXPECT_NEAR(ratio, skyBox, SkyBoxTolerance * skyBox) << "the surfaces take the sky's light once";
+        const double model = modelSkyOverSun(SunElevation);
+        EXPECT_NEAR(ratio, model, SkyBoxTolerance * model) << "the sky's own light, as our sky model gives it";
         least = std::min(least, ratio);
         most = std::max(most, ratio);
     }
