@@ -114,7 +114,7 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     const glm::uvec2 whole = lightTexture ? lightTexture->getResolution(lightBuffer.mipLevel) : glm::uvec2(0);
     if (coneBlocks && (!m_coneOpenBlocks.isValid() || m_coneOpenPixels != whole)) {
         m_coneOpenBlocks = allocatePrivateRenderTarget(
-            "SunLightConeOpenBlocks", rhi::TextureFormat::R_16F, (whole + glm::uvec2(ConeBlock - 1)) / ConeBlock,
+            "SunLightConeOpenBlocks", rhi::TextureFormat::RG_32UI, (whole + glm::uvec2(ConeBlock - 1)) / ConeBlock,
             lighting::nearestClampSampler(), rhi::InitialClearState::NONE,
             rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT,
             rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);

@@ -20,10 +20,11 @@
 // the casters do, so with CONE_BLOCKS the cone is first followed over the map once for each block
 // of ConeBlock x ConeBlock pixels, in ConeBlockDirections directions the same for every block of a
 // frame, at one pixel of the block that moves with the frame sample (a still's frames visit each),
-// in a pass of its own (CONE_OPEN_BLOCKS, into "ConeOpenBlocks"); the sunlight pass then takes the
-// share of the nearest blocks on its own surface where they lie within one of their directions of
-// each other, and follows the cone itself where they differ more or none lies there (a silhouette,
-// a crease, a shadow's edge).
+// in a pass of its own (CONE_OPEN_BLOCKS, into "ConeOpenBlocks", each block's share kept beside the
+// depth and normal of the pixel it followed, so that a pixel reads one texel a block); the sunlight
+// pass then takes the share of the nearest blocks on its own surface where they lie within one of
+// their directions of each other, and follows the cone itself where they differ more or none lies
+// there (a silhouette, a crease, a shadow's edge).
 #define FULLSCREEN_WORLD_POSITIONS
 #include "../Frame/FullScreen.glsl"
 
@@ -34,7 +35,11 @@
 #include "SurfaceReflection.glsl"
 
 layout(location = 0) in vec2 inUv;
+#if defined(CONE_OPEN_BLOCKS)
+layout(location = 0) out uvec2 outBlock;
+#else
 layout(location = 0) out vec4 outColor;
+#endif
 
 layout(set = 0, binding = 1) uniform usampler2D DepthNormals;
 layout(set = 0, binding = 2) uniform usampler2D AlbedoTex;
@@ -66,7 +71,7 @@ layout(std140, set = 0, binding = 7) uniform SunLightParamsBlock
 } SunLightParams;
 
 #if defined(CONE_BLOCKS)
-layout(set = 0, binding = 8) uniform sampler2D ConeOpenBlocks;
+layout(set = 0, binding = 8) uniform usampler2D ConeOpenBlocks;
 #endif
 
 #define BLUE_NOISE_SOBOL_BINDING 11
@@ -270,6 +275,23 @@ const int ConeBlock = 4;
 // The directions a block follows: a pixel's own walk follows ConeTaps.
 const int ConeBlockDirections = 8;
 
+// A block's record: the depth of the pixel it followed (its bits) and that pixel's normal word with
+// the share in place of the roughness, in eighths (the share a block finds is a count of its
+// directions), 255 for none.
+const uint NoConeShare = 255u;
+
+uvec2 coneBlockRecord(uvec2 depthNormal, float open)
+{
+    uint share = open < 0.0 ? NoConeShare : uint(open * float(ConeBlockDirections) + 0.5);
+    return uvec2(depthNormal.x, (depthNormal.y & 0xFFFFFFu) | (share << 24));
+}
+
+float coneBlockShare(uvec2 record)
+{
+    uint share = record.y >> 24;
+    return share == NoConeShare ? -1.0 : float(share) / float(ConeBlockDirections);
+}
+
 ivec2 coneBlockPixel(ivec2 block)
 {
     int k = int(CameraDataUbo.frameSampleIndex & 15u);
@@ -336,12 +358,12 @@ float blockConeOpen(vec2 here, vec3 worldPosition, vec3 worldNormal, vec4 perX, 
     float most = -1.0;
     for (int i = 0; i < 4; ++i) {
         ivec2 block = min(first + ivec2(i & 1, i >> 1), blocks - 1);
-        float open = texelFetch(ConeOpenBlocks, block, 0).r;
+        uvec2 record = texelFetch(ConeOpenBlocks, block, 0).rg;
+        float open = coneBlockShare(record);
         ivec2 at = coneBlockPixel(block);
-        uvec2 depthNormal = texelFetch(DepthNormals, at, 0).rg;
-        vec3 position = worldPositionAt(vec2(at) + 0.5, uintBitsToFloat(depthNormal.x), perX, perY);
+        vec3 position = worldPositionAt(vec2(at) + 0.5, uintBitsToFloat(record.x), perX, perY);
         bool same = open >= 0.0 && abs(dot(worldNormal, position - worldPosition)) <= tolerance
-                    && dot(worldNormal, decodeNormalWord(depthNormal.y)) >= 0.9;
+                    && dot(worldNormal, decodeNormalWord(record.y)) >= 0.9;
         vec2 near = max(1.0 - abs(here - (vec2(at) + 0.5)) / float(ConeBlock), vec2(1.0 / 64.0));
         float w = same ? near.x * near.y : 0.0;
         sum += w * open;
@@ -355,8 +377,9 @@ float blockConeOpen(vec2 here, vec3 worldPosition, vec3 worldNormal, vec4 perX, 
 #endif
 
 #if defined(CONE_OPEN_BLOCKS)
-// One block's share of the cone: the cone followed over the map from the block's pixel of this
-// frame, -1 where the pixel shows no surface that the sky around the sun lights inside the cascades.
+// One block's record: the share of the cone followed over the map from the block's pixel of this
+// frame, none where the pixel shows no surface that the sky around the sun lights inside the
+// cascades.
 void main()
 {
     vec4 perX = dFdx(inWorldAtDepthZero);
@@ -364,7 +387,7 @@ void main()
     ivec2 pixel = coneBlockPixel(wholeTexel(gl_FragCoord.xy));
     uvec2 depthNormal = texelFetch(DepthNormals, pixel, 0).rg;
     float depth = uintBitsToFloat(depthNormal.x);
-    outColor = vec4(-1.0);
+    outBlock = coneBlockRecord(depthNormal, -1.0);
     if (depth <= 0.0) {
         return;
     }
@@ -380,7 +403,7 @@ void main()
     vec3 uvz;
     int chosen = chooseCascade(viewPosition, normal, normalLift(dot(normal, SunLightParams.sunDirectionView)), uvz);
     if (chosen >= 0 && any(greaterThan(circumsolar, vec3(0.0)))) {
-        outColor = vec4(circumsolarOpen(chosen, uvz, viewPosition, normal, ConeBlockDirections));
+        outBlock = coneBlockRecord(depthNormal, circumsolarOpen(chosen, uvz, viewPosition, normal, ConeBlockDirections));
     }
 }
 #else

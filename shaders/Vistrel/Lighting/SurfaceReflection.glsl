@@ -41,7 +41,10 @@ vec3 ggxReflectionTimesCosine(SurfaceReflection s, vec3 n, vec3 v, vec3 l)
     float d = nh * nh * (a2 - 1.0) + 1.0;
     float distribution = a2 / (Pi * d * d);
     float visibility = 0.5 / (nl * sqrt(nv * nv * (1.0 - a2) + a2) + nv * sqrt(nl * nl * (1.0 - a2) + a2));
-    float schlick = pow(1.0 - clamp(dot(v, h), 0.0, 1.0), 5.0);
+    // The fifth power by products: a software device runs pow as a logarithm and an exponential.
+    float m = 1.0 - clamp(dot(v, h), 0.0, 1.0);
+    float m2 = m * m;
+    float schlick = m2 * m2 * m;
     vec3 fresnel = s.f0 + (vec3(1.0) - s.f0) * schlick;
     return fresnel * (distribution * visibility * nl);
 }
