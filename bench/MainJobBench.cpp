@@ -857,7 +857,7 @@ BENCHMARK(OpenBowlFrame)->Arg(200'000)->UseManualTime()->Iterations(3)->Unit(ben
 // resolution's mean factor over them ("subsample"), and f3d's full-resolution frames a second
 // orbiting the same triangles on the same cores ("f3d_per_s"). Each iteration's time is the
 // interval between pictures. VISTREL_BENCH_PASSES=1 lists the GPU time of each pass of a further
-// drag's frames.
+// drag's frames (=frames: each of those frames on its own).
 void OrbitDragPictures(benchmark::State& state)
 {
     constexpr size_t Settling = 16, Counted = 24;
@@ -896,7 +896,11 @@ void OrbitDragPictures(benchmark::State& state)
     }
     if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
         std::string const title = std::string("dragging 200000 triangles at ") + (low ? "Low" : "the default level");
-        scene.printPassTimes(title.c_str(), [&scene] { scene.drag(Settling, 8); });
+        // "frames": each frame's passes on its own, so that a pass can be set beside the others of
+        // its own frame on a machine whose load changes from frame to frame.
+        std::size_t const largest = std::string_view(std::getenv("VISTREL_BENCH_PASSES")) == "frames" ? 80 : 0;
+        scene.printPassTimes(
+            title.c_str(), [&scene] { scene.drag(Settling, 8); }, largest);
     }
 }
 BENCHMARK(OrbitDragPictures)->Arg(1)->Arg(0)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
