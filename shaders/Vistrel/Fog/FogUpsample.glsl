@@ -111,8 +111,11 @@ vec4 fogOfPixel()
     float mu = dot(view, sun);
     float moleculesPhase = 3.0 / (16.0 * Pi) * (1.0 + mu * mu);
     float g = MieAnisotropy;
+    // The power 1.5 as the value times its square root: a software device runs pow as a logarithm
+    // and an exponential.
+    float hazeBase = max(1.0 + g * g - 2.0 * g * mu, 1e-4);
     float hazePhase = 3.0 / (8.0 * Pi) * ((1.0 - g * g) * (1.0 + mu * mu))
-                      / ((2.0 + g * g) * pow(max(1.0 + g * g - 2.0 * g * mu, 1e-4), 1.5));
+                      / ((2.0 + g * g) * (hazeBase * sqrt(hazeBase)));
     vec3 sunlit = FogSunParams.sunMolecules * moleculesPhase + FogSunParams.sunHaze * hazePhase;
     vec3 colour = FogSunParams.ambient * halfRes.g + sunlit * (halfRes.r * occlusion);
     return vec4(colour, opacity);
