@@ -25,6 +25,7 @@
 #include "gui/PlaceholderPanel.h"
 #include "assets/AssetLibraryWindowImpl.h"
 #include "gui/ProgressDialog.h"
+#include "gui/SideWindowPlace.h"
 #include "core/BlockedCloseRequests.h"
 #include "gui/StyleProperties.h"
 #include "materials/MaterialsView.h"
@@ -333,7 +334,7 @@ void VistrelCore::openVisualSettings()
         m_visualSettings->bind(m_views.get());
         DependencyManager::RegisterWeak<Gui::VisualSettingsView>(m_visualSettings);
     }
-    activate(m_visualSettings.get());
+    Gui::OpenBeside(*m_visualSettings, m_mainView.get());
     Log::Information("Visual settings window {} presents", static_cast<unsigned long long>(m_visualSettings->winId()));
 }
 
@@ -348,7 +349,7 @@ void VistrelCore::openRendererSettings()
         });
         DependencyManager::RegisterWeak<Gui::RendererSettingsView>(m_rendererSettings);
     }
-    activate(m_rendererSettings.get());
+    Gui::OpenBeside(*m_rendererSettings, m_mainView.get());
 }
 
 void VistrelCore::openBatchRendering()
@@ -542,7 +543,7 @@ void VistrelCore::openGeneralSettings()
         m_generalSettingsView = std::make_shared<Gui::GeneralSettingsView>(&*Dependency<Settings::Settings>(), nullptr);
         DependencyManager::RegisterWeak<Gui::GeneralSettingsView>(m_generalSettingsView);
     }
-    activate(m_generalSettingsView.get());
+    Gui::OpenBeside(*m_generalSettingsView, m_mainView.get());
     Log::Information("General settings window {} presents",
                      static_cast<unsigned long long>(m_generalSettingsView->winId()));
 }
@@ -570,7 +571,7 @@ void VistrelCore::openMaterials()
     }
     // The list shows the host model's materials as they are now.
     m_materials->requestEntries();
-    ::activate(&m_materialsPanel->window());
+    Gui::OpenBeside(m_materialsPanel->window(), m_mainView.get());
 }
 QWidget* VistrelCore::materialsWindow() const
 {
@@ -580,12 +581,12 @@ QWidget* VistrelCore::materialsWindow() const
 void VistrelCore::openCustomObjects()
 {
     customObjects();
-    activate(m_objectsView.get());
+    Gui::OpenBeside(*m_objectsView, m_mainView.get());
     Log::Information("Custom lights window {} presents", static_cast<unsigned long long>(m_objectsView->winId()));
 }
 void VistrelCore::openUploadManagement()
 {
-    m_uploadsAndHelp->openUploadManagement(m_views.get());
+    m_uploadsAndHelp->openUploadManagement(m_views.get(), m_mainView.get());
 }
 void VistrelCore::openFeedback()
 {

@@ -356,6 +356,20 @@ std::string RendererLog()
                    / "VistrelRenderer.log");
 }
 
+bool ClickHostButton(StudioInHost& product, std::string const& id)
+{
+    std::istringstream place(product.host("button " + id));
+    std::string word;
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!(place >> word >> x >> y >> width >> height) || word != "BUTTON") {
+        return false;
+    }
+    std::string ignored;
+    return CommandOutput("xdotool mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + height / 2)
+                             + " click 1",
+                         ignored);
+}
+
 bool CommandOutput(std::string const& command, std::string& output)
 {
     output.clear();

@@ -126,6 +126,10 @@ std::string AskAutomation(int socket, std::string const& command, std::string& p
 // The renderer's own log in the test's home, which the studio writes.
 std::string RendererLog();
 
+// A person's click on the command's button in the host's toolbar (the host's window open, as
+// VISTREL_HOST_WINDOW=1 asks); whether the button was found and clicked.
+bool ClickHostButton(StudioInHost& product, std::string const& id);
+
 // Runs the shell command (xdotool, xprop: what a test asks of the desktop) and keeps its standard
 // output; whether it succeeded.
 bool CommandOutput(std::string const& command, std::string& output);

@@ -8,13 +8,13 @@
 
 #include <QImage>
 
-#include <sstream>
 #include <string>
 
 #include "StudioInHost.h"
 
 namespace Vistrel::apptests::undoinhost {
 
+using testing::ClickHostButton;
 using testing::CommandOutput;
 using testing::StudioInHost;
 
@@ -46,21 +46,6 @@ bool KeysInHostWindow(std::string const& keys)
     std::string const window = windows.substr(0, windows.find('\n'));
     std::string ignored;
     return CommandOutput("xdotool windowactivate --sync " + window + " && xdotool key --delay 60 " + keys, ignored);
-}
-
-// A person's click on the command's button in the host's toolbar.
-bool ClickHostButton(StudioInHost& product, std::string const& id)
-{
-    std::istringstream place(product.host("button " + id));
-    std::string word;
-    int x = 0, y = 0, width = 0, height = 0;
-    if (!(place >> word >> x >> y >> width >> height) || word != "BUTTON") {
-        return false;
-    }
-    std::string ignored;
-    return CommandOutput("xdotool mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + height / 2)
-                             + " click 1",
-                         ignored);
 }
 
 // The colour dialog of the selected material, opened as a person clicks its swatch.

@@ -2,6 +2,7 @@
 
 #include "files/CompanyDirectoryProvider.h"
 #include "gui/Dialogs.h"
+#include "gui/SideWindowPlace.h"
 #include "gui/StyleProperties.h"
 #include "windows/feedback/Feedback.h"
 #include "windows/feedback/FeedbackClient.h"
@@ -39,15 +40,21 @@ struct UploadsAndHelp::Parts {
 
 namespace {
 
+// `beside`: the main window a side window opens beside; dialogs (none) open where the window
+// manager puts them.
 template <class Window, class Make>
-void Open(std::shared_ptr<Window>& window, Make const& make)
+void Open(std::shared_ptr<Window>& window, Make const& make, QWidget const* beside = nullptr)
 {
     try {
         if (window == nullptr) {
             window = make();
             DependencyManager::RegisterWeak<Window>(window);
         }
-        activate(window.get());
+        if (beside != nullptr) {
+            Gui::OpenBeside(*window, beside);
+        } else {
+            activate(window.get());
+        }
     } catch (std::exception const& error) {
         Gui::ShowException(error);
     }
@@ -116,13 +123,16 @@ void UploadsAndHelp::openFeedback()
     Open(m_parts->feedback, [this] { return std::make_shared<Gui::Feedback::Feedback>(m_parts->feedbackViewModel); });
 }
 
-void UploadsAndHelp::openUploadManagement(ViewModel::ViewManagement* views)
+void UploadsAndHelp::openUploadManagement(ViewModel::ViewManagement* views, QWidget const* mainWindow)
 {
-    Open(m_parts->uploads, [views] {
-        auto window = std::make_shared<UploadManagementView>();
-        window->bind(views);
-        return window;
-    });
+    Open(
+        m_parts->uploads,
+        [views] {
+            auto window = std::make_shared<UploadManagementView>();
+            window->bind(views);
+            return window;
+        },
+        mainWindow);
 }
 
 void UploadsAndHelp::showFirstTipsIfAsked()

@@ -32,7 +32,8 @@ public:
 
     void openAbout();
     void openFeedback();
-    void openUploadManagement(ViewModel::ViewManagement* views);
+    // The uploads window, beside the main window when one is given.
+    void openUploadManagement(ViewModel::ViewManagement* views, QWidget const* mainWindow = nullptr);
     // The first tips, when the ShowFirstTips setting asks for them.
     void showFirstTipsIfAsked();
     QWidget* createHelpPanel(QWidget* parent);
