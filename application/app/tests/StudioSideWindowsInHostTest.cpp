@@ -2,13 +2,15 @@
 // desktop under openbox with the host's window open: the materials window opened from the host's
 // toolbar comes up beside the main window (to its right when the screen has room, else against the
 // screen's right edge), where the render view's middle stays in sight on the screen; dragged by its
-// title bar elsewhere, it opens there again, also at the next start.
+// title bar elsewhere, it opens there again, also at the next start. Closing the host's window with
+// a change not saved, while the materials and general settings windows are open and one of them has
+// the keyboard, brings the host's question whether to save in front of them, wholly in sight; "No"
+// ends the host, and the studio with it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,51 +83,68 @@ std::uint32_t OpenMaterials(StudioInHost& product)
     return window;
 }
 
-// The mean colour of a square of pixels around (x, y) of a picture `width` wide.
-XWindow::Pixel MeanAround(std::vector<XWindow::Pixel> const& pixels, int width, int x, int y)
+// The mean difference (0 to 765, summed over red, green and blue) between the pixels within `part`
+// (in the window's own place) of a picture and those of another one over the same place.
+double MeanDifference(std::vector<XWindow::Pixel> const& one, int oneWidth, Area oneAt,
+                      std::vector<XWindow::Pixel> const& other, int otherWidth, Area otherAt, Area part)
 {
-    XWindow::Pixel mean;
+    double sum = 0.0;
     int count = 0;
-    for (int row = y - 4; row <= y + 4; ++row) {
-        for (int column = x - 4; column <= x + 4; ++column) {
-            std::size_t const at =
-                static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column);
-            if (row >= 0 && column >= 0 && column < width && at < pixels.size()) {
-                mean.r += pixels[at].r;
-                mean.g += pixels[at].g;
-                mean.b += pixels[at].b;
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        for (int x = part.x; x < part.x + part.width; ++x) {
+            std::size_t const a = static_cast<std::size_t>(oneAt.y + y) * static_cast<std::size_t>(oneWidth)
+                                  + static_cast<std::size_t>(oneAt.x + x);
+            std::size_t const b = static_cast<std::size_t>(otherAt.y + y) * static_cast<std::size_t>(otherWidth)
+                                  + static_cast<std::size_t>(otherAt.x + x);
+            if (a < one.size() && b < other.size()) {
+                sum +=
+                    std::abs(one[a].r - other[b].r) + std::abs(one[a].g - other[b].g) + std::abs(one[a].b - other[b].b);
                 ++count;
             }
         }
     }
-    return count == 0 ? mean : XWindow::Pixel{mean.r / count, mean.g / count, mean.b / count};
+    return count == 0 ? 765.0 : sum / count;
 }
 
-// Whether the screen shows the render view's own pixels at its middle (nothing stands over it),
-// once the view's middle has come to rest (two looks in a row agree).
-bool MiddleOfTheViewInSight(std::uint32_t render)
+// Whether the screen shows the window's own pixels within `part` (in the window's coordinates;
+// the whole window when empty): nothing stands over it. The screen is looked at once the window's
+// pixels there have come to rest (two looks in a row agree).
+bool InSight(std::uint32_t window, Area part = {})
 {
-    XWindow const view(render);
-    Area const area = AreaOf(render);
-    auto const close = [](XWindow::Pixel a, XWindow::Pixel b) {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12;
-    };
-    std::optional<XWindow::Pixel> last;
-    XWindow::Pixel middle;
-    int width = 0;
-    if (!view.waitForPixels([&](std::vector<XWindow::Pixel> const& own, int ownWidth) {
-            width = ownWidth;
-            middle = MeanAround(own, width, width / 2, static_cast<int>(own.size()) / width / 2);
-            bool const rests = last && close(*last, middle);
-            last = middle;
+    XWindow const shownWindow(window);
+    Area const at = AreaOf(window);
+    if (part.width == 0) {
+        part = Area{0, 0, at.width, at.height};
+    }
+    std::vector<XWindow::Pixel> last;
+    std::vector<XWindow::Pixel> resting;
+    if (!shownWindow.waitForPixels([&](std::vector<XWindow::Pixel> const& own, int width) {
+            bool const rests =
+                width == at.width && !last.empty() && MeanDifference(own, width, {}, last, width, {}, part) < 2.0;
+            last = own;
             return rests;
         })) {
         return false;
     }
     int screenWidth = 0, screenHeight = 0;
-    std::vector<XWindow::Pixel> const shown = XWindow(view.root()).pixels(screenWidth, screenHeight);
-    return !shown.empty()
-           && close(middle, MeanAround(shown, screenWidth, area.x + width / 2, area.y + area.height / 2));
+    std::vector<XWindow::Pixel> const shown = XWindow(shownWindow.root()).pixels(screenWidth, screenHeight);
+    return MeanDifference(last, at.width, {}, shown, screenWidth, at, part) < 4.0;
+}
+
+// The window dragged by its title bar by (dx, dy), as a person moves a window, in small steps.
+void DragTitleBar(std::uint32_t window, int dx, int dy)
+{
+    Area const frame = AreaOf(XWindow(window).parent());
+    int const grabX = frame.x + frame.width / 3;
+    int const grabY = frame.y + (AreaOf(window).y - frame.y) / 2;
+    std::ostringstream drag;
+    drag << "xdotool mousemove " << grabX << ' ' << grabY << " mousedown 1";
+    for (int step = 1; step <= 10; ++step) {
+        drag << " mousemove " << grabX + dx * step / 10 << ' ' << grabY + dy * step / 10 << " sleep 0.05";
+    }
+    drag << " mouseup 1";
+    std::string ignored;
+    EXPECT_TRUE(CommandOutput(drag.str(), ignored));
 }
 
 TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenWhereThePersonLeftIt)
@@ -158,20 +177,12 @@ TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenW
         EXPECT_LE(frame.y + frame.height, screen.height + 2);
         Area const view = AreaOf(render);
         EXPECT_FALSE(frame.holds(view.x + view.width / 2, view.y + view.height / 2));
-        EXPECT_TRUE(MiddleOfTheViewInSight(render)) << "the screen shows something else at the view's middle";
+        EXPECT_TRUE(InSight(render, Area{view.width / 2 - 8, view.height / 2 - 8, 16, 16}))
+            << "the screen shows something else at the view's middle";
 
         // Dragged by its title bar to the left and down, as a person moves a window.
-        int const grabX = frame.x + frame.width / 3;
-        int const grabY = frame.y + (AreaOf(materials).y - frame.y) / 2;
-        std::ostringstream drag;
-        drag << "xdotool mousemove " << grabX << ' ' << grabY << " mousedown 1";
-        for (int step = 1; step <= 10; ++step) {
-            drag << " mousemove " << grabX - 30 * step << ' ' << grabY + 5 * step << " sleep 0.05";
-        }
-        drag << " mouseup 1";
         Area const before = AreaOf(materials);
-        std::string ignored;
-        ASSERT_TRUE(CommandOutput(drag.str(), ignored));
+        DragTitleBar(materials, -300, 50);
         ASSERT_TRUE(window.waitUntil([&] {
             Area const now = AreaOf(materials);
             return now.x <= before.x - 250 && now.y >= before.y + 40;
@@ -197,6 +208,61 @@ TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenW
     Area const opened = AreaOf(materials);
     EXPECT_NEAR(opened.x, movedX, 2);
     EXPECT_NEAR(opened.y, movedY, 2);
+}
+
+// The shown window of that exact title; 0 when none showed.
+std::uint32_t ShownWindowNamed(std::string const& title)
+{
+    std::string found;
+    CommandOutput("xdotool search --sync --onlyvisible --name '^" + title + "$'", found);
+    return static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
+}
+
+TEST(StudioSideWindowsInHost, ClosingTheHostAsksAboveTheStudiosWindowsAndNoEndsBoth)
+{
+    ProductWithHostWindow product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    std::uint32_t const host = ShownWindowNamed("SketchUp");
+    ASSERT_NE(host, 0u);
+    std::uint32_t const materials = OpenMaterials(product);
+    ASSERT_NE(materials, 0u);
+    ASSERT_TRUE(ClickHostButton(product, "OpenGeneralSettingsCommand"));
+    std::uint32_t const settings = ShownWindowNamed("General Settings");
+    ASSERT_NE(settings, 0u);
+
+    // A change not saved: the block's colour, chosen in the materials window.
+    ASSERT_EQ(product.studio("click-text MaterialsView/materialsList Block"), "OK");
+    ASSERT_TRUE(product.shows("MaterialsView/albedoColor"));
+    ASSERT_EQ(product.studio("click MaterialsView/albedoColor"), "OK");
+    ASSERT_TRUE(product.shows("CustomColorDialog/htmlField"));
+    ASSERT_EQ(product.studio("type CustomColorDialog/htmlField #0a141e"), "OK");
+    ASSERT_EQ(product.studio("click MaterialsView/materialsList"), "OK");
+    ASSERT_EQ(product.host("wait-colour Block 10 20 30"), "COLOUR 10 20 30");
+
+    // The person has moved the materials window over the host's window, where the host asks, and
+    // it has the keyboard; the host's window is closed by its close button.
+    Area const hostArea = AreaOf(host);
+    Area const frame = AreaOf(XWindow(materials).parent());
+    DragTitleBar(materials, hostArea.x + hostArea.width / 3 - frame.x, hostArea.y - frame.y);
+    ASSERT_TRUE(XWindow(materials).waitUntil([&] {
+        Area const now = AreaOf(materials);
+        return now.x < hostArea.x + hostArea.width / 2 && now.y < hostArea.y + hostArea.height / 2;
+    })) << "the drag did not move the window over the host's";
+    ASSERT_TRUE(product.takesKeys("MaterialsView/materialsList"));
+    ASSERT_TRUE(XWindow(host).requestClose());
+    std::uint32_t const question = ShownWindowNamed("Save Changes");
+    ASSERT_NE(question, 0u) << "the host did not ask" << product.logs();
+    ASSERT_TRUE(InSight(question)) << "a window covers the host's question";
+
+    // A click on "No", the middle of its three buttons along its foot: the host ends without
+    // saving, and the studio with it.
+    Area const asking = AreaOf(question);
+    std::string ignored;
+    ASSERT_TRUE(CommandOutput("xdotool mousemove " + std::to_string(asking.x + asking.width / 2) + " "
+                                  + std::to_string(asking.y + asking.height - 22) + " click 1",
+                              ignored));
+    EXPECT_EQ(product.host(""), "ENDED") << "the host did not end" << product.logs();
+    EXPECT_TRUE(XWindow(materials).waitForViewable(false)) << "the studio's window stayed";
 }
 
 } // namespace Vistrel::apptests::sidewindows

@@ -58,6 +58,8 @@
 #   wait-updates N      waits until the studio has drawn more than N, "HOST UPDATES <n>"
 #   wait-log TEXT       waits until a line of the studio's log holds TEXT, "HOST OK" or "HOST ERROR"
 #   quit                ends the host, which closes the studio; "HOST ENDED"
+# Closing the host's window ends it too (once its question about changes is answered), with the
+# same "HOST ENDED".
 #
 # Environment: VISTREL_HOST_DIR (the stand-in host), VISTREL_PLUGIN_DATA_DIR,
 # VISTREL_PLUGIN_BINARY_DIR, VISTREL_APPLICATION_PATH and VISTREL_LOG_PATH (the studio's log,
@@ -358,7 +360,9 @@ module StudioHost
     say('READY')
     pending = +''
     loop do
-      UI.run_until(0.05) { false }
+      # Its window closed (and what it asked answered), the host ends.
+      break if UI.run_until(0.05) { Sketchup.quit? }
+
       begin
         pending << $stdin.read_nonblock(4096)
       rescue IO::WaitReadable
