@@ -121,6 +121,8 @@ module Sketchup
         entity.mark_deleted!
         @model&.record_change { restore(entity) }
         notify(:onElementRemoved, self, entity.entityID)
+        # An erased entity is no longer selected (also when an undo takes it away), as in the host.
+        @model&.selection&.remove(entity)
       end
       true
     end

@@ -370,6 +370,17 @@ bool ClickHostButton(StudioInHost& product, std::string const& id)
                          ignored);
 }
 
+bool KeysInHostWindow(std::string const& keys)
+{
+    std::string windows;
+    if (!CommandOutput("xdotool search --sync --onlyvisible --name '^SketchUp$'", windows)) {
+        return false;
+    }
+    std::string const window = windows.substr(0, windows.find('\n'));
+    std::string ignored;
+    return CommandOutput("xdotool windowactivate --sync " + window + " && xdotool key --delay 60 " + keys, ignored);
+}
+
 bool CommandOutput(std::string const& command, std::string& output)
 {
     output.clear();

@@ -130,6 +130,10 @@ std::string RendererLog();
 // VISTREL_HOST_WINDOW=1 asks); whether the button was found and clicked.
 bool ClickHostButton(StudioInHost& product, std::string const& id);
 
+// The keys (xdotool's names) typed into the host's window, brought to the front as a person clicks
+// it; whether they were sent.
+bool KeysInHostWindow(std::string const& keys);
+
 // Runs the shell command (xdotool, xprop: what a test asks of the desktop) and keeps its standard
 // output; whether it succeeded.
 bool CommandOutput(std::string const& command, std::string& output);

@@ -163,15 +163,20 @@ TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenW
 
         // Beside the main window's frame, or at the screen's right edge when the screen has no
         // room to its right; level with the main window's top or higher, wholly on the screen.
+        // The window manager frames and places the window after it is shown (on a loaded machine
+        // the frame first stood elsewhere): the place is read once the frame is there.
         XWindow const window(materials);
         Area const screen = AreaOf(window.root());
         Area const mainFrame = AreaOf(XWindow(main).parent());
+        bool const roomToTheRight = mainFrame.right() + AreaOf(window.parent()).width <= screen.width;
+        auto const besideTheMainWindow = [&] {
+            Area const frame = AreaOf(window.parent());
+            return roomToTheRight ? std::abs(frame.x - mainFrame.right()) <= 2
+                                  : std::abs(frame.right() - screen.width) <= 2;
+        };
+        EXPECT_TRUE(XWindow(window.parent()).waitUntil(besideTheMainWindow))
+            << (roomToTheRight ? "to the main window's right" : "against the screen's right edge");
         Area const frame = AreaOf(window.parent());
-        if (mainFrame.right() + frame.width <= screen.width) {
-            EXPECT_NEAR(frame.x, mainFrame.right(), 2) << "to the main window's right";
-        } else {
-            EXPECT_NEAR(frame.right(), screen.width, 2) << "against the screen's right edge";
-        }
         EXPECT_LE(frame.y, mainFrame.y + 2);
         EXPECT_GE(frame.y, 0);
         EXPECT_LE(frame.y + frame.height, screen.height + 2);

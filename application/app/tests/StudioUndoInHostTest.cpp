@@ -3,7 +3,9 @@
 // in the document, Undo has nothing to take back (the menu item is greyed, and Ctrl+Z in the
 // host's window leaves the document and the picture as they were); a colour chosen in the
 // materials window opened from the host's toolbar is what Ctrl+Z then takes back, and the render
-// view shows the block red again. A colour dialog closed without a choice stores nothing.
+// view shows the block red again. A colour dialog closed without a choice stores nothing. A light
+// placed from the lights window at night and taken back with Ctrl+Z goes from the model, the
+// picture and the lights window, which no longer shows it for editing.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -15,7 +17,7 @@
 namespace Vistrel::apptests::undoinhost {
 
 using testing::ClickHostButton;
-using testing::CommandOutput;
+using testing::KeysInHostWindow;
 using testing::StudioInHost;
 
 // Frames each picture converges over: enough to tell red from blue.
@@ -34,18 +36,6 @@ double Redness(QImage const& picture)
 {
     testing::MeanColour const block = testing::MeanColourOf(picture, 0.47, 0.42, 0.53, 0.5);
     return block.r - block.b;
-}
-
-// The host's window, brought to the front as a person clicks it, takes the keys.
-bool KeysInHostWindow(std::string const& keys)
-{
-    std::string windows;
-    if (!CommandOutput("xdotool search --sync --onlyvisible --name '^SketchUp$'", windows)) {
-        return false;
-    }
-    std::string const window = windows.substr(0, windows.find('\n'));
-    std::string ignored;
-    return CommandOutput("xdotool windowactivate --sync " + window + " && xdotool key --delay 60 " + keys, ignored);
 }
 
 // The colour dialog of the selected material, opened as a person clicks its swatch.
@@ -150,6 +140,41 @@ TEST(StudioUndoInHost, AColourDialogClosedWithoutAChoiceLeavesNoUndoStep)
     EXPECT_EQ(product.host("wait-colour Block 200 40 40"), "COLOUR 200 40 40") << product.logs();
     EXPECT_EQ(product.host("undo-step"), "UNDO-STEP none") << "nothing of the dialogs' to take back";
     EXPECT_EQ(product.host("records Vistrel.EmbeddedSettings"), stored);
+}
+
+TEST(StudioUndoInHost, UndoOfAPlacedLightTakesItOutOfTheModelThePictureAndTheLightsWindow)
+{
+    testing::UseSmallRenderView();
+    StudioInHost product(StudioInHost::Sun::Night, {{"VISTREL_HOST_WINDOW", "1"}});
+    ASSERT_TRUE(product.ready()) << product.logs();
+    ASSERT_EQ(product.host("points-for-person"), "OK");
+    ASSERT_TRUE(ClickHostButton(product, "OpenCustomObjectsWindowCommand"));
+    ASSERT_TRUE(product.shows("ObjectsView/btnSpot"));
+    // Frames a light's picture converges over (its light on the ground is gathered over them).
+    constexpr int LightFrames = 8;
+    QImage const dark = product.capture("dark", LightFrames);
+    ASSERT_FALSE(dark.isNull()) << product.logs();
+
+    ASSERT_EQ(product.studio("click ObjectsView/btnSpot"), "OK");
+    ASSERT_EQ(product.host("wait-placed Vistrel.SpotLight"), "PLACED Vistrel.SpotLight") << product.logs();
+    ASSERT_TRUE(product.shows("ObjectsView/spotLuminous")) << "the lights window shows the new light";
+    QImage const lit = product.capture("lit", LightFrames);
+    ASSERT_FALSE(lit.isNull());
+    double const darkest = testing::Brightest(dark, 0.0, 0.0, 1.0, 1.0);
+    ASSERT_GT(testing::Brightest(lit, 0.0, 0.0, 1.0, 1.0), darkest + 20.0) << "a light shines in the night";
+
+    ASSERT_TRUE(KeysInHostWindow("ctrl+z"));
+    EXPECT_EQ(product.host("instances Vistrel.SpotLight 0"), "INSTANCES 0") << product.logs();
+    EXPECT_TRUE(product.studioUntil("visible ObjectsView/spotLuminous", [](std::string const& a) {
+        return a == "OK 0";
+    })) << "the lights window still edits the light taken back";
+    QImage undone = product.capture("undone", LightFrames);
+    for (int again = 0;
+         again < 10 && !undone.isNull() && testing::Brightest(undone, 0.0, 0.0, 1.0, 1.0) > darkest + 20.0; ++again) {
+        undone = product.capture("undone", LightFrames);
+    }
+    ASSERT_FALSE(undone.isNull());
+    EXPECT_LE(testing::Brightest(undone, 0.0, 0.0, 1.0, 1.0), darkest + 20.0) << "the light still shines";
 }
 
 } // namespace Vistrel::apptests::undoinhost

@@ -32,6 +32,8 @@
 #                       its two points where the view looks and below it); "HOST OK"
 #   wait-placed DEFINITION  waits until an instance of the definition stands in the model,
 #                       "HOST PLACED <definition name>"
+#   instances DEFINITION N  waits until N instances of the definition stand in the model,
+#                       "HOST INSTANCES <n>"
 #   faces DEFINITION    "HOST FACES <n>" the faces of the named component definition's own
 #                       entities (a placed light's proxy geometry)
 #   colour MATERIAL     "HOST COLOUR r g b" of the model's material
@@ -275,6 +277,12 @@ module StudioHost
     when 'points-for-person'
       Sketchup::Tools.points_for_person = true
       say('OK')
+    when 'instances'
+      name = words[1].to_s
+      wanted = Integer(words[2].to_s, exception: false) or return say('ERROR instances takes a definition and a number')
+      count = -> { model.entities.to_a.count { |e| e.respond_to?(:definition) && e.definition.name == name } }
+      until_decided { count.call == wanted }
+      say("INSTANCES #{count.call}")
     when 'wait-placed'
       name = words[1].to_s
       placed = until_decided { model.entities.any? { |e| e.respond_to?(:definition) && e.definition.name == name } }
