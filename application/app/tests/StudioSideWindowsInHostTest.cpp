@@ -1,10 +1,11 @@
 // The studio's side windows as a person meets them, across the real processes on the studio's
-// desktop under openbox with the host's window open: the materials window opened from the host's
-// toolbar comes up beside the main window (to its right when the screen has room, else against the
-// screen's right edge), where the render view's middle stays in sight on the screen; dragged by its
-// title bar elsewhere, it opens there again, also at the next start. Closing the host's window with
-// a change not saved, while the materials and general settings windows are open and one of them has
-// the keyboard, brings the host's question whether to save in front of them, wholly in sight; "No"
+// desktop under openbox with the host's window open: the materials, lights and general settings
+// windows opened from the host's toolbar come up beside the main window (to its right when the
+// screen has room, else against the screen's right edge), where the render view's middle stays in
+// sight on the screen; the materials window, dragged by its title bar elsewhere, opens there again,
+// also at the next start. Closing the host's window with a change not saved, while the materials
+// and general settings windows are open and the materials window, moved over the host's, has the
+// keyboard, brings the host's question whether to save in front of them, wholly in sight; "No"
 // ends the host, and the studio with it.
 #include <gtest/gtest.h>
 
@@ -147,6 +148,68 @@ void DragTitleBar(std::uint32_t window, int dx, int dy)
     EXPECT_TRUE(CommandOutput(drag.str(), ignored));
 }
 
+// The shown window of that exact title; 0 when none showed.
+std::uint32_t ShownWindowNamed(std::string const& title)
+{
+    std::string found;
+    CommandOutput("xdotool search --sync --onlyvisible --name '^" + title + "$'", found);
+    return static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
+}
+
+// The side window, just opened, stands beside the main window's frame, or at the screen's right
+// edge when the screen has no room to its right; level with the main window's top or higher, wholly
+// on the screen; and the screen shows the render view's middle. The window manager frames and
+// places the window after it is shown (on a loaded machine the frame first stood elsewhere): the
+// place is read once the frame is there.
+void ExpectBesideTheMainWindow(StudioInHost const& product, std::uint32_t side)
+{
+    auto const main = static_cast<std::uint32_t>(WindowOf(product, "Main window"));
+    auto const render = static_cast<std::uint32_t>(WindowOf(product, "Render window"));
+    ASSERT_NE(main, 0u);
+    ASSERT_NE(render, 0u);
+    XWindow const window(side);
+    Area const screen = AreaOf(window.root());
+    Area const mainFrame = AreaOf(XWindow(main).parent());
+    bool const roomToTheRight = mainFrame.right() + AreaOf(window.parent()).width <= screen.width;
+    auto const besideTheMainWindow = [&] {
+        Area const frame = AreaOf(window.parent());
+        return roomToTheRight ? std::abs(frame.x - mainFrame.right()) <= 2
+                              : std::abs(frame.right() - screen.width) <= 2;
+    };
+    EXPECT_TRUE(XWindow(window.parent()).waitUntil(besideTheMainWindow))
+        << (roomToTheRight ? "to the main window's right" : "against the screen's right edge");
+    Area const frame = AreaOf(window.parent());
+    EXPECT_LE(frame.y, mainFrame.y + 2);
+    EXPECT_GE(frame.y, 0);
+    EXPECT_LE(frame.y + frame.height, screen.height + 2);
+    Area const view = AreaOf(render);
+    EXPECT_FALSE(frame.holds(view.x + view.width / 2, view.y + view.height / 2));
+    EXPECT_TRUE(InSight(render, Area{view.width / 2 - 8, view.height / 2 - 8, 16, 16}))
+        << "the screen shows something else at the view's middle";
+}
+
+// The lights window, narrow enough to stand to the main window's right, and the general settings,
+// which are not: each opened from the host's toolbar and closed again.
+TEST(StudioSideWindowsInHost, TheLightsAndSettingsWindowsOpenBesideTheRenderView)
+{
+    ProductWithHostWindow product;
+    ASSERT_TRUE(product.ready()) << product.logs();
+    struct Side {
+        char const* command;
+        char const* title;
+    };
+    for (Side const side : {Side{"OpenCustomObjectsWindowCommand", "Vistrel Lights"},
+                            Side{"OpenGeneralSettingsCommand", "General Settings"}}) {
+        SCOPED_TRACE(side.title);
+        ASSERT_TRUE(ClickHostButton(product, side.command));
+        std::uint32_t const window = ShownWindowNamed(side.title);
+        ASSERT_NE(window, 0u);
+        ExpectBesideTheMainWindow(product, window);
+        ASSERT_TRUE(XWindow(window).requestClose());
+        ASSERT_TRUE(XWindow(window).waitForViewable(false));
+    }
+}
+
 TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenWhereThePersonLeftIt)
 {
     int movedX = 0;
@@ -154,36 +217,10 @@ TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenW
     {
         ProductWithHostWindow product;
         ASSERT_TRUE(product.ready()) << product.logs();
-        auto const main = static_cast<std::uint32_t>(WindowOf(product, "Main window"));
-        auto const render = static_cast<std::uint32_t>(WindowOf(product, "Render window"));
-        ASSERT_NE(main, 0u);
-        ASSERT_NE(render, 0u);
         std::uint32_t const materials = OpenMaterials(product);
         ASSERT_NE(materials, 0u);
-
-        // Beside the main window's frame, or at the screen's right edge when the screen has no
-        // room to its right; level with the main window's top or higher, wholly on the screen.
-        // The window manager frames and places the window after it is shown (on a loaded machine
-        // the frame first stood elsewhere): the place is read once the frame is there.
+        ExpectBesideTheMainWindow(product, materials);
         XWindow const window(materials);
-        Area const screen = AreaOf(window.root());
-        Area const mainFrame = AreaOf(XWindow(main).parent());
-        bool const roomToTheRight = mainFrame.right() + AreaOf(window.parent()).width <= screen.width;
-        auto const besideTheMainWindow = [&] {
-            Area const frame = AreaOf(window.parent());
-            return roomToTheRight ? std::abs(frame.x - mainFrame.right()) <= 2
-                                  : std::abs(frame.right() - screen.width) <= 2;
-        };
-        EXPECT_TRUE(XWindow(window.parent()).waitUntil(besideTheMainWindow))
-            << (roomToTheRight ? "to the main window's right" : "against the screen's right edge");
-        Area const frame = AreaOf(window.parent());
-        EXPECT_LE(frame.y, mainFrame.y + 2);
-        EXPECT_GE(frame.y, 0);
-        EXPECT_LE(frame.y + frame.height, screen.height + 2);
-        Area const view = AreaOf(render);
-        EXPECT_FALSE(frame.holds(view.x + view.width / 2, view.y + view.height / 2));
-        EXPECT_TRUE(InSight(render, Area{view.width / 2 - 8, view.height / 2 - 8, 16, 16}))
-            << "the screen shows something else at the view's middle";
 
         // Dragged by its title bar to the left and down, as a person moves a window.
         Area const before = AreaOf(materials);
@@ -213,14 +250,6 @@ TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenW
     Area const opened = AreaOf(materials);
     EXPECT_NEAR(opened.x, movedX, 2);
     EXPECT_NEAR(opened.y, movedY, 2);
-}
-
-// The shown window of that exact title; 0 when none showed.
-std::uint32_t ShownWindowNamed(std::string const& title)
-{
-    std::string found;
-    CommandOutput("xdotool search --sync --onlyvisible --name '^" + title + "$'", found);
-    return static_cast<std::uint32_t>(std::strtoul(found.c_str(), nullptr, 10));
 }
 
 TEST(StudioSideWindowsInHost, ClosingTheHostAsksAboveTheStudiosWindowsAndNoEndsBoth)
