@@ -184,12 +184,12 @@ public:
     static constexpr float ConvergingHistory = 4096.0f;
     // The most steps of a ray's march through the previous view.
     static constexpr uint32_t ScreenSpaceSteps = 32;
-    // The sky box level the rays that leave the scene see: its sharp one, the sky as it is. The
-    // levels pre-filtered for a rough reflection spread the bright sky around the sun over the sky
-    // beyond it (the first holds 9 % less of the light within 25 degrees of the sun and 4 % more of
-    // the rest), so that ground whose view of the sun's side a house hides took part of that light
-    // all the same.
-    static constexpr float MissedRaysSkyLevel = 0.0f;
+    // The sky box level the rays that leave the scene see: the first pre-filtered one, slightly
+    // smoothed against noise. It spreads the bright sky around the sun over the sky beyond it (it
+    // holds 9 % less of the light within 25 degrees of the sun and 4 % more of the rest); the
+    // sharp level holds the sky as it is, but rays reading it took 0.84 to 0.92 of the sky a wall
+    // leaves to the ground in its shade, over the view's traced frames.
+    static constexpr float MissedRaysSkyLevel = 1.0f;
     // The kinds of traced rays.
     enum class TracedPass { Diffuse = 0, Specular = 1, Alpha = 2 };
 

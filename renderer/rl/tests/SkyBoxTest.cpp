@@ -9,7 +9,6 @@
 #include "SkyBoxTexels.h"
 
 #include "rl/frame/RenderingMode.h"
-#include "rl/gi/GIBase.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/shadows/SunShadows.h"
@@ -473,10 +472,10 @@ TEST_F(CloudLightTest, TheWindCarriesTheClouds)
 }
 
 // The sky box holds the light of the sky it is drawn from (the sky shader's copy on the processor)
-// where the light on surfaces is read from it: the level that the traced rays that leave the
-// scene see, over the cone of 25 degrees around the sun (which a house hides together with the sun
-// from the ground in its shade) and over the rest of the sky, each as irradiance on level ground;
-// and the diffuse level, the irradiance at each of its texels' normals. The faces at their default
+// where it is drawn and where the light on surfaces is read from it: the sharp level, over the cone
+// of 25 degrees around the sun (which a house hides together with the sun from the ground in its
+// shade) and over the rest of the sky, each as irradiance on level ground; and the diffuse level,
+// the irradiance at each of its texels' normals. The faces at their default
 // size, a clear sky, three suns.
 TEST_F(SkyBoxTest, HoldsTheSkysLightWhereTheLightOnSurfacesIsReadFromIt)
 {
@@ -513,9 +512,9 @@ TEST_F(SkyBoxTest, HoldsTheSkysLightWhereTheLightOnSurfacesIsReadFromIt)
             return skyBoxTexels(faces, box->getResolution(index), stride);
         };
 
-        // The rays' level, at every eighth texel of its rows and columns, where the sky's own light
-        // is taken too.
-        const uint32_t raysLevel = uint32_t(gi::GIBase::MissedRaysSkyLevel);
+        // The sharp level, at every eighth texel of its rows and columns: the sky as the model
+        // gives it, around the sun and beyond.
+        const uint32_t raysLevel = 0;
         double boxCone = 0.0, modelCone = 0.0, boxRest = 0.0, modelRest = 0.0;
         for (const SkyBoxTexel& texel : level(raysLevel, std::max(box->getResolution(raysLevel).x / 64u, 1u))) {
             if (texel.direction.y <= 0.0) {
