@@ -8,27 +8,35 @@
 // that its light on level ground over the sun's is Bird and Hulstrom's clear sky's at the scene's
 // sun (quality/ClearSky), behind the sun lamp of Blender's physical sky; --uniformly-scaled-sky
 // takes Blender's physical sky, which scatters the sunlight once, scaled evenly to that light
-// (Blender's own measured by sky_figures.py), and --once-scattered-sky keeps it unscaled. Prints,
+// (Blender's own measured by sky_figures.py), and --once-scattered-sky keeps it unscaled. The
+// reference's air between the camera and the house is our renderer's height fog at its default
+// settings (quality/HeightFog: the same extinction over the ground and falloff with height, scattering as
+// the sky's air), lit by the reference's sun and sky; --fog-free-reference leaves it out (no air
+// at all). Prints,
 // per scene, the SSIM and PSNR of our picture and of EEVEE's against the reference, over the
 // house and the ground, after matching exposure, the SSIM over the windows' panes, and per region
 // (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of the brightness to the
-// reference's, for our picture as the default level draws it and once more without the height fog
-// and the bloom (which the reference has not; --no-bare leaves that out); writes the pictures
+// reference's, for our picture as the default level draws it and once more without what the
+// reference has not (the bloom; against the fog-free reference the height fog too; --no-bare
+// leaves that out); writes the pictures
 // and their differences as PNG into a folder per scene, and closes with the table of all scenes
 // and which goals hold. With --sky it prints instead the sky-to-sun balance of our sky, Blender's
 // physical sky and a published clear-sky model at sun heights of 20, 45 and 65 degrees
-// (quality/SkyFigures).
+// (quality/SkyFigures). With --fog-transmittance it prints instead the fog's transmittance along
+// level and rising paths at known heights, ours from the fog's formula beside Cycles' rendered
+// through the reference's medium (fog_transmittance.py).
 //
 //   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N]
 //                                     [--cycles-beside N] [--scene morning|afternoon|low-sun]...
 //                                     [--hour H]... [--fresh] [--no-eevee] [--no-bare]
 //                                     [--uniformly-scaled-sky] [--once-scattered-sky]
-//                                     [--own-reference] [--sky] [--shade-parts]
+//                                     [--fog-free-reference] [--own-reference] [--sky]
+//                                     [--shade-parts] [--fog-transmittance]
 //
 // Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
 // (under xvfb-run when there is none). The references are kept in DIR and rendered again only
 // with --fresh or when what they were rendered from changed (the house's file, the camera, the
-// sun, the sky's scale, the lamp: the arguments, kept beside each picture).
+// sun, the sky's scale, the lamp, the fog: the arguments, kept beside each picture).
 // Without Blender, or with --own-reference, the reference is our own path tracer's
 // (PathTracedReference: our sky and sun, the house's light transport), which measures the light
 // on the surfaces but not the sky model. EEVEE renders one sample unless told otherwise.
@@ -43,6 +51,7 @@
 #include "quality/ClearSky.h"
 #include "quality/FloatImage.h"
 #include "quality/GeneratedHouse.h"
+#include "quality/HeightFog.h"
 #include "quality/PathTracedReference.h"
 #include "quality/PictureComparison.h"
 #include "quality/RegionMap.h"
@@ -67,6 +76,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <sstream>
 #include <optional>
@@ -112,7 +122,11 @@ struct Options {
     bool ownReference = false;
     ReferenceSky referenceSky = ReferenceSky::OurAir;
     bool sky = false;
-    // Our picture once more without the fog and the bloom, which the reference has not.
+    // The reference's air: our height fog, or none.
+    bool fog = true;
+    bool fogTransmittance = false;
+    // Our picture once more without what the reference has not: the bloom (and the fog, against
+    // the fog-free reference).
     bool bare = true;
     // What the shaded ground's light is made of, by our path tracer at one exposure (ShadeParts).
     bool shadeParts = false;
@@ -132,8 +146,10 @@ std::vector<Scene> defaultScenes()
 }
 
 constexpr float HorizontalFovDegrees = 55.0f;
-// Our picture without what the reference has not: the height fog and the bloom.
+// Our picture without what the reference has not: the height fog and the bloom; or the bloom alone
+// where the reference's air is our fog.
 constexpr const char* BareCommands = "r_fog 0;r_bloomIntensity 0";
+constexpr const char* NoBloomCommands = "r_bloomIntensity 0";
 // Bird and Hulstrom's ground, for the diffuse light the reference's sky is scaled to.
 constexpr double BirdGroundAlbedo = 0.2;
 // The room's lamp: a white point light of this luminous flux (lumens), through our exported
@@ -282,13 +298,31 @@ bool renderOurs(const Options& options, const Scene& scene, bool lamp, const std
 }
 
 // What a peer's picture is rendered under beside the scene: the sky's strength over Blender's
-// own or, in its place, our air's sky as a table (ourSkyTable); and the lamp's intensity over the
-// sun's illuminance (square metres; 0: no lamp).
+// own or, in its place, our air's sky as a table (ourSkyTable); the lamp's intensity over the
+// sun's illuminance (square metres; 0: no lamp); and the air between, render_reference.py's fog
+// (HeightFog; empty: none).
 struct PeerLight {
     double skyStrength = 1.0;
     fs::path skyTable;
     double lampOverSun = 0.0;
+    std::string fog;
 };
+
+// A number as the Blender scripts take it.
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+// Blender run on one of the report's scripts (bench/quality), before the script's arguments.
+std::vector<std::string> blenderCommand(const char* script)
+{
+    const char* blender = std::getenv("VISTREL_BLENDER");
+    return {blender ? blender : "blender", "-b", "--python",
+            (fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / script).string(), "--"};
+}
 
 std::string fileText(const fs::path& file)
 {
@@ -301,41 +335,18 @@ std::string fileText(const fs::path& file)
 bool renderPeer(const Options& options, const Scene& scene, const std::string& engine, int samples,
                 const fs::path& gltf, const fs::path& exr, const glm::vec3& sun, const PeerLight& light)
 {
-    const char* blender = std::getenv("VISTREL_BLENDER");
-    const fs::path script = fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / "render_reference.py";
     const glm::vec3 eye = scene.eye, target = GeneratedHouse::target();
     std::vector<std::string> command;
     // EEVEE draws with OpenGL: without a display it gets one of its own.
     if (engine != "CYCLES" && std::getenv("DISPLAY") == nullptr) {
         command = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
     }
-    const auto number = [](double value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6g", value);
-        return std::string(text);
-    };
-    std::vector<std::string> arguments = {blender ? blender : "blender",
-                                          "-b",
-                                          "--python",
-                                          script.string(),
-                                          "--",
-                                          gltf.string(),
-                                          exr.string(),
-                                          engine,
-                                          std::to_string(samples),
-                                          std::to_string(options.width),
-                                          std::to_string(options.height),
-                                          number(eye.x),
-                                          number(eye.y),
-                                          number(eye.z),
-                                          number(target.x),
-                                          number(target.y),
-                                          number(target.z),
-                                          number(HorizontalFovDegrees),
-                                          number(sun.x),
-                                          number(sun.y),
-                                          number(sun.z),
-                                          "sky_strength=" + number(light.skyStrength)};
+    std::vector<std::string> arguments = blenderCommand("render_reference.py");
+    arguments.insert(arguments.end(),
+                     {gltf.string(), exr.string(), engine, std::to_string(samples), std::to_string(options.width),
+                      std::to_string(options.height), number(eye.x), number(eye.y), number(eye.z), number(target.x),
+                      number(target.y), number(target.z), number(HorizontalFovDegrees), number(sun.x), number(sun.y),
+                      number(sun.z), "sky_strength=" + number(light.skyStrength)});
     if (!light.skyTable.empty()) {
         arguments.push_back("sky_table=" + light.skyTable.string());
     }
@@ -343,6 +354,9 @@ bool renderPeer(const Options& options, const Scene& scene, const std::string& e
         const glm::vec3 lamp = GeneratedHouse::lampPosition();
         arguments.push_back("lamp=" + number(lamp.x) + "," + number(lamp.y) + "," + number(lamp.z) + ","
                             + number(light.lampOverSun));
+    }
+    if (!light.fog.empty()) {
+        arguments.push_back("fog=" + light.fog);
     }
     command.insert(command.end(), arguments.begin(), arguments.end());
     // The picture is kept while what it was rendered from is the same: the arguments from the
@@ -431,13 +445,18 @@ bool parse(int argc, char** argv, Options& options)
             options.referenceSky = ReferenceSky::OnceScattered;
         } else if (argument == "--uniformly-scaled-sky") {
             options.referenceSky = ReferenceSky::UniformlyScaled;
+        } else if (argument == "--fog-free-reference") {
+            options.fog = false;
+        } else if (argument == "--fog-transmittance") {
+            options.fogTransmittance = true;
         } else {
             std::fprintf(stderr,
                          "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--eevee-samples N] "
                          "[--cycles-beside N] "
                          "[--scene NAME]... "
                          "[--hour H]... [--fresh] [--no-eevee] [--no-bare] [--once-scattered-sky] "
-                         "[--uniformly-scaled-sky] [--own-reference] [--sky] [--shade-parts]\n");
+                         "[--uniformly-scaled-sky] [--fog-free-reference] [--own-reference] [--sky] "
+                         "[--shade-parts] [--fog-transmittance]\n");
             return false;
         }
     }
@@ -614,18 +633,10 @@ std::vector<SkyFigures> measureBlenderSky(const fs::path& json, const std::vecto
     if (same) {
         return kept;
     }
-    const char* blender = std::getenv("VISTREL_BLENDER");
-    std::vector<std::string> command = {
-        blender ? blender : "blender",
-        "-b",
-        "--python",
-        (fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / "sky_figures.py").string(),
-        "--",
-        json.string()};
+    std::vector<std::string> command = blenderCommand("sky_figures.py");
+    command.push_back(json.string());
     for (const double e : elevations) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6g", e);
-        command.push_back(text);
+        command.push_back(number(e));
     }
     std::printf("measuring Blender's physical sky ...\n");
     std::fflush(stdout);
@@ -660,6 +671,9 @@ struct SceneRun {
     std::string size;
     std::vector<Row>& rows;
     std::string error;
+
+    // The reference is Cycles' with our height fog for its air.
+    bool foggedReference() const { return !ownReference && !light.fog.empty(); }
 
     fs::path peerPicture(const char* engine, int samples) const
     {
@@ -758,22 +772,26 @@ void reportSkyAlongRays(SceneRun& run, const PinholeView& view, const RegionMap&
     skies.push_back({run.scene.name, s, physical ? std::optional(run.light.skyStrength) : std::nullopt});
 }
 
-// Our picture without the height fog and the bloom, which the reference has not.
+// Our picture without what the reference has not: the bloom, and the height fog unless the
+// reference's air is our fog.
 void scoreOursBare(SceneRun& run, const PictureComparison& comparison)
 {
-    const fs::path barePicture = fs::absolute(run.out / "ours-without-fog-and-bloom.png");
+    const bool fogged = run.foggedReference();
+    const std::string commands = fogged ? NoBloomCommands : BareCommands;
+    const fs::path barePicture =
+        fs::absolute(run.out / (fogged ? "ours-without-bloom.png" : "ours-without-fog-and-bloom.png"));
     glm::vec3 bareSun(0.0f);
     const FloatImage bare =
-        renderOurs(run.options, run.scene, run.lamp, BareCommands, run.gltf, barePicture, bareSun, run.error)
+        renderOurs(run.options, run.scene, run.lamp, commands, run.gltf, barePicture, bareSun, run.error)
             ? FloatImage::read(barePicture, run.error)
             : FloatImage();
     if (bare.empty()) {
-        std::fprintf(stderr, "our renderer without fog and bloom: %s\n", run.error.c_str());
+        std::fprintf(stderr, "our renderer with `%s`: %s\n", commands.c_str(), run.error.c_str());
         return;
     }
     const Comparison bareResult = comparison.compare(PictureComparison::linearFromOurPicture(bare));
-    printComparison("Vistrel, no fog, bloom", bareResult);
-    run.rows.push_back({run.scene.name, "Vistrel, `" + std::string(BareCommands) + "`", Picture::OursBare, bareResult});
+    printComparison(fogged ? "Vistrel, no bloom" : "Vistrel, no fog, bloom", bareResult);
+    run.rows.push_back({run.scene.name, "Vistrel, `" + commands + "`", Picture::OursBare, bareResult});
 }
 
 // A peer's picture scored as ours is, its matched picture and difference written as `name`.png
@@ -934,6 +952,10 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     run.sky = options.referenceSky == ReferenceSky::OnceScattered     ? "once-scattered-"
               : options.referenceSky == ReferenceSky::UniformlyScaled ? ""
                                                                       : "our-air-";
+    if (options.fog) {
+        run.sky += "fog-";
+        run.light.fog = HeightFog::defaults().blenderArgument();
+    }
     run.size = std::to_string(options.width) + "x" + std::to_string(options.height) + "-";
     scaleTheReferenceSky(run);
     const bool withEevee = renderThePeers(run);
@@ -1027,6 +1049,55 @@ int reportSky(const Options& options)
     return 0;
 }
 
+// The reference's fog measured: along level paths at two heights, a rising one and one from the
+// camera's height down to the ground, our fog's transmittance from its formula beside Cycles'
+// through the reference's medium (fog_transmittance.py: a small emitter seen through it).
+int reportFogTransmittance(const Options& options)
+{
+    const HeightFog fog = HeightFog::defaults();
+    const glm::dvec3 eye = GeneratedHouse::eye();
+    const std::vector<std::pair<glm::dvec3, glm::dvec3>> paths = {{{0.0, 2.0, 0.0}, {1000.0, 2.0, 0.0}},
+                                                                  {{0.0, 20.0, 0.0}, {1000.0, 20.0, 0.0}},
+                                                                  {{0.0, 2.0, 0.0}, {300.0, 30.0, 0.0}},
+                                                                  {eye, {eye.x + 30.0, 0.0, eye.z - 30.0}}};
+    fs::create_directories(options.out);
+    const fs::path json = fs::absolute(options.out / "fog-transmittance.json");
+    std::vector<std::string> command = blenderCommand("fog_transmittance.py");
+    command.insert(command.end(), {json.string(), std::to_string(options.samples), fog.blenderArgument()});
+    for (const auto& [from, to] : paths) {
+        command.push_back(number(from.x) + "," + number(from.y) + "," + number(from.z) + "," + number(to.x) + ","
+                          + number(to.y) + "," + number(to.z));
+    }
+    std::printf("measuring the reference's fog with Blender ...\n");
+    std::fflush(stdout);
+    fs::remove(json);
+    vistrel::bench::runProgram(command);
+    std::ifstream in(json);
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    if (document.is_discarded() || !document.contains("transmittance")
+        || document["transmittance"].size() != paths.size()) {
+        std::fprintf(stderr, "Blender wrote no transmittance into %s\n", json.c_str());
+        return 1;
+    }
+    std::printf("\nour height fog at its defaults (extinction %.4g per metre at the ground, falloff %.4g per metre), "
+                "transmittance along each path: ours from the fog's formula, Cycles' through the reference's "
+                "medium (%d samples)\n\n",
+                fog.density, fog.falloff, options.samples);
+    std::printf("| from | to | length | optical depth | ours | Cycles red | green | blue | Cycles over ours "
+                "|\n|---|---|---|---|---|---|---|---|---|\n");
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto& [from, to] = paths[i];
+        const double depth = fog.opticalDepth(from, to);
+        const double ours = std::exp(-depth);
+        const nlohmann::json& rgb = document["transmittance"][i];
+        const double green = rgb[1].get<double>();
+        std::printf("| %.1f m up | %.1f m up, %.0f m on | %.1f m | %.4f | %.4f | %.4f | %.4f | %.4f | %.4f |\n", from.y,
+                    to.y, glm::length(glm::dvec2(to.x - from.x, to.z - from.z)), glm::length(to - from), depth, ours,
+                    rgb[0].get<double>(), green, rgb[2].get<double>(), green / ours);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1038,6 +1109,9 @@ int main(int argc, char** argv)
     if (options.sky) {
         return reportSky(options);
     }
+    if (options.fogTransmittance) {
+        return reportFogTransmittance(options);
+    }
     std::vector<Row> rows;
     std::vector<SkyRow> skies;
     bool ownReference = false;
@@ -1046,7 +1120,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    printTable(ownReference ? "our path tracer (or Cycles where it rendered)" : "Cycles", rows);
+    printTable(ownReference  ? "our path tracer (or Cycles where it rendered)"
+               : options.fog ? "Cycles, its air our height fog"
+                             : "Cycles, without air",
+               rows);
     printGoals(rows);
     printSkyTable(skies);
     return 0;

@@ -3,6 +3,7 @@
 #   blender -b --python render_reference.py -- SCENE.gltf OUT.exr ENGINE SAMPLES WIDTH HEIGHT
 #       EYE_X EYE_Y EYE_Z TARGET_X TARGET_Y TARGET_Z HORIZONTAL_FOV_DEGREES SUN_X SUN_Y SUN_Z
 #       [sky_strength=S] [sky_table=SKY.exr] [lamp=X,Y,Z,K]
+#       [fog=DENSITY,FALLOFF,GROUND,MR,MG,MB,HR,HG,HB,HAZE_G]
 # ENGINE is CYCLES (the path-traced reference) or BLENDER_EEVEE (the real-time peer). Positions
 # and the direction towards the sun are in the glTF file's frame (metres, y up). The sky is
 # Blender's physical sky (Nishita) for the sun's elevation and azimuth, without its sun disc, its
@@ -16,7 +17,8 @@
 # first (point_intensity_per_watt). The materials' diffuse part is Lambert's, as glTF defines it
 # (lambertian_diffuse). The picture is written as linear floating-point OpenEXR, the sun lamp's
 # irradiance beside it as JSON (OUT.exr.sun.json: "sunIrradiance", red, green, blue; the sky's
-# "skyStrength" and the lamp's "lampPower" in watts).
+# "skyStrength" and the lamp's "lampPower" in watts). A fog: the air of our renderer's height fog
+# in a domain over the ground (height_fog).
 import json
 import math
 import os
@@ -40,7 +42,7 @@ def arguments():
         "width": int(values[4]), "height": int(values[5]),
         "eye": [float(v) for v in values[6:9]], "target": [float(v) for v in values[9:12]],
         "fov": math.radians(float(values[12])), "sun": [float(v) for v in values[13:16]],
-        "sky_strength": 1.0, "sky_table": None, "lamp": None,
+        "sky_strength": 1.0, "sky_table": None, "lamp": None, "fog": None,
     }
     for option in values[16:]:
         key, _, value = option.partition("=")
@@ -50,6 +52,8 @@ def arguments():
             result["sky_table"] = value
         elif key == "lamp" and len(value.split(",")) == 4:
             result["lamp"] = [float(v) for v in value.split(",")]
+        elif key == "fog" and len(value.split(",")) == 10:
+            result["fog"] = [float(v) for v in value.split(",")]
         else:
             sys.exit("render_reference.py: unknown option %s" % option)
     return result
@@ -126,6 +130,103 @@ def table_sky(scene, sun, table, sun_luminance):
     scene.world = world
 
 
+# The fog's domain: a box over the ground around the house (the ground's four kilometres) up to a
+# height where the fog's density has fallen below a millionth of the ground's at our falloff.
+FOG_HALF_WIDTH = 2000.0
+FOG_TOP = 40.0
+# Rayleigh's phase function as an even mixture of two Henyey-Greenstein lobes (within 5 % at every
+# angle); the haze's Cornette-Shanks phase (anisotropy g) as one Henyey-Greenstein lobe of the same
+# mean cosine, 3 g (4 + g^2) / (5 (2 + g^2)).
+RAYLEIGH_LOBES = ((0.5, 0.31), (0.5, -0.31))
+# The ray march's step through the domain, metres (a twelfth of the fog's scale height at our
+# default falloff), and at most so many steps along a ray (the domain's diagonal).
+FOG_STEP = 4.0
+FOG_MAX_STEPS = 8192
+
+
+def cornette_shanks_mean_cosine(g):
+    return 3.0 * g * (4.0 + g * g) / (5.0 * (2.0 + g * g))
+
+
+def fog_domain(scene, bottom, top, half_width):
+    """A box mesh from `bottom` to `top` (Blender's z) over +-half_width, linked into `scene`."""
+    w = half_width
+    vertices = [(x, y, z) for z in (bottom, top) for y in (-w, w) for x in (-w, w)]
+    faces = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+    mesh = bpy.data.meshes.new("Fog domain")
+    mesh.from_pydata(vertices, [], faces)
+    mesh.update()
+    domain = bpy.data.objects.new("Fog domain", mesh)
+    scene.collection.objects.link(domain)
+    return domain
+
+
+def height_fog(scene, fog):
+    """Our renderer's height fog as a medium: extinction DENSITY exp(-FALLOFF (height - GROUND))
+    per metre (grey, as our fog's opacity is), of which the air molecules scatter the share MR, MG,
+    MB and the haze HR, HG, HB (the rest the haze absorbs), each by its phase function (the haze's
+    anisotropy HAZE_G). Heights are the glTF file's y (Blender's z). The domain holds the house,
+    the camera and the ground; the medium is lit by the sun lamp and the world as any surface is."""
+    density, falloff, ground = fog[0], fog[1], fog[2]
+    molecules, haze, haze_g = fog[3:6], fog[6:9], fog[9]
+    material = bpy.data.materials.new("Height fog")
+    material.use_nodes = True
+    tree = material.node_tree
+    nodes = tree.nodes
+    for node in list(nodes):
+        if node.bl_idname != "ShaderNodeOutputMaterial":
+            nodes.remove(node)
+    output = nodes["Material Output"]
+
+    def op(operation, first, second):
+        node = nodes.new("ShaderNodeMath")
+        node.operation = operation
+        for socket, value in zip(node.inputs, (first, second)):
+            if isinstance(value, (int, float)):
+                socket.default_value = value
+            else:
+                tree.links.new(value, socket)
+        return node.outputs[0]
+
+    xyz = nodes.new("ShaderNodeSeparateXYZ")
+    tree.links.new(nodes.new("ShaderNodeNewGeometry").outputs["Position"], xyz.inputs[0])
+    above = op("SUBTRACT", xyz.outputs["Z"], ground)
+    extinction = op("MULTIPLY", op("EXPONENT", op("MULTIPLY", above, -falloff), 0.0), density)
+    lobes = [(molecules, weight, g) for weight, g in RAYLEIGH_LOBES]
+    lobes.append((haze, 1.0, cornette_shanks_mean_cosine(haze_g)))
+    shaders = []
+    for colour, weight, g in lobes:
+        scatter = nodes.new("ShaderNodeVolumeScatter")
+        scatter.inputs["Color"].default_value = (colour[0], colour[1], colour[2], 1.0)
+        scatter.inputs["Anisotropy"].default_value = g
+        tree.links.new(op("MULTIPLY", extinction, weight), scatter.inputs["Density"])
+        shaders.append(scatter.outputs[0])
+    # Volume Absorption takes the colour that passes: absorption (1 - colour) x density.
+    absorption = nodes.new("ShaderNodeVolumeAbsorption")
+    absorbed = [1.0 - m - h for m, h in zip(molecules, haze)]
+    absorption.inputs["Color"].default_value = (1.0 - absorbed[0], 1.0 - absorbed[1], 1.0 - absorbed[2], 1.0)
+    tree.links.new(extinction, absorption.inputs["Density"])
+    shaders.append(absorption.outputs[0])
+    total = shaders[0]
+    for shader in shaders[1:]:
+        add = nodes.new("ShaderNodeAddShader")
+        tree.links.new(total, add.inputs[0])
+        tree.links.new(shader, add.inputs[1])
+        total = add.outputs[0]
+    tree.links.new(total, output.inputs["Volume"])
+    material.cycles.homogeneous_volume = False
+    material.cycles.volume_interpolation = "LINEAR"
+    bottom = ground - 1.0
+    domain = fog_domain(scene, bottom, ground + FOG_TOP, FOG_HALF_WIDTH)
+    domain.data.materials.append(material)
+    # Cycles steps through a procedural volume at a tenth of its domain's mean size times the
+    # material's step rate (and the scene's, left at 1).
+    size = (4.0 * FOG_HALF_WIDTH + FOG_TOP + 1.0) / 3.0
+    material.cycles.volume_step_rate = FOG_STEP / (0.1 * size)
+    scene.cycles.volume_max_steps = FOG_MAX_STEPS
+    return domain
+
+
 def look_at(obj, eye, target):
     obj.location = eye
     direction = [t - e for t, e in zip(target, eye)]
@@ -199,17 +300,23 @@ def sun_irradiance(sun, output):
     return irradiance
 
 
-def point_intensity_per_watt():
-    """The intensity (watts per steradian, in the sky's units) of a point light of one watt: the
-    irradiance of a small white plane a metre from it, under a black sky."""
-    scene = bpy.data.scenes.new("LampMeasure")
-    cycles_settings(scene, 256, 0)
+def measuring_scene(name, samples, bounces):
+    """A scene of 8 x 8 pixels that Cycles renders under a black world."""
+    scene = bpy.data.scenes.new(name)
+    cycles_settings(scene, samples, bounces)
     scene.render.resolution_x = 8
     scene.render.resolution_y = 8
     world = bpy.data.worlds.new("Black")
     world.use_nodes = True
     world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.0
     scene.world = world
+    return scene
+
+
+def point_intensity_per_watt():
+    """The intensity (watts per steradian, in the sky's units) of a point light of one watt: the
+    irradiance of a small white plane a metre from it, under a black sky."""
+    scene = measuring_scene("LampMeasure", 256, 0)
     bpy.ops.mesh.primitive_plane_add(size=0.02)
     plane = bpy.context.object
     bpy.context.collection.objects.unlink(plane)
@@ -304,6 +411,8 @@ def main():
         point.data.shadow_soft_size = 0.0
         point.location = blender_frame(a["lamp"][:3])
         scene.collection.objects.link(point)
+    if a["fog"]:
+        height_fog(scene, a["fog"])
     lamp = bpy.data.objects.new("Sun", bpy.data.lights.new("Sun", "SUN"))
     lamp.data.energy = strength
     lamp.data.color = tuple(float(c) / strength for c in irradiance)
@@ -333,6 +442,12 @@ def main():
         eevee.use_soft_shadows = True
         eevee.shadow_cascade_size = "4096"
         eevee.shadow_cube_size = "1024"
+        if a["fog"]:
+            # Its volumes fill froxels from the camera out to the far end of the ground.
+            eevee.volumetric_start = 0.1
+            eevee.volumetric_end = FOG_HALF_WIDTH * 1.5
+            eevee.use_volumetric_lights = True
+            eevee.use_volumetric_shadows = True
         lamp.data.shadow_cascade_max_distance = 200.0
     render_to(scene, a["output"])
 

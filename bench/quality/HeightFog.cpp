@@ -1,0 +1,71 @@
+#include "HeightFog.h"
+
+#include "rl/sky/AtmosphereAir.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <cstdio>
+
+namespace vistrel::bench::quality {
+
+using namespace vistrel::renderer::rl::sky::atmosphere;
+
+namespace {
+
+constexpr double DefaultFog = 0.1;
+constexpr double DefaultFogHeight = 70.0;
+
+glm::dvec3 airExtinction()
+{
+    return RayleighCoefficients + glm::dvec3(MieExtinction);
+}
+
+} // namespace
+
+HeightFog HeightFog::fromVariables(double fog, double fogHeight, double groundHeight)
+{
+    // As rl::Fog::makeUpsampleParams: 0.02 r_fog^1.5 per metre, falling by e^-6 over r_fogHeight.
+    return {0.02 * std::pow(fog, 1.5), 6.0 / fogHeight, groundHeight};
+}
+
+HeightFog HeightFog::defaults()
+{
+    return fromVariables(DefaultFog, DefaultFogHeight, 0.0);
+}
+
+glm::dvec3 HeightFog::moleculeShare()
+{
+    return RayleighCoefficients / airExtinction();
+}
+
+glm::dvec3 HeightFog::hazeShare()
+{
+    return glm::dvec3(MieScattering) / airExtinction();
+}
+
+double HeightFog::hazeAnisotropy()
+{
+    return MieAnisotropy;
+}
+
+double HeightFog::opticalDepth(const glm::dvec3& from, const glm::dvec3& to) const
+{
+    // The fog shader's fogOpticalDepth, in double precision.
+    const double length = glm::length(to - from);
+    const double start = std::exp(-falloff * (from.y - groundHeight));
+    const double rise = falloff * (to.y - from.y);
+    const double factor = std::abs(rise) > 1e-9 ? (1.0 - std::exp(-rise)) / rise : 1.0 - 0.5 * rise;
+    return density * length * start * factor;
+}
+
+std::string HeightFog::blenderArgument() const
+{
+    const glm::dvec3 m = moleculeShare(), h = hazeShare();
+    char text[256];
+    std::snprintf(text, sizeof text, "%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g", density, falloff,
+                  groundHeight, m.r, m.g, m.b, h.r, h.g, h.b, hazeAnisotropy());
+    return text;
+}
+
+} // namespace vistrel::bench::quality
