@@ -134,18 +134,34 @@ def table_sky(scene, sun, table, sun_luminance):
 # height where the fog's density has fallen below a millionth of the ground's at our falloff.
 FOG_HALF_WIDTH = 2000.0
 FOG_TOP = 40.0
-# Rayleigh's phase function as an even mixture of two Henyey-Greenstein lobes (within 5 % at every
-# angle); the haze's Cornette-Shanks phase (anisotropy g) as one Henyey-Greenstein lobe of the same
-# mean cosine, 3 g (4 + g^2) / (5 (2 + g^2)).
-RAYLEIGH_LOBES = ((0.5, 0.31), (0.5, -0.31))
+# Blender 3.4's Cycles sums the phase functions of a volume's scattering closures unweighted (two
+# closures of any densities scatter twice the sunlight they should): the fog scatters through one
+# closure, one Henyey-Greenstein lobe for the molecules' and the haze's phases together.
 # The ray march's step through the domain, metres (a twelfth of the fog's scale height at our
 # default falloff), and at most so many steps along a ray (the domain's diagonal).
 FOG_STEP = 4.0
 FOG_MAX_STEPS = 8192
 
 
-def cornette_shanks_mean_cosine(g):
-    return 3.0 * g * (4.0 + g * g) / (5.0 * (2.0 + g * g))
+LUMINANCE = (0.2126, 0.7152, 0.0722)
+
+
+def fog_anisotropy(molecules, haze, haze_g, lowest, highest):
+    """The Henyey-Greenstein anisotropy closest (least largest ratio) to the fog's phase, Rayleigh's
+    and Cornette and Shanks' in the luminance of their shares of the scattering, at the cosines
+    between the view's rays and the sun from `lowest` to `highest`."""
+    mu = numpy.linspace(lowest, highest, 401)
+    share = numpy.dot(molecules, LUMINANCE) / (numpy.dot(molecules, LUMINANCE) + numpy.dot(haze, LUMINANCE))
+    rayleigh = 3.0 / (16.0 * math.pi) * (1.0 + mu * mu)
+    g = haze_g
+    cornette = (3.0 / (8.0 * math.pi) * (1.0 - g * g) * (1.0 + mu * mu)
+                / ((2.0 + g * g) * (1.0 + g * g - 2.0 * g * mu) ** 1.5))
+    phase = share * rayleigh + (1.0 - share) * cornette
+    best = (math.inf, 0.0)
+    for lobe in numpy.linspace(0.0, 0.9, 901):
+        ratio = (1.0 - lobe * lobe) / (4.0 * math.pi * (1.0 + lobe * lobe - 2.0 * lobe * mu) ** 1.5) / phase
+        best = min(best, (float(numpy.max(numpy.maximum(ratio, 1.0 / ratio))), float(lobe)))
+    return best[1], best[0]
 
 
 def fog_domain(scene, bottom, top, half_width):
@@ -161,11 +177,12 @@ def fog_domain(scene, bottom, top, half_width):
     return domain
 
 
-def height_fog(scene, fog):
+def height_fog(scene, fog, view_cosines=(-1.0, 1.0)):
     """Our renderer's height fog as a medium: extinction DENSITY exp(-FALLOFF (height - GROUND))
     per metre (grey, as our fog's opacity is), of which the air molecules scatter the share MR, MG,
-    MB and the haze HR, HG, HB (the rest the haze absorbs), each by its phase function (the haze's
-    anisotropy HAZE_G). Heights are the glTF file's y (Blender's z). The domain holds the house,
+    MB and the haze HR, HG, HB (the rest the haze absorbs), by one lobe closest to their phases (the
+    haze's Cornette and Shanks' of anisotropy HAZE_G) between the view and the sun at
+    `view_cosines` (fog_anisotropy). Heights are the glTF file's y (Blender's z). The domain holds the house,
     the camera and the ground; the medium is lit by the sun lamp and the world as any surface is."""
     density, falloff, ground = fog[0], fog[1], fog[2]
     molecules, haze, haze_g = fog[3:6], fog[6:9], fog[9]
@@ -192,28 +209,22 @@ def height_fog(scene, fog):
     tree.links.new(nodes.new("ShaderNodeNewGeometry").outputs["Position"], xyz.inputs[0])
     above = op("SUBTRACT", xyz.outputs["Z"], ground)
     extinction = op("MULTIPLY", op("EXPONENT", op("MULTIPLY", above, -falloff), 0.0), density)
-    lobes = [(molecules, weight, g) for weight, g in RAYLEIGH_LOBES]
-    lobes.append((haze, 1.0, cornette_shanks_mean_cosine(haze_g)))
-    shaders = []
-    for colour, weight, g in lobes:
-        scatter = nodes.new("ShaderNodeVolumeScatter")
-        scatter.inputs["Color"].default_value = (colour[0], colour[1], colour[2], 1.0)
-        scatter.inputs["Anisotropy"].default_value = g
-        tree.links.new(op("MULTIPLY", extinction, weight), scatter.inputs["Density"])
-        shaders.append(scatter.outputs[0])
+    anisotropy, largest = fog_anisotropy(molecules, haze, haze_g, *view_cosines)
+    print("fog: one Henyey-Greenstein lobe of anisotropy %.3f, within a factor %.2f of the fog's phase at "
+          "cosines %.3f to %.3f from the sun" % (anisotropy, largest, view_cosines[0], view_cosines[1]))
+    scatter = nodes.new("ShaderNodeVolumeScatter")
+    scatter.inputs["Color"].default_value = tuple(m + h for m, h in zip(molecules, haze)) + (1.0,)
+    scatter.inputs["Anisotropy"].default_value = anisotropy
+    tree.links.new(extinction, scatter.inputs["Density"])
     # Volume Absorption takes the colour that passes: absorption (1 - colour) x density.
     absorption = nodes.new("ShaderNodeVolumeAbsorption")
     absorbed = [1.0 - m - h for m, h in zip(molecules, haze)]
     absorption.inputs["Color"].default_value = (1.0 - absorbed[0], 1.0 - absorbed[1], 1.0 - absorbed[2], 1.0)
     tree.links.new(extinction, absorption.inputs["Density"])
-    shaders.append(absorption.outputs[0])
-    total = shaders[0]
-    for shader in shaders[1:]:
-        add = nodes.new("ShaderNodeAddShader")
-        tree.links.new(total, add.inputs[0])
-        tree.links.new(shader, add.inputs[1])
-        total = add.outputs[0]
-    tree.links.new(total, output.inputs["Volume"])
+    total = nodes.new("ShaderNodeAddShader")
+    tree.links.new(scatter.outputs[0], total.inputs[0])
+    tree.links.new(absorption.outputs[0], total.inputs[1])
+    tree.links.new(total.outputs[0], output.inputs["Volume"])
     material.cycles.homogeneous_volume = False
     material.cycles.volume_interpolation = "LINEAR"
     bottom = ground - 1.0
@@ -378,6 +389,24 @@ def lambertian_diffuse(material):
         tree.links.new(diffuse.outputs["BSDF"], add.inputs[1])
 
 
+def view_cosines(a, sun):
+    """The least and greatest cosine between the view's rays (a grid over the picture) and the
+    direction towards the sun."""
+    eye, target = numpy.array(a["eye"]), numpy.array(a["target"])
+    forward = (target - eye) / numpy.linalg.norm(target - eye)
+    right = numpy.cross(forward, (0.0, 1.0, 0.0))
+    right /= numpy.linalg.norm(right)
+    up = numpy.cross(right, forward)
+    half = math.tan(a["fov"] / 2.0)
+    towards = numpy.array([sun[0], sun[2], -sun[1]])  # back to the glTF frame
+    cosines = []
+    for x in numpy.linspace(-1.0, 1.0, 9):
+        for y in numpy.linspace(-1.0, 1.0, 9):
+            ray = forward + x * half * right + y * half * a["height"] / a["width"] * up
+            cosines.append(float(numpy.dot(ray / numpy.linalg.norm(ray), towards)))
+    return min(cosines), max(cosines)
+
+
 def main():
     a = arguments()
     sun = blender_frame(a["sun"])
@@ -412,7 +441,7 @@ def main():
         point.location = blender_frame(a["lamp"][:3])
         scene.collection.objects.link(point)
     if a["fog"]:
-        height_fog(scene, a["fog"])
+        height_fog(scene, a["fog"], view_cosines(a, sun))
     lamp = bpy.data.objects.new("Sun", bpy.data.lights.new("Sun", "SUN"))
     lamp.data.energy = strength
     lamp.data.color = tuple(float(c) / strength for c in irradiance)
