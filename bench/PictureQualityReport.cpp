@@ -772,6 +772,65 @@ void reportSkyAlongRays(SceneRun& run, const PinholeView& view, const RegionMap&
     skies.push_back({run.scene.name, s, physical ? std::optional(run.light.skyStrength) : std::nullopt});
 }
 
+// The fog's own light in the reference beside ours: on the far lawn, where the reference through
+// the fog is F, the same without it N and the fog's transmittance T (from its formula), the fog's
+// light is (F - T N) / (1 - T); per unit of the reference's sun, in bands of distance, beside our
+// fog's (HeightFog::sourceOverSun) along the same rays. Needs the fog-free reference in the folder.
+void reportFogLight(const SceneRun& run, const PinholeView& view, const RegionMap& regions, const FloatImage& fogged)
+{
+    const std::string prefix = "cycles-" + run.sky.substr(0, run.sky.size() - 4) + run.size;
+    fs::path free;
+    int most = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(run.out)) {
+        const std::string name = entry.path().filename().string();
+        const std::string samples = name.substr(std::min(prefix.size(), name.size()));
+        if (name.starts_with(prefix) && name.ends_with(".exr") && std::atoi(samples.c_str()) > most
+            && samples == std::to_string(std::atoi(samples.c_str())) + ".exr") {
+            most = std::atoi(samples.c_str());
+            free = entry.path();
+        }
+    }
+    std::string error;
+    const FloatImage bare = free.empty() ? FloatImage() : FloatImage::read(free, error);
+    const double sun =
+        blenderSunLuminance(run.peerPicture("cycles", run.options.samples).string() + ".sun.json", error);
+    if (bare.empty() || sun <= 0.0 || bare.width() != fogged.width() || bare.height() != fogged.height()) {
+        std::printf("    the fog's light: no fog-free reference (%s*.exr) to set it against\n", prefix.c_str());
+        return;
+    }
+    const HeightFog fog = HeightFog::defaults();
+    const glm::dvec3 albedo(GeneratedHouse::linearAlbedo(HousePart::Ground));
+    const double bands[] = {100.0, 200.0, 500.0, 1000.0, 1950.0};
+    std::printf("    the fog's light per unit of the sun at the ground, on the far sunlit lawn (fog-free: %s):\n",
+                free.filename().c_str());
+    for (std::size_t band = 0; band + 1 < std::size(bands); ++band) {
+        double reference = 0.0, ours = 0.0, transmittance = 0.0;
+        std::size_t count = 0;
+        for (int y = 0; y < fogged.height(); ++y) {
+            for (int x = 0; x < fogged.width(); ++x) {
+                const glm::dvec3 ray(view.direction(float(x) + 0.5f, float(y) + 0.5f));
+                const double distance = ray.y < 0.0 ? -double(view.eye.y) / ray.y : 0.0;
+                const glm::dvec3 end = glm::dvec3(view.eye) + ray * distance;
+                if (regions.at(x, y) != Region::SunlitGround || distance < bands[band] || distance >= bands[band + 1]
+                    || std::max(std::abs(end.x), std::abs(end.z)) > 1990.0) {
+                    continue;
+                }
+                const double t = std::exp(-fog.opticalDepth(glm::dvec3(view.eye), end));
+                reference += (luminance(fogged.at(x, y)) - t * luminance(bare.at(x, y))) / (1.0 - t) / sun;
+                ours += HeightFog::sourceOverSun(glm::dvec3(run.sun), ray, albedo);
+                transmittance += t;
+                ++count;
+            }
+        }
+        if (count > 0) {
+            std::printf("      %4.0f to %4.0f m (%zu pixels, transmittance %.3f): Cycles %.4f, ours %.4f, Cycles over "
+                        "ours %.2f\n",
+                        bands[band], bands[band + 1], count, transmittance / double(count), reference / double(count),
+                        ours / double(count), reference / ours);
+        }
+    }
+}
+
 // Our picture without what the reference has not: the bloom, and the height fog unless the
 // reference's air is our fog.
 void scoreOursBare(SceneRun& run, const PictureComparison& comparison)
@@ -982,6 +1041,9 @@ bool reportScene(const Options& options, const Scene& scene, const fs::path& out
     rows.push_back({scene.name, "Vistrel", Picture::Ours, ourResult});
     if (!run.ownReference) {
         reportSkyAlongRays(run, view, regions, reference, ourLinear, ourResult, skies);
+    }
+    if (run.foggedReference()) {
+        reportFogLight(run, view, regions, reference);
     }
     if (options.bare) {
         scoreOursBare(run, comparison);

@@ -1,6 +1,9 @@
 #include "HeightFog.h"
 
+#include "SkyModel.h"
+
 #include "rl/sky/AtmosphereAir.h"
+#include "rl/sky/MultipleScattering.h"
 
 #include <glm/geometric.hpp>
 
@@ -19,6 +22,11 @@ constexpr double DefaultFogHeight = 70.0;
 glm::dvec3 airExtinction()
 {
     return RayleighCoefficients + glm::dvec3(MieExtinction);
+}
+
+double luminanceOf(const glm::dvec3& c)
+{
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
 }
 
 } // namespace
@@ -47,6 +55,21 @@ glm::dvec3 HeightFog::hazeShare()
 double HeightFog::hazeAnisotropy()
 {
     return MieAnisotropy;
+}
+
+double HeightFog::sourceOverSun(const glm::dvec3& towardsSun, const glm::dvec3& view, const glm::dvec3& groundAlbedo)
+{
+    const glm::dvec3 sunward = glm::normalize(towardsSun);
+    const glm::dvec3 ground(0.0, PlanetRadius + ViewerHeight, 0.0);
+    const glm::dvec3 sun = evenExtinction(sunOpticalDepth(ground, sunward, 12));
+    const double mu = glm::dot(glm::normalize(view), sunward);
+    const glm::dvec3 sunlit = sun * (moleculeShare() * rayleighPhase(mu) + hazeShare() * hazePhase(mu));
+    const glm::dvec3 even(
+        renderer::rl::sky::MultipleScattering::forAlbedo(glm::vec3(groundAlbedo))->at(ViewerHeight, sunward.y));
+    const glm::dvec3 around =
+        even * (RayleighCoefficients + EvenHazeScattering) / (RayleighCoefficients + EvenHazeExtinction);
+    // Per unit of the sun that lights the surfaces, as the report's sky figures are.
+    return luminanceOf(sunlit + around) / luminanceOf(glm::dvec3(SkyModel::sunIrradianceFor(glm::vec3(sunward))));
 }
 
 double HeightFog::opticalDepth(const glm::dvec3& from, const glm::dvec3& to) const

@@ -28,6 +28,13 @@ struct HeightFog {
     static glm::dvec3 hazeShare();
     static double hazeAnisotropy();
 
+    // The light our fog scatters towards the eye per unit of its optical depth, looking along
+    // `view` in the open (sunlit, under the whole sky), as rl::Fog::LightOf and the fog's shader
+    // give it: the sun through the sky's air by the molecules' and the haze's phases and the sky's
+    // light scattered more than once (its table for a ground of `groundAlbedo`). Luminance per
+    // unit of the sun's illuminance at normal incidence at the ground.
+    static double sourceOverSun(const glm::dvec3& towardsSun, const glm::dvec3& view, const glm::dvec3& groundAlbedo);
+
     // The integral of the density along the segment (y up).
     double opticalDepth(const glm::dvec3& from, const glm::dvec3& to) const;
     // render_reference.py's fog=... value: density, falloff, ground, the molecules' and the haze's

@@ -255,6 +255,9 @@ def cycles_settings(scene, samples, bounces):
     scene.cycles.max_bounces = bounces
     scene.cycles.diffuse_bounces = bounces
     scene.cycles.glossy_bounces = bounces
+    # Light scattered by the fog after a bounce (the lawn's light on the air) is a volume bounce,
+    # none by default.
+    scene.cycles.volume_bounces = bounces
 
 
 def render_to(scene, path):
