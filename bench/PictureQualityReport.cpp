@@ -11,8 +11,8 @@
 // (Blender's own measured by sky_figures.py), and --once-scattered-sky keeps it unscaled. The
 // reference's air between the camera and the house is our renderer's height fog at its default
 // settings (quality/HeightFog: the same extinction over the ground and falloff with height, scattering as
-// the sky's air), lit by the reference's sun and sky; --fog-free-reference leaves it out (no air
-// at all). Prints,
+// the sky's air), lit by the reference's sun and sky (its light on the far lawn printed beside our
+// fog's); --fog-free-reference leaves it out (no air at all). Prints,
 // per scene, the SSIM and PSNR of our picture and of EEVEE's against the reference, over the
 // house and the ground, after matching exposure, the SSIM over the windows' panes, and per region
 // (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of the brightness to the
