@@ -21,7 +21,8 @@
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
 // VISTREL_BENCH_PASSES=1 prints, after each frame case, the GPU time of each pass of a further run
 // of turning frames (the renderer's own timed zones, summed by shader file); for the still,
-// VISTREL_BENCH_PASSES=frames lists each of its frames on its own with its twelve largest passes.
+// VISTREL_BENCH_PASSES=frames lists each of its frames on its own with its twelve largest passes,
+// =still the same for one still taken alone (without the timed stills before it).
 // VISTREL_BENCH_THREADS=1 prints, for each run of turning frames, the processor time of the
 // process's threads by name (the software GPU's, the render thread, the rest) and the cores they kept busy.
 
@@ -1045,6 +1046,19 @@ void ConvergedScreenshot(benchmark::State& state)
         vistrel::bench::CaptureFinish::await(nullptr);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
+    std::string_view const passes = std::getenv("VISTREL_BENCH_PASSES") ? std::getenv("VISTREL_BENCH_PASSES") : "";
+    auto const listPasses = [&scene, &shoot, passes] {
+        scene.printPassTimes(
+            "a screenshot of 200000 triangles", [&shoot] { shoot(); },
+            passes == "frames" || passes == "still" ? 12 : 0);
+    };
+    if (passes == "still") {
+        for (auto _ : state) {
+            state.SetIterationTime(0.0);
+        }
+        listPasses();
+        return;
+    }
     std::optional<double> const first = shoot();
     if (!first) {
         state.SkipWithError("the first screenshot did not finish");
@@ -1082,10 +1096,8 @@ void ConvergedScreenshot(benchmark::State& state)
         state.counters["x_" + prefix] = later / peer->later;
         state.counters["x_" + prefix + "_first"] = *first / peer->first;
     }
-    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
-        std::size_t const largest = std::string_view(std::getenv("VISTREL_BENCH_PASSES")) == "frames" ? 12 : 0;
-        scene.printPassTimes(
-            "a screenshot of 200000 triangles", [&shoot] { shoot(); }, largest);
+    if (!passes.empty()) {
+        listPasses();
     }
     std::filesystem::remove(file);
 }

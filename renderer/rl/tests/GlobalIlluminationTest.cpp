@@ -1306,6 +1306,56 @@ TEST_P(GlobalIlluminationTracerTest, RaysThatMeetTheSunlitWallOnScreenTakeItsLig
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A screenshot that never completes.
+class ScreenshotSink : public ICaptureFrameSink {
+public:
+    bool isCaptureFrameComplete(bool) const override { return false; }
+    void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
+    bool isCaptureActive() const override { return true; }
+    bool isHQCapture() const override { return true; }
+    uint32_t getActiveProcessKind() const override { return 2; }
+};
+
+TEST_P(GlobalIlluminationTracerTest, AScreenshotsShortMarchesStillMeetTheWallAndLeaveItsLightAsTracedRaysFindIt)
+{
+    // A screenshot's frames march each ray a few steps only (the longer marches go to the
+    // structure): the rays from the floor that meet the wall close by are still answered on the
+    // screen, and the floor beside the wall takes the wall's light as when every ray is traced.
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> unused;
+    ASSERT_TRUE(lightWithoutAndWithGi(4, without, unused));
+    GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    ScreenshotSink screenshot;
+    renderer->setCaptureFrameSink(&screenshot);
+    context->registry.r_forceQualityMode.set(2, SignalingMode::Emit);
+    frames(24);
+    const std::optional<uint32_t> listed = gi->downloadListedRayCount(GIBase::TracedPass::Diffuse);
+    ASSERT_TRUE(listed.has_value()) << "the screenshot's diffuse rays were marched";
+    EXPECT_GT(*listed, 0u) << "rays that leave the view are traced against the structure";
+    EXPECT_LT(*listed, FrameSize.x * FrameSize.y * 19 / 20) << "rays that meet the wall close by are answered there";
+    const glm::vec3 nearMarched = floorMean(lightBuffer(), 0.1f, 0.45f);
+
+    gi->setScreenSpaceTracing(false);
+    gi->onFlushGIRequest(gi::GiHistoryReset);
+    frames(24);
+    EXPECT_FALSE(gi->downloadListedRayCount(GIBase::TracedPass::Diffuse).has_value()) << "nothing marched";
+    const glm::vec3 nearTraced = floorMean(lightBuffer(), 0.1f, 0.45f);
+    renderer->setCaptureFrameSink(nullptr);
+    context->registry.r_forceQualityMode.set(0, SignalingMode::Emit);
+    frame();
+    const glm::vec3 nearWithout = floorMean(without, 0.1f, 0.45f);
+    ASSERT_GT(nearTraced.r, nearWithout.r) << "the wall's light reaches the floor";
+    // As in the view's own frames: the march takes the wall as the last frame showed it, lit by
+    // the floor's bounce as well, a traced hit hidden from the last view the sun and the sky alone.
+    const float ratio = (nearMarched.r - nearWithout.r) / (nearTraced.r - nearWithout.r);
+    EXPECT_GT(ratio, 0.8f);
+    EXPECT_LT(ratio, 1.6f) << "marched " << nearMarched.r << ", traced " << nearTraced.r << ", without "
+                           << nearWithout.r;
+    EXPECT_NEAR(redness(nearMarched), redness(nearTraced), 0.2f * redness(nearTraced));
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_P(GlobalIlluminationTracerTest, TheMarchMeetsWhatThisFrameShowsNotAWallOnlyTheLastOneShowed)
 {
     // The rays are answered on the screen alone (those the march leaves see the sky): while the
@@ -1698,16 +1748,6 @@ TEST_F(GlobalIlluminationTest, TheMeshletBoxesCountTheRaysThatReachTheWallAndThe
     }
     EXPECT_EQ(validationErrors(), "");
 }
-
-// A screenshot that never completes.
-class ScreenshotSink : public ICaptureFrameSink {
-public:
-    bool isCaptureFrameComplete(bool) const override { return false; }
-    void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
-    bool isCaptureActive() const override { return true; }
-    bool isHQCapture() const override { return true; }
-    uint32_t getActiveProcessKind() const override { return 2; }
-};
 
 TEST_F(GlobalIlluminationTest, AScreenshotCountsTheMeshletsItsOwnRaysHitAndIsCulledByThoseCounts)
 {

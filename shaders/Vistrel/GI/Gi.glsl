@@ -191,7 +191,7 @@ bool marchThroughView(GiPixelRay ray, out vec3 radiance, out float rayLength)
     int level = 0;
     // The ray's point at the last sample (the hierarchy's view is this view).
     vec3 previousPoint = origin;
-    int steps = int(max(GiScreenSpaceParams.steps, 1u)) * 4;
+    int steps = int(max(GiScreenSpaceParams.steps, 1u));
     for (int k = 0; k < steps && s < sMax; ++k) {
         vec2 p = mix(start.xy, end.xy, s);
         ivec2 firstLevelTexel = ivec2(ceil((floor(p) + 1.0) / footprint)) - 1;
