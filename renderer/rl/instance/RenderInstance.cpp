@@ -172,10 +172,11 @@ FogResult RenderInstance::drawFog(GBuffer& gBuffer)
     AtmosphereRenderer::Parameters sun = m_atmosphereParameters;
     sun.sunDirection = m_sunDirection;
     m_fog->setAtmosphereParameters(sun);
-    // Drawn at full resolution when the transparency pass lays it over the scene.
+    // Drawn at full resolution when the transparency pass lays it over the scene. The generated
+    // sky is seen through the fog; a loaded sky box's picture holds its own air.
     return m_fog->drawFogLazily(gBuffer[GBufferTarget::DEPTH], cameraBuffer, m_sunShadowGenerator,
                                 m_background.sunOcclusion, m_renderingMode.currentFrameSampleIndex(),
-                                sceneManager->getGlobalGeometricBoundingBox(), m_background.skyboxComposite != nullptr);
+                                sceneManager->getGlobalGeometricBoundingBox(), m_background.loadedSkybox);
 }
 
 rhi::RenderTarget RenderInstance::drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene)

@@ -17,6 +17,8 @@ struct CompositeBackground {
     std::shared_ptr<rhi::TextureBase> skyboxComposite;
     std::shared_ptr<rhi::TextureBase> skyboxShading;
     float skyboxBrightnessScale = 1.0f;
+    // Whether the sky box shown is an image loaded from a file (the generated sky otherwise).
+    bool loadedSkybox = false;
     std::shared_ptr<rhi::Texture2D> sunOcclusion;
     std::shared_ptr<rhi::Texture2D> horizonPlate;
     float horizonPlateRotation = 0.0f;

@@ -32,6 +32,7 @@ FrameSky updateFrameSky(const CVarRegistry& registry, const world::TimeOfDay& ti
     background.skyboxComposite = cubemaps.getSkyboxComposite();
     background.skyboxShading = cubemaps.getSkybox();
     background.skyboxBrightnessScale = cubemaps.getBrightnessScale();
+    background.loadedSkybox = cubemaps.isLoadedSkyboxUsed();
     background.sunOcclusion = atmosphere.getSunOcclusion();
     // The radiance of a white surface facing the sun: illuminance / pi.
     const float radiance = sky.sunIlluminance / std::numbers::pi_v<float>;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <future>
 #include <stdexcept>
@@ -254,6 +255,55 @@ TEST_F(FramePreparationTest, ALoadedSkyBoxsBrightestSpotFixesTheSunWithSunSpotOn
     frame();
     EXPECT_FALSE(timeOfDay->hasFixedSunVec());
     EXPECT_LT(glm::length(timeOfDay->getSunVec() - before), 1e-4f) << "the sun of the time of day is back";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The generated sky is seen through the height fog, as the land below it is; a sky box loaded
+// from a file holds its own air in its picture and shows as it is, fog or none.
+TEST_F(FramePreparationTest, TheHeightFogVeilsTheGeneratedSkyButNotALoadedSkyBox)
+{
+    // Ten degrees above the horizon, away from the cube, at the camera's own exposure.
+    world::Camera up(glm::radians(30.0f), CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    const float pitch = glm::radians(10.0f);
+    up.setupViewMatrix(glm::vec3(0.0f, 1.0f, 2.0f), glm::vec3(0.0f, std::sin(pitch), std::cos(pitch)),
+                       glm::vec3(0.0f, 1.0f, 0.0f));
+    CameraParams fixedExposure;
+    fixedExposure.setAutoexposure(false);
+    up.updateFromParams(fixedExposure);
+    timeOfDay->setSunVec(glm::vec3(1.0f, 0.5f, 0.0f));
+    const auto skyAtTheCentre = [&](float fog) {
+        context->registry.r_fog.value = fog;
+        Renderer::EyeResults results;
+        for (int i = 0; i < 4; ++i) {
+            ++frameIndex;
+            camera->updateCurrentCameras(up, up);
+            mode->interrupt(InterruptionRequest::MOVEMENT);
+            renderer->prepareFrame(*camera, true, Size);
+            mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+            results = renderer->startPipeline(*camera, nullptr);
+        }
+        const std::vector<glm::vec4> image = readColours(results[Renderer::EyeSelection::LEFT]);
+        return image.empty() ? glm::vec3(-1.0f) : glm::vec3(image[(Size.y / 2) * Size.x + Size.x / 2]);
+    };
+    const glm::vec3 clear = skyAtTheCentre(0.0f);
+    const glm::vec3 fogged = skyAtTheCentre(1.0f);
+    EXPECT_GT(glm::distance(clear, fogged), 0.03f) << "the generated sky through dense fog";
+
+    // A sky box of one dim grey above a darker ground.
+    const glm::uvec2 size(16, 8);
+    std::vector<uint8_t> rgb(size_t(size.x) * size.y * 3);
+    for (unsigned line = 0; line < size.y; ++line) {
+        std::fill_n(&rgb[line * size_t(size.x) * 3], size.x * 3, line >= size.y / 2 ? 150 : 40);
+    }
+    context->registry.r_skyBoxFile.set(
+        writeSceneImage("fog-sky.png", rgb, size, TextureUtils::PixelFormat::PF_RGB).string(), SignalingMode::Emit);
+    context->registry.r_skyBoxFromFile.set(true, SignalingMode::Emit);
+    frame(); // loads the sky box
+    ASSERT_TRUE(renderer->getCubemapManager().isLoadedSkyboxUsed());
+    const glm::vec3 loadedClear = skyAtTheCentre(0.0f);
+    const glm::vec3 loadedFogged = skyAtTheCentre(1.0f);
+    EXPECT_GT(glm::distance(loadedClear, clear), 0.03f) << "the loaded sky box shows";
+    EXPECT_LT(glm::distance(loadedClear, loadedFogged), 1e-3f) << "the loaded sky box is not fogged";
     EXPECT_EQ(validationErrors(), "");
 }
 

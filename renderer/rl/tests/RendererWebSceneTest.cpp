@@ -294,12 +294,16 @@ protected:
     {
         Renderer renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
                           scene->getGlobalBoundingBox(), m_allocator, executor(), NdcConverter::VULKAN);
-        // The web path traces no indirect light: the desktop picture it is held against leaves it
-        // out too.
+        // The web path traces no indirect light and draws no height fog: the desktop picture it is
+        // held against leaves them out too.
         renderer.setGlobalIllumination(false);
+        const float fog = context->registry.r_fog.value;
+        context->registry.r_fog.value = 0.0f;
         renderer.setLightManager(&scene->getLightManager());
         renderer.setAuxRenderablesManager(renderables);
-        return finalImage(renderer);
+        const std::vector<glm::vec4> image = finalImage(renderer);
+        context->registry.r_fog.value = fog;
+        return image;
     }
     static world::MaterialParams grey()
     {

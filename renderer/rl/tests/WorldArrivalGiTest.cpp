@@ -59,6 +59,9 @@ protected:
         if (GetParam() == Tracer::Software) {
             context->registry.r_rtx.set(0, SignalingMode::Emit);
         }
+        // The height fog over the sky lies on the ground the world's surfaces give it, which a
+        // surface out of the view moves: these cases hold the traced light alone.
+        context->registry.r_fog.value = 0.0f;
         makeRenderer();
         renderer->setGlobalIllumination(true);
         if (!renderer->isGlobalIlluminationOn()) {
