@@ -13,4 +13,11 @@ ivec2 wholeTexel(vec2 position)
 {
     return floatBitsToInt(floor(position) + 8388608.0) - 0x4B000000;
 }
+
+// A whole number held in a float (an offset, which may be negative) as an integer, by the same
+// bits: added to 1.5 x 2^23 it lies in the low mantissa bits. Exact from -2^22 to 2^22.
+ivec2 wholeOffset(vec2 whole)
+{
+    return floatBitsToInt(whole + 12582912.0) - 0x4B400000;
+}
 #endif

@@ -58,6 +58,7 @@ bool closestHitNormal(out vec3 normal)
 }
 
 #include "GiTraceCommon.glsl"
+#include "../Frame/WholeTexel.glsl"
 
 layout(std140, set = 0, binding = 42) uniform GiScreenSpaceParamsBlock
 {
@@ -194,7 +195,7 @@ bool marchThroughView(GiPixelRay ray, out vec3 radiance, out float rayLength)
     int steps = int(max(GiScreenSpaceParams.steps, 1u));
     for (int k = 0; k < steps && s < sMax; ++k) {
         vec2 p = mix(start.xy, end.xy, s);
-        ivec2 firstLevelTexel = ivec2(ceil((floor(p) + 1.0) / footprint)) - 1;
+        ivec2 firstLevelTexel = wholeTexel(ceil((floor(p) + 1.0) / footprint)) - 1;
         ivec2 cell = firstLevelTexel >> level;
         vec2 low = floor(vec2(cell << level) * footprint);
         vec2 high = floor(vec2((cell + 1) << level) * footprint);
@@ -238,11 +239,12 @@ bool marchThroughView(GiPixelRay ray, out vec3 radiance, out float rayLength)
         }
 #endif
         // The finest region: the depth pixel by pixel.
-        int count = clamp(int(ceil((exit - s) * pixels)), 1, 4);
+        int count = clamp(wholeTexel(ceil((exit - s) * pixels)), 1, 4);
         for (int i = 0; i < count; ++i) {
             float t = mix(s, exit, (float(i) + 0.5) / float(count));
             vec3 q = mix(start, end, t);
-            ivec2 pixel = clamp(ivec2(q.xy), ivec2(0), ivec2(GiParams.shadingResolution) - 1);
+            // (Negative positions, which the clamp takes to 0 either way, come out negative.)
+            ivec2 pixel = clamp(wholeTexel(q.xy), ivec2(0), ivec2(GiParams.shadingResolution) - 1);
             float depth = uintBitsToFloat(texelFetch(TraceDepthBottomTexture, pixel, 0).r);
             float rayLinear = linearDepth(q.z);
             vec3 point = currentViewPosition(q.xy, q.z);

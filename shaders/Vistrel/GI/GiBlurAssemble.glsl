@@ -21,6 +21,7 @@
 // ("SampleCounts", its alpha) at the pixel.
 #if defined(_COMPUTE_)
 #include "../Frame/GBufferEncoding.glsl"
+#include "../Frame/WholeTexel.glsl"
 layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(set = 0, binding = 1) uniform usampler2D Source;
@@ -126,7 +127,7 @@ void main()
 #if defined(SVGF)
         for (int i = 0; i < MAX_SAMPLES; ++i) {
             vec4 tap = GiBlurAssembleParams.taps[i];
-            gather(g, pixel + ivec2(round(tap.xy)) * GiBlurAssembleParams.step, tap.z);
+            gather(g, pixel + wholeOffset(round(tap.xy)) * GiBlurAssembleParams.step, tap.z);
         }
 #else
         gather(g, pixel, 1.0);

@@ -15,6 +15,7 @@
 // surface takes the mean of the neighbouring blocks' reflections.
 #if defined(_COMPUTE_)
 #include "../Frame/GBufferEncoding.glsl"
+#include "../Frame/WholeTexel.glsl"
 layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(set = 0, binding = 1) uniform usampler2D NormalTex;
@@ -148,7 +149,7 @@ void main()
             vec2 direction = GiSpecularFilterParams.rotations[2 * k].xy;
             // Spread over the disc's area: tap k at the radius of its share of it.
             float reach = radius * sqrt((float(k) + 0.5) / float(Taps));
-            ivec2 tap = pixel + ivec2(round(direction * reach));
+            ivec2 tap = pixel + wholeOffset(round(direction * reach));
             if (any(lessThan(tap, ivec2(0))) || any(greaterThanEqual(tap, size)) || tap == pixel) {
                 continue;
             }
