@@ -1,7 +1,7 @@
 // vistrel-check-pictures BEFORE.png AFTER.png [AREA]
 // Checks the main job's pictures of the sample house before and after its edit (within AREA,
 // "WxH+X+Y", the render view's place in pictures of the whole main window); prints each
-// failed check and ends with 1, or prints "pictures: the house, its sky, shadow and edit show"
+// failed check and ends with 1, or prints "pictures: the house, its windows, sky, shadow and edit show"
 // and ends with 0. Ends with 2 on wrong arguments or a picture that cannot be read.
 
 #include "CommandLine.h"
@@ -16,10 +16,10 @@ int main(int argc, char** argv)
     vistrel::commandline::CommandLine commandLine(
         "vistrel-check-pictures", "BEFORE.png AFTER.png [AREA]",
         "Checks the main job's pictures of the sample house before and after its edit (the walls,\n"
-        "the sky, the house's shadow, the door's move and the walls' new colour). AREA, as WxH+X+Y,\n"
-        "is where the render view lies in the pictures (the job writes it to render-area.txt beside\n"
-        "them); without it the whole picture is the view. Prints each failed check and ends with 1,\n"
-        "or ends with 0 when everything shows.",
+        "the room behind the windows' glass, the sky, the house's shadow, the door's move and the\n"
+        "walls' new colour). AREA, as WxH+X+Y, is where the render view lies in the pictures (the\n"
+        "job writes it to render-area.txt beside them); without it the whole picture is the view.\n"
+        "Prints each failed check and ends with 1, or ends with 0 when everything shows.",
         2, 3);
     if (std::optional<int> const exit = commandLine.parse(argc, argv)) {
         return *exit;
@@ -52,6 +52,6 @@ int main(int argc, char** argv)
     if (!failures.empty()) {
         return 1;
     }
-    std::cout << "pictures: the house, its sky, shadow and edit show\n";
+    std::cout << "pictures: the house, its windows, sky, shadow and edit show\n";
     return 0;
 }

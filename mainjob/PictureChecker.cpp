@@ -170,9 +170,15 @@ std::vector<std::string> PictureChecker::checkScene(Picture const& picture, bool
     }
     SampleSets const sets = m_scene.samples(picture.width(), picture.height());
     checkDrawn(picture, name, failures);
+    std::size_t const beforeWalls = failures.size();
     checkWalls(picture, sets, afterEdit, name, failures);
+    bool const wallsShow = failures.size() == beforeWalls;
     checkSky(picture, sets, name, failures);
     checkShadow(picture, sets, name, failures);
+    // The windows are judged only in walls that show.
+    if (wallsShow) {
+        checkWindows(picture, sets, name, failures);
+    }
     // Daylight is judged on the house as modelled: after the edit its walls take a colour that
     // makes a material of a few percent reflectance, black in any daylight picture.
     if (!afterEdit) {
@@ -275,6 +281,61 @@ void PictureChecker::checkShadow(Picture const& picture, SampleSets const& sets,
                            + "°) has the mean colour " + text(shaded) + ", brightness " + number(brightness(shaded))
                            + ", not darker than 80% of the sunny ground's " + text(sunny) + ", brightness "
                            + number(brightness(sunny)));
+    }
+}
+
+void PictureChecker::checkWindows(Picture const& picture, SampleSets const& sets, std::string const& name,
+                                  std::vector<std::string>& failures) const
+{
+    if (sets.windows.empty()) {
+        failures.push_back(name + ": the camera sees none of the house's windows");
+        return;
+    }
+    auto const place = [](Box const& pane) {
+        return "x " + number(pane.low.x) + "-" + number(pane.high.x) + ", y " + number(pane.low.y) + "-"
+               + number(pane.high.y) + ", z " + number(pane.low.z) + "-" + number(pane.high.z);
+    };
+    constexpr std::size_t Enough = 4;
+    // Each pane against the wall around it; one message names the first pane that looks like it.
+    std::size_t walledUp = 0;
+    std::string first;
+    for (WindowSamples const& window : sets.windows) {
+        if (window.pane.size() < Enough || window.around.size() < Enough) {
+            continue;
+        }
+        Rgb const pane = meanOf(picture, window.pane);
+        Rgb const around = meanOf(picture, window.around);
+        if (!(distance(pane, around) >= MinimumPaneContrast) && walledUp++ == 0) {
+            first = "the pane at " + place(window.glass) + " shows " + text(pane) + ", like the wall around it "
+                    + text(around);
+        }
+    }
+    if (walledUp > 0) {
+        failures.push_back(name + ": the windows are walled up: " + std::to_string(walledUp) + " of "
+                           + std::to_string(sets.windows.size()) + " look like the wall around them; " + first
+                           + ", expected them to differ by at least " + number(MinimumPaneContrast));
+        return;
+    }
+    // Through a pane that shows both, the room's floor against its walls' inner side.
+    std::size_t intoRoom = 0;
+    for (WindowSamples const& window : sets.windows) {
+        if (window.floor.size() < Enough || window.room.size() < Enough) {
+            continue;
+        }
+        ++intoRoom;
+        Rgb const floor = meanOf(picture, window.floor);
+        Rgb const walls = meanOf(picture, window.room);
+        if (!(distance(floor, walls) >= MinimumRoomContrast)) {
+            failures.push_back(name + ": the room does not show through the glass: through the pane at "
+                               + place(window.glass) + " its floor shows " + text(floor) + " and its walls "
+                               + text(walls) + ", expected them to differ by at least " + number(MinimumRoomContrast)
+                               + ": the pane is opaque");
+            return;
+        }
+    }
+    if (intoRoom == 0) {
+        failures.push_back(name + ": the camera sees the room's floor and walls through none of the "
+                           + std::to_string(sets.windows.size()) + " windows it sees");
     }
 }
 

@@ -5,7 +5,9 @@
 // horizon (blue, not the renderer's clear colour), the ground the house shades from the sun is
 // darker than the sunny ground, and after the edit the front door shows at its new place and the
 // walls' colour has moved toward their new colour (the walls show the brick texture, which the host
-// colourises with the new colour, so the new colour shows with the texture's pattern). The picture before the
+// colourises with the new colour, so the new colour shows with the texture's pattern). In both
+// pictures the windows show the room behind their glass: each pane the camera sees differs from
+// the wall around it, and through a pane that shows both the room's floor differs from its walls. The picture before the
 // edit also looks like daylight: under 1 % of it is near black (the faces turned from the sun are lit by the
 // sky), the sky is at least 0.8 times as bright as the sunny ground, and where the renderer shows
 // its sky (above the horizon and beyond the ground's far edge) there is no dark band (brightness
@@ -36,6 +38,11 @@ public:
     static constexpr double MinimumSkyToGround = 0.8;
     // A row of sky darker than this share of the brightest sky above it is a band.
     static constexpr double BandDepth = 0.75;
+    // A window's pane differs from the wall around it by at least this distance of their mean
+    // colours (RGB), and, through a pane that shows both, the room's floor from its walls' inner
+    // side by at least this; an opaque pane shows one even colour.
+    static constexpr double MinimumPaneContrast = 30;
+    static constexpr double MinimumRoomContrast = 20;
 
     PictureChecker(SampleHouseScene scene, Rgb clearColour = RendererClearColour);
 
@@ -52,6 +59,8 @@ private:
                   std::vector<std::string>& failures) const;
     void checkShadow(Picture const& picture, SampleSets const& sets, std::string const& name,
                      std::vector<std::string>& failures) const;
+    void checkWindows(Picture const& picture, SampleSets const& sets, std::string const& name,
+                      std::vector<std::string>& failures) const;
     void checkNearBlack(Picture const& picture, std::string const& name, std::vector<std::string>& failures) const;
     void checkDaylightSky(Picture const& picture, SampleSets const& sets, std::string const& name,
                           std::vector<std::string>& failures) const;

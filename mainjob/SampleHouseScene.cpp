@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <optional>
 
 namespace vistrel::mainjob {
 
@@ -13,6 +15,13 @@ constexpr double Width = 400, Depth = 300, Height = 250, Ridge = 380, Overhang =
 // beyond them all round.
 constexpr double Eaves = Height - Overhang * (Ridge - Height) / (Width / 2);
 constexpr double DoorWidth = 90, DoorHeight = 210, DoorX = 150, DoorMove = 120;
+// The windows: openings from the sill to the head, each filled by a pane of glass in its wall's
+// plane; the floor of the room lies this high.
+constexpr double Sill = 80, Head = 170, FloorHeight = 1;
+// Points of a pane keep this far from its edges, and points of the room seen through it this far
+// from the seam between the floor and the walls; the wall around a pane lies between these
+// distances from its edges.
+constexpr double PaneMargin = 8, SeamMargin = 12, AroundNear = 10, AroundFar = 25;
 constexpr double GroundLow[2] = {-1000, -1000}, GroundHigh[2] = {1400, 1300};
 // 20 June 2020, 17:00 in Vienna (15:00 UTC).
 constexpr std::int64_t SunTime = 1592665200;
@@ -27,6 +36,37 @@ bool insidePicture(ScreenPoint const& p, int width, int height, double margin)
     return p.x >= margin * width && p.y >= margin * height && p.x < (1 - margin) * width && p.y < (1 - margin) * height;
 }
 
+// A pane lies in a wall's plane across x (the front and back walls) or across y (the side walls).
+bool acrossX(Box const& pane)
+{
+    return pane.low.y == pane.high.y;
+}
+
+// The unit vector out of the house from a pane's wall.
+Vec3 outward(Box const& pane)
+{
+    if (acrossX(pane)) {
+        return {0, pane.low.y == 0 ? -1.0 : 1.0, 0};
+    }
+    return {pane.low.x == 0 ? -1.0 : 1.0, 0, 0};
+}
+
+// The point of a pane's plane at `along` (x or y, as the pane runs) and height z.
+Vec3 onPlane(Box const& pane, double along, double z)
+{
+    return acrossX(pane) ? Vec3{along, pane.low.y, z} : Vec3{pane.low.x, along, z};
+}
+
+double alongLow(Box const& pane)
+{
+    return acrossX(pane) ? pane.low.x : pane.low.y;
+}
+
+double alongHigh(Box const& pane)
+{
+    return acrossX(pane) ? pane.high.x : pane.high.y;
+}
+
 } // namespace
 
 SampleHouseScene SampleHouseScene::sample()
@@ -39,6 +79,9 @@ SampleHouseScene::SampleHouseScene()
     , m_sun(SunPosition::at(SunTime, Latitude, Longitude))
     , m_walls{{0, 0, 0}, {Width, Depth, Height}}
     , m_roof{{-Overhang, -Overhang, Eaves}, {Width + Overhang, Depth + Overhang, Ridge}}
+    , m_windows{Box{{30, 0, Sill}, {120, 0, Head}}, // the front wall's, left of both door places
+                Box{{Width, 80, Sill}, {Width, 150, Head}}, Box{{Width, 200, Sill}, {Width, 270, Head}}, // east
+                Box{{0, 170, Sill}, {0, 250, Head}}, Box{{0, 50, Sill}, {0, 130, Head}}} // west
     , m_brick{178, 84, 58}
     , m_editedBrick{70, 90, 140}
     , m_wood{133, 94, 56}
@@ -54,6 +97,32 @@ Box SampleHouseScene::door(bool afterEdit) const
 {
     double const x = DoorX + (afterEdit ? DoorMove : 0.0);
     return Box{{x, -0.5, 0}, {x + DoorWidth, -0.5, DoorHeight}};
+}
+
+SampleHouseScene::Inside SampleHouseScene::seenInside(Vec3 const& point) const
+{
+    Vec3 const d = (point - m_camera.eye()) * (1.0 / (point - m_camera.eye()).length());
+    auto const toWall = [](double from, double direction, double far) {
+        if (direction > 1e-9) {
+            return (far - from) / direction;
+        }
+        return direction < -1e-9 ? -from / direction : std::numeric_limits<double>::infinity();
+    };
+    double const wall = std::min(toWall(point.x, d.x, Width), toWall(point.y, d.y, Depth));
+    double const floor = d.z < 0 ? (FloorHeight - point.z) / d.z : std::numeric_limits<double>::infinity();
+    if (floor < wall) {
+        Vec3 const q = point + d * floor;
+        return {true, std::min({q.x, Width - q.x, q.y, Depth - q.y})};
+    }
+    return {false, (point + d * wall).z - FloorHeight};
+}
+
+bool SampleHouseScene::inWindow(Vec3 const& point, double margin) const
+{
+    return std::any_of(m_windows.begin(), m_windows.end(), [&](Box const& pane) {
+        Box const near{pane.low - Vec3{margin, margin, margin}, pane.high + Vec3{margin, margin, margin}};
+        return near.contains(point);
+    });
 }
 
 // True when nothing of the house stands between the point and the camera.
@@ -82,6 +151,7 @@ SampleSets SampleHouseScene::samples(int width, int height) const
         }
     }
     addWallSamples(sets, width, height);
+    addWindowSamples(sets, width, height);
     addGroundSamples(sets, width, height);
     addSkySamples(sets, width, height);
     return sets;
@@ -97,14 +167,19 @@ void SampleHouseScene::addWallSamples(SampleSets& sets, int width, int height) c
             into.push_back(*s);
         }
     };
-    // The west wall (no door, no window) and the front wall left of both door places, a little
-    // outside their faces so that the wall's own block does not hide them.
+    // The west wall (no door) and the front wall left of both door places, a little outside their
+    // faces so that the wall's own block does not hide them, away from the windows.
+    auto const keepWall = [&](Vec3 const& point, Vec3 const& onWall) {
+        if (!inWindow(onWall, 5)) {
+            keep(sets.wall, point);
+        }
+    };
     for (double z = 20; z <= Height - 25; z += 15) {
         for (double y = 20; y <= Depth - 20; y += 20) {
-            keep(sets.wall, {-1, y, z});
+            keepWall({-1, y, z}, {0, y, z});
         }
         for (double x = 20; x <= DoorX - 20; x += 15) {
-            keep(sets.wall, {x, -1, z});
+            keepWall({x, -1, z}, {x, 0, z});
         }
     }
     for (bool after : {false, true}) {
@@ -113,6 +188,53 @@ void SampleHouseScene::addWallSamples(SampleSets& sets, int width, int height) c
             for (double x = panel.low.x + 15; x <= panel.high.x - 15; x += 10) {
                 keep(after ? sets.doorAfter : sets.doorBefore, {x, -1, z});
             }
+        }
+    }
+}
+
+void SampleHouseScene::addWindowSamples(SampleSets& sets, int width, int height) const
+{
+    // A point of a wall's plane as the camera sees it, a little outside the wall.
+    auto const screen = [&](Box const& pane, Vec3 const& onWall) -> std::optional<ScreenPoint> {
+        Vec3 const point = onWall + outward(pane);
+        if (!seen(point)) {
+            return std::nullopt;
+        }
+        auto const s = m_camera.project(point, width, height);
+        return s && insidePicture(*s, width, height, 0.0) ? s : std::nullopt;
+    };
+    for (Box const& pane : m_windows) {
+        WindowSamples window{pane, {}, {}, {}, {}};
+        for (double z = Sill + PaneMargin; z <= Head - PaneMargin; z += 6) {
+            for (double a = alongLow(pane) + PaneMargin; a <= alongHigh(pane) - PaneMargin; a += 6) {
+                Vec3 const onPane = onPlane(pane, a, z);
+                auto const s = screen(pane, onPane);
+                if (!s) {
+                    continue;
+                }
+                window.pane.push_back(*s);
+                if (Inside const inside = seenInside(onPane); inside.fromSeam >= SeamMargin) {
+                    (inside.floor ? window.floor : window.room).push_back(*s);
+                }
+            }
+        }
+        // The wall around the pane, away from the other windows and both door places.
+        double const wallLength = acrossX(pane) ? Width : Depth;
+        for (double z = Sill - AroundFar; z <= Head + AroundFar; z += 5) {
+            for (double a = alongLow(pane) - AroundFar; a <= alongHigh(pane) + AroundFar; a += 5) {
+                Vec3 const onWall = onPlane(pane, a, z);
+                bool const onDoor = acrossX(pane) && pane.low.y == 0 && a > DoorX - 5
+                                    && a < DoorX + DoorMove + DoorWidth + 5 && z < DoorHeight + 5;
+                if (a < 5 || a > wallLength - 5 || inWindow(onWall, AroundNear) || onDoor) {
+                    continue;
+                }
+                if (auto const s = screen(pane, onWall)) {
+                    window.around.push_back(*s);
+                }
+            }
+        }
+        if (!window.pane.empty()) {
+            sets.windows.push_back(std::move(window));
         }
     }
 }

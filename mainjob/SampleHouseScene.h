@@ -14,9 +14,20 @@
 
 namespace vistrel::mainjob {
 
+// Where to look at one window the camera sees.
+struct WindowSamples {
+    Box glass; // the pane, in its wall's plane
+    std::vector<ScreenPoint> pane; // points of the pane, away from its edges
+    std::vector<ScreenPoint> around; // the wall around the pane
+    // The pane's points through which the camera sees the room's floor, and those through which
+    // it sees the inner side of the room's walls, each away from the seam between them.
+    std::vector<ScreenPoint> floor, room;
+};
+
 // Where to look in one picture; every point is inside the picture.
 struct SampleSets {
-    std::vector<ScreenPoint> wall; // visible wall points away from both door places
+    std::vector<ScreenPoint> wall; // visible wall points away from both door places and the windows
+    std::vector<WindowSamples> windows; // the windows the camera sees
     std::vector<ScreenPoint> doorBefore; // the front door's place before the edit
     std::vector<ScreenPoint> doorAfter; // and after it
     std::vector<ScreenPoint> sky; // above the horizon, beside the house
@@ -40,6 +51,17 @@ public:
     Box const& roof() const noexcept { return m_roof; }
     // The front door's panel (on the front wall's outside) before and after the edit.
     Box door(bool afterEdit) const;
+    // The glass panes, each filling an opening of a wall from the sill to the head.
+    std::vector<Box> const& windows() const noexcept { return m_windows; }
+    // What the camera sees through a pane at `point`: the room's floor (true) or the inner side
+    // of a wall, and how far from the seam between them (inches, along the surface it sees).
+    struct Inside {
+        bool floor = false;
+        double fromSeam = 0;
+    };
+    Inside seenInside(Vec3 const& point) const;
+    static constexpr Rgb GlassColour{170, 200, 220};
+    static constexpr double GlassAlpha = 0.3;
     Rgb wallColour(bool afterEdit) const noexcept { return afterEdit ? m_editedBrick : m_brick; }
     // The mean colour of the brick texture, and the walls' mean colour as drawn: the texture's
     // (before the edit), then the texture colourised by the host with the new colour, whose mean
@@ -53,13 +75,16 @@ public:
 private:
     SampleHouseScene();
     bool seen(Vec3 const& point) const;
+    bool inWindow(Vec3 const& point, double margin) const;
     void addWallSamples(SampleSets& sets, int width, int height) const;
+    void addWindowSamples(SampleSets& sets, int width, int height) const;
     void addGroundSamples(SampleSets& sets, int width, int height) const;
     void addSkySamples(SampleSets& sets, int width, int height) const;
 
     PinholeCamera m_camera;
     SunPosition m_sun;
     Box m_walls, m_roof;
+    std::vector<Box> m_windows;
     Rgb m_brick, m_editedBrick, m_wood;
 };
 

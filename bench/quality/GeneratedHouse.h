@@ -5,7 +5,8 @@
 // on a ground four kilometres wide, so that the ground reaches the horizon in every renderer. In
 // metres with y up, the host's north (+y) towards -z, as the main job's benchmark places it; glass
 // panes (a blending material of opacity GlassOpacity, no texture) just outside the front and the
-// side walls, as the main job's sample house has them. With open windows the walls have openings
+// side walls, the report's own layout, which its references were rendered from (the main job's
+// sample house has its own windows, in openings of its walls). With open windows the walls have openings
 // behind the panes and are drawn from both sides, so that the room inside (its floor, the walls'
 // and the roof's inner sides) shows through the glass. Each triangle knows the part of the scene
 // it belongs to; the house is written as a glTF file (its JSON and its binary buffer beside it)

@@ -1,7 +1,7 @@
 // The checker of the main job's pictures, on small pictures painted for it: a right pair passes,
 // and each fault (nothing drawn, no house, no sky, no shadow, a door that stays, a colour that
-// stays, black shade, a dim sky, a dark band above the horizon) fails with a message naming what is
-// missing.
+// stays, black shade, a dim sky, a dark band above the horizon, windows walled up, opaque glass)
+// fails with a message naming what is missing.
 
 #include "PictureChecker.h"
 #include "SyntheticHouse.h"
@@ -91,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
             "TheColourStays", {}, {.sameColour = true}, {"after the edit: the wall material's colour did not change"}},
         Fault{"BlackShade", {.blackShade = true}, {}, {"before the edit: faces are black"}},
         Fault{"DimSky", {.dimSky = true}, {}, {"before the edit: the sky is darker than daylight"}},
-        Fault{"SkyBand", {.skyBand = true}, {}, {"before the edit: the sky has a dark band"}}),
+        Fault{"SkyBand", {.skyBand = true}, {}, {"before the edit: the sky has a dark band"}},
+        Fault{"NoWindows", {.noWindows = true}, {}, {"before the edit: the windows are walled up: 3 of 3"}},
+        Fault{"OpaqueGlass",
+              {},
+              {.opaqueGlass = true},
+              {"after the edit: the room does not show through the glass: through the pane at x 30-120, y 0-0"}}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST(PictureChecker, AMissingPictureIsNamed)
@@ -104,13 +109,22 @@ TEST(PictureChecker, AMissingPictureIsNamed)
 }
 
 // The job's window (800 x 600) and a wide one see enough of each thing to check it.
-TEST(SampleHouseScene, TheCameraSeesWallsDoorsSkyAndGroundInSunAndShadow)
+TEST(SampleHouseScene, TheCameraSeesWallsDoorsWindowsSkyAndGroundInSunAndShadow)
 {
     for (auto const& [width, height] : {std::pair{800, 600}, std::pair{1280, 720}}) {
         SampleSets const sets = SampleHouseScene::sample().samples(width, height);
         EXPECT_GE(sets.wall.size(), 40u) << width;
         EXPECT_GE(sets.doorBefore.size(), 10u) << width;
         EXPECT_GE(sets.doorAfter.size(), 10u) << width;
+        // The front window and both of the west wall's; through the front one the floor and the
+        // back wall's inner side.
+        ASSERT_EQ(sets.windows.size(), 3u) << width;
+        for (WindowSamples const& window : sets.windows) {
+            EXPECT_GE(window.pane.size(), 40u) << width;
+            EXPECT_GE(window.around.size(), 40u) << width;
+        }
+        EXPECT_GE(sets.windows.front().floor.size(), 10u) << width;
+        EXPECT_GE(sets.windows.front().room.size(), 40u) << width;
         EXPECT_GE(sets.sky.size(), 40u) << width;
         EXPECT_GE(sets.shadowedGround.size(), 20u) << width;
         EXPECT_GE(sets.sunnyGround.size(), 100u) << width;

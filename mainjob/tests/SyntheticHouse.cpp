@@ -50,6 +50,26 @@ Rgb scaled(Rgb c, double f)
                static_cast<std::uint8_t>(c.b * f)};
 }
 
+bool inPane(SampleHouseScene const& scene, Vec3 const& p)
+{
+    return std::any_of(scene.windows().begin(), scene.windows().end(), [&](Box const& pane) {
+        return Box{pane.low - Vec3{0.01, 0.01, 0}, pane.high + Vec3{0.01, 0.01, 0}}.contains(p);
+    });
+}
+
+// The room seen through a pane at p, its floor or its walls' inner side, through the glass's tint.
+Rgb room(SampleHouseScene const& scene, Vec3 const& p)
+{
+    // The floor is of the doors' wood; the walls' inner side is white, in the room's dimmer light.
+    Rgb const inside = scene.seenInside(p).floor ? scaled(scene.doorColour(), 0.8) : Rgb{150, 150, 150};
+    Rgb const glass = SampleHouseScene::GlassColour;
+    double const a = SampleHouseScene::GlassAlpha;
+    auto const mix = [a](std::uint8_t room, std::uint8_t tint) {
+        return static_cast<std::uint8_t>((1 - a) * room + a * tint);
+    };
+    return Rgb{mix(inside.r, glass.r), mix(inside.g, glass.g), mix(inside.b, glass.b)};
+}
+
 Rgb shade(SampleHouseScene const& scene, Vec3 const& o, Vec3 const& d, Painting const& painting)
 {
     Rgb sky = painting.noSky ? Rgb{150, 150, 150} : Rgb{112, 160, 228};
@@ -74,6 +94,9 @@ Rgb shade(SampleHouseScene const& scene, Vec3 const& o, Vec3 const& d, Painting 
         Box const door = scene.door(edited);
         if (wall->axis == 1 && p.y < 1 && p.x >= door.low.x && p.x <= door.high.x && p.z <= door.high.z) {
             return scaled(scene.doorColour(), 0.9);
+        }
+        if (!painting.noWindows && inPane(scene, p)) {
+            return painting.opaqueGlass ? scaled(SampleHouseScene::GlassColour, 0.9) : room(scene, p);
         }
         Rgb const brick = scene.wallAppearance(painting.afterEdit && !painting.sameColour);
         return scaled(brick, wall->axis == 0 ? 0.95 : (painting.blackShade ? 0.02 : 0.75));

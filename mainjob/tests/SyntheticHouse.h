@@ -1,8 +1,8 @@
 #pragma once
 
 // Paints small pictures of the sample house as a renderer would show it, by casting one ray per
-// pixel into a scene of blocks: brick walls with the front door, the roof, the ground in sun and
-// in the house's shadow, and the sky. Each fault leaves out or changes one thing, so that the
+// pixel into a scene of blocks: brick walls with the front door and glass windows (the room's
+// floor and walls behind them), the roof, the ground in sun and in the house's shadow, and the sky. Each fault leaves out or changes one thing, so that the
 // checker's tests can show that each is found.
 
 #include "Picture.h"
@@ -21,6 +21,8 @@ struct Painting {
     bool blackShade = false; // the faces turned from the sun and the house's shadow are black
     bool dimSky = false; // the sky at half its brightness
     bool skyBand = false; // a dark band just above the horizon
+    bool opaqueGlass = false; // the panes are one pale glass colour: no room behind them
+    bool noWindows = false; // the walls are brick where their windows are
 };
 
 Picture paintSampleHouse(SampleHouseScene const& scene, int width, int height, Painting const& painting);

@@ -1,5 +1,6 @@
 # The sample model of the main job, built in the stand-in host: a small house with walls, a floor
-# and a pitched roof, glass windows, a door component used twice, two textured materials (brick
+# and a pitched roof, glass windows in the walls (the room behind them shows through), a door
+# component used twice, two textured materials (brick
 # and wood, their textures written as small images), a ground plane, a point light and a saved
 # scene, in Vienna on a June afternoon (17:00, the sun in the west, so that the camera sees the
 # house's shadow beside it). Lengths are in inches, as in the host.
@@ -15,6 +16,16 @@ module SampleHouse
   RIDGE = 380.0   # roof ridge
   OVERHANG = 20.0 # the roof beyond the walls
   EAVES = HEIGHT - OVERHANG * (RIDGE - HEIGHT) / (WIDTH / 2) # the roof's edge along the side walls
+  # The walls, each from its first corner along its direction for its length, facing out, and
+  # its windows: openings from SILL to HEAD, each [from, to] along the wall from its first corner.
+  # The front wall's window keeps clear of the door's places (x 150-240, and 270-360 after the
+  # edit); the back wall has the back door and no window.
+  SILL = 80.0
+  HEAD = 170.0
+  WALLS = [[[0, 0], [1, 0], WIDTH, [[30, 120]]],                      # front (y = 0)
+           [[WIDTH, 0], [0, 1], DEPTH, [[80, 150], [200, 270]]],      # east
+           [[WIDTH, DEPTH], [-1, 0], WIDTH, []],                      # back
+           [[0, DEPTH], [0, -1], DEPTH, [[50, 130], [170, 250]]]].freeze # west (y 250-170 and 130-50)
   Built = Struct.new(:model, :brick, :wood, :front_door, :back_door)
 
   module_function
@@ -61,6 +72,29 @@ module SampleHouse
     face
   end
 
+  # A wall around its openings: a grid of quads whose columns break at the openings' sides and
+  # whose rows at the sill and the head, so that neighbouring quads share whole edges; the brick's
+  # texture runs on across them. Gives each opening's corners, for its pane.
+  def wall(entities, (corner, direction, length, openings), brick)
+    at = ->(s, z) { [corner[0] + direction[0] * s, corner[1] + direction[1] * s, z] }
+    columns = [0.0, *openings.flatten, length].each_cons(2)
+    rows = openings.empty? ? [[0.0, HEIGHT]] : [[0.0, SILL], [SILL, HEAD], [HEAD, HEIGHT]]
+    panes = []
+    columns.each_with_index do |(from, to), column|
+      rows.each_with_index do |(low, high), row|
+        corners = [[from, low], [to, low], [to, high], [from, high]]
+        points = corners.map { |s, z| at.call(s, z) }
+        if column.odd? && row == 1
+          panes << points
+        else
+          uvs = corners.map { |s, z| [s / brick.texture.width, z / brick.texture.height] }
+          entities.add_face(*points, uvs: uvs).material = brick
+        end
+      end
+    end
+    panes
+  end
+
   def build(model, texture_folder)
     # The model as the host would name it had it been opened from a file (it is made by this
     # script and never saved).
@@ -83,12 +117,7 @@ module SampleHouse
     house = entities.add_group
     walls = house.entities
     quad(walls, [[0, 0, 1], [WIDTH, 0, 1], [WIDTH, DEPTH, 1], [0, DEPTH, 1]], wood)
-    [[[0, 0, 0], [WIDTH, 0, 0], [WIDTH, 0, HEIGHT], [0, 0, HEIGHT]],
-     [[WIDTH, 0, 0], [WIDTH, DEPTH, 0], [WIDTH, DEPTH, HEIGHT], [WIDTH, 0, HEIGHT]],
-     [[WIDTH, DEPTH, 0], [0, DEPTH, 0], [0, DEPTH, HEIGHT], [WIDTH, DEPTH, HEIGHT]],
-     [[0, DEPTH, 0], [0, 0, 0], [0, 0, HEIGHT], [0, DEPTH, HEIGHT]]].each do |points|
-      quad(walls, points, brick)
-    end
+    openings = WALLS.flat_map { |each| wall(walls, each, brick) }
     # Gables and the two roof planes, which rest on the walls' tops and the gables' edges and
     # reach OVERHANG beyond the walls all round.
     walls.add_face([0, 0, HEIGHT], [WIDTH, 0, HEIGHT], [WIDTH / 2, 0, RIDGE]).material = brick
@@ -104,9 +133,11 @@ module SampleHouse
       roof.material = roof_tiles
       roof.back_material = roof_tiles
     end
-    # Windows: glass panes just outside the side walls.
-    [[WIDTH + 0.5, 80], [WIDTH + 0.5, 200]].each do |x, y|
-      walls.add_face([x, y, 90], [x, y + 70, 90], [x, y + 70, 170], [x, y, 170]).material = glass
+    # Windows: glass panes filling the walls' openings, glass on both sides.
+    openings.each do |points|
+      pane = walls.add_face(*points)
+      pane.material = glass
+      pane.back_material = glass
     end
 
     door = model.definitions.add('Door')
