@@ -262,6 +262,9 @@ TEST_F(FramePreparationTest, ALoadedSkyBoxsBrightestSpotFixesTheSunWithSunSpotOn
 // from a file holds its own air in its picture and shows as it is, fog or none.
 TEST_F(FramePreparationTest, TheHeightFogVeilsTheGeneratedSkyButNotALoadedSkyBox)
 {
+    // The sky box is drawn once its redraw interval has passed since the renderer was made: from
+    // the first frame on here.
+    context->registry.r_skyboxUpdateInterval.value = 0.0f;
     // Ten degrees above the horizon, away from the cube, at the camera's own exposure.
     world::Camera up(glm::radians(30.0f), CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
     const float pitch = glm::radians(10.0f);
