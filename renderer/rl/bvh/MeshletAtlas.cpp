@@ -69,6 +69,195 @@ glm::uvec2 pack(std::vector<Chart>& charts, const std::vector<std::size_t>& orde
     return {width, y + shelf};
 }
 
+// ---- The steps of generate -------------------------------------------------------------------------
+
+bool isTriangleList(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices)
+{
+    return indices.size() % 3 == 0
+           && std::none_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i >= positions.size(); });
+}
+
+// The mesh's triangles with what the charts are grown from: each face's unit normal (zero for a
+// face without area), the faces on each edge, and the overlap tolerance at the mesh's scale.
+struct Faces {
+    Faces(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices)
+        : positions(positions)
+        , indices(indices)
+    {
+    }
+
+    const std::vector<glm::vec3>& positions;
+    const std::vector<std::uint32_t>& indices;
+    std::size_t count = 0;
+    std::vector<glm::vec3> normals;
+    // Faces by shared edge (vertex index pairs).
+    std::multimap<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> edgeFaces;
+    float epsilon = 0.0f;
+
+    const glm::vec3& corner(std::uint32_t face, int k) const { return positions[indices[3 * face + k]]; }
+    std::pair<std::uint32_t, std::uint32_t> edge(std::uint32_t face, int e) const
+    {
+        return std::minmax(indices[3 * face + e], indices[3 * face + (e + 1) % 3]);
+    }
+};
+
+Faces facesOf(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices)
+{
+    Faces faces(positions, indices);
+    faces.count = indices.size() / 3;
+    faces.normals.resize(faces.count);
+    float extent = 0.0f;
+    for (std::uint32_t f = 0; f < faces.count; ++f) {
+        const glm::vec3& p0 = faces.corner(f, 0);
+        const glm::vec3 c = glm::cross(faces.corner(f, 1) - p0, faces.corner(f, 2) - p0);
+        const float length = glm::length(c);
+        faces.normals[f] = length > 0.0f ? c / length : glm::vec3(0.0f);
+        for (int k = 0; k < 3; ++k) {
+            extent = std::max(extent, glm::length(faces.corner(f, k) - p0));
+            faces.edgeFaces.emplace(faces.edge(f, k), f);
+        }
+    }
+    faces.epsilon = std::max(extent, 1e-20f) * 1e-5f;
+    return faces;
+}
+
+// Takes face `f` into the chart when it is the chart's first, or when it faces within the chart's
+// angle of its first face, keeps its winding in the chart's plane and overlaps none of its faces.
+bool acceptIntoChart(Chart& chart, const Faces& faces, std::uint32_t f, const glm::vec3& normal)
+{
+    std::array<glm::vec2, 3> corners;
+    for (int k = 0; k < 3; ++k) {
+        const glm::vec3& p = faces.corner(f, k);
+        corners[k] = glm::vec2(glm::dot(p, chart.u), glm::dot(p, chart.v));
+    }
+    if (!chart.faces.empty()) {
+        if (glm::dot(faces.normals[f], normal) < CHART_NORMAL_COS
+            || cross2(corners[1] - corners[0], corners[2] - corners[0]) <= 0.0f) {
+            return false;
+        }
+        for (const auto& other : chart.projected) {
+            if (MeshletAtlas::trianglesOverlap(corners.data(), other.data(), faces.epsilon)) {
+                return false;
+            }
+        }
+    }
+    chart.faces.push_back(f);
+    chart.projected.push_back(corners);
+    for (const glm::vec2& c : corners) {
+        chart.min = glm::min(chart.min, c);
+        chart.max = glm::max(chart.max, c);
+    }
+    return true;
+}
+
+// Every face in one chart: each chart starts at the first face no chart holds and grows
+// breadth-first over shared edges; a face refused by one chart may start or join a later one.
+std::vector<Chart> growCharts(const Faces& faces)
+{
+    std::vector<Chart> charts;
+    std::vector<bool> charted(faces.count, false);
+    const auto accept = [&](Chart& chart, std::uint32_t f, const glm::vec3& normal) {
+        if (acceptIntoChart(chart, faces, f, normal)) {
+            charted[f] = true;
+        }
+    };
+    for (std::uint32_t seed = 0; seed < faces.count; ++seed) {
+        if (charted[seed]) {
+            continue;
+        }
+        Chart chart;
+        const glm::vec3 normal = faces.normals[seed];
+        const bool flat = glm::dot(normal, normal) > 0.0f;
+        if (flat) {
+            basisOf(normal, chart.u, chart.v);
+        }
+        accept(chart, seed, normal);
+        for (std::size_t next = 0; flat && next < chart.faces.size() && chart.faces.size() < CHART_FACE_LIMIT; ++next) {
+            const std::uint32_t f = chart.faces[next];
+            for (int e = 0; e < 3 && chart.faces.size() < CHART_FACE_LIMIT; ++e) {
+                const auto [first, last] = faces.edgeFaces.equal_range(faces.edge(f, e));
+                for (auto it = first; it != last && chart.faces.size() < CHART_FACE_LIMIT; ++it) {
+                    if (!charted[it->second]) {
+                        accept(chart, it->second, normal);
+                    }
+                }
+            }
+        }
+        charts.push_back(std::move(chart));
+    }
+    return charts;
+}
+
+struct Packing {
+    float scale = 1.0f;
+    glm::uvec2 used{0};
+};
+
+// One common scale for every chart: about half the tile's area, no chart beyond the largest
+// chart size, shrunk until the shelves fit the tile.
+Packing packCharts(std::vector<Chart>& charts, const MeshletAtlas::Options& options)
+{
+    double area = 0.0;
+    float longest = 0.0f;
+    for (const Chart& chart : charts) {
+        const glm::vec2 size = chart.max - chart.min;
+        area += double(size.x) * double(size.y);
+        longest = std::max({longest, size.x, size.y});
+    }
+    const float resolution = float(std::max(options.resolution, 1u));
+    Packing packing;
+    packing.scale = area > 0.0 ? float(std::sqrt(0.5 * double(resolution) * double(resolution) / area)) : 1.0f;
+    const float largest = float(std::min(options.maxChartSize, options.resolution)) - float(2 * options.padding);
+    if (longest > 0.0f) {
+        packing.scale = std::min(packing.scale, std::max(largest, 1.0f) / longest);
+    }
+    std::vector<std::size_t> order(charts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&charts](std::size_t a, std::size_t b) {
+        return charts[a].max.y - charts[a].min.y > charts[b].max.y - charts[b].min.y;
+    });
+    packing.used = pack(charts, order, packing.scale, options.padding, options.resolution);
+    int attempts = 0;
+    for (; attempts < 64 && packing.used.y > options.resolution; ++attempts) {
+        packing.scale *= 0.9f;
+        packing.used = pack(charts, order, packing.scale, options.padding, options.resolution);
+    }
+    if (options.print && attempts > 0) {
+        options.print("Charts shrunk " + std::to_string(attempts) + " times to fit the tile of "
+                      + std::to_string(options.resolution) + " texels");
+    }
+    return packing;
+}
+
+// The output mesh: each chart's vertices apart (split at chart borders), at their packed texels.
+MeshletAtlas::Result emit(const std::vector<Chart>& charts, const Packing& packing,
+                          const std::vector<std::uint32_t>& indices)
+{
+    MeshletAtlas::Result out;
+    out.width = std::max(packing.used.x, 1u);
+    out.height = std::max(packing.used.y, 1u);
+    out.chartCount = static_cast<std::uint32_t>(charts.size());
+    out.indices.resize(indices.size());
+    for (const Chart& chart : charts) {
+        std::unordered_map<std::uint32_t, std::uint32_t> vertexOf;
+        for (std::size_t i = 0; i < chart.faces.size(); ++i) {
+            const std::uint32_t f = chart.faces[i];
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t source = indices[3 * f + k];
+                auto [entry, added] = vertexOf.emplace(source, std::uint32_t(out.xref.size()));
+                if (added) {
+                    out.xref.push_back(source);
+                    const glm::vec2 texel = chart.origin + (chart.projected[i][k] - chart.min) * packing.scale;
+                    out.texels.push_back(
+                        glm::clamp(texel, glm::vec2(0.0f), glm::vec2(float(out.width), float(out.height))));
+                }
+                out.indices[3 * f + k] = entry->second;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool MeshletAtlas::trianglesOverlap(const glm::vec2 a[3], const glm::vec2 b[3], float epsilon) noexcept
@@ -108,157 +297,21 @@ bool MeshletAtlas::trianglesOverlap(const glm::vec2 a[3], const glm::vec2 b[3], 
 bool MeshletAtlas::generate(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
                             const Options& options, Result& result)
 {
-    if (indices.size() % 3 != 0
-        || std::any_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i >= positions.size(); })) {
+    if (!isTriangleList(positions, indices)) {
         if (options.print) {
             options.print("Mesh refused: " + std::to_string(indices.size()) + " indices are no triangle list over "
                           + std::to_string(positions.size()) + " vertices");
         }
         return false;
     }
-    const std::size_t faceCount = indices.size() / 3;
-    std::vector<glm::vec3> normals(faceCount);
-    float extent = 0.0f;
-    for (std::size_t f = 0; f < faceCount; ++f) {
-        const glm::vec3& p0 = positions[indices[3 * f]];
-        const glm::vec3 c = glm::cross(positions[indices[3 * f + 1]] - p0, positions[indices[3 * f + 2]] - p0);
-        const float length = glm::length(c);
-        normals[f] = length > 0.0f ? c / length : glm::vec3(0.0f);
-        for (int k = 0; k < 3; ++k) {
-            extent = std::max(extent, glm::length(positions[indices[3 * f + k]] - p0));
-        }
-    }
-    const float epsilon = std::max(extent, 1e-20f) * 1e-5f;
-
-    // Faces by shared edge (vertex index pairs).
-    std::multimap<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> edgeFaces;
-    for (std::uint32_t f = 0; f < faceCount; ++f) {
-        for (int e = 0; e < 3; ++e) {
-            const std::uint32_t a = indices[3 * f + e];
-            const std::uint32_t b = indices[3 * f + (e + 1) % 3];
-            edgeFaces.emplace(std::minmax(a, b), f);
-        }
-    }
-
-    std::vector<Chart> charts;
-    std::vector<std::int32_t> chartOf(faceCount, -1);
-    for (std::uint32_t seed = 0; seed < faceCount; ++seed) {
-        if (chartOf[seed] >= 0) {
-            continue;
-        }
-        Chart chart;
-        const glm::vec3 normal = normals[seed];
-        if (glm::dot(normal, normal) > 0.0f) {
-            basisOf(normal, chart.u, chart.v);
-        }
-        const auto project = [&](std::uint32_t f) {
-            std::array<glm::vec2, 3> corners;
-            for (int k = 0; k < 3; ++k) {
-                const glm::vec3& p = positions[indices[3 * f + k]];
-                corners[k] = glm::vec2(glm::dot(p, chart.u), glm::dot(p, chart.v));
-            }
-            return corners;
-        };
-        const auto accept = [&](std::uint32_t f) {
-            const auto corners = project(f);
-            if (!chart.faces.empty()) {
-                if (glm::dot(normals[f], normal) < CHART_NORMAL_COS
-                    || cross2(corners[1] - corners[0], corners[2] - corners[0]) <= 0.0f) {
-                    return false;
-                }
-                for (const auto& other : chart.projected) {
-                    if (trianglesOverlap(corners.data(), other.data(), epsilon)) {
-                        return false;
-                    }
-                }
-            }
-            chart.faces.push_back(f);
-            chart.projected.push_back(corners);
-            for (const glm::vec2& c : corners) {
-                chart.min = glm::min(chart.min, c);
-                chart.max = glm::max(chart.max, c);
-            }
-            chartOf[f] = std::int32_t(charts.size());
-            return true;
-        };
-        accept(seed);
-        // Breadth-first over shared edges; a face refused here may start or join a later chart.
-        for (std::size_t next = 0; next < chart.faces.size() && chart.faces.size() < CHART_FACE_LIMIT; ++next) {
-            const std::uint32_t f = chart.faces[next];
-            if (glm::dot(normal, normal) == 0.0f) {
-                break;
-            }
-            for (int e = 0; e < 3 && chart.faces.size() < CHART_FACE_LIMIT; ++e) {
-                const auto key = std::minmax(indices[3 * f + e], indices[3 * f + (e + 1) % 3]);
-                const auto [first, last] = edgeFaces.equal_range(key);
-                for (auto it = first; it != last && chart.faces.size() < CHART_FACE_LIMIT; ++it) {
-                    if (chartOf[it->second] < 0) {
-                        accept(it->second);
-                    }
-                }
-            }
-        }
-        charts.push_back(std::move(chart));
-    }
-
-    // One common scale: about half the tile's area, no chart beyond the largest chart size.
-    double area = 0.0;
-    float longest = 0.0f;
-    for (const Chart& chart : charts) {
-        const glm::vec2 size = chart.max - chart.min;
-        area += double(size.x) * double(size.y);
-        longest = std::max({longest, size.x, size.y});
-    }
-    const float resolution = float(std::max(options.resolution, 1u));
-    float scale = area > 0.0 ? float(std::sqrt(0.5 * double(resolution) * double(resolution) / area)) : 1.0f;
-    const float largest = float(std::min(options.maxChartSize, options.resolution)) - float(2 * options.padding);
-    if (longest > 0.0f) {
-        scale = std::min(scale, std::max(largest, 1.0f) / longest);
-    }
-    std::vector<std::size_t> order(charts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&charts](std::size_t a, std::size_t b) {
-        return charts[a].max.y - charts[a].min.y > charts[b].max.y - charts[b].min.y;
-    });
-    glm::uvec2 used = pack(charts, order, scale, options.padding, options.resolution);
-    int attempts = 0;
-    for (; attempts < 64 && used.y > options.resolution; ++attempts) {
-        scale *= 0.9f;
-        used = pack(charts, order, scale, options.padding, options.resolution);
-    }
-    if (options.print && attempts > 0) {
-        options.print("Charts shrunk " + std::to_string(attempts) + " times to fit the tile of "
-                      + std::to_string(options.resolution) + " texels");
-    }
+    const Faces faces = facesOf(positions, indices);
+    std::vector<Chart> charts = growCharts(faces);
+    const Packing packing = packCharts(charts, options);
     if (options.print && options.verbose) {
-        options.print(std::to_string(faceCount) + " triangles in " + std::to_string(charts.size()) + " charts, "
-                      + std::to_string(used.x) + " x " + std::to_string(used.y) + " texels");
+        options.print(std::to_string(faces.count) + " triangles in " + std::to_string(charts.size()) + " charts, "
+                      + std::to_string(packing.used.x) + " x " + std::to_string(packing.used.y) + " texels");
     }
-
-    Result out;
-    out.width = std::max(used.x, 1u);
-    out.height = std::max(used.y, 1u);
-    out.chartCount = static_cast<std::uint32_t>(charts.size());
-    out.indices.resize(indices.size());
-    for (std::size_t c = 0; c < charts.size(); ++c) {
-        const Chart& chart = charts[c];
-        std::unordered_map<std::uint32_t, std::uint32_t> vertexOf;
-        for (std::size_t i = 0; i < chart.faces.size(); ++i) {
-            const std::uint32_t f = chart.faces[i];
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t source = indices[3 * f + k];
-                auto [entry, added] = vertexOf.emplace(source, std::uint32_t(out.xref.size()));
-                if (added) {
-                    out.xref.push_back(source);
-                    const glm::vec2 texel = chart.origin + (chart.projected[i][k] - chart.min) * scale;
-                    out.texels.push_back(
-                        glm::clamp(texel, glm::vec2(0.0f), glm::vec2(float(out.width), float(out.height))));
-                }
-                out.indices[3 * f + k] = entry->second;
-            }
-        }
-    }
-    result = std::move(out);
+    result = emit(charts, packing, indices);
     return true;
 }
 
