@@ -231,8 +231,7 @@ bool SceneRenderingManagerWeb::applyEdits(const Edits& edits)
         m_materialDataManager.updateData(nullptr);
     }
     if (edits.lights) {
-        m_lightManager.removeAll();
-        m_lightManager.updateLights(*edits.lights);
+        m_lightManager.replaceLights(*edits.lights);
         m_lightManager.updateData(true, true);
     }
     updateGlobalBoundingBox();

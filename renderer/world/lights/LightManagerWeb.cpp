@@ -44,6 +44,14 @@ void LightManagerWeb::removeAll()
     }
 }
 
+void LightManagerWeb::replaceLights(const std::vector<std::shared_ptr<Light>>& lights)
+{
+    removeAll();
+    m_entities.clear();
+    m_lightsChanged = true;
+    updateLights(lights);
+}
+
 void LightManagerWeb::updateData(bool force, bool /*adjustRadii*/)
 {
     if (!m_lightsChanged && !force) {

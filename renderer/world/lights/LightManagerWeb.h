@@ -30,6 +30,9 @@ public:
     void updateLights(const std::vector<std::shared_ptr<Light>>& lights);
     // Empties the data managers; the known lights stay listed.
     void removeAll();
+    // The list becomes the whole set of lights: one not in it is no longer known, so neither
+    // drawn nor held in the lights' bounding box.
+    void replaceLights(const std::vector<std::shared_ptr<Light>>& lights);
     LightDataManagerWeb* getLightDataManager(LightType type) const;
 
     // When lights changed (or forced): upload, bounding box, ranking and near-plane flags.

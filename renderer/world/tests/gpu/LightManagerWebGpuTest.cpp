@@ -95,6 +95,23 @@ TEST_F(LightManagerWebGpuTest, TheBoundingBoxHoldsTheLightsAtTheirOwnSize)
     EXPECT_NEAR(box.getMax().y, reach, 1e-4f);
 }
 
+// An edit in place hands over every light: one left out of the new list is gone from the known
+// lights and from their bounding box, not only from the data to draw.
+TEST_F(LightManagerWebGpuTest, ALightLeftOutOfTheReplacingListLeavesTheBoundingBox)
+{
+    manager->replaceLights({point(1, {0, 0, 0}), point(2, {50, 0, 0})});
+    manager->updateData(true, true);
+    ASSERT_GT(manager->getGlobalLightBoundingBox().getMax().x, 50.0f);
+
+    manager->replaceLights({point(1, {0, 0, 0})});
+    manager->updateData(true, true);
+    EXPECT_EQ(manager->getEntities().size(), 1u);
+    EXPECT_EQ(points().getLightCountToDraw(), 1u);
+    EXPECT_LT(manager->getGlobalLightBoundingBox().getMax().x, 2.0f + Light::MESH_RADIUS_PADDING)
+        << "the removed light far along x is out of the box";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(LightManagerWebGpuTest, NearPlaneFlagsAreRetestedOnlyAfterATurnOfMoreThanThreeDegrees)
 {
     const auto around = point(1, {0, 0, 0.3f});
