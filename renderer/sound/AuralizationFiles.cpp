@@ -71,8 +71,12 @@ Auralization::getSoundSourceParamVectorAndCopySoundFiles(FilesystemBase& target)
             PLOG_WARNING << "Sound file " << util::WidestringToString(record->filepath) << " does not exist.";
             continue;
         }
-        const std::filesystem::path name =
-            uniqueNames ? util::filesystem::GetUniqueFileName(pathOf(record->filepath)) : source.filename();
+        // A file that already is the target's copy (a world saved again) keeps its name; a new
+        // prefix each save would copy it again and lengthen its name without end.
+        const bool targetsOwn = target.isInWritableFolder(FileType::Sound, source);
+        const std::filesystem::path name = uniqueNames && !targetsOwn
+                                               ? util::filesystem::GetUniqueFileName(pathOf(record->filepath))
+                                               : source.filename();
         const std::filesystem::path destination =
             target.getFullPath(FileType::Sound, name, std::wstring(), DirType::Writable);
         std::string errorText;

@@ -222,6 +222,33 @@ TEST_F(AuralizationTest, SavingCopiesTheSoundFilesUnderNamesThatDoNotCollide)
     EXPECT_EQ(plain[1]->filepath, L"rain.wav") << "one name, the second copy over the first";
 }
 
+// A world saved, loaded from its save and saved there again: its sound keeps the name of the
+// first save's copy, and no second copy is written.
+TEST_F(AuralizationTest, ASoundSavedTwiceKeepsItsFirstCopysName)
+{
+    const auto elsewhere = root / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    testing::writeSineWav(elsewhere / "rain.wav", 1, 8000, 100);
+    auralization->addSoundSource(SoundSourceParams(api(1), (elsewhere / "rain.wav").wstring(), glm::vec3(0.0f)));
+    apply();
+    FilesystemBase saved(root / "saved-install", root / "saved", 0);
+    const auto first = auralization->getSoundSourceParamVectorAndCopySoundFiles(saved);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_NE(first[0]->filepath, L"rain.wav") << "unique names are on: the first copy takes a prefix";
+
+    Auralization reloaded(registry, saved);
+    reloaded.addSoundSource(SoundSourceParams(api(1), first[0]->filepath, glm::vec3(0.0f)));
+    reloaded.finishUpdate();
+    reloaded.switchBuffer();
+    for (int save = 0; save < 2; ++save) {
+        const auto again = reloaded.getSoundSourceParamVectorAndCopySoundFiles(saved);
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0]->filepath, first[0]->filepath) << "save " << save;
+    }
+    const auto folder = saved.getDirectory(FileType::Sound, DirType::Writable);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(AuralizationTest, ConsoleCommandsSpawnMoveAndRemoveSourcesAtOnce)
 {
     foundation_test::LogCapture log;
