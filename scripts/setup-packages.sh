@@ -51,11 +51,30 @@ PACKAGES=(
   imagemagick x11-utils xdotool libpng-dev
   # plug-in; the stand-in host's window for a person (Tk's wish)
   ruby ruby-dev tk
+  # the user interface's Poppins, published as web fonts, made TrueType at build time
+  python3-fonttools
 )
 
 # Further packages a caller asks for (scripts/setup-bench-peers.sh: the benchmarks' peers).
 read -r -a extra <<<"${VISTREL_EXTRA_PACKAGES:-}"
 PACKAGES+=("${extra[@]}")
+
+# npm fetches the fonts that Debian does not package; the machine's own npm serves where present.
+if ! command -v npm >/dev/null; then
+  PACKAGES+=(npm)
+fi
+
+# The user interface's Poppins (bold and italic) from the npm registry, into the checkout's .deps/,
+# where the build takes its files; at a fixed version, so that every build draws the same glyphs.
+POPPINS="@fontsource/poppins@5.3.1"
+install_fonts() {
+  local prefix
+  prefix="$(cd "$(dirname "$0")/.." && pwd)/.deps/npm"
+  if [ ! -f "$prefix/node_modules/@fontsource/poppins/files/poppins-latin-700-normal.woff" ]; then
+    mkdir -p "$prefix"
+    npm install --prefix "$prefix" --no-save --no-audit --no-fund --loglevel=error "$POPPINS" >/dev/null
+  fi
+}
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -76,6 +95,7 @@ if dpkg-query -W -f='${Version}' mesa-vulkan-drivers 2>/dev/null | grep -q "bpo"
 fi
 
 if [ "${#missing[@]}" -eq 0 ] && [ "$mesa_ok" -eq 1 ]; then
+  install_fonts
   exit 0
 fi
 
@@ -107,3 +127,4 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports \
   mesa-vulkan-drivers libvulkan1 libvulkan-dev vulkan-validationlayers >/dev/null
+install_fonts

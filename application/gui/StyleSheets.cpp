@@ -1,10 +1,9 @@
 #include "StyleSheets.h"
 
-#include <QFont>
 #include <QFontDatabase>
-#include <QStringList>
 
 #include "files/LoadText.h"
+#include "logging/Log.h"
 
 namespace Vistrel::Gui {
 
@@ -17,24 +16,21 @@ QString JoinStyleSheets(std::initializer_list<String> files)
     return QString::fromStdString(text);
 }
 
-void UseSystemFonts()
+int AddApplicationFonts()
 {
-    QStringList const families{QStringLiteral("Open Sans"), QStringLiteral("Roboto"), QStringLiteral("Poppins")};
-    QStringList const installed = QFontDatabase().families();
-    QStringList present;
-    for (QString const& family : families) {
-        if (installed.contains(family, Qt::CaseInsensitive)) {
-            present << family;
+    static char const* const Fonts[] = {
+        ":/Resources/fonts/OpenSans-Regular.ttf", ":/Resources/fonts/Roboto-Bold.ttf",
+        ":/Resources/fonts/Roboto-Light.ttf",     ":/Resources/fonts/Roboto-Regular.ttf",
+        ":/Resources/fonts/Poppins-Bold.ttf",     ":/Resources/fonts/Poppins-Italic.ttf"};
+    int added = 0;
+    for (char const* font : Fonts) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(font)) < 0) {
+            Log::Error("Failed to add the font {}", font);
+            continue;
         }
+        ++added;
     }
-    if (present.isEmpty()) {
-        return;
-    }
-    for (QString const& family : families) {
-        if (!present.contains(family)) {
-            QFont::insertSubstitution(family, present.front());
-        }
-    }
+    return added;
 }
 
 } // namespace Vistrel::Gui

@@ -15,11 +15,11 @@ namespace Vistrel::Gui {
 // The files' texts joined with nothing between them.
 QString JoinStyleSheets(std::initializer_list<String> files);
 
-// The families the sheets name ("Open Sans", "Roboto", "Poppins") come from the system's fonts.
-// Debian packages no Poppins, so the main look's headings are drawn in Open Sans in its place.
-// One the system lacks is drawn with the first of the others it has, without a word; with none
-// of them, Qt's own choice stands. Once, after the application object exists.
-void UseSystemFonts();
+// The six fonts the sheets name, compiled in (":/Resources/fonts/OpenSans-Regular.ttf",
+// "Roboto-Bold", "Roboto-Light", "Roboto-Regular", "Poppins-Bold" and "Poppins-Italic"), added to
+// the application's font database in that order. One that cannot be added is logged and left to
+// Qt's own choice of family; the count added is returned. Once, after the application object exists.
+int AddApplicationFonts();
 
 // target: the application object or a widget.
 template <class Target, class... Files>

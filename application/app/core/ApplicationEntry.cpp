@@ -221,7 +221,7 @@ int RunApplication(int argc, char** argv)
     }
     setNetworkProxy();
     Network::TrustExtraCertificatesFromEnvironment();
-    Gui::UseSystemFonts();
+    Gui::AddApplicationFonts();
     Gui::ApplyStyles(&application, ":/Resources/application.css");
     auto style = std::make_unique<ApplicationStyle>();
     application.setStyle(style.release());

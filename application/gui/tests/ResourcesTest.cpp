@@ -3,7 +3,7 @@
 // way the panels paint icons) to a picture with something in it and each PNG loads with
 // something in it. The PNGs drawn in "application/resources/drawings/" match their drawings
 // (VISTREL_WRITE_ICON_PNGS=1 writes them from the drawings instead, into the checkout). The
-// style sheets' font families are met by the system's fonts or a quiet stand-in.
+// style sheets' font families are the compiled-in fonts.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,7 +13,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 
 #include <cstdlib>
@@ -163,25 +165,27 @@ TEST(Resources, CompiledInPngsMatchTheirDrawings)
     EXPECT_GT(count, 0);
 }
 
-TEST(Resources, StyleSheetFontFamiliesResolveToAnInstalledOne)
+// The compiled-in fonts are the sheets' families: a heading of the main look (a plain-text label)
+// is drawn in Poppins bold, whose glyphs are wider than Open Sans' and Roboto's at the same size.
+TEST(Resources, AHeadingOfTheMainLookIsDrawnInTheCompiledInPoppins)
 {
-    Gui::UseSystemFonts();
-    QStringList const families{QStringLiteral("Open Sans"), QStringLiteral("Roboto"), QStringLiteral("Poppins")};
-    QStringList const installed = QFontDatabase().families();
-    bool anyInstalled = false;
-    for (QString const& family : families) {
-        anyInstalled = anyInstalled || installed.contains(family, Qt::CaseInsensitive);
+    ASSERT_EQ(Gui::AddApplicationFonts(), 6);
+    for (QString const& family : {QStringLiteral("Open Sans"), QStringLiteral("Roboto"), QStringLiteral("Poppins")}) {
+        EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
     }
-    if (!anyInstalled) {
-        GTEST_SKIP() << "none of the families is installed";
-    }
-    for (QString const& family : families) {
-        QString const drawnWith = QFontInfo(QFont(family)).family();
-        EXPECT_TRUE(families.contains(drawnWith, Qt::CaseInsensitive))
-            << family.toStdString() << " is drawn with " << drawnWith.toStdString();
-        if (installed.contains(family, Qt::CaseInsensitive)) {
-            EXPECT_EQ(drawnWith.toLower(), family.toLower()) << "an installed family is its own";
-        }
+
+    QLabel heading(QStringLiteral("Visual Settings"));
+    heading.setTextFormat(Qt::PlainText);
+    Gui::ApplyStyles(&heading, ":/Resources/vistrel.css");
+    heading.ensurePolished();
+    EXPECT_EQ(heading.fontInfo().family(), QStringLiteral("Poppins"));
+    EXPECT_TRUE(heading.fontInfo().bold());
+    int const drawn = heading.fontMetrics().horizontalAdvance(heading.text());
+    for (QString const& other : {QStringLiteral("Open Sans"), QStringLiteral("Roboto")}) {
+        QFont const font(other, heading.font().pointSize(), QFont::Bold);
+        ASSERT_EQ(QFontInfo(font).family(), other);
+        EXPECT_GT(drawn, QFontMetrics(font).horizontalAdvance(heading.text()) * 21 / 20)
+            << "Poppins bold sets the heading wider than " << other.toStdString();
     }
 }
 
