@@ -75,6 +75,24 @@ public:
     {
         return waitForLook([this](int& width, int& height) { return pixels(width, height); }, test, timeout);
     }
+    // What `measure` (given the pixels and their width) makes of the window's pixels once they have
+    // come to rest as it sees them: two looks in a row give the same value. Nothing at the
+    // time-out or once the window is gone.
+    template <typename Measure>
+    auto waitForResting(Measure measure, std::chrono::milliseconds timeout = SettleBound) const
+        -> std::optional<decltype(measure(std::vector<Pixel>{}, 0))>
+    {
+        std::optional<decltype(measure(std::vector<Pixel>{}, 0))> last;
+        bool const rests = waitForPixels(
+            [&](std::vector<Pixel> const& seen, int width) {
+                auto now = measure(seen, width);
+                bool const same = last && *last == now;
+                last = std::move(now);
+                return same;
+            },
+            timeout);
+        return rests ? last : std::nullopt;
+    }
     // The window that holds this one in the X tree (0 for the root window); under a window
     // manager a top-level window's is the manager's frame.
     std::uint32_t parent() const;
