@@ -57,6 +57,8 @@ public:
     {
         return waitForLook([this](int& width, int& height) { return shownPixels(width, height); }, test, timeout);
     }
+    // The window's size; false when it does not exist.
+    bool size(int& width, int& height) const;
     std::string caption() const;
     bool exists() const;
     bool viewable() const;
@@ -138,8 +140,6 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-    // The window's size; false when it does not exist.
-    bool size(int& width, int& height) const;
     // The screen's pixels over the whole window where it lies now, with the window's size.
     std::vector<Pixel> shownPixels(int& width, int& height) const;
     // The drawable's pixels within the rectangle, row by row; empty when it cannot be read.
