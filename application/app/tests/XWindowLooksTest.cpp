@@ -45,9 +45,9 @@ private:
 
 struct Look {
     char const* name;
-    bool covered;            // a blue window stands over the red one's middle
-    XWindow::Area part;      // where the red window is looked at
-    bool inSight;            // what the look finds
+    bool covered; // a blue window stands over the red one's middle
+    XWindow::Area part; // where the red window is looked at
+    bool inSight; // what the look finds
     XWindow::Pixel atMiddle; // the screen's pixel at the red window's middle
 };
 
@@ -72,10 +72,13 @@ TEST_P(XWindowLooks, FindTheWindowInSightOnlyWhereNothingStandsOverIt)
     // A covered part stays covered: the look ends at its bound.
     EXPECT_EQ(window.waitUntilInSight(look.part, look.inSight ? XWindow::SettleBound : 1s), look.inSight);
     XWindow::Pixel middle;
-    EXPECT_TRUE(window.waitForShownPixels([&](std::vector<XWindow::Pixel> const& shown, int width) {
-        middle = shown[static_cast<std::size_t>(50 * width + 100)];
-        return middle.r == look.atMiddle.r && middle.g == look.atMiddle.g && middle.b == look.atMiddle.b;
-    }, 5s)) << middle.r << "," << middle.g << "," << middle.b;
+    EXPECT_TRUE(window.waitForShownPixels(
+        [&](std::vector<XWindow::Pixel> const& shown, int width) {
+            middle = shown[static_cast<std::size_t>(50 * width + 100)];
+            return middle.r == look.atMiddle.r && middle.g == look.atMiddle.g && middle.b == look.atMiddle.b;
+        },
+        5s))
+        << middle.r << "," << middle.g << "," << middle.b;
     xcb_disconnect(connection);
 }
 
