@@ -42,7 +42,11 @@ if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
   # aligned to 4096, each of which takes more than a page: the default quarantine of 256 MiB of
   # them grew a renderer past 7 GiB within its first frames of traced light, still rising, where
   # the plain build stays under 1.1 GiB through a still; with 16 MiB the still peaks at 2.2 GiB.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=16}"
+  # intercept_tls_get_addr=0: the run-time guesses the extent of a thread's block of a loaded
+  # library's thread-local storage from two words before it that glibc no longer writes; a block 16
+  # bytes into a page hands the leak check at exit a range of garbage, and its tracer dies on it
+  # ("Tracer caught signal 11") after the test has passed (testsupport/SanitizerDefaults.cpp).
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:intercept_tls_get_addr=0}"
   # print_suppressions=0: the programs the tests start would end their standard error with the list
   # of suppressions used, which the tests read as the program's own output.
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$VISTREL_ROOT/testsupport/lsan.supp:print_suppressions=0}"

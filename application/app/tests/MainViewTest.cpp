@@ -184,9 +184,12 @@ TEST_F(MainView, TextTypedIntoTheConsoleIsNoShortcutOfTheMainWindow)
     XWindow const view(renderWindow);
     ASSERT_TRUE(view.waitForViewable(true));
     ASSERT_TRUE(view.waitForPixels(consoleShown(false))) << "the sky should show in the corner first";
-    int fullWidth = 0;
-    int height = 0;
-    ASSERT_FALSE(view.pixels(fullWidth, height).empty());
+    // The view's width, read once the view has come to rest at it.
+    auto const restingWidth = [&view] {
+        return view.waitForResting([](std::vector<XWindow::Pixel> const&, int width) { return width; }).value_or(0);
+    };
+    int const fullWidth = restingWidth();
+    ASSERT_GT(fullWidth, 0);
     // The help panel beside the render area, or the views panel, narrows it.
     auto const narrower = [fullWidth](std::vector<XWindow::Pixel> const&, int width) { return width < fullWidth; };
 
@@ -199,9 +202,7 @@ TEST_F(MainView, TextTypedIntoTheConsoleIsNoShortcutOfTheMainWindow)
         view.pressKey(key);
     }
     ASSERT_TRUE(view.waitForPixels(consoleShown(false))) << "Escape did not close the console";
-    int width = 0;
-    ASSERT_FALSE(view.pixels(width, height).empty());
-    EXPECT_EQ(width, fullWidth) << "typing into the console opened a panel of the main window";
+    EXPECT_EQ(restingWidth(), fullWidth) << "typing into the console opened a panel of the main window";
 
     // With the console closed, H is the help panel's key again.
     view.pressKey(43);
@@ -214,14 +215,13 @@ TEST_F(MainView, TextTypedIntoTheConsoleIsNoShortcutOfTheMainWindow)
     ASSERT_TRUE(view.waitForPixels(full)) << "H did not close the help panel";
     view.pressKey(41);
     ASSERT_TRUE(view.waitForPixels(narrower)) << "F did not open the views panel";
-    int withPanel = 0;
-    ASSERT_FALSE(view.pixels(withPanel, height).empty());
+    int const withPanel = restingWidth();
+    ASSERT_GT(withPanel, 0);
     view.pressKey(49);
     ASSERT_TRUE(view.waitForPixels(consoleShown(true))) << "the console did not open";
     view.pressKey(9);
     ASSERT_TRUE(view.waitForPixels(consoleShown(false))) << "Escape did not close the console";
-    ASSERT_FALSE(view.pixels(width, height).empty());
-    EXPECT_EQ(width, withPanel) << "the Escape that closed the console closed the views panel too";
+    EXPECT_EQ(restingWidth(), withPanel) << "the Escape that closed the console closed the views panel too";
     view.pressKey(9);
     EXPECT_TRUE(view.waitForPixels(full)) << "Escape did not close the views panel";
 }

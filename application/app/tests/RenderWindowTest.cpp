@@ -5,6 +5,7 @@
 // without a window manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -90,24 +91,23 @@ TEST_P(RenderWindowOnADesktop, TheScreenShowsTheRenderersFrameInsideTheMainWindo
 
     // What a person sees there: the screen's pixels where the render window lies show the
     // frame, nothing of the grey of an unpainted window (the haze at the horizon may be as
-    // light, but it is never a neutral grey).
-    int x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(XWindow(render).screenPosition(x, y));
-    ASSERT_FALSE(XWindow(render).pixels(width, height).empty());
-    XWindow const screen(XWindow(main).root());
-    int screenWidth = 0, screenHeight = 0;
-    std::vector<Pixel> const shown = screen.pixels(screenWidth, screenHeight);
-    ASSERT_EQ(shown.size(), static_cast<std::size_t>(screenWidth * screenHeight));
-    ASSERT_TRUE(x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight)
-        << width << "x" << height << "+" << x << "+" << y;
+    // light, but it is never a neutral grey). The window manager frames and places the main
+    // window after it maps it: the screen is looked at until it shows the frame there or the
+    // look's bound passes, and the last look is the one reported.
+    int width = 0;
     std::size_t grey = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            grey += unpaintedQtGrey(shown[static_cast<std::size_t>(row) * screenWidth + column]) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(grey, 0u) << "of " << width * height << " pixels";
-    Pixel const sky = shown[static_cast<std::size_t>(y) * screenWidth + x + width / 2];
+    std::size_t seen = 0;
+    Pixel sky;
+    bool const shows = XWindow(render).waitForShownPixels([&](std::vector<Pixel> const& shown, int shownWidth) {
+        width = shownWidth;
+        seen = shown.size();
+        grey = static_cast<std::size_t>(std::count_if(shown.begin(), shown.end(), unpaintedQtGrey));
+        sky = shown[static_cast<std::size_t>(width / 2)];
+        return grey == 0 && sky.r < sky.b;
+    });
+    EXPECT_TRUE(shows) << "the screen does not show the renderer's frame where the render window lies"
+                       << (seen == 0 ? " (the window reaches beyond the screen)" : "");
+    EXPECT_EQ(grey, 0u) << "of " << seen << " pixels";
     EXPECT_LT(sky.r, sky.b) << "sky: " << sky.r << "," << sky.g << "," << sky.b;
 
     Vistrel::testing::CloseStudio(peer);

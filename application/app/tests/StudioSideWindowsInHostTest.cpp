@@ -84,52 +84,11 @@ std::uint32_t OpenMaterials(StudioInHost& product)
     return window;
 }
 
-// The mean difference (0 to 765, summed over red, green and blue) between the pixels within `part`
-// (in the window's own place) of a picture and those of another one over the same place.
-double MeanDifference(std::vector<XWindow::Pixel> const& one, int oneWidth, Area oneAt,
-                      std::vector<XWindow::Pixel> const& other, int otherWidth, Area otherAt, Area part)
-{
-    double sum = 0.0;
-    int count = 0;
-    for (int y = part.y; y < part.y + part.height; ++y) {
-        for (int x = part.x; x < part.x + part.width; ++x) {
-            std::size_t const a = static_cast<std::size_t>(oneAt.y + y) * static_cast<std::size_t>(oneWidth)
-                                  + static_cast<std::size_t>(oneAt.x + x);
-            std::size_t const b = static_cast<std::size_t>(otherAt.y + y) * static_cast<std::size_t>(otherWidth)
-                                  + static_cast<std::size_t>(otherAt.x + x);
-            if (a < one.size() && b < other.size()) {
-                sum +=
-                    std::abs(one[a].r - other[b].r) + std::abs(one[a].g - other[b].g) + std::abs(one[a].b - other[b].b);
-                ++count;
-            }
-        }
-    }
-    return count == 0 ? 765.0 : sum / count;
-}
-
 // Whether the screen shows the window's own pixels within `part` (in the window's coordinates;
-// the whole window when empty): nothing stands over it. The screen is looked at once the window's
-// pixels there have come to rest (two looks in a row agree).
+// the whole window when empty), once they and whatever might cover them have come to rest.
 bool InSight(std::uint32_t window, Area part = {})
 {
-    XWindow const shownWindow(window);
-    Area const at = AreaOf(window);
-    if (part.width == 0) {
-        part = Area{0, 0, at.width, at.height};
-    }
-    std::vector<XWindow::Pixel> last;
-    std::vector<XWindow::Pixel> resting;
-    if (!shownWindow.waitForPixels([&](std::vector<XWindow::Pixel> const& own, int width) {
-            bool const rests =
-                width == at.width && !last.empty() && MeanDifference(own, width, {}, last, width, {}, part) < 2.0;
-            last = own;
-            return rests;
-        })) {
-        return false;
-    }
-    int screenWidth = 0, screenHeight = 0;
-    std::vector<XWindow::Pixel> const shown = XWindow(shownWindow.root()).pixels(screenWidth, screenHeight);
-    return MeanDifference(last, at.width, {}, shown, screenWidth, at, part) < 4.0;
+    return XWindow(window).waitUntilInSight(XWindow::Area{part.x, part.y, part.width, part.height});
 }
 
 // The window dragged by its title bar by (dx, dy), as a person moves a window, in small steps.
@@ -170,15 +129,16 @@ void ExpectBesideTheMainWindow(StudioInHost const& product, std::uint32_t side)
     XWindow const window(side);
     Area const screen = AreaOf(window.root());
     Area const mainFrame = AreaOf(XWindow(main).parent());
-    bool const roomToTheRight = mainFrame.right() + AreaOf(window.parent()).width <= screen.width;
+    bool roomToTheRight = false;
+    Area frame;
     auto const besideTheMainWindow = [&] {
-        Area const frame = AreaOf(window.parent());
+        frame = AreaOf(window.parent());
+        roomToTheRight = mainFrame.right() + frame.width <= screen.width;
         return roomToTheRight ? std::abs(frame.x - mainFrame.right()) <= 2
                               : std::abs(frame.right() - screen.width) <= 2;
     };
-    EXPECT_TRUE(XWindow(window.parent()).waitUntil(besideTheMainWindow))
+    EXPECT_TRUE(XWindow(window.parent()).waitUntil(besideTheMainWindow, XWindow::SettleBound))
         << (roomToTheRight ? "to the main window's right" : "against the screen's right edge");
-    Area const frame = AreaOf(window.parent());
     EXPECT_LE(frame.y, mainFrame.y + 2);
     EXPECT_GE(frame.y, 0);
     EXPECT_LE(frame.y + frame.height, screen.height + 2);
@@ -186,6 +146,21 @@ void ExpectBesideTheMainWindow(StudioInHost const& product, std::uint32_t side)
     EXPECT_FALSE(frame.holds(view.x + view.width / 2, view.y + view.height / 2));
     EXPECT_TRUE(InSight(render, Area{view.width / 2 - 8, view.height / 2 - 8, 16, 16}))
         << "the screen shows something else at the view's middle";
+}
+
+// The window, just shown, comes to stand at `place`'s top-left corner (within 2 pixels): the
+// window manager frames and places it after it is shown.
+void ExpectPlacedAt(std::uint32_t window, Area place)
+{
+    Area at;
+    EXPECT_TRUE(XWindow(XWindow(window).parent())
+                    .waitUntil(
+                        [&] {
+                            at = AreaOf(window);
+                            return std::abs(at.x - place.x) <= 2 && std::abs(at.y - place.y) <= 2;
+                        },
+                        XWindow::SettleBound))
+        << "at " << at.x << "," << at.y << ", not " << place.x << "," << place.y;
 }
 
 // The lights window, narrow enough to stand to the main window's right, and the general settings,
@@ -225,19 +200,19 @@ TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenW
         // Dragged by its title bar to the left and down, as a person moves a window.
         Area const before = AreaOf(materials);
         DragTitleBar(materials, -300, 50);
+        // Where it was left: once the window manager has taken the button's release.
+        ASSERT_TRUE(XWindow::waitForPointerReleased()) << "the drag did not end";
         ASSERT_TRUE(window.waitUntil([&] {
             Area const now = AreaOf(materials);
             return now.x <= before.x - 250 && now.y >= before.y + 40;
         })) << "the drag did not move the window";
-        // Closed with its close button and opened again from the toolbar: where it was left.
         Area const left = AreaOf(materials);
+        // Closed with its close button and opened again from the toolbar: where it was left.
         ASSERT_TRUE(window.requestClose());
         ASSERT_TRUE(window.waitForViewable(false));
         std::uint32_t const again = OpenMaterials(product);
         ASSERT_NE(again, 0u);
-        Area const reopened = AreaOf(again);
-        EXPECT_NEAR(reopened.x, left.x, 2);
-        EXPECT_NEAR(reopened.y, left.y, 2);
+        ExpectPlacedAt(again, left);
         movedX = left.x;
         movedY = left.y;
     }
@@ -247,9 +222,7 @@ TEST(StudioSideWindowsInHost, TheMaterialsWindowOpensBesideTheRenderViewAndThenW
     ASSERT_TRUE(product.ready()) << product.logs();
     std::uint32_t const materials = OpenMaterials(product);
     ASSERT_NE(materials, 0u);
-    Area const opened = AreaOf(materials);
-    EXPECT_NEAR(opened.x, movedX, 2);
-    EXPECT_NEAR(opened.y, movedY, 2);
+    ExpectPlacedAt(materials, Area{movedX, movedY, 0, 0});
 }
 
 TEST(StudioSideWindowsInHost, ClosingTheHostAsksAboveTheStudiosWindowsAndNoEndsBoth)

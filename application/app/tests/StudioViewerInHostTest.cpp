@@ -447,10 +447,10 @@ TEST(StudioViewerInHost, WalkingFromThePlainStartStandsOnTheGroundAndWalksOverIt
     // the viewer for its frames, so walking from picture to picture took some ninety of them. W is
     // let go once the block shows taller by what the picture's test asks, and one row more.
     testing::XWindow const view(static_cast<std::uint32_t>(render));
-    int width = 0;
-    int height = 0;
-    std::vector<testing::XWindow::Pixel> const shown = view.pixels(width, height);
-    auto const [shownTop, shownBottom] = RedRows(shown, width);
+    auto const shown = view.waitForResting(
+        [](std::vector<testing::XWindow::Pixel> const& pixels, int w) { return RedRows(pixels, w); });
+    ASSERT_TRUE(shown.has_value()) << "the window did not come to rest" << product.logs();
+    auto const [shownTop, shownBottom] = *shown;
     ASSERT_GE(shownTop, 0) << "the block ahead in the window";
     double const growth = ((bottom - top) * 3 / 2 + 3.0) / std::max(1, bottom - top);
     std::string const forward = "xdotool windowactivate --sync " + std::to_string(main) + " keydown w";
@@ -617,14 +617,16 @@ TEST(StudioViewerInHost, TheConsoleKeyOpensAndClosesTheConsoleEveryTimeAndEscape
 
     // The lines of the start are short ("name value"); help's name each command and variable with
     // what it does, lines that reach across the right half of the panel.
-    int width = 0;
-    int height = 0;
-    double const before = ConsoleRegionOf(view.pixels(width, height), width, 0.5, 0.95, 0.02, 0.38).text;
+    std::optional<double> const before =
+        view.waitForResting([](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
+            return ConsoleRegionOf(pixels, w, 0.5, 0.95, 0.02, 0.38).text;
+        });
+    ASSERT_TRUE(before.has_value()) << "the console did not come to rest";
     press("h e l p Return");
-    EXPECT_TRUE(view.waitForPixels([before](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
-        return ConsoleRegionOf(pixels, w, 0.5, 0.95, 0.02, 0.38).text > before + 0.01;
+    EXPECT_TRUE(view.waitForPixels([&before](std::vector<testing::XWindow::Pixel> const& pixels, int w) {
+        return ConsoleRegionOf(pixels, w, 0.5, 0.95, 0.02, 0.38).text > *before + 0.01;
     })) << "help listed nothing; light share before "
-        << before;
+        << *before;
 }
 
 } // namespace Vistrel::apptests::viewerinhost

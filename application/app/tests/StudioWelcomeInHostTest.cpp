@@ -92,12 +92,14 @@ TEST(StudioWelcomeInHost, TheWelcomeWindowOpensAtEachStartUntilDontShowAgainIsTi
         std::string state;
         CommandOutput("xprop -id " + window + " _NET_WM_STATE", state);
         EXPECT_EQ(state.find("_NET_WM_STATE_MODAL"), std::string::npos) << "not modal: " << state;
-        std::string geometry;
-        ASSERT_TRUE(CommandOutput("xdotool getwindowgeometry --shell " + window, geometry));
-        EXPECT_NE(geometry.find("WIDTH=744\n"), std::string::npos) << geometry;
-        EXPECT_NE(geometry.find("HEIGHT=690\n"), std::string::npos) << geometry;
-        // Its banner's title, once drawn, stands in from the banner's edge, as the style sets it.
+        // Its size once the window manager has framed it and the studio has laid it out.
         testing::XWindow const shown(static_cast<std::uint32_t>(std::stoul(window)));
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(shown.waitUntil([&] { return shown.size(width, height) && width == 744 && height == 690; },
+                                    testing::XWindow::SettleBound))
+            << width << " x " << height;
+        // Its banner's title, once drawn, stands in from the banner's edge, as the style sets it.
         BannerWhite white;
         EXPECT_TRUE(shown.waitForPixels([&white](auto const& pixels, int width) {
             white = WhiteOfTheBanner(pixels, width);

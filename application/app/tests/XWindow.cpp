@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -37,31 +38,113 @@ XWindow::~XWindow()
     xcb_disconnect(m_connection);
 }
 
-std::vector<XWindow::Pixel> XWindow::pixels(int& width, int& height) const
+bool XWindow::size(int& width, int& height) const
 {
-    std::vector<Pixel> pixels;
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_window), nullptr);
     if (geometry == nullptr) {
-        return pixels;
+        return false;
     }
     width = geometry->width;
     height = geometry->height;
     std::free(geometry);
-    xcb_get_image_reply_t* image =
-        xcb_get_image_reply(m_connection,
-                            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, 0, 0,
-                                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
-                            nullptr);
+    return true;
+}
+
+std::vector<XWindow::Pixel> XWindow::pixels(int& width, int& height) const
+{
+    if (!size(width, height)) {
+        return {};
+    }
+    return imageOf(m_window, Area{0, 0, width, height});
+}
+
+std::vector<XWindow::Pixel> XWindow::imageOf(std::uint32_t drawable, Area area) const
+{
+    std::vector<Pixel> pixels;
+    if (area.width <= 0 || area.height <= 0 || area.x < 0 || area.y < 0) {
+        return pixels;
+    }
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<std::int16_t>(area.x),
+                      static_cast<std::int16_t>(area.y), static_cast<std::uint16_t>(area.width),
+                      static_cast<std::uint16_t>(area.height), ~0u),
+        nullptr);
     if (image != nullptr) {
         std::uint8_t const* data = xcb_get_image_data(image);
         int const length = xcb_get_image_data_length(image);
+        pixels.reserve(static_cast<std::size_t>(length / 4));
         for (int i = 0; i + 3 < length; i += 4) {
             pixels.push_back(Pixel{data[i + 2], data[i + 1], data[i]});
         }
         std::free(image);
     }
     return pixels;
+}
+
+std::vector<XWindow::Pixel> XWindow::pixelsWithin(Area area, bool onScreen) const
+{
+    int width = 0, height = 0;
+    if (!size(width, height)) {
+        return {};
+    }
+    if (area.width == 0 || area.height == 0) {
+        area = Area{0, 0, width, height};
+    }
+    if (area.x + area.width > width || area.y + area.height > height) {
+        return {};
+    }
+    if (!onScreen) {
+        return imageOf(m_window, area);
+    }
+    int x = 0, y = 0;
+    if (!screenPosition(x, y)) {
+        return {};
+    }
+    xcb_screen_t const* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    Area const shown{x + area.x, y + area.y, area.width, area.height};
+    if (shown.x + shown.width > screen->width_in_pixels || shown.y + shown.height > screen->height_in_pixels) {
+        return {};
+    }
+    return imageOf(screen->root, shown);
+}
+
+std::vector<XWindow::Pixel> XWindow::shownPixels(int& width, int& height) const
+{
+    if (!size(width, height)) {
+        return {};
+    }
+    return pixelsWithin(Area{0, 0, width, height}, true);
+}
+
+bool XWindow::waitUntilInSight(Area area, std::chrono::milliseconds timeout) const
+{
+    // The mean difference of red, green and blue summed (0 to 765); 765 when the sizes differ.
+    auto const difference = [](std::vector<Pixel> const& one, std::vector<Pixel> const& other) {
+        if (one.empty() || one.size() != other.size()) {
+            return 765.0;
+        }
+        double sum = 0.0;
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            sum += std::abs(one[i].r - other[i].r) + std::abs(one[i].g - other[i].g) + std::abs(one[i].b - other[i].b);
+        }
+        return sum / static_cast<double>(one.size());
+    };
+    auto const until = std::chrono::steady_clock::now() + timeout;
+    std::vector<Pixel> last;
+    for (;;) {
+        std::vector<Pixel> own = pixelsWithin(area, false);
+        std::vector<Pixel> const shown = pixelsWithin(area, true);
+        if (difference(own, last) < 2.0 && difference(own, shown) < 4.0) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until || (own.empty() && !exists())) {
+            return false;
+        }
+        last = std::move(own);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 std::string XWindow::caption() const
@@ -243,6 +326,38 @@ void XWindow::sendKey(std::uint8_t keyCode, bool down) const
                    reinterpret_cast<char const*>(&key));
     // A round trip: the server has taken the key before this returns.
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+bool XWindow::waitForPointerReleased(std::chrono::milliseconds timeout)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    xcb_window_t const root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto const until = std::chrono::steady_clock::now() + timeout;
+    bool released = false;
+    for (;;) {
+        // A grab of our own succeeds only while nobody else holds one; it is let go at once.
+        xcb_grab_pointer_reply_t* grab =
+            xcb_grab_pointer_reply(connection,
+                                   xcb_grab_pointer(connection, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                    XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                   nullptr);
+        released = grab != nullptr && grab->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(grab);
+        if (released) {
+            xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        }
+        if (released || std::chrono::steady_clock::now() >= until) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    xcb_disconnect(connection);
+    return released;
 }
 
 std::vector<std::uint32_t> XWindow::shownPopups()

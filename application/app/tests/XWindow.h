@@ -24,6 +24,14 @@ public:
     struct Pixel {
         int r = 0, g = 0, b = 0;
     };
+    // A rectangle in the window's own coordinates; an empty one (as `Area{}` is) stands for the
+    // whole window.
+    struct Area {
+        int x, y, width, height;
+    };
+    // How long a look at the screen waits for the window and what covers it to come to rest: a
+    // window that stays covered fails the look at this bound instead of at the test's time limit.
+    static constexpr std::chrono::seconds SettleBound{60};
 
     explicit XWindow(std::uint32_t window);
     ~XWindow();
@@ -32,6 +40,25 @@ public:
 
     // The pixels row by row (24-bit true colour under Xvfb); empty when the window cannot be read.
     std::vector<Pixel> pixels(int& width, int& height) const;
+    // The pixels within `area` row by row as the window holds them (its own, also where another
+    // window covers it) or, with `onScreen`, as the screen shows them where the window lies at that
+    // moment; empty when the window cannot be read or the area reaches beyond the window or screen.
+    std::vector<Pixel> pixelsWithin(Area area, bool onScreen) const;
+    // Waits until the screen shows the window's own pixels within `area` (nothing stands over it
+    // there): the window's pixels have come to rest (two looks in a row agree) and the screen's,
+    // read right after, agree with them. Looks every 50 ms; false at `timeout` or once the window
+    // is gone.
+    bool waitUntilInSight(Area area = {}, std::chrono::milliseconds timeout = SettleBound) const;
+    // Waits until the screen's pixels where the window lies (its whole area, as pixelsWithin reads
+    // them on the screen) satisfy the test, looking every 50 ms; false at the time-out or once the
+    // window is gone.
+    template <typename Test>
+    bool waitForShownPixels(Test test, std::chrono::milliseconds timeout = SettleBound) const
+    {
+        return waitForLook([this](int& width, int& height) { return shownPixels(width, height); }, test, timeout);
+    }
+    // The window's size; false when it does not exist.
+    bool size(int& width, int& height) const;
     std::string caption() const;
     bool exists() const;
     bool viewable() const;
@@ -48,18 +75,25 @@ public:
     template <typename Test>
     bool waitForPixels(Test test, std::chrono::milliseconds timeout = UntilDecided) const
     {
-        auto const until = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            int width = 0, height = 0;
-            std::vector<Pixel> const seen = pixels(width, height);
-            if (!seen.empty() && test(seen, width)) {
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= until || (seen.empty() && !exists())) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        return waitForLook([this](int& width, int& height) { return pixels(width, height); }, test, timeout);
+    }
+    // What `measure` (given the pixels and their width) makes of the window's pixels once they have
+    // come to rest as it sees them: two looks in a row give the same value. Nothing at the
+    // time-out or once the window is gone.
+    template <typename Measure>
+    auto waitForResting(Measure measure, std::chrono::milliseconds timeout = SettleBound) const
+        -> std::optional<decltype(measure(std::vector<Pixel>{}, 0))>
+    {
+        std::optional<decltype(measure(std::vector<Pixel>{}, 0))> last;
+        bool const rests = waitForPixels(
+            [&](std::vector<Pixel> const& seen, int width) {
+                auto now = measure(seen, width);
+                bool const same = last && *last == now;
+                last = std::move(now);
+                return same;
+            },
+            timeout);
+        return rests ? last : std::nullopt;
     }
     // The window that holds this one in the X tree (0 for the root window); under a window
     // manager a top-level window's is the manager's frame.
@@ -79,10 +113,37 @@ public:
     // Only the press (down) or only the release: a key held between them.
     void sendKey(std::uint8_t keyCode, bool down) const;
 
+    // Waits until no program holds the pointer grabbed (as a window manager does while a person
+    // drags a window's frame, until it has taken the button's release), looking every 50 ms;
+    // false at the time-out.
+    static bool waitForPointerReleased(std::chrono::milliseconds timeout = SettleBound);
+
     // The shown windows that no window manager frames (pop-up menus, tool tips), top first.
     static std::vector<std::uint32_t> shownPopups();
 
 private:
+    // Looks at the pixels (`look` gives them with their width and height) until they satisfy the
+    // test, every 50 ms; false at the time-out or once the window is gone (its program ended).
+    template <typename Look, typename Test>
+    bool waitForLook(Look look, Test test, std::chrono::milliseconds timeout) const
+    {
+        auto const until = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            int width = 0, height = 0;
+            std::vector<Pixel> const seen = look(width, height);
+            if (!seen.empty() && test(seen, width)) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= until || (seen.empty() && !exists())) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    // The screen's pixels over the whole window where it lies now, with the window's size.
+    std::vector<Pixel> shownPixels(int& width, int& height) const;
+    // The drawable's pixels within the rectangle, row by row; empty when it cannot be read.
+    std::vector<Pixel> imageOf(std::uint32_t drawable, Area area) const;
     // Takes the window's events that came; whether there were any.
     bool takeEvents() const;
     // Waits up to the time left for an event of the window (at once when one came already); false

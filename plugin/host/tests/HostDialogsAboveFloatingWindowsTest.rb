@@ -34,8 +34,10 @@ above = ->(upper, lower) { OwnDisplay.stacking.index(upper).to_i > OwnDisplay.st
 check(UI.run_until(WAIT) { above.call(panel, main.first) }, "the panel floats above the host: #{OwnDisplay.stacking}")
 
 # What a person sees while the host waits in a dialog: a thread of the test's own looks (the host
-# waits in the dialog on this one), notes the stacking and answers with the key.
-def answer_in_front(windows, key, &found)
+# waits in the dialog on this one), notes the stacking and answers with the key. The window
+# manager stacks a new window after it shows it, and the host raises its dialog after that: the
+# stacking noted is the first that has the dialog above `lower`, or the last one looked at.
+def answer_in_front(windows, lower, key, &found)
   Thread.new do
     dialog = nil
     (WAIT * 20).times do
@@ -44,6 +46,12 @@ def answer_in_front(windows, key, &found)
       sleep 0.05
     end
     stacking = OwnDisplay.stacking
+    (WAIT * 20).times do
+      break if dialog.nil? || stacking.index(dialog).to_i > stacking.index(lower).to_i
+
+      sleep 0.05
+      stacking = OwnDisplay.stacking
+    end
     system('xdotool', 'windowactivate', '--sync', dialog.to_s) if dialog
     OwnDisplay.keys(key)
     found.call(dialog, stacking)
@@ -52,7 +60,7 @@ end
 
 # Ctrl+S on a model without a file asks where to keep it; Escape cancels.
 seen = nil
-looker = answer_in_front(-> { OwnDisplay.viewable_windows('Save Model') }, 'Escape') { |*found| seen = found }
+looker = answer_in_front(-> { OwnDisplay.viewable_windows('Save Model') }, panel, 'Escape') { |*found| seen = found }
 system('xdotool', 'windowactivate', '--sync', main.first.to_s)
 OwnDisplay.keys('ctrl+s')
 check(UI.run_until(WAIT) { !looker.alive? }, 'Ctrl+S asks where to save')
@@ -68,8 +76,7 @@ system('xdotool', 'windowactivate', '--sync', panel.to_s)
 UI.messagebox('The model could not be opened.')
 box = nil
 check(UI.run_until(WAIT) { (box = (OwnDisplay.viewable_windows('SketchUp') - main).first) }, 'a message box shows')
-stacking = OwnDisplay.stacking
-check(stacking.index(box).to_i > stacking.index(panel).to_i, "the message box is above the panel: #{stacking}")
+check(UI.run_until(WAIT) { above.call(box, panel) }, "the message box is above the panel: #{OwnDisplay.stacking}")
 # The panel made active meanwhile (the window manager raises it over the box, as it does a studio
 # window that takes the focus when the studio's main window goes): the box comes up above it again.
 system('xdotool', 'windowactivate', '--sync', panel.to_s)
