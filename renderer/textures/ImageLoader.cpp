@@ -19,21 +19,10 @@ namespace {
 // Reads a whole file of at most `limit` bytes; std::nullopt with a message otherwise.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path, uint64_t limit, std::string& error)
 {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code)) {
-        error = "Failed to read the image data from file " + path.string() + ": not a regular file";
-        return std::nullopt;
-    }
-    const uint64_t size = std::filesystem::file_size(path, code);
-    if (code || size > limit) {
-        error = "Failed to read the image data from file " + path.string() + ": size " + std::to_string(size)
-                + " bytes is refused";
-        return std::nullopt;
-    }
-    std::ifstream stream(path, std::ios::binary);
-    std::vector<uint8_t> bytes(size);
-    if (!stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        error = "Failed to read the image data from file " + path.string();
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!util::filesystem::ReadRegularFile(path, limit, bytes, reason)) {
+        error = "Failed to read the image data from file " + path.string() + ": " + reason;
         return std::nullopt;
     }
     return bytes;
