@@ -109,7 +109,7 @@ bool readRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, 
     const std::string name = convertToUtf8String(path);
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
-        error = "cannot open " + name + ": " + std::strerror(errno);
+        error = name + " is not a regular file that can be opened: " + std::strerror(errno);
         return false;
     }
     struct Closer {

@@ -34,7 +34,8 @@ bool ReadFromFile(const std::filesystem::path& path, const size_t& size, void* d
 // Reads the whole of a regular file of at most `maxBytes` bytes into `out`. Whatever else the path
 // names (a folder, a FIFO, a device) is refused without waiting on it, and so is a larger file,
 // before anything is read. False, with `out` untouched and `error` saying what was refused and
-// why ("<path> is not a regular file", "<path> holds N bytes, more than M"), otherwise.
+// why ("<path> is not a regular file[ that can be opened: <cause>]", "<path> holds N bytes, more
+// than M"), otherwise.
 bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& out,
                      std::string& error);
 bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string& out, std::string& error);
