@@ -17,13 +17,15 @@ std::vector<unsigned char> greyBlockJpeg()
 {
     std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
     jpeg.insert(jpeg.end(), 64, 1);
-    const std::vector<unsigned char> rest = {
-        0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01, 0x11, 0x00,       // frame
-        0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // DC table
-        0xFF, 0xC4, 0x00, 0x14, 0x10, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // AC table
-        0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00,                         // scan header
-        0x3F,                                                                               // the block
-        0xFF, 0xD9};
+    const std::vector<unsigned char> rest = {0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01,
+                                             0x11, 0x00, // frame
+                                             0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01, 0,    0,    0,    0,    0,
+                                             0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0, // DC table
+                                             0xFF, 0xC4, 0x00, 0x14, 0x10, 0x01, 0,    0,    0,    0,    0,
+                                             0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0, // AC table
+                                             0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, // scan header
+                                             0x3F, // the block
+                                             0xFF, 0xD9};
     jpeg.insert(jpeg.end(), rest.begin(), rest.end());
     return jpeg;
 }
@@ -40,7 +42,8 @@ TEST_F(OutsideInputAnswers, AFailedConsoleLineIsAnsweredAsFailed)
         std::wstring line;
         const char* error;
     } failing[] = {
-        {"a save into no folder", L"mapSave /no/such/folder/x.vwf", "console command 'mapSave /no/such/folder/x.vwf' failed"},
+        {"a save into no folder", L"mapSave /no/such/folder/x.vwf",
+         "console command 'mapSave /no/such/folder/x.vwf' failed"},
         {"a line of 10 MB", L"g_delay 1" + std::wstring(10u << 20, L'x'), "is longer than 65536; it is not run"},
     };
     for (const auto& c : failing) {
