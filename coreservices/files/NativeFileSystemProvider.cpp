@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "RegularFileRead.h"
 #include "SafeFileWrite.h"
 #include "base/Ptr.h"
 #include "logging/Log.h"
@@ -37,32 +38,15 @@ std::vector<std::uint8_t> NativeFileSystemProvider::ReadAllBytes(String const& p
 
 String NativeFileSystemProvider::ReadAllText(String const& path)
 {
-    // Only a regular file is read, opened without blocking (a FIFO would wait for a writer) and
-    // checked as opened; anything else reads as no text, as a missing file does.
-    int const descriptor = ::open(std::string(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        return String();
-    }
+    // Only a regular file is read (a FIFO would wait for a writer); anything else reads as no
+    // text, as a missing file does.
     std::string text;
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        text.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t done = 0;
-        while (done < text.size()) {
-            ssize_t const got = ::read(descriptor, text.data() + done, text.size() - done);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-        text.resize(done);
-    } else {
-        Log::Error("Not reading {}: it is not a regular file", path);
+    std::string error;
+    std::error_code missing;
+    if (!vistrel::filewriting::readRegularFile(std::filesystem::path(path), UINT64_MAX, text, error)
+        && std::filesystem::exists(std::filesystem::path(path), missing)) {
+        Log::Error("Not reading {}: {}", path, error);
     }
-    ::close(descriptor);
     return String(text);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/text/StringUtils.h"
 
+#include "RegularFileRead.h"
 #include "SafeFileWrite.h"
 
 #include <fmt/format.h>
@@ -99,67 +100,15 @@ bool ReadFromFile(const std::filesystem::path& path, const size_t& size, void* d
     return std::fread(destination, 1, size, file.get()) == size;
 }
 
-namespace {
-
-// Opens without blocking (a FIFO would wait for a writer) and checks the opened file itself, so
-// that nothing swapped in after a check of the name is read.
-template <typename Bytes>
-bool readRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, Bytes& out, std::string& error)
-{
-    const std::string name = convertToUtf8String(path);
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        error = name + " is not a regular file that can be opened: " + std::strerror(errno);
-        return false;
-    }
-    struct Closer {
-        int descriptor;
-        ~Closer() { ::close(descriptor); }
-    } closer{descriptor};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        error = "cannot tell what " + name + " is: " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = name + " is not a regular file";
-        return false;
-    }
-    const auto size = static_cast<std::uint64_t>(status.st_size);
-    if (size > maxBytes) {
-        error = name + " holds " + std::to_string(size) + " bytes, more than " + std::to_string(maxBytes);
-        return false;
-    }
-    Bytes bytes(static_cast<std::size_t>(size), 0);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            error = "cannot read " + name + ": "
-                    + (got < 0 ? std::string(std::strerror(errno))
-                               : "it ended after " + std::to_string(done) + " of " + std::to_string(size) + " bytes");
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    out = std::move(bytes);
-    return true;
-}
-
-} // namespace
-
 bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& out,
                      std::string& error)
 {
-    return readRegularFile(path, maxBytes, out, error);
+    return vistrel::filewriting::readRegularFile(path, maxBytes, out, error);
 }
 
 bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string& out, std::string& error)
 {
-    return readRegularFile(path, maxBytes, out, error);
+    return vistrel::filewriting::readRegularFile(path, maxBytes, out, error);
 }
 
 bool WriteToFile(const std::filesystem::path& path, const size_t& size, const void* data, std::string& reason)
