@@ -228,6 +228,16 @@ protected:
         for (const auto& [id, bytes] : after) {
             EXPECT_TRUE(before.count(id)) << kind << " " << id << " was saved but not loaded";
         }
+        // In the order of the file loaded: a reader that takes the records by their place reads
+        // the same world.
+        std::vector<std::string> loadedOrder, savedOrder;
+        for (const auto& record : loaded) {
+            loadedOrder.push_back(idOf(*record).toString());
+        }
+        for (const auto& record : saved) {
+            savedOrder.push_back(idOf(*record).toString());
+        }
+        EXPECT_EQ(savedOrder, loadedOrder) << kind << ": the records keep their order";
     }
 
     // The lights the render window's light manager holds now, as it sorted them.
