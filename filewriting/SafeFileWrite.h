@@ -2,11 +2,14 @@
 
 // Replaces a file's content so that a failure loses nothing: the bytes are written to a new file
 // beside the target, every write, the flush to disk and the close are checked, and only the whole
-// file is renamed over the target. Any thread; takes no locks, throws nothing but std::bad_alloc.
+// file is renamed over the target. What a write cut short by the end of its process left beside
+// the target is removed by the next write of it. Any thread; takes no locks, throws nothing but
+// std::bad_alloc.
 
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +17,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +47,43 @@ inline std::filesystem::path temporaryBeside(const std::filesystem::path& target
         name.resize(LongestName - suffix.size());
     }
     return target.parent_path() / (name + suffix);
+}
+
+// Removes what writes of the target by processes that have ended left beside it (a save cut
+// short by a kill): names as temporaryBeside gives them, of a process id no process has now.
+// A name of a running process, or of anything else, stays.
+inline void removeStaleTemporaries(const std::filesystem::path& target) noexcept
+{
+    try {
+        const std::string name = target.filename().string();
+        std::error_code error;
+        const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            const std::string entry = it->path().filename().string();
+            const std::size_t mark = entry.rfind(".writing-");
+            if (mark == std::string::npos || (entry.substr(0, mark) != name && entry.size() != 255)
+                || name.compare(0, mark, entry, 0, mark) != 0) {
+                continue;
+            }
+            // "<pid>-<thread>-<serial>", digits only.
+            const std::string numbers = entry.substr(mark + 9);
+            std::size_t dashes = 0;
+            bool digits = !numbers.empty();
+            for (const char c : numbers) {
+                dashes += c == '-';
+                digits = digits && (c == '-' || (c >= '0' && c <= '9'));
+            }
+            if (!digits || dashes != 2 || numbers.front() == '-') {
+                continue;
+            }
+            const long pid = std::strtol(numbers.c_str(), nullptr, 10);
+            if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+                ::unlink(it->path().c_str());
+            }
+        }
+    } catch (...) {
+        // What cannot be listed stays; the write goes on.
+    }
 }
 
 // False with the reason when the target names a folder, which no file may replace.
@@ -104,6 +145,7 @@ inline bool replaceFileContent(const std::filesystem::path& target, const void* 
     if (!detail::targetIsWritable(target, existing, replaces, reason)) {
         return false;
     }
+    detail::removeStaleTemporaries(target);
     const std::filesystem::path temporary = detail::temporaryBeside(target);
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) {
@@ -143,6 +185,7 @@ public:
         : m_target(std::move(target))
         , m_temporary(detail::temporaryBeside(m_target))
     {
+        detail::removeStaleTemporaries(m_target);
     }
     ~FileReplacement() { discard(); }
     FileReplacement(const FileReplacement&) = delete;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "RegularFileRead.h"
 #include "SafeFileWrite.h"
 #include "base/Ptr.h"
 #include "logging/Log.h"
@@ -37,11 +38,16 @@ std::vector<std::uint8_t> NativeFileSystemProvider::ReadAllBytes(String const& p
 
 String NativeFileSystemProvider::ReadAllText(String const& path)
 {
-    std::ifstream stream(std::filesystem::path(path), std::ios::binary);
-    if (!stream) {
-        return String();
+    // Only a regular file is read (a FIFO would wait for a writer); anything else reads as no
+    // text, as a missing file does.
+    std::string text;
+    std::string error;
+    std::error_code missing;
+    if (!vistrel::filewriting::readRegularFile(std::filesystem::path(path), UINT64_MAX, text, error)
+        && std::filesystem::exists(std::filesystem::path(path), missing)) {
+        Log::Error("Not reading {}: {}", path, error);
     }
-    return String(std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()));
+    return String(text);
 }
 
 void NativeFileSystemProvider::WriteAllBytes(String const& path, std::vector<std::uint8_t> const& bytes)

@@ -94,6 +94,18 @@ TEST_F(Files, MissingFilesReadAsEmptyTextButFailAsBytes)
     EXPECT_TRUE(m_fileSystem.ReadAllBytes(at("empty")).empty());
 }
 
+// Text is read only from a regular file: a FIFO (which would wait for a writer), a folder or a
+// device reads as no text at once.
+TEST_F(Files, WhatIsNoRegularFileReadsAsEmptyTextWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(std::filesystem::path(at("folder")));
+    for (String const& path : {at("pipe"), at("folder"), String("/dev/zero")}) {
+        SCOPED_TRACE(std::string(path));
+        EXPECT_EQ(m_fileSystem.ReadAllText(path), "");
+    }
+}
+
 TEST_F(Files, ExistsMeansARegularFile)
 {
     m_fileSystem.WriteAllText(at("f"), "x");

@@ -13,6 +13,8 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vistrel::filewriting::safe_file_write_test {
 
@@ -101,6 +103,50 @@ TEST_F(SafeFileWrite, AFailedWriteKeepsTheEarlierFileWholeAndSaysWhy)
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_EQ(read(target), earlier);
         EXPECT_EQ(entries(), 2u) << "nothing is left beside the target";
+    }
+}
+
+// A write cut short by a kill leaves its temporary file; the next write of the target removes
+// those of processes that have ended and keeps those of running ones and other files.
+TEST_F(SafeFileWrite, WhatEndedWritesLeftBesideTheTargetIsRemovedByTheNextWrite)
+{
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string alive = std::to_string(::getppid());
+    const struct {
+        const char* what;
+        std::string name;
+        bool stays;
+    } leftovers[] = {
+        {"of an ended process", "world.vwf.writing-" + dead + "-" + dead + "-1", false},
+        {"of an ended process, streamed", "world.vwf.writing-" + dead + "-" + dead + "-7", false},
+        {"of a running process", "world.vwf.writing-" + alive + "-" + alive + "-1", true},
+        {"of another target", "other.vwf.writing-" + dead + "-" + dead + "-1", true},
+        {"not ours", "world.vwf.writing-notes", true},
+    };
+    for (const auto& c : leftovers) {
+        file(c.name, "partial");
+    }
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        std::string reason;
+        if (streamed) {
+            FileReplacement replacement(m_folder / "world.vwf");
+            std::ofstream(replacement.path(), std::ios::binary) << "new";
+            ASSERT_TRUE(replacement.commit(reason)) << reason;
+        } else {
+            ASSERT_TRUE(replaceFileContent(m_folder / "world.vwf", std::string_view("new"), reason)) << reason;
+        }
+        EXPECT_EQ(read(m_folder / "world.vwf"), "new");
+        for (const auto& c : leftovers) {
+            EXPECT_EQ(fs::exists(m_folder / c.name), c.stays) << c.what;
+        }
+        file(leftovers[0].name, "partial");
     }
 }
 

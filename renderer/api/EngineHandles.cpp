@@ -1,5 +1,7 @@
 #include "api/EngineHandles.h"
 
+#include "system/IVistrel.h"
+
 namespace vistrel::renderer::api {
 
 std::mutex& EngineHandles::mutex()
@@ -30,6 +32,15 @@ bool EngineHandles::contains(const IVistrel* engine)
 {
     std::lock_guard lock(mutex());
     return engine != nullptr && handles().contains(engine);
+}
+
+void EngineHandles::setLastErrorOfEvery(const std::string& text)
+{
+    // Under the lock: an engine is removed here before it is destroyed.
+    std::lock_guard lock(mutex());
+    for (const IVistrel* engine : handles()) {
+        const_cast<IVistrel*>(engine)->setLastError(text);
+    }
 }
 
 } // namespace vistrel::renderer::api

@@ -5,6 +5,7 @@
 // answered with ENGINE_NOT_INITIALIZED instead of being used.
 
 #include <mutex>
+#include <string>
 #include <unordered_set>
 
 class IVistrel;
@@ -17,6 +18,9 @@ public:
     // True when the handle was live and is now removed.
     static bool remove(IVistrel* engine);
     static bool contains(const IVistrel* engine);
+    // Makes the text the last error of every live engine: a failed export without a handle is
+    // what Vistrel_GetLastError answers next.
+    static void setLastErrorOfEvery(const std::string& text);
 
 private:
     static std::mutex& mutex();

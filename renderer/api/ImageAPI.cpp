@@ -1,6 +1,7 @@
 // Image conversion and bump-map detection, without a handle: the image library is kept up for
 // the call, and nothing thrown leaves the export.
 
+#include "api/EngineHandles.h"
 #include "api/public/Vistrel.h"
 #include "foundation/Log.h"
 #include "system/GlobalInitializerHelper.h"
@@ -16,6 +17,14 @@
 namespace {
 
 using vistrel::renderer::TextureUtils::ImageLoader;
+
+// A failure of a conversion: logged, and the last error of the live engines.
+VistrelResult conversionFailed(VistrelResult code, const std::string& text)
+{
+    PLOG_ERROR << text;
+    vistrel::renderer::api::EngineHandles::setLastErrorOfEvery(text);
+    return code;
+}
 using Library = vistrel::renderer::system::TemporaryGlobalInitializerHelper;
 
 // By the name first; then, once the image is loaded, by its pixels; 0 when it did not load.
@@ -42,30 +51,31 @@ extern "C" VistrelResult Vistrel_ConvertToPng(const unsigned char* data, int siz
 {
     try {
         if (data == nullptr || size <= 0 || pngData == nullptr || pngSize == nullptr) {
-            PLOG_ERROR << "Vistrel_ConvertToPng: no image bytes or no place for the result";
-            return INVALID_PARAMETER;
+            return conversionFailed(INVALID_PARAMETER,
+                                    "Vistrel_ConvertToPng: no image bytes or no place for the result");
         }
         Library library(Library::FreeImage);
         ImageLoader image;
         if (!image.loadImage(std::span<const uint8_t>(data, static_cast<size_t>(size)), std::filesystem::path())
             || !image.uncompressDataIfOnlyCompressed(true)) {
-            PLOG_ERROR << "Vistrel_ConvertToPng: the bytes are no image the renderer reads "
-                       << image.getAndFlushErrorMessages();
-            return GENERIC_ERROR;
+            return conversionFailed(GENERIC_ERROR, "Vistrel_ConvertToPng: the bytes are no image the renderer reads "
+                                                       + image.getAndFlushErrorMessages());
         }
         const std::vector<uint8_t> png = image.saveToPngMemory();
         void* block = png.empty() ? nullptr : std::malloc(png.size());
         if (block == nullptr) {
-            PLOG_ERROR << "Vistrel_ConvertToPng: the image could not be written as PNG";
-            return GENERIC_ERROR;
+            return conversionFailed(GENERIC_ERROR, "Vistrel_ConvertToPng: the image could not be written as PNG");
         }
         std::memcpy(block, png.data(), png.size());
         *pngData = block;
         *pngSize = static_cast<unsigned>(png.size());
         return OK;
     } catch (const std::exception& error) {
-        PLOG_ERROR << "Vistrel_ConvertToPng failed: " << error.what();
-        return GENERIC_ERROR;
+        try {
+            return conversionFailed(GENERIC_ERROR, std::string("Vistrel_ConvertToPng failed: ") + error.what());
+        } catch (...) {
+            return GENERIC_ERROR;
+        }
     } catch (...) {
         return GENERIC_ERROR;
     }

@@ -80,7 +80,9 @@ extern "C" VistrelResult Vistrel_ExecuteConsoleCommand(IVistrel* handle, const w
             return api::fail(handle, result, "the console command did not run: the render loop has ended");
         }
         if (!failure->empty()) {
-            return api::fail(handle, INVALID_PARAMETER, "console command '" + line + "' failed: " + *failure);
+            // A long line is quoted by its start: the answer is read into a caller's small buffer.
+            const std::string quoted = line.size() > 200 ? line.substr(0, 200) + "..." : line;
+            return api::fail(handle, INVALID_PARAMETER, "console command '" + quoted + "' failed: " + *failure);
         }
         return OK;
     });

@@ -15,6 +15,23 @@ bool SfmlSoundFileReaderMp3::libmpg1234Initialized = false;
 namespace {
 
 constexpr std::size_t ProbeChunkBytes = 2048;
+// How far past a leading ID3v2 tag the first frame is looked for: a stream of zeros or noise
+// would otherwise be read to its end (gigabytes) before it is refused.
+constexpr std::uint64_t ProbeLimitBytes = 256 * 1024;
+
+// The bytes of the ID3v2 tag at the start of `head` (header, body and footer), 0 without one.
+std::uint64_t id3TagBytes(const unsigned char* head, std::size_t size) noexcept
+{
+    if (size < 10 || head[0] != 'I' || head[1] != 'D' || head[2] != '3') {
+        return 0;
+    }
+    std::uint64_t body = 0;
+    for (int i = 6; i < 10; ++i) {
+        body = (body << 7) | (head[i] & 0x7Fu);
+    }
+    const bool footer = (head[5] & 0x10u) != 0;
+    return 10 + body + (footer ? 10 : 0);
+}
 constexpr std::size_t DecodeChunkBytes = 16000;
 constexpr std::size_t ScratchBytes = 160000;
 constexpr std::size_t InputBufferBytes = 80000;
@@ -28,17 +45,27 @@ std::mutex& libraryMutex()
 }
 
 // Feeds the stream in chunks and hands every decoded byte to `sink` until the stream ends, the
-// decoder fails or `sink` answers false. `onFormat` is asked at every format (re)announcement
-// and may refuse it. Returns false when the decoder met a format that `onFormat` refused.
+// decoder fails, `sink` answers false or more than ProbeLimitBytes in a row (past a leading
+// ID3v2 tag) decode to nothing: what follows is no audio. `onFormat` is asked at every format
+// (re)announcement and may refuse it. Returns false when the decoder met a format that
+// `onFormat` refused.
 template <typename Sink, typename OnFormat>
 bool decodeStream(mpg123_handle* handle, sf::InputStream& stream, std::vector<unsigned char>& input,
                   std::vector<unsigned char>& scratch, Sink&& sink, OnFormat&& onFormat)
 {
+    std::uint64_t silent = 0;
+    std::uint64_t silentLimit = ProbeLimitBytes;
+    bool first = true;
     for (;;) {
         const sf::Int64 got = stream.read(input.data(), static_cast<sf::Int64>(input.size()));
-        if (got <= 0) {
+        if (got <= 0 || silent > silentLimit) {
             return true;
         }
+        if (first) {
+            silentLimit += id3TagBytes(input.data(), static_cast<std::size_t>(got));
+            first = false;
+        }
+        silent += static_cast<std::uint64_t>(got);
         const unsigned char* in = input.data();
         std::size_t inSize = static_cast<std::size_t>(got);
         for (;;) {
@@ -46,8 +73,12 @@ bool decodeStream(mpg123_handle* handle, sf::InputStream& stream, std::vector<un
             const int result = mpg123_decode(handle, in, inSize, scratch.data(), scratch.size(), &done);
             in = nullptr;
             inSize = 0;
-            if (done > 0 && !sink(scratch.data(), done)) {
-                return true;
+            if (done > 0) {
+                silent = 0;
+                silentLimit = ProbeLimitBytes;
+                if (!sink(scratch.data(), done)) {
+                    return true;
+                }
             }
             if (result == MPG123_NEW_FORMAT) {
                 if (!onFormat()) {
@@ -167,11 +198,17 @@ void SfmlSoundFileReaderMp3::freeHandle() noexcept
 bool SfmlSoundFileReaderMp3::probeFirstFrame(sf::InputStream& in)
 {
     unsigned char chunk[ProbeChunkBytes];
-    for (;;) {
+    std::uint64_t probed = 0;
+    std::uint64_t limit = ProbeLimitBytes;
+    while (probed < limit) {
         const sf::Int64 got = in.read(chunk, sizeof(chunk));
         if (got <= 0) {
             break;
         }
+        if (probed == 0) {
+            limit += id3TagBytes(chunk, static_cast<std::size_t>(got));
+        }
+        probed += static_cast<std::uint64_t>(got);
         std::size_t done = 0;
         const int result = mpg123_decode(handle, chunk, static_cast<std::size_t>(got), nullptr, 0, &done);
         if (result != MPG123_NEED_MORE) {

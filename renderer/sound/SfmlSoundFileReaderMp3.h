@@ -54,7 +54,7 @@ private:
     bool createHandle();
     void freeHandle() noexcept;
     // Feeds the stream until the decoder knows the first frame's format; false when it never
-    // does or the stream is not layer II or III.
+    // does within 256 KiB past a leading ID3v2 tag, or the stream is not layer II or III.
     bool probeFirstFrame(sf::InputStream& stream);
     void setSfmlInfoData(Info& info) const;
     // Decodes the whole stream from its start; the number of 16-bit samples, or -1 when the

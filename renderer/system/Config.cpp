@@ -100,10 +100,14 @@ void Config::loadFromFile(const std::filesystem::path& file)
     if (file.empty()) {
         throw std::invalid_argument("Config::loadFromFile: file is empty");
     }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        throw std::runtime_error("Failed to open config file '" + util::convertToUtf8String(file) + "' for reading.");
+    // A settings file is small: a regular file of at most 4 MiB is read, nothing else waited on.
+    std::string text;
+    std::string reason;
+    if (!util::filesystem::ReadRegularFile(file, 4u << 20, text, reason)) {
+        throw std::runtime_error("Failed to open config file '" + util::convertToUtf8String(file) + "' for reading. ("
+                                 + reason + ")");
     }
+    std::istringstream stream(std::move(text));
     std::map<std::string, Section> sections;
     std::string current;
     std::string line;

@@ -4,6 +4,7 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/system/Clipboard.h"
 #include "foundation/text/StringUtils.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 namespace vistrel::renderer::system {
 
@@ -82,13 +84,15 @@ void Console::initialize()
 bool Console::loadConfig(const std::filesystem::path& file, bool silent)
 {
     const std::filesystem::path path = m_filesystem.getFullPath(FileType::Root, file);
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    std::string text;
+    std::string reason;
+    if (!util::filesystem::ReadRegularFile(path, MaxFileBytes, text, reason)) {
         if (!silent) {
-            PLOG_WARNING << "could not load config " << util::convertToUtf8String(path);
+            PLOG_WARNING << "could not load config " << util::convertToUtf8String(path) << " (" << reason << ")";
         }
         return false;
     }
+    std::istringstream stream(std::move(text));
     // A file that a file of the running chain names again would queue itself without end.
     const ConsoleCommand::FileChain& outer = ConsoleCommand::CurrentFileChain();
     std::vector<std::filesystem::path> chain = outer ? *outer : std::vector<std::filesystem::path>();

@@ -81,6 +81,8 @@ public:
     static constexpr size_t MaxTypedLines = 1000;
     // Command files loading command files: at most this many files deep.
     static constexpr size_t MaxFileNesting = 16;
+    // The largest command file read (a regular file only: a FIFO or device is refused unread).
+    static constexpr std::uint64_t MaxFileBytes = 16ull << 20;
 
     Console(CVarRegistry& registry, FilesystemBase& filesystem, CommandHandler& commands,
             const ConsoleConfigLists& config);

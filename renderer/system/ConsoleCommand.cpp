@@ -41,10 +41,11 @@ ConsoleCommand::ConsoleCommand(Console& console, CVarRegistry& registry, const s
     , m_registry(registry)
     , m_event(std::move(event))
     , m_failure(std::move(failure))
-    , m_line(util::trim(line))
-    , m_parameters(console.parseLineToParameters(line))
+    , m_line(line.size() > MaxLineBytes ? std::string() : util::trim(line))
+    , m_parameters(line.size() > MaxLineBytes ? std::vector<std::string>() : console.parseLineToParameters(line))
     , m_quiet(quiet)
     , m_checkProtected(checkProtected)
+    , m_tooLongBytes(line.size() > MaxLineBytes ? line.size() : 0)
 {
     m_files = std::move(files);
 }
@@ -82,6 +83,17 @@ void ConsoleCommand::fail(const std::string& text)
 
 void ConsoleCommand::process()
 {
+    if (m_tooLongBytes > 0) {
+        const std::string text = "the console line of " + std::to_string(m_tooLongBytes) + " bytes is longer than "
+                                 + std::to_string(MaxLineBytes) + "; it is not run";
+        PLOG_ERROR << text;
+        if (!m_quiet) {
+            m_console.addLine(text, ErrorColour);
+        }
+        fail(text);
+        notifyCommandExecuted();
+        return;
+    }
     if (m_line.empty() || m_line.front() == '#') {
         notifyCommandExecuted();
         return;

@@ -5,12 +5,14 @@
 // and error lines go to the console unless quiet; variables flagged Protected are refused when
 // checkProtected is set (lines typed into the console). The event, if any, is notified once when
 // the line has been processed, whatever the outcome; the failure text, if asked for, is written
-// before that notification (empty when the line succeeded or was a comment).
+// before that notification (empty when the line succeeded or was a comment). A line longer than
+// MaxLineBytes is neither parsed nor run: it fails as too long.
 
 #include "system/Command.h"
 
 #include "foundation/threading/Event.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +30,8 @@ class ConsoleCommand final : public Command {
 public:
     // The command files a line came from, outermost first (none for lines not read from a file).
     using FileChain = std::shared_ptr<const std::vector<std::filesystem::path>>;
+    // Far beyond any command and path; its words would take some 60 bytes a byte.
+    static constexpr std::size_t MaxLineBytes = 64 * 1024;
 
     ConsoleCommand(Console& console, CVarRegistry& registry, const std::string& line, bool quiet, bool checkProtected,
                    std::shared_ptr<vistrel::Event> event, std::shared_ptr<std::string> failure = nullptr,
@@ -57,6 +61,7 @@ private:
     FileChain m_files;
     bool m_quiet;
     bool m_checkProtected;
+    std::size_t m_tooLongBytes = 0;
 };
 
 } // namespace vistrel::renderer::system

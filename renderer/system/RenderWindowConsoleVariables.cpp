@@ -103,13 +103,10 @@ void RenderWindow::initConsoleVariables()
             }
         },
         obtainSlot());
+    // A failed save throws on to the console line, which answers it as failed.
     m_registry.mapSave.getTriggeredSignal().create_connection(
         [this](const CVarBase&) {
-            try {
-                saveWorld(std::filesystem::path(m_registry.mapSave.value), world::StandaloneMode::Plain);
-            } catch (const std::exception& error) {
-                PLOG_ERROR << util::formatException(error);
-            }
+            saveWorld(std::filesystem::path(m_registry.mapSave.value), world::StandaloneMode::Plain);
         },
         obtainSlot());
     // "r_mitsubaExport <file.xml>" writes the current scene as a Mitsuba scene (folder and base

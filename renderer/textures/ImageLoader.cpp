@@ -19,21 +19,10 @@ namespace {
 // Reads a whole file of at most `limit` bytes; std::nullopt with a message otherwise.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path, uint64_t limit, std::string& error)
 {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code)) {
-        error = "Failed to read the image data from file " + path.string() + ": not a regular file";
-        return std::nullopt;
-    }
-    const uint64_t size = std::filesystem::file_size(path, code);
-    if (code || size > limit) {
-        error = "Failed to read the image data from file " + path.string() + ": size " + std::to_string(size)
-                + " bytes is refused";
-        return std::nullopt;
-    }
-    std::ifstream stream(path, std::ios::binary);
-    std::vector<uint8_t> bytes(size);
-    if (!stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        error = "Failed to read the image data from file " + path.string();
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!util::filesystem::ReadRegularFile(path, limit, bytes, reason)) {
+        error = "Failed to read the image data from file " + path.string() + ": " + reason;
         return std::nullopt;
     }
     return bytes;
@@ -42,18 +31,76 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& p
 // The fewest bytes a file of the format can hold a picture of the size in, where the format
 // bounds it: a JPEG codes every 8 x 8 block's DC value in at least one bit (taken here as one bit
 // for eight blocks, so that no coding of a real file falls below it), and deflate packs at most
-// 1032 bytes of a PNG's rows into one. A file below it declares more than it holds; decoding it
-// would fill seconds and gigabytes with made-up pixels.
+// 1032 bytes of a PNG's rows into one; any picture needs one byte. A file below it declares more
+// than it holds; decoding it would fill seconds and gigabytes with made-up pixels.
 uint64_t leastFileBytes(FREE_IMAGE_FORMAT format, uint64_t width, uint64_t height, uint64_t bitsPerPixel)
 {
     switch (format) {
     case FIF_JPEG:
-        return ((width + 7) / 8) * ((height + 7) / 8) / 64;
+        return std::max<uint64_t>(1, ((width + 7) / 8) * ((height + 7) / 8) / 64);
     case FIF_PNG:
-        return height * (1 + (width * std::max<uint64_t>(1, bitsPerPixel) + 7) / 8) / 1032;
+        return std::max<uint64_t>(1, height * (1 + (width * std::max<uint64_t>(1, bitsPerPixel) + 7) / 8) / 1032);
     default:
         return 0;
     }
+}
+
+// The bytes of a file that can hold pixels: a JPEG's entropy-coded scan data, a PNG's IDAT
+// chunks; a comment, metadata or padding holds none. Any other format: the whole file.
+uint64_t pixelDataBytes(FREE_IMAGE_FORMAT format, std::span<const uint8_t> bytes)
+{
+    const std::size_t size = bytes.size();
+    if (format == FIF_JPEG) {
+        uint64_t scan = 0;
+        std::size_t at = 2;
+        while (at + 1 < size) {
+            if (bytes[at] != 0xFF) {
+                return scan;
+            }
+            const uint8_t marker = bytes[at + 1];
+            at += 2;
+            if (marker == 0xFF) {
+                --at;
+                continue;
+            }
+            if (marker == 0xD9) {
+                return scan;
+            }
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+                continue;
+            }
+            if (at + 2 > size) {
+                return scan;
+            }
+            at += (std::size_t(bytes[at]) << 8) | bytes[at + 1];
+            if (marker != 0xDA) {
+                continue;
+            }
+            // Scan data runs to the next marker that is neither a stuffed byte nor a restart.
+            while (at < size) {
+                if (bytes[at] == 0xFF && at + 1 < size && bytes[at + 1] != 0x00
+                    && !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)) {
+                    break;
+                }
+                ++scan;
+                ++at;
+            }
+        }
+        return scan;
+    }
+    if (format == FIF_PNG) {
+        uint64_t data = 0;
+        for (std::size_t at = 8; at + 8 <= size;) {
+            const uint64_t length = (uint64_t(bytes[at]) << 24) | (uint64_t(bytes[at + 1]) << 16)
+                                    | (uint64_t(bytes[at + 2]) << 8) | bytes[at + 3];
+            if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
+                data += std::min<uint64_t>(length, size - at - 8);
+            }
+            at += 12 + static_cast<std::size_t>(std::min<uint64_t>(length, size));
+        }
+        return data;
+    }
+    return size;
 }
 
 bool hasDdsSignature(std::span<const uint8_t> bytes)
@@ -177,10 +224,11 @@ bool ImageLoader::loadFreeImage(std::span<const uint8_t> bytes, int format, Load
                      + " is out of range: " + m_path.string());
             accepted = false;
         } else if (const uint64_t least = leastFileBytes(fif, width, height, FreeImage_GetBPP(header.get()));
-                   bytes.size() < least) {
+                   pixelDataBytes(fif, bytes) < least) {
             addError("Image size " + std::to_string(width) + " x " + std::to_string(height)
-                     + " is out of range for a file of " + std::to_string(bytes.size()) + " bytes (at least "
-                     + std::to_string(least) + " would hold it): " + m_path.string());
+                     + " is out of range for a file of " + std::to_string(bytes.size()) + " bytes holding "
+                     + std::to_string(pixelDataBytes(fif, bytes)) + " of pixel data (at least " + std::to_string(least)
+                     + " would hold it): " + m_path.string());
             accepted = false;
         }
         m_fileFormat = format;

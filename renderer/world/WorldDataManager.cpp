@@ -115,6 +115,7 @@ void WorldDataManager::saveWorldData(const std::filesystem::path& path, Filesyst
             // The sound files are copied into the target's sound folder; the records name the copies.
             container.addSounds(getAuralization().getSoundSourceParamVectorAndCopySoundFiles(filesystem));
         }
+        m_fileOrder.arrange(container);
         WorldFile::save(fullPath, container);
     } catch (const std::exception& error) {
         const std::string text = "WorldDataManager::saveWorldData (" + util::convertToUtf8String(path) + ") fullPath: '"
@@ -134,6 +135,7 @@ void WorldDataManager::loadWorldData(const std::filesystem::path& path)
         repairDate(time, fullPath);
         repairLightProfiles(container, m_filesystem, fullPath);
         m_timeOfDay.setValues(time);
+        m_fileOrder.remember(container);
         loadWorld(container);
     } catch (const std::exception& error) {
         PLOG_ERROR << "WorldDataManager::loadWorldData (" << util::convertToUtf8String(path) << ") fullPath: '"

@@ -9,6 +9,7 @@
 #include "world/World.h"
 #include "world/file/StandaloneMode.h"
 #include "world/file/WorldDataContainer.h"
+#include "world/file/WorldFileOrder.h"
 #include "world/materials/MaterialTextureExport.h"
 #include "world/time/TimeOfDay.h"
 
@@ -63,6 +64,8 @@ private:
     FilesystemBase& m_filesystem;
     physics::IPhysics* m_physics = nullptr;
     TimeOfDay m_timeOfDay;
+    // The last loaded world file's order of records, which its save keeps.
+    WorldFileOrder m_fileOrder;
     SceneExporter m_sceneExporter;
     VideoThumbnailWriter m_videoThumbnails;
 };

@@ -3,11 +3,13 @@
 #include "foundation/Log.h"
 #include "foundation/text/StringUtils.h"
 
+#include "RegularFileRead.h"
 #include "SafeFileWrite.h"
 
 #include <fmt/format.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +98,17 @@ bool ReadFromFile(const std::filesystem::path& path, const size_t& size, void* d
         return true;
     }
     return std::fread(destination, 1, size, file.get()) == size;
+}
+
+bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& out,
+                     std::string& error)
+{
+    return vistrel::filewriting::readRegularFile(path, maxBytes, out, error);
+}
+
+bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string& out, std::string& error)
+{
+    return vistrel::filewriting::readRegularFile(path, maxBytes, out, error);
 }
 
 bool WriteToFile(const std::filesystem::path& path, const size_t& size, const void* data, std::string& reason)

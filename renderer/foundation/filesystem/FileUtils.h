@@ -31,6 +31,15 @@ namespace util::filesystem {
 // converted.
 bool ReadFromFile(const std::filesystem::path& path, const size_t& size, void* destination);
 
+// Reads the whole of a regular file of at most `maxBytes` bytes into `out`. Whatever else the path
+// names (a folder, a FIFO, a device) is refused without waiting on it, and so is a larger file,
+// before anything is read. False, with `out` untouched and `error` saying what was refused and
+// why ("<path> is not a regular file[ that can be opened: <cause>]", "<path> holds N bytes, more
+// than M"), otherwise.
+bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& out,
+                     std::string& error);
+bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string& out, std::string& error);
+
 // Writes the bytes as the whole file, replacing it: into a new file beside it, every write, the
 // flush and the close checked, then renamed over it. False when it cannot be written; an existing
 // file is then left as it was and `reason` says which step failed on which file and why.

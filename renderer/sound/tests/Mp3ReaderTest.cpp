@@ -130,6 +130,91 @@ TEST_F(Mp3ReaderTest, LayerOneDamagedAndEmptyStreamsAreRefused)
     }
 }
 
+// Bytes of a file held in memory, `pad` zero bytes put at `at`, counting what is read.
+class PaddedStream : public sf::InputStream {
+public:
+    PaddedStream(std::vector<char> bytes, std::size_t at, std::uint64_t pad)
+        : m_bytes(std::move(bytes))
+        , m_at(at)
+        , m_pad(pad)
+    {
+    }
+    sf::Int64 read(void* data, sf::Int64 size) override
+    {
+        auto* out = static_cast<char*>(data);
+        sf::Int64 n = 0;
+        for (; n < size && m_position < total(); ++n, ++m_position) {
+            out[n] = m_position < m_at           ? m_bytes[m_position]
+                     : m_position < m_at + m_pad ? '\0'
+                                                 : m_bytes[m_position - m_pad];
+        }
+        m_read += static_cast<std::uint64_t>(n);
+        return n;
+    }
+    sf::Int64 seek(sf::Int64 position) override
+    {
+        m_position = std::min<std::uint64_t>(static_cast<std::uint64_t>(position), total());
+        return static_cast<sf::Int64>(m_position);
+    }
+    sf::Int64 tell() override { return static_cast<sf::Int64>(m_position); }
+    sf::Int64 getSize() override { return static_cast<sf::Int64>(total()); }
+    std::uint64_t bytesRead() const { return m_read; }
+
+private:
+    std::uint64_t total() const { return m_bytes.size() + m_pad; }
+    std::vector<char> m_bytes;
+    std::uint64_t m_at;
+    std::uint64_t m_pad;
+    std::uint64_t m_position = 0;
+    std::uint64_t m_read = 0;
+};
+
+// The format test and the decoding stop within a bounded read where the audio is not there: a
+// stream of zeros, or zeros after the first frames, is not read to its end. A long ID3v2 tag in
+// front of the audio is still looked past.
+TEST_F(Mp3ReaderTest, ZerosAreNotReadToTheirEnd)
+{
+    const auto mp3 = folder / "tone.mp3";
+    testing::encodeMp3(sine("tone", 1), mp3);
+    const std::vector<char> valid = testing::readBytes(mp3);
+    constexpr std::uint64_t Zeros = 64ull << 20;
+    {
+        SCOPED_TRACE("zeros only");
+        PaddedStream zeros({}, 0, Zeros);
+        EXPECT_FALSE(SfmlSoundFileReaderMp3::check(zeros));
+        EXPECT_LT(zeros.bytesRead(), 2u << 20);
+    }
+    {
+        SCOPED_TRACE("zeros after the audio");
+        PaddedStream padded(valid, valid.size(), Zeros);
+        ASSERT_TRUE(SfmlSoundFileReaderMp3::check(padded));
+        padded.seek(0);
+        SfmlSoundFileReaderMp3 reader;
+        sf::SoundFileReader::Info info{};
+        ASSERT_TRUE(reader.open(padded, info));
+        EXPECT_GE(info.sampleCount, Frames);
+        EXPECT_LT(padded.bytesRead(), 3 * valid.size() + (4u << 20));
+    }
+    {
+        SCOPED_TRACE("a 3 MiB tag in front");
+        constexpr std::uint64_t Tag = 3u << 20;
+        std::vector<char> tagged = {'I', 'D', '3', 3, 0, 0};
+        for (int shift = 21; shift >= 0; shift -= 7) {
+            tagged.push_back(static_cast<char>((Tag >> shift) & 0x7F));
+        }
+        tagged.insert(tagged.end(), valid.begin(), valid.end());
+        PaddedStream stream(tagged, 10, Tag);
+        ASSERT_TRUE(SfmlSoundFileReaderMp3::check(stream));
+        stream.seek(0);
+        SfmlSoundFileReaderMp3 reader;
+        sf::SoundFileReader::Info info{};
+        ASSERT_TRUE(reader.open(stream, info));
+        std::vector<sf::Int16> samples(static_cast<std::size_t>(info.sampleCount));
+        EXPECT_EQ(reader.read(samples.data(), info.sampleCount), info.sampleCount);
+        EXPECT_GE(info.sampleCount, Frames);
+    }
+}
+
 TEST_F(Mp3ReaderTest, OpenOnAStreamThatIsNotMpegLogsAndRefuses)
 {
     foundation_test::LogCapture log;

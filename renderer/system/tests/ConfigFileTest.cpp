@@ -5,6 +5,8 @@
 
 #include "system/Config.h"
 
+#include <UnreadableFiles.h>
+
 namespace vistrel::renderer::system::testing {
 namespace {
 
@@ -78,6 +80,26 @@ TEST(ConfigFile, RefusesEmptyAndUnopenablePaths)
     const auto folder = freshTestFolder();
     EXPECT_THROW(config.loadFromFile(folder / "absent.ini"), std::runtime_error);
     EXPECT_THROW(config.saveToFile(folder / "no/such/folder/x.ini"), std::runtime_error);
+}
+
+// A settings file is read only from a regular file of at most 4 MiB: nothing waits on a FIFO or
+// reads a device or a huge file, and the values read before stay.
+TEST(ConfigFile, WhatIsNoRegularFileWithinTheBoundIsRefusedUnread)
+{
+    const auto folder = freshTestFolder();
+    Config config;
+    writeText(folder / "good.ini", "[view]\nwidth=640\n");
+    ASSERT_NO_THROW(config.loadFromFile(folder / "good.ini"));
+    for (const auto& unreadable : vistrel::testing::makeUnreadableFiles(folder, "settings", 4u << 20)) {
+        SCOPED_TRACE(unreadable.kind);
+        try {
+            config.loadFromFile(unreadable.path);
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("Failed to open config file"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(config.getValue("view", "width"), "640");
 }
 
 } // namespace

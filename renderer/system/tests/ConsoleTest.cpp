@@ -8,6 +8,9 @@
 #include "system/Console.h"
 
 #include "cvars/CVarRegistry.h"
+#include "system/ConsoleCommand.h"
+
+#include <UnreadableFiles.h>
 
 namespace vistrel::renderer::system::testing {
 namespace {
@@ -83,6 +86,46 @@ TEST_F(ConsoleFiles, AMissingFileIsReportedAndNotQueued)
     EXPECT_FALSE(console->loadConfig("absent.cfg", true));
     EXPECT_FALSE(log.contains("could not load config ")) << "silent";
     EXPECT_TRUE(commands.checkIfDrained());
+}
+
+// A command file is read only from a regular file within the bound: nothing waits on a FIFO or
+// reads a device, and nothing of it is queued.
+TEST_F(ConsoleFiles, WhatIsNoRegularFileWithinTheBoundIsRefusedUnread)
+{
+    auto console = makeConsole({});
+    for (const auto& unreadable : vistrel::testing::makeUnreadableFiles(folder, "commands", Console::MaxFileBytes)) {
+        SCOPED_TRACE(unreadable.kind);
+        log.clear();
+        EXPECT_FALSE(console->loadConfig(unreadable.path, false));
+        EXPECT_TRUE(log.contains("could not load config "));
+        EXPECT_TRUE(commands.checkIfDrained());
+    }
+}
+
+// A line up to the bound runs; a longer one, from a file or as one command, fails as too long
+// without being parsed, and the lines around it still run.
+TEST_F(ConsoleFiles, LinesLongerThanTheBoundFailWithoutRunning)
+{
+    auto console = makeConsole({});
+    const std::string longest = "g_delay 5" + std::string(ConsoleCommand::MaxLineBytes - 9, ' ');
+    const std::string tooLong = "g_delay 6" + std::string(ConsoleCommand::MaxLineBytes - 8, ' ');
+    for (const auto& [line, ran] : {std::pair{longest, true}, std::pair{tooLong, false}}) {
+        registry.g_delay.set(0, SignalingMode::Silent);
+        auto failure = std::make_shared<std::string>();
+        commands.enqueue(std::make_unique<ConsoleCommand>(*console, registry, line, true, false, nullptr, failure),
+                         Queue::AfterPresent);
+        runFrames(1);
+        EXPECT_EQ(registry.g_delay.value != 0, ran) << line.size();
+        EXPECT_EQ(failure->find("is longer than 65536") != std::string::npos, !ran) << *failure;
+    }
+    writeText(folder / "install/long.cfg", "g_delay 1\n" + tooLong + "\ng_delay 2\n");
+    std::vector<int> values;
+    lsignal::slot slot;
+    registry.g_delay.getTriggeredSignal().create_connection(
+        [&](const CVarBase&) { values.push_back(registry.g_delay.value); }, &slot);
+    ASSERT_TRUE(console->loadConfig("long.cfg", false));
+    runFrames(3);
+    EXPECT_EQ(values, (std::vector<int>{1, 2}));
 }
 
 TEST_F(ConsoleFiles, AWaitLineInAStartFileLeavesTheRestForTheRenderLoop)

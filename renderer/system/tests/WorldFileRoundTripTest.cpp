@@ -3,6 +3,7 @@
 // another keeps nothing of the first.
 
 #include "RunningWindow.h"
+#include "TestImages.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FileUtils.h"
@@ -17,6 +18,8 @@
 #include "world/models/ModelLoaderRaw.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -132,6 +135,43 @@ void addModel(WorldDataContainer& world)
     world.addModelEntites({first, std::make_shared<ModelEntity>(api(10, 2))});
 }
 
+// Every kind of record in one world, with values off the defaults where a load might clamp or
+// reset them: lights of each kind that see or do not see moving objects and have no measured
+// radius yet, a material with a negative bump amount and values beyond their usual ranges.
+void addEverything(WorldDataContainer& world)
+{
+    addLights(world);
+    addMaterials(world);
+    addSoundsAndViews(world);
+    addModel(world);
+    std::vector<std::shared_ptr<Light>> more;
+    for (std::uint32_t id : {20u, 21u, 22u}) {
+        std::shared_ptr<Light> made = id == 20u ? std::shared_ptr<Light>(light<PointLight>(id, 4.0f, Light::NOT_SET))
+                                      : id == 21u
+                                          ? std::shared_ptr<Light>(light<SpotLight>(id, 4.0f, Light::NOT_SET))
+                                          : std::shared_ptr<Light>(light<HemisphericalLight>(id, 4.0f, Light::NOT_SET));
+        made->setTranslation(glm::vec3(float(id), 1, 2));
+        made->setSeesDynamicObjects(id != 21u);
+        made->setIntensity(50.0f + float(id));
+        more.push_back(made);
+    }
+    world.addLights(more);
+    auto bumpy = std::make_shared<Material>(api(30));
+    MaterialParams params;
+    params.bumpAmount = -2.0f;
+    params.bumpMapType = world::BumpMapType::DISPLACEMENT;
+    params.metallic = 0.75f;
+    params.specular = 0.25f;
+    params.opacity = 0.5f;
+    params.indexOfRefraction = 1.45f;
+    params.doubleSided = true;
+    params.materialType = MaterialType::CLEARCOAT;
+    params.materialTypeReserved = 7;
+    bumpy->setParams(params);
+    bumpy->setTextureParams(MaterialTextureParameter(TextureSlot::Bump, "bumps.png", glm::mat3(1.0f), true, 0.5f, 1));
+    world.addMaterials({bumpy});
+}
+
 class WorldRoundTrip : public RunningWindow {
 protected:
     // Writes the world, loads it under the console, saves it again and reads the saved file.
@@ -188,6 +228,16 @@ protected:
         for (const auto& [id, bytes] : after) {
             EXPECT_TRUE(before.count(id)) << kind << " " << id << " was saved but not loaded";
         }
+        // In the order of the file loaded: a reader that takes the records by their place reads
+        // the same world.
+        std::vector<std::string> loadedOrder, savedOrder;
+        for (const auto& record : loaded) {
+            loadedOrder.push_back(idOf(*record).toString());
+        }
+        for (const auto& record : saved) {
+            savedOrder.push_back(idOf(*record).toString());
+        }
+        EXPECT_EQ(savedOrder, loadedOrder) << kind << ": the records keep their order";
     }
 
     // The lights the render window's light manager holds now, as it sorted them.
@@ -215,6 +265,12 @@ protected:
 TEST_F(WorldRoundTrip, ASavedWorldHoldsWhatWasLoadedFieldByField)
 {
     writeText(engine->getFilesystem().getDirectory(FileType::IesProfile, DirType::Writable) / "lamp.ies", LampProfile);
+    // Textures are saved when they are pictures the renderer reads.
+    for (const char* file : {"brick.png", "bumps.png"}) {
+        const std::vector<unsigned char> picture = vistrel::testing::bmpImage(4, 4, 200, 90, 40);
+        writeText(engine->getFilesystem().getDirectory(FileType::Texture, DirType::Writable, true) / file,
+                  std::string(picture.begin(), picture.end()));
+    }
     // Sound sources are saved with their files (copied in place here: the same folder and name).
     for (const char* file : {"birds.mp3", "fountain.mp3"}) {
         writeText(engine->getFilesystem().getDirectory(FileType::Sound, DirType::Writable, true) / file, "not a sound");
@@ -224,7 +280,7 @@ TEST_F(WorldRoundTrip, ASavedWorldHoldsWhatWasLoadedFieldByField)
         std::function<void(WorldDataContainer&)> fill;
     } worlds[] = {
         {"empty", [](WorldDataContainer&) {}}, {"lights", addLights}, {"materials", addMaterials},
-        {"soundsAndViews", addSoundsAndViews}, {"model", addModel},
+        {"soundsAndViews", addSoundsAndViews}, {"model", addModel},   {"everything", addEverything},
     };
     float hour = 6.0f;
     for (const auto& entry : worlds) {
@@ -283,6 +339,66 @@ TEST_F(WorldRoundTrip, LightsOfAnEarlierWorldDoNotStayInTheNext)
     WorldDataContainer afterEmpty(scratchTime);
     ASSERT_NO_FATAL_FAILURE(loadAndSave(empty, afterEmpty, "empty"));
     EXPECT_TRUE(afterEmpty.getLights().empty()) << "an empty world has no lights";
+}
+
+// A world's textures and light profiles may name any file: what did not load as a texture or a
+// profile (a text file outside the data folders, a device, a FIFO) neither stops the load nor is
+// copied or named by the save; what did load is copied and named.
+TEST_F(WorldRoundTrip, ASaveCarriesOnlyTheTexturesAndProfilesThatLoaded)
+{
+    const std::filesystem::path outside = folder / "outside";
+    std::filesystem::create_directories(outside);
+    writeText(outside / "hostname", "a file of the machine's own");
+    const std::filesystem::path fifo = outside / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<unsigned char> picture = vistrel::testing::bmpImage(4, 4, 10, 200, 30);
+    writeText(outside / "leaves.png", std::string(picture.begin(), picture.end()));
+    writeText(outside / "lamp.ies", LampProfile);
+    const std::filesystem::path textures =
+        engine->getFilesystem().getDirectory(FileType::Texture, DirType::Writable, true);
+    const std::filesystem::path relative = std::filesystem::relative(outside / "hostname", textures);
+
+    WorldDataContainer world(time);
+    std::vector<MaterialPtr> materials;
+    std::vector<std::shared_ptr<Light>> lights;
+    const std::filesystem::path named[] = {relative, "/dev/zero", fifo, outside / "leaves.png"};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        auto material = std::make_shared<Material>(api(40 + i));
+        material->setParams(MaterialParams());
+        material->setTextureParams(
+            MaterialTextureParameter(TextureSlot::Albedo, named[i], glm::mat3(1.0f), false, 1.0f, 0));
+        materials.push_back(material);
+        auto lamp = light<PointLight>(40 + i, 3.0f, 3.0f);
+        lamp->setIesProfile(i == 3 ? outside / "lamp.ies" : named[i]);
+        lights.push_back(lamp);
+    }
+    world.addMaterials(materials);
+    world.addLights(lights);
+    WorldDataContainer saved(scratchTime);
+    ASSERT_NO_FATAL_FAILURE(loadAndSave(world, saved, "anyFiles"));
+
+    std::map<EntityId, std::filesystem::path> textureOf, profileOf;
+    for (const auto& m : saved.getMaterials()) {
+        textureOf[m->getMaterialId()] = m->getTextureParams()[0].file;
+    }
+    for (const auto& l : saved.getLights()) {
+        profileOf[l->getEntityId()] = l->getIesData().path;
+    }
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(named[i].string());
+        EXPECT_EQ(textureOf[api(40 + i)], std::filesystem::path()) << "no texture";
+        EXPECT_EQ(profileOf[api(40 + i)], std::filesystem::path()) << "no profile";
+    }
+    EXPECT_EQ(textureOf[api(43)], "leaves.png");
+    EXPECT_EQ(profileOf[api(43)], "lamp.ies");
+    EXPECT_FALSE(std::filesystem::exists(textures / "hostname"));
+    EXPECT_FALSE(std::filesystem::exists(textures / "zero"));
+    EXPECT_FALSE(std::filesystem::exists(textures / "pipe"));
+    EXPECT_TRUE(std::filesystem::exists(textures / "leaves.png"));
+    const std::filesystem::path profiles =
+        engine->getFilesystem().getDirectory(FileType::IesProfile, DirType::Writable);
+    EXPECT_FALSE(std::filesystem::exists(profiles / "hostname"));
+    EXPECT_EQ(readText(profiles / "lamp.ies"), LampProfile);
 }
 
 // Three lights of two profiles from the host's folders: two share "downlight-9f3e2a.ies", the

@@ -96,9 +96,32 @@ glm::vec3 CubemapLoader::texelDirection(unsigned face, unsigned x, unsigned y, s
 
 bool CubemapLoader::IsValidFile(const std::filesystem::path& path)
 {
-    ImageLoader image;
-    return image.loadImage(path, ImageLoader::LoadOptions::HeaderOnly)
-           && GetCubemapType(image.getResolution()) != CubemapType::Invalid;
+    const std::string refusal = checkDeclaredPicture(path);
+    if (!refusal.empty()) {
+        LOGW << refusal;
+    }
+    return refusal.empty();
+}
+
+// The size the file declares is checked before anything is decoded: a small file may declare a
+// picture that takes many seconds and gigabytes to decode, convert and resample.
+std::string CubemapLoader::checkDeclaredPicture(const std::filesystem::path& path)
+{
+    ImageLoader header;
+    if (!header.loadImage(path, ImageLoader::LoadOptions::HeaderOnly)) {
+        return "Cubemapfile: " + quoted(path) + " could not be loaded. " + header.getAndFlushErrorMessages();
+    }
+    const glm::uvec2 declared = header.getResolution();
+    if (GetCubemapType(declared) == CubemapType::Invalid) {
+        return "Cubemapfile: " + quoted(path)
+               + " is neither a horizontal or vertical cross HDR nor LDR/HDR longlat cubemap.";
+    }
+    if (uint64_t(declared.x) * declared.y > MaxPicturePixels) {
+        return "Cubemapfile: " + quoted(path) + " declares " + std::to_string(declared.x) + " x "
+               + std::to_string(declared.y) + " pixels, more than the " + std::to_string(MaxPicturePixels)
+               + " a sky box may have.";
+    }
+    return "";
 }
 
 void CubemapLoader::allocate(size_t side)
@@ -237,22 +260,8 @@ bool CubemapLoader::loadFromFile(const std::filesystem::path& path, unsigned max
                                  const rhi::GPUResourceAllocatorUser* allocatorUser)
 {
     LOGI << "Loading cube map file " << quoted(path) << ".";
-    // The size the file declares is checked before anything is decoded: a small file may declare
-    // a picture that takes many seconds and gigabytes to decode, convert and resample.
-    ImageLoader header;
-    if (!header.loadImage(path, ImageLoader::LoadOptions::HeaderOnly)) {
-        LOGE << "Cubemapfile: " << quoted(path) << " could not be loaded. " << header.getAndFlushErrorMessages();
-        return false;
-    }
-    const glm::uvec2 declared = header.getResolution();
-    if (GetCubemapType(declared) == CubemapType::Invalid) {
-        LOGE << "Cubemapfile: " << quoted(path)
-             << " is neither a horizontal or vertical cross HDR nor LDR/HDR longlat cubemap.";
-        return false;
-    }
-    if (uint64_t(declared.x) * declared.y > MaxPicturePixels) {
-        LOGE << "Cubemapfile: " << quoted(path) << " declares " << declared.x << " x " << declared.y
-             << " pixels, more than the " << MaxPicturePixels << " a sky box may have.";
+    if (const std::string refusal = checkDeclaredPicture(path); !refusal.empty()) {
+        LOGE << refusal;
         return false;
     }
     ImageLoader image;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace vistrel::renderer::rhi {
@@ -33,6 +34,8 @@ public:
     bool loadFromFile(const std::filesystem::path& path, unsigned maxFaceSize,
                       const rhi::GPUResourceAllocatorUser* allocatorUser);
 
+    // Whether the file would be taken as the sky by its header: the same checks as loadFromFile
+    // makes before decoding (a picture it would refuse is no valid file).
     static bool IsValidFile(const std::filesystem::path& path);
     static CubemapType GetCubemapType(const glm::uvec2& size);
     static unsigned GetVerticalFaceResolution(CubemapType type, const glm::uvec2& size);
@@ -54,6 +57,9 @@ public:
     void updateAverageBrightnessAndBrightestSpot();
 
 private:
+    // Why the header refuses the file as a sky box; empty when it does not.
+    static std::string checkDeclaredPicture(const std::filesystem::path& path);
+
     struct StatsPerFace {
         double sumLuma = 0.0;
         float maxLuma = 0.0f;

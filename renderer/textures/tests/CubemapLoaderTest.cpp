@@ -215,8 +215,8 @@ TEST(CubemapLoader, APictureDeclaringMorePixelsThanASkyBoxMayHaveIsRefusedBefore
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> bytes = jpegDeclaring(jpeg, uint16_t(c.size.x), uint16_t(c.size.y));
-        bytes.resize(20000, 0);
+        const std::vector<uint8_t> bytes =
+            withPixelData(jpegDeclaring(jpeg, uint16_t(c.size.x), uint16_t(c.size.y)), 20000);
         addFuzzSeed("image_loader_fuzz", std::string("sky-") + c.name, bytes);
         foundation_test::LogCapture log;
         CubemapLoader loader;
@@ -225,13 +225,62 @@ TEST(CubemapLoader, APictureDeclaringMorePixelsThanASkyBoxMayHaveIsRefusedBefore
         EXPECT_TRUE(log.contains(c.message));
         EXPECT_FALSE(log.contains("Skybox face side downscale")) << "nothing was decoded";
     }
-    // At the bound, in a file large enough for it, the picture is read (its missing data decodes
-    // as grey) and brought to the face limit.
-    std::vector<uint8_t> atBound = jpegDeclaring(jpeg, 8192, 4096);
-    atBound.resize(8192, 0);
+    // At the bound, with the scan data a picture of the size needs, the picture is read and
+    // brought to the face limit.
+    const std::vector<uint8_t> atBound = withPixelData(jpegDeclaring(jpeg, 8192, 4096), 8192);
     CubemapLoader loaded;
     ASSERT_TRUE(loaded.loadFromFile(writeBytes("at-bound.jpg", atBound), 8, nullptr));
     EXPECT_EQ(loaded.getResolution(), 8u);
+}
+
+// A picture at the bound whose file holds no pixel data, padded past the file size such a picture
+// needs by a comment or by bytes after its end, is refused as the sky and as a sky box file alike,
+// before anything is decoded.
+TEST(CubemapLoader, APictureWithoutItsPixelDataIsRefusedBeforeDecoding)
+{
+    const auto jpeg =
+        readBytes(writeImage("bare-source.jpg", solidRgba({8, 4}, {90, 120, 200, 255}), {8, 4}, PixelFormat::PF_RGB));
+    const std::vector<uint8_t> bare = withPixelData(jpegDeclaring(jpeg, 8192, 4096), 0);
+    std::vector<uint8_t> trailing = bare;
+    trailing.resize(40000, 0);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"comment.jpg", withJpegComment(bare, 40000)}, {"trailing.jpg", trailing}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addFuzzSeed("image_loader_fuzz", std::string("sky-bare-") + c.name, c.bytes);
+        const std::filesystem::path file = writeBytes(c.name, c.bytes);
+        foundation_test::LogCapture log;
+        CubemapLoader loader;
+        EXPECT_FALSE(loader.loadFromFile(file, 4096, nullptr));
+        EXPECT_TRUE(log.contains("holding 0 of pixel data")) << "refused for its missing data";
+        EXPECT_FALSE(CubemapLoader::IsValidFile(file));
+    }
+}
+
+// What the sky refuses by its header the sky box check refuses too, and what the check takes the
+// sky loads: one bound, one answer.
+TEST(CubemapLoader, TheSkyBoxCheckGivesTheSkysAnswer)
+{
+    const auto jpeg =
+        readBytes(writeImage("check-source.jpg", solidRgba({8, 4}, {90, 120, 200, 255}), {8, 4}, PixelFormat::PF_RGB));
+    const struct {
+        const char* name;
+        glm::uvec2 size;
+        bool valid;
+    } cases[] = {{"huge.jpg", {11000, 5500}, false},
+                 {"one-row-more.jpg", {8192, 4097}, false},
+                 {"at-bound.jpg", {8192, 4096}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file =
+            writeBytes(std::string("check-") + c.name,
+                       withPixelData(jpegDeclaring(jpeg, uint16_t(c.size.x), uint16_t(c.size.y)), 20000));
+        EXPECT_EQ(CubemapLoader::IsValidFile(file), c.valid);
+        CubemapLoader loader;
+        EXPECT_EQ(loader.loadFromFile(file, 8, nullptr), c.valid);
+    }
 }
 
 } // namespace

@@ -288,43 +288,42 @@ INSTANTIATE_TEST_SUITE_P(
         return name.substr(0, name.find('.'));
     });
 
-// The bytes with zeros after their end, up to `size` bytes: the readers ignore what follows the
-// picture, and the file is large enough for the size it declares.
-std::vector<uint8_t> paddedTo(std::vector<uint8_t> bytes, size_t size)
-{
-    bytes.resize(std::max(bytes.size(), size), 0);
-    return bytes;
-}
-
 TEST(ImageLoader, TheDeclaredSizeIsCheckedAtItsBoundsBeforeDecoding)
 {
     const auto png = readBytes(writeImage("bound-source.png", rgbaPattern({8, 8}), {8, 8}));
     const auto jpeg = readBytes(writeImage("bound-source.jpg", rgbaPattern({8, 8}), {8, 8}, PixelFormat::PF_RGB));
     // At most 16384 a side and 256 MiB once decoded (at least four bytes a pixel); a JPEG of at
-    // least one byte for 64 blocks of 8 x 8 pixels, a PNG of at least its rows' bytes / 1032.
+    // least one byte of scan data for 64 blocks of 8 x 8 pixels, a PNG of at least its rows'
+    // bytes / 1032 in its image data. What holds no pixels (comments, metadata, bytes after the
+    // picture's end) does not count.
     const size_t roomy = 300000;
     // The source's rows as its header gives them: bit depth times the colour type's channels.
     const size_t bytesPerPixel = png[24] / 8 * (png[25] == 6 ? 4 : png[25] == 2 ? 3 : 1);
     const size_t leastPng = 8192 * (1 + 8192 * bytesPerPixel) / 1032;
-    const std::string shortPng = "is out of range for a file of " + std::to_string(leastPng - 1) + " bytes (at least "
-                                 + std::to_string(leastPng) + " would hold it)";
+    const std::string shortPng =
+        "holding " + std::to_string(leastPng - 1) + " of pixel data (at least " + std::to_string(leastPng) + " would";
+    std::vector<uint8_t> trailingZeros = jpegDeclaring(jpeg, 8192, 4096);
+    trailingZeros.resize(roomy, 0);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
         const char* refusal;
     } cases[] = {
-        {"side.png", paddedTo(pngWithSize(png, 16384, 4096), roomy), nullptr},
-        {"square.png", paddedTo(pngWithSize(png, 8192, 8192), roomy), nullptr},
-        {"wider.png", paddedTo(pngWithSize(png, 16385, 1), roomy), "is out of range:"},
-        {"taller.png", paddedTo(pngWithSize(png, 8192, 8193), roomy), "is out of range:"},
-        {"rows.png", paddedTo(pngWithSize(png, 8192, 8192), leastPng), nullptr},
-        {"short.png", paddedTo(pngWithSize(png, 8192, 8192), leastPng - 1), shortPng.c_str()},
-        {"side.jpg", paddedTo(jpegDeclaring(jpeg, 16384, 4096), roomy), nullptr},
-        {"taller.jpg", paddedTo(jpegDeclaring(jpeg, 8192, 8193), roomy), "is out of range:"},
-        {"blocks.jpg", paddedTo(jpegDeclaring(jpeg, 8192, 4096), 8192), nullptr},
-        {"short.jpg", paddedTo(jpegDeclaring(jpeg, 8192, 4096), 8191),
-         "is out of range for a file of 8191 bytes (at least 8192 would hold it)"},
+        {"side.png", withPixelData(pngWithSize(png, 16384, 4096), roomy), nullptr},
+        {"square.png", withPixelData(pngWithSize(png, 8192, 8192), roomy), nullptr},
+        {"wider.png", withPixelData(pngWithSize(png, 16385, 1), roomy), "is out of range:"},
+        {"taller.png", withPixelData(pngWithSize(png, 8192, 8193), roomy), "is out of range:"},
+        {"rows.png", withPixelData(pngWithSize(png, 8192, 8192), leastPng), nullptr},
+        {"short.png", withPixelData(pngWithSize(png, 8192, 8192), leastPng - 1), shortPng.c_str()},
+        {"side.jpg", withPixelData(jpegDeclaring(jpeg, 16384, 4096), roomy), nullptr},
+        {"taller.jpg", withPixelData(jpegDeclaring(jpeg, 8192, 8193), roomy), "is out of range:"},
+        {"blocks.jpg", withPixelData(jpegDeclaring(jpeg, 8192, 4096), 8192), nullptr},
+        {"short.jpg", withPixelData(jpegDeclaring(jpeg, 8192, 4096), 8191),
+         "holding 8191 of pixel data (at least 8192 would hold it)"},
         {"tiny.jpg", jpegDeclaring(jpeg, 8192, 4096), "is out of range for a file of"},
+        {"comment.jpg", withJpegComment(withPixelData(jpegDeclaring(jpeg, 8192, 4096), 0), 40000),
+         "holding 0 of pixel data"},
+        {"trailing.jpg", trailingZeros, "is out of range for a file of 300000 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

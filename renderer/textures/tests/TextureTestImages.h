@@ -8,6 +8,7 @@
 
 #include "TestEnvironment.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -94,6 +95,59 @@ inline std::vector<uint8_t> jpegDeclaring(std::vector<uint8_t> jpeg, uint16_t wi
     }
     ADD_FAILURE() << "no frame header in the JPEG";
     return jpeg;
+}
+
+// A JPEG's or PNG's bytes with its pixel data replaced by `size` zero bytes: the first scan's
+// entropy-coded data of a JPEG, the first IDAT chunk's data of a PNG (its check sum is left as
+// it was: a header-only load does not look at it).
+inline std::vector<uint8_t> withPixelData(std::vector<uint8_t> bytes, size_t size)
+{
+    const std::vector<uint8_t> zeros(size, 0);
+    if (bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P') {
+        for (size_t at = 8; at + 12 <= bytes.size();) {
+            const size_t length = (size_t(bytes[at]) << 24) | (size_t(bytes[at + 1]) << 16)
+                                  | (size_t(bytes[at + 2]) << 8) | bytes[at + 3];
+            if (std::equal(bytes.begin() + at + 4, bytes.begin() + at + 8, "IDAT")) {
+                bytes.erase(bytes.begin() + at + 8, bytes.begin() + at + 8 + length);
+                bytes.insert(bytes.begin() + at + 8, zeros.begin(), zeros.end());
+                for (int i = 0; i < 4; ++i) {
+                    bytes[at + i] = uint8_t(size >> (24 - 8 * i));
+                }
+                return bytes;
+            }
+            at += 12 + length;
+        }
+        ADD_FAILURE() << "no IDAT chunk in the PNG";
+        return bytes;
+    }
+    for (size_t at = 2; at + 4 < bytes.size() && bytes[at] == 0xFF;) {
+        const size_t end = at + 2 + ((size_t(bytes[at + 2]) << 8) | bytes[at + 3]);
+        if (bytes[at + 1] == 0xDA) {
+            size_t scanEnd = end;
+            while (scanEnd + 1 < bytes.size() && !(bytes[scanEnd] == 0xFF && bytes[scanEnd + 1] != 0)) {
+                ++scanEnd;
+            }
+            bytes.erase(bytes.begin() + end, bytes.begin() + scanEnd);
+            bytes.insert(bytes.begin() + end, zeros.begin(), zeros.end());
+            return bytes;
+        }
+        at = end;
+    }
+    ADD_FAILURE() << "no scan in the JPEG";
+    return bytes;
+}
+
+// A JPEG's bytes with a comment segment of `size` bytes after its start of image.
+inline std::vector<uint8_t> withJpegComment(std::vector<uint8_t> bytes, size_t size)
+{
+    for (size_t left = size; left > 0;) {
+        const size_t part = std::min<size_t>(left, 65533);
+        std::vector<uint8_t> segment = {0xFF, 0xFE, uint8_t((part + 2) >> 8), uint8_t(part + 2)};
+        segment.resize(4 + part, 'c');
+        bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
+        left -= part;
+    }
+    return bytes;
 }
 
 // Copies a file into the fuzz target's seed corpus (build/fuzz-corpus/<target>).

@@ -6,7 +6,6 @@
 #include "world/file/WorldFileReader.h"
 #include "world/file/WorldFileWriter.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,12 +25,11 @@ void WorldFile::save(const std::filesystem::path& path, const WorldDataContainer
 
 TimeOfDayValues WorldFile::load(const std::filesystem::path& path, WorldDataContainer& container)
 {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        throw WorldFileError("Failed to read 4 bytes from input stream! Read 0 (cannot open "
-                             + util::convertToUtf8String(path) + ")");
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!util::filesystem::ReadRegularFile(path, MAX_FILE_BYTES, bytes, reason)) {
+        throw WorldFileError("Failed to read 4 bytes from input stream! Read 0 (" + reason + ")");
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     return file::WorldFileReader(bytes).read(container);
 }
 

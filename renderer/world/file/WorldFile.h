@@ -3,16 +3,20 @@
 // Saving and loading a world container as a world file. A save writes the whole image to a
 // temporary file beside the target, flushes it to disk and renames it over the target, so a
 // failed or interrupted save never leaves a truncated file over a good one. A load reads the
-// file into memory and parses it with the bounded reader.
+// file into memory and parses it with the bounded reader; only a regular file of at most
+// MAX_FILE_BYTES is read.
 
 #include "world/file/WorldDataContainer.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace vistrel::renderer::world {
 
 class WorldFile {
 public:
+    static constexpr std::uint64_t MAX_FILE_BYTES = 4ull << 30;
+
     // Throws std::runtime_error when the file cannot be written; the target is then unchanged.
     static void save(const std::filesystem::path& path, const WorldDataContainer& container);
     // Fills the container and answers the file's time of day (not applied). Throws

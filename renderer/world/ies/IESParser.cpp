@@ -1,5 +1,6 @@
 #include "world/ies/IESParser.h"
 
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/text/StringUtils.h"
 
 #include <cctype>
@@ -34,10 +35,12 @@ bool isIdentifierChar(int c)
 
 void IESParser::parseFile(const std::filesystem::path& path)
 {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        throw std::runtime_error("Unable to read IES file: " + util::convertToUtf8String(path));
+    std::string bytes;
+    std::string reason;
+    if (!util::filesystem::ReadRegularFile(path, MAX_FILE_BYTES, bytes, reason)) {
+        throw std::runtime_error("Unable to read IES file: " + util::convertToUtf8String(path) + " (" + reason + ")");
     }
+    std::istringstream stream(std::move(bytes));
     parseStream(stream, path);
 }
 
@@ -265,7 +268,16 @@ void IESParser::readCData()
         return;
     }
     std::string text = m_lookahead.text;
+    const auto tooLong = [this] {
+        error("The line is longer than " + std::to_string(MAX_LINE_LENGTH) + " characters.");
+    };
+    if (text.size() > MAX_LINE_LENGTH) {
+        tooLong();
+    }
     for (int c = m_stream->peek(); c != std::char_traits<char>::eof() && c != '\n' && c != '\r'; c = m_stream->peek()) {
+        if (text.size() >= MAX_LINE_LENGTH) {
+            tooLong();
+        }
         text.push_back(static_cast<char>(m_stream->get()));
     }
     m_lookahead = Token{Text, std::move(text)};

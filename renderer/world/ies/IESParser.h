@@ -2,11 +2,13 @@
 
 // The tokenizer and recursive-descent reader of IES LM-63 files (1986, 1991, 1995 and 2002
 // layouts, tilt NONE only). Every count is bounded before values are read: at most
-// MAX_ANGLES per axis and MAX_CANDELA_VALUES in the table; negative counts are refused. Errors are
-// std::runtime_error texts that name the file and the line.
+// MAX_ANGLES per axis and MAX_CANDELA_VALUES in the table; negative counts are refused. A file is
+// read only when it is a regular file of at most MAX_FILE_BYTES, and a description line ends at
+// MAX_LINE_LENGTH characters. Errors are std::runtime_error texts that name the file and the line.
 
 #include "world/ies/IESProfile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -18,6 +20,9 @@ class IESParser {
 public:
     static constexpr long MAX_ANGLES = 10000;
     static constexpr long MAX_CANDELA_VALUES = 1000000;
+    // A full table of the largest size in long decimals fits with room to spare.
+    static constexpr std::uint64_t MAX_FILE_BYTES = 64ull << 20;
+    static constexpr std::size_t MAX_LINE_LENGTH = 4096;
 
     enum TokenKind : int {
         EndOfFile = 1,

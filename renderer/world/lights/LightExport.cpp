@@ -97,13 +97,20 @@ std::string copyLightsForExport(const std::vector<std::shared_ptr<Light>>& light
         // A copy starts without the name; the saved light keeps it.
         copy->setName(light->getName());
         const std::filesystem::path profile = copy->getIesData().path;
-        if (!profile.empty()) {
+        if (!profile.empty() && light->getIesData().layer == IesProfileData::NO_LAYER) {
+            // A profile that did not load as one (no profile, a device, any other file) is
+            // neither copied nor named.
+            PLOG_WARNING << "The light profile " << util::convertToUtf8String(profile) << " of light "
+                         << light->getEntityId().toString() << " was not loaded; the saved light has none";
+            copy->setIesProfile(std::filesystem::path());
+        } else if (!profile.empty()) {
             const std::filesystem::path from = source.getFullPath(FileType::IesProfile, profile);
             std::string error;
             if (const auto name = exportProfile(from, target, names, written, error)) {
                 copy->setIesProfile(*name);
             } else {
-                // The saved light keeps the profile it was given rather than losing it.
+                // The saved world names only what it holds.
+                copy->setIesProfile(std::filesystem::path());
                 lastError = error;
             }
         }

@@ -29,8 +29,9 @@ struct LightExportNames {
 // its name.
 // A profile is looked up with `source` and copied into the profiles folder of `target`, once
 // for all lights that use it; a second profile that would take a name already written takes
-// its unique name. A copy whose profile cannot be copied keeps the profile as the light names
-// it. Answers the error text of the last failed copy, empty when all were copied.
+// its unique name. A profile the light did not load (no profile layer) is not copied, and a
+// copy whose profile is not copied names none. Answers the error text of the last failed copy,
+// empty when all were copied.
 std::string copyLightsForExport(const std::vector<std::shared_ptr<Light>>& lights,
                                 std::vector<std::shared_ptr<Light>>& out, const FilesystemBase& source,
                                 const FilesystemBase& target, LightExportNames names);

@@ -194,6 +194,15 @@ std::vector<MaterialPtr> MaterialDataManager::getMaterialsToSave(const Filesyste
                 continue;
             }
             const std::filesystem::path source = m_filesystem.getFullPath(FileType::Texture, parameter.file);
+            MaterialTextureParameter renamed = parameter;
+            if (std::string reason; !detail::isExportableTexture(source, reason)) {
+                PLOG_WARNING << "The texture " << util::convertToUtf8String(parameter.file) << " of material "
+                             << material->getMaterialId().toString()
+                             << " is not saved: it is no texture the renderer reads (" << reason << ")";
+                renamed.file.clear();
+                copy->setTextureParams(renamed);
+                continue;
+            }
             // A texture that already is the target's copy (a world saved again) keeps its name.
             std::filesystem::path name = detail::generateOutputFilename(
                 source, unique && !target.isInWritableFolder(FileType::Texture, source), mode);
@@ -201,7 +210,6 @@ std::vector<MaterialPtr> MaterialDataManager::getMaterialsToSave(const Filesyste
                 name = TextureUtils::TextureFiles::makeWebImagePath(
                     name, TextureUtils::deduceFIFFromFileName(encryption::file::undecorateFilename(name)));
             }
-            MaterialTextureParameter renamed = parameter;
             renamed.file = name;
             copy->setTextureParams(renamed);
         }
@@ -225,6 +233,10 @@ void MaterialDataManager::copyTextures(const FilesystemBase& filesystem, const I
             }
             try {
                 const std::filesystem::path source = m_filesystem.getFullPath(FileType::Texture, parameter.file);
+                // What the saved materials do not name is not copied either.
+                if (std::string reason; !detail::isExportableTexture(source, reason)) {
+                    continue;
+                }
                 const std::filesystem::path destination = detail::generateOutputPath(
                     filesystem, source, unique && !filesystem.isInWritableFolder(FileType::Texture, source), mode);
                 std::error_code same;

@@ -4,6 +4,7 @@
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/protection/ProtectedFile.h"
 #include "rhi/videotextures/FFmpegDemuxer.h"
+#include "textures/ImageLoader.h"
 
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,24 @@ void plainCopy(const std::filesystem::path& source, const std::filesystem::path&
     if (!util::filesystem::CopyFileToDirectory(source, destination, true, error, false)) {
         throw std::runtime_error(error);
     }
+}
+
+bool isExportableTexture(const std::filesystem::path& source, std::string& reason)
+{
+    if (!util::filesystem::FileExists(source)) {
+        reason = "not a regular file";
+        return false;
+    }
+    const std::filesystem::path plain = encryption::file::undecorateFilename(source);
+    if (rhi::videotextures::FFmpegDemuxer::IsSupportedVideoFileExtension(plain.extension())) {
+        return true;
+    }
+    TextureUtils::ImageLoader image;
+    if (!image.loadImage(source, TextureUtils::ImageLoader::LoadOptions::HeaderOnly)) {
+        reason = image.getAndFlushErrorMessages();
+        return false;
+    }
+    return true;
 }
 
 } // namespace vistrel::renderer::world::detail

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 class FilesystemBase;
 
@@ -28,6 +29,10 @@ std::filesystem::path videoThumbnailName(const std::filesystem::path& video);
 // The name above in the writable textures folder of `filesystem`.
 std::filesystem::path generateOutputPath(const FilesystemBase& filesystem, const std::filesystem::path& source,
                                          bool unique, StandaloneMode mode);
+// Whether a texture file may be written into a saved world: a regular file that is a video the
+// renderer plays or an image whose header the renderer reads. Anything else (a text file named
+// as a texture, a device, a FIFO) is neither copied nor named; `reason` then says why.
+bool isExportableTexture(const std::filesystem::path& source, std::string& reason);
 // Copies with overwrite, the destination's folder made first; throws std::runtime_error.
 void plainCopy(const std::filesystem::path& source, const std::filesystem::path& destination);
 

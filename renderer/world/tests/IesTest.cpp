@@ -2,6 +2,7 @@
 #include "world/ies/IESProfile.h"
 
 #include <TestEnvironment.h>
+#include <UnreadableFiles.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -159,6 +160,44 @@ TEST(IesHash, KeywordsDependOnCase)
     EXPECT_EQ(detail::computeFilterPos(50.0f, {0.0f, 100.0f}), 0.5f);
     EXPECT_EQ(detail::computeFilterPos(150.0f, {0.0f, 100.0f}), 1.0f);
     EXPECT_EQ(detail::computeFilterPos(5.0f, {}), 0.0f);
+}
+
+} // namespace
+} // namespace vistrel::renderer::world
+
+namespace vistrel::renderer::world {
+namespace {
+
+// A profile is read only from a regular file within the bound: a FIFO, a folder, a device or a
+// huge file is refused before a byte is read, naming the file.
+TEST_F(IesTest, WhatIsNoRegularFileWithinTheBoundIsRefusedBeforeItIsRead)
+{
+    const auto folder = vistrel::testing::runRoot() / "unreadable-ies";
+    for (const auto& unreadable : vistrel::testing::makeUnreadableFiles(folder, "lamp", IESParser::MAX_FILE_BYTES)) {
+        SCOPED_TRACE(unreadable.kind);
+        IESProfile profile;
+        try {
+            profile.readFile(unreadable.path);
+            ADD_FAILURE() << "the profile was read";
+        } catch (const std::runtime_error& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find("Unable to read IES file: " + unreadable.path.string()), std::string::npos) << text;
+        }
+    }
+}
+
+// A description line ends within its bound, also when the file has no line end at all; the
+// longest line allowed still reads.
+TEST_F(IesTest, DescriptionLinesAreBounded)
+{
+    const std::string longest(IESParser::MAX_LINE_LENGTH - 4, 'x');
+    EXPECT_EQ(errorOf("longest-line.ies", "IESNA91\n[T] " + longest + "\n" + SIMPLE_BODY), "");
+    const std::string tooLong(IESParser::MAX_LINE_LENGTH + 1, 'x');
+    for (const std::string& content :
+         {"IESNA91\n[T] " + tooLong + "\n" + SIMPLE_BODY, "IESNA91\n[T] " + tooLong, "no version line " + tooLong}) {
+        SCOPED_TRACE(content.substr(0, 20));
+        EXPECT_NE(errorOf("long-line.ies", content).find("longer than 4096 characters"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -19,6 +19,15 @@
 namespace vistrel::renderer::world {
 namespace {
 
+// The profile data of a light whose profile loaded (into the first layer).
+IesProfileData loaded(const std::filesystem::path& profile)
+{
+    IesProfileData data;
+    data.path = profile;
+    data.layer = 0;
+    return data;
+}
+
 TEST(LightExport, CopiesKeepTheirKindValuesAdjustedRadiusAndName)
 {
     auto spot = std::make_shared<SpotLight>();
@@ -67,7 +76,7 @@ TEST(LightExport, ProfilesAreCopiedUnderTheNameTheCopyCarries)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto light = std::make_shared<PointLight>();
-        light->setIesProfile(profile);
+        light->setIesData(loaded(profile));
         const FilesystemBase target(root / "ro", root / c.what, 0);
         std::vector<std::shared_ptr<Light>> out;
         EXPECT_EQ(copyLightsForExport({light}, out, source, target, c.names), "");
@@ -83,13 +92,31 @@ TEST(LightExport, ProfilesAreCopiedUnderTheNameTheCopyCarries)
         EXPECT_TRUE(std::filesystem::exists(target.getDirectory(FileType::IesProfile, DirType::Writable) / name));
         EXPECT_EQ(light->getIesData().path, profile) << "the live light keeps its profile";
     }
+}
 
-    auto lost = std::make_shared<PointLight>();
-    lost->setIesProfile(root / "host" / "gone.ies");
+// A saved light names only a profile the save wrote: one that is gone since it loaded, or one
+// that never loaded as a profile (any readable file, a device), is neither copied nor named.
+TEST(LightExport, AProfileThatIsNotCopiedIsNotNamed)
+{
+    const std::filesystem::path root = vistrel::testing::runRoot() / "light-profiles-unsaved";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "host");
+    std::ofstream(root / "host" / "notes.txt") << "no profile";
+    const FilesystemBase source(root / "ro", root / "world", 0);
+    auto gone = std::make_shared<PointLight>();
+    gone->setIesData(loaded(root / "host" / "gone.ies"));
+    auto text = std::make_shared<PointLight>();
+    text->setIesProfile(root / "host" / "notes.txt");
+    auto device = std::make_shared<SpotLight>();
+    device->setIesProfile("/dev/zero");
     std::vector<std::shared_ptr<Light>> out;
-    EXPECT_NE(copyLightsForExport({lost}, out, source, source, {}), "");
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0]->getIesData().path, root / "host" / "gone.ies") << "the saved light keeps the profile it names";
+    EXPECT_NE(copyLightsForExport({gone, text, device}, out, source, source, {}), "") << "the failed copy is told";
+    ASSERT_EQ(out.size(), 3u);
+    for (const auto& saved : out) {
+        EXPECT_EQ(saved->getIesData().path, std::filesystem::path()) << toString(saved->getLightType());
+    }
+    EXPECT_FALSE(std::filesystem::exists(source.getDirectory(FileType::IesProfile, DirType::Writable) / "notes.txt"));
+    EXPECT_EQ(gone->getIesData().path, root / "host" / "gone.ies") << "the live light keeps its profile";
 }
 
 // A world saved, opened from where it was saved and saved there again: its light names the
@@ -104,7 +131,7 @@ TEST(LightExport, AProfileThatIsTheTargetsCopyKeepsItsName)
     const FilesystemBase host(root / "ro", root / "host-files", 0);
     const FilesystemBase world(root / "ro", root / "world", 0);
     auto light = std::make_shared<PointLight>();
-    light->setIesProfile(profile);
+    light->setIesData(loaded(profile));
 
     std::filesystem::path saved = profile;
     for (int save = 0; save < 3; ++save) {
@@ -117,7 +144,7 @@ TEST(LightExport, AProfileThatIsTheTargetsCopyKeepsItsName)
             EXPECT_EQ(name, saved.filename()) << "the copy's own name";
         }
         saved = world.getDirectory(FileType::IesProfile, DirType::Writable) / name;
-        light->setIesProfile(saved);
+        light->setIesData(loaded(saved));
     }
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(saved.parent_path()), std::filesystem::directory_iterator()),

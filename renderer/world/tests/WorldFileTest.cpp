@@ -11,6 +11,7 @@
 
 #include <DiskFull.h>
 #include <TestEnvironment.h>
+#include <UnreadableFiles.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -465,6 +466,28 @@ TEST_F(WorldFileTest, FailedSaveLeavesTheGoodFileInPlace)
     WorldDataContainer loaded(time);
     EXPECT_NO_THROW(WorldFile::load(path, loaded));
     EXPECT_THROW(WorldFile::load(folder / "missing.vwf", loaded), WorldFileError);
+}
+
+// A world file names what it is, and a load reads nothing but a regular file within the bound:
+// it neither waits on a FIFO nor reads a device or a huge file into memory.
+TEST_F(WorldFileTest, WhatIsNoRegularFileWithinTheBoundIsRefusedBeforeItIsRead)
+{
+    const auto folder = vistrel::testing::runRoot() / "unreadable-worlds";
+    for (const auto& unreadable : vistrel::testing::makeUnreadableFiles(folder, "world", WorldFile::MAX_FILE_BYTES)) {
+        SCOPED_TRACE(unreadable.kind);
+        WorldDataContainer loaded(time);
+        try {
+            WorldFile::load(unreadable.path, loaded);
+            ADD_FAILURE() << "the load succeeded";
+        } catch (const WorldFileError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(unreadable.path.string()), std::string::npos) << text;
+            EXPECT_TRUE(text.find("not a regular file") != std::string::npos
+                        || text.find("more than") != std::string::npos)
+                << text;
+        }
+        EXPECT_TRUE(loaded.getLights().empty() && loaded.getMaterials().empty());
+    }
 }
 
 class WorldLoadTest : public testing::WorldFixture {};
