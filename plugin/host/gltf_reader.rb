@@ -327,7 +327,10 @@ module Sketchup
       color ||= factor.first(3).map { |c| GltfAxes.srgb_byte(c) } + [255]
       color = color.map { |c| c.clamp(0, 255) }
       values['hostColor'] = color.first(3)
-      alpha = own.key?('color') ? factor[3].clamp(0.0, 1.0) : GltfMaterials.opacity(values)
+      alpha = if own['alpha'].is_a?(Numeric) then own['alpha'].to_f.clamp(0.0, 1.0)
+              elsif own.key?('color') then factor[3].clamp(0.0, 1.0)
+              else GltfMaterials.opacity(values)
+              end
       MaterialSpec.new(name, color, alpha, image, size&.map { |s| s.positive? ? s : 1.0 },
                        own['colorize'] == true || tint == true, attributes(own, "material #{index}"), values,
                        image && uv_transform(reference, index))

@@ -124,7 +124,8 @@ module Sketchup
       spec = GltfMaterials.gltf_material(values, material.name)
       spec['pbrMetallicRoughness']['baseColorTexture'] = { 'index' => image } if image
       @used.concat(spec.fetch('extensions', {}).keys)
-      own = { 'name' => material.name, 'color' => color.to_a, 'colorize' => material.materialType == 2 }
+      own = { 'name' => material.name, 'color' => color.to_a, 'colorize' => material.materialType == 2,
+              'alpha' => material.alpha }
       own['textureSize'] = [texture.width, texture.height] if texture
       own['attributes'] = dictionaries(material) unless material.attribute_dictionaries.empty?
       spec['extras'] = own

@@ -21,7 +21,8 @@ model.pages.add('Garden')
 model.set_attribute('Vistrel.EmbeddedVistrelViews', 'V1', '{"Name": "Garden"}')
 model.save(File.join(FOLDER, 'house.gltf'))
 seeds = { 'tables.glb' => GltfFixtures.two_tables.glb_bytes, 'tables.gltf' => JSON.generate(GltfFixtures.two_tables.json),
-          'house.gltf' => File.binread(File.join(FOLDER, 'house.gltf')) }
+          'house.gltf' => File.binread(File.join(FOLDER, 'house.gltf')), 'room.glb' => GltfFixtures.lit_room.glb_bytes,
+          'room.gltf' => JSON.generate(GltfFixtures.lit_room.json) }
 
 VALUES = [-1, 0, 1, 3, 65_535, 2**31, 2**62, -2**40, 0.5, 1e308, -1e308, '', 'x', 'data:,', '../house.gltf', nil, true,
           [], [0], [1, 2, 3], {}, { 'x' => 1 }].freeze

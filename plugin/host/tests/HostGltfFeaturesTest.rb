@@ -1,0 +1,174 @@
+# What the host makes of glTF's features, file by file as outside programs write them (written
+# here from code): punctual lights as the plug-in's lights and the sun, materials' factors and
+# extensions as the plug-in's material records, a texture's transform and tint, a missing image
+# and extensions the host does not read; and what saving such a model writes: every factor, the
+# lights, shared corners, a .gltf's buffer and images beside it, a .glb as one file.
+
+require_relative 'document_test_support'
+
+def near?(a, b, tolerance = 1e-3) = a.to_a.zip(b.to_a).all? { |x, y| (x - y).abs <= tolerance }
+
+INCH = 1 / 0.0254
+FOLDER = Dir.mktmpdir('host-gltf-features-test-')
+at_exit { FileUtils.rm_rf(FOLDER) }
+model = Sketchup.active_model
+record = ->(material) { Sketchup::GltfMaterials.record_fields(material.get_attribute('Vistrel.Material', 'MaterialData')) }
+light_data = ->(instance) { instance.definition.get_attribute('Vistrel.Light', 'LightData').to_s }
+number = ->(text, name) { text[%r{<#{name}>([^<]*)</#{name}>}, 1].to_f }
+
+# --- opening: lights, the sun, materials, textures ---------------------------------------------
+
+room = File.join(FOLDER, 'room.glb')
+GltfFixtures.lit_room.write_glb(room)
+check(Sketchup.open_file(room), 'a file that requires KHR_lights_punctual opens')
+check(model.document_warnings.empty?, "nothing is left out: #{model.document_warnings.inspect}")
+
+lights = model.entities.grep(Sketchup::ComponentInstance).select { |i| !light_data.call(i).empty? }
+check(lights.map(&:name).sort == ['Ceiling light', 'Reading spot'], "the punctual lights are light components: #{lights.map(&:name)}")
+point, spot = lights.sort_by(&:name)
+check(light_data.call(point).include?('xsi:type="SketchupPointLight"') &&
+      near?([number.call(light_data.call(point), 'Luminosity')], [100.0 * 4 * Math::PI]),
+      "the point light's candela spread over the sphere: #{light_data.call(point)}")
+check(near?(point.transformation.origin, [INCH, INCH, 2.5 * INCH]), "the point light hangs where its node is: #{point.transformation.origin}")
+check(point.material.nil?, 'a white light takes no colour')
+check(light_data.call(spot).include?('xsi:type="SketchupSpotLight"') && near?([number.call(light_data.call(spot), 'BeamAngle')], [1.0]) &&
+      near?([number.call(light_data.call(spot), 'Luminosity')], [500.0]), "the spot's beam is its full cone: #{light_data.call(spot)}")
+check(near?(spot.transformation.to_a[8, 3], [0, 0, -1]), "the spot shines along its node's -z, down: #{spot.transformation.to_a}")
+check(spot.material&.color&.to_a == [255, 188, 137, 255], "the spot's colour paints it: #{spot.material&.color.inspect}")
+sun = model.shadow_info['SunDirection']
+check(near?(sun.to_a, [Math.sqrt(0.5), 0, Math.sqrt(0.5)], 0.02) && model.shadow_info['DisplayShadows'],
+      "the file's sun is the host's: #{sun.to_a}")
+
+materials = model.materials.to_a.to_h { |m| [m.name, m] }
+# [material, host alpha, record fields expected]
+[['Clear glass', 0.1, { 'Opacity' => '0.1', 'IndexOfRefraction' => '1.52', 'Roughness' => '0.02', 'Metallic' => '0',
+                        'TintColor' => '#F3F9FF' }],
+ ['Blended glass', 0.2, { 'Opacity' => '0.2', 'Roughness' => '0.05', 'TintColor' => '#E7F3FF' }],
+ ['Bulb', 1.0, { 'Type' => 'SELF_ILLUMINATED', 'EmissiveColor' => '#FFBC00', 'EmissiveStrength' => '20000' }],
+ ['Plate', 1.0, { 'Metallic' => '1', 'Roughness' => '1', 'Type' => 'GENERIC' }],
+ ['Parquet', 1.0, { 'Roughness' => '0.6', 'Metallic' => '0', 'DoubleSided' => 'false' }]].each do |name, alpha, expected|
+  material = materials[name]
+  fields = record.call(material)
+  check(near?([material.alpha], [alpha]), "#{name}: the host's alpha #{material.alpha}")
+  expected.each do |key, value|
+    same = Float(value, exception: false) ? near?([fields[key].to_f], [value.to_f]) : fields[key] == value
+    check(same, "#{name}: the plug-in's #{key} is #{value}, not #{fields[key].inspect}")
+  end
+end
+
+# The parquet: glTF multiplies its texture by the factor, the host tints it to half its colour;
+# its UVs are scaled 4 times, turned 45 degrees and moved half a texture.
+parquet = materials['Parquet']
+check(parquet.texture && parquet.materialType == 2 && parquet.color.to_a == [146, 109, 71, 255],
+      "the parquet's texture is tinted by its factor: #{parquet.color.inspect} #{parquet.materialType}")
+floor = model.entities.grep(Sketchup::Group).find { |g| g.name == 'Floor' }
+face = floor.definition.entities.grep(Sketchup::Face).first
+uvs = face.vertices.zip(face.uvs_for(true)).to_h { |p, uv| [p.to_a.map(&:round), [uv.x, uv.y]] }
+corner = uvs.fetch([INCH.round, INCH.round, 0]) { uvs.values.first }
+c = Math.sqrt(0.5)
+# glTF's (1, 0) corner: u' = 4c + 0.5, v' = -4c, in the host's v up.
+check(near?(corner, [4 * c + 0.5, 1.0 + 4 * c]), "the texture transform is in the UVs: #{uvs.inspect}")
+
+# --- what the host does not read ------------------------------------------------------------------
+
+def with_extensions(required, used)
+  builder = GltfFixtures.two_tables
+  builder.use(*used)
+  builder.use(*required, required: true)
+  builder
+end
+
+[['an optional extension the host does not read', with_extensions([], ['EXT_example_feature']),
+  /uses the glTF extension EXT_example_feature, which the host does not read/],
+ ['a compression with its uncompressed fallback', with_extensions([], ['EXT_meshopt_compression']),
+  /EXT_meshopt_compression/]].each do |what, builder, warning|
+  path = File.join(FOLDER, 'optional.glb')
+  builder.write_glb(path)
+  check(Sketchup.open_file(path), "#{what}: opens")
+  check(model.document_warnings.any? { |w| w.match?(warning) }, "#{what}: a warning names it: #{model.document_warnings}")
+end
+
+required = File.join(FOLDER, 'required.glb')
+with_extensions(['KHR_draco_mesh_compression'], ['KHR_draco_mesh_compression']).write_glb(required)
+begin
+  Sketchup.open_file(required)
+  check(false, 'a required extension the host does not read refuses the file')
+rescue Sketchup::ModelFileError => e
+  check(e.message.include?('needs the glTF extension KHR_draco_mesh_compression'), "the refusal names it: #{e.message}")
+end
+
+# One image missing: the model opens, that material untextured, and a warning names the file.
+missing = File.join(FOLDER, 'missing', 'tables.gltf')
+FileUtils.mkdir_p(File.dirname(missing))
+json = GltfFixtures.two_tables.json
+json['images'] = [{ 'uri' => 'textures/wood.png' }]
+File.write(missing, JSON.generate(json))
+check(Sketchup.open_file(missing), 'a model with a missing image opens')
+check(model.materials['Wood'] && model.materials['Wood'].texture.nil?, 'the material of the missing image is untextured')
+check(model.document_warnings.any? { |w| w.include?('textures/wood.png') }, "a warning names the file: #{model.document_warnings}")
+
+# Quantized positions: normalized shorts, as KHR_mesh_quantization allows.
+quantized = GltfFixtures::Builder.new
+quantized.use('KHR_mesh_quantization', required: true)
+positions = quantized.accessor([[0, 0, 0], [32_767, 0, 0], [32_767, 0, -32_767]], 'VEC3', 5122, 's<')
+quantized.gltf['accessors'][positions]['normalized'] = true
+quantized.gltf['meshes'] << { 'primitives' => [{ 'attributes' => { 'POSITION' => positions } }] }
+quantized.node({ 'mesh' => 0, 'scale' => [2.0, 2.0, 2.0] })
+quantized.write_glb(File.join(FOLDER, 'quantized.glb'))
+check(Sketchup.open_file(File.join(FOLDER, 'quantized.glb')), 'a quantized mesh opens')
+points = model.entities.grep(Sketchup::Group).first.definition.entities.grep(Sketchup::Face).first.vertices.map(&:to_a)
+far = model.entities.grep(Sketchup::Group).first.transformation * Geom::Point3d.new(*points.max_by { |p| p[0] + p[1] })
+check(near?(far, [2 * INCH, 2 * INCH, 0], 0.01), "normalized positions are read as fractions: #{far.to_a}")
+
+# --- saving what was opened ----------------------------------------------------------------------
+
+Sketchup.open_file(room)
+opened = model.materials.to_a.to_h { |m| [m.name, [m.get_attribute('Vistrel.Material', 'MaterialData'), m.alpha]] }
+saved = File.join(FOLDER, 'saved', 'room.gltf')
+FileUtils.mkdir_p(File.dirname(saved))
+model.save(saved)
+written = JSON.parse(File.read(saved))
+beside = Dir.children(File.dirname(saved)).sort
+check(beside == ['room-texture.png', 'room.bin', 'room.gltf'], "a .gltf keeps its buffer and image beside it: #{beside}")
+check(written['buffers'].all? { |b| !b['uri'].start_with?('data:') }, 'no buffer inside the text')
+factors = written['materials'].to_h { |m| [m['name'], m] }
+[['Clear glass', %w[pbrMetallicRoughness roughnessFactor], 0.02],
+ ['Clear glass', %w[extensions KHR_materials_transmission transmissionFactor], 1.0],
+ ['Clear glass', %w[extensions KHR_materials_ior ior], 1.52],
+ ['Blended glass', %w[pbrMetallicRoughness baseColorFactor], [0.8, 0.9, 1.0, 0.2]],
+ ['Bulb', ['emissiveFactor'], [1.0, 0.5, 0.0]],
+ ['Bulb', %w[extensions KHR_materials_emissive_strength emissiveStrength], 4.0],
+ ['Plate', %w[pbrMetallicRoughness metallicFactor], 1.0],
+ ['Parquet', %w[pbrMetallicRoughness baseColorFactor], [0.5, 0.5, 0.5, 1.0]]].each do |name, keys, value|
+  check(near?([factors[name].dig(*keys)].flatten, [value].flatten), "#{name} keeps #{keys.join('.')} #{value}: #{factors[name].inspect}")
+end
+check(factors['Blended glass']['alphaMode'] == 'BLEND' && !factors['Plate'].key?('alphaMode'), 'alpha modes are kept')
+written_lights = written.dig('extensions', 'KHR_lights_punctual', 'lights').to_h { |l| [l['name'], l] }
+check(near?([written_lights['Ceiling light']['intensity']], [100.0]) && written_lights['Reading spot']['type'] == 'spot' &&
+      near?([written_lights['Reading spot']['spot']['outerConeAngle']], [0.5]) && written_lights['Sun']['type'] == 'directional',
+      "the lights are saved: #{written_lights.inspect}")
+floor_mesh = written['meshes'].find { |m| m['primitives'].any? { |p| factors.key?('Parquet') && p['material'] == written['materials'].index(factors['Parquet']) } }
+check(written['accessors'][floor_mesh['primitives'][0]['attributes']['POSITION']]['count'] == 4,
+      'a square of two triangles keeps its four shared corners')
+(%w[KHR_lights_punctual KHR_materials_transmission KHR_materials_ior KHR_materials_emissive_strength] - written['extensionsUsed']).each do |name|
+  check(false, "the saved file names #{name} among its extensions")
+end
+
+Sketchup.open_file(saved)
+again = model.materials.to_a.to_h { |m| [m.name, [m.get_attribute('Vistrel.Material', 'MaterialData'), m.alpha]] }
+check(again == opened, "the saved model opens with the same materials:\n#{opened}\n#{again}")
+check(model.entities.grep(Sketchup::ComponentInstance).count { |i| !light_data.call(i).empty? } == 2, 'and the same lights')
+
+# An edited material saves what the person set.
+glass = model.materials['Clear glass']
+edited = glass.get_attribute('Vistrel.Material', 'MaterialData').sub(%r{<Roughness>[^<]*</Roughness>}, '<Roughness>0.4</Roughness>')
+glass.set_attribute('Vistrel.Material', 'MaterialData', edited)
+model.save(saved)
+roughness = JSON.parse(File.read(saved))['materials'].find { |m| m['name'] == 'Clear glass' }.dig('pbrMetallicRoughness', 'roughnessFactor')
+check(near?([roughness], [0.4]), "an edited record is saved: #{roughness}")
+
+binary = File.join(FOLDER, 'one', 'room.glb')
+FileUtils.mkdir_p(File.dirname(binary))
+model.save(binary)
+check(Dir.children(File.dirname(binary)) == ['room.glb'], 'a .glb stays one file')
+puts 'PASSED'
