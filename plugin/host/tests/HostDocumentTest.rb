@@ -7,9 +7,6 @@
 require_relative 'document_test_support'
 require_relative '../samples/SampleHouse'
 
-def near?(a, b, tolerance = 1e-3) = a.to_a.zip(b.to_a).all? { |x, y| (x - y).abs <= tolerance }
-
-INCH = 1 / 0.0254
 FOLDER = Dir.mktmpdir('host-document-test-')
 at_exit { FileUtils.rm_rf(FOLDER) }
 model = Sketchup.active_model

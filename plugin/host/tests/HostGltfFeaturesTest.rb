@@ -6,9 +6,6 @@
 
 require_relative 'document_test_support'
 
-def near?(a, b, tolerance = 1e-3) = a.to_a.zip(b.to_a).all? { |x, y| (x - y).abs <= tolerance }
-
-INCH = 1 / 0.0254
 FOLDER = Dir.mktmpdir('host-gltf-features-test-')
 at_exit { FileUtils.rm_rf(FOLDER) }
 model = Sketchup.active_model
