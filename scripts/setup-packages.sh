@@ -51,6 +51,8 @@ PACKAGES=(
   imagemagick x11-utils xdotool libpng-dev
   # plug-in; the stand-in host's window for a person (Tk's wish)
   ruby ruby-dev tk
+  # the Khronos glTF validator (npm gltf-validator) that checks the files the host's tests make and save
+  nodejs
 )
 
 # Further packages a caller asks for (scripts/setup-bench-peers.sh: the benchmarks' peers).
@@ -75,7 +77,16 @@ if dpkg-query -W -f='${Version}' mesa-vulkan-drivers 2>/dev/null | grep -q "bpo"
   mesa_ok=1
 fi
 
+validator_ok() { [ -f "$(npm root -g 2>/dev/null)/gltf-validator/package.json" ]; }
+# Debian's nodejs comes without npm (its own package); another build of nodejs brings its own.
+install_validator() {
+  validator_ok && return
+  command -v npm >/dev/null || $SUDO apt-get install -y -qq --no-install-recommends npm >/dev/null
+  $SUDO npm install -g --silent gltf-validator >/dev/null
+}
+
 if [ "${#missing[@]}" -eq 0 ] && [ "$mesa_ok" -eq 1 ]; then
+  install_validator
   exit 0
 fi
 
@@ -107,3 +118,4 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports \
   mesa-vulkan-drivers libvulkan1 libvulkan-dev vulkan-validationlayers >/dev/null
+install_validator

@@ -132,8 +132,10 @@ def report(path, output):
             'transmission': value('Transmission'), 'ior': value('IOR'), 'alpha': value('Alpha'),
             'emission': list(value('Emission'))[:3], 'emissionStrength': value('Emission Strength'),
             'textured': bsdf.inputs['Base Color'].is_linked}
+    # A light shines along its -z.
     lights = {o.name: {'type': o.data.type, 'energy': o.data.energy, 'color': list(o.data.color),
-                       'location': list(o.matrix_world.translation)}
+                       'location': list(o.matrix_world.translation),
+                       'direction': list(-o.matrix_world.col[2].xyz.normalized())}
               for o in bpy.data.objects if o.type == 'LIGHT'}
     vertices = sum(len(o.data.vertices) for o in bpy.data.objects if o.type == 'MESH')
     with open(output, 'w') as file:
